@@ -1,0 +1,17 @@
+# korvanth_library(<folder> <dependencies>...): the static library korvanth_<folder>
+# from every .cpp of src/<folder>/ except main.cpp.
+function(korvanth_library name)
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  add_library(korvanth_${name} STATIC ${srcs})
+  target_include_directories(korvanth_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set(deps)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "::")
+      list(APPEND deps ${dep})
+    else()
+      list(APPEND deps korvanth_${dep})
+    endif()
+  endforeach()
+  target_link_libraries(korvanth_${name} PUBLIC ${deps})
+endfunction()

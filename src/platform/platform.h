@@ -1,0 +1,63 @@
+#pragma once
+// The platform layer over SDL3: window and renderer, frame pacing, events,
+// the game clock and input queries, immediate drawing and desktop answers.
+#include <cstdint>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace Platform {
+
+bool init();
+void shutdown();
+void processEvents();
+void flipBackBuffer();
+void presentOverlay();
+void setMaxFrameRate(int fps);
+uint64_t frameNs();
+uint32_t frameCounter();            // frames ended so far (scripts, captures)
+int getMilliseconds();              // the game clock; compare unsigned
+
+void setWindowSize(int w, int h);
+void openUrl(const char* url);
+void setMouseGrab(bool on);
+bool cursorHidden();
+void beginItemZoom(float x, float y, float factor);
+void endItemZoom();
+
+void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
+void drawPixel(float x, float y, float r, float g, float b, float a);
+SDL_Renderer* renderer();
+SDL_Window* window();
+
+// Input (key numbers are LegacyKey codes). The plain queries answer from the
+// duel while one runs; the local ones always from this machine.
+bool isKeyDown(int key);
+bool localKeyDown(int key);
+bool isMouseLeftDown();
+bool localMouseLeftDown();
+bool isMouseRightDown();
+bool localMouseRightDown();
+void mousePosition(int& x, int& y);
+void localMousePosition(int& x, int& y);
+float takeWheel();
+float localTakeWheel();
+bool anyInputDown();
+int joystickCount();
+uint32_t joystickButtons(int index);
+int joystickAxisX(int index);
+int joystickAxisY(int index);
+
+// Fixed answers of the desktop.
+bool touchInput();
+bool phoneMenuBar();
+bool phoneUpright();
+float dialogButtonScale();
+bool wantsDialogZoom();
+void beginDialogZoom();
+void endDialogZoom();
+void wantTextInput(int x, int y, int w, int h, bool on);
+void syncStorage();
+
+}  // namespace Platform

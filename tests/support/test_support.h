@@ -1,0 +1,52 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, environment guards, files,
+// and running the game binary.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return mPath; }
+    std::string file(const std::string& name) const { return mPath + "/" + name; }
+private:
+    std::string mPath;
+};
+
+// Sets (or with a null value unsets) an environment variable for the scope.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value);
+    ~EnvGuard();
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+private:
+    std::string mName, mOld;
+    bool mHad = false;
+};
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+bool writeText(const std::string& path, const std::string& text);
+std::vector<uint8_t> readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+struct RunResult {
+    int exitCode = -1;      // -1 when the process did not end normally
+    int signal = 0;         // the signal that ended it, if any
+    std::string output;     // stdout and stderr together
+};
+
+// Runs a program with extra environment entries ("NAME=value") in a working
+// folder; kills it after timeoutMs. killAfterMs > 0 sends SIGTERM at that time.
+RunResult run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+              const std::string& workDir, int timeoutMs, int termAfterMs = 0);
+
+}  // namespace TestSupport

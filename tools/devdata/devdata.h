@@ -1,0 +1,31 @@
+#pragma once
+// The development data tool: builds a complete install folder from code
+// alone, the same bytes on every run. Each part of the data lives in a file
+// of its own and adds its entries to the pack or writes its loose files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace DevData {
+
+struct PackEntry {
+    std::string name;            // as stored in the pack ('/' separates folders)
+    std::vector<uint8_t> bytes;
+};
+using PackEntries = std::vector<PackEntry>;
+
+// Pack writers (pack_writer.cpp): the compressed KVZ1 format and plain tar.
+std::vector<uint8_t> writeKvz1(const PackEntries& entries);
+std::vector<uint8_t> writeTar(const PackEntries& entries);
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+bool makeDirs(const std::string& path);
+
+// Parts of the data. Each is deterministic.
+void addPictures(PackEntries& pack);                 // pictures.cpp: kGraphics, splashes, hit masks
+void addFonts(PackEntries& pack);                    // fonts.cpp: the font sheets
+void addLevels(PackEntries& pack);                   // levels.cpp: level files, attack patterns
+bool writeSamples(const std::string& dataDir);       // samples.cpp: data/samples
+bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>
+bool writeMusic(const std::string& dataDir);         // music.cpp: data/music
+
+}  // namespace DevData

@@ -1,0 +1,7 @@
+#include "devdata.h"
+
+namespace DevData {
+
+void addFonts(PackEntries& pack) { (void)pack; }
+
+}  // namespace DevData

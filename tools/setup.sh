@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Installs everything Korvanth needs to build, run and test on Debian 12:
+# Debian's packages, and SDL3 built from Debian's own source package of the
+# next release (Debian 12 has no SDL3). Runs as root (or through sudo) and
+# never asks. The SDL3 build is skipped when its prefix already holds it.
+set -euo pipefail
+
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo -E bash "$0" "$@"
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+SDL3_ROOT=/opt/korvanth-sdl3
+
+packages=(
+  build-essential cmake ninja-build pkg-config xz-utils dpkg-dev ca-certificates
+  libxmp-dev libstb-dev libcurl4-openssl-dev libmpg123-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  xvfb xauth fonts-dejavu-core espeak-ng lame libmp3lame-dev python3 tar
+  libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev
+  libxkbcommon-dev libxfixes-dev libxtst-dev
+  libasound2-dev libpulse-dev libudev-dev libdbus-1-dev libgl-dev libegl-dev
+  libwayland-dev wayland-protocols libdecor-0-dev
+)
+
+# A source-only entry for the next release, built from the machine's own
+# Debian entry. Binary entries of another release would upgrade libc.
+add_trixie_sources() {
+  local list=/etc/apt/sources.list.d/korvanth-trixie-src.sources
+  [ -f "$list" ] && return 0
+  local uri="" key=""
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    uri=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+    key=$(awk '/^Signed-By:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  fi
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk '$1=="deb" && $0 !~ /security/ {for(i=2;i<=NF;i++) if ($i ~ /^[a-z]+:\/\//) {print $i; exit}}' /etc/apt/sources.list)
+  fi
+  [ -n "$uri" ] || { echo "setup: no Debian apt entry found" >&2; exit 1; }
+  [ -n "$key" ] || key=/usr/share/keyrings/debian-archive-keyring.gpg
+  printf 'Types: deb-src\nURIs: %s\nSuites: trixie\nComponents: main\nSigned-By: %s\n' \
+    "$uri" "$key" > "$list"
+}
+
+sdl3_version() {
+  apt-cache showsrc libsdl3 2>/dev/null |
+    awk '/^Version:/{print $2}' | sed 's/+.*//; s/-.*//' | sort -V | tail -n 1
+}
+
+build_sdl3() {
+  local version prefix work
+  version=$(sdl3_version)
+  [ -n "$version" ] || { echo "setup: no SDL3 source package in trixie" >&2; exit 1; }
+  prefix="$SDL3_ROOT/$version"
+  if [ -f "$prefix/lib/cmake/SDL3/SDL3ConfigVersion.cmake" ] || \
+     [ -f "$prefix/lib64/cmake/SDL3/SDL3ConfigVersion.cmake" ]; then
+    echo "setup: SDL3 $version already in $prefix"
+  else
+    work=$(mktemp -d)
+    (
+      cd "$work"
+      apt-get source --download-only "libsdl3/trixie"
+      tar xf libsdl3_*.orig.tar.*
+      cd SDL3-*/
+      cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=ON -DSDL_STATIC=OFF \
+        -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_INSTALL_LIBDIR=lib
+      cmake --build build -j"$(nproc)"
+      cmake --install build
+    )
+    rm -rf "$work"
+  fi
+  ln -sfn "$prefix" "$SDL3_ROOT/current"
+}
+
+add_trixie_sources
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${packages[@]}"
+build_sdl3
+echo "setup: done (SDL3 in $(readlink -f "$SDL3_ROOT/current"))"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian 12 machine, then builds and runs the
+# whole test suite: a normal build, a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+jobs=$(nproc)
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+bash tools/build.sh release
+ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+bash tools/build.sh sanitize
+ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+bash tools/build.sh fuzz
+seconds=${KORVANTH_FUZZ_SECONDS:-20}
+for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  seeds="tests/fuzz/seeds/${name#fuzz_}"
+  echo "fuzz: $name for ${seconds}s"
+  if [ -d "$seeds" ]; then
+    "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "$seeds" 2>&1 | tail -n 3
+  else
+    "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+  fi
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz: $name failed" >&2; exit 1; }
+done
+echo "test: all passed"
