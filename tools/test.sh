@@ -22,14 +22,17 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
   corpus="build/fuzz/corpus/$name"
-  mkdir -p "$corpus"
   seeds="tests/fuzz/seeds/${name#fuzz_}"
+  mkdir -p "$corpus"
+  dirs=("$corpus")
+  [ -d "$seeds" ] && dirs+=("$seeds")
   echo "fuzz: $name for ${seconds}s"
-  if [ -d "$seeds" ]; then
-    "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "$seeds" 2>&1 | tail -n 3
-  else
-    "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+  if ! "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 "${dirs[@]}" \
+       > "build/fuzz/$name.log" 2>&1; then
+    tail -n 40 "build/fuzz/$name.log" >&2
+    echo "fuzz: $name failed" >&2
+    exit 1
   fi
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz: $name failed" >&2; exit 1; }
+  grep -E '^stat::number_of_executed_units' "build/fuzz/$name.log" || true
 done
 echo "test: all passed"
