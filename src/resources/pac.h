@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct SDL_IOStream;
+
 class Pac {
 public:
     struct Entry {
@@ -27,6 +29,18 @@ public:
     bool load(const std::string& path);
     bool contains(const std::string& name) const;
     std::vector<uint8_t> read(const std::string& name) const;
+
+    // The readers behind load and read, on a stream that is already open
+    // (the fuzz targets feed them memory). loadStream records path as the
+    // pack file of the entries it adds.
+    bool loadStream(SDL_IOStream* io, const std::string& path);
+    static std::vector<uint8_t> readEntry(SDL_IOStream* io, const Entry& entry);
+
+    // Limits on what a pack's directory may claim: a compressed entry unpacks
+    // to at most kMaxEntrySize bytes and at most kMaxRatio times its stored size
+    // (deflate's own ceiling is about 1032).
+    static constexpr uint64_t kMaxEntrySize = 256ull << 20;
+    static constexpr uint64_t kMaxRatio = 1032;
 
     std::vector<std::string> files;
     std::unordered_map<std::string, Entry> entries;

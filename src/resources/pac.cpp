@@ -1,0 +1,217 @@
+// The pack archive. A pack's directory is outside input (fan editions and
+// downloaded wave packs ship their own), so every size it claims is checked
+// against the file before anything is allocated for it.
+#include "resources/pac.h"
+
+#include <SDL3/SDL.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kTarBlock = 512;
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// Reads the directory in large pieces: a pack of thousands of entries would
+// otherwise cost a system call per field.
+struct ChunkReader {
+    SDL_IOStream* io;
+    uint64_t pos;                 // file position of buf[at]
+    std::vector<uint8_t> buf;
+    size_t at = 0;
+
+    ChunkReader(SDL_IOStream* s, uint64_t start) : io(s), pos(start) {}
+
+    bool take(void* dst, size_t n) {
+        uint8_t* out = static_cast<uint8_t*>(dst);
+        while (n > 0) {
+            if (at == buf.size() && !refill()) return false;
+            size_t k = std::min(n, buf.size() - at);
+            std::memcpy(out, buf.data() + at, k);
+            out += k;
+            at += k;
+            pos += k;
+            n -= k;
+        }
+        return true;
+    }
+
+    bool refill() {
+        buf.resize(64 * 1024);
+        size_t got = SDL_ReadIO(io, buf.data(), buf.size());
+        buf.resize(got);
+        at = 0;
+        return got > 0;
+    }
+
+    bool u16(uint32_t& v) {
+        uint8_t b[2];
+        if (!take(b, 2)) return false;
+        v = uint32_t(b[0]) | uint32_t(b[1]) << 8;
+        return true;
+    }
+
+    bool u32(uint32_t& v) {
+        uint8_t b[4];
+        if (!take(b, 4)) return false;
+        v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        return true;
+    }
+};
+
+struct Pending {
+    std::string name;
+    uint32_t size;
+    uint32_t packed;
+};
+
+// An unpacked size no stored stream of this length could produce marks the
+// record as forged; so does a blob that does not lie inside the file.
+bool recordFits(const Pending& r, uint64_t offset, uint64_t fileSize) {
+    if (r.packed != 0 && (r.size > Pac::kMaxEntrySize || uint64_t(r.size) > uint64_t(r.packed) * Pac::kMaxRatio))
+        return false;
+    uint64_t stored = r.packed ? r.packed : r.size;
+    return offset <= fileSize && stored <= fileSize - offset;
+}
+
+uint64_t tarSize(const uint8_t* field) {
+    // The first byte must be an octal digit, else the size is 0; then up to
+    // eleven more while they are octal digits.
+    if (field[0] < '0' || field[0] > '7') return 0;
+    uint64_t v = uint64_t(field[0] - '0');
+    for (int i = 1; i < 12 && field[i] >= '0' && field[i] <= '7'; ++i) v = v * 8 + uint64_t(field[i] - '0');
+    return v;
+}
+
+}  // namespace
+
+bool Pac::open(const std::string& path) {
+    files.clear();
+    entries.clear();
+    return load(path);
+}
+
+bool Pac::overlay(const std::string& path) {
+    if (files.empty()) return false;
+    return load(path);
+}
+
+bool Pac::load(const std::string& path) {
+    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
+    if (!io) return false;
+    bool ok = loadStream(io, path);
+    SDL_CloseIO(io);
+    return ok;
+}
+
+bool Pac::loadStream(SDL_IOStream* io, const std::string& path) {
+    Sint64 ioSize = SDL_GetIOSize(io);
+    if (ioSize < 0) return false;
+    uint64_t fileSize = uint64_t(ioSize);
+    uint32_t fileId = uint32_t(files.size());
+    files.push_back(path);
+
+    if (SDL_SeekIO(io, 0, SDL_IO_SEEK_SET) < 0) {
+        files.pop_back();
+        return false;
+    }
+    ChunkReader in(io, 0);
+    uint8_t magic[4];
+    if (in.take(magic, 4) && std::memcmp(magic, "KVZ1", 4) == 0) {
+        std::vector<Pending> pending;
+        uint32_t count = 0;
+        bool whole = in.u32(count);
+        // Each record takes at least 10 bytes, which bounds the reservation.
+        if (whole) pending.reserve(std::min<uint64_t>(count, (fileSize - 8) / 10));
+        for (uint32_t i = 0; whole && i < count; ++i) {
+            Pending r;
+            uint32_t len = 0;
+            whole = in.u16(len);
+            if (whole) {
+                r.name.resize(len);
+                whole = in.take(r.name.data(), len);
+            }
+            whole = whole && in.u32(r.size) && in.u32(r.packed);
+            if (whole) pending.push_back(std::move(r));
+        }
+        uint64_t offset = in.pos;
+        for (const Pending& r : pending) {
+            if (!whole) break;
+            whole = recordFits(r, offset, fileSize);
+            offset += r.packed ? r.packed : r.size;
+        }
+        if (!whole) {
+            files.pop_back();
+            SDL_Log("pac: damaged directory in %s", path.c_str());
+            return false;
+        }
+        offset = in.pos;
+        for (Pending& r : pending) {
+            entries[lowerAscii(std::move(r.name))] = Entry{offset, r.size, r.packed, fileId};
+            offset += r.packed ? r.packed : r.size;
+        }
+        SDL_Log("pac: %zu entries in %s (compressed)", entries.size(), path.c_str());
+        return !entries.empty();
+    }
+
+    uint64_t p = 0;
+    uint8_t header[kTarBlock];
+    while (p <= fileSize && fileSize - p >= kTarBlock) {
+        if (SDL_SeekIO(io, Sint64(p), SDL_IO_SEEK_SET) < 0) break;
+        if (SDL_ReadIO(io, header, kTarBlock) != kTarBlock || header[0] == 0) break;
+        uint64_t size = tarSize(header + 124);
+        uint64_t data = p + kTarBlock;
+        // Data that runs past the end of the file ends the walk: the archive
+        // is cut short there.
+        if (size > fileSize - data) break;
+        size_t nameLen = 0;
+        while (nameLen < 100 && header[nameLen] != 0) ++nameLen;
+        std::string name(reinterpret_cast<const char*>(header), nameLen);
+        entries[lowerAscii(std::move(name))] = Entry{data, size, 0, fileId};
+        p = data + (size + kTarBlock - 1) / kTarBlock * kTarBlock;
+    }
+    SDL_Log("pac: %zu entries in %s", entries.size(), path.c_str());
+    return !entries.empty();
+}
+
+bool Pac::contains(const std::string& name) const {
+    return entries.find(lowerAscii(name)) != entries.end();
+}
+
+std::vector<uint8_t> Pac::read(const std::string& name) const {
+    auto it = entries.find(lowerAscii(name));
+    if (it == entries.end() || it->second.file >= files.size()) return {};
+    SDL_IOStream* io = SDL_IOFromFile(files[it->second.file].c_str(), "rb");
+    if (!io) return {};
+    std::vector<uint8_t> bytes = readEntry(io, it->second);
+    SDL_CloseIO(io);
+    return bytes;
+}
+
+std::vector<uint8_t> Pac::readEntry(SDL_IOStream* io, const Entry& e) {
+    if (e.size == 0 || (e.packed != 0 && e.size > kMaxEntrySize)) return {};
+    uint64_t n = e.packed ? e.packed : e.size;
+    // The file may have changed since its directory was read: never allocate
+    // more than it now holds.
+    Sint64 fileSize = SDL_GetIOSize(io);
+    if (fileSize < 0 || e.offset > uint64_t(fileSize) || n > uint64_t(fileSize) - e.offset) return {};
+    if (SDL_SeekIO(io, Sint64(e.offset), SDL_IO_SEEK_SET) < 0) return {};
+    std::vector<uint8_t> stored(n);
+    if (SDL_ReadIO(io, stored.data(), n) != n) return {};
+    if (e.packed == 0) return stored;
+    if (n > uint64_t(INT_MAX)) return {};
+
+    std::vector<uint8_t> out(e.size);
+    int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(out.data()), int(out.size()),
+                                      reinterpret_cast<const char*>(stored.data()), int(stored.size()));
+    if (got < 0 || uint64_t(got) != e.size) return {};
+    return out;
+}
