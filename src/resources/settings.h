@@ -78,12 +78,43 @@ int16_t* shortAt(uint32_t key);
 int64_t* int64At(uint32_t key);
 uint8_t* raw();                      // the whole 1592-byte block
 
+// Copies of a field's value (memcpy, so any key is safe to read or write).
+int32_t getInt(uint32_t key);
+void setInt(uint32_t key, int32_t value);
+float getFloat(uint32_t key);
+void setFloat(uint32_t key, float value);
+
 void load();
 void save();
+// load() with the older game's folders given (load() passes originalDataDirs()).
+void loadFrom(const std::vector<std::string>& originalDirs);
+void setDefaults();                  // the built-in defaults into the block
+
+// Which of the fields that later code uses as an index or a count hold a value
+// in range. The block keeps the bytes as read; users check where they index.
+struct Ranges {
+    bool defaultProfile = true;      // -1..9
+    bool inputDevice[2] = {true, true};  // 0..2
+    bool voicePack = true;           // 1..kMaxVoicePack
+    bool alienBufferCount = true;    // 5..100
+    bool musicMode = true;           // 0..2
+    bool borderMode = true;          // 0..2
+    bool bulletIntensity = true;     // 0..2
+    bool difficulty = true;          // 0..3
+    bool keys = true;                // every key binding of both players 0..99
+    bool allInRange() const;
+};
+inline constexpr int kMaxVoicePack = 999;
+Ranges checkRanges();
 
 std::string baseDataDir();           // ends in '/', created on first use
 std::string dataDir();               // the edition's folder under baseDataDir()
 std::vector<std::string> originalDataDirs();
+
+// The rules behind the folders, for any inputs (null = not known).
+std::string baseDataDirFrom(const char* korvanthData, const char* prefPath);
+std::vector<std::string> originalDataDirsFrom(const char* documents, const char* home);
+void forgetBaseDataDir();            // tests: compute the base folder again
 
 extern bool frozen;                  // save() writes nothing while set
 extern bool presetsAtStart;          // load() fell back to the defaults

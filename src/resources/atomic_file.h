@@ -1,0 +1,14 @@
+#pragma once
+// Replaces a file whole: the bytes go to a temporary file in the same folder,
+// which is then renamed over the old one, so a crash or a full disk never
+// leaves a short file behind.
+#include <cstddef>
+#include <string>
+
+namespace AtomicFile {
+
+// False (and one log line) when the file could not be replaced; the old file
+// is then left as it was.
+bool write(const std::string& path, const void* data, size_t size);
+
+}  // namespace AtomicFile
