@@ -1,0 +1,6 @@
+#pragma once
+// The main loop: dispatcher, frame, events, until the dispatcher says stop
+// or, in test mode, the clock passes the deadline.
+#include <cstdint>
+
+void RunMainLoop(bool testMode, uint32_t deadline);

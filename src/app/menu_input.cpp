@@ -1,0 +1,3 @@
+#include "app/menu_input.h"
+
+bool UpdateMenuInput() { return false; }

@@ -1,0 +1,4 @@
+#include "app/run_frame.h"
+
+void RunFrame() { }
+void drawFps() { }

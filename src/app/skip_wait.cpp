@@ -1,0 +1,46 @@
+#include "app/skip_wait.h"
+
+#include "app/game.h"
+#include "platform/platform.h"
+#include "resources/settings.h"
+
+namespace SkipWait {
+
+namespace {
+int gLastAt = 0;
+bool gArmed = false;
+
+constexpr int kSpace = 4;
+constexpr int kReturn = 7;
+
+// Player `row`'s fire input on the device the settings give it.
+bool fireHeld(int row, const Input& input) {
+    int device = Settings::intAt(Settings::inputDevice)[row];
+    if (device == 0) return input.keyDown(Settings::intAt(Settings::keyFire)[row]);
+    if (device == 1 || device == 2)
+        return (input.joystickButtons(device - 1) & (uint32_t)Settings::intAt(Settings::buttonFire)[row]) != 0;
+    return false;
+}
+}  // namespace
+
+bool held(bool withFire, const Input& input) {
+    if (input.keyDown(kSpace)) return true;
+    if (input.keyDown(kReturn)) return true;
+    if (!withFire) return false;
+    return fireHeld(0, input) || fireHeld(1, input) || input.mouseLeftDown();
+}
+
+bool edge(bool down, int now) {
+    if ((uint32_t)now - (uint32_t)gLastAt >= 101) gArmed = false;
+    gLastAt = now;
+    if (down && !gArmed) return false;
+    gArmed = !down;
+    return down;
+}
+
+bool pressed(bool withFire) {
+    static const Input kPlatform = {Platform::isKeyDown, Platform::joystickButtons, Platform::isMouseLeftDown};
+    return edge(held(withFire, kPlatform), Game::now);
+}
+
+}  // namespace SkipWait

@@ -1,0 +1,15 @@
+// Stand-in wave packs: no pack is ever active, the edition's levels play.
+#include "content/wave_pack.h"
+
+namespace WavePack {
+
+void choose(Pac& pack, const std::string& installDir, int kind, bool mayAsk) {
+    (void)pack; (void)installDir; (void)kind; (void)mayAsk;
+}
+void leave(Pac& pack, const std::string& installDir) { (void)pack; (void)installDir; }
+void noteSave(const std::string& saveFileName) { (void)saveFileName; }
+void useForSave(Pac& pack, const std::string& installDir, const std::string& saveFileName) {
+    (void)pack; (void)installDir; (void)saveFileName;
+}
+
+}  // namespace WavePack

@@ -1,0 +1,14 @@
+#pragma once
+// Wave packs: level sets laid over the edition's levels.
+#include <string>
+
+class Pac;
+
+namespace WavePack {
+
+void choose(Pac& pack, const std::string& installDir, int kind, bool mayAsk);
+void leave(Pac& pack, const std::string& installDir);
+void noteSave(const std::string& saveFileName);
+void useForSave(Pac& pack, const std::string& installDir, const std::string& saveFileName);
+
+}  // namespace WavePack

@@ -1,0 +1,5 @@
+#pragma once
+// The auto-play pilot.
+namespace DemoAI {
+void adjustFrameStep();
+}  // namespace DemoAI

@@ -1,0 +1,13 @@
+// Stand-in promotion overlays: no ceremony runs, so nothing shows.
+#include "flow/promotion.h"
+
+namespace Promotion {
+
+bool congratulations = false;
+bool planet = false;
+
+void drawPlanet() { }
+void drawCongratulations() { }
+void drawPausedPlanet() { }
+
+}  // namespace Promotion

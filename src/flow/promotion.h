@@ -1,0 +1,12 @@
+#pragma once
+// The rank promotion ceremony and its overlays over the finished frame.
+namespace Promotion {
+
+extern bool congratulations;
+extern bool planet;
+
+void drawPlanet();
+void drawCongratulations();
+void drawPausedPlanet();
+
+}  // namespace Promotion

@@ -1,0 +1,5 @@
+#pragma once
+// The shop between levels.
+namespace Shop {
+void releasePictures();
+}  // namespace Shop

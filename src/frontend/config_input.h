@@ -1,0 +1,3 @@
+#pragma once
+// The input-configuration screen.
+void ScreenConfigInput();

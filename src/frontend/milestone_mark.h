@@ -1,0 +1,5 @@
+#pragma once
+// The greyed milestone marker picture, built on first use.
+namespace MilestoneMark {
+void reset();
+}  // namespace MilestoneMark

@@ -1,0 +1,15 @@
+#pragma once
+// The star field behind the menus and the game, and the title backgrounds.
+
+extern void (*DrawStars)();   // the current star renderer; never null
+void InitStarTables();
+void InitStarDrift();
+void UpdateStarfield();
+void ScrollStars(float x, float y, float depth);
+
+namespace Stars {
+extern int backgroundImage;   // 1..5
+extern float backgroundScroll;
+extern float sinTable[360];   // whole degrees
+extern float cosTable[360];
+}  // namespace Stars

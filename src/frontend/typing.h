@@ -1,0 +1,7 @@
+#pragma once
+// Typing helpers over LegacyKey numbers.
+#include <cstdint>
+
+char KeyToChar(int key);      // 0 for keys that type nothing
+int ScanHeldKey();            // first held typing key, -1 when none
+uint8_t& TypeLatch(int key);  // per-key repeat latch, 1 = armed

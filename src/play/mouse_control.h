@@ -1,0 +1,5 @@
+#pragma once
+// Mouse steering of the ship.
+namespace MouseControl {
+void updateGrab();
+}  // namespace MouseControl

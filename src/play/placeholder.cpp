@@ -1,2 +1,0 @@
-// Placeholder until this folder has code of its own.
-namespace { [[maybe_unused]] int gPlaceholder; }
