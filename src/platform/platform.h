@@ -3,6 +3,7 @@
 // the game clock and input queries, immediate drawing and desktop answers.
 #include <cstdint>
 
+struct SDL_Gamepad;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -30,6 +31,7 @@ void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b,
 void drawPixel(float x, float y, float r, float g, float b, float a);
 SDL_Renderer* renderer();
 SDL_Window* window();
+SDL_Gamepad* gamepad();             // the one open gamepad, null when none
 
 // Input (key numbers are LegacyKey codes). The plain queries answer from the
 // duel while one runs; the local ones always from this machine.
