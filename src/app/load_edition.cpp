@@ -1,3 +1,33 @@
 #include "app/load_edition.h"
 
-bool loadEdition(Pac& pack) { (void)pack; return true; }
+#include "audio/music.h"
+#include "audio/sfx.h"
+#include "audio/voices.h"
+#include "flow/game_phases.h"
+#include "frontend/stars.h"
+#include "frontend/title.h"
+#include "play/attack_patterns.h"
+#include "play/level_buffer.h"
+#include "records/hiscore.h"
+#include "records/profiles.h"
+#include "resources/gfx.h"
+#include "resources/settings.h"
+
+bool loadEdition(Pac& pack) {
+    if (!LoadGraphics(pack)) return false;
+    LoadSoundSamples();
+    Voices::load();
+    SetSoundVolume(Settings::getInt(Settings::effectVolume));
+    SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
+    Enemies::LoadAttackPatterns(pack);
+    Hiscore::load();
+    Profiles::loadAll();
+    Music::LoadPlayerList();
+    Music::LoadPlaylist();
+    InitStarTables();
+    Gameplay::initTables();
+    Levels::CountLevelFiles(pack);
+    Levels::FillLevelBuffer(pack);
+    BuildMenuButtons();
+    return true;
+}

@@ -1,13 +1,180 @@
 // Process entry: hands control to SDL's application runner, which calls
-// SDL_main with the command line (on Windows the runner is entered from WinMain).
+// SDL_main with the command line (on Windows the runner is entered from
+// WinMain). SDL_main brings every part up in a fixed order, runs the main
+// loop, reloads the edition in place when the player switches editions, and
+// shuts down.
 #define SDL_MAIN_HANDLED
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_main.h>
 
+#include "app/game.h"
+#include "app/install_folder.h"
+#include "app/load_edition.h"
+#include "app/main_loop.h"
+#include "audio/mixer.h"
+#include "audio/sfx.h"
+#include "audio/voices.h"
+#include "content/edition.h"
+#include "content/wave_pack.h"
+#include "flow/debug_keys.h"
+#include "flow/game_phases.h"
+#include "flow/shop.h"
+#include "frontend/dialogs.h"
+#include "frontend/milestone_mark.h"
+#include "frontend/stars.h"
+#include "frontend/title.h"
+#include "online/news.h"
+#include "platform/platform.h"
+#include "play/level_buffer.h"
+#include "records/profile_screens.h"
+#include "records/profiles.h"
+#include "resources/gfx.h"
+#include "resources/pac.h"
+#include "resources/port_settings.h"
+#include "resources/random.h"
+#include "resources/settings.h"
+#include "resources/splash.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kTestModeMs = 300000;
+constexpr int kLeftCtrl = 9;
+constexpr int kRightCtrl = 8;
+
+// The player sees the reason in a box; headless the box fails harmlessly,
+// so the log carries the same text.
+void showError(const char* text) {
+    SDL_Log("%s", text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanth", text, nullptr);
+}
+
+void loadSettings() {
+    Settings::load();
+    PortSettings::load();
+    PortSettings::applyDisplay();
+}
+
+void seedRandom() { RandomSeed((uint32_t)SDL_GetTicksNS()); }
+
+// Everything up to the title: clock, title song and attract demo times.
+void enterTitle() {
+    InitStarDrift();
+    Game::screen = ScreenTitle;
+    int t = Platform::getMilliseconds();
+    Game::now = t;
+    gMusicStartAt = t + 1500;
+    Game::demoAt = t + 120000;
+}
+
+// The start-up questions: the default profile's password, the news feed
+// (asked again while a Ctrl key is held) and the performance presets.
+void askStartQuestions() {
+    AskDefaultProfilePassword();
+    int16_t* news = News::setting();
+    if (Platform::isKeyDown(kLeftCtrl) || Platform::isKeyDown(kRightCtrl)) *news = 0;
+    if (Settings::getInt(Settings::defaultProfile) == -1 && *news == 0 &&
+        Settings::getInt(Settings::gamesPlayed) >= 11)
+        News::askToEnable();
+    OfferPresets();
+}
+
+void releaseEdition() {
+    Game::screen = nullptr;
+    Audio::stopAll();
+    Audio::stopMusic();
+    Voices::clearQueue();
+    DialogCloseAll();
+    Profiles::current = -1;
+    UnloadGraphics();
+    Levels::RetireBuffer();
+    Shop::releasePictures();
+    MilestoneMark::reset();
+    ReleaseSoundSamples();
+}
+
+// The player chose to switch editions: tear the edition down, let the
+// player choose again and load it in this process.
+bool switchEdition(Pac& pack) {
+    releaseEdition();
+    WavePack::leave(pack, Game::installDir);
+    Edition::backToPrael(pack, Game::installDir);
+    int kind = Edition::choose(pack, Game::installDir, -1);
+    loadSettings();
+    WavePack::choose(pack, Game::installDir, kind, true);
+    seedRandom();
+    if (!loadEdition(pack)) return false;
+    AskDefaultProfilePassword();
+    enterTitle();
+    return true;
+}
+
+}  // namespace
+
 int SDL_main(int argc, char** argv) {
-    (void)argc; (void)argv;
-    SDL_Log("korvanth: start-up not built yet");
-    return 0;
+    DebugKeys::readArguments(argc, argv);
+    Game::installDir = InstallFolder::findOnDisk(argc, argv);
+    if (Game::installDir.empty()) {
+        showError(InstallFolder::kMissingMessage);
+        return 1;
+    }
+
+    Pac pack;
+    SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON, "1");
+    SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON_SMALL, "1");
+    std::string packPath = Game::installDir + "/data/korvanth.pac";
+    if (!pack.open(packPath)) {
+        std::string text = "Could not open " + packPath + ".\nThe data pack is damaged or unreadable.";
+        showError(text.c_str());
+        return 1;
+    }
+    if (!Platform::init()) return 1;
+
+    Game::pac = &pack;
+    loadSettings();
+    seedRandom();
+
+    bool testMode = DebugKeys::testMode();
+    int requested = Edition::requested(argc, argv);
+    int kind = requested >= 0 ? Edition::choose(pack, Game::installDir, requested) : 0;
+    if (!testMode) {
+        if (!QirSplash::show(Game::installDir)) ShowSplash(pack, "divodorozev.jpg");
+        ShowSplash(pack, "splashscreen.jpg");
+        if (requested < 0) kind = Edition::choose(pack, Game::installDir, -1);
+    }
+    if (kind != 0) loadSettings();
+    WavePack::choose(pack, Game::installDir, kind, !testMode);
+
+    // Without a sound device the game runs silent.
+    Audio::init();
+    if (!loadEdition(pack)) {
+        showError("Could not load the game's pictures from the data pack.");
+        return 1;
+    }
+    if (!testMode) askStartQuestions();
+    enterTitle();
+    if (testMode) {
+        gMusicStartAt = 0;
+        Game::mode = Game::Mode::Single;
+        Game::savedMode = -1;
+        Gameplay::StartGame(false);
+    }
+    uint32_t deadline = (uint32_t)Platform::getMilliseconds() + kTestModeMs;
+
+    int exitCode = 0;
+    for (;;) {
+        RunMainLoop(testMode, deadline);
+        if (!Edition::switchAsked()) break;
+        if (!switchEdition(pack)) {
+            showError("Could not load the chosen edition's pictures.");
+            exitCode = 1;
+            break;
+        }
+    }
+    Audio::shutdown();
+    Platform::shutdown();
+    return exitCode;
 }
 
 int main(int argc, char** argv) {

@@ -1,3 +1,108 @@
 #include "app/menu_input.h"
 
-bool UpdateMenuInput() { return false; }
+#include "app/game.h"
+#include "audio/jukebox.h"
+#include "audio/mixer.h"
+#include "audio/music.h"
+#include "audio/voices.h"
+#include "flow/demo_ai.h"
+#include "flow/game_phases.h"
+#include "frontend/config_input.h"
+#include "frontend/dialogs.h"
+#include "frontend/manual.h"
+#include "frontend/stars.h"
+#include "frontend/title.h"
+#include "online/net_duel.h"
+#include "platform/platform.h"
+#include "play/hud.h"
+#include "play/mouse_control.h"
+
+namespace {
+
+bool passed(int at, int now) { return (uint32_t)at < (uint32_t)now; }
+
+void sampleMouseButtons() {
+    bool left = Platform::isMouseLeftDown();
+    Game::mouseDown = left;
+    Game::mouseUp = !left;
+    if (!left) {
+        Game::clickTaken = false;
+        DialogMouseReleased();
+    }
+    Game::mouseRightDown = Platform::isMouseRightDown();
+}
+
+// One clock reading per frame; 0 is the "not running" value of every
+// deadline, so a zero reading is taken again.
+void sampleClock() {
+    Game::now = Platform::getMilliseconds();
+    if (Game::now == 0) Game::now = Platform::getMilliseconds();
+    if (passed(Game::inputBlockedUntil, Game::now)) Game::inputBlocked = false;
+}
+
+void sampleMousePosition() {
+    Game::lastMouseX = Game::mouseX;
+    Game::lastMouseY = Game::mouseY;
+    Platform::mousePosition(Game::mouseX, Game::mouseY);
+    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY) {
+        Game::mouseActive = true;
+        Game::mouseIdleFrames = 0;
+    }
+}
+
+void playDueSounds() {
+    if (gMusicStartAt != 0 && passed(gMusicStartAt, Game::now)) {
+        gMusicStartAt = 0;
+        PlayMusicTrack("title");
+        if (Game::phase == Game::Phase::Paused) Audio::pauseAll();
+    }
+    if (!gWelcomePlayed) {
+        gWelcomePlayed = true;
+        Voices::say(Voices::sample("welcome"), 50, 0);
+    }
+}
+
+bool dispatchPhase() {
+    switch (Game::phase) {
+    case Game::Phase::Title:
+        UpdateStarfield();
+        return HandleMenuAction();
+    case Game::Phase::InputConfig:
+        Game::screen = ScreenConfigInput;
+        UpdateStarfield();
+        return true;
+    case Game::Phase::Manual:
+        UpdateStarfield();
+        return Manual::update();
+    case Game::Phase::Jukebox:
+        UpdateStarfield();
+        return Jukebox::update();
+    default:
+        return Gameplay::UpdatePhase();
+    }
+}
+
+}  // namespace
+
+bool UpdateMenuInput() {
+    if (Game::quitRequested) return false;
+    Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
+    DemoAI::adjustFrameStep();
+    sampleMouseButtons();
+    sampleClock();
+    sampleMousePosition();
+    playDueSounds();
+    Hud::animateIcons();
+    Music::CheckSongEnd();
+    if (Game::phase == Game::Phase::Playing) Game::mouseActive = false;
+    Voices::update();
+    if (Game::mode == Game::Mode::TimeTrial && passed((int)Hud::timeTrialEndsAt, Game::now))
+        Gameplay::showGameOver();
+    MouseControl::updateGrab();
+    if (NetDuel::startPending()) {
+        StartNetworkDuel();
+        Game::screen = nullptr;
+        return true;
+    }
+    return dispatchPhase();
+}

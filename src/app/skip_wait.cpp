@@ -15,10 +15,12 @@ constexpr int kReturn = 7;
 
 // Player `row`'s fire input on the device the settings give it.
 bool fireHeld(int row, const Input& input) {
-    int device = Settings::intAt(Settings::inputDevice)[row];
-    if (device == 0) return input.keyDown(Settings::intAt(Settings::keyFire)[row]);
-    if (device == 1 || device == 2)
-        return (input.joystickButtons(device - 1) & (uint32_t)Settings::intAt(Settings::buttonFire)[row]) != 0;
+    int device = Settings::getInt(Settings::inputDevice + 4 * row);
+    if (device == 0) return input.keyDown(Settings::getInt(Settings::keyFire + 4 * row));
+    if (device == 1 || device == 2) {
+        uint32_t mask = (uint32_t)Settings::getInt(Settings::buttonFire + 4 * row);
+        return (input.joystickButtons(device - 1) & mask) != 0;
+    }
     return false;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "flow/debug_keys.h"
 
 #include "online/net_duel.h"
+#include "resources/port_settings.h"
 
 #include <SDL3/SDL.h>
 
@@ -42,8 +43,15 @@ int startLevel() {
     return (set && level >= 1 && level <= 999) ? (int)level : 1;
 }
 
-bool enabled() { return !NetDuel::active() && gOverride; }
-void toggle() { gOverride = false; }
+bool enabled() {
+    if (NetDuel::active()) return false;
+    return gOverride || PortSettings::debugMode();
+}
+
+void toggle() {
+    gOverride = false;
+    PortSettings::setDebugMode(!enabled());
+}
 bool startGame() { gCheated = enabled(); return gCheated; }
 bool cheated() { return gCheated; }
 bool god() { return enabled() && gGod; }
