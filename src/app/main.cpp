@@ -24,6 +24,7 @@
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "online/news.h"
+#include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/level_buffer.h"
 #include "records/profile_screens.h"
@@ -40,8 +41,6 @@
 namespace {
 
 constexpr int kTestModeMs = 300000;
-constexpr int kLeftCtrl = 9;
-constexpr int kRightCtrl = 8;
 
 // The player sees the reason in a box; headless the box fails harmlessly,
 // so the log carries the same text.
@@ -73,7 +72,7 @@ void enterTitle() {
 void askStartQuestions() {
     AskDefaultProfilePassword();
     int16_t* news = News::setting();
-    if (Platform::isKeyDown(kLeftCtrl) || Platform::isKeyDown(kRightCtrl)) *news = 0;
+    if (Platform::isKeyDown(LegacyKey::LCtrl) || Platform::isKeyDown(LegacyKey::RCtrl)) *news = 0;
     if (Settings::getInt(Settings::defaultProfile) == -1 && *news == 0 &&
         Settings::getInt(Settings::gamesPlayed) >= 11)
         News::askToEnable();

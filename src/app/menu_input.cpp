@@ -14,6 +14,7 @@
 #include "frontend/title.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"
+#include "platform/screenshot.h"
 #include "play/hud.h"
 #include "play/mouse_control.h"
 
@@ -99,6 +100,7 @@ bool UpdateMenuInput() {
     if (Game::mode == Game::Mode::TimeTrial && passed((int)Hud::timeTrialEndsAt, Game::now))
         Gameplay::showGameOver();
     MouseControl::updateGrab();
+    Screenshot::checkKey(true);
     if (NetDuel::startPending()) {
         StartNetworkDuel();
         Game::screen = nullptr;

@@ -6,6 +6,7 @@
 #include "frontend/dialogs.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"
+#include "platform/screenshot.h"
 #include "play/level.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
@@ -74,5 +75,6 @@ void RunFrame() {
     Promotion::drawPausedPlanet();
     Level::DrawLoadIndicator();
     drawPointer();
+    Screenshot::writePending();
     Platform::flipBackBuffer();
 }

@@ -1,6 +1,7 @@
 #include "app/skip_wait.h"
 
 #include "app/game.h"
+#include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/settings.h"
 
@@ -9,9 +10,6 @@ namespace SkipWait {
 namespace {
 int gLastAt = 0;
 bool gArmed = false;
-
-constexpr int kSpace = 4;
-constexpr int kReturn = 7;
 
 // Player `row`'s fire input on the device the settings give it.
 bool fireHeld(int row, const Input& input) {
@@ -26,8 +24,8 @@ bool fireHeld(int row, const Input& input) {
 }  // namespace
 
 bool held(bool withFire, const Input& input) {
-    if (input.keyDown(kSpace)) return true;
-    if (input.keyDown(kReturn)) return true;
+    if (input.keyDown(LegacyKey::Space)) return true;
+    if (input.keyDown(LegacyKey::Return)) return true;
     if (!withFire) return false;
     return fireHeld(0, input) || fireHeld(1, input) || input.mouseLeftDown();
 }
