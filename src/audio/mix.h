@@ -87,9 +87,12 @@ void stopVoices(MixerState& state);
 
 // Music steps; none reads a file. The module steps need music.xmp.
 bool startModule(Music& music, const uint8_t* data, size_t size, const char* name);
-bool startStream(Music& music, std::vector<uint8_t>&& file);
-void startDecoded(Music& music, std::vector<float>&& track);
+// The starts swap the caller's buffer in, so the old one is freed by the
+// caller outside the lock. startStream reports whether the decoder opened.
+bool startStream(Music& music, std::vector<uint8_t>& file, bool& decoderOpened);
+void startDecoded(Music& music, std::vector<float>& track);
 void stopMusic(Music& music);
+void releaseMusic(Music& music);             // also frees the converter and module context
 int64_t musicPosition(const Music& music);   // bytes of 16-bit stereo, -1 when none
 void setMusicPosition(Music& music, int64_t position);
 

@@ -1,0 +1,387 @@
+#include "audio/mix.h"
+
+#include <SDL3/SDL.h>
+#include <xmp.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace Audio {
+namespace {
+
+xmp_context ctx(const Music& music) { return static_cast<xmp_context>(music.xmp); }
+
+int32_t slideFrames(int ms) {
+    const int64_t frames = static_cast<int64_t>(ms) * kRate / 1000;
+    return frames > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                        : static_cast<int32_t>(frames);
+}
+
+void mixModule(Music& music, float* out, int frames, std::vector<int16_t>& buf) {
+    buf.resize(static_cast<size_t>(frames) * 2);
+    if (xmp_play_buffer(ctx(music), buf.data(), frames * 4, 0) != 0) return;
+    const float gain = (1.0f / 32768.0f) * music.volume;
+    for (int i = 0; i < frames * 2; ++i) out[i] += buf[static_cast<size_t>(i)] * gain;
+}
+
+void mixStream(Music& music, float* out, int frames) {
+    const int need = (frames * 8) & ~3;
+    for (int calls = 0; calls < kMaxDecodesPerCall &&
+                        SDL_GetAudioStreamAvailable(music.streamConvert) < need; ++calls) {
+        const uint64_t n = Mp3::readFrames(music.mp3, music.streamChunk.data(), kStreamChunkFrames);
+        if (n == 0) {
+            // End of the file: start it again so the song repeats.
+            Mp3::seekToFrame(music.mp3, 0);
+            music.streamPos = 0;
+            continue;
+        }
+        SDL_PutAudioStreamData(music.streamConvert, music.streamChunk.data(),
+                               static_cast<int>(n) * music.streamChannels * 4);
+    }
+    music.streamOut.resize(static_cast<size_t>(need / 4));
+    const int got = SDL_GetAudioStreamData(music.streamConvert, music.streamOut.data(), need);
+    if (got <= 0) return;
+    const int floats = got / 4;
+    for (int i = 0; i < floats; ++i) out[i] += music.streamOut[static_cast<size_t>(i)] * music.volume;
+    music.streamPos += floats;
+}
+
+void mixDecoded(Music& music, float* out, int frames) {
+    const int64_t size = static_cast<int64_t>(music.decoded.size());
+    if (size == 0) return;
+    for (int i = 0; i < frames * 2; ++i) {
+        if (music.streamPos >= size) music.streamPos = 0;
+        out[i] += music.decoded[static_cast<size_t>(music.streamPos)] * music.volume;
+        ++music.streamPos;
+    }
+}
+
+void mixVoice(MixerVoice& v, float* out, int frames) {
+    const float* data = v.sample->data.data();
+    const uint64_t length = v.sample->data.size() / 2;
+    for (int f = 0; f < frames; ++f) {
+        if (v.volumeFramesLeft > 0) {
+            v.volumeLeft += v.volumeStepLeft;
+            v.volumeRight += v.volumeStepRight;
+            --v.volumeFramesLeft;
+        }
+        if (v.stepFramesLeft > 0) {
+            v.step += v.stepDelta;
+            --v.stepFramesLeft;
+        }
+        uint64_t index = static_cast<uint64_t>(v.position);
+        if (index >= length && length != 0 && v.looping) {
+            v.position -= static_cast<double>((index / length) * length);
+            index = static_cast<uint64_t>(v.position);
+        }
+        if (index >= length) {
+            v.sample = nullptr;
+            return;
+        }
+        // The last frame is not blended with the first, not even in a loop.
+        const uint64_t next = index + 1 < length ? index + 1 : index;
+        const float fraction = static_cast<float>(v.position - static_cast<double>(index));
+        const float l0 = data[index * 2], r0 = data[index * 2 + 1];
+        const float l1 = data[next * 2], r1 = data[next * 2 + 1];
+        out[f * 2] += (l0 + (l1 - l0) * fraction) * v.volumeLeft;
+        out[f * 2 + 1] += (r0 + (r1 - r0) * fraction) * v.volumeRight;
+        v.position += v.step;
+    }
+}
+
+bool endsWith(const char* path, const char* ext) {
+    const size_t n = SDL_strlen(path), e = SDL_strlen(ext);
+    return n > e && SDL_strcasecmp(path + n - e, ext) == 0;
+}
+
+// Converts interleaved data to float stereo at toRate (0: the same rate).
+bool toStereoFloat(const SDL_AudioSpec& from, const void* data, size_t bytes, int toRate,
+                   std::vector<float>& out) {
+    out.clear();
+    if (bytes == 0 || bytes > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    const SDL_AudioSpec to{SDL_AUDIO_F32, 2, toRate > 0 ? toRate : from.freq};
+    Uint8* converted = nullptr;
+    int convertedBytes = 0;
+    if (!SDL_ConvertAudioSamples(&from, static_cast<const Uint8*>(data), static_cast<int>(bytes), &to,
+                                 &converted, &convertedBytes))
+        return false;
+    const float* floats = reinterpret_cast<const float*>(converted);
+    out.assign(floats, floats + (convertedBytes / 8) * 2);
+    SDL_free(converted);
+    return !out.empty();
+}
+
+}  // namespace
+
+int mix(MixerState& state, int bytes) {
+    if (bytes < 8) return 0;
+    const int frames = bytes / 8;
+    state.mix.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    float* out = state.mix.data();
+    Music& music = state.music;
+    if (music.modulePlaying) mixModule(music, out, frames, state.modBuf);
+    else if (music.streamPlaying) mixStream(music, out, frames);
+    else if (music.decodedPlaying) mixDecoded(music, out, frames);
+    for (MixerVoice& v : state.voices)
+        if (v.sample) mixVoice(v, out, frames);
+    // Music and voices advance all the same while silent.
+    if (state.mute || state.silent.load(std::memory_order_relaxed))
+        for (float& x : state.mix) x = 0.0f;
+    if (state.masterGain != 1.0f)
+        for (float& x : state.mix) x *= state.masterGain;
+    return frames;
+}
+
+int startVoice(MixerState& state, const Sample* sample, float volume, int frequency, float pan,
+               bool looping) {
+    if (!sample) return -1;
+    if (frequency <= 0) frequency = sample->rate;
+    const uint32_t serial = ++state.serial;
+    int count = 0, quietest = -1, firstFree = -1;
+    float quietestSum = 0.0f;
+    for (int i = 0; i < kVoiceCount; ++i) {
+        const MixerVoice& v = state.voices[i];
+        if (v.sample == sample) {
+            ++count;
+            const float sum = v.volumeLeft + v.volumeRight;
+            if (quietest < 0 || sum < quietestSum) {
+                quietest = i;
+                quietestSum = sum;
+            }
+        } else if (!v.sample && firstFree < 0) {
+            firstFree = i;
+        }
+    }
+    // Below its limit a sample takes a free voice; at its limit it restarts
+    // its own quietest voice. It never takes another sample's voice.
+    const int voice = count < sample->maxVoices ? firstFree : quietest;
+    if (voice < 0) return -1;
+    if (!(std::fabs(pan) <= 1.0f)) pan = 0.0f;
+    MixerVoice& v = state.voices[voice];
+    v = MixerVoice{};
+    v.sample = sample;
+    v.step = static_cast<double>(frequency) / kRate;
+    v.panLeft = pan > 0.0f ? 1.0f - pan : 1.0f;
+    v.panRight = pan < 0.0f ? 1.0f + pan : 1.0f;
+    v.volumeLeft = v.panLeft * volume;
+    v.volumeRight = v.panRight * volume;
+    v.looping = looping ? 1 : 0;
+    v.serial = serial;
+    return voice;
+}
+
+int handleOf(const MixerState& state, int voice) {
+    if (voice < 0 || voice >= kVoiceCount) return 0;
+    return static_cast<int>((state.voices[voice].serial << 6) | static_cast<uint32_t>(voice + 1));
+}
+
+int voiceOfHandle(const MixerState& state, int handle) {
+    const uint32_t h = static_cast<uint32_t>(handle);
+    const uint32_t low = h & 63u;
+    if (h == 0 || low < 1 || low > kVoiceCount) return -1;
+    const int voice = static_cast<int>(low) - 1;
+    if (((state.voices[voice].serial << 6) | low) != h) return -1;
+    return voice;
+}
+
+void slideVolume(MixerState& state, int handle, float volume, int ms) {
+    const int voice = voiceOfHandle(state, handle);
+    if (voice < 0 || !state.voices[voice].sample) return;
+    MixerVoice& v = state.voices[voice];
+    const float targetLeft = v.panLeft * volume, targetRight = v.panRight * volume;
+    const int32_t frames = slideFrames(ms);
+    if (frames > 0) {
+        v.volumeStepLeft = (targetLeft - v.volumeLeft) / static_cast<float>(frames);
+        v.volumeStepRight = (targetRight - v.volumeRight) / static_cast<float>(frames);
+        v.volumeFramesLeft = frames;
+    } else {
+        v.volumeLeft = targetLeft;
+        v.volumeRight = targetRight;
+        v.volumeFramesLeft = 0;
+    }
+}
+
+void slideFrequency(MixerState& state, int handle, int hz, int ms) {
+    if (hz <= 0) return;
+    const int voice = voiceOfHandle(state, handle);
+    if (voice < 0 || !state.voices[voice].sample) return;
+    MixerVoice& v = state.voices[voice];
+    const double target = static_cast<double>(hz) / kRate;
+    const int32_t frames = slideFrames(ms);
+    if (frames > 0) {
+        v.stepDelta = (target - v.step) / frames;
+        v.stepFramesLeft = frames;
+    } else {
+        v.step = target;
+        v.stepFramesLeft = 0;
+    }
+}
+
+void stopChannel(MixerState& state, int handle) {
+    const int voice = voiceOfHandle(state, handle);
+    if (voice >= 0) state.voices[voice].sample = nullptr;
+}
+
+void stopVoicesOf(MixerState& state, const Sample* sample) {
+    for (MixerVoice& v : state.voices)
+        if (v.sample == sample) v.sample = nullptr;
+}
+
+void stopVoices(MixerState& state) {
+    for (MixerVoice& v : state.voices) v.sample = nullptr;
+}
+
+bool startModule(Music& music, const uint8_t* data, size_t size, const char* name) {
+    stopMusic(music);
+    if (!music.xmp || !data || size == 0 ||
+        size > static_cast<size_t>(std::numeric_limits<long>::max()) ||
+        xmp_load_module_from_memory(ctx(music), data, static_cast<long>(size)) != 0) {
+        SDL_Log("could not load module %s", name);
+        return false;
+    }
+    if (xmp_start_player(ctx(music), kRate, 0) != 0) {
+        xmp_release_module(ctx(music));
+        SDL_Log("could not load module %s", name);
+        return false;
+    }
+    music.modulePlaying = true;
+    xmp_module_info info{};
+    xmp_get_module_info(ctx(music), &info);
+    if (info.mod) SDL_Log("module '%s' (%s), %d channels", info.mod->name, info.mod->type, info.mod->chn);
+    xmp_frame_info frame{};
+    xmp_get_frame_info(ctx(music), &frame);
+    music.lengthMs = frame.total_time;
+    return true;
+}
+
+bool startStream(Music& music, std::vector<uint8_t>& file, bool& decoderOpened) {
+    stopMusic(music);
+    music.streamFile.swap(file);
+    decoderOpened = Mp3::open(music.mp3, music.streamFile.data(), music.streamFile.size());
+    if (!decoderOpened) {
+        std::vector<uint8_t>().swap(music.streamFile);
+        return false;
+    }
+    const SDL_AudioSpec from{SDL_AUDIO_F32, music.mp3.channels, music.mp3.rate};
+    const SDL_AudioSpec to{SDL_AUDIO_F32, 2, kRate};
+    if (music.streamConvert) SDL_DestroyAudioStream(music.streamConvert);
+    music.streamConvert = SDL_CreateAudioStream(&from, &to);
+    if (!music.streamConvert) {
+        Mp3::close(music.mp3);
+        std::vector<uint8_t>().swap(music.streamFile);
+        return false;
+    }
+    music.streamChannels = music.mp3.channels;
+    music.streamRate = music.mp3.rate;
+    music.streamChunk.resize(static_cast<size_t>(kStreamChunkFrames) * music.streamChannels);
+    music.streamPlaying = true;
+    music.lengthMs = music.streamRate > 0
+        ? static_cast<int64_t>(Mp3::frameCount(music.mp3)) * 1000 / music.streamRate : 0;
+    return true;
+}
+
+void startDecoded(Music& music, std::vector<float>& track) {
+    stopMusic(music);
+    if (track.empty()) return;
+    music.decoded.swap(track);
+    music.decodedPlaying = true;
+    music.lengthMs = static_cast<int64_t>(music.decoded.size() / 2) * 1000 / kRate;
+}
+
+void stopMusic(Music& music) {
+    if (music.modulePlaying) {
+        xmp_end_player(ctx(music));
+        xmp_release_module(ctx(music));
+        music.modulePlaying = false;
+    }
+    if (music.streamPlaying) {
+        Mp3::close(music.mp3);
+        music.streamPlaying = false;
+    }
+    if (music.streamConvert) SDL_ClearAudioStream(music.streamConvert);
+    std::vector<uint8_t>().swap(music.streamFile);
+    music.streamPos = 0;
+    music.decodedPlaying = false;
+    music.decoded.clear();
+    music.lengthMs = 0;
+}
+
+void releaseMusic(Music& music) {
+    stopMusic(music);
+    if (music.streamConvert) SDL_DestroyAudioStream(music.streamConvert);
+    music.streamConvert = nullptr;
+    if (music.xmp) xmp_free_context(ctx(music));
+    music.xmp = nullptr;
+}
+
+int64_t musicPosition(const Music& music) {
+    if (music.modulePlaying) {
+        xmp_frame_info frame{};
+        xmp_get_frame_info(ctx(music), &frame);
+        return static_cast<int64_t>(frame.time) * kRate / 1000 * 4;
+    }
+    if (music.streamPlaying || music.decodedPlaying) return (music.streamPos * 2) & ~int64_t{3};
+    return -1;
+}
+
+void setMusicPosition(Music& music, int64_t position) {
+    if (position < 0) return;
+    const int64_t frames = position / 4;
+    if (music.modulePlaying) {
+        const int64_t ms = frames * 1000 / kRate;
+        xmp_seek_time(ctx(music), ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                         : static_cast<int>(ms));
+    } else if (music.streamPlaying) {
+        if (Mp3::seekToFrame(music.mp3, static_cast<uint64_t>(frames * music.streamRate / kRate))) {
+            SDL_ClearAudioStream(music.streamConvert);
+            music.streamPos = frames * 2;
+        }
+    } else if (music.decodedPlaying) {
+        const int64_t size = static_cast<int64_t>(music.decoded.size());
+        music.streamPos = frames * 2 < size ? frames * 2 : size;
+    }
+}
+
+bool decodeFile(const char* path, const uint8_t* data, size_t size, bool toRate44100,
+                std::vector<float>& out, int& rate) {
+    out.clear();
+    if (!data || size == 0) return false;
+    const int toRate = toRate44100 ? kRate : 0;
+    if (endsWith(path, ".ogg")) {
+        if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+        int channels = 0, fileRate = 0;
+        short* pcm = nullptr;
+        const int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &fileRate, &pcm);
+        bool ok = false;
+        if (frames > 0 && pcm && channels > 0 && fileRate > 0) {
+            const SDL_AudioSpec from{SDL_AUDIO_S16, channels, fileRate};
+            ok = toStereoFloat(from, pcm, static_cast<size_t>(frames) * channels * 2, toRate, out);
+            rate = toRate > 0 ? toRate : fileRate;
+        }
+        free(pcm);
+        return ok;
+    }
+    if (endsWith(path, ".wav")) {
+        SDL_AudioSpec spec{};
+        Uint8* buffer = nullptr;
+        Uint32 bytes = 0;
+        SDL_IOStream* io = SDL_IOFromConstMem(data, size);
+        if (!io || !SDL_LoadWAV_IO(io, true, &spec, &buffer, &bytes)) return false;
+        const bool ok = spec.freq > 0 && toStereoFloat(spec, buffer, bytes, toRate, out);
+        rate = toRate > 0 ? toRate : spec.freq;
+        SDL_free(buffer);
+        return ok;
+    }
+    std::vector<float> pcm;
+    int channels = 0, fileRate = 0;
+    if (!Mp3::decodeAll(data, size, pcm, channels, fileRate)) return false;
+    const SDL_AudioSpec from{SDL_AUDIO_F32, channels, fileRate};
+    rate = toRate > 0 ? toRate : fileRate;
+    return toStereoFloat(from, pcm.data(), pcm.size() * sizeof(float), toRate, out);
+}
+
+}  // namespace Audio

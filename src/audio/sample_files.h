@@ -1,0 +1,24 @@
+#pragma once
+// Finding loose sample files: folder listings keyed by lower-cased name (so
+// files match in any letter case), and the edition look-ups, which the tests
+// may replace.
+#include <map>
+#include <string>
+
+namespace SampleFiles {
+
+using Listing = std::map<std::string, std::string>;   // lower-cased -> as on disk
+
+std::string lower(const std::string& text);
+// Lists a folder; a later entry whose lower-cased name equals an earlier
+// one replaces it. Empty when the folder cannot be read.
+Listing list(const std::string& folder);
+// The entry as found on disk for a name in any case, "" when absent.
+std::string find(const Listing& listing, const std::string& name);
+
+// The fan edition's file for a relative path, "" when none (Edition::modFile).
+extern std::string (*modFile)(const std::string& relativePath);
+// The HD edition's sound for a name in a folder, "" when none (HdEdition::soundFile).
+extern std::string (*hdSoundFile)(const std::string& folder, const std::string& name);
+
+}  // namespace SampleFiles
