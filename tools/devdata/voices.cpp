@@ -1,7 +1,238 @@
+// Voice packs 1 and 2: data/samples/voices/<n>/ with the kv.id marker and one
+// spoken sample per voice name, spoken by espeak-ng in two different voices
+// and then trimmed and levelled here. espeak-ng gives the same bytes for the
+// same text and version, so the packs are reproducible.
 #include "devdata.h"
+#include "synth.h"
+#include "tool_runner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace DevData {
 
-bool writeVoices(const std::string& dataDir) { return makeDirs(dataDir); }
+namespace {
+
+using namespace Synth;
+
+struct Phrase {
+    const char* name;     // the file name (lower-cased on disk)
+    const char* words;
+    int speedChange;      // words a minute added to the pack's speed
+    int pitchChange;      // added to the pack's pitch (0..99)
+};
+
+// One entry per distinct voice name the game asks for.
+const Phrase kPhrases[] = {
+    {"bonus", "bonus", 0, 0},
+    {"doubleshot", "double shot", 0, 0},
+    {"getready", "get ready", 0, 0},
+    {"getready2", "get ready!", 25, 12},
+    {"getready3", "get ready", -30, -8},
+    {"hurryup1", "hurry up", 0, 0},
+    {"hurryup2", "hurry up!", 35, 15},
+    {"singleshot", "single shot", 0, 0},
+    {"sucker", "sucker", 0, 0},
+    {"sucker2", "sucker!", 20, 15},
+    {"sucker3", "sucker", -40, -12},
+    {"supertripleshot", "super triple shot", 0, 0},
+    {"tripleshot", "triple shot", 0, 0},
+    {"quadshot", "quad shot", 0, 0},
+    {"ensign", "ensign", 0, 0},
+    {"lieutenant", "lieutenant", 0, 0},
+    {"commander", "commander", 0, 0},
+    {"captain", "captain", 0, 0},
+    {"admiral", "admiral", 0, 0},
+    {"alright", "all right", 0, 0},
+    {"congratulations", "congratulations", 0, 0},
+    {"armour", "armour", 0, 0},
+    {"player1", "player one", 0, 0},
+    {"player2", "player two", 0, 0},
+    {"player", "player", 0, 0},
+    {"players", "players", 0, 0},
+    {"warning", "warning", 0, 0},
+    {"warpmalfunction", "warp malfunction", 0, 0},
+    {"extrabullet", "extra bullet", 0, 0},
+    {"extralife", "extra life", 0, 0},
+    {"extraspeed", "extra speed", 0, 0},
+    {"extratime", "extra time", 0, 0},
+    {"memorystation", "memory station", 0, 0},
+    {"meteorstorm", "meteor storm", 0, 0},
+    {"oops", "oops", 0, 0},
+    {"scoop", "scoop", 0, 0},
+    {"shield", "shield", 0, 0},
+    {"money", "money", 0, 0},
+    {"welcome", "welcome", 0, 0},
+    {"e", "E", 0, 0},
+    {"x", "X", 0, 0},
+    {"t", "T", 0, 0},
+    {"r", "R", 0, 0},
+    {"a", "A", 0, 0},
+    {"secretfound", "secret found", 0, 0},
+    {"gameover", "game over", -20, -5},
+    {"times2", "times two", 0, 0},
+    {"times5", "times five", 0, 0},
+    {"perfect", "perfect", 0, 0},
+    {"goodbye", "goodbye", 40, 0},      // quitting waits for it: keep it brisk
+    {"freeze", "freeze", 0, 0},
+    {"gemdrop", "gem drop", 0, 0},
+    {"autofire", "auto fire", 0, 0},
+    {"drunk", "drunk", 0, 0},
+    {"mirror", "mirror", 0, 0},
+    {"shop1", "welcome to the shop", 0, 0},
+    {"shop2", "what will it be?", 0, 0},
+    {"shop3", "good choice", 0, 0},
+    {"shop4", "thank you", 0, 0},
+    {"shop5", "come back soon", 0, 0},
+    {"one", "one", 0, 0},
+    {"two", "two", 0, 0},
+    {"three", "three", 0, 0},
+    {"four", "four", 0, 0},
+    {"five", "five", 0, 0},
+    {"six", "six", 0, 0},
+    {"seven", "seven", 0, 0},
+    {"eight", "eight", 0, 0},
+    {"nine", "nine", 0, 0},
+    {"ten", "ten", 0, 0},
+    {"knight", "knight", 0, 0},
+    {"lord", "lord", 0, 0},
+    {"overlord", "overlord", 0, 0},
+    {"grandmaster", "grand master", 0, 0},
+    {"champion", "champion", 0, 0},
+    {"god", "god", 0, 0},
+    {"star", "star", 0, 0},
+    {"stars", "stars", 0, 0},
+    {"korvanth", "korvanth", -10, 0},
+    {"bronze", "bronze", 0, 0},
+    {"silver", "silver", 0, 0},
+    {"gold", "gold", 0, 0},
+    {"ohno", "oh no!", 0, 0},
+    {"bomb", "bomb", 0, 0},
+    {"rankmarker", "rank marker", 0, 0},
+    {"gotcha", "gotcha!", 0, 0},
+    {"speed", "speed", 0, 0},
+    {"pluto", "pluto", 0, 0},
+    {"neptune", "neptune", 0, 0},
+    {"uranus", "uranus", 0, 0},
+    {"saturn", "saturn", 0, 0},
+    {"jupiter", "jupiter", 0, 0},
+    {"mars", "mars", 0, 0},
+    {"tellus", "tellus", 0, 0},
+    {"venus", "venus", 0, 0},
+    {"mercury", "mercury", 0, 0},
+    {"sol", "sol", 0, 0},
+    {"ultimaterank", "ultimate rank", 0, 0},
+    {"rank", "rank", 0, 0},
+    {"available", "available", 0, 0},
+    {"planet", "planet", 0, 0},
+    {"new", "new", 0, 0},
+    {"youarethe", "you are the", 0, 0},
+};
+
+struct Pack {
+    int number;
+    const char* espeakVoice;
+    int speed;        // words a minute
+    int pitch;
+    bool radio;       // a light band-limited radio colour
+    const char* marker;
+};
+
+const Pack kPacks[] = {
+    {1, "en-us", 155, 40, false, "Korvanth voice pack 1: American male announcer\r\n"},
+    {2, "en-gb+f3", 160, 55, true, "Korvanth voice pack 2: British female flight controller\r\n"},
+};
+
+constexpr int kPhraseCount = int(sizeof(kPhrases) / sizeof(kPhrases[0]));
+
+std::vector<uint8_t> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Cuts the silence espeak-ng leaves around the words (keeping a few ms so
+// the attack is not clipped), softens the cut edges and sets the level.
+void finish(Buffer& b, int rate, bool radio) {
+    float p = peak(b);
+    if (p <= 0) return;
+    float threshold = p * 0.02f;
+    size_t first = 0, last = b.size();
+    while (first < b.size() && std::fabs(b[first]) < threshold) ++first;
+    while (last > first && std::fabs(b[last - 1]) < threshold) --last;
+    size_t pad = size_t(rate / 100);
+    first = first > pad ? first - pad : 0;
+    last = std::min(b.size(), last + pad);
+    b = Buffer(b.begin() + long(first), b.begin() + long(last));
+    if (radio) {
+        highpass(b, rate, 320.0, 0.8);
+        lowpass(b, rate, 3400.0, 0.9);
+        normalize(b, 1.0);
+        drive(b, 1.8);
+    }
+    fadeIn(b, rate, 0.004);
+    fadeOut(b, rate, 0.008);
+    normalize(b, 0.9);
+}
+
+bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch, const std::string& out) {
+    std::string raw = scratch + "/" + std::to_string(pack.number) + "_" + phrase.name + ".wav";
+    std::vector<std::string> argv = {"espeak-ng", "-v", pack.espeakVoice,
+                                     "-s", std::to_string(pack.speed + phrase.speedChange),
+                                     "-p", std::to_string(std::clamp(pack.pitch + phrase.pitchChange, 0, 99)),
+                                     "-w", raw, "--", phrase.words};
+    if (!runTool(argv)) {
+        std::fprintf(stderr, "devdata: espeak-ng failed for \"%s\"\n", phrase.words);
+        return false;
+    }
+    Buffer b;
+    int rate = 0;
+    if (!readWav16(readAll(raw), b, rate) || b.empty()) {
+        std::fprintf(stderr, "devdata: espeak-ng gave no speech for \"%s\"\n", phrase.words);
+        return false;
+    }
+    finish(b, rate, pack.radio);
+    if (!writeFile(out, wav16(b, rate))) {
+        std::fprintf(stderr, "devdata: cannot write %s\n", out.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeVoices(const std::string& dataDir) {
+    if (!toolAvailable("espeak-ng")) {
+        std::fprintf(stderr,
+                     "devdata: espeak-ng is needed to speak the voice packs but could not be run; "
+                     "install it (Debian: apt-get install espeak-ng)\n");
+        return false;
+    }
+    ScratchDir scratch;
+    if (scratch.path.empty()) {
+        std::fprintf(stderr, "devdata: cannot create a temporary folder\n");
+        return false;
+    }
+    for (const Pack& pack : kPacks) {
+        std::string dir = dataDir + "/samples/voices/" + std::to_string(pack.number);
+        std::string marker = pack.marker;
+        if (!makeDirs(dir) || !writeFile(dir + "/kv.id", std::vector<uint8_t>(marker.begin(), marker.end()))) {
+            std::fprintf(stderr, "devdata: cannot write %s/kv.id\n", dir.c_str());
+            return false;
+        }
+    }
+    const int packCount = int(sizeof(kPacks) / sizeof(kPacks[0]));
+    std::atomic<bool> ok{true};
+    parallelFor(packCount * kPhraseCount, 4, [&](int i) {
+        const Pack& pack = kPacks[i / kPhraseCount];
+        const Phrase& phrase = kPhrases[i % kPhraseCount];
+        std::string out = dataDir + "/samples/voices/" + std::to_string(pack.number) + "/" + phrase.name + ".wav";
+        if (!speak(pack, phrase, scratch.path, out)) ok = false;
+    });
+    return ok;
+}
 
 }  // namespace DevData
