@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdlib>
+
 namespace InstallFolder {
 
 namespace {
@@ -45,7 +47,7 @@ std::string find(const char* firstArgument, const char* envDir, const char* exeD
 
 std::string findOnDisk(int argc, char** argv) {
     Exists onDisk = [](const std::string& path) { return SDL_GetPathInfo(path.c_str(), nullptr); };
-    return find(argc > 1 ? argv[1] : nullptr, SDL_getenv("KORVANTH_DIR"), SDL_GetBasePath(), onDisk);
+    return find(argc > 1 ? argv[1] : nullptr, std::getenv("KORVANTH_DIR"), SDL_GetBasePath(), onDisk);
 }
 
 }  // namespace InstallFolder

@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace Edition {
@@ -40,7 +41,7 @@ std::string dataDir(const std::string& folder) {
 
 int requested(int argc, char** argv) {
     int kind = -1;
-    if (const char* env = SDL_getenv("KORVANTH_EDITION")) kind = kindOfName(env);
+    if (const char* env = std::getenv("KORVANTH_EDITION")) kind = kindOfName(env);
     for (int i = 1; i < argc; ++i) {
         int k = kindOfOption(argv[i]);
         if (k >= 0) kind = k;

@@ -5,8 +5,7 @@
 #include "online/net_duel.h"
 #include "resources/port_settings.h"
 
-#include <SDL3/SDL.h>
-
+#include <cstdlib>
 #include <cstring>
 
 namespace DebugKeys {
@@ -19,9 +18,9 @@ bool gGod = false;
 
 // An optional sign and the leading digits; 0 when there are none.
 long envInteger(const char* name, bool& set) {
-    const char* value = SDL_getenv(name);
+    const char* value = std::getenv(name);
     set = value != nullptr;
-    return value ? SDL_strtol(value, nullptr, 10) : 0;
+    return value ? std::strtol(value, nullptr, 10) : 0;
 }
 }  // namespace
 

@@ -1,0 +1,84 @@
+// Runs of the real game binary under the offscreen video and dummy audio
+// drivers, on the generated install folder.
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::RunResult;
+using TestSupport::TempDir;
+
+std::vector<std::string> baseEnv(const TempDir& data) {
+    return {"KORVANTH_DATA=" + data.path(), "KORVANTH_DIR=/nonexistent-korvanth-dir",
+            "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=", "KORVANTH_DEBUG=0", "KORVANTH_KEYS=",
+            "KORVANTH_MOUSE=", "KORVANTH_SHOTS="};
+}
+
+// A copy of the binary in a folder of its own, so the search beside the
+// executable finds no install folder.
+std::string isolatedBinary(const TempDir& dir) {
+    std::string copy = dir.file("korvanth");
+    std::filesystem::copy_file(KORVANTH_BINARY, copy);
+    return copy;
+}
+
+TEST(StartupRun, NoDataPackEndsWithCodeOneAndTheMessage) {
+    TempDir work, data, bin, empty;
+    RunResult r = TestSupport::run({isolatedBinary(bin), empty.path()}, baseEnv(data), work.path(), 20000);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("Could not find data/korvanth.pac.\nPass the Korvanth install folder as "
+                            "argument or set KORVANTH_DIR."),
+              std::string::npos)
+        << r.output;
+}
+
+TEST(StartupRun, UnreadablePackIsReportedAndEndsWithCodeOne) {
+    TempDir work, data, bin, install;
+    std::filesystem::create_directories(install.file("data"));
+    ASSERT_TRUE(TestSupport::writeText(install.file("data/korvanth.pac"), "not a pack at all"));
+    RunResult r = TestSupport::run({isolatedBinary(bin), install.path()}, baseEnv(data), work.path(), 20000);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("Could not open " + install.path() + "/data/korvanth.pac"), std::string::npos)
+        << r.output;
+}
+
+TEST(StartupRun, TestModeWritesTheNamedCapturesAndEndsOnSigterm) {
+    TempDir work, data;
+    std::vector<std::string> env = baseEnv(data);
+    env.push_back("KORVANTH_SHOTS=3,20");
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(),
+                                   60000, 4000);
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(TestSupport::fileExists(work.file("shot_00003.bmp"))) << r.output;
+    EXPECT_TRUE(TestSupport::fileExists(work.file("shot_00020.bmp"))) << r.output;
+    EXPECT_FALSE(TestSupport::fileExists(work.file("shot_00004.bmp")));
+}
+
+TEST(StartupRun, TestModeKeepsRunningUntilTerminated) {
+    TempDir work, data;
+    // Without SIGTERM a test-mode run goes on (its own limit is five
+    // minutes), so the kill after the time-out is what ends it here.
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, baseEnv(data),
+                                   work.path(), 3000);
+    EXPECT_EQ(r.exitCode, -1) << r.output;
+}
+
+TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
+    TempDir work, data;
+    std::vector<std::string> env = baseEnv(data);
+    // Held from well after the splash screens until the end.
+    env.push_back("KORVANTH_KEYS=400-1000000:24");
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 60000);
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // The quit saved the settings into the data folder.
+    EXPECT_TRUE(TestSupport::fileExists(data.file("KorVanth.inf"))) << r.output;
+}
+
+}  // namespace
