@@ -54,8 +54,8 @@ bool gLoaded = false;
 void loadOnce() {
     if (gLoaded) return;
     gLoaded = true;
-    parseKeys(SDL_getenv("KORVANTH_KEYS"), gKeys);
-    parseMouse(SDL_getenv("KORVANTH_MOUSE"), gMouse);
+    parseKeys(std::getenv("KORVANTH_KEYS"), gKeys);
+    parseMouse(std::getenv("KORVANTH_MOUSE"), gMouse);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ uint64_t gLastPresentNs = 0;
 
 bool background() {
     static const bool on = [] {
-        const char* value = SDL_getenv("KORVANTH_BACKGROUND");
+        const char* value = std::getenv("KORVANTH_BACKGROUND");
         return value && SDL_atoi(value) != 0;
     }();
     return on;
@@ -41,7 +41,7 @@ bool background() {
 
 const std::string& shotList() {
     static const std::string list = [] {
-        const char* value = SDL_getenv("KORVANTH_SHOTS");
+        const char* value = std::getenv("KORVANTH_SHOTS");
         return std::string(value ? value : "");
     }();
     return list;

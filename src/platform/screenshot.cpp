@@ -9,6 +9,7 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Screenshot {
 
@@ -48,7 +49,7 @@ SDL_Surface* capture() {
 }  // namespace
 
 std::string folder() {
-    if (SDL_getenv("KORVANTH_DATA")) return Settings::dataDir() + "screenshots/";
+    if (std::getenv("KORVANTH_DATA")) return Settings::dataDir() + "screenshots/";
     if (const char* pictures = SDL_GetUserFolder(SDL_FOLDER_PICTURES)) {
         std::string path = pictures;
         if (!path.empty() && path.back() != '/') path += '/';
