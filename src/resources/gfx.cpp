@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "flow/debug_keys.h"
 #include "platform/platform.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
@@ -246,9 +247,6 @@ const MaskRow kMasks[12] = {
     {"diamantbig.hma", &Gfx::diamantbig, &Gfx::diamantbigHitmask},
 };
 
-// Test mode skips the loading screen.
-bool loadingScreenSkipped() { return false; }
-
 void buildFlareTable() {
     for (int i = 0; i < 21; ++i) Gfx::flareTable[i] = Gfx::flare[i + 1];
     Gfx::flareTable[21] = Gfx::flareplanet;
@@ -291,7 +289,7 @@ bool LoadGraphics(const Pac& pac) {
         if (r.additive == 1) picture->setAlphaMode(Graphic::AlphaMode::Additive);
         *r.target = picture.get();
         gOwned.push_back(std::move(picture));
-        if (row == 0 && !loadingScreenSkipped()) ShowLoadingScreen();
+        if (row == 0 && !DebugKeys::testMode()) ShowLoadingScreen();
     }
     EuroSign::addToFonts(pac);
     buildFlareTable();

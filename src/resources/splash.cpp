@@ -1,13 +1,74 @@
 #include "resources/splash.h"
 
-bool ShowSplash(const Pac&, const char*) { return false; }
-void ShowSplash(Graphic&) { }
+#include <SDL3/SDL.h>
+#include <stb/stb_image.h>
+
+#include "platform/platform.h"
+#include "resources/graphic.h"
+#include "resources/pac.h"
 
 namespace Splash {
-Fade start(uint32_t now) { Fade f; f.holdUntil = now + 750; return f; }
-bool step(Fade&, uint32_t, bool) { return false; }
+
+Fade start(uint32_t now) {
+    Fade fade;
+    fade.holdUntil = now + 750;
+    return fade;
+}
+
+// The picture fades in by 1.3 a frame, holds until the time has passed,
+// then fades out by 0.77 a frame. A fresh press and release ends it at once;
+// an input held since before the splash counts only once released.
+bool step(Fade& fade, uint32_t now, bool inputDown) {
+    const bool passed = int32_t(now - fade.holdUntil) > 0;
+    if (passed && fade.v < 0.02f) return false;
+    if (!inputDown && fade.pressed) return false;
+    fade.v *= fade.f;
+    if (passed && fade.v > 20.0f) {
+        fade.v = 1.0f;
+        fade.f = 0.77f;
+    }
+    fade.pressed = fade.pressed || (inputDown && !fade.heldFromStart);
+    fade.heldFromStart = fade.heldFromStart && inputDown;
+    return true;
+}
+
 }  // namespace Splash
 
+void ShowSplash(Graphic& graphic) {
+    Splash::Fade fade = Splash::start(uint32_t(Platform::getMilliseconds()));
+    for (;;) {
+        Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
+        graphic.blitAlphaRectFx(0, 0, 800, 600, 0, 0, 0.0f, 1.0f, fade.level());
+        if (!Splash::step(fade, uint32_t(Platform::getMilliseconds()), Platform::anyInputDown())) break;
+        Platform::flipBackBuffer();
+        Platform::processEvents();
+    }
+}
+
+bool ShowSplash(const Pac& pac, const char* name) {
+    Graphic graphic;
+    if (!graphic.load(pac, name)) return false;
+    ShowSplash(graphic);
+    return true;
+}
+
 namespace QirSplash {
-bool show(const std::string&) { return false; }
+
+bool show(const std::string& installDir) {
+    const std::string path = installDir + "/data/divodorozev_new.jpg";
+    size_t size = 0;
+    void* bytes = SDL_LoadFile(path.c_str(), &size);
+    if (!bytes) return false;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), int(size), &w, &h, &channels, 4);
+    SDL_free(bytes);
+    if (!pixels) return false;
+    Graphic graphic;
+    const bool loaded = graphic.loadPixels(pixels, w, h);
+    stbi_image_free(pixels);
+    if (!loaded) return false;
+    ShowSplash(graphic);
+    return true;
+}
+
 }  // namespace QirSplash

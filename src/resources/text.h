@@ -44,7 +44,7 @@ int smallCell();
 
 // The sheet widened by one cell holding the euro at every colour row; the
 // pattern is drawn at a whole scale (1 for base pictures). Empty when the
-// sheet is too small to hold the source glyphs.
+// arguments are no picture.
 std::vector<uint8_t> widenSheet(const uint8_t* rgba, int w, int h, bool medium, int scale);
 
 }  // namespace EuroSign
