@@ -83,8 +83,7 @@ std::string withSlash(std::string s) {
 bool readBlock(const std::string& path) {
     size_t size = 0;
     void* data = SDL_LoadFile(path.c_str(), &size);
-    bool ok = data && size == size_t(kSize);
-    if (ok) std::memcpy(gBlock, data, kSize);
+    bool ok = data && loadBytes(data, size);
     SDL_free(data);
     return ok;
 }
@@ -92,6 +91,12 @@ bool readBlock(const std::string& path) {
 bool inRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
+
+bool loadBytes(const void* data, size_t size) {
+    if (size != size_t(kSize)) return false;
+    std::memcpy(gBlock, data, kSize);
+    return true;
+}
 
 uint8_t* byteAt(uint32_t key) { return gBlock + offsetOf(key); }
 int32_t* intAt(uint32_t key) { return reinterpret_cast<int32_t*>(gBlock + offsetOf(key)); }

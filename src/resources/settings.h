@@ -4,6 +4,7 @@
 // the older program's address of the field (key = kBase + offset); the names
 // below are those keys. Per-player rows are int32[4]: player one at the key,
 // player two at key + 4.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ void save();
 // load() with the older game's folders given (load() passes originalDataDirs()).
 void loadFrom(const std::vector<std::string>& originalDirs);
 void setDefaults();                  // the built-in defaults into the block
+// The block from a file's bytes: taken whole when there are exactly kSize of
+// them, else the block is left alone and the answer is false.
+bool loadBytes(const void* data, size_t size);
 
 // Which of the fields that later code uses as an index or a count hold a value
 // in range. The block keeps the bytes as read; users check where they index.

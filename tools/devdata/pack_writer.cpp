@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,7 +58,8 @@ std::vector<uint8_t> writeTar(const PackEntries& entries) {
     std::vector<uint8_t> out;
     for (const PackEntry& e : entries) {
         char h[512] = {};
-        std::strncpy(h, e.name.c_str(), 99);
+        // The name field holds 100 bytes; a name of exactly 100 has no NUL.
+        std::memcpy(h, e.name.data(), std::min<size_t>(e.name.size(), 100));
         putOctal(h + 100, 8, 0644);
         putOctal(h + 108, 8, 0);
         putOctal(h + 116, 8, 0);

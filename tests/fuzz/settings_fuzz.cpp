@@ -1,0 +1,24 @@
+// The settings file reader and the range report on any bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "resources/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Settings::setDefaults();
+    bool taken = Settings::loadBytes(data, size);
+    if (taken != (size == size_t(Settings::kSize))) std::abort();
+    if (!taken) {
+        // Any contents reach the range report: pad or cut the input to a block.
+        std::vector<uint8_t> block(Settings::kSize, 0);
+        std::memcpy(block.data(), data, size < block.size() ? size : block.size());
+        Settings::loadBytes(block.data(), block.size());
+    }
+    Settings::Ranges r = Settings::checkRanges();
+    if (r.allInRange() && (Settings::getInt(Settings::difficulty) > 3 || Settings::getInt(Settings::difficulty) < 0))
+        std::abort();
+    return 0;
+}
