@@ -202,6 +202,76 @@ bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch, c
     return true;
 }
 
+// Splits a recording of phrases separated by long pauses at those pauses.
+std::vector<Buffer> splitAtPauses(const Buffer& b, int rate, double minPause) {
+    std::vector<Buffer> parts;
+    float threshold = peak(b) * 0.02f;
+    size_t gap = size_t(minPause * rate);
+    size_t start = 0, lastLoud = 0, quiet = 0;
+    bool inWord = false;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (std::fabs(b[i]) >= threshold) {
+            if (!inWord) start = i;
+            inWord = true;
+            lastLoud = i;
+            quiet = 0;
+        } else if (inWord && ++quiet > gap) {
+            parts.emplace_back(b.begin() + long(start), b.begin() + long(lastLoud + 1));
+            inWord = false;
+        }
+    }
+    if (inWord) parts.emplace_back(b.begin() + long(start), b.begin() + long(lastLoud + 1));
+    return parts;
+}
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+// Speaks every phrase of a pack in one espeak-ng run (starting it costs far
+// more than speaking a word) with long breaks between them, then cuts the
+// recording apart. False when the pieces do not come out one per phrase.
+bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::string& dir) {
+    std::string ssml = "<speak>";
+    for (const Phrase& ph : kPhrases) {
+        std::string words = escapeXml(ph.words);
+        char last = words.empty() ? '.' : words.back();
+        if (last != '!' && last != '?' && last != '.') words += '.';
+        int rate = 100 * (pack.speed + ph.speedChange) / pack.speed;
+        ssml += "<prosody rate=\"" + std::to_string(rate) + "%\" pitch=\"" +
+                (ph.pitchChange >= 0 ? "+" : "") + std::to_string(ph.pitchChange * 2) + "%\">" + words +
+                "</prosody><break time=\"1500ms\"/>";
+    }
+    ssml += "</speak>\n";
+    std::string input = scratch + "/pack" + std::to_string(pack.number) + ".ssml";
+    std::string raw = scratch + "/pack" + std::to_string(pack.number) + ".wav";
+    if (!writeFile(input, std::vector<uint8_t>(ssml.begin(), ssml.end()))) return false;
+    if (!runTool({"espeak-ng", "-v", pack.espeakVoice, "-s", std::to_string(pack.speed), "-p",
+                  std::to_string(pack.pitch), "-m", "-w", raw, "-f", input}))
+        return false;
+    Buffer all;
+    int rate = 0;
+    if (!readWav16(readAll(raw), all, rate)) return false;
+    std::vector<Buffer> parts = splitAtPauses(all, rate, 0.7);
+    if (parts.size() != size_t(kPhraseCount)) return false;
+    for (int i = 0; i < kPhraseCount; ++i) {
+        finish(parts[size_t(i)], rate, pack.radio);
+        std::string out = dir + "/" + kPhrases[i].name + ".wav";
+        if (!writeFile(out, wav16(parts[size_t(i)], rate))) {
+            std::fprintf(stderr, "devdata: cannot write %s\n", out.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool writeVoices(const std::string& dataDir) {
@@ -224,15 +294,18 @@ bool writeVoices(const std::string& dataDir) {
             return false;
         }
     }
-    const int packCount = int(sizeof(kPacks) / sizeof(kPacks[0]));
-    std::atomic<bool> ok{true};
-    parallelFor(packCount * kPhraseCount, 4, [&](int i) {
-        const Pack& pack = kPacks[i / kPhraseCount];
-        const Phrase& phrase = kPhrases[i % kPhraseCount];
-        std::string out = dataDir + "/samples/voices/" + std::to_string(pack.number) + "/" + phrase.name + ".wav";
-        if (!speak(pack, phrase, scratch.path, out)) ok = false;
-    });
-    return ok;
+    for (const Pack& pack : kPacks) {
+        std::string dir = dataDir + "/samples/voices/" + std::to_string(pack.number);
+        if (speakPackAtOnce(pack, scratch.path, dir)) continue;
+        // One run per phrase: slower, but it does not depend on the pauses.
+        std::fprintf(stderr, "devdata: voice pack %d spoken phrase by phrase\n", pack.number);
+        std::atomic<bool> ok{true};
+        parallelFor(kPhraseCount, 4, [&](int i) {
+            if (!speak(pack, kPhrases[i], scratch.path, dir + "/" + kPhrases[i].name + ".wav")) ok = false;
+        });
+        if (!ok) return false;
+    }
+    return true;
 }
 
 }  // namespace DevData
