@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/playlist.h"
+
 namespace Game {
 
 // Music kinds, in the order of Music::kLetters.
@@ -21,6 +23,7 @@ extern bool hiscoreSong;         // the hall-of-fame song is playing
 
 }  // namespace Game
 
+// Callers set Game::musicKind first.
 void PlayMusicTrack(const char* situation);
 void SaveSongPosition();
 void PlayMusicHiscore();
@@ -29,15 +32,46 @@ void ApplyMusicVolume();
 
 namespace Music {
 
-inline constexpr int kKinds = 11;
-inline constexpr char kLetters[] = "TGIBNMPDHSE";
-inline constexpr int kMaxGameSongs = 256;
+inline constexpr int kKinds = Playlist::kKinds;
+inline constexpr const char* kLetters = Playlist::kLetters;
+inline constexpr int kMaxGameSongs = int(Playlist::kMaxGameSongs);
+inline constexpr uint32_t kLongSongMs = 1740000;   // longer songs do not end a ceremony
 
-void CheckSongEnd();
+// Music modes of the settings block.
+inline constexpr int kModeModule = 0;
+inline constexpr int kModeMp3 = 1;
+inline constexpr int kModePlaylist = 2;
+
+void CheckSongEnd();             // once a frame
 bool UserPlaylistPlaying();
 bool HasPlaylist();
 std::string PlayerListPath();
 void LoadPlayerList();
 void LoadPlaylist();
+std::string PlaylistPath();      // where LoadPlaylist reads playlist.m3u
+int musicMode();                 // the setting, kModeModule when out of range
+
+// The mixer calls music choice makes, replaceable so that tests can record
+// them. The defaults are the Audio:: mixer's.
+struct Mixer {
+  bool (*playFile)(const std::string& path);
+  bool (*playStream)(const std::string& path);
+  bool (*playModule)(const std::string& path);
+  void (*stopMusic)();
+  int64_t (*musicLengthMs)();
+  int64_t (*musicPosition)();
+  void (*setMusicPosition)(int64_t position);
+  void (*setMusicVolume)(float gain);
+};
+const Mixer& mixer();
+void setMixer(const Mixer* replacement);   // nullptr: the real mixer again
+
+// Forgets both lists, the game-song sequence and the song timing (tests).
+void resetState();
+
+// Test views of the state.
+int songLengthMs();
+uint32_t songEndsAt();
+int playlistCount();
 
 }  // namespace Music

@@ -9,5 +9,6 @@ bool planet = false;
 void drawPlanet() { }
 void drawCongratulations() { }
 void drawPausedPlanet() { }
+void songEnded() { }
 
 }  // namespace Promotion

@@ -8,5 +8,6 @@ extern bool planet;
 void drawPlanet();
 void drawCongratulations();
 void drawPausedPlanet();
+void songEnded();             // the music moved on to its next song
 
 }  // namespace Promotion
