@@ -167,7 +167,9 @@ TEST(Layers, DiscardKeepsTheIntegerLayerAndTheUpperRotatedOnRequest) {
         FlushAllLayers();
         ASSERT_EQ(calls().size(), rotatedToo ? 1u : 2u);
         EXPECT_EQ(calls()[0].g, &b);
-        if (!rotatedToo) EXPECT_EQ(calls()[1].g, &c);
+        if (!rotatedToo) {
+            EXPECT_EQ(calls()[1].g, &c);
+        }
     }
 }
 
