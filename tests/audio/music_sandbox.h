@@ -38,6 +38,8 @@ inline const Music::Mixer kRecorder = {
     [](float g) { calls.push_back("volume " + std::to_string(int(g * 1000 + 0.5f))); },
 };
 
+using Starts = std::vector<std::string>;
+
 // Only the calls that start music, in order.
 inline std::vector<std::string> startsOnly() {
   std::vector<std::string> out;

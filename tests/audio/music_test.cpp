@@ -13,9 +13,6 @@
 using namespace MusicSandbox;
 using TestSupport::writeText;
 
-namespace {
-using Starts = std::vector<std::string>;
-}
 
 TEST(MusicSelection, OwnMusicByModeWithNamesAsFoundOnDisk) {
   Sandbox box;
