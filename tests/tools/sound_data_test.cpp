@@ -1,0 +1,356 @@
+// The generated install's sound: every effect and voice decodes through SDL's
+// WAV reader, the loops join cleanly, both voice packs are complete, every
+// music module plays in libxmp and its MP3 holds the same length of audio.
+#include "module_writer.h"
+#include "synth.h"
+#include "support/test_support.h"
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+#include <mpg123.h>
+#include <xmp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::readFile;
+
+const std::string kData = std::string(KORVANTH_GAMEDATA) + "/data";
+
+const char* const kEffects[] = {
+    "alienshoot1", "alienshoot2", "alienshoot3", "alienshoot4", "alienshoot5", "alienshoot6", "alienshoot7",
+    "alienshoot8", "alienshoot9", "alienshoot10", "alienshoot11", "alienshoot12", "alienshoot12_2",
+    "alienshoot13", "alienshoot14", "alienshoot15", "alienshoot16", "alienshoot17", "alienshoot18", "tast",
+    "bell1", "bell2", "bell3", "bigfire", "bigsmall", "hit1", "hit2", "hit3", "hit4", "click", "over",
+    "foundit", "bing", "birth", "chaching", "cash", "explo1", "explo2", "explo3", "explo4", "explo5", "guit",
+    "fanfare", "fanfare1", "laser1", "laser2", "orkhit", "shot1", "shot2", "waom", "wooing", "waauw", "zuzk",
+    "jangle", "harpgliss1", "machine", "rocket", "mouww", "ping", "warp", "warp2", "warp3", "wheommm",
+    "alienattack", "alienattack2", "alienattack3", "alienattack4", "alienattack5", "meteorpass", "death",
+    "capture", "slide", "kanganang", "jingles", "hahaha", "scopehum", "shieldhum", "mother", "guard", "boss",
+    "mshiphum", "mothership", "ping2", "coin", "current", "rollover", "buzzer", "buzzer2", "moneybomb",
+    "gembomb", "maximize", "minimize", "buttonclick", "zoom", "metal", "sword", "thump", "thumpbig", "swoosh",
+    "coming", "whip", "falling", "singleshot"};
+
+// The effects the game plays as loops.
+const char* const kLoops[] = {"scopehum", "shieldhum", "mother", "guard", "boss", "mshiphum"};
+
+const char* const kVoiceNames[] = {
+    "bonus", "doubleshot", "getready", "getready2", "getready3", "hurryup1", "hurryup2", "singleshot", "sucker",
+    "sucker2", "sucker3", "supertripleshot", "tripleshot", "quadshot", "ensign", "lieutenant", "commander",
+    "captain", "admiral", "alright", "congratulations", "armour", "player1", "player2", "player", "players",
+    "warning", "warpmalfunction", "extrabullet", "extralife", "extraspeed", "extratime", "memorystation",
+    "meteorstorm", "oops", "scoop", "shield", "money", "welcome", "e", "x", "t", "r", "a", "secretfound",
+    "gameover", "times2", "times5", "perfect", "goodbye", "freeze", "gemdrop", "autofire", "drunk", "mirror",
+    "shop1", "shop2", "shop3", "shop4", "shop5", "one", "two", "three", "four", "five", "six", "seven", "eight",
+    "nine", "ten", "knight", "lord", "overlord", "grandmaster", "champion", "god", "star", "stars", "korvanth",
+    "Bronze", "Silver", "gold", "ohno", "bomb", "rankmarker", "gotcha", "speed", "pluto", "neptune", "uranus",
+    "saturn", "jupiter", "mars", "tellus", "venus", "mercury", "sol", "ultimaterank", "rank", "available",
+    "planet", "new", "youarethe"};
+
+const char* const kSituations[] = {"title", "korvanth", "timetrial", "boss", "memory", "meteor",
+                                   "promoted", "gems", "hiscore", "shop", "end"};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(uint8_t(c)));
+    return s;
+}
+
+struct Pcm {
+    bool ok = false;
+    int rate = 0, channels = 0;
+    std::vector<int16_t> samples;   // interleaved
+    double seconds() const { return channels && rate ? double(samples.size()) / channels / rate : 0; }
+};
+
+// Reads a WAV the way the game does (SDL) and insists on 16-bit PCM.
+Pcm loadWav(const std::string& path) {
+    Pcm out;
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return out;
+    if (spec.format == SDL_AUDIO_S16LE) {
+        out.ok = true;
+        out.rate = spec.freq;
+        out.channels = spec.channels;
+        out.samples.resize(len / 2);
+        std::memcpy(out.samples.data(), buf, out.samples.size() * 2);
+    }
+    SDL_free(buf);
+    return out;
+}
+
+Pcm decodeMp3(const std::string& path) {
+    Pcm out;
+    mpg123_handle* h = mpg123_new(nullptr, nullptr);
+    if (!h) return out;
+    mpg123_param(h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_open(h, path.c_str()) == MPG123_OK) {
+    std::vector<unsigned char> chunk(1 << 16);
+        for (;;) {
+            size_t done = 0;
+            int r = mpg123_read(h, chunk.data(), chunk.size(), &done);
+            if (r == MPG123_NEW_FORMAT) {
+                mpg123_getformat(h, &rate, &channels, &encoding);
+                continue;
+            }
+            const int16_t* s = reinterpret_cast<const int16_t*>(chunk.data());
+            out.samples.insert(out.samples.end(), s, s + done / 2);
+            if (r != MPG123_OK) break;
+        }
+    }
+    mpg123_close(h);
+    mpg123_delete(h);
+    out.ok = encoding == MPG123_ENC_SIGNED_16 && !out.samples.empty();
+    out.rate = int(rate);
+    out.channels = channels;
+    return out;
+}
+
+int peakOf(const std::vector<int16_t>& s) {
+    int p = 0;
+    for (int16_t v : s) p = std::max(p, std::abs(int(v)));
+    return p;
+}
+
+double rmsOf(const std::vector<int16_t>& s) {
+    double sum = 0;
+    for (int16_t v : s) sum += double(v) * v;
+    return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
+}
+
+int countClipped(const std::vector<int16_t>& s) {
+    return int(std::count_if(s.begin(), s.end(), [](int16_t v) { return v >= 32767 || v <= -32767; }));
+}
+
+TEST(SoundData, EveryEffectIsAnAudible16BitWav) {
+    ASSERT_EQ(sizeof(kEffects) / sizeof(kEffects[0]), 103u);
+    for (const char* name : kEffects) {
+        SCOPED_TRACE(name);
+        Pcm w = loadWav(kData + "/samples/" + name + ".wav");
+        ASSERT_TRUE(w.ok);
+        EXPECT_GT(w.seconds(), 0.015);
+        EXPECT_LT(w.seconds(), 2.5);   // effects stay short
+        EXPECT_GT(peakOf(w.samples), 8000);
+        EXPECT_EQ(countClipped(w.samples), 0);
+    }
+}
+
+TEST(SoundData, EffectsAreDistinct) {
+    // No two effects were made by the same recipe.
+    std::vector<std::vector<uint8_t>> seen;
+    for (const char* name : kEffects) {
+        std::vector<uint8_t> bytes = readFile(kData + "/samples/" + name + ".wav");
+        for (const auto& other : seen) EXPECT_NE(bytes, other) << name;
+        seen.push_back(std::move(bytes));
+    }
+}
+
+TEST(SoundData, LoopingEffectsJoinWithoutAClick) {
+    for (const char* name : kLoops) {
+        SCOPED_TRACE(name);
+        Pcm w = loadWav(kData + "/samples/" + name + ".wav");
+        ASSERT_TRUE(w.ok);
+        ASSERT_EQ(w.channels, 1);
+        ASSERT_GT(w.samples.size(), 1000u);
+        int steepest = 0;
+        for (size_t i = 1; i < w.samples.size(); ++i)
+            steepest = std::max(steepest, std::abs(w.samples[i] - w.samples[i - 1]));
+        int joint = std::abs(w.samples.front() - w.samples.back());
+        EXPECT_LE(joint, steepest);
+        // The level holds to the end: the loop does not fade out.
+        size_t tenth = w.samples.size() / 10;
+        std::vector<int16_t> head(w.samples.begin(), w.samples.begin() + long(tenth));
+        std::vector<int16_t> tail(w.samples.end() - long(tenth), w.samples.end());
+        EXPECT_GT(rmsOf(tail), rmsOf(head) * 0.5);
+        EXPECT_GT(rmsOf(head), rmsOf(tail) * 0.5);
+    }
+}
+
+TEST(SoundData, BothVoicePacksSpeakEveryName) {
+    for (int pack : {1, 2}) {
+        std::string dir = kData + "/samples/voices/" + std::to_string(pack) + "/";
+        SCOPED_TRACE(dir);
+        EXPECT_FALSE(readFile(dir + "kv.id").empty());
+        for (const char* name : kVoiceNames) {
+            SCOPED_TRACE(name);
+            Pcm w = loadWav(dir + lower(name) + ".wav");
+            ASSERT_TRUE(w.ok);
+            EXPECT_GT(w.seconds(), 0.12);
+            EXPECT_LT(w.seconds(), 2.0);
+            EXPECT_GT(peakOf(w.samples), 16000);
+            EXPECT_EQ(countClipped(w.samples), 0);
+        }
+        // Quitting waits while "goodbye" plays.
+        EXPECT_LT(loadWav(dir + "goodbye.wav").seconds(), 1.0);
+        // Longer phrases take longer to say: the names were not shuffled.
+        EXPECT_GT(loadWav(dir + "warpmalfunction.wav").seconds(), loadWav(dir + "e.wav").seconds() * 2);
+    }
+    // Two different speakers.
+    for (const char* name : {"getready", "lieutenant", "meteorstorm"})
+        EXPECT_NE(readFile(kData + "/samples/voices/1/" + name + ".wav"),
+                  readFile(kData + "/samples/voices/2/" + name + ".wav")) << name;
+}
+
+struct ModuleInfo {
+    bool ok = false;
+    int channels = 0, instruments = 0, totalMs = 0;
+    std::vector<int16_t> start;   // the first seconds, 16-bit stereo 44100 Hz
+};
+
+ModuleInfo playModule(const std::vector<uint8_t>& bytes, double seconds) {
+    ModuleInfo info;
+    xmp_context ctx = xmp_create_context();
+    if (xmp_load_module_from_memory(ctx, bytes.data(), long(bytes.size())) == 0) {
+        xmp_module_info mi;
+        xmp_get_module_info(ctx, &mi);
+        info.channels = mi.mod->chn;
+        info.instruments = mi.mod->ins;
+        if (xmp_start_player(ctx, 44100, 0) == 0) {
+            xmp_frame_info fi;
+            xmp_get_frame_info(ctx, &fi);
+            info.totalMs = fi.total_time;
+            info.start.resize(size_t(seconds * 44100) * 2);
+            info.ok = xmp_play_buffer(ctx, info.start.data(), int(info.start.size() * 2), 0) == 0;
+            xmp_end_player(ctx);
+        }
+        xmp_release_module(ctx);
+    }
+    xmp_free_context(ctx);
+    return info;
+}
+
+TEST(SoundData, EveryMusicSituationHasAModuleAndTheSameMusicAsMp3) {
+    for (const char* situation : kSituations) {
+        SCOPED_TRACE(situation);
+        std::vector<uint8_t> mus = readFile(kData + "/music/" + situation + ".mus");
+        ASSERT_FALSE(mus.empty());
+        ASSERT_EQ(xmp_test_module_from_memory(mus.data(), long(mus.size()), nullptr), 0);
+        ModuleInfo m = playModule(mus, 3.0);
+        ASSERT_TRUE(m.ok);
+        EXPECT_GE(m.channels, 4);
+        EXPECT_GE(m.instruments, 4);
+        EXPECT_GE(m.totalMs, 15000);
+        EXPECT_LE(m.totalMs, 45000);
+        EXPECT_GT(rmsOf(m.start), 800.0);
+
+        Pcm mp3 = decodeMp3(kData + "/music/" + situation + ".mp3");
+        ASSERT_TRUE(mp3.ok);
+        EXPECT_EQ(mp3.rate, 44100);
+        EXPECT_EQ(mp3.channels, 2);
+        // One pass of the module, give or take the encoder's frame padding.
+        EXPECT_NEAR(mp3.seconds() * 1000.0, double(m.totalMs), 150.0);
+        EXPECT_GT(rmsOf(mp3.samples), 1000.0);
+        EXPECT_LT(countClipped(mp3.samples), 10);
+        // Silence nowhere for long: every second holds sound.
+        size_t second = 44100 * 2;
+        for (size_t at = 0; at + second <= mp3.samples.size(); at += second) {
+            std::vector<int16_t> part(mp3.samples.begin() + long(at), mp3.samples.begin() + long(at + second));
+            EXPECT_GT(rmsOf(part), 300.0) << "second " << at / second;
+        }
+    }
+    EXPECT_FALSE(TestSupport::fileExists(kData + "/divodorozev_new.jpg"));
+}
+
+// A module of one sine instrument whose root is A-4, playing A-4 then A-5:
+// the heard pitches show the tuning the writer puts in the instrument.
+TEST(ModuleWriter, NotesPlayAtTheirPitch) {
+    DevData::Xm::Instrument sine;
+    sine.name = "sine";
+    const int period = 50;   // 441 Hz at 22050 Hz
+    Synth::Buffer cycle = Synth::osc(Synth::Wave::Sine, period * 40 / 22050.0, 441.0, 22050);
+    sine.pcm = Synth::toPcm(cycle);
+    sine.rate = 22050;
+    sine.rootHz = 441.0;
+    sine.loopLength = uint32_t(sine.pcm.size());
+    sine.volume = 64;
+    DevData::Xm::Module m;
+    m.name = "pitch";
+    m.channels = 2;
+    m.bpm = 125;
+    m.speed = 6;
+    DevData::Xm::Pattern p;
+    p.rows = 32;
+    p.cells.resize(size_t(p.rows * m.channels));
+    p.cells[0] = {DevData::Xm::noteFromMidi(69), 1, 0x50, 0, 0};
+    p.cells[size_t(16 * m.channels)] = {DevData::Xm::noteFromMidi(81), 1, 0x50, 0, 0};
+    m.patterns.push_back(p);
+    m.order = {0};
+    m.instruments.push_back(sine);
+    std::vector<uint8_t> bytes = DevData::Xm::write(m);
+
+    ModuleInfo info = playModule(bytes, 3.5);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_NEAR(info.totalMs, 32 * 6 * 2500 / 125, 30);   // 32 rows of 6 ticks
+    // Zero crossings of the left channel over the middle of each half.
+    auto pitch = [&](double from, double to) {
+        size_t a = size_t(from * 44100), b = size_t(to * 44100);
+        int crossings = 0;
+        for (size_t i = a + 1; i < b; ++i)
+            if ((info.start[i * 2] >= 0) != (info.start[(i - 1) * 2] >= 0)) ++crossings;
+        return crossings / 2.0 / (to - from);
+    };
+    EXPECT_NEAR(pitch(0.3, 1.3), 440.0, 6.0);
+    EXPECT_NEAR(pitch(2.2, 3.2), 880.0, 10.0);
+}
+
+TEST(ModuleWriter, HeaderFieldsSitWhereTrackersReadThem) {
+    DevData::Xm::Module m;
+    m.name = "layout";
+    m.channels = 8;
+    m.bpm = 140;
+    m.speed = 5;
+    m.order = {0, 0, 0};
+    m.patterns.resize(1);
+    m.patterns[0].rows = 64;
+    std::vector<uint8_t> b = DevData::Xm::write(m);
+    ASSERT_GE(b.size(), 336u);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 17), "Extended Module: ");
+    EXPECT_EQ(b[37], 0x1a);
+    auto u16 = [&](size_t at) { return b[at] | (b[at + 1] << 8); };
+    EXPECT_EQ(u16(58), 0x0104);
+    EXPECT_EQ(u16(64), 3);     // song length
+    EXPECT_EQ(u16(68), 8);     // channels
+    EXPECT_EQ(u16(70), 1);     // patterns
+    EXPECT_EQ(u16(76), 5);     // speed
+    EXPECT_EQ(u16(78), 140);   // bpm
+    // An empty 64-row pattern of 8 channels packs to one byte a cell.
+    EXPECT_EQ(u16(336 + 7), 64 * 8);
+    EXPECT_EQ(b.size(), 336u + 9u + 512u);
+}
+
+TEST(SoundData, GenerationIsRepeatable) {
+    TestSupport::TempDir dir;
+    TestSupport::RunResult r = TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {}, dir.path(), 120000);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    namespace fs = std::filesystem;
+    int compared = 0;
+    for (const char* folder : {"/samples", "/samples/voices/1", "/samples/voices/2", "/music"})
+        for (const auto& entry : fs::directory_iterator(kData + folder)) {
+            if (!entry.is_regular_file()) continue;
+            std::string name = entry.path().filename().string();
+            EXPECT_EQ(readFile(entry.path().string()), readFile(dir.path() + "/data" + folder + "/" + name)) << name;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 103 + 2 * 104 + 22);
+}
+
+TEST(SoundData, MissingSpeechProgramIsReportedAndFails) {
+    TestSupport::TempDir dir;
+    TestSupport::RunResult r =
+        TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {"PATH=" + dir.path()}, dir.path(), 60000);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("espeak-ng"), std::string::npos) << r.output;
+}
+
+}  // namespace
