@@ -1,0 +1,316 @@
+// Light and fire: the flares and stars (white light on black, tinted by the
+// game and drawn additively), the explosion sheets, the shield bubble and the
+// glowing words and emblem glows of the title and game-over screens.
+#include <cmath>
+
+#include "picture_art.h"
+
+namespace Art {
+
+using namespace Paint;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const Rgba kWhite = rgb(1, 1, 1);
+
+enum class Light { Dot, Star, Ring, Burst, Nova, Lens, Puff, Rays, Smoke, Petals, Halo };
+
+struct FlareLook {
+    Light kind;
+    int size;
+    int points;      // star points, burst rays, rings
+    float sharp;     // how thin rays are / how hard a dot is
+};
+
+// flare1 .. flare34 (index 0 and 22 unused).
+const FlareLook kFlares[35] = {
+    {Light::Dot, 64, 0, 2},      {Light::Dot, 128, 0, 2.2f},   {Light::Star, 128, 4, 10},  {Light::Ring, 128, 1, 0.06f},
+    {Light::Burst, 128, 16, 6},  {Light::Star, 128, 4, 22},    {Light::Nova, 128, 1, 3},   {Light::Star, 128, 6, 12},
+    {Light::Lens, 128, 3, 2},    {Light::Dot, 128, 0, 1.3f},   {Light::Star, 128, 4, 30},  {Light::Burst, 128, 24, 9},
+    {Light::Puff, 64, 0, 1.6f},  {Light::Ring, 128, 1, 0.025f}, {Light::Star, 128, 8, 16}, {Light::Smoke, 128, 0, 1},
+    {Light::Rays, 256, 12, 3},   {Light::Petals, 128, 5, 2},   {Light::Star, 64, 4, 8},    {Light::Puff, 64, 0, 2.2f},
+    {Light::Dot, 32, 0, 3},      {Light::Halo, 128, 0, 2},     {Light::Dot, 64, 0, 2},     {Light::Ring, 128, 2, 0.04f},
+    {Light::Dot, 64, 0, 1.6f},   {Light::Puff, 64, 0, 1.6f},   {Light::Star, 128, 6, 20},  {Light::Puff, 64, 0, 2},
+    {Light::Burst, 128, 12, 4},  {Light::Lens, 128, 2, 1.5f},  {Light::Nova, 128, 1, 2},   {Light::Star, 128, 4, 14},
+    {Light::Rays, 256, 8, 2},    {Light::Ring, 128, 1, 0.1f},  {Light::Smoke, 128, 0, 2},
+};
+
+// A white light shape, 0..1 intensity at (dx, dy) from the centre in units of the radius.
+float lightAt(const FlareLook& f, float dx, float dy, uint32_t seed) {
+    const float r = std::hypot(dx, dy);
+    const float a = std::atan2(dy, dx);
+    const float core = std::pow(clamp01(1 - r), f.sharp);
+    switch (f.kind) {
+        case Light::Dot: return core;
+        case Light::Halo: return std::pow(clamp01(1 - r), 3.f) * 0.7f + std::exp(-std::pow((r - 0.6f) / 0.12f, 2.f)) * 0.4f;
+        case Light::Star: {
+            float rays = 0;
+            for (int k = 0; k < f.points / 2; ++k) {
+                const float ang = a + k * 2 * kPi / f.points;
+                const float across = std::fabs(std::sin(ang)) * r;
+                rays = std::max(rays, std::exp(-across * f.sharp * 3) * clamp01(1 - r));
+            }
+            return clamp01(rays + std::pow(clamp01(1 - r * 2.2f), 2.f));
+        }
+        case Light::Ring: return std::exp(-std::pow((r - 0.72f) / f.sharp, 2.f)) * clamp01((1 - r) * 8) + 0.15f * std::pow(clamp01(1 - r), 2.f);
+        case Light::Burst: {
+            const float ray = std::pow(std::fabs(std::cos(a * f.points * 0.5f)), f.sharp);
+            const float len = 0.55f + 0.45f * noise(a * 3 + 10, 1, seed);
+            return clamp01(ray * clamp01(1 - r / len) * 0.9f + std::pow(clamp01(1 - r * 2.5f), 2.f));
+        }
+        case Light::Nova:
+            return clamp01(std::pow(clamp01(1 - r * 2), 2.f) + 0.7f * std::exp(-std::pow((r - 0.55f) / 0.08f, 2.f)) +
+                           0.2f * std::pow(clamp01(1 - r), f.sharp));
+        case Light::Lens: {
+            float v = std::pow(clamp01(1 - r * 1.8f), 2.f);
+            for (int k = 1; k <= f.points; ++k) v += 0.35f / k * std::exp(-std::pow((r - 0.3f * k) / 0.05f, 2.f));
+            return clamp01(v * clamp01((1 - r) * 6));
+        }
+        case Light::Puff: {
+            const float n = fbm(dx * 2.5f + 3, dy * 2.5f + 3, seed, 3);
+            return clamp01(std::pow(clamp01(1 - r), f.sharp) * (0.6f + 0.8f * n));
+        }
+        case Light::Smoke: {
+            const float n = fbm(dx * 3 + 7, dy * 3 + 7, seed, 4);
+            return clamp01(std::pow(clamp01(1 - r), f.sharp) * n * 1.4f);
+        }
+        case Light::Rays: {
+            const float ray = std::pow(0.5f + 0.5f * std::cos(a * f.points + 2 * noise(a * 2, 0, seed)), f.sharp);
+            return clamp01(ray * std::pow(clamp01(1 - r), 1.2f) * 0.8f + std::pow(clamp01(1 - r * 3), 2.f));
+        }
+        case Light::Petals: {
+            const float petal = 0.45f + 0.3f * std::cos(a * f.points);
+            return clamp01(std::pow(clamp01(1 - r / petal), f.sharp) + 0.3f * core);
+        }
+    }
+    return 0;
+}
+
+Canvas lightPicture(int w, int h, const std::function<float(float, float)>& intensity) {
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float v = clamp01(intensity((x + 0.5f) / w * 2 - 1, (y + 0.5f) / h * 2 - 1));
+            c.at(x, y) = rgb(1, 1, 1, v);
+        }
+    return c;
+}
+
+}  // namespace
+
+Canvas flare(int number) {
+    const FlareLook& f = kFlares[number < 0 || number > 34 ? 1 : number];
+    return lightPicture(f.size, f.size, [&](float dx, float dy) { return lightAt(f, dx, dy, uint32_t(number) * 31u); });
+}
+
+Canvas namedFlare(int kind) {
+    auto gauss = [](float v, float w) { return std::exp(-(v * v) / (w * w)); };
+    switch (kind) {
+        case 0:   // planet glow: a wide corona with soft rays
+            return lightPicture(256, 256, [](float dx, float dy) {
+                const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+                const float rays = 0.25f * (0.5f + 0.5f * std::cos(a * 14 + 3 * noise(a * 3, 0, 5)));
+                return std::pow(clamp01(1 - r), 1.6f) * (0.75f + rays);
+            });
+        case 1: return flare(9);
+        case 2:   // atmosphere: a bright rim fading outwards
+            return lightPicture(256, 256, [](float dx, float dy) {
+                const float r = std::hypot(dx, dy);
+                return clamp01((r < 0.62f ? std::pow(r / 0.62f, 4.f) : std::pow(clamp01((1 - r) / 0.38f), 1.5f)) * 0.9f);
+            });
+        case 3:   // a horizontal line of light
+            return lightPicture(256, 32, [&](float dx, float dy) { return gauss(dy, 0.35f) * std::pow(clamp01(1 - std::fabs(dx)), 0.7f); });
+        case 4:   // scoop: an upward column
+            return lightPicture(32, 128, [&](float dx, float dy) { return gauss(dx, 0.45f) * clamp01(1 - std::fabs(dy)) * 1.1f; });
+        case 5:   // streak
+            return lightPicture(32, 256, [&](float dx, float dy) { return gauss(dx, 0.3f) * std::pow(clamp01(1 - std::fabs(dy)), 0.8f); });
+        case 6:   // big streak
+            return lightPicture(64, 256, [&](float dx, float dy) {
+                return clamp01(gauss(dx, 0.45f) * std::pow(clamp01(1 - std::fabs(dy)), 0.6f) + gauss(dx, 0.08f) * 0.4f);
+            });
+        case 7:   // the guard's beam glow: a column with a white-hot core
+            return lightPicture(128, 128, [&](float dx, float dy) {
+                return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) * std::pow(clamp01(1 - std::fabs(dy)), 0.4f));
+            });
+        case 8:   // laser glow
+            return lightPicture(32, 128, [&](float dx, float dy) {
+                return clamp01((gauss(dx, 0.2f) + 0.35f * gauss(dx, 0.6f)) * std::pow(clamp01(1 - std::fabs(dy)), 0.5f));
+            });
+        case 9:   // bomb flash
+            return flare(4);
+        case 10:   // shock ring
+            return lightPicture(256, 256, [&](float dx, float dy) {
+                const float r = std::hypot(dx, dy);
+                return gauss(r - 0.85f, 0.07f) + 0.25f * gauss(r - 0.7f, 0.2f) * clamp01(1 - r);
+            });
+        default:   // shock ring with sparks in it
+            return lightPicture(256, 256, [&](float dx, float dy) {
+                const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+                const float sparks = std::pow(noise(a * 20, r * 6, 17), 6.f) * 3 * clamp01(1 - std::fabs(r - 0.8f) * 5);
+                return clamp01(gauss(r - 0.82f, 0.05f) + sparks);
+            });
+    }
+}
+
+Canvas star(int kind) {
+    if (kind == 1)
+        return lightPicture(32, 32, [](float dx, float dy) {
+            const float r = std::hypot(dx, dy);
+            return clamp01(std::pow(clamp01(1 - r), 2.5f) + 0.5f * std::exp(-std::fabs(dx) * 20) * clamp01(1 - std::fabs(dy)) * 0.5f +
+                           0.5f * std::exp(-std::fabs(dy) * 20) * clamp01(1 - std::fabs(dx)) * 0.5f);
+        });
+    const FlareLook f = kind == 2 ? FlareLook{Light::Star, 64, 4, 18} : FlareLook{Light::Star, 64, 6, 14};
+    return lightPicture(64, 64, [&](float dx, float dy) { return lightAt(f, dx, dy, 3); });
+}
+
+Canvas sparks(int) {
+    Canvas c(64, 64);
+    Rng rng(404);
+    for (int i = 0; i < 14; ++i) {
+        const float x = rng.uniform(6, 58), y = rng.uniform(6, 58), r = rng.uniform(2, 7);
+        glow(c, x, y, r, kWhite, 2);
+        glowLine(c, x - r * 1.5f, y, x + r * 1.5f, y, 1, withAlpha(kWhite, 0.6f));
+        glowLine(c, x, y - r * 1.5f, x, y + r * 1.5f, 1, withAlpha(kWhite, 0.6f));
+    }
+    return c;
+}
+
+namespace {
+
+const uint32_t kExploHot[10] = {0xFFF0B0, 0xD0F0FF, 0xE0FFD0, 0xF8D8FF, 0xFFD0C0, 0xFFFFD0, 0xD0FFFF, 0xFFFFFF, 0xFFD8F0, 0xF0FFB0};
+const uint32_t kExploMid[10] = {0xFF8010, 0x3080FF, 0x40E030, 0xA040FF, 0xFF2010, 0xFFD020, 0x20D0E0, 0xA0A8C0, 0xFF50B0, 0xA0E000};
+const uint32_t kExploEdge[10] = {0x801000, 0x001060, 0x004010, 0x300060, 0x500000, 0x704000, 0x003040, 0x303040, 0x500030, 0x304000};
+
+// One frame t (0..1) of a fireball that swells, breaks up and fades.
+void fireball(Canvas& cell, float cx, float cy, float maxR, float t, int kind, uint32_t seed) {
+    const float r = maxR * (0.3f + 0.7f * std::sqrt(t));
+    const float heat = 1 - t;
+    const Rgba hot = hex(kExploHot[kind]), mid = hex(kExploMid[kind]), edge = hex(kExploEdge[kind]);
+    shadeAdd(cell, 0, 0, cell.w, cell.h, [&](float x, float y) {
+        const float dx = (x - cx) / r, dy = (y - cy) / r;
+        const float d = std::hypot(dx, dy);
+        const float n = fbm(dx * 2.2f + t * 1.5f, dy * 2.2f - t, seed, 4);
+        const float shape = d - (n - 0.5f) * 0.7f;
+        if (shape >= 1) return Rgba{};
+        const float body = clamp01((1 - shape) * 3);
+        // Hollow out as it burns: the centre goes first.
+        const float hollow = clamp01(1 - t * 1.3f + shape * 0.9f);
+        const float v = clamp01((1 - shape) * heat * 1.6f + n * 0.3f * heat);
+        Rgba col = v > 0.6f ? mix(mid, hot, (v - 0.6f) / 0.4f) : mix(edge, mid, v / 0.6f);
+        return withAlpha(col, body * hollow * (0.35f + 0.65f * heat));
+    });
+}
+
+}  // namespace
+
+Canvas explosion(int) {
+    Canvas c(630, 450);
+    for (int kind = 0; kind < 10; ++kind)
+        for (int f = 0; f < 14; ++f) {
+            Canvas cell(45, 45, rgb(0, 0, 0, 0));
+            fireball(cell, 22.5f, 22.5f, 21, f / 13.f, kind, uint32_t(kind * 7 + 1));
+            blit(c, cell, f * 45, kind * 45);
+        }
+    return c;
+}
+
+Canvas explosionSmall(int) {
+    Canvas c(160, 96);
+    for (int f = 0; f < 13; ++f) {
+        Canvas cell(32, 32);
+        fireball(cell, 16, 16, 15, f / 12.f, 0, 99);
+        blit(c, cell, (f % 5) * 32, (f / 5) * 32);
+    }
+    return c;
+}
+
+Canvas shield(int) {
+    return lightPicture(128, 128, [](float dx, float dy) {
+        const float r = std::hypot(dx, dy);
+        if (r > 1) return 0.f;
+        // Hexagonal cells faintly lit inside the bubble, a bright rim.
+        const float hx = dx * 7, hy = dy * 7 / 0.866f;
+        const float cellEdge = std::fabs(std::sin(hx * kPi * 0.5f + (int(std::floor(hy)) % 2) * kPi * 0.5f)) *
+                               std::fabs(std::sin(hy * kPi * 0.5f));
+        const float rim = std::exp(-std::pow((r - 0.9f) / 0.07f, 2.f));
+        return clamp01(rim + 0.12f + 0.18f * (1 - cellEdge) * r + 0.25f * std::exp(-std::pow((std::hypot(dx + 0.4f, dy + 0.4f)) / 0.25f, 2.f)));
+    });
+}
+
+namespace {
+
+// Light-coloured words with a soft glow behind them.
+Canvas glowingWord(int w, int h, const char* word, float cap, float glowRadius) {
+    Canvas ink(w, h);
+    text(ink, font("DejaVuSans-Bold.ttf"), word, w / 2.f, h / 2.f + cap / 2, cap, kWhite);
+    Canvas soft = blurred(ink, int(glowRadius));
+    Canvas c(w, h);
+    for (size_t i = 0; i < c.px.size(); ++i) c.px[i] = rgb(1, 1, 1, clamp01(soft.px[i].a * 1.6f + ink.px[i].a));
+    return c;
+}
+
+}  // namespace
+
+Canvas pauseWord(int) { return glowingWord(350, 60, "P A U S E D", 34, 4); }
+
+Canvas gameOverWord(int) {
+    Canvas c(512, 512);
+    const Font& f = font("DejaVuSans-Bold.ttf");
+    Canvas shadow(512, 512);
+    text(shadow, f, "GAME", 256, 240, 92, rgb(0, 0, 0, 0.9f));
+    text(shadow, f, "OVER", 256, 360, 92, rgb(0, 0, 0, 0.9f));
+    blit(c, blurred(shadow, 6), 6, 8);
+    const Shader metalText = [](float, float y) {
+        const float t = std::fmod(y, 120.f) / 120.f;
+        return mix(hex(0xFFFFFF), hex(0x9098A8), clamp01(std::fabs(t - 0.45f) * 2.2f));
+    };
+    textShaded(c, f, "GAME", 256, 240, 92, metalText);
+    textShaded(c, f, "OVER", 256, 360, 92, metalText);
+    return c;
+}
+
+Canvas skull(int) {
+    Canvas ink(256, 256);
+    const Rgba w = kWhite;
+    ellipse(ink, 128, 104, 78, 74, w, 1.5f);
+    polygon(ink, {{78, 140}, {178, 140}, {168, 196}, {88, 196}}, w);
+    for (int i = 0; i < 5; ++i) fillRect(ink, 92 + i * 15.f, 190, 11, 24, w);
+    // Eyes, nose and the gaps between the teeth are holes.
+    Canvas holes(256, 256);
+    ellipse(holes, 98, 118, 21, 24, w, 2);
+    ellipse(holes, 158, 118, 21, 24, w, 2);
+    polygon(holes, {{128, 140}, {138, 164}, {118, 164}}, w);
+    for (int i = 0; i < 4; ++i) fillRect(holes, 102 + i * 15.f, 192, 4, 22, w);
+    for (size_t i = 0; i < ink.px.size(); ++i) ink.px[i].a *= 1 - holes.px[i].a;
+    Canvas c = blurred(ink, 6);
+    for (size_t i = 0; i < c.px.size(); ++i) c.px[i] = rgb(1, 1, 1, clamp01(c.px[i].a * 0.7f + ink.px[i].a * 0.75f));
+    return c;
+}
+
+Canvas logoGlow(int) {
+    return lightPicture(512, 256, [](float dx, float dy) {
+        const float r = std::hypot(dx, dy * 1.8f);
+        return clamp01(std::pow(clamp01(1 - r), 1.8f) + 0.35f * std::exp(-dy * dy * 40) * clamp01(1 - std::fabs(dx)));
+    });
+}
+
+Canvas birdFlare(int) {
+    Canvas ink(256, 256);
+    drawBirdShape(ink, 128, 128, 220, [](float, float) { return rgb(1, 1, 1); });
+    Canvas soft = blurred(ink, 10);
+    Canvas c(256, 256);
+    for (size_t i = 0; i < c.px.size(); ++i) c.px[i] = rgb(1, 1, 1, clamp01(soft.px[i].a * 1.3f));
+    return c;
+}
+
+Canvas swordGlow(int) {
+    Canvas ink(256, 256);
+    drawSwordShape(ink, 128, 128, 200, 0, true);
+    Canvas soft = blurred(ink, 9);
+    Canvas c(256, 256);
+    for (size_t i = 0; i < c.px.size(); ++i) c.px[i] = rgb(1, 1, 1, clamp01(soft.px[i].a * 1.8f));
+    return c;
+}
+
+}  // namespace Art

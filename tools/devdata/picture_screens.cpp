@@ -1,0 +1,644 @@
+// Screens and their furniture: the play-field borders, the star backgrounds,
+// the title emblem pieces and wordmark, the promotion emblems, the shop panel,
+// the sliding window skin, the interface sheet and the two splash pictures.
+#include <cmath>
+#include <string>
+
+#include "picture_art.h"
+
+namespace Art {
+
+using namespace Paint;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+const Font& bold() { return font("DejaVuSans-Bold.ttf"); }
+
+Shader flat(Rgba c) {
+    return [c](float, float) { return c; };
+}
+
+// Noise that repeats every `period` pixels downwards (the scrolling pictures).
+float tiledFbm(float x, float y, float period, float scale, uint32_t seed, int octaves) {
+    const float t = y / period;
+    return fbm(x * scale, y * scale, seed, octaves) * (1 - t) + fbm(x * scale, (y - period) * scale, seed, octaves) * t;
+}
+
+std::vector<Pt> place(const std::vector<Pt>& pts, float cx, float cy, float s, float angle = 0, float mirror = 1) {
+    std::vector<Pt> out;
+    const float c = std::cos(angle), sn = std::sin(angle);
+    for (const Pt& p : pts) {
+        const float x = p.x * s * mirror, y = p.y * s;
+        out.push_back({cx + x * c - y * sn, cy + x * sn + y * c});
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- emblem pieces ----
+
+void drawBirdShape(Canvas& c, float cx, float cy, float size, const Shader& fill) {
+    const float s = size / 2;
+    for (int side = -1; side <= 1; side += 2) {
+        // Each wing is a fan of long feathers, raised like a heraldic eagle.
+        for (int k = 0; k < 6; ++k) {
+            const float a = -0.35f - k * 0.22f;
+            const float len = 0.95f - k * 0.08f;
+            const std::vector<Pt> feather = {{0.08f, -0.05f}, {std::cos(a) * len, std::sin(a) * len - 0.05f},
+                                             {std::cos(a - 0.12f) * (len - 0.1f), std::sin(a - 0.12f) * (len - 0.1f) + 0.06f},
+                                             {0.1f, 0.12f}};
+            polygonShaded(c, place(feather, cx, cy, s, 0, float(side)), fill);
+        }
+    }
+    polygonShaded(c, place({{0, -0.62f}, {0.12f, -0.4f}, {0.16f, 0.1f}, {0.1f, 0.45f}, {0, 0.55f}, {-0.1f, 0.45f}, {-0.16f, 0.1f}, {-0.12f, -0.4f}},
+                           cx, cy, s),
+                  fill);
+    // Head turned to the side, with a hooked beak; tail feathers below.
+    polygonShaded(c, place({{-0.02f, -0.72f}, {0.14f, -0.66f}, {0.26f, -0.58f}, {0.12f, -0.55f}, {0.08f, -0.45f}, {-0.1f, -0.5f}}, cx, cy, s), fill);
+    polygonShaded(c, place({{-0.05f, 0.5f}, {-0.28f, 0.92f}, {0, 0.8f}, {0.28f, 0.92f}, {0.05f, 0.5f}}, cx, cy, s), fill);
+}
+
+void drawSwordShape(Canvas& c, float cx, float cy, float size, float angle, bool glowOnly) {
+    const float s = size / 2;
+    const Shader white = flat(rgb(1, 1, 1));
+    const std::vector<Pt> blade = {{0, -1}, {0.07f, -0.86f}, {0.07f, 0.42f}, {-0.07f, 0.42f}, {-0.07f, -0.86f}};
+    const std::vector<Pt> guard = {{-0.34f, 0.42f}, {0.34f, 0.42f}, {0.28f, 0.5f}, {-0.28f, 0.5f}};
+    const std::vector<Pt> grip = {{-0.04f, 0.5f}, {0.04f, 0.5f}, {0.04f, 0.84f}, {-0.04f, 0.84f}};
+    if (glowOnly) {
+        polygonShaded(c, place(blade, cx, cy, s, angle), white);
+        polygonShaded(c, place(guard, cx, cy, s, angle), white);
+        polygonShaded(c, place(grip, cx, cy, s, angle), white);
+        ellipse(c, cx - std::sin(angle) * 0.9f * s, cy + std::cos(angle) * 0.9f * s, 0.08f * s, 0.08f * s, rgb(1, 1, 1));
+        return;
+    }
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    polygonShaded(c, place(blade, cx, cy, s, angle), [&](float x, float y) {
+        const float across = ((x - cx) * ca + (y - cy) * sa) / (0.07f * s);
+        return mix(hex(0xF8FCFF), hex(0x707C90), clamp01(across * 0.5f + 0.5f));
+    });
+    polygon(c, place({{0, -0.97f}, {0.012f, -0.86f}, {0.012f, 0.4f}, {-0.012f, 0.4f}, {-0.012f, -0.86f}}, cx, cy, s, angle), hex(0x9098B0));
+    polygonShaded(c, place(guard, cx, cy, s, angle), [&](float, float y) {
+        return mix(hex(0xFFE890), hex(0xA06810), clamp01((y - cy) / s * 2 - 0.84f));
+    });
+    polygon(c, place(grip, cx, cy, s, angle), hex(0x402018));
+    for (int i = 0; i < 5; ++i) {
+        const float v = 0.54f + i * 0.065f;
+        polygon(c, place({{-0.045f, v}, {0.045f, v + 0.02f}, {0.045f, v + 0.035f}, {-0.045f, v + 0.015f}}, cx, cy, s, angle), hex(0x805030));
+    }
+    const float px = cx - sa * 0.9f * s, py = cy + ca * 0.9f * s;
+    ellipse(c, px, py, 0.085f * s, 0.085f * s, hex(0xA06810), 1);
+    ellipse(c, px, py, 0.055f * s, 0.055f * s, hex(0xE02030), 1);
+    ellipse(c, px - 0.02f * s, py - 0.02f * s, 0.02f * s, 0.02f * s, hex(0xFFB0B0), 1);
+}
+
+namespace {
+
+Shader crimsonMetal(float cy, float size) {
+    return [=](float x, float y) {
+        const float t = clamp01((y - (cy - size / 2)) / size);
+        const float sheen = 0.5f + 0.5f * std::sin(x * 0.05f + y * 0.03f);
+        return mix(mix(hex(0xFF6050), hex(0x801018), t), hex(0xFFC0A0), 0.15f * sheen);
+    };
+}
+
+Canvas bird(int size) {
+    Canvas c(size, size);
+    const float s = float(size);
+    Canvas shape(size, size);
+    drawBirdShape(shape, s / 2, s / 2, s * 0.92f, crimsonMetal(s / 2, s * 0.92f));
+    Canvas rim = silhouette(shape, hex(0xFFD060));
+    blit(c, blurred(silhouette(shape, rgb(0, 0, 0, 0.7f)), std::max(1, size / 80)), size / 80, size / 60);
+    blit(c, blurred(rim, 1), 0, 0);
+    blit(c, shape, 0, 0);
+    return c;
+}
+
+}  // namespace
+
+Canvas logoBird(int) { return bird(256); }
+Canvas logoSword(int) {
+    Canvas c(256, 256);
+    drawSwordShape(c, 128, 128, 250, 0, false);
+    return c;
+}
+
+Canvas promotionBird(int) {
+    Canvas c(512, 512);
+    glow(c, 256, 256, 250, withAlpha(hex(0xFF40E0), 0.35f), 2);
+    ring(c, 256, 256, 236, 6, hex(0xFFD060, 0.9f), 2);
+    ring(c, 256, 256, 224, 2, hex(0xFFD060, 0.7f), 1.5f);
+    blit(c, bird(440), 36, 36);
+    return c;
+}
+
+Canvas promotionSword(int) {
+    Canvas c(512, 512);
+    glow(c, 256, 256, 250, withAlpha(hex(0xFFFFFF), 0.3f), 2);
+    Canvas glowInk(512, 512);
+    drawSwordShape(glowInk, 256, 256, 470, kPi / 4, true);
+    drawSwordShape(glowInk, 256, 256, 470, -kPi / 4, true);
+    blit(c, silhouette(blurred(glowInk, 8), rgb(1, 0.85f, 0.5f, 0.8f)), 0, 0);
+    drawSwordShape(c, 256, 256, 470, kPi / 4, false);
+    drawSwordShape(c, 256, 256, 470, -kPi / 4, false);
+    return c;
+}
+
+// ---- backgrounds ----
+
+Canvas border(int difficulty) {
+    const uint32_t accents[4] = {0x30E060, 0x3090FF, 0xFF9020, 0xFF2030};
+    const Rgba accent = hex(accents[difficulty & 3]);
+    Canvas c(128, 480);
+    for (int strip = 0; strip < 2; ++strip) {
+        const float x0 = strip * 64.f;
+        // The rail lies on the side that faces the play field.
+        const float railX = strip == 0 ? x0 + 58 : x0 + 6;
+        shade(c, int(x0), 0, int(x0) + 64, 480, [&](float x, float y) {
+            const int panel = int(y) / 60;
+            const float py = std::fmod(y, 60.f);
+            const float lx = x - x0;
+            const float bevel = (py < 2 ? 1.3f : (py > 57 ? 0.6f : 1.f));
+            const float grain = tiledFbm(x, y, 480, 0.15f, 9, 3);
+            float k = (0.32f + 0.12f * std::sin(lx / 64 * kPi) + 0.08f * grain) * bevel;
+            k *= 0.9f + 0.1f * float((panel * 7 + strip * 3) % 4) / 3;
+            Rgba col = scaled(hex(0x8890A8), k);
+            // Rivets in the panel corners.
+            for (float rx : {10.f, 54.f})
+                for (float ry : {8.f, 52.f}) {
+                    const float d = std::hypot(lx - rx, py - ry);
+                    if (d < 2.2f) col = scaled(hex(0xC0C8D8), 0.9f - (lx - rx + py - ry) * 0.08f);
+                }
+            const float rail = std::exp(-std::pow((x - railX) / 2.2f, 2.f));
+            col = mix(col, accent, rail * (0.7f + 0.3f * std::sin(y / 480 * 16 * kPi)));
+            // A dark recess along the outer side.
+            const float outer = strip == 0 ? lx : 64 - lx;
+            if (outer < 4) col = scaled(col, 0.5f + outer * 0.12f);
+            return col;
+        });
+    }
+    return c;
+}
+
+Canvas starfield(int n) {
+    const uint32_t nebulaA[5] = {0x3020A0, 0xA02818, 0x108060, 0x8020A0, 0x103070};
+    const uint32_t nebulaB[5] = {0xC040C0, 0xFF9030, 0x30C0E0, 0xFF6090, 0x4060C0};
+    const Rgba a = hex(nebulaA[(n - 1) % 5]), b = hex(nebulaB[(n - 1) % 5]);
+    Canvas c(800, 600, rgb(0, 0, 0));
+    const uint32_t seed = uint32_t(n) * 1000u;
+    shade(c, 0, 0, 800, 600, [&](float x, float y) {
+        const float cloud = tiledFbm(x, y, 600, 0.0045f, seed, 5);
+        const float detail = tiledFbm(x, y, 600, 0.018f, seed + 50, 3);
+        const float density = smooth(0.42f, 0.8f, cloud) * (0.55f + 0.45f * detail);
+        Rgba col = mix(scaled(a, 0.6f * density), scaled(b, 0.9f * density), smooth(0.5f, 0.9f, detail * cloud * 1.4f));
+        col.r += 0.01f;
+        col.g += 0.01f;
+        col.b += 0.025f;
+        col.a = 1;
+        return col;
+    });
+    Rng rng(seed + 7);
+    for (int i = 0; i < 1400; ++i) {
+        const float x = rng.uniform(0, 800), y = rng.uniform(0, 600);
+        const float size = std::pow(rng.uniform(0, 1), 6.f) * 3.2f + 0.6f;
+        const float bright = rng.uniform(0.3f, 1);
+        const Rgba tint = mix(hex(0xA0C0FF), hex(0xFFE0C0), rng.uniform(0, 1));
+        for (float dy : {-600.f, 0.f, 600.f}) {
+            glow(c, x, y + dy, size + 0.8f, withAlpha(tint, bright), 1.6f);
+            if (size > 2.6f) {
+                glowLine(c, x - size * 3, y + dy, x + size * 3, y + dy, 1.2f, withAlpha(tint, 0.5f));
+                glowLine(c, x, y + dy - size * 3, x, y + dy + size * 3, 1.2f, withAlpha(tint, 0.5f));
+            }
+        }
+    }
+    return c;
+}
+
+Canvas wordmark(int) {
+    Canvas c(693, 110);
+    Canvas ink(693, 110);
+    textBox(ink, bold(), "KORVANTH", 4, 4, 685, 102, 84, flat(rgb(1, 1, 1)));
+    // Dark rim and drop shadow, then a chrome face with a red core line.
+    blit(c, blurred(silhouette(ink, rgb(0, 0, 0, 0.9f)), 3), 3, 4);
+    Canvas rim = silhouette(ink, hex(0x301010));
+    outline(rim, hex(0x200808), 0.2f);
+    outline(rim, hex(0x200808), 0.2f);
+    blit(c, rim, 0, 0);
+    Canvas face(693, 110);
+    shade(face, 0, 0, 693, 110, [](float x, float y) {
+        const float t = clamp01((y - 13) / 84);
+        Rgba col = t < 0.48f ? mix(hex(0xFFFFFF), hex(0x8894A8), t / 0.48f) : mix(hex(0x402830), hex(0xE0E4F0), (t - 0.48f) / 0.52f);
+        col = mix(col, hex(0xFF3020), std::exp(-std::pow((t - 0.5f) / 0.05f, 2.f)) * 0.8f);
+        col = mix(col, rgb(1, 1, 1), 0.15f * std::pow(0.5f + 0.5f * std::sin(x * 0.02f), 8.f));
+        return col;
+    });
+    for (size_t i = 0; i < c.px.size(); ++i) {
+        Rgba f = face.px[i];
+        f.a = ink.px[i].a;
+        over(c, int(i % 693), int(i / 693), f);
+    }
+    return c;
+}
+
+// ---- the shop panel ----
+
+namespace {
+
+void bevelPanel(Canvas& c, float x, float y, float w, float h, Rgba face, float depth = 3) {
+    fillRect(c, x, y, w, h, scaled(face, 1.4f));
+    fillRect(c, x + depth, y + depth, w - depth, h - depth, scaled(face, 0.5f));
+    vGradient(c, x + depth, y + depth, w - 2 * depth, h - 2 * depth, scaled(face, 1.05f), scaled(face, 0.8f));
+}
+
+void inset(Canvas& c, float x, float y, float w, float h, Rgba glass) {
+    fillRect(c, x - 2, y - 2, w + 4, h + 4, hex(0x05080F));
+    fillRect(c, x - 2, y + h, w + 4, 2, hex(0x6878A0));
+    fillRect(c, x + w, y - 2, 2, h + 4, hex(0x6878A0));
+    vGradient(c, x, y, w, h, glass, scaled(glass, 0.5f));
+}
+
+void led(Canvas& c, float x, float y, Rgba col) {
+    ellipse(c, x, y, 4, 4, hex(0x101010), 1);
+    ellipse(c, x, y, 2.6f, 2.6f, scaled(col, 0.5f), 1);
+    ellipse(c, x - 0.8f, y - 0.8f, 1, 1, mix(col, rgb(1, 1, 1), 0.5f), 1);
+}
+
+}  // namespace
+
+Canvas shopPanel(int) {
+    Canvas c(800, 564);
+    // The console.
+    shade(c, 0, 0, 800, 522, [](float x, float y) {
+        const float grain = fbm(x * 0.01f, y * 0.01f, 71, 4);
+        const float k = 0.35f + 0.2f * grain - 0.1f * (y / 522);
+        return scaled(hex(0x6A7890), k);
+    });
+    for (int i = 0; i < 8; ++i) fillRect(c, 0, i * 66.f + 2, 800, 1, hex(0x9AA8C0, 0.25f));
+    fillRect(c, 0, 0, 800, 3, hex(0xB0C0E0));
+    fillRect(c, 0, 519, 800, 3, hex(0x202838));
+    // Item picture window, description screen and status lines.
+    bevelPanel(c, 60, 20, 296, 228, hex(0x50607A));
+    inset(c, 75, 33, 264, 198, hex(0x0A1424));
+    bevelPanel(c, 92, 262, 354, 196, hex(0x50607A));
+    inset(c, 104, 278, 330, 170, hex(0x0C1A2C));
+    bevelPanel(c, 100, 466, 560, 50, hex(0x485870));
+    inset(c, 110, 472, 540, 40, hex(0x081018));
+    // The item list and the money display.
+    bevelPanel(c, 450, 80, 270, 424, hex(0x50607A));
+    inset(c, 460, 96, 250, 400, hex(0x0A1628));
+    for (int i = 0; i < 24; ++i) fillRect(c, 462, 100 + i * 16.f, 246, 1, hex(0x2A4060, 0.5f));
+    bevelPanel(c, 520, 30, 200, 44, hex(0x50607A));
+    inset(c, 530, 40, 180, 24, hex(0x102010));
+    textBox(c, bold(), "SHOP", 40, 470, 50, 40, 14, flat(hex(0xFFD060)));
+    textBox(c, bold(), "ITEMS", 460, 80, 250, 16, 9, flat(hex(0xC8D8F0)));
+    textBox(c, bold(), "CREDITS", 380, 38, 130, 28, 11, flat(hex(0xC8D8F0)));
+    // Indicator lights where the shop's glints flash.
+    led(c, 378, 262, hex(0xFF3020));
+    led(c, 399, 262, hex(0x30FF40));
+    led(c, 349, 118, hex(0xFF3020));
+    led(c, 349, 137, hex(0x30FF40));
+    led(c, 481, 108 - 20, hex(0xFF3020));
+    led(c, 504, 108 - 20, hex(0x30FF40));
+    led(c, 674, 86 - 20, hex(0xFF3020));
+    led(c, 697, 86 - 20, hex(0x30FF40));
+    // The save-hint strip and its sparkle cells (brighter from left to right).
+    vGradient(c, 0, 523, 800, 22, hex(0x30405C), hex(0x141C2C));
+    fillRect(c, 0, 523, 800, 1, hex(0x90A0C0));
+    for (int k = 0; k < 16; ++k) {
+        const float v = k / 15.f;
+        Canvas cell(16, 18);
+        glow(cell, 8, 9, 8, rgb(0.6f, 0.8f, 1, v), 1.5f);
+        glowLine(cell, 1, 9, 15, 9, 1.2f, rgb(1, 1, 1, v * 0.8f));
+        glowLine(cell, 8, 1, 8, 17, 1.2f, rgb(1, 1, 1, v * 0.8f));
+        blit(c, cell, 117 + 16 * k, 546);
+    }
+    return c;
+}
+
+// ---- the window skin of the sliding dialogs ----
+
+Canvas windowSkin(int) {
+    Canvas c(700, 600);
+    const Rgba steel = hex(0x8894B0), dark = hex(0x1A2238);
+    auto bar = [&](float x, float y, float w, float h, bool vertical) {
+        shade(c, int(x), int(y), int(x + w), int(y + h), [&](float px, float py) {
+            const float t = vertical ? (px - x) / w : (py - y) / h;
+            return scaled(steel, 0.55f + 0.6f * std::sin(t * kPi) * (t < 0.5f ? 1.1f : 0.8f));
+        });
+    };
+    // 4: the body.
+    shade(c, 173, 82, 677, 580, [](float x, float y) {
+        const float grid = (int(x) % 24 == 0 || int(y) % 24 == 0) ? 0.05f : 0;
+        Rgba col = mix(hex(0x14204A), hex(0x060A1C), (y - 82) / 498);
+        col = mix(col, hex(0x6080FF), grid);
+        return withAlpha(col, 0.88f);
+    });
+    // 5, 6: rail and top bar.
+    bar(249, 68, 424, 13, false);
+    bar(249, 45, 417, 21, false);
+    fillRect(c, 249, 54, 417, 2, hex(0x60A0FF));
+    // 7, 8, 9: the left edge, the left bar and its end.
+    bar(158, 153, 15, 424, true);
+    bar(138, 153, 18, 371, true);
+    shade(c, 138, 525, 156, 575, [&](float x, float y) {
+        const float taper = 1 - (y - 525) / 50;
+        const float t = (x - 138) / 18;
+        if (std::fabs(t - 0.5f) > 0.5f * taper + 0.1f) return Rgba{};
+        return scaled(steel, 0.6f + 0.5f * std::sin(t * kPi));
+    });
+    // 10..14: corners and the bottom and right edges.
+    polygonShaded(c, {{174, 576}, {174, 598}, {154, 598}}, [&](float, float) { return scaled(steel, 0.8f); });
+    bar(174, 580, 500, 14, false);
+    polygon(c, {{675, 577}, {696, 598}, {675, 598}}, scaled(steel, 0.7f));
+    polygon(c, {{675, 64}, {694, 83}, {675, 83}}, scaled(steel, 0.9f));
+    bar(677, 82, 15, 495, true);
+    // 3: the flag that flies in from the left.
+    polygonShaded(c, {{0, 8}, {83, 8}, {83, 39}, {10, 39}}, [](float, float y) {
+        return mix(hex(0x4070E0), hex(0x102060), (y - 8) / 31);
+    });
+    fillRect(c, 0, 8, 83, 2, hex(0x90C0FF));
+    // 1: the header badge; 2: the clasp on the left.
+    shade(c, 83, 0, 248, 81, [&](float x, float y) {
+        const float nx = (x - 165) / 82, ny = (y - 44) / 37;
+        const float d = std::fabs(nx) + ny * ny * 0.6f;
+        if (d > 1 || y < 6) return Rgba{};
+        const float k = 0.5f + 0.5f * (1 - d);
+        return mix(scaled(dark, 1.2f), scaled(steel, k), clamp01((d - 0.75f) * 8));
+    });
+    ellipse(c, 165, 42, 18, 18, hex(0x3060C0), 1.5f);
+    ellipse(c, 160, 37, 7, 7, hex(0xA0C8FF), 2);
+    ring(c, 165, 42, 20, 2, hex(0xC8D0E0), 1);
+    shade(c, 130, 82, 173, 153, [&](float x, float y) {
+        const float t = (y - 82) / 71;
+        if (x < 130 + 30 * (1 - t)) return Rgba{};
+        return scaled(steel, 0.6f + 0.4f * (1 - t));
+    });
+    return c;
+}
+
+// ---- the interface sheet ----
+
+namespace {
+
+void pill(Canvas& c, float x, float y, float w, float h, Rgba top, Rgba bottom, Rgba edge) {
+    const float r = h / 2;
+    shade(c, int(x), int(y), int(x + w), int(y + h), [&](float px, float py) {
+        const float qx = std::max(std::fabs(px - (x + w / 2)) - (w / 2 - r), 0.f);
+        const float d = std::hypot(qx, py - (y + h / 2)) - r + 0.5f;
+        Rgba col = mix(top, bottom, (py - y) / h);
+        if (d > -1.2f) col = edge;
+        col.a *= clamp01(0.5f - d);
+        return col;
+    });
+}
+
+// A button in three 8-pixel slices: caps at x and x + 16, the middle at x + 8.
+void buttonSlices(Canvas& c, int x, int y, Rgba face, bool lit) {
+    Canvas strip(40, 15);
+    const Rgba top = lit ? mix(face, rgb(1, 1, 1), 0.55f) : mix(face, rgb(1, 1, 1), 0.2f);
+    const Rgba bottom = lit ? face : scaled(face, 0.55f);
+    pill(strip, 0, 0, 40, 15, top, bottom, lit ? hex(0xFFFFFF) : scaled(face, 0.35f));
+    blit(c, crop(strip, 0, 0, 8, 15), x, y);
+    blit(c, crop(strip, 16, 0, 8, 15), x + 8, y);
+    blit(c, crop(strip, 32, 0, 8, 15), x + 16, y);
+}
+
+std::vector<Pt> starPoints(float cx, float cy, float r) {
+    std::vector<Pt> pts;
+    for (int k = 0; k < 10; ++k) {
+        const float a = -kPi / 2 + k * kPi / 5;
+        const float rr = k % 2 ? r * 0.42f : r;
+        pts.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
+    }
+    return pts;
+}
+
+// The dialog frame: one tile of a large virtual frame, given how far its
+// pixels lie from the frame's left, top, right and bottom sides.
+void frameTile(Canvas& c, int x, int y, int w, int h, bool left, bool top, bool right, bool bottom) {
+    shade(c, x, y, x + w, y + h, [&](float px, float py) {
+        const float i = px - x, j = py - y;
+        const float dl = left ? i : 99, dt = top ? j : 99, dr = right ? w - i : 99, db = bottom ? h - j : 99;
+        const float dx = std::min(dl, dr), dy = std::min(dt, db);
+        float d = std::min(dx, dy);
+        if (dx < 8 && dy < 8) d = 8 - std::hypot(8 - dx, 8 - dy);   // rounded corners
+        if (d < 0) return Rgba{};
+        if (d < 1.5f) return hex(0x0A0E18);
+        if (d < 5) return scaled(hex(0x98A8C8), 0.7f + 0.3f * ((dt < dl && dt < dr) || (dl < db && dl < dt) ? 1.f : 0.6f));
+        if (d < 6.5f) return hex(0x2A3450);
+        return withAlpha(mix(hex(0x182448), hex(0x0A1028), clamp01((d - 6) / 30)), 0.92f);
+    });
+}
+
+}  // namespace
+
+Canvas interfaceSheet(int) {
+    Canvas c(256, 336);
+    // Life, score x2 and x5 icons; rank-mark bars; armour.
+    {
+        Canvas ship(16, 10);
+        polygon(ship, {{8, 0}, {10, 4}, {15, 8}, {15, 10}, {1, 10}, {1, 8}, {6, 4}}, hex(0xC8D4E8));
+        polygon(ship, {{8, 0}, {9, 3}, {7, 3}}, hex(0xE03828));
+        blit(c, ship, 0, 0);
+    }
+    pill(c, 16, 0, 16, 10, hex(0x60D0FF), hex(0x2070C0), hex(0x103060));
+    textBox(c, bold(), "X2", 16, 0, 16, 10, 6, flat(hex(0xFFFFFF)), 1.4f);
+    pill(c, 32, 0, 16, 10, hex(0xFF70B0), hex(0xC02060), hex(0x501030));
+    textBox(c, bold(), "X5", 32, 0, 16, 10, 6, flat(hex(0xFFFFFF)), 1.4f);
+    const uint32_t markColours[6] = {0xD08040, 0xD0D8E8, 0xFFD030, 0x40E060, 0x40A0FF, 0xE060FF};
+    for (int bit = 0; bit < 6; ++bit) {
+        const float x = 48.f + 16 * (bit / 2), y = 4.f * (bit % 2);
+        pill(c, x, y, 16, 4, mix(hex(markColours[bit]), rgb(1, 1, 1), 0.4f), hex(markColours[bit]), scaled(hex(markColours[bit]), 0.5f));
+    }
+    polygonShaded(c, {{97, 0}, {111, 0}, {111, 5}, {104, 11}, {97, 5}}, [](float x, float) {
+        return mix(hex(0xE0E8F0), hex(0x606C80), clamp01((x - 97) / 14));
+    });
+    // Scoop strips: a thin band of light in row 11.
+    shade(c, 0, 11, 128, 21, [](float, float y) {
+        const float t = std::fabs(y - 16) / 5;
+        return rgb(0.6f, 1, 0.8f, clamp01(1 - t) * 0.9f);
+    });
+    // The mouse pointer.
+    {
+        Canvas ptr(40, 42);
+        const std::vector<Pt> arrow = {{2, 2}, {30, 22}, {18, 24}, {25, 38}, {19, 40}, {12, 27}, {3, 34}};
+        polygon(ptr, arrow, hex(0x101828));
+        std::vector<Pt> inner;
+        for (const Pt& p : arrow) inner.push_back({p.x + (12 - p.x) * 0.12f, p.y + (22 - p.y) * 0.1f});
+        polygonShaded(ptr, inner, [](float x, float y) { return mix(hex(0xFFFFFF), hex(0x80B0F0), clamp01((x + y) / 60)); });
+        blit(c, ptr, 0, 22);
+    }
+    // Status bars: speed, bullets, power-up time, bullet speed.
+    const uint32_t bars[4] = {0x40E060, 0xFFD040, 0x40A0FF, 0xFF5040};
+    for (int i = 0; i < 4; ++i) {
+        const float y = 22.f + 6 * i, x = i == 3 ? 43.f : 45.f;
+        hGradient(c, x, y, 110 - x, 5, scaled(hex(bars[i]), 0.7f), mix(hex(bars[i]), rgb(1, 1, 1), 0.4f));
+        fillRect(c, x, y, 110 - x, 1, rgb(1, 1, 1, 0.5f));
+    }
+    // Boss bar fill columns (low, middle, high health) and the frame piece.
+    fillRect(c, 48, 48, 2, 9, hex(0xFF3020));
+    fillRect(c, 64, 48, 2, 9, hex(0xFFD020));
+    fillRect(c, 80, 48, 2, 9, hex(0x40F040));
+    fillRect(c, 48, 57, 8, 13, hex(0x101820, 0.8f));
+    fillRect(c, 48, 57, 8, 2, hex(0xC0C8D8));
+    fillRect(c, 48, 68, 8, 2, hex(0x808898));
+    // Freeze bar.
+    hGradient(c, 0, 64, 43, 14, hex(0x4080FF), hex(0xD0F4FF));
+    fillRect(c, 0, 64, 43, 1, rgb(1, 1, 1, 0.8f));
+    // Milestones: unlit (its red channel drives the greyed copy) and lit; a tick.
+    clearRect(c, 0, 78, 20, 12);
+    polygonShaded(c, {{5.5f, 79}, {9, 84}, {5.5f, 89}, {2, 84}}, [](float, float y) {
+        return mix(hex(0xC06040), hex(0x402020), (y - 79) / 10);
+    });
+    polygonShaded(c, {{14, 79}, {18, 84}, {14, 89}, {10, 84}}, [](float, float y) {
+        return mix(hex(0xFFFFA0), hex(0xFF9000), (y - 79) / 10);
+    });
+    line(c, 22, 85, 25, 87.5f, 1.6f, hex(0x40FF40));
+    line(c, 25, 87.5f, 29.5f, 81.5f, 1.6f, hex(0x40FF40));
+    // Buttons: dialog styles 6 (64), 5 and 7 (96); menu styles 1..3 (0, 24, 48).
+    buttonSlices(c, 64, 57, hex(0x7040C0), false);
+    buttonSlices(c, 64, 72, hex(0x7040C0), true);
+    buttonSlices(c, 96, 120, hex(0x2080A0), false);
+    buttonSlices(c, 96, 135, hex(0x2080A0), true);
+    buttonSlices(c, 96, 150, hex(0xA04020), false);
+    buttonSlices(c, 96, 165, hex(0xA04020), true);
+    buttonSlices(c, 0, 254, hex(0x3060C0), false);
+    buttonSlices(c, 0, 269, hex(0x3060C0), true);
+    buttonSlices(c, 24, 254, hex(0x30A050), false);
+    buttonSlices(c, 24, 269, hex(0x30A050), true);
+    buttonSlices(c, 48, 254, hex(0xC05020), false);
+    buttonSlices(c, 48, 269, hex(0xC05020), true);
+    // Stars: bronze, silver, gold.
+    const uint32_t starColours[3] = {0xD08040, 0xD8E0F0, 0xFFD030};
+    for (int i = 0; i < 3; ++i) {
+        polygonShaded(c, starPoints(i * 16 + 8.f, 168, 7.5f), [&](float, float y) {
+            return mix(mix(hex(starColours[i]), rgb(1, 1, 1), 0.5f), scaled(hex(starColours[i]), 0.7f), (y - 160) / 15);
+        });
+    }
+    // Tooltip plate: left cap, middle, right cap.
+    {
+        Canvas plate(40, 11);
+        pill(plate, 0, 0, 40, 11, hex(0x303C58, 0.95f), hex(0x141C30, 0.95f), hex(0xA0B0D0));
+        blit(c, crop(plate, 0, 0, 8, 11), 0, 175);
+        blit(c, crop(plate, 16, 0, 8, 11), 8, 175);
+        blit(c, crop(plate, 32, 0, 8, 11), 16, 175);
+    }
+    // Meteor-storm speed gauge: slices from green (low) to red (high), and its base.
+    for (int row = 160; row <= 174; ++row)
+        fillRect(c, 48, float(row), 16, 1, mix(hex(0xFF3020), hex(0x40FF40), (row - 160) / 14.f));
+    fillRect(c, 48, 176, 16, 6, hex(0x8090A8));
+    fillRect(c, 48, 176, 16, 1, hex(0xE0E8F0));
+    // Countdown bar column.
+    for (int row = 159; row <= 181; ++row) fillRect(c, 64, float(row), 2, 1, mix(hex(0xFF4020), hex(0x40FF80), (row - 159) / 22.f));
+    // Countdown icons: drunk, x2, x5, shield, scoop, mirror.
+    ellipse(c, 34.5f, 186, 2.5f, 3.8f, hex(0x90E030), 0.8f);
+    fillRect(c, 48, 182, 6, 5, hex(0x30C0FF));
+    fillRect(c, 64, 182, 6, 5, hex(0xFF4080));
+    ring(c, 83, 185, 2.3f, 1.2f, hex(0x60B0FF), 0.8f);
+    polygon(c, {{96, 182}, {101, 182}, {98.5f, 187}}, hex(0x80FF40));
+    fillRect(c, 112, 182, 2.5f, 5, hex(0xC0C0FF));
+    fillRect(c, 115, 182, 2.5f, 5, hex(0x8080E0));
+    // The background flash: a soft white glow.
+    shade(c, 128, 158, 160, 190, [](float x, float y) {
+        const float d = std::hypot(x - 144, y - 174) / 16;
+        return rgb(1, 1, 1, std::pow(clamp01(1 - d), 1.5f));
+    });
+    // Dialog frame tiles.
+    frameTile(c, 0, 190, 32, 32, true, true, false, false);
+    frameTile(c, 32, 190, 16, 32, false, true, false, false);
+    frameTile(c, 48, 190, 32, 32, false, true, true, false);
+    frameTile(c, 0, 222, 32, 32, true, false, false, true);
+    frameTile(c, 32, 222, 16, 32, false, false, false, true);
+    frameTile(c, 48, 222, 32, 32, false, false, true, true);
+    frameTile(c, 80, 190, 32, 16, false, false, true, false);
+    frameTile(c, 80, 206, 32, 16, true, false, false, false);
+    frameTile(c, 112, 190, 32, 32, false, false, false, false);
+    // Luck cards: a clover, and a golden one for the tenth.
+    for (int k = 0; k < 2; ++k) {
+        const float x = 80.f + 32 * k;
+        const Rgba face = k ? hex(0xFFD040) : hex(0xF0F0E8);
+        fillRect(c, x, 254, 19, 20, hex(0x202020));
+        fillRect(c, x + 1, 255, 17, 18, face);
+        for (int leaf = 0; leaf < 4; ++leaf) {
+            const float a = leaf * kPi / 2 + kPi / 4;
+            ellipse(c, x + 9.5f + std::cos(a) * 3.2f, 263 + std::sin(a) * 3.2f, 2.8f, 2.8f, hex(0x20A040), 0.8f);
+        }
+        line(c, x + 9.5f, 264, x + 11.5f, 270, 1, hex(0x207030));
+    }
+    // Load indicator: a spinning disc.
+    ring(c, 110, 298, 11, 3, hex(0xE0E8FF), 1);
+    ellipse(c, 110, 298, 4, 4, hex(0x80A0FF), 1);
+    polygon(c, {{110, 286}, {116, 292}, {110, 294}}, hex(0xFFFFFF));
+    // Heading ornaments: wings pointing away from the heading.
+    for (int side = 0; side < 2; ++side) {
+        Canvas orn(48, 44);
+        for (int k = 0; k < 4; ++k) {
+            const float y0 = 10.f + k * 7, len = 44.f - k * 8;
+            polygonShaded(orn, {{46, 22}, {46 - len, y0}, {46 - len + 6, y0 + 5}, {46, 26}}, [&](float x, float) {
+                return mix(hex(0x8090B0), hex(0xFFE090), clamp01(x / 48));
+            });
+        }
+        ellipse(orn, 43, 24, 4, 4, hex(0xFF4030), 1);
+        if (side == 1) {
+            Canvas flipped(48, 44);
+            for (int j = 0; j < 44; ++j)
+                for (int i = 0; i < 48; ++i) flipped.at(47 - i, j) = orn.at(i, j);
+            orn = flipped;
+        }
+        blit(c, orn, side * 48, 286);
+    }
+    return c;
+}
+
+// ---- splash pictures ----
+
+Canvas makerSplash(int) {
+    Canvas c(800, 600, rgb(0, 0, 0));
+    shade(c, 0, 0, 800, 600, [](float x, float y) {
+        const float d = std::hypot(x - 400, y - 280) / 520;
+        return scaled(hex(0x1A2440), clamp01(1 - d));
+    });
+    // An emblem: a ringed planet rising behind a horizon line.
+    glow(c, 400, 260, 170, withAlpha(hex(0x4070FF), 0.5f), 2);
+    shade(c, 300, 160, 500, 360, [](float x, float y) {
+        const float nx = (x - 400) / 90, ny = (y - 260) / 90;
+        const float d2 = nx * nx + ny * ny;
+        if (d2 > 1) return Rgba{};
+        const float nz = std::sqrt(1 - d2);
+        const float l = clamp01(-0.5f * nx - 0.5f * ny + 0.7f * nz);
+        return withAlpha(mix(hex(0x101838), hex(0x80B0FF), l), clamp01((1 - std::sqrt(d2)) * 60));
+    });
+    for (int i = 0; i < 3; ++i) ring(c, 400, 260, 120.f + i * 9, 2.5f - i * 0.6f, hex(0xC0D8FF, 0.8f - i * 0.2f), 1.5f);
+    text(c, bold(), "PRESENTS", 400, 470, 22, hex(0xC8D4F0));
+    fillRect(c, 250, 490, 300, 2, hex(0x4060A0));
+    return c;
+}
+
+Canvas titleSplash(int) {
+    Canvas c = starfield(1);
+    // A large planet low on the horizon.
+    shade(c, 0, 380, 800, 600, [](float x, float y) {
+        const float nx = (x - 400) / 560, ny = (y - 1000) / 560;
+        const float d2 = nx * nx + ny * ny;
+        if (d2 > 1) return Rgba{};
+        const float n = fbm(x * 0.01f, y * 0.02f, 5, 5);
+        const float rim = std::exp(-std::pow((std::sqrt(d2) - 1) / 0.01f, 2.f));
+        Rgba col = mix(hex(0x102040), hex(0x4070A0), n * (1 - (y - 440) / 300));
+        col = mix(col, hex(0x80C0FF), rim);
+        return withAlpha(col, clamp01((1 - std::sqrt(d2)) * 400));
+    });
+    glow(c, 400, 440, 420, withAlpha(hex(0x3080FF), 0.25f), 3);
+    Canvas ship = logoFighter(0);
+    Canvas shadow = logoFighter(1);
+    blitScaled(c, shadow, 290, 210, 240, 240, 0.6f);
+    blitScaled(c, ship, 280, 200, 240, 240);
+    glow(c, 390, 440, 30, withAlpha(hex(0xFFB040), 0.9f));
+    glow(c, 410, 440, 30, withAlpha(hex(0xFFB040), 0.9f));
+    blit(c, wordmark(0), 53, 60);
+    text(c, bold(), "DEVELOPMENT PICTURES", 400, 570, 11, hex(0x8090B0));
+    return c;
+}
+
+}  // namespace Art
