@@ -3,6 +3,7 @@
 #include "flow/game_phases.h"
 
 #include "app/game.h"
+#include "audio/music.h"
 #include "flow/game_screen.h"
 
 namespace Game {
@@ -29,6 +30,8 @@ void StartGame(bool newGame) {
     (void)newGame;
     duelPointers = Game::mode == Game::Mode::Together;
     Game::phase = Game::Phase::GetReady;
+    Game::musicKind = Game::MusicGame;   // the level music of a started game
+    PlayMusicTrack("korvanth");
 }
 
 bool UpdatePhase() {
