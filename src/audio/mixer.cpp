@@ -31,11 +31,12 @@ private:
 };
 
 // KORVANTH_MUTE and KORVANTH_VOLUME are read once, at the first callback
-// after the device opened (the callbacks run one at a time).
+// after the device opened (the callbacks run one at a time), from the
+// process environment as it is then.
 void readEnvironment() {
     if (gEnvRead.load(std::memory_order_acquire)) return;
-    gState.mute = SDL_getenv("KORVANTH_MUTE") != nullptr;
-    const char* volume = SDL_getenv("KORVANTH_VOLUME");
+    gState.mute = SDL_getenv_unsafe("KORVANTH_MUTE") != nullptr;
+    const char* volume = SDL_getenv_unsafe("KORVANTH_VOLUME");
     gState.masterGain = volume ? static_cast<float>(SDL_atof(volume)) : 1.0f;
     gEnvRead.store(true, std::memory_order_release);
 }
