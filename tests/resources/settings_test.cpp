@@ -230,6 +230,23 @@ TEST(Settings, ImportsTheFirstOlderFileOfTheRightSizeAndSavesIt) {
     EXPECT_EQ(Settings::raw()[100], 0x11);
 }
 
+TEST(Settings, LoadImportsFromTheHomeFoldersDocuments) {
+    DataFolder data;
+    TempDir home;
+    EnvGuard env("HOME", home.path().c_str());
+    std::vector<std::string> dirs = Settings::originalDataDirs();
+    ASSERT_FALSE(dirs.empty());
+    if (dirs.size() == 2 && TestSupport::fileExists(dirs[0] + "KorVanth.inf"))
+        GTEST_SKIP() << "this machine's documents folder holds an older settings file";
+    std::filesystem::create_directories(home.file("Documents/korvanth"));
+    TestSupport::writeFile(home.file("Documents/korvanth/KorVanth.inf"), markedBlock(0x33));
+    Settings::presetsAtStart = false;
+    Settings::load();
+    EXPECT_EQ(Settings::raw()[200], 0x33);
+    EXPECT_FALSE(Settings::presetsAtStart);
+    EXPECT_EQ(TestSupport::readFile(data.inf()), currentBlock());
+}
+
 TEST(Settings, OlderFolders) {
     struct Case {
         const char* documents;

@@ -68,4 +68,14 @@ TEST(PackWriter, GnuTarAcceptsTheTarWriter) {
         EXPECT_EQ(TestSupport::readFile(dir.file("out/" + e.name)), e.bytes) << e.name;
 }
 
+TEST(PackWriter, GeneratedInstallPackOpens) {
+    Pac pac;
+    ASSERT_TRUE(pac.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+    EXPECT_FALSE(pac.entries.empty());
+    for (const auto& [name, entry] : pac.entries) {
+        if (entry.size == 0) continue;
+        EXPECT_EQ(pac.read(name).size(), entry.size) << name;
+    }
+}
+
 }  // namespace
