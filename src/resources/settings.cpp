@@ -74,8 +74,9 @@ constexpr Default kDefaults[] = {
 constexpr uint32_t kKeyRows[] = {keyFire, keyLeft, keyRight, keyUp, keyDown,
                                  keyRocket, keySpare, keyPause, keyProfile};
 
+// Platform folders may end in either separator (Windows answers with '\\').
 std::string withSlash(std::string s) {
-    if (s.empty() || s.back() != '/') s += '/';
+    if (s.empty() || (s.back() != '/' && s.back() != '\\')) s += '/';
     return s;
 }
 

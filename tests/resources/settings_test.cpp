@@ -260,6 +260,7 @@ TEST(Settings, OlderFolders) {
         {"/h/Documents", "/h/", {"/h/Documents/korvanth/"}},
         {nullptr, "/h", {"/h/Documents/korvanth/"}},
         {"/d", nullptr, {"/d/korvanth/"}},
+        {"C:\\Docs\\", nullptr, {"C:\\Docs\\korvanth/"}},
         {nullptr, nullptr, {}},
         {"", "", {}},
     };
