@@ -150,6 +150,10 @@ bool init() {
         SDL_Log("SDL_Init: %s", SDL_GetError());
         return false;
     }
+    // Headless runs show nothing: the window surface needs no GPU upload, and
+    // leaving it out keeps the GL driver from being loaded at all.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && SDL_strcmp(driver, "offscreen") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
     if (background()) {
         SDL_SetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN, "0");
