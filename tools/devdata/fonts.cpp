@@ -21,19 +21,23 @@ const char* kBold = "DejaVuSans-Bold.ttf";
 // squeezed when wider, baseline `base` pixels below the box top. Nothing
 // spills outside the box.
 void glyphInBox(Canvas& sheet, int ch, int x, int y, int w, int h, float base, float cap, const Shader& colour,
-                float sharpen = 1, bool centred = true) {
+                float sharpen = 1, bool centred = true, bool normalize = false) {
     const Font& f = font(kBold);
     const float scale = capScale(f, cap);
     // Measure first by drawing into a scratch cell, then place.
     Canvas probe(w * 3 + 16, h);
     glyph(probe, f, ch, float(w + 8), base, scale, colour, float(w), sharpen);
     int minX = probe.w, maxX = -1;
+    float peak = 0;
     for (int j = 0; j < probe.h; ++j)
         for (int i = 0; i < probe.w; ++i)
             if (probe.at(i, j).a > 0.02f) {
                 minX = std::min(minX, i);
                 maxX = std::max(maxX, i);
+                peak = std::max(peak, probe.at(i, j).a);
             }
+    // Hair-thin glyphs squeezed into one or two columns get their full strength back.
+    const float gain = normalize && peak > 0 ? 1 / peak : 1;
     if (maxX < 0) return;
     const int inkW = maxX - minX + 1;
     const int left = centred ? (w - inkW) / 2 : 0;
@@ -44,6 +48,7 @@ void glyphInBox(Canvas& sheet, int ch, int x, int y, int w, int h, float base, f
             if (pi < 0 || pi >= probe.w) continue;
             Rgba p = probe.at(pi, j);
             if (p.a <= 0) continue;
+            p.a = std::min(1.f, p.a * gain);
             // Re-colour in sheet coordinates so gradients follow the sheet rows.
             Rgba col = colour(float(x + i) + 0.5f, float(y + j) + 0.5f);
             over(sheet, x + i, y + j, col, p.a);
@@ -102,7 +107,13 @@ Canvas mediumSheet() {
         for (int cell = 0; cell < cells; ++cell) {
             const char ch = kMediumCells[cell];
             if (ch == ' ') continue;
-            glyphInBox(c, ch, cell * 12, y, 12, 9, 9, 9, col, 1.4f);
+            if (ch == '_') {
+                shade(c, cell * 12, y + 7, cell * 12 + 10, y + 9, col);
+                continue;
+            }
+            // 'C' and 'E' start at the cell's left edge: the euro is copied
+            // from fixed columns of these two glyphs.
+            glyphInBox(c, ch, cell * 12, y, 12, 9, 9, 9, col, 1.4f, ch != 'C' && ch != 'E');
         }
     }
     return c;
@@ -137,7 +148,11 @@ Canvas smallSheet() {
                 smallCursor(c, cell * 8, y, col);
                 continue;
             }
-            glyphInBox(c, ch, cell * 8, y, 8, 8, 7, 7, col, 1.6f);
+            if (ch == '_') {
+                shade(c, cell * 8, y + 6, cell * 8 + 7, y + 8, col);
+                continue;
+            }
+            glyphInBox(c, ch, cell * 8, y, 8, 8, 7, 7, col, 1.6f, ch != 'C' && ch != 'E');
         }
     };
     for (int colour = 1; colour <= 4; ++colour) fixedRow(colour, 8 * colour + 5);
@@ -147,7 +162,7 @@ Canvas smallSheet() {
     auto altRow = [&](int y, Band band) {
         const Shader col = bandShader(band, float(y), 8);
         for (int cell = 0; cell < 74; ++cell)
-            glyphInBox(c, kAltCells[cell], cell * 8, y, kAltWidths[cell], 8, 7, 6, col, 1.7f);
+            glyphInBox(c, kAltCells[cell], cell * 8, y, kAltWidths[cell], 8, 7, 6, col, 1.7f, false, true);
     };
     altRow(78, {0xD0E0F0, 0x90A8C8});
     altRow(86, {0xFFFFFF, 0xFFE8A0});

@@ -42,23 +42,22 @@ std::vector<Pt> place(const std::vector<Pt>& pts, float cx, float cy, float s, f
 
 void drawBirdShape(Canvas& c, float cx, float cy, float size, const Shader& fill) {
     const float s = size / 2;
-    for (int side = -1; side <= 1; side += 2) {
-        // Each wing is a fan of long feathers, raised like a heraldic eagle.
-        for (int k = 0; k < 6; ++k) {
-            const float a = -0.35f - k * 0.22f;
-            const float len = 0.95f - k * 0.08f;
-            const std::vector<Pt> feather = {{0.08f, -0.05f}, {std::cos(a) * len, std::sin(a) * len - 0.05f},
-                                             {std::cos(a - 0.12f) * (len - 0.1f), std::sin(a - 0.12f) * (len - 0.1f) + 0.06f},
-                                             {0.1f, 0.12f}};
-            polygonShaded(c, place(feather, cx, cy, s, 0, float(side)), fill);
-        }
-    }
-    polygonShaded(c, place({{0, -0.62f}, {0.12f, -0.4f}, {0.16f, 0.1f}, {0.1f, 0.45f}, {0, 0.55f}, {-0.1f, 0.45f}, {-0.16f, 0.1f}, {-0.12f, -0.4f}},
+    // A heraldic eagle: raised wings with a row of long feathers along their
+    // lower edge, a round head with a hooked beak and a fanned tail.
+    const std::vector<Pt> wing = {{0.1f, -0.22f}, {0.42f, -0.7f}, {0.7f, -0.86f}, {0.98f, -0.8f}, {0.9f, -0.56f},
+                                  {0.96f, -0.5f}, {0.84f, -0.3f}, {0.9f, -0.22f}, {0.74f, -0.06f}, {0.76f, 0.02f},
+                                  {0.58f, 0.1f}, {0.56f, 0.2f}, {0.38f, 0.2f}, {0.14f, 0.1f}};
+    polygonShaded(c, place(wing, cx, cy, s), fill);
+    polygonShaded(c, place(wing, cx, cy, s, 0, -1), fill);
+    polygonShaded(c, place({{0, -0.42f}, {0.17f, -0.28f}, {0.2f, 0.1f}, {0.13f, 0.42f}, {0, 0.5f}, {-0.13f, 0.42f},
+                            {-0.2f, 0.1f}, {-0.17f, -0.28f}},
                            cx, cy, s),
                   fill);
-    // Head turned to the side, with a hooked beak; tail feathers below.
-    polygonShaded(c, place({{-0.02f, -0.72f}, {0.14f, -0.66f}, {0.26f, -0.58f}, {0.12f, -0.55f}, {0.08f, -0.45f}, {-0.1f, -0.5f}}, cx, cy, s), fill);
-    polygonShaded(c, place({{-0.05f, 0.5f}, {-0.28f, 0.92f}, {0, 0.8f}, {0.28f, 0.92f}, {0.05f, 0.5f}}, cx, cy, s), fill);
+    ellipse(c, cx, cy - 0.52f * s, 0.14f * s, 0.14f * s, fill(cx, cy - 0.52f * s), 1.5f);
+    polygonShaded(c, place({{0.08f, -0.62f}, {0.3f, -0.56f}, {0.24f, -0.46f}, {0.2f, -0.5f}, {0.1f, -0.46f}}, cx, cy, s), fill);
+    polygonShaded(c, place({{-0.1f, 0.42f}, {-0.34f, 0.9f}, {-0.12f, 0.8f}, {0, 0.96f}, {0.12f, 0.8f}, {0.34f, 0.9f}, {0.1f, 0.42f}},
+                           cx, cy, s),
+                  fill);
 }
 
 void drawSwordShape(Canvas& c, float cx, float cy, float size, float angle, bool glowOnly) {
@@ -207,9 +206,9 @@ Canvas starfield(int n) {
         const Rgba tint = mix(hex(0xA0C0FF), hex(0xFFE0C0), rng.uniform(0, 1));
         for (float dy : {-600.f, 0.f, 600.f}) {
             glow(c, x, y + dy, size + 0.8f, withAlpha(tint, bright), 1.6f);
-            if (size > 2.6f) {
-                glowLine(c, x - size * 3, y + dy, x + size * 3, y + dy, 1.2f, withAlpha(tint, 0.5f));
-                glowLine(c, x, y + dy - size * 3, x, y + dy + size * 3, 1.2f, withAlpha(tint, 0.5f));
+            if (size > 3.1f) {
+                glowLine(c, x - size * 2.5f, y + dy, x + size * 2.5f, y + dy, 1.1f, withAlpha(tint, 0.35f));
+                glowLine(c, x, y + dy - size * 2.5f, x, y + dy + size * 2.5f, 1.1f, withAlpha(tint, 0.35f));
             }
         }
     }

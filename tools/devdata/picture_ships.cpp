@@ -35,10 +35,10 @@ Shader metal(Rgba base, float cx, float halfWidth, float light) {
 
 // The player's fighter seen from above, turned about its long axis by `bank`
 // (-1 hard left .. 1 hard right). Outline in unit coordinates, nose up.
-void drawFighter(Canvas& c, float cx, float cy, float size, float bank, Rgba hull, Rgba accent, bool detail) {
+void drawFighter(Canvas& c, float cx, float cy, float size, float bank, Rgba hull, Rgba accent, bool detail, float wide = 1) {
     const float turn = bank * 0.9f;              // radians about the long axis
     const float cosT = std::cos(turn), sinT = std::sin(turn);
-    auto proj = [&](float x, float y, float z) { return Pt{cx + (x * cosT + z * sinT) * size, cy + y * size}; };
+    auto proj = [&](float x, float y, float z) { return Pt{cx + (x * cosT + z * sinT) * size * wide, cy + y * size}; };
     auto poly = [&](std::initializer_list<std::array<float, 3>> pts) {
         std::vector<Pt> out;
         for (const auto& p : pts) out.push_back(proj(p[0], p[1], p[2]));
@@ -101,7 +101,7 @@ Canvas fighter(int player) {
     const Rgba accent = player == 0 ? hex(0xE03828) : hex(0x28B050);
     for (int col = 0; col < 11; ++col) {
         const float bank = (col - 5) / 5.f;
-        inCell(c, col * 40, 0, 40, 27, [&](Canvas& cell) { drawFighter(cell, 20, 13.2f, 13.f, bank, hull, accent, false); });
+        inCell(c, col * 40, 0, 40, 27, [&](Canvas& cell) { drawFighter(cell, 20, 13.2f, 13.f, bank, hull, accent, false, 1.4f); });
     }
     return c;
 }

@@ -214,6 +214,13 @@ void dumpPictures(const PackEntries& pack, const std::string& dir) {
         Canvas pic;
         if (endsWith(e.name, ".hma") || !decode(e.bytes, pic)) continue;
         writeFile(dir + "/" + stemOf(e.name) + ".png", Paint::encodePng(pic));
+        if (pic.w > 700 || pic.h > 400) continue;
+        // A nearest-neighbour enlargement over dark grey, for the small sheets.
+        const int k = pic.w * 3 <= 2000 ? 3 : 2;
+        Canvas big(pic.w * k, pic.h * k, Paint::rgb(0.2f, 0.2f, 0.22f));
+        for (int y = 0; y < big.h; ++y)
+            for (int x = 0; x < big.w; ++x) Paint::over(big, x, y, pic.at(x / k, y / k));
+        writeFile(dir + "/" + stemOf(e.name) + "_zoom.png", Paint::encodePng(big));
     }
 }
 
