@@ -72,7 +72,7 @@ void ScreenTitle() {
     drawCentred(Gfx::korvanthLogoSword, 60);
     drawCentred(Gfx::korvanthLogoFighter, 60);
     drawCentred(Gfx::newlogo3, 240);
-    DrawTextMedium("KORVANTH", -5000, 330, 1);
+    DrawTextMedium("KORVANTH", -5000, 380, 1);
     DrawTitleHints();
     DrawTextMedium("J  JUKEBOX      ESC  QUIT", -5000, 520, 0);
 }

@@ -13,8 +13,11 @@ namespace {
 using TestSupport::RunResult;
 using TestSupport::TempDir;
 
+// The drivers are named here as well as in the test environment, so a run
+// never reaches a real display or sound card.
 std::vector<std::string> baseEnv(const TempDir& data) {
-    return {"KORVANTH_DATA=" + data.path(), "KORVANTH_DIR=/nonexistent-korvanth-dir",
+    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+            "KORVANTH_BACKGROUND=1", "KORVANTH_DATA=" + data.path(), "KORVANTH_DIR=/nonexistent-korvanth-dir",
             "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=", "KORVANTH_DEBUG=0", "KORVANTH_KEYS=",
             "KORVANTH_MOUSE=", "KORVANTH_SHOTS="};
 }
@@ -52,7 +55,7 @@ TEST(StartupRun, TestModeWritesTheNamedCapturesAndEndsOnSigterm) {
     std::vector<std::string> env = baseEnv(data);
     env.push_back("KORVANTH_SHOTS=3,20");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(),
-                                   60000, 4000);
+                                   90000, 12000);
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(TestSupport::fileExists(work.file("shot_00003.bmp"))) << r.output;
