@@ -15,19 +15,22 @@ enum class Kind { Low, High, Band };
 
 void biquad(Buffer& b, int rate, const Curve& cutoff, double q, Kind kind) {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double lastF = -1, b0 = 0, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         double f = std::clamp(cutoff(double(i) / rate), 10.0, rate * 0.45);
-        double w = 2 * kPi * f / rate;
-        double cw = std::cos(w), alpha = std::sin(w) / (2 * q);
-        double b0, b1, b2;
-        if (kind == Kind::Low) {
-            b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = b0;
-        } else if (kind == Kind::High) {
-            b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = b0;
-        } else {
-            b0 = alpha; b1 = 0; b2 = -alpha;
+        if (f != lastF) {   // a fixed cutoff needs its coefficients once
+            lastF = f;
+            double w = 2 * kPi * f / rate;
+            double cw = std::cos(w), alpha = std::sin(w) / (2 * q);
+            if (kind == Kind::Low) {
+                b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = b0;
+            } else if (kind == Kind::High) {
+                b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = b0;
+            } else {
+                b0 = alpha; b1 = 0; b2 = -alpha;
+            }
+            a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
         }
-        double a0 = 1 + alpha, a1 = -2 * cw, a2 = 1 - alpha;
         double x = b[i];
         double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
         x2 = x1; x1 = x; y2 = y1; y1 = y;
