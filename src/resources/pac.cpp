@@ -112,48 +112,69 @@ bool Pac::load(const std::string& path) {
     return ok;
 }
 
+namespace {
+
+// The whole directory into pending, checked against the file; false when it
+// is cut short or any record does not fit.
+bool readDirectory(ChunkReader& in, uint64_t fileSize, std::vector<Pending>& pending) {
+    uint32_t count = 0;
+    if (!in.u32(count)) return false;
+    // Each record takes at least 10 bytes, which bounds the reservation.
+    pending.reserve(std::min<uint64_t>(count, (fileSize - 8) / 10));
+    for (uint32_t i = 0; i < count; ++i) {
+        Pending r;
+        uint32_t len = 0;
+        if (!in.u16(len)) return false;
+        r.name.resize(len);
+        if (!in.take(r.name.data(), len) || !in.u32(r.size) || !in.u32(r.packed)) return false;
+        pending.push_back(std::move(r));
+    }
+    uint64_t offset = in.pos;
+    for (const Pending& r : pending) {
+        if (!recordFits(r, offset, fileSize)) return false;
+        offset += r.packed ? r.packed : r.size;
+    }
+    return true;
+}
+
+void walkTar(SDL_IOStream* io, uint64_t fileSize, uint32_t fileId,
+             std::unordered_map<std::string, Pac::Entry>& entries) {
+    uint64_t p = 0;
+    uint8_t header[kTarBlock];
+    while (p <= fileSize && fileSize - p >= kTarBlock) {
+        if (SDL_SeekIO(io, Sint64(p), SDL_IO_SEEK_SET) < 0) return;
+        if (SDL_ReadIO(io, header, kTarBlock) != kTarBlock || header[0] == 0) return;
+        uint64_t size = tarSize(header + 124);
+        uint64_t data = p + kTarBlock;
+        // Data that runs past the end of the file ends the walk: the archive
+        // is cut short there.
+        if (size > fileSize - data) return;
+        size_t nameLen = 0;
+        while (nameLen < 100 && header[nameLen] != 0) ++nameLen;
+        std::string name(reinterpret_cast<const char*>(header), nameLen);
+        entries[lowerAscii(std::move(name))] = Pac::Entry{data, size, 0, fileId};
+        p = data + (size + kTarBlock - 1) / kTarBlock * kTarBlock;
+    }
+}
+
+}  // namespace
+
 bool Pac::loadStream(SDL_IOStream* io, const std::string& path) {
     Sint64 ioSize = SDL_GetIOSize(io);
-    if (ioSize < 0) return false;
+    if (ioSize < 0 || SDL_SeekIO(io, 0, SDL_IO_SEEK_SET) < 0) return false;
     uint64_t fileSize = uint64_t(ioSize);
     uint32_t fileId = uint32_t(files.size());
-    files.push_back(path);
 
-    if (SDL_SeekIO(io, 0, SDL_IO_SEEK_SET) < 0) {
-        files.pop_back();
-        return false;
-    }
     ChunkReader in(io, 0);
     uint8_t magic[4];
     if (in.take(magic, 4) && std::memcmp(magic, "KVZ1", 4) == 0) {
         std::vector<Pending> pending;
-        uint32_t count = 0;
-        bool whole = in.u32(count);
-        // Each record takes at least 10 bytes, which bounds the reservation.
-        if (whole) pending.reserve(std::min<uint64_t>(count, (fileSize - 8) / 10));
-        for (uint32_t i = 0; whole && i < count; ++i) {
-            Pending r;
-            uint32_t len = 0;
-            whole = in.u16(len);
-            if (whole) {
-                r.name.resize(len);
-                whole = in.take(r.name.data(), len);
-            }
-            whole = whole && in.u32(r.size) && in.u32(r.packed);
-            if (whole) pending.push_back(std::move(r));
-        }
-        uint64_t offset = in.pos;
-        for (const Pending& r : pending) {
-            if (!whole) break;
-            whole = recordFits(r, offset, fileSize);
-            offset += r.packed ? r.packed : r.size;
-        }
-        if (!whole) {
-            files.pop_back();
+        if (!readDirectory(in, fileSize, pending)) {
             SDL_Log("pac: damaged directory in %s", path.c_str());
             return false;
         }
-        offset = in.pos;
+        files.push_back(path);
+        uint64_t offset = in.pos;
         for (Pending& r : pending) {
             entries[lowerAscii(std::move(r.name))] = Entry{offset, r.size, r.packed, fileId};
             offset += r.packed ? r.packed : r.size;
@@ -162,22 +183,8 @@ bool Pac::loadStream(SDL_IOStream* io, const std::string& path) {
         return !entries.empty();
     }
 
-    uint64_t p = 0;
-    uint8_t header[kTarBlock];
-    while (p <= fileSize && fileSize - p >= kTarBlock) {
-        if (SDL_SeekIO(io, Sint64(p), SDL_IO_SEEK_SET) < 0) break;
-        if (SDL_ReadIO(io, header, kTarBlock) != kTarBlock || header[0] == 0) break;
-        uint64_t size = tarSize(header + 124);
-        uint64_t data = p + kTarBlock;
-        // Data that runs past the end of the file ends the walk: the archive
-        // is cut short there.
-        if (size > fileSize - data) break;
-        size_t nameLen = 0;
-        while (nameLen < 100 && header[nameLen] != 0) ++nameLen;
-        std::string name(reinterpret_cast<const char*>(header), nameLen);
-        entries[lowerAscii(std::move(name))] = Entry{data, size, 0, fileId};
-        p = data + (size + kTarBlock - 1) / kTarBlock * kTarBlock;
-    }
+    files.push_back(path);
+    walkTar(io, fileSize, fileId, entries);
     SDL_Log("pac: %zu entries in %s", entries.size(), path.c_str());
     return !entries.empty();
 }
