@@ -11,6 +11,8 @@
 #include "audio/mixer.h"
 #include "audio/sample_files.h"
 #include "audio/sfx.h"
+#include "audio/voices.h"
+#include "resources/settings.h"
 #include "audio_fixtures.h"
 
 namespace {
@@ -29,6 +31,8 @@ std::string fakeModFile(const std::string& relative) {
     const std::string found = SampleFiles::find(listing, relative.substr(relative.find('/') + 1));
     return found.empty() ? "" : gFanFolder + "/samples/" + found;
 }
+std::string noFileForInstall(const std::string&) { return ""; }
+std::string noHdForInstall(const std::string&, const std::string&) { return ""; }
 std::string fakeHdFile(const std::string& folder, const std::string& name) {
     return folder == "samples" && name == "bell3" ? gHdFile : "";
 }
@@ -185,6 +189,32 @@ TEST(Wrappers, WithoutADeviceNothingPlays) {
     StopGameLoops();
     EXPECT_EQ(Sfx::shieldChannel, 0);
     EXPECT_EQ(Sfx::enemyLoops[3][149], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The development install folder holds every effect and both voice packs.
+TEST(GeneratedInstall, EveryEffectAndVoiceLoads) {
+    SampleFiles::modFile = noFileForInstall;
+    SampleFiles::hdSoundFile = noHdForInstall;
+    Game::installDir = KORVANTH_GAMEDATA;
+    LoadSoundSamples();
+    // Ids are handed out one by one to what loads: the first and the last
+    // effect 102 apart means all 103 loaded.
+    ASSERT_GE(Sfx::alienShoot1, 0);
+    for (int w : Sfx::weapon) EXPECT_GE(w, 0);
+    EXPECT_EQ(Sfx::singleShot - Sfx::alienShoot1, Sfx::kEffectCount - 1);   // all 103, in order
+    ReleaseSoundSamples();
+    for (int pack : {1, 2}) {
+        SCOPED_TRACE(pack);
+        EXPECT_TRUE(Voices::packExists(pack));
+        *Settings::intAt(Settings::voicePack) = pack;
+        Voices::load();
+        for (const char* name : Voices::kNames) EXPECT_GE(Voices::sample(name), 0) << name;
+        EXPECT_LT(Audio::sampleLengthMs(Voices::sample("goodbye")), 1500);   // it delays quitting
+    }
 }
 
 }  // namespace
