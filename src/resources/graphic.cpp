@@ -179,35 +179,33 @@ void Graphic::applyBlend() {
 
 namespace {
 
-// Blend, colour and alpha modulation of one draw.
-void prepare(Graphic& g, float alphaMod) {
+// Blend, colour and alpha modulation of one draw; the modulation is also
+// returned for the quads, whose vertex colours carry it.
+SDL_FColor prepare(Graphic& g, float alphaMod) {
     g.applyBlend();
     float r = g.tinted ? g.tintR : 1.0f, gr = g.tinted ? g.tintG : 1.0f, b = g.tinted ? g.tintB : 1.0f;
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
     SDL_GetTextureBlendMode(g.texture, &mode);
     if (g.alphaMode == Graphic::Darken && mode == SDL_BLENDMODE_BLEND) r = gr = b = 0.0f;
+    const float a = clamp01(alphaMod);
     SDL_SetTextureColorModFloat(g.texture, r, gr, b);
-    SDL_SetTextureAlphaModFloat(g.texture, clamp01(alphaMod));
+    SDL_SetTextureAlphaModFloat(g.texture, a);
+    return {r, gr, b, a};
 }
 
-void drawQuad(Graphic& g, const Graphic::Rect& src, SDL_FPoint tl, SDL_FPoint tr, SDL_FPoint bl) {
+void drawQuad(Graphic& g, SDL_FColor colour, const Graphic::Rect& src, SDL_FPoint tl, SDL_FPoint tr,
+              SDL_FPoint bl) {
     float tw = 0, th = 0;
     SDL_GetTextureSize(g.texture, &tw, &th);
     if (tw <= 0 || th <= 0) return;
     const float u1 = src.x / tw, v1 = src.y / th;
     const float u2 = (src.x + src.w) / tw, v2 = (src.y + src.h) / th;
-    SDL_FPoint br{tr.x + bl.x - tl.x, tr.y + bl.y - tl.y};
-    // Modulation comes from the texture; the vertices stay white.
-    SDL_FColor white{1, 1, 1, 1};
-    float cr = 1, cg = 1, cb = 1, ca = 1;
-    SDL_GetTextureColorModFloat(g.texture, &cr, &cg, &cb);
-    SDL_GetTextureAlphaModFloat(g.texture, &ca);
-    white = SDL_FColor{cr, cg, cb, ca};
-    SDL_Vertex v[4] = {
-        {tl, white, {u1, v1}},
-        {tr, white, {u2, v1}},
-        {br, white, {u2, v2}},
-        {bl, white, {u1, v2}},
+    const SDL_FPoint br{tr.x + bl.x - tl.x, tr.y + bl.y - tl.y};
+    const SDL_Vertex v[4] = {
+        {tl, colour, {u1, v1}},
+        {tr, colour, {u2, v1}},
+        {br, colour, {u2, v2}},
+        {bl, colour, {u1, v2}},
     };
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(Graphic::renderer(), g.texture, v, 4, kIndices, 6);
@@ -230,22 +228,22 @@ void Graphic::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2,
                                float alphaArg, float degrees) {
     if (!texture) return;
     float a = tinted ? alphaArg * alpha : (alphaArg < 0.0f ? 1.0f : alphaArg);
-    prepare(*this, a);
+    const SDL_FColor colour = prepare(*this, a);
     const float cx = (dx1 + dx2) * 0.5f, cy = (dy1 + dy2) * 0.5f;
     const float rad = degrees * 3.14159265f / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);
-    drawQuad(*this, texRect(sx1, sy1, sx2 - sx1, sy2 - sy1), turn(dx1, dy1, cx, cy, c, s),
+    drawQuad(*this, colour, texRect(sx1, sy1, sx2 - sx1, sy2 - sy1), turn(dx1, dy1, cx, cy, c, s),
              turn(dx2, dy1, cx, cy, c, s), turn(dx1, dy2, cx, cy, c, s));
 }
 
 void Graphic::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short x, short y,
                               float degrees, float scale, float alphaArg) {
     if (!texture || alphaArg <= 0.0f || scale == 0.0f) return;
-    prepare(*this, tinted ? alphaArg * alpha : alphaArg);
+    const SDL_FColor colour = prepare(*this, tinted ? alphaArg * alpha : alphaArg);
     const float w = sx2 - sx1, h = sy2 - sy1;
     const float cx = x + w * 0.5f, cy = y + h * 0.5f;
     const float rad = degrees * 3.14159265f / 180.0f;
     const float c = std::cos(rad) * scale, s = std::sin(rad) * scale;
-    drawQuad(*this, texRect(sx1, sy1, w, h), turn(x, y, cx, cy, c, s),
+    drawQuad(*this, colour, texRect(sx1, sy1, w, h), turn(x, y, cx, cy, c, s),
              turn(x + w, y, cx, cy, c, s), turn(x, y + h, cx, cy, c, s));
 }
