@@ -278,6 +278,8 @@ const MixCase kCases[] = {
     }},
 };
 
+void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
+
 class MixStep : public ::testing::TestWithParam<MixCase> {};
 
 TEST_P(MixStep, Case) {
