@@ -1,0 +1,20 @@
+// Every test process runs headless unless the caller chose otherwise: SDL's
+// offscreen video with the software renderer, the dummy audio driver and a
+// hidden window. Set before main, so SDL sees it when it first reads the
+// environment.
+#include <cstdlib>
+
+namespace {
+
+struct HeadlessEnvironment {
+    HeadlessEnvironment() {
+        setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_AUDIO_DRIVER", "dummy", 0);
+        setenv("KORVANTH_BACKGROUND", "1", 0);
+    }
+};
+
+const HeadlessEnvironment gHeadless;
+
+}  // namespace
