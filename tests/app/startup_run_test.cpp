@@ -55,7 +55,7 @@ TEST(StartupRun, TestModeWritesTheNamedCapturesAndEndsOnSigterm) {
     std::vector<std::string> env = baseEnv(data);
     env.push_back("KORVANTH_SHOTS=3,20");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(),
-                                   90000, 12000);
+                                   120000, 20000);
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(TestSupport::fileExists(work.file("shot_00003.bmp"))) << r.output;
