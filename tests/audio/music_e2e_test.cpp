@@ -15,7 +15,8 @@ TEST(MusicEndToEnd, TestRunPlaysTheGameMusic) {
   TempDir work, data, home;
   std::string raw = work.file("out.raw");
   RunResult r = run({KORVANTH_BINARY, "--test"},
-                    {"SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
+                    {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "KORVANTH_BACKGROUND=1",
+                     "SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
                      "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA), "KORVANTH_DATA=" + data.path(),
                      "HOME=" + home.path()},
                     work.path(), 60000, 7000);
