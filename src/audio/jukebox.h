@@ -9,12 +9,12 @@
 
 // The blinking hint line, shared by the front-end pages that show one.
 extern bool gHintBlink;
-extern uint32_t gHintBlinkAt;   // ms of the last flip
+extern uint32_t gHintBlinkAt;  // ms of the last flip
 
 namespace Jukebox {
 
 void open();
-bool update();           // one frame of input; always true
+bool update();  // one frame of input; always true
 
 // The open-file dialog, replaceable because it cannot appear without a
 // desktop; a replacement answers through the callback as SDL does, on any
@@ -22,16 +22,16 @@ bool update();           // one frame of input; always true
 using DialogOpener = void (*)(SDL_DialogFileCallback callback, void* userdata, SDL_Window* window,
                               const SDL_DialogFileFilter* filters, int nfilters,
                               const char* defaultLocation, bool allowMany);
-void setDialogOpener(DialogOpener opener);   // nullptr restores SDL's
+void setDialogOpener(DialogOpener opener);  // nullptr restores SDL's
 
 // The input the page reads, replaceable for tests; the defaults are the
 // platform's queries.
 struct Input {
-  bool (*keyDown)(int legacyKey);
-  bool (*mouseLeftDown)();
-  float (*takeWheel)();
+    bool (*keyDown)(int legacyKey);
+    bool (*mouseLeftDown)();
+    float (*takeWheel)();
 };
-void setInput(const Input* replacement);     // nullptr restores the platform's
+void setInput(const Input* replacement);  // nullptr restores the platform's
 
 // The text as the page's font can show it, at most max characters.
 std::string shown(const std::string& text, size_t max);
@@ -42,6 +42,6 @@ int cursor();
 std::string rowLabel(int row);
 std::string rowValue(int row);
 std::string title();
-std::string message();      // the message line's text, shown or not
+std::string message();  // the message line's text, shown or not
 
 }  // namespace Jukebox

@@ -56,28 +56,28 @@ std::map<std::string, std::string> gOwnFiles;
 bool gListed = false;
 
 std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
 }
 
 SDL_EnumerationResult SDLCALL addListed(void*, const char*, const char* name) {
-  gOwnFiles[lower(name)] = name;
-  return SDL_ENUM_CONTINUE;
+    gOwnFiles[lower(name)] = name;
+    return SDL_ENUM_CONTINUE;
 }
 
 std::string ownFile(const std::string& name) {
-  std::string mod = Edition::modFile("music/" + name);
-  if (!mod.empty()) return mod;
-  std::string folder = Game::installDir + "/data/music/";
-  if (!gListed || folder != gListedFolder) {
-    gOwnFiles.clear();
-    SDL_EnumerateDirectory(folder.c_str(), addListed, nullptr);
-    gListedFolder = folder;
-    gListed = true;
-  }
-  auto found = gOwnFiles.find(lower(name));
-  return folder + (found == gOwnFiles.end() ? name : found->second);
+    std::string mod = Edition::modFile("music/" + name);
+    if (!mod.empty()) return mod;
+    std::string folder = Game::installDir + "/data/music/";
+    if (!gListed || folder != gListedFolder) {
+        gOwnFiles.clear();
+        SDL_EnumerateDirectory(folder.c_str(), addListed, nullptr);
+        gListedFolder = folder;
+        gListed = true;
+    }
+    auto found = gOwnFiles.find(lower(name));
+    return folder + (found == gOwnFiles.end() ? name : found->second);
 }
 
 bool fileExists(const std::string& path) { return SDL_GetPathInfo(path.c_str(), nullptr); }
@@ -85,116 +85,117 @@ bool fileExists(const std::string& path) { return SDL_GetPathInfo(path.c_str(), 
 // The first of dataDir() and the older game's folders that holds the file,
 // else the one in dataDir().
 std::string firstExisting(const char* name) {
-  std::string own = Settings::dataDir() + name;
-  if (fileExists(own)) return own;
-  for (const std::string& dir : Settings::originalDataDirs()) {
-    std::string old = dir + name;
-    if (fileExists(old)) return old;
-  }
-  return own;
+    std::string own = Settings::dataDir() + name;
+    if (fileExists(own)) return own;
+    for (const std::string& dir : Settings::originalDataDirs()) {
+        std::string old = dir + name;
+        if (fileExists(old)) return old;
+    }
+    return own;
 }
 
 bool noSong(const std::string& song) { return song.empty() || song == "\n"; }
 
 float musicGain() {
-  int volume = Settings::getInt(Settings::musicVolume);
-  if (volume < 0) volume = 0;
-  if (volume > 255) volume = 255;
-  return float(volume) / 255.0f;
+    int volume = Settings::getInt(Settings::musicVolume);
+    if (volume < 0) volume = 0;
+    if (volume > 255) volume = 255;
+    return float(volume) / 255.0f;
 }
 
 // What every successful start does.
 void started() {
-  int64_t length = gMixer->musicLengthMs();
-  if (length > 0) {
-    gSongLengthMs = length > INT32_MAX ? INT32_MAX : int(length);
-    gSongEndsAt = uint32_t(Game::now) + uint32_t(gSongLengthMs);
-  }
-  if (Game::songPosition != 0 && Game::musicKind == Game::MusicGame) {
-    gMixer->setMusicPosition(Game::songPosition);
-    Game::songPosition = 0;
-  }
-  float gain = musicGain();
-  if (Game::phase == Game::Phase::Paused) gain *= kPausedGain;
-  gMixer->setMusicVolume(gain);
+    int64_t length = gMixer->musicLengthMs();
+    if (length > 0) {
+        gSongLengthMs = length > INT32_MAX ? INT32_MAX : int(length);
+        gSongEndsAt = uint32_t(Game::now) + uint32_t(gSongLengthMs);
+    }
+    if (Game::songPosition != 0 && Game::musicKind == Game::MusicGame) {
+        gMixer->setMusicPosition(Game::songPosition);
+        Game::songPosition = 0;
+    }
+    float gain = musicGain();
+    if (Game::phase == Game::Phase::Paused) gain *= kPausedGain;
+    gMixer->setMusicVolume(gain);
 }
 
 void playOwn(const std::string& situation) {
-  std::string hd = HdEdition::soundFile("music", situation);
-  if (!hd.empty()) {
-    if (gMixer->playFile(hd)) started();
-    return;
-  }
-  bool ok = musicMode() == kModeMp3 ? gMixer->playStream(ownFile(situation + ".mp3"))
-                                    : gMixer->playModule(ownFile(situation + ".mus"));
-  if (ok) started();
+    std::string hd = HdEdition::soundFile("music", situation);
+    if (!hd.empty()) {
+        if (gMixer->playFile(hd)) started();
+        return;
+    }
+    bool ok = musicMode() == kModeMp3 ? gMixer->playStream(ownFile(situation + ".mp3"))
+                                      : gMixer->playModule(ownFile(situation + ".mus"));
+    if (ok) started();
 }
 
 void playFromPlaylist() {
-  gMixer->stopMusic();
-  const auto& starts = gPlaylist.lineStarts;
-  if (starts.empty()) return;
-  for (int tries = 0; tries < kTries; ++tries) {
-    int pick = RandomInt(0, gPlaylistCount);
-    while (pick < 0 || size_t(pick) >= starts.size()) pick = RandomInt(0, gPlaylistCount);
-    std::string line = Playlist::lineAt(gPlaylist.text, starts[size_t(pick)]);
-    if (line.size() >= Playlist::kMaxLineLength) return;
-    if (!Playlist::isSong(line)) continue;
-    SDL_Log("Trying to open mp3:%s", line.c_str());
-    if (gMixer->playFile(Playlist::songPath(gPlaylistDir, line))) {
-      started();
-      return;
+    gMixer->stopMusic();
+    const auto& starts = gPlaylist.lineStarts;
+    if (starts.empty()) return;
+    for (int tries = 0; tries < kTries; ++tries) {
+        int pick = RandomInt(0, gPlaylistCount);
+        while (pick < 0 || size_t(pick) >= starts.size()) pick = RandomInt(0, gPlaylistCount);
+        std::string line = Playlist::lineAt(gPlaylist.text, starts[size_t(pick)]);
+        if (line.size() >= Playlist::kMaxLineLength) return;
+        if (!Playlist::isSong(line)) continue;
+        SDL_Log("Trying to open mp3:%s", line.c_str());
+        if (gMixer->playFile(Playlist::songPath(gPlaylistDir, line))) {
+            started();
+            return;
+        }
     }
-  }
 }
 
 void playFromPlayerList(const std::string& situation) {
-  if (Game::songPosition == 0) {
-    if (Settings::byteAt(Settings::songRandom)[0] != 0) {
-      gGamePick = RandomInt(0, gGameCount);
-    } else {
-      gGameIndex = gGameIndex + 1 < gGameCount ? gGameIndex + 1 : 0;
-      gGamePick = gGameIndex;
+    if (Game::songPosition == 0) {
+        if (Settings::byteAt(Settings::songRandom)[0] != 0) {
+            gGamePick = RandomInt(0, gGameCount);
+        } else {
+            gGameIndex = gGameIndex + 1 < gGameCount ? gGameIndex + 1 : 0;
+            gGamePick = gGameIndex;
+        }
     }
-  }
-  std::string song;
-  int kind = Game::musicKind;
-  if (kind == Game::MusicGame) {
-    if (gGamePick >= 0 && size_t(gGamePick) < gList.gameSongs.size()) song = gList.gameSongs[size_t(gGamePick)];
-  } else if (kind >= 0 && kind < kKinds) {
-    song = gList.songs[kind];
-  }
-  SDL_Log("OPENING SONG %s", song.c_str());
-  if (noSong(song)) {
-    playOwn(situation);
-  } else if (gMixer->playFile(song)) {
-    started();
-  } else {
-    gMixer->stopMusic();
-  }
+    std::string song;
+    int kind = Game::musicKind;
+    if (kind == Game::MusicGame) {
+        if (gGamePick >= 0 && size_t(gGamePick) < gList.gameSongs.size())
+            song = gList.gameSongs[size_t(gGamePick)];
+    } else if (kind >= 0 && kind < kKinds) {
+        song = gList.songs[kind];
+    }
+    SDL_Log("OPENING SONG %s", song.c_str());
+    if (noSong(song)) {
+        playOwn(situation);
+    } else if (gMixer->playFile(song)) {
+        started();
+    } else {
+        gMixer->stopMusic();
+    }
 }
 
 }  // namespace
 
 int musicMode() {
-  int mode = Settings::byteAt(Settings::musicMode)[0];
-  return mode <= kModePlaylist ? mode : kModeModule;
+    int mode = Settings::byteAt(Settings::musicMode)[0];
+    return mode <= kModePlaylist ? mode : kModeModule;
 }
 
 const Mixer& mixer() { return *gMixer; }
 void setMixer(const Mixer* replacement) { gMixer = replacement ? replacement : &kRealMixer; }
 
 void resetState() {
-  gList = {};
-  gGameCount = gGameIndex = gGamePick = 0;
-  gListLoaded = false;
-  gPlaylist = {};
-  gPlaylistDir.clear();
-  gPlaylistCount = 0;
-  gPlaylistLoaded = false;
-  gSongLengthMs = 0;
-  gSongEndsAt = 0;
-  gListed = false;
+    gList = {};
+    gGameCount = gGameIndex = gGamePick = 0;
+    gListLoaded = false;
+    gPlaylist = {};
+    gPlaylistDir.clear();
+    gPlaylistCount = 0;
+    gPlaylistLoaded = false;
+    gSongLengthMs = 0;
+    gSongEndsAt = 0;
+    gListed = false;
 }
 
 int songLengthMs() { return gSongLengthMs; }
@@ -202,107 +203,107 @@ uint32_t songEndsAt() { return gSongEndsAt; }
 int playlistCount() { return gPlaylistCount; }
 
 void CheckSongEnd() {
-  if (gSongEndsAt == 0 || uint32_t(Game::now) <= gSongEndsAt) return;
-  std::string situation = Game::currentSong;
-  PlayMusicTrack(situation.c_str());
-  if (uint32_t(gSongLengthMs) <= kLongSongMs) Promotion::songEnded();
+    if (gSongEndsAt == 0 || uint32_t(Game::now) <= gSongEndsAt) return;
+    std::string situation = Game::currentSong;
+    PlayMusicTrack(situation.c_str());
+    if (uint32_t(gSongLengthMs) <= kLongSongMs) Promotion::songEnded();
 }
 
 bool UserPlaylistPlaying() {
-  return musicMode() == kModePlaylist && gPlaylistCount != 0 && !NetDuel::active();
+    return musicMode() == kModePlaylist && gPlaylistCount != 0 && !NetDuel::active();
 }
 
 bool HasPlaylist() { return gPlaylistLoaded; }
 
 std::string PlayerListPath() {
-  bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-  int slot = Profiles::current;
-  if (slot >= 0 && slot < Profiles::kSlots && ownGame && !Gameplay::showDemo) {
-    char name[32];
-    SDL_snprintf(name, sizeof name, "profiles/profile%03d.wpl", slot);
-    return Settings::dataDir() + name;
-  }
-  return firstExisting("korvanth.wpl");
+    bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
+    int slot = Profiles::current;
+    if (slot >= 0 && slot < Profiles::kSlots && ownGame && !Gameplay::showDemo) {
+        char name[32];
+        SDL_snprintf(name, sizeof name, "profiles/profile%03d.wpl", slot);
+        return Settings::dataDir() + name;
+    }
+    return firstExisting("korvanth.wpl");
 }
 
 std::string PlaylistPath() { return firstExisting("playlist.m3u"); }
 
 void LoadPlayerList() {
-  SDL_CreateDirectory((Settings::dataDir() + "profiles/").c_str());
-  gListLoaded = false;
-  size_t size = 0;
-  void* data = SDL_LoadFile(PlayerListPath().c_str(), &size);
-  if (!data) return;
-  std::string text(static_cast<const char*>(data), size);
-  SDL_free(data);
-  if (text.empty()) return;
-  gList = Playlist::readPlayerList(text, false);
-  gGameCount = int(gList.gameSongs.size());
-  gListLoaded = true;
+    SDL_CreateDirectory((Settings::dataDir() + "profiles/").c_str());
+    gListLoaded = false;
+    size_t size = 0;
+    void* data = SDL_LoadFile(PlayerListPath().c_str(), &size);
+    if (!data) return;
+    std::string text(static_cast<const char*>(data), size);
+    SDL_free(data);
+    if (text.empty()) return;
+    gList = Playlist::readPlayerList(text, false);
+    gGameCount = int(gList.gameSongs.size());
+    gListLoaded = true;
 }
 
 void LoadPlaylist() {
-  gPlaylistLoaded = false;
-  gPlaylist = {};
-  gPlaylistCount = 0;
-  std::string path = PlaylistPath();
-  SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
-  if (!io) return;
-  // Only the first megabyte counts; a larger file is not read whole.
-  std::string text(Playlist::kMaxPlaylistBytes, '\0');
-  size_t got = 0;
-  while (got < text.size()) {
-    size_t n = SDL_ReadIO(io, text.data() + got, text.size() - got);
-    if (n == 0) break;
-    got += n;
-  }
-  bool failed = SDL_GetIOStatus(io) == SDL_IO_STATUS_ERROR;
-  SDL_CloseIO(io);
-  if (failed) return;
-  text.resize(got);
-  gPlaylist = Playlist::readM3u(std::move(text));
-  gPlaylistDir = Playlist::folderOf(path);
-  gPlaylistLoaded = true;
-  gPlaylistCount = int(gPlaylist.lineStarts.size());
-  SDL_Log("playlist %s: %d songs", path.c_str(), gPlaylistCount);
+    gPlaylistLoaded = false;
+    gPlaylist = {};
+    gPlaylistCount = 0;
+    std::string path = PlaylistPath();
+    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
+    if (!io) return;
+    // Only the first megabyte counts; a larger file is not read whole.
+    std::string text(Playlist::kMaxPlaylistBytes, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        size_t n = SDL_ReadIO(io, text.data() + got, text.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    bool failed = SDL_GetIOStatus(io) == SDL_IO_STATUS_ERROR;
+    SDL_CloseIO(io);
+    if (failed) return;
+    text.resize(got);
+    gPlaylist = Playlist::readM3u(std::move(text));
+    gPlaylistDir = Playlist::folderOf(path);
+    gPlaylistLoaded = true;
+    gPlaylistCount = int(gPlaylist.lineStarts.size());
+    SDL_Log("playlist %s: %d songs", path.c_str(), gPlaylistCount);
 }
 
 }  // namespace Music
 
 void PlayMusicTrack(const char* situation) {
-  using namespace Music;
-  Game::currentSong = situation ? situation : "";
-  gSongLengthMs = 0;
-  gSongEndsAt = 0;
-  if (gPlaylistLoaded && musicMode() == kModePlaylist && !NetDuel::active()) {
-    playFromPlaylist();
-  } else if (NetDuel::active() || !gListLoaded) {
-    SDL_Log("OPENING SONG %s", Game::currentSong.c_str());
-    playOwn(Game::currentSong);
-  } else {
-    playFromPlayerList(Game::currentSong);
-  }
+    using namespace Music;
+    Game::currentSong = situation ? situation : "";
+    gSongLengthMs = 0;
+    gSongEndsAt = 0;
+    if (gPlaylistLoaded && musicMode() == kModePlaylist && !NetDuel::active()) {
+        playFromPlaylist();
+    } else if (NetDuel::active() || !gListLoaded) {
+        SDL_Log("OPENING SONG %s", Game::currentSong.c_str());
+        playOwn(Game::currentSong);
+    } else {
+        playFromPlayerList(Game::currentSong);
+    }
 }
 
 void SaveSongPosition() {
-  if (Game::musicKind != Game::MusicGame) return;
-  int64_t position = Music::mixer().musicPosition();
-  if (position >= 0) Game::songPosition = position > INT32_MAX ? INT32_MAX : int(position);
+    if (Game::musicKind != Game::MusicGame) return;
+    int64_t position = Music::mixer().musicPosition();
+    if (position >= 0) Game::songPosition = position > INT32_MAX ? INT32_MAX : int(position);
 }
 
 void PlayMusicHiscore() {
-  if (Music::UserPlaylistPlaying()) return;
-  Game::musicKind = Game::MusicHiscore;
-  PlayMusicTrack("hiscore");
+    if (Music::UserPlaylistPlaying()) return;
+    Game::musicKind = Game::MusicHiscore;
+    PlayMusicTrack("hiscore");
 }
 
 void EndHiscoreSong() {
-  if (!Game::hiscoreSong) return;
-  if (Game::musicKind != Game::MusicTitle && !Music::UserPlaylistPlaying()) {
-    Game::musicKind = Game::MusicTitle;
-    PlayMusicTrack("title");
-  }
-  Game::hiscoreSong = false;
+    if (!Game::hiscoreSong) return;
+    if (Game::musicKind != Game::MusicTitle && !Music::UserPlaylistPlaying()) {
+        Game::musicKind = Game::MusicTitle;
+        PlayMusicTrack("title");
+    }
+    Game::hiscoreSong = false;
 }
 
 void ApplyMusicVolume() { Music::mixer().setMusicVolume(Music::musicGain()); }

@@ -12,8 +12,17 @@ namespace Game {
 
 // Music kinds, in the order of Music::kLetters.
 enum MusicKind {
-  MusicTitle = 0, MusicGame, MusicTimeTrial, MusicBoss, MusicMemory, MusicMeteor,
-  MusicPromoted, MusicGems, MusicHiscore, MusicShop, MusicEnd
+    MusicTitle = 0,
+    MusicGame,
+    MusicTimeTrial,
+    MusicBoss,
+    MusicMemory,
+    MusicMeteor,
+    MusicPromoted,
+    MusicGems,
+    MusicHiscore,
+    MusicShop,
+    MusicEnd
 };
 
 extern std::string currentSong;  // situation name last asked for
@@ -35,36 +44,36 @@ namespace Music {
 inline constexpr int kKinds = Playlist::kKinds;
 inline constexpr const char* kLetters = Playlist::kLetters;
 inline constexpr int kMaxGameSongs = int(Playlist::kMaxGameSongs);
-inline constexpr uint32_t kLongSongMs = 1740000;   // longer songs do not end a ceremony
+inline constexpr uint32_t kLongSongMs = 1740000;  // longer songs do not end a ceremony
 
 // Music modes of the settings block.
 inline constexpr int kModeModule = 0;
 inline constexpr int kModeMp3 = 1;
 inline constexpr int kModePlaylist = 2;
 
-void CheckSongEnd();             // once a frame
+void CheckSongEnd();  // once a frame
 bool UserPlaylistPlaying();
 bool HasPlaylist();
 std::string PlayerListPath();
 void LoadPlayerList();
 void LoadPlaylist();
-std::string PlaylistPath();      // where LoadPlaylist reads playlist.m3u
-int musicMode();                 // the setting, kModeModule when out of range
+std::string PlaylistPath();  // where LoadPlaylist reads playlist.m3u
+int musicMode();             // the setting, kModeModule when out of range
 
 // The mixer calls music choice makes, replaceable so that tests can record
 // them. The defaults are the Audio:: mixer's.
 struct Mixer {
-  bool (*playFile)(const std::string& path);
-  bool (*playStream)(const std::string& path);
-  bool (*playModule)(const std::string& path);
-  void (*stopMusic)();
-  int64_t (*musicLengthMs)();
-  int64_t (*musicPosition)();
-  void (*setMusicPosition)(int64_t position);
-  void (*setMusicVolume)(float gain);
+    bool (*playFile)(const std::string& path);
+    bool (*playStream)(const std::string& path);
+    bool (*playModule)(const std::string& path);
+    void (*stopMusic)();
+    int64_t (*musicLengthMs)();
+    int64_t (*musicPosition)();
+    void (*setMusicPosition)(int64_t position);
+    void (*setMusicVolume)(float gain);
 };
 const Mixer& mixer();
-void setMixer(const Mixer* replacement);   // nullptr: the real mixer again
+void setMixer(const Mixer* replacement);  // nullptr: the real mixer again
 
 // Forgets both lists, the game-song sequence and the song timing (tests).
 void resetState();

@@ -10,7 +10,7 @@ namespace Playlist {
 
 inline constexpr int kKinds = 11;
 inline constexpr char kLetters[] = "TGIBNMPDHSE";
-inline constexpr int kGameKind = 1;             // the G letter: the list of game songs
+inline constexpr int kGameKind = 1;  // the G letter: the list of game songs
 inline constexpr size_t kMaxGameSongs = 256;
 
 inline constexpr size_t kMaxPlaylistBytes = 1048576;
@@ -21,8 +21,8 @@ inline constexpr size_t kMaxLineLength = 1024;  // a line this long plays nothin
 int kindOf(char letter);
 
 struct PlayerList {
-  std::string songs[kKinds];             // by kind; empty: none (G unused)
-  std::vector<std::string> gameSongs;    // at most kMaxGameSongs, in file order
+    std::string songs[kKinds];           // by kind; empty: none (G unused)
+    std::vector<std::string> gameSongs;  // at most kMaxGameSongs, in file order
 };
 
 // Lines end with CR LF, LF or CR. skipBare drops lines holding only a letter
@@ -33,8 +33,8 @@ PlayerList readPlayerList(const std::string& text, bool skipBare);
 std::string writePlayerList(const PlayerList& list);
 
 struct M3u {
-  std::string text;                  // at most kMaxPlaylistBytes
-  std::vector<uint32_t> lineStarts;  // the lines that may be drawn
+    std::string text;                  // at most kMaxPlaylistBytes
+    std::vector<uint32_t> lineStarts;  // the lines that may be drawn
 };
 
 // Every line that holds something is a candidate: the first one too (unless
@@ -43,8 +43,8 @@ struct M3u {
 M3u readM3u(std::string text);
 // The line at a start, up to the next CR or LF (or the end of the text).
 std::string lineAt(const std::string& text, uint32_t start);
-bool isSong(const std::string& line);             // not a comment, names an .mp3 or .ogg
-bool isFullPath(const std::string& line);         // "/..", "\..", "c:.."
+bool isSong(const std::string& line);      // not a comment, names an .mp3 or .ogg
+bool isFullPath(const std::string& line);  // "/..", "\..", "c:.."
 // The folder of a path, up to and including its last '/' or '\' ("" if none).
 std::string folderOf(const std::string& path);
 std::string songPath(const std::string& folder, const std::string& line);

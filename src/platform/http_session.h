@@ -12,10 +12,10 @@ inline constexpr size_t kMaxHost = 256;
 inline constexpr size_t kMaxPath = 2048;
 
 struct Url {
-  bool secure = false;   // https
-  std::string host;      // without the brackets of an IPv6 literal
-  int port = 0;
-  std::string path;      // path with its query, at least "/"
+    bool secure = false;  // https
+    std::string host;     // without the brackets of an IPv6 literal
+    int port = 0;
+    std::string path;  // path with its query, at least "/"
 };
 
 // Splits an absolute http:// or https:// URL. Fails on other schemes, an
@@ -43,7 +43,7 @@ void setReceiveLimit(Request* request, uint64_t bytes);
 bool sendRequest(Request* request, const std::string& headers, const std::string& body);
 bool receiveResponse(Request* request);
 int queryStatus(Request* request);
-int64_t contentLength(Request* request);   // -1 when the answer announced none
+int64_t contentLength(Request* request);  // -1 when the answer announced none
 // Up to size body bytes into buffer: the count read, 0 at the end of the
 // data (or at the receive limit), -1 when the body was cut short or failed.
 int readData(Request* request, char* buffer, int size);

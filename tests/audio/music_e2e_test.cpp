@@ -12,33 +12,35 @@
 using namespace TestSupport;
 
 TEST(MusicEndToEnd, TestRunPlaysTheGameMusic) {
-  TempDir work, data, home;
-  std::string raw = work.file("out.raw");
-  RunResult r = run({KORVANTH_BINARY, "--test"},
-                    {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "KORVANTH_BACKGROUND=1",
-                     "SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
-                     "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA), "KORVANTH_DATA=" + data.path(),
-                     "HOME=" + home.path()},
-                    work.path(), 60000, 7000);
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("OPENING SONG korvanth"), std::string::npos) << r.output;
+    TempDir work, data, home;
+    std::string raw = work.file("out.raw");
+    RunResult r =
+        run({KORVANTH_BINARY, "--test"},
+            {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "KORVANTH_BACKGROUND=1",
+             "SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
+             "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA), "KORVANTH_DATA=" + data.path(),
+             "HOME=" + home.path()},
+            work.path(), 60000, 7000);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("OPENING SONG korvanth"), std::string::npos) << r.output;
 
-  // Float stereo at 44100 Hz. From the first sound on, music fills nearly
-  // every tenth of a second; a lone sound effect would not.
-  std::vector<uint8_t> bytes = readFile(raw);
-  std::vector<float> samples(bytes.size() / 4);
-  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
-  const size_t block = 8820;
-  std::vector<float> peaks;
-  for (size_t at = 0; at + block <= samples.size(); at += block) {
-    float peak = 0;
-    for (size_t i = at; i < at + block; ++i) peak = std::fmax(peak, std::fabs(samples[i]));
-    peaks.push_back(peak);
-  }
-  size_t first = 0;
-  while (first < peaks.size() && peaks[first] <= 0.01f) ++first;
-  ASSERT_GE(peaks.size(), first + 15) << "no sound, or less than 1.5 s of it, in " << peaks.size() << " blocks";
-  int blocks = 0, loud = 0;
-  for (size_t b = first; b < peaks.size(); ++b, ++blocks) loud += peaks[b] > 0.01f;
-  EXPECT_GE(loud * 10, blocks * 9) << loud << " of " << blocks << " blocks hold sound";
+    // Float stereo at 44100 Hz. From the first sound on, music fills nearly
+    // every tenth of a second; a lone sound effect would not.
+    std::vector<uint8_t> bytes = readFile(raw);
+    std::vector<float> samples(bytes.size() / 4);
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+    const size_t block = 8820;
+    std::vector<float> peaks;
+    for (size_t at = 0; at + block <= samples.size(); at += block) {
+        float peak = 0;
+        for (size_t i = at; i < at + block; ++i) peak = std::fmax(peak, std::fabs(samples[i]));
+        peaks.push_back(peak);
+    }
+    size_t first = 0;
+    while (first < peaks.size() && peaks[first] <= 0.01f) ++first;
+    ASSERT_GE(peaks.size(), first + 15)
+        << "no sound, or less than 1.5 s of it, in " << peaks.size() << " blocks";
+    int blocks = 0, loud = 0;
+    for (size_t b = first; b < peaks.size(); ++b, ++blocks) loud += peaks[b] > 0.01f;
+    EXPECT_GE(loud * 10, blocks * 9) << loud << " of " << blocks << " blocks hold sound";
 }

@@ -24,286 +24,288 @@ using namespace TestSupport;
 namespace {
 
 std::string pattern(size_t n) {
-  std::string s(n, '\0');
-  for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + 3) % 251);
-  return s;
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + 3) % 251);
+    return s;
 }
 
 std::string readText(const std::string& path) {
-  std::vector<uint8_t> bytes = readFile(path);
-  return std::string(bytes.begin(), bytes.end());
+    std::vector<uint8_t> bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // A port on 127.0.0.1 that nothing listens on: bound once, then closed.
 int closedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
 }
 
 class HttpServer : public ::testing::Test {
 protected:
-  void SetUp() override {
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    std::string script = std::string(KORVANTH_SOURCE_DIR) + "/tests/platform/http_server.py";
-    mPid = fork();
-    ASSERT_GE(mPid, 0);
-    if (mPid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      execlp("python3", "python3", script.c_str(), (char*)nullptr);
-      _exit(127);
+    void SetUp() override {
+        int in[2], out[2];
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        std::string script = std::string(KORVANTH_SOURCE_DIR) + "/tests/platform/http_server.py";
+        mPid = fork();
+        ASSERT_GE(mPid, 0);
+        if (mPid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            execlp("python3", "python3", script.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        mStdin = in[1];
+        FILE* f = fdopen(out[0], "r");
+        ASSERT_NE(f, nullptr);
+        char line[32] = {};
+        ASSERT_NE(fgets(line, sizeof line, f), nullptr) << "the test server did not start";
+        fclose(f);
+        mPort = std::atoi(line);
+        ASSERT_GT(mPort, 0);
+        Http::init();
     }
-    close(in[0]);
-    close(out[1]);
-    mStdin = in[1];
-    FILE* f = fdopen(out[0], "r");
-    ASSERT_NE(f, nullptr);
-    char line[32] = {};
-    ASSERT_NE(fgets(line, sizeof line, f), nullptr) << "the test server did not start";
-    fclose(f);
-    mPort = std::atoi(line);
-    ASSERT_GT(mPort, 0);
-    Http::init();
-  }
 
-  void TearDown() override {
-    Http::setTimeouts(Http::Timeouts{});
-    if (mStdin >= 0) close(mStdin);   // the server ends when its stdin closes
-    if (mPid > 0) {
-      for (int i = 0; i < 50; ++i) {
-        if (waitpid(mPid, nullptr, WNOHANG) == mPid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      kill(mPid, SIGTERM);
-      waitpid(mPid, nullptr, 0);
+    void TearDown() override {
+        Http::setTimeouts(Http::Timeouts{});
+        if (mStdin >= 0) close(mStdin);  // the server ends when its stdin closes
+        if (mPid > 0) {
+            for (int i = 0; i < 50; ++i) {
+                if (waitpid(mPid, nullptr, WNOHANG) == mPid) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
     }
-  }
 
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(mPort) + path;
-  }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(mPort) + path;
+    }
 
-  // Keeps any proxy of the environment out of the way of 127.0.0.1.
-  EnvGuard mNoProxy{"no_proxy", "127.0.0.1"};
-  EnvGuard mNoProxyUpper{"NO_PROXY", "127.0.0.1"};
-  pid_t mPid = -1;
-  int mStdin = -1;
-  int mPort = 0;
+    // Keeps any proxy of the environment out of the way of 127.0.0.1.
+    EnvGuard mNoProxy{"no_proxy", "127.0.0.1"};
+    EnvGuard mNoProxyUpper{"NO_PROXY", "127.0.0.1"};
+    pid_t mPid = -1;
+    int mStdin = -1;
+    int mPort = 0;
 };
 
 }  // namespace
 
 TEST(HttpUrl, CrackTable) {
-  struct Case {
-    const char* url;
-    bool ok;
-    bool secure;
-    const char* host;
-    int port;
-    const char* path;
-  };
-  const Case cases[] = {
-      {"http://example.org", true, false, "example.org", 80, "/"},
-      {"https://example.org", true, true, "example.org", 443, "/"},
-      {"HTTPS://Example.org/A/b.php?x=1&y=2", true, true, "Example.org", 443, "/A/b.php?x=1&y=2"},
-      {"http://host:8080/p", true, false, "host", 8080, "/p"},
-      {"https://host:1/", true, true, "host", 1, "/"},
-      {"http://host:65535", true, false, "host", 65535, "/"},
-      {"http://host?q=1", true, false, "host", 80, "/?q=1"},
-      {"http://host/p#frag", true, false, "host", 80, "/p"},
-      {"http://[::1]:81/x", true, false, "::1", 81, "/x"},
-      {"http://[::1]/", true, false, "::1", 80, "/"},
-      {"ftp://host/", false, false, "", 0, ""},
-      {"host/path", false, false, "", 0, ""},
-      {"http:/host", false, false, "", 0, ""},
-      {"http://", false, false, "", 0, ""},
-      {"http:///path", false, false, "", 0, ""},
-      {"http://host:0/", false, false, "", 0, ""},
-      {"http://host:65536/", false, false, "", 0, ""},
-      {"http://host:80x/", false, false, "", 0, ""},
-      {"http://host:/", false, false, "", 0, ""},
-      {"http://user:pw@host/", false, false, "", 0, ""},
-      {"http://ho st/", false, false, "", 0, ""},
-      {"http://host/a b", false, false, "", 0, ""},
-      {"http://host/a\r\nX-Evil: 1", false, false, "", 0, ""},
-      {"http://[::1/", false, false, "", 0, ""},
-      {"", false, false, "", 0, ""},
-  };
-  for (const Case& c : cases) {
-    HttpSession::Url u;
-    bool ok = HttpSession::crackUrl(c.url, u);
-    EXPECT_EQ(ok, c.ok) << c.url;
-    if (!ok || !c.ok) continue;
-    EXPECT_EQ(u.secure, c.secure) << c.url;
-    EXPECT_EQ(u.host, c.host) << c.url;
-    EXPECT_EQ(u.port, c.port) << c.url;
-    EXPECT_EQ(u.path, c.path) << c.url;
-  }
+    struct Case {
+        const char* url;
+        bool ok;
+        bool secure;
+        const char* host;
+        int port;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"http://example.org", true, false, "example.org", 80, "/"},
+        {"https://example.org", true, true, "example.org", 443, "/"},
+        {"HTTPS://Example.org/A/b.php?x=1&y=2", true, true, "Example.org", 443, "/A/b.php?x=1&y=2"},
+        {"http://host:8080/p", true, false, "host", 8080, "/p"},
+        {"https://host:1/", true, true, "host", 1, "/"},
+        {"http://host:65535", true, false, "host", 65535, "/"},
+        {"http://host?q=1", true, false, "host", 80, "/?q=1"},
+        {"http://host/p#frag", true, false, "host", 80, "/p"},
+        {"http://[::1]:81/x", true, false, "::1", 81, "/x"},
+        {"http://[::1]/", true, false, "::1", 80, "/"},
+        {"ftp://host/", false, false, "", 0, ""},
+        {"host/path", false, false, "", 0, ""},
+        {"http:/host", false, false, "", 0, ""},
+        {"http://", false, false, "", 0, ""},
+        {"http:///path", false, false, "", 0, ""},
+        {"http://host:0/", false, false, "", 0, ""},
+        {"http://host:65536/", false, false, "", 0, ""},
+        {"http://host:80x/", false, false, "", 0, ""},
+        {"http://host:/", false, false, "", 0, ""},
+        {"http://user:pw@host/", false, false, "", 0, ""},
+        {"http://ho st/", false, false, "", 0, ""},
+        {"http://host/a b", false, false, "", 0, ""},
+        {"http://host/a\r\nX-Evil: 1", false, false, "", 0, ""},
+        {"http://[::1/", false, false, "", 0, ""},
+        {"", false, false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        HttpSession::Url u;
+        bool ok = HttpSession::crackUrl(c.url, u);
+        EXPECT_EQ(ok, c.ok) << c.url;
+        if (!ok || !c.ok) continue;
+        EXPECT_EQ(u.secure, c.secure) << c.url;
+        EXPECT_EQ(u.host, c.host) << c.url;
+        EXPECT_EQ(u.port, c.port) << c.url;
+        EXPECT_EQ(u.path, c.path) << c.url;
+    }
 }
 
 TEST(HttpUrl, LengthLimits) {
-  HttpSession::Url u;
-  EXPECT_TRUE(HttpSession::crackUrl("http://" + std::string(256, 'h') + "/", u));
-  EXPECT_FALSE(HttpSession::crackUrl("http://" + std::string(257, 'h') + "/", u));
-  EXPECT_TRUE(HttpSession::crackUrl("http://h/" + std::string(2047, 'p'), u));
-  EXPECT_FALSE(HttpSession::crackUrl("http://h/" + std::string(2048, 'p'), u));
+    HttpSession::Url u;
+    EXPECT_TRUE(HttpSession::crackUrl("http://" + std::string(256, 'h') + "/", u));
+    EXPECT_FALSE(HttpSession::crackUrl("http://" + std::string(257, 'h') + "/", u));
+    EXPECT_TRUE(HttpSession::crackUrl("http://h/" + std::string(2047, 'p'), u));
+    EXPECT_FALSE(HttpSession::crackUrl("http://h/" + std::string(2048, 'p'), u));
 }
 
 TEST(HttpUrl, UnparsableGivesStatusZero) {
-  Http::Response r = Http::request("GET", "not a url", "", "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.body.empty());
+    Http::Response r = Http::request("GET", "not a url", "", "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.empty());
 }
 
 TEST_F(HttpServer, StatusCodesAndBodies) {
-  for (int code : {200, 201, 404, 500}) {
-    Http::Response r = Http::request("GET", url("/status/" + std::to_string(code)), "", "");
-    EXPECT_EQ(r.status, code);
-    EXPECT_EQ(r.body, "status " + std::to_string(code));
-  }
-  EXPECT_EQ(Http::request("GET", url("/redirect/status/201"), "", "").status, 201);
+    for (int code : {200, 201, 404, 500}) {
+        Http::Response r = Http::request("GET", url("/status/" + std::to_string(code)), "", "");
+        EXPECT_EQ(r.status, code);
+        EXPECT_EQ(r.body, "status " + std::to_string(code));
+    }
+    EXPECT_EQ(Http::request("GET", url("/redirect/status/201"), "", "").status, 201);
 }
 
 TEST_F(HttpServer, MethodHeadersAndBodyReachTheServer) {
-  Http::Response r = Http::request("POST", url("/echo?a=1"), std::string("pay\0load", 8),
-                                   "X-One: 1\nX-Two: two");
-  ASSERT_EQ(r.status, 200);
-  EXPECT_EQ(r.body.rfind("POST\n/echo?a=1\n", 0), 0u) << r.body;
-  EXPECT_NE(r.body.find("\nX-One: 1\n"), std::string::npos);
-  EXPECT_NE(r.body.find("\nX-Two: two\n"), std::string::npos);
-  EXPECT_NE(r.body.find("\nUser-Agent: Korvanth/1.35\n"), std::string::npos);
-  EXPECT_NE(r.body.find("\nContent-Length: 8\n"), std::string::npos);
-  EXPECT_EQ(r.body.find("Content-Type"), std::string::npos) << "no type the caller did not give";
-  EXPECT_EQ(r.body.find("Expect"), std::string::npos);
-  EXPECT_EQ(r.body.substr(r.body.size() - 10), std::string("\n\npay\0load", 10));
+    Http::Response r = Http::request("POST", url("/echo?a=1"), std::string("pay\0load", 8),
+                                     "X-One: 1\nX-Two: two");
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(r.body.rfind("POST\n/echo?a=1\n", 0), 0u) << r.body;
+    EXPECT_NE(r.body.find("\nX-One: 1\n"), std::string::npos);
+    EXPECT_NE(r.body.find("\nX-Two: two\n"), std::string::npos);
+    EXPECT_NE(r.body.find("\nUser-Agent: Korvanth/1.35\n"), std::string::npos);
+    EXPECT_NE(r.body.find("\nContent-Length: 8\n"), std::string::npos);
+    EXPECT_EQ(r.body.find("Content-Type"), std::string::npos) << "no type the caller did not give";
+    EXPECT_EQ(r.body.find("Expect"), std::string::npos);
+    EXPECT_EQ(r.body.substr(r.body.size() - 10), std::string("\n\npay\0load", 10));
 
-  // One line ended by a line feed: that one header and nothing else.
-  r = Http::request("GET", url("/echo"), "", "X-Only: yes\n");
-  ASSERT_EQ(r.status, 200);
-  EXPECT_EQ(r.body.rfind("GET\n/echo\n", 0), 0u);
-  EXPECT_NE(r.body.find("\nX-Only: yes\n"), std::string::npos);
-  EXPECT_EQ(r.body.find("Accept"), std::string::npos);
+    // One line ended by a line feed: that one header and nothing else.
+    r = Http::request("GET", url("/echo"), "", "X-Only: yes\n");
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(r.body.rfind("GET\n/echo\n", 0), 0u);
+    EXPECT_NE(r.body.find("\nX-Only: yes\n"), std::string::npos);
+    EXPECT_EQ(r.body.find("Accept"), std::string::npos);
 
-  r = Http::request("PUT", url("/echo"), "x", "Content-Type: text/plain");
-  EXPECT_NE(r.body.find("PUT\n"), std::string::npos);
-  EXPECT_NE(r.body.find("\nContent-Type: text/plain\n"), std::string::npos);
+    r = Http::request("PUT", url("/echo"), "x", "Content-Type: text/plain");
+    EXPECT_NE(r.body.find("PUT\n"), std::string::npos);
+    EXPECT_NE(r.body.find("\nContent-Type: text/plain\n"), std::string::npos);
 
-  // A method that would change the request line is refused before sending.
-  EXPECT_EQ(Http::request("GET /x HTTP/1.0\r\n", url("/echo"), "", "").status, 0);
+    // A method that would change the request line is refused before sending.
+    EXPECT_EQ(Http::request("GET /x HTTP/1.0\r\n", url("/echo"), "", "").status, 0);
 }
 
 TEST_F(HttpServer, RequestBodyStopsNearTheLimit) {
-  for (const char* path : {"/size/100000", "/chunked/100000"}) {
-    Http::Response r = Http::request("GET", url(path), "", "");
-    EXPECT_EQ(r.status, 200);
-    EXPECT_GE(r.body.size(), 65536u) << path;
-    EXPECT_LE(r.body.size(), 66559u) << path;
-    EXPECT_EQ(r.body, pattern(r.body.size())) << path;
-  }
-  EXPECT_EQ(Http::request("GET", url("/size/65535"), "", "").body, pattern(65535));
+    for (const char* path : {"/size/100000", "/chunked/100000"}) {
+        Http::Response r = Http::request("GET", url(path), "", "");
+        EXPECT_EQ(r.status, 200);
+        EXPECT_GE(r.body.size(), 65536u) << path;
+        EXPECT_LE(r.body.size(), 66559u) << path;
+        EXPECT_EQ(r.body, pattern(r.body.size())) << path;
+    }
+    EXPECT_EQ(Http::request("GET", url("/size/65535"), "", "").body, pattern(65535));
 }
 
 TEST_F(HttpServer, DownloadChecksLimitAndStatus) {
-  TempDir dir;
-  std::string target = dir.file("pack.kvz");
-  EXPECT_FALSE(Http::download(url("/size/1001"), target, 1000));
-  EXPECT_FALSE(fileExists(target));
-  EXPECT_FALSE(fileExists(target + ".part"));
+    TempDir dir;
+    std::string target = dir.file("pack.kvz");
+    EXPECT_FALSE(Http::download(url("/size/1001"), target, 1000));
+    EXPECT_FALSE(fileExists(target));
+    EXPECT_FALSE(fileExists(target + ".part"));
 
-  EXPECT_TRUE(Http::download(url("/size/1000"), target, 1000));
-  EXPECT_EQ(readText(target), pattern(1000));
+    EXPECT_TRUE(Http::download(url("/size/1000"), target, 1000));
+    EXPECT_EQ(readText(target), pattern(1000));
 
-  EXPECT_TRUE(Http::download(url("/chunked/200000"), target, 300000));
-  EXPECT_EQ(readText(target), pattern(200000));
+    EXPECT_TRUE(Http::download(url("/chunked/200000"), target, 300000));
+    EXPECT_EQ(readText(target), pattern(200000));
 
-  EXPECT_FALSE(Http::download(url("/status/404"), target, 1000));
-  EXPECT_EQ(readText(target), pattern(200000)) << "a failed download keeps the old file";
+    EXPECT_FALSE(Http::download(url("/status/404"), target, 1000));
+    EXPECT_EQ(readText(target), pattern(200000)) << "a failed download keeps the old file";
 
-  // The larger limit of a download does not outlive it.
-  EXPECT_LE(Http::request("GET", url("/size/300000"), "", "").body.size(), 66559u);
+    // The larger limit of a download does not outlive it.
+    EXPECT_LE(Http::request("GET", url("/size/300000"), "", "").body.size(), 66559u);
 }
 
 TEST_F(HttpServer, CutOffBodyNeverReplacesTheFile) {
-  TempDir dir;
-  std::string target = dir.file("pack.kvz");
-  ASSERT_TRUE(writeText(target, "the good copy"));
-  for (const char* path : {"/cut/5000/3000", "/chunkcut/3000", "/cut/5000/0"}) {
-    EXPECT_FALSE(Http::download(url(path), target, 100000)) << path;
-    EXPECT_EQ(readText(target), "the good copy") << path;
-    EXPECT_FALSE(fileExists(target + ".part")) << path;
-  }
-  // request keeps what it read, with the status.
-  Http::Response r = Http::request("GET", url("/cut/5000/3000"), "", "");
-  EXPECT_EQ(r.status, 200);
-  EXPECT_EQ(r.body, pattern(3000));
+    TempDir dir;
+    std::string target = dir.file("pack.kvz");
+    ASSERT_TRUE(writeText(target, "the good copy"));
+    for (const char* path : {"/cut/5000/3000", "/chunkcut/3000", "/cut/5000/0"}) {
+        EXPECT_FALSE(Http::download(url(path), target, 100000)) << path;
+        EXPECT_EQ(readText(target), "the good copy") << path;
+        EXPECT_FALSE(fileExists(target + ".part")) << path;
+    }
+    // request keeps what it read, with the status.
+    Http::Response r = Http::request("GET", url("/cut/5000/3000"), "", "");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, pattern(3000));
 }
 
 TEST_F(HttpServer, ClosedPortGivesStatusZero) {
-  std::string closed = "http://127.0.0.1:" + std::to_string(closedPort()) + "/status/200";
-  Http::Response r = Http::request("GET", closed, "", "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(r.body.empty());
-  TempDir dir;
-  EXPECT_FALSE(Http::download(closed, dir.file("x"), 100));
-  EXPECT_FALSE(fileExists(dir.file("x")));
+    std::string closed = "http://127.0.0.1:" + std::to_string(closedPort()) + "/status/200";
+    Http::Response r = Http::request("GET", closed, "", "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.empty());
+    TempDir dir;
+    EXPECT_FALSE(Http::download(closed, dir.file("x"), 100));
+    EXPECT_FALSE(fileExists(dir.file("x")));
 }
 
 TEST_F(HttpServer, ReceiveTimeOuts) {
-  Http::setTimeouts({5000, 5000, 300, 300});
-  auto start = std::chrono::steady_clock::now();
-  Http::Response r = Http::request("GET", url("/slowhead/4000"), "", "");
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(r.status, 0);
-  EXPECT_LT(ms, 3000);
+    Http::setTimeouts({5000, 5000, 300, 300});
+    auto start = std::chrono::steady_clock::now();
+    Http::Response r = Http::request("GET", url("/slowhead/4000"), "", "");
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - start)
+                  .count();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_LT(ms, 3000);
 
-  // Stalled half-way through the body: the status and the first half stay,
-  // and a download of it fails.
-  r = Http::request("GET", url("/slowbody/4000"), "", "");
-  EXPECT_EQ(r.status, 200);
-  EXPECT_EQ(r.body, pattern(1000));
-  TempDir dir;
-  EXPECT_FALSE(Http::download(url("/slowbody/4000"), dir.file("x"), 5000));
-  EXPECT_FALSE(fileExists(dir.file("x")));
+    // Stalled half-way through the body: the status and the first half stay,
+    // and a download of it fails.
+    r = Http::request("GET", url("/slowbody/4000"), "", "");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, pattern(1000));
+    TempDir dir;
+    EXPECT_FALSE(Http::download(url("/slowbody/4000"), dir.file("x"), 5000));
+    EXPECT_FALSE(fileExists(dir.file("x")));
 
-  // A wait shorter than the time-out is fine.
-  Http::setTimeouts({5000, 5000, 3000, 3000});
-  EXPECT_EQ(Http::request("GET", url("/slowhead/200"), "", "").body, "late");
-  EXPECT_EQ(Http::timeouts().receiveMs, 3000);
-  Http::setTimeouts(Http::Timeouts{});
-  EXPECT_EQ(Http::timeouts().resolveMs, 5000);
-  EXPECT_EQ(Http::timeouts().connectMs, 5000);
-  EXPECT_EQ(Http::timeouts().sendMs, 8000);
-  EXPECT_EQ(Http::timeouts().receiveMs, 8000);
+    // A wait shorter than the time-out is fine.
+    Http::setTimeouts({5000, 5000, 3000, 3000});
+    EXPECT_EQ(Http::request("GET", url("/slowhead/200"), "", "").body, "late");
+    EXPECT_EQ(Http::timeouts().receiveMs, 3000);
+    Http::setTimeouts(Http::Timeouts{});
+    EXPECT_EQ(Http::timeouts().resolveMs, 5000);
+    EXPECT_EQ(Http::timeouts().connectMs, 5000);
+    EXPECT_EQ(Http::timeouts().sendMs, 8000);
+    EXPECT_EQ(Http::timeouts().receiveMs, 8000);
 }
 
 TEST_F(HttpServer, ThreadsKeepTheirOwnLimit) {
-  TempDir dir;
-  std::vector<std::thread> threads;
-  bool downloaded[2] = {};
-  size_t requested[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    threads.emplace_back([&, i] {
-      downloaded[i] = Http::download(url("/size/150000"), dir.file("d" + std::to_string(i)), 150000);
-      requested[i] = Http::request("GET", url("/size/150000"), "", "").body.size();
-    });
-  }
-  for (auto& t : threads) t.join();
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_TRUE(downloaded[i]);
-    EXPECT_EQ(readText(dir.file("d" + std::to_string(i))), pattern(150000));
-    EXPECT_LE(requested[i], 66559u);
-  }
+    TempDir dir;
+    std::vector<std::thread> threads;
+    bool downloaded[2] = {};
+    size_t requested[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        threads.emplace_back([&, i] {
+            downloaded[i] =
+                Http::download(url("/size/150000"), dir.file("d" + std::to_string(i)), 150000);
+            requested[i] = Http::request("GET", url("/size/150000"), "", "").body.size();
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(downloaded[i]);
+        EXPECT_EQ(readText(dir.file("d" + std::to_string(i))), pattern(150000));
+        EXPECT_LE(requested[i], 66559u);
+    }
 }
