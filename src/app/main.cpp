@@ -24,6 +24,7 @@
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "online/news.h"
+#include "platform/http.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/level_buffer.h"
@@ -129,6 +130,7 @@ int SDL_main(int argc, char** argv) {
         return 1;
     }
     if (!Platform::init()) return 1;
+    Http::init();  // before any thread can make a request
 
     Game::pac = &pack;
     loadSettings();
