@@ -10,6 +10,8 @@
 
 namespace Paint {
 
+inline constexpr float kPi = 3.14159265f;
+
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
@@ -41,6 +43,9 @@ void addLight(Canvas& c, int x, int y, Rgba s, float amount = 1);
 // A shader painted over the pixels of a rectangle: fn(px, py) gets the
 // pixel centre in canvas coordinates and returns the colour laid over it.
 using Shader = std::function<Rgba(float x, float y)>;
+inline Shader flat(Rgba c) {
+    return [c](float, float) { return c; };
+}
 void shade(Canvas& c, int x0, int y0, int x1, int y1, const Shader& fn);
 void shadeAdd(Canvas& c, int x0, int y0, int x1, int y1, const Shader& fn);
 
@@ -95,6 +100,7 @@ struct Font {
     bool ok = false;
 };
 const Font& font(const char* file);   // by file name under the DejaVu folder, loaded once
+inline const Font& bold() { return font("DejaVuSans-Bold.ttf"); }
 // Scale that gives capital letters the given height in pixels.
 float capScale(const Font& f, float capHeight);
 // Draws one glyph; returns its advance. maxWidth > 0 squeezes wider glyphs.

@@ -11,7 +11,6 @@ using namespace Paint;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 const Rgba kWhite = rgb(1, 1, 1);
 
 enum class Light { Dot, Star, Ring, Burst, Nova, Lens, Puff, Rays, Smoke, Petals, Halo };

@@ -12,14 +12,6 @@ using namespace Paint;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-const Font& bold() { return font("DejaVuSans-Bold.ttf"); }
-
-Shader flat(Rgba c) {
-    return [c](float, float) { return c; };
-}
-
 // A lit sphere: base colour, light from the upper left, optional surface.
 Rgba sphere(float nx, float ny, Rgba base, float surface = 0.5f) {
     const float d2 = nx * nx + ny * ny;

@@ -12,14 +12,6 @@ using namespace Paint;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-const Font& bold() { return font("DejaVuSans-Bold.ttf"); }
-
-Shader flat(Rgba c) {
-    return [c](float, float) { return c; };
-}
-
 // Noise that repeats every `period` pixels downwards (the scrolling pictures).
 float tiledFbm(float x, float y, float period, float scale, uint32_t seed, int octaves) {
     const float t = y / period;

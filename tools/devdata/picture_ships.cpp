@@ -13,8 +13,6 @@ using namespace Paint;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 std::vector<Pt> place(const std::vector<Pt>& pts, float cx, float cy, float sx, float sy, float angle = 0) {
     std::vector<Pt> out;
     const float c = std::cos(angle), s = std::sin(angle);
