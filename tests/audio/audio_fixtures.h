@@ -1,6 +1,7 @@
 #pragma once
 // Small synthetic sound files built by the audio tests: 16-bit PCM WAVs, a
-// one-pattern four-channel module and MP3s encoded with the lame command.
+// one-pattern four-channel module, MP3s encoded with the lame command and
+// Ogg Vorbis files encoded with oggenc.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -96,6 +97,17 @@ inline std::vector<uint8_t> mp3(const TestSupport::TempDir& dir, const std::vect
     const std::string in = dir.file(stem + "_src.wav"), out = dir.file(stem + "_enc.mp3");
     if (!TestSupport::writeFile(in, wavBytes)) return {};
     const TestSupport::RunResult r = TestSupport::run({"/usr/bin/lame", "--quiet", "-b", "64", in, out}, {},
+                                                      dir.path(), 30000);
+    if (r.exitCode != 0) return {};
+    return TestSupport::readFile(out);
+}
+
+// Encodes a WAV to Ogg Vorbis with oggenc; empty when oggenc is missing or fails.
+inline std::vector<uint8_t> ogg(const TestSupport::TempDir& dir, const std::vector<uint8_t>& wavBytes,
+                                const std::string& stem) {
+    const std::string in = dir.file(stem + "_src.wav"), out = dir.file(stem + "_enc.ogg");
+    if (!TestSupport::writeFile(in, wavBytes)) return {};
+    const TestSupport::RunResult r = TestSupport::run({"/usr/bin/oggenc", "-Q", "-q", "2", "-o", out, in}, {},
                                                       dir.path(), 30000);
     if (r.exitCode != 0) return {};
     return TestSupport::readFile(out);

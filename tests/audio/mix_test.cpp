@@ -246,6 +246,30 @@ const MixCase kCases[] = {
         EXPECT_FALSE(m.modulePlaying);   // a failed start leaves the music stopped
         EXPECT_EQ(musicPosition(m), -1);
     }},
+    {"Ogg Vorbis music is decoded whole to 44100 Hz and repeats", [](World& w) {
+        TestSupport::TempDir dir;
+        const std::vector<uint8_t> bytes = AudioFixtures::ogg(dir, AudioFixtures::wav(11025, 22050, 1), "tune");
+        ASSERT_FALSE(bytes.empty()) << "oggenc could not encode";
+        std::vector<float> track;
+        int rate = 0;
+        ASSERT_TRUE(decodeFile("tune.OGG", bytes.data(), bytes.size(), true, track, rate));
+        EXPECT_EQ(rate, 44100);
+        Music& m = w.s().music;
+        startDecoded(m, track);
+        ASSERT_TRUE(m.decodedPlaying);
+        EXPECT_NEAR(static_cast<double>(m.lengthMs), 500.0, 10.0);   // 11025 frames at 22050 Hz
+        m.volume = 1.0f;
+        mix(w.s(), 8 * 4410);
+        float peak = 0;
+        for (size_t i = 0; i < w.s().mix.size(); i += 2) {
+            peak = std::max(peak, std::fabs(w.s().mix[i]));
+            ASSERT_FLOAT_EQ(w.s().mix[i], w.s().mix[i + 1]) << "a mono file plays on both sides";
+        }
+        EXPECT_NEAR(peak, 12000.0f / 32768.0f, 0.05f);
+        for (int i = 0; i < 6; ++i) mix(w.s(), 8 * 4410);   // 0.7 s: went round once
+        EXPECT_LT(musicPosition(m), 22050 * 4);
+        EXPECT_GT(musicPosition(m), 0);
+    }},
     {"MP3 stream plays, repeats at its end and seeks", [](World& w) {
         TestSupport::TempDir dir;
         const std::vector<uint8_t> bytes = AudioFixtures::mp3(dir, AudioFixtures::wav(11025, 22050, 1), "tone");
@@ -322,6 +346,14 @@ TEST(DecodeFile, KeepsTheRateAndRejectsDamagedFiles) {
     EXPECT_FALSE(decodeFile("a.wav", nullptr, 0, false, out, rate));
 
     TestSupport::TempDir dir;
+    const std::vector<uint8_t> ogg = AudioFixtures::ogg(dir, AudioFixtures::wav(11025, 22050, 1), "v");
+    ASSERT_FALSE(ogg.empty()) << "oggenc could not encode";
+    ASSERT_TRUE(decodeFile("v.ogg", ogg.data(), ogg.size(), false, out, rate));
+    EXPECT_EQ(rate, 22050);
+    EXPECT_NEAR(static_cast<double>(out.size() / 2), 11025.0, 64.0);
+    std::vector<uint8_t> cut(ogg.begin(), ogg.begin() + 40);   // the headers broken off
+    EXPECT_FALSE(decodeFile("v.ogg", cut.data(), cut.size(), false, out, rate));
+
     const std::vector<uint8_t> mp3 = AudioFixtures::mp3(dir, AudioFixtures::wav(11025, 22050, 1), "s");
     ASSERT_FALSE(mp3.empty());
     ASSERT_TRUE(decodeFile("s.mp3", mp3.data(), mp3.size(), false, out, rate));

@@ -17,6 +17,13 @@ TEST(MixerWithoutDevice, SamplesLoadButNothingPlays) {
     ASSERT_TRUE(TestSupport::writeFile(dir.file("empty.wav"), {}));
     ASSERT_TRUE(TestSupport::writeFile(dir.file("junk.ogg"), std::vector<uint8_t>(500, 7)));
 
+    const std::vector<uint8_t> vorbis = AudioFixtures::ogg(dir, wav(11025, 22050, 2), "tone");
+    ASSERT_FALSE(vorbis.empty()) << "oggenc could not encode";
+    ASSERT_TRUE(TestSupport::writeFile(dir.file("tone.OGG"), vorbis));
+    const int ogg = Audio::loadSample(dir.file("tone.OGG"), 1);
+    ASSERT_GE(ogg, 0);
+    EXPECT_NEAR(Audio::sampleLengthMs(ogg), 500, 3);
+
     const int a = Audio::loadSample(dir.file("a.wav"), 2);
     const int b = Audio::loadSample(dir.file("b.WAV"), 2);
     ASSERT_GE(a, 0);
