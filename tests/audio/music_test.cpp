@@ -278,3 +278,45 @@ TEST(MusicLists, WhereThePlayerListLives) {
     EXPECT_EQ(startsOnly(), Starts{"module " + box.install.path() + "/data/music/title.mus"});
     EXPECT_TRUE(TestSupport::fileExists(data + "profiles"));
 }
+
+namespace {
+
+// Collects the lines the music code logs while it lives.
+struct LogCapture {
+    std::vector<std::string> lines;
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    LogCapture() {
+        SDL_GetLogOutputFunction(&previous, &previousData);
+        SDL_SetLogOutputFunction(
+            [](void* self, int, SDL_LogPriority, const char* text) {
+                static_cast<LogCapture*>(self)->lines.emplace_back(text);
+            },
+            this);
+    }
+    ~LogCapture() { SDL_SetLogOutputFunction(previous, previousData); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+};
+
+}  // namespace
+
+TEST(MusicSelection, LogLinesOfTheThreeBranches) {
+    Sandbox box;
+    LogCapture log;
+    play(0, "title");  // no list: the situation is named
+    box.writeData("korvanth.wpl", "Ta.ogg\r\n");
+    Music::LoadPlayerList();
+    play(0, "title");  // the list: the song is named
+    box.writeData("playlist.m3u", "#EXTM3U\nsub/b.mp3\n");
+    Music::LoadPlaylist();
+    Settings::byteAt(Settings::musicMode)[0] = 2;
+    play(0, "title");  // the playlist: the line as written
+    const std::vector<std::string> expected = {
+        "OPENING SONG title",
+        "OPENING SONG a.ogg",
+        "playlist " + box.dataDir() + "playlist.m3u: 1 songs",
+        "Trying to open mp3:sub/b.mp3",
+    };
+    EXPECT_EQ(log.lines, expected);
+}
