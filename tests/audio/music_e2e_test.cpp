@@ -11,16 +11,27 @@
 
 using namespace TestSupport;
 
+namespace {
+
+// A test-mode run of the game on the generated install with SDL's disk
+// audio driver; the log, and the bytes the driver wrote into raw.
+RunResult testRun(const TempDir& work, const std::string& raw, bool mute) {
+    TempDir data, home;
+    std::vector<std::string> env = {
+        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "KORVANTH_BACKGROUND=1",
+        "SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
+        "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA), "KORVANTH_DATA=" + data.path(),
+        "HOME=" + home.path()};
+    if (mute) env.push_back("KORVANTH_MUTE=1");
+    return run({KORVANTH_BINARY, "--test"}, env, work.path(), 60000, 7000);
+}
+
+}  // namespace
+
 TEST(MusicEndToEnd, TestRunPlaysTheGameMusic) {
-    TempDir work, data, home;
+    TempDir work;
     std::string raw = work.file("out.raw");
-    RunResult r =
-        run({KORVANTH_BINARY, "--test"},
-            {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "KORVANTH_BACKGROUND=1",
-             "SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
-             "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA), "KORVANTH_DATA=" + data.path(),
-             "HOME=" + home.path()},
-            work.path(), 60000, 7000);
+    RunResult r = testRun(work, raw, false);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("OPENING SONG korvanth"), std::string::npos) << r.output;
 
@@ -43,4 +54,17 @@ TEST(MusicEndToEnd, TestRunPlaysTheGameMusic) {
     int blocks = 0, loud = 0;
     for (size_t b = first; b < peaks.size(); ++b, ++blocks) loud += peaks[b] > 0.01f;
     EXPECT_GE(loud * 10, blocks * 9) << loud << " of " << blocks << " blocks hold sound";
+}
+
+TEST(MusicEndToEnd, MutedRunWritesOnlySilence) {
+    TempDir work;
+    std::string raw = work.file("out.raw");
+    RunResult r = testRun(work, raw, true);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("OPENING SONG korvanth"), std::string::npos) << r.output;
+    std::vector<uint8_t> bytes = readFile(raw);
+    ASSERT_GT(bytes.size(), 44100u * 8) << "the device ran for less than a second";
+    size_t loud = 0;
+    for (uint8_t b : bytes) loud += b != 0;
+    EXPECT_EQ(loud, 0u);
 }
