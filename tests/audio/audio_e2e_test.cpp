@@ -27,10 +27,10 @@ struct AudioDriver {
 };
 
 // Plays a loud tone on the disk driver and gives the bytes it wrote.
-std::vector<uint8_t> diskOutput(const TestSupport::TempDir& dir, bool mute) {
+std::vector<uint8_t> diskOutput(const TestSupport::TempDir& dir, bool mute, const char* master = nullptr) {
     AudioDriver driver("disk", dir.file("out.raw"));
     TestSupport::EnvGuard muted("KORVANTH_MUTE", mute ? "1" : nullptr);
-    TestSupport::EnvGuard volume("KORVANTH_VOLUME", nullptr);
+    TestSupport::EnvGuard volume("KORVANTH_VOLUME", master);
     TestSupport::writeFile(dir.file("tone.wav"), wav(22050, 44100, 1));
     const int id = Audio::loadSample(dir.file("tone.wav"), 2);
     EXPECT_GE(id, 0);
@@ -60,6 +60,31 @@ TEST(AudioEndToEnd, MuteKeepsTheOutputSilent) {
     const std::vector<uint8_t> out = diskOutput(dir, true);
     ASSERT_GT(out.size(), 4000u);
     EXPECT_EQ(nonZeroBytes(out), 0u);
+}
+
+// The loudest float of the driver's float stereo output.
+float peakOf(const std::vector<uint8_t>& bytes) {
+    float peak = 0;
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        float x = 0;
+        SDL_memcpy(&x, bytes.data() + at, 4);
+        peak = SDL_max(peak, SDL_fabsf(x));
+    }
+    return peak;
+}
+
+TEST(AudioEndToEnd, MasterVolumeScalesTheOutput) {
+    const float tone = 12000.0f / 32768.0f;   // the tone's peak at full gain
+    const struct {
+        const char* volume;
+        float peak;
+    } cases[] = {{nullptr, tone}, {"0.5", tone / 2}, {"not a number", 0.0f}};
+    for (const auto& c : cases) {
+        TestSupport::TempDir dir;
+        const std::vector<uint8_t> out = diskOutput(dir, false, c.volume);
+        ASSERT_GT(out.size(), 4000u) << (c.volume ? c.volume : "unset");
+        EXPECT_NEAR(peakOf(out), c.peak, 0.01f) << (c.volume ? c.volume : "unset");
+    }
 }
 
 TEST(AudioEndToEnd, DeviceCalls) {
