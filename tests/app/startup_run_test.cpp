@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <filesystem>
 #include <string>
@@ -82,6 +83,42 @@ TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     // The quit saved the settings into the data folder.
     EXPECT_TRUE(TestSupport::fileExists(data.file("KorVanth.inf"))) << r.output;
+}
+
+// The scripts reach the game's own input queries: the scripted mouse moves the
+// pointer sprite, scripted F7 takes a screenshot and scripted Escape quits. The
+// window is 1200x900 (port.cfg), and the shot is still 800x600.
+TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
+    TempDir work, data;
+    ASSERT_TRUE(TestSupport::writeText(data.file("port.cfg"), "display=1200x900\n"));
+    std::vector<std::string> env = baseEnv(data);
+    env.push_back("KORVANTH_MOUSE=400-1000000:700:440");
+    env.push_back("KORVANTH_KEYS=440-450:16,470-1000000:24");
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 60000);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    std::vector<uint8_t> jpeg = TestSupport::readFile(data.file("screenshots/ScreenShot001.jpg"));
+    ASSERT_FALSE(jpeg.empty()) << r.output;
+    EXPECT_TRUE(TestSupport::readFile(data.file("screenshots/ScreenShot002.jpg")).empty());
+    int w = 0, h = 0, n = 0;
+    uint8_t* pixels = stbi_load_from_memory(jpeg.data(), int(jpeg.size()), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    // The title draws nothing right of x 600 at this height: what shows there
+    // is the 40x42 pointer with its top-left corner at the scripted position.
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = pixels + 3 * (y * w + x);
+                if (p[0] + p[1] + p[2] > 96) ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(lit(700, 440, 740, 482), 40);
+    EXPECT_EQ(lit(600, 360, 690, 430), 0);
+    stbi_image_free(pixels);
 }
 
 }  // namespace
