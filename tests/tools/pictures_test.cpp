@@ -172,6 +172,41 @@ TEST_F(Pictures, ProportionalGlyphsStayInsideTheirWidths) {
     for (int d = 0; d < 11; ++d) EXPECT_TRUE(hasInk(small, kBigX[d], 45, kBigW[d], 33)) << "big digit " << d;
 }
 
+// Ink pixels (alpha of at least half) in which two cells of a sheet differ.
+int inkDifference(const Image& img, int ax, int bx, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = 0; i < w; ++i) n += (img.alpha(ax + i, j) >= 128) != (img.alpha(bx + i, j) >= 128);
+    return n;
+}
+
+// No two characters look alike: a 'J' cut to its stem reads as 'I', a 'Q'
+// without its tail as 'O', a comma no taller than a full stop as '.'.
+TEST_F(Pictures, FontGlyphsAreTellApart) {
+    struct Font {
+        const char* sheet;
+        const char* cells;   // character of each cell, space for none
+        int cellW, cellH, rowY, minDiff;
+    };
+    const Font kFonts[] = {
+        {"abcd_3.tga", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.,$-=:!*+/#_~ <>", 12, 9, 9, 2},
+        {"abcd_2.tga", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:?!*=$ - +<>_#%", 8, 8, 13, 2},
+        {"abcd_2.tga", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?:;*-'()%", 8, 8, 86, 1},
+    };
+    for (const Font& f : kFonts) {
+        const Image img = load(f.sheet);
+        const int n = int(std::strlen(f.cells));
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b) {
+                const char ca = f.cells[a], cb = f.cells[b];
+                // Capital I and small l are one bar in a sans face.
+                if (ca == ' ' || cb == ' ' || (ca == 'I' && cb == 'l')) continue;
+                EXPECT_GE(inkDifference(img, a * f.cellW, b * f.cellW, f.rowY, f.cellW, f.cellH), f.minDiff)
+                    << f.sheet << " row " << f.rowY << ": '" << ca << "' and '" << cb << "' look alike";
+            }
+    }
+}
+
 TEST_F(Pictures, SheetCellsTheGameReadsHoldSomething) {
     struct Cell {
         const char* picture;

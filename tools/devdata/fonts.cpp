@@ -21,23 +21,19 @@ const char* kBold = "DejaVuSans-Bold.ttf";
 // squeezed when wider, baseline `base` pixels below the box top. Nothing
 // spills outside the box.
 void glyphInBox(Canvas& sheet, int ch, int x, int y, int w, int h, float base, float cap, const Shader& colour,
-                float sharpen = 1, bool centred = true, bool normalize = false) {
+                float sharpen = 1, bool centred = true) {
     const Font& f = font(kBold);
     const float scale = capScale(f, cap);
     // Measure first by drawing into a scratch cell, then place.
     Canvas probe(w * 3 + 16, h);
     glyph(probe, f, ch, float(w + 8), base, scale, colour, float(w), sharpen);
     int minX = probe.w, maxX = -1;
-    float peak = 0;
     for (int j = 0; j < probe.h; ++j)
         for (int i = 0; i < probe.w; ++i)
             if (probe.at(i, j).a > 0.02f) {
                 minX = std::min(minX, i);
                 maxX = std::max(maxX, i);
-                peak = std::max(peak, probe.at(i, j).a);
             }
-    // Hair-thin glyphs squeezed into one or two columns get their full strength back.
-    const float gain = normalize && peak > 0 ? 1 / peak : 1;
     if (maxX < 0) return;
     const int inkW = maxX - minX + 1;
     const int left = centred ? (w - inkW) / 2 : 0;
@@ -48,11 +44,57 @@ void glyphInBox(Canvas& sheet, int ch, int x, int y, int w, int h, float base, f
             if (pi < 0 || pi >= probe.w) continue;
             Rgba p = probe.at(pi, j);
             if (p.a <= 0) continue;
-            p.a = std::min(1.f, p.a * gain);
             // Re-colour in sheet coordinates so gradients follow the sheet rows.
             Rgba col = colour(float(x + i) + 0.5f, float(y + j) + 0.5f);
             over(sheet, x + i, y + j, col, p.a);
         }
+}
+
+// Hand-set pixels for the glyphs an outline rasteriser cannot make out at
+// these sizes (a 'J' or 'Q' whose tell-tale part lies below the baseline,
+// a comma no taller than a full stop). Rows from the box top, split by '/';
+// '#' is full ink, '+' about half, '.' a trace, a space nothing.
+void pixelGlyph(Canvas& sheet, const char* rows, int x, int y, const Shader& colour) {
+    int i = 0, j = 0;
+    for (const char* p = rows; *p; ++p) {
+        if (*p == '/') {
+            ++j;
+            i = 0;
+            continue;
+        }
+        const float cov = *p == '#' ? 1.f : *p == '+' ? 0.55f : *p == '.' ? 0.25f : 0.f;
+        if (cov > 0) over(sheet, x + i, y + j, colour(float(x + i) + 0.5f, float(y + j) + 0.5f), cov);
+        ++i;
+    }
+}
+
+struct PixelGlyph {
+    char ch;
+    const char* rows;
+};
+
+// 12 x 9 cells: the medium font fills its whole cell height. 'C' and 'E'
+// start at the cell's left edge, as wide as their neighbours: the euro is
+// copied from their first columns (the curve and stem of 'C', the stem of 'E').
+const PixelGlyph kMediumPixels[] = {
+    {'C', "  +#######  / +########  /+##+        /##+         /##+         /##+         /+##+        / +########  /  +#######  "},
+    {'E', "#########   /#########   /##+         /##+         /########    /##+         /##+         /#########   /#########   "},
+    {'J', "      ##+   /      ##+   /      ##+   /      ##+   /      ##+   /      ##+   / ##   ##+   / +######    /  +####+    "},
+    {'Q', "   +####+   /  ########  / +##+  +##+ / ##      ## / ##      ## / ##  #+  ## / +##+ +###+ /  ######### /   +####+ ##"},
+    {',', "            /            /            /            /            /    ###     /    ###     /     ##     /    ##      "},
+};
+
+// 8 x 8 cells, capitals on rows 0..6.
+const PixelGlyph kSmallPixels[] = {
+    {'J', "   #### /     ## /     ## /     ## / ##  ## / ##  ## /  ####  /        "},
+    {'Q', "  ####  / ##  ## / ##  ## / ##  ## / ## +## / ##+### /  ##### /     +# "},
+    {',', "        /        /        /        /        /   ##   /   ##   /  +#    "},
+};
+
+const char* pixelsFor(const PixelGlyph* table, int count, char ch) {
+    for (int i = 0; i < count; ++i)
+        if (table[i].ch == ch) return table[i].rows;
+    return nullptr;
 }
 
 struct Band {
@@ -111,9 +153,11 @@ Canvas mediumSheet() {
                 shade(c, cell * 12, y + 7, cell * 12 + 10, y + 9, col);
                 continue;
             }
-            // 'C' and 'E' start at the cell's left edge: the euro is copied
-            // from fixed columns of these two glyphs.
-            glyphInBox(c, ch, cell * 12, y, 12, 9, 9, 9, col, 1.4f, ch != 'C' && ch != 'E');
+            if (const char* rows = pixelsFor(kMediumPixels, 5, ch)) {
+                pixelGlyph(c, rows, cell * 12, y, col);
+                continue;
+            }
+            glyphInBox(c, ch, cell * 12, y, 12, 9, 9, 9, col, 1.4f);
         }
     }
     return c;
@@ -131,7 +175,86 @@ const int kAltWidths[74] = {
     3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
     1, 2, 2, 4, 1, 2, 5, 4, 2, 2, 2, 4,
 };
-const char* const kAltCells = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?:;*-'()%";
+
+// The proportional glyphs, cells 0..73, set by hand: at three or four
+// pixels wide an outline font is a blur. Capitals and digits fill rows 0..5,
+// descenders reach rows 6 and 7; rows are split by '/'.
+const char* const kAltPixels[74] = {
+    " ## /#  #/#  #/####/#  #/#  #",  // A
+    "### /#  #/### /#  #/#  #/### ",  // B
+    " ###/#   /#   /#   /#   / ###",  // C
+    "### /#  #/#  #/#  #/#  #/### ",  // D
+    "####/#   /### /#   /#   /####",  // E
+    "####/#   /### /#   /#   /#   ",  // F
+    " ###/#   /#   /# ##/#  #/ ###",  // G
+    "#  #/#  #/####/#  #/#  #/#  #",  // H
+    "# /# /# /# /# /# ",  // I
+    "   #/   #/   #/   #/#  #/ ## ",  // J
+    "#  #/# # /##  /# # /#  #/#  #",  // K
+    "#   /#   /#   /#   /#   /####",  // L
+    "#   #/## ##/# # #/#   #/#   #/#   #",  // M
+    "#   #/##  #/# # #/#  ##/#   #/#   #",  // N
+    " ## /#  #/#  #/#  #/#  #/ ## ",  // O
+    "### /#  #/#  #/### /#   /#   ",  // P
+    " ## /#  #/#  #/#  #/# # / # #",  // Q
+    "### /#  #/#  #/### /# # /#  #",  // R
+    " ###/#   / ## /   #/   #/### ",  // S
+    "#####/  #  /  #  /  #  /  #  /  #  ",  // T
+    "#  #/#  #/#  #/#  #/#  #/ ## ",  // U
+    "#   #/#   #/#   #/ # # / # # /  #  ",  // V
+    "#   #/#   #/#   #/# # #/## ##/#   #",  // W
+    "#   #/ # # /  #  /  #  / # # /#   #",  // X
+    "#   #/ # # /  #  /  #  /  #  /  #  ",  // Y
+    "#####/   # /  #  / #   /#    /#####",  // Z
+    "    /    / ###/#  #/#  #/ ###",  // a
+    "#  /#  /## /# #/# #/## ",  // b
+    "   /   / ##/#  /#  / ##",  // c
+    "  #/  #/ ##/# #/# #/ ##",  // d
+    "   /   / # /###/#  / ##",  // e
+    " ##/#  /###/#  /#  /#  ",  // f
+    "   /   / ##/# #/# #/ ##/  #/ # ",  // g
+    "#  /#  /## /# #/# #/# #",  // h
+    "# /  /# /# /# /# ",  // i
+    " #/  / #/ #/ #/ #/ #/# ",  // j
+    "#  /#  /# #/## /# #/# #",  // k
+    "#/#/#/#/#/#",  // l
+    "     /     /#### /# # #/# # #/# # #",  // m
+    "   /   /## /# #/# #/# #",  // n
+    "   /   / # /# #/# #/ # ",  // o
+    "   /   /## /# #/# #/## /#  /#  ",  // p
+    "   /   / ##/# #/# #/ ##/  #/  #",  // q
+    "   /   /# #/## /#  /#  ",  // r
+    "   /   / ##/#  /  #/## ",  // s
+    "   / # /###/ # / # /  #",  // t
+    "   /   /# #/# #/# #/ ##",  // u
+    "     /     /#   #/#   #/ # # /  #  ",  // v
+    "     /     /#   #/# # #/# # #/ # # ",  // w
+    "   /   /# #/ # / # /# #",  // x
+    "   /   /# #/# #/# #/ ##/  #/ # ",  // y
+    "   /   /###/ ##/#  /###",  // z
+    "###/# #/# #/# #/# #/###",  // 0
+    " # /## / # / # / # /###",  // 1
+    "## /  #/  #/ # /#  /###",  // 2
+    "## /  #/ # /  #/  #/## ",  // 3
+    "# #/# #/# #/###/  #/  #",  // 4
+    "###/#  /## /  #/  #/## ",  // 5
+    " ##/#  /## /# #/# #/ # ",  // 6
+    "###/  #/  #/ # / # / # ",  // 7
+    " # /# #/ # /# #/# #/ # ",  // 8
+    " # /# #/# #/ ##/  #/## ",  // 9
+    "/////#",  // .
+    " /  /  /  /  / #/# ",  // ,
+    "# /# /# /# /  /# ",  // !
+    " ## /#  #/  # / #  /    / #  ",  // ?
+    "/#/ / / /#",  // :
+    "  / #/  /  /  / #/# ",  // ;
+    "     /  #  /# # #/ ### /# # #/  #  ",  // *
+    "    /    /    /####",  // -
+    " #/ #",  // '
+    " #/# /# /# /# / #",  // (
+    "# / #/ #/ #/ #/# ",  // )
+    "#  #/   #/  # / #  /#   /#  #",  // %
+};
 
 // Big popup digits of the score popups: boxes at row 45, 33 high.
 const int kBigX[11] = {326, 35, 54, 88, 121, 157, 191, 224, 258, 291, 361};
@@ -152,7 +275,13 @@ Canvas smallSheet() {
                 shade(c, cell * 8, y + 6, cell * 8 + 7, y + 8, col);
                 continue;
             }
-            glyphInBox(c, ch, cell * 8, y, 8, 8, 7, 7, col, 1.6f, ch != 'C' && ch != 'E');
+            if (const char* rows = pixelsFor(kSmallPixels, 3, ch)) {
+                pixelGlyph(c, rows, cell * 8, y, col);
+                continue;
+            }
+            // Centred, the stems of 'C' and 'E' fall on the columns the euro
+            // is copied from.
+            glyphInBox(c, ch, cell * 8, y, 8, 8, 7, 7, col, 1.6f);
         }
     };
     for (int colour = 1; colour <= 4; ++colour) fixedRow(colour, 8 * colour + 5);
@@ -160,9 +289,9 @@ Canvas smallSheet() {
 
     // Proportional rows: any other colour at 78, colour 1 at 86.
     auto altRow = [&](int y, Band band) {
-        const Shader col = bandShader(band, float(y), 8);
+        const Shader col = bandShader(band, float(y), 6);
         for (int cell = 0; cell < 74; ++cell)
-            glyphInBox(c, kAltCells[cell], cell * 8, y, kAltWidths[cell], 8, 7, 6, col, 1.7f, false, true);
+            pixelGlyph(c, kAltPixels[cell], cell * 8, y, col);
     };
     altRow(78, {0xD0E0F0, 0x90A8C8});
     altRow(86, {0xFFFFFF, 0xFFE8A0});
