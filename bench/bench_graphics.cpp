@@ -86,6 +86,8 @@ void BM_FullLayersQueueAndFlush(benchmark::State& state) {
         for (int i = 0; i < Layers::kRotatedCapacity; ++i)
             QueueSpriteRotated(&sprite, float(i * 40), 300, float(i * 40) + 30, 330, 255, 255, 255, 128, 0, float(i * 10));
         FlushAllLayers();
+        // The renderer batches draws; flushing it makes them happen here.
+        SDL_FlushRenderer(screen.renderer);
     }
     state.counters["sprites/frame"] = double(2 * Layers::kBlitCapacity + Layers::kStretchCapacity +
                                              Layers::kSpriteCapacity + Layers::kRotatedLowCapacity +
