@@ -3,6 +3,8 @@
 // against the file before anything is allocated for it.
 #include "resources/pac.h"
 
+#include "resources/byte_io.h"
+
 #include <SDL3/SDL.h>
 #include <stb/stb_image.h>
 
@@ -19,53 +21,6 @@ std::string lowerAscii(std::string s) {
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return s;
 }
-
-// Reads the directory in large pieces: a pack of thousands of entries would
-// otherwise cost a system call per field.
-struct ChunkReader {
-    SDL_IOStream* io;
-    uint64_t pos;                 // file position of buf[at]
-    std::vector<uint8_t> buf;
-    size_t at = 0;
-
-    ChunkReader(SDL_IOStream* s, uint64_t start) : io(s), pos(start) {}
-
-    bool take(void* dst, size_t n) {
-        uint8_t* out = static_cast<uint8_t*>(dst);
-        while (n > 0) {
-            if (at == buf.size() && !refill()) return false;
-            size_t k = std::min(n, buf.size() - at);
-            std::memcpy(out, buf.data() + at, k);
-            out += k;
-            at += k;
-            pos += k;
-            n -= k;
-        }
-        return true;
-    }
-
-    bool refill() {
-        buf.resize(64 * 1024);
-        size_t got = SDL_ReadIO(io, buf.data(), buf.size());
-        buf.resize(got);
-        at = 0;
-        return got > 0;
-    }
-
-    bool u16(uint32_t& v) {
-        uint8_t b[2];
-        if (!take(b, 2)) return false;
-        v = uint32_t(b[0]) | uint32_t(b[1]) << 8;
-        return true;
-    }
-
-    bool u32(uint32_t& v) {
-        uint8_t b[4];
-        if (!take(b, 4)) return false;
-        v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-        return true;
-    }
-};
 
 struct Pending {
     std::string name;
@@ -116,20 +71,23 @@ namespace {
 
 // The whole directory into pending, checked against the file; false when it
 // is cut short or any record does not fit.
-bool readDirectory(ChunkReader& in, uint64_t fileSize, std::vector<Pending>& pending) {
-    uint32_t count = 0;
-    if (!in.u32(count)) return false;
+bool readDirectory(StreamReader& in, uint64_t fileSize, std::vector<Pending>& pending) {
+    uint32_t count = in.u32();
+    if (in.failed()) return false;
     // Each record takes at least 10 bytes, which bounds the reservation.
     pending.reserve(std::min<uint64_t>(count, (fileSize - 8) / 10));
     for (uint32_t i = 0; i < count; ++i) {
         Pending r;
-        uint32_t len = 0;
-        if (!in.u16(len)) return false;
+        uint32_t len = in.u16();
+        if (in.failed()) return false;
         r.name.resize(len);
-        if (!in.take(r.name.data(), len) || !in.u32(r.size) || !in.u32(r.packed)) return false;
+        in.bytes(r.name.data(), len);
+        r.size = in.u32();
+        r.packed = in.u32();
+        if (in.failed()) return false;
         pending.push_back(std::move(r));
     }
-    uint64_t offset = in.pos;
+    uint64_t offset = in.pos();
     for (const Pending& r : pending) {
         if (!recordFits(r, offset, fileSize)) return false;
         offset += r.packed ? r.packed : r.size;
@@ -165,16 +123,16 @@ bool Pac::loadStream(SDL_IOStream* io, const std::string& path) {
     uint64_t fileSize = uint64_t(ioSize);
     uint32_t fileId = uint32_t(files.size());
 
-    ChunkReader in(io, 0);
+    StreamReader in(io, 0);
     uint8_t magic[4];
-    if (in.take(magic, 4) && std::memcmp(magic, "KVZ1", 4) == 0) {
+    if (in.bytes(magic, 4) && std::memcmp(magic, "KVZ1", 4) == 0) {
         std::vector<Pending> pending;
         if (!readDirectory(in, fileSize, pending)) {
             SDL_Log("pac: damaged directory in %s", path.c_str());
             return false;
         }
         files.push_back(path);
-        uint64_t offset = in.pos;
+        uint64_t offset = in.pos();
         for (Pending& r : pending) {
             entries[lowerAscii(std::move(r.name))] = Entry{offset, r.size, r.packed, fileId};
             offset += r.packed ? r.packed : r.size;
