@@ -4,7 +4,6 @@
 
 #include "app/game.h"
 #include "audio/music.h"
-#include "flow/game_screen.h"
 
 namespace Game {
 int phase = Phase::Title;
@@ -34,13 +33,6 @@ void StartGame(bool newGame) {
     PlayMusicTrack("korvanth");
 }
 
-bool UpdatePhase() {
-    if (Game::phase == Game::Phase::GetReady || Game::phase == Game::Phase::Playing)
-        Game::screen = ScreenGame;
-    return true;
-}
-
 void showGameOver() { Game::phase = Game::Phase::Title; }
-void initTables() { }
 
 }  // namespace Gameplay
