@@ -5,9 +5,6 @@
 # never asks. The SDL3 build is skipped when its prefix already holds it.
 set -euo pipefail
 
-if [ "$(id -u)" -ne 0 ]; then
-  exec sudo -E bash "$0" "$@"
-fi
 
 export DEBIAN_FRONTEND=noninteractive
 SDL3_ROOT=/opt/korvanth-sdl3
@@ -72,6 +69,29 @@ build_sdl3() {
   fi
   ln -sfn "$prefix" "$SDL3_ROOT/current"
 }
+
+# True when every package above is installed.
+packages_installed() {
+  local missing
+  missing=$(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
+            awk '$1 != "installed"' | wc -l)
+  [ "$missing" -eq 0 ] &&
+    [ "$(dpkg-query -W -f='${Package}\n' "${packages[@]}" 2>/dev/null | wc -l)" -eq "${#packages[@]}" ]
+}
+
+sdl3_ready() {
+  [ -f "$SDL3_ROOT/current/lib/cmake/SDL3/SDL3ConfigVersion.cmake" ] ||
+    [ -f "$SDL3_ROOT/current/lib64/cmake/SDL3/SDL3ConfigVersion.cmake" ]
+}
+
+if packages_installed && sdl3_ready; then
+  echo "setup: every package and SDL3 are installed already; apt skipped"
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo -E bash "$0" "$@"
+fi
 
 add_trixie_sources
 apt-get update -q

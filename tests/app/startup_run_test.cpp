@@ -54,9 +54,14 @@ TEST(StartupRun, UnreadablePackIsReportedAndEndsWithCodeOne) {
 TEST(StartupRun, TestModeWritesTheNamedCapturesAndEndsOnSigterm) {
     TempDir work, data;
     std::vector<std::string> env = baseEnv(data);
-    env.push_back("KORVANTH_SHOTS=3,20");
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(),
-                                   120000, 20000);
+    env.push_back("KORVANTH_SHOTS=3,20,120");
+    // The capture of frame 120 shows that the frames named before it are
+    // written; SIGTERM then ends the run like a closed window.
+    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(),
+                                        240000, [&](const std::string&) {
+                                            return TestSupport::fileExists(work.file("shot_00120.bmp"));
+                                        });
+    ASSERT_FALSE(r.timedOut) << "frame 120 was never captured\n" << r.output;
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(TestSupport::fileExists(work.file("shot_00003.bmp"))) << r.output;
@@ -66,11 +71,16 @@ TEST(StartupRun, TestModeWritesTheNamedCapturesAndEndsOnSigterm) {
 
 TEST(StartupRun, TestModeKeepsRunningUntilTerminated) {
     TempDir work, data;
-    // Without SIGTERM a test-mode run goes on (its own limit is five
-    // minutes), so the kill after the time-out is what ends it here.
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, baseEnv(data),
-                                   work.path(), 3000);
-    EXPECT_EQ(r.exitCode, -1) << r.output;
+    std::vector<std::string> env = baseEnv(data);
+    // Frame 600 is ten seconds of play: a test-mode run that ended by itself
+    // before it (its own limit is five minutes) never writes it.
+    env.push_back("KORVANTH_SHOTS=600");
+    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(),
+                                        240000, [&](const std::string&) {
+                                            return TestSupport::fileExists(work.file("shot_00600.bmp"));
+                                        });
+    ASSERT_FALSE(r.timedOut) << "frame 600 was never captured\n" << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {

@@ -37,7 +37,11 @@ std::vector<uint8_t> diskOutput(const TestSupport::TempDir& dir, bool mute, cons
     EXPECT_TRUE(Audio::init());
     SetSoundVolume(255);
     EXPECT_GE(PlaySampleEx(id, -1, 255, 0.0f), 0);
-    SDL_Delay(400);
+    // A tenth of a second of float stereo output at least, however slowly
+    // the device thread runs under load; ten seconds is only a safety net.
+    const std::string out = dir.file("out.raw");
+    for (int waited = 0; TestSupport::fileSize(out) < 44100 * 8 / 10 && waited < 10000; waited += 10)
+        SDL_Delay(10);
     Audio::shutdown();
     return TestSupport::readFile(dir.file("out.raw"));
 }

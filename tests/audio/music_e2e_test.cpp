@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,9 +14,23 @@ using namespace TestSupport;
 
 namespace {
 
+constexpr uint64_t kSecondOfOutput = 44100 * 8;   // float stereo at 44100 Hz
+
+// The byte offset of the first sample louder than silence, or -1.
+int64_t firstSound(const std::vector<uint8_t>& bytes) {
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        float x = 0;
+        std::memcpy(&x, bytes.data() + at, 4);
+        if (std::fabs(x) > 0.01f) return int64_t(at);
+    }
+    return -1;
+}
+
 // A test-mode run of the game on the generated install with SDL's disk
-// audio driver; the log, and the bytes the driver wrote into raw.
-RunResult testRun(const TempDir& work, const std::string& raw, bool mute) {
+// audio driver; the log, and the bytes the driver wrote into raw. The run
+// ends once the device has written `seconds` of output after its first
+// sound (muted: after its first `seconds`), whatever the start-up took.
+RunResult testRun(const TempDir& work, const std::string& raw, bool mute, int seconds) {
     TempDir data, home;
     std::vector<std::string> env = {
         "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "KORVANTH_BACKGROUND=1",
@@ -23,7 +38,14 @@ RunResult testRun(const TempDir& work, const std::string& raw, bool mute) {
         "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA), "KORVANTH_DATA=" + data.path(),
         "HOME=" + home.path()};
     if (mute) env.push_back("KORVANTH_MUTE=1");
-    return run({KORVANTH_BINARY, "--test"}, env, work.path(), 60000, 7000);
+    int64_t start = mute ? 0 : -1;
+    const uint64_t wanted = uint64_t(seconds) * kSecondOfOutput;
+    return runUntil({KORVANTH_BINARY, "--test"}, env, work.path(), 240000, [&](const std::string& log) {
+        if (log.find("OPENING SONG korvanth") == std::string::npos) return false;
+        const uint64_t size = fileSize(raw);
+        if (start < 0 && size > 0) start = firstSound(readFile(raw));
+        return start >= 0 && size >= uint64_t(start) + wanted;
+    });
 }
 
 }  // namespace
@@ -31,7 +53,8 @@ RunResult testRun(const TempDir& work, const std::string& raw, bool mute) {
 TEST(MusicEndToEnd, TestRunPlaysTheGameMusic) {
     TempDir work;
     std::string raw = work.file("out.raw");
-    RunResult r = testRun(work, raw, false);
+    RunResult r = testRun(work, raw, false, 3);
+    ASSERT_FALSE(r.timedOut) << "no sound, or less than 3 s of it\n" << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("OPENING SONG korvanth"), std::string::npos) << r.output;
 
@@ -59,7 +82,8 @@ TEST(MusicEndToEnd, TestRunPlaysTheGameMusic) {
 TEST(MusicEndToEnd, MutedRunWritesOnlySilence) {
     TempDir work;
     std::string raw = work.file("out.raw");
-    RunResult r = testRun(work, raw, true);
+    RunResult r = testRun(work, raw, true, 1);
+    ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("OPENING SONG korvanth"), std::string::npos) << r.output;
     std::vector<uint8_t> bytes = readFile(raw);

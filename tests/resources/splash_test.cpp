@@ -68,11 +68,13 @@ TEST(Splash, StartUpEndsSplashesOnPressesAndShowsTheLoadingScreen) {
     // screen follows a few frames later instead of after two full fades.
     std::string shots = "KORVANTH_SHOTS=";
     for (int f = 3; f <= 20; ++f) shots += std::to_string(f) + (f < 20 ? "," : "");
-    const auto result = TestSupport::run(
+    // The last capture ends the run, however slowly the frames came.
+    const auto result = TestSupport::runUntil(
         {KORVANTH_BINARY},
         {"KORVANTH_DIR=" KORVANTH_GAMEDATA, "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
          "KORVANTH_KEYS=2-3:4,6-7:4", shots, "KORVANTH_MUTE=1"},
-        work.path(), 60000, 10000);
+        work.path(), 240000, [&](const std::string&) { return TestSupport::fileExists(work.file("shot_00020.bmp")); });
+    ASSERT_FALSE(result.timedOut) << "frame 20 was never captured\n" << result.output;
     int loadingFrame = -1;
     for (int f = 3; f <= 20 && loadingFrame < 0; ++f) {
         char name[32];

@@ -59,11 +59,18 @@ bool fileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-RunResult run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-              const std::string& workDir, int timeoutMs, int termAfterMs) {
-    RunResult result;
+uint64_t fileSize(const std::string& path) {
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : uint64_t(size);
+}
+
+namespace {
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& workDir, int& readFd) {
     int pipeFd[2];
-    if (pipe(pipeFd) != 0) return result;
+    if (pipe(pipeFd) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeFd[1], 1);
@@ -79,44 +86,81 @@ RunResult run(const std::vector<std::string>& argv, const std::vector<std::strin
         _exit(127);
     }
     close(pipeFd[1]);
+    readFd = pipeFd[0];
+    return pid;
+}
+
+// Reads what the child wrote within 20 ms.
+void drain(int fd, std::string& out) {
+    char buf[4096];
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    timeval tv{0, 20000};
+    if (select(fd + 1, &set, nullptr, nullptr, &tv) > 0) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) out.append(buf, size_t(n));
+    }
+}
+
+// Polls the child until it ends. wantTerm is asked each pass whether to
+// send SIGTERM now; after timeoutMs the child is killed.
+RunResult supervise(pid_t pid, int fd, int timeoutMs, const std::function<bool(int, const std::string&)>& wantTerm) {
+    RunResult result;
     auto start = std::chrono::steady_clock::now();
     bool termSent = false;
     int status = 0;
     std::string out;
     for (;;) {
-        char buf[4096];
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(pipeFd[0], &set);
-        timeval tv{0, 20000};
-        if (select(pipeFd[0] + 1, &set, nullptr, nullptr, &tv) > 0) {
-            ssize_t n = read(pipeFd[0], buf, sizeof buf);
-            if (n > 0) out.append(buf, size_t(n));
-        }
+        drain(fd, out);
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::steady_clock::now() - start).count());
-        if (termAfterMs > 0 && !termSent && elapsed >= termAfterMs) {
+        if (!termSent && wantTerm(elapsed, out)) {
             kill(pid, SIGTERM);
             termSent = true;
         }
         if (elapsed >= timeoutMs) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
+            result.timedOut = !termSent;
             break;
         }
     }
     for (;;) {
         char buf[4096];
-        ssize_t n = read(pipeFd[0], buf, sizeof buf);
+        ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, size_t(n));
     }
-    close(pipeFd[0]);
+    close(fd);
     result.output = out;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
+}
+
+}  // namespace
+
+RunResult run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+              const std::string& workDir, int timeoutMs, int termAfterMs) {
+    int fd = -1;
+    pid_t pid = spawn(argv, env, workDir, fd);
+    if (pid < 0) return RunResult{};
+    return supervise(pid, fd, timeoutMs, [termAfterMs](int elapsed, const std::string&) {
+        return termAfterMs > 0 && elapsed >= termAfterMs;
+    });
+}
+
+RunResult runUntil(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   const std::string& workDir, int safetyMs,
+                   const std::function<bool(const std::string& output)>& done) {
+    int fd = -1;
+    pid_t pid = spawn(argv, env, workDir, fd);
+    if (pid < 0) return RunResult{};
+    // After SIGTERM the game still has its own clean shutdown to make.
+    RunResult r = supervise(pid, fd, safetyMs, [&done](int, const std::string& out) { return done(out); });
+    return r;
 }
 
 }  // namespace TestSupport

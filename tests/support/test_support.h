@@ -2,6 +2,7 @@
 // Helpers shared by the tests: temporary folders, environment guards, files,
 // and running the game binary.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,22 @@ struct RunResult {
     int exitCode = -1;      // -1 when the process did not end normally
     int signal = 0;         // the signal that ended it, if any
     std::string output;     // stdout and stderr together
+    bool timedOut = false;  // the safety net ended it before its event came
 };
 
 // Runs a program with extra environment entries ("NAME=value") in a working
 // folder; kills it after timeoutMs. killAfterMs > 0 sends SIGTERM at that time.
 RunResult run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
               const std::string& workDir, int timeoutMs, int termAfterMs = 0);
+
+// Runs a program until done(output so far) answers true, then sends SIGTERM
+// and waits for it to end. safetyMs is only a net for a run whose event
+// never comes: it kills the process and sets timedOut.
+RunResult runUntil(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                   const std::string& workDir, int safetyMs,
+                   const std::function<bool(const std::string& output)>& done);
+
+// The size of a file, or 0 when it is missing.
+uint64_t fileSize(const std::string& path);
 
 }  // namespace TestSupport
