@@ -1,6 +1,11 @@
 #pragma once
 // The game-phase machine: phase and mode values, the difficulty block and
-// the operations that begin and end a game.
+// the operations that begin and end a game. The music kinds are
+// Game::MusicKind of audio/music.h.
+#include <cstdint>
+
+#include "audio/music.h"
+#include "play/player.h"
 
 namespace Game {
 
@@ -44,9 +49,9 @@ namespace Gameplay {
 
 // Tuning of one game, filled at its start from the difficulty setting.
 struct Difficulty {
-    float gameSpeed;
-    int escortChance;
-    int rocketLifeMin;
+    float gameSpeed;              // copied every frame into speedScale
+    int escortChance;             // per cent
+    int rocketLifeMin;            // frame steps
     int rocketLifeRandom;
     int chaserDecay;
     float rocketSpeedMin;
@@ -63,10 +68,10 @@ struct Difficulty {
     int moneyShipHitPoints;
     float shipSpeed;
     float shipSpeedStep;
-    int hurryUpTime;
+    int hurryUpTime;              // ms
     float meteorDensityGrowth;
     int stormDistance;
-    int bonusMeteorChance;
+    int bonusMeteorChance;        // per cent
     int powerupSecondsMin;
     int attackChanceFloor;
     int shootRateFloor;
@@ -75,16 +80,70 @@ struct Difficulty {
 };
 static_assert(sizeof(Difficulty) == 28 * 4);
 
+// The block of a difficulty setting (0 EASY .. 3 ACE, clamped), and of the
+// time trial: NORMAL at 7/6 speed.
+Difficulty difficultyFor(int setting);
+Difficulty timeTrialDifficulty();
+// Fills Gameplay::difficulty for the setting; outside 0..3 it keeps its
+// contents and the answer is false.
+bool fillDifficulty(int setting);
+
 extern Difficulty difficulty;
 extern float speedScale;      // step scale of all motion
 extern bool showFrameRate;    // the frame counter overlay is drawn
-extern bool duelPointers;     // two ships in play
+extern bool duelPointers;     // two ships in play (mode Together)
 extern bool showDemo;         // the title's attract demo runs
 extern bool demo;             // auto play
+extern bool demoStarted;      // auto play started a game
+
+extern int64_t scoreMultiplier[4];  // per player slot
+extern int bonusAt;           // upper bound of the warp-malfunction roll
+extern int levelsPlayed;
+extern int64_t hiscore;       // the score to beat shown by the HUD
+extern int powerupSecondsMax;
+extern int perfectBonusLevels;
+
+// Deadlines and text end times, Game::now ms compared unsigned; 0 = none.
+extern uint32_t getReadyEndsAt;
+extern uint32_t getReadyUntil;
+extern uint32_t messageUntil;
+extern uint32_t blinkUntil;
+extern uint32_t hotkeyUntil;
+extern uint32_t rewardMessageUntil;
+
+// Pause state shared with the paused frame and the hotkeys.
+extern bool gPLatch;                  // the P key latch
+extern int gPausedPhase;              // the phase a resume returns to
+extern uint32_t gLastFrameAt;         // ms of the last paused frame
+extern int gTimeTrialDifficulty;      // the player's own setting during a time trial
 
 void StartGame(bool newGame);
+void ResumeSavedGame();
 bool UpdatePhase();           // false ends the main loop
+bool gameOver();              // in mode Turns it also hands the turn over
 void showGameOver();
-void initTables();
+void switchPlayers();
+void Pause();
+void Resume();
+// Once per paused frame: moves every running deadline on by the time since
+// the last paused frame, so that nothing expires during a pause.
+void shiftPausedDeadlines();
+void ReturnToTitle();
+void startHurryUp();
+void playGameMusic();
+void playEndMusic();
+void clearEntitiesForBonus();
+void initTables();             // the game screen's colour tables, at start-up
+
+// Play clocks, in 100-ns ticks.
+int64_t shopClock();
+int64_t endPlayClockForSave();
+int64_t gameDuration();
+void startPlayClockForLoad(int64_t played);
+void addProfilePlayTime();
+int64_t currentProfileId();   // 0 when no profile is logged in
+
+// The clock of the play-time sums; tests replace it.
+extern int64_t (*playClockNow)();
 
 }  // namespace Gameplay
