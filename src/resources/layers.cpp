@@ -46,19 +46,44 @@ Layer<SpriteEntry, Layers::kRotatedCapacity> gRotated;
 Layer<BlitEntry, Layers::kBlitCapacity> gBlitTop;
 
 Layers::DrawSink gSink = nullptr;
+Layers::QueueWatch gWatch = nullptr;
 
-template <typename L>
-void queueBlit(L& layer, float x, float y, Graphic* g, const int rect[4]) {
-    if (layer.full()) return;
-    if (rect[2] > 2000 || rect[0] < 0 || rect[0] == rect[2]) return;
-    layer.entries[layer.count++] = {rect[0], rect[1], rect[2], rect[3], x, y, g};
+void watchBlit(Layers::LayerId layer, const BlitEntry& e) {
+    if (!gWatch) return;
+    Layers::Queued q;
+    q.layer = layer;
+    q.g = e.g;
+    q.x1 = e.x; q.y1 = e.y;
+    q.x2 = e.x + float(e.sx2 - e.sx1); q.y2 = e.y + float(e.sy2 - e.sy1);
+    q.sx1 = float(e.sx1); q.sy1 = float(e.sy1); q.sx2 = float(e.sx2); q.sy2 = float(e.sy2);
+    gWatch(q);
+}
+
+void watchSprite(Layers::LayerId layer, const SpriteEntry& e) {
+    if (!gWatch) return;
+    Layers::Queued q;
+    q.layer = layer;
+    q.g = e.g;
+    q.x1 = e.x1; q.y1 = e.y1; q.x2 = e.x2; q.y2 = e.y2;
+    q.r = e.r; q.gr = e.gr; q.b = e.b; q.a = e.a;
+    q.degrees = e.degrees;
+    gWatch(q);
 }
 
 template <typename L>
-void queueSprite(L& layer, Graphic* g, float x1, float y1, float x2, float y2,
+void queueBlit(L& layer, Layers::LayerId id, float x, float y, Graphic* g, const int rect[4]) {
+    if (layer.full()) return;
+    if (rect[2] > 2000 || rect[0] < 0 || rect[0] == rect[2]) return;
+    layer.entries[layer.count] = {rect[0], rect[1], rect[2], rect[3], x, y, g};
+    watchBlit(id, layer.entries[layer.count++]);
+}
+
+template <typename L>
+void queueSprite(L& layer, Layers::LayerId id, Graphic* g, float x1, float y1, float x2, float y2,
                  uint8_t r, uint8_t gr, uint8_t b, uint8_t a, float degrees) {
     if (layer.full()) return;
-    layer.entries[layer.count++] = {g, x1, y1, x2, y2, r, gr, b, a, degrees};
+    layer.entries[layer.count] = {g, x1, y1, x2, y2, r, gr, b, a, degrees};
+    watchSprite(id, layer.entries[layer.count++]);
 }
 
 void drawBlit(Graphic* g, float sx1, float sy1, float sx2, float sy2, float x, float y) {
@@ -117,7 +142,7 @@ void flushSprites(L& layer, bool linear) {
 }
 
 template <typename L>
-void blitClipped(L& layer, int x, int y, Graphic* g, int sx, int sy, int w, int h) {
+void blitClipped(L& layer, Layers::LayerId id, int x, int y, Graphic* g, int sx, int sy, int w, int h) {
     using namespace Render;
     if (x >= clipRight || y >= clipBottom || x + w <= clipLeft || y + h <= clipTop) return;
     // A sprite over both edges is cut only at the left (top) one; the clip
@@ -140,38 +165,47 @@ void blitClipped(L& layer, int x, int y, Graphic* g, int sx, int sy, int w, int 
     }
     if (layer.full()) return;
     if (sx + w > 2000 || sx < 0 || w == 0) return;
-    layer.entries[layer.count++] = {sx, sy, sx + w, sy + h, float(x), float(y), g};
+    layer.entries[layer.count] = {sx, sy, sx + w, sy + h, float(x), float(y), g};
+    watchBlit(id, layer.entries[layer.count++]);
 }
 
 }  // namespace
 
-void QueueBlitRect(float x, float y, Graphic* g, const int rect[4]) { queueBlit(gBlit, x, y, g, rect); }
-void QueueBlitRectTop(float x, float y, Graphic* g, const int rect[4]) { queueBlit(gBlitTop, x, y, g, rect); }
+void QueueBlitRect(float x, float y, Graphic* g, const int rect[4]) { queueBlit(gBlit, Layers::LayerId::Blit, x, y, g, rect); }
+void QueueBlitRectTop(float x, float y, Graphic* g, const int rect[4]) { queueBlit(gBlitTop, Layers::LayerId::BlitTop, x, y, g, rect); }
 
 void QueueStretchRect(float x, float y, float w, float h, Graphic* g,
                       float sx, float sy, float sw, float sh) {
     if (gStretch.full()) return;
     gStretch.entries[gStretch.count++] = {x, y, w, h, sx, sy, sw, sh, g};
+    if (gWatch) {
+        Layers::Queued q;
+        q.layer = Layers::LayerId::Stretch;
+        q.g = g;
+        q.x1 = x; q.y1 = y; q.x2 = x + w; q.y2 = y + h;
+        q.sx1 = sx; q.sy1 = sy; q.sx2 = sx + sw; q.sy2 = sy + sh;
+        gWatch(q);
+    }
 }
 
 void QueueSprite(Graphic* g, float x1, float y1, float x2, float y2,
                  uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t) {
-    queueSprite(gSprite, g, x1, y1, x2, y2, r, gr, b, a, 0.0f);
+    queueSprite(gSprite, Layers::LayerId::Sprite, g, x1, y1, x2, y2, r, gr, b, a, 0.0f);
 }
 
 void QueueSpriteRotatedLow(Graphic* g, float x1, float y1, float x2, float y2,
                            uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t, float degrees) {
-    queueSprite(gRotatedLow, g, x1, y1, x2, y2, r, gr, b, a, degrees);
+    queueSprite(gRotatedLow, Layers::LayerId::RotatedLow, g, x1, y1, x2, y2, r, gr, b, a, degrees);
 }
 
 void QueueSpriteRotated(Graphic* g, float x1, float y1, float x2, float y2,
                         uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t, float degrees) {
-    queueSprite(gRotated, g, x1, y1, x2, y2, r, gr, b, a, degrees);
+    queueSprite(gRotated, Layers::LayerId::Rotated, g, x1, y1, x2, y2, r, gr, b, a, degrees);
 }
 
 void QueueSpriteInt(Graphic* g, float x1, float y1, float x2, float y2,
                     uint8_t r, uint8_t gr, uint8_t b, uint8_t a) {
-    queueSprite(gSpriteInt, g, float(int(x1)), float(int(y1)), float(int(x2)), float(int(y2)),
+    queueSprite(gSpriteInt, Layers::LayerId::SpriteInt, g, float(int(x1)), float(int(y1)), float(int(x2)), float(int(y2)),
                 r, gr, b, a, 0.0f);
 }
 
@@ -214,11 +248,11 @@ void DiscardLayers(bool rotatedToo) {
 }
 
 void BlitClipped(int x, int y, Graphic* g, int sx, int sy, int w, int h) {
-    blitClipped(gBlit, x, y, g, sx, sy, w, h);
+    blitClipped(gBlit, Layers::LayerId::Blit, x, y, g, sx, sy, w, h);
 }
 
 void BlitClippedTop(int x, int y, Graphic* g, int sx, int sy, int w, int h) {
-    blitClipped(gBlitTop, x, y, g, sx, sy, w, h);
+    blitClipped(gBlitTop, Layers::LayerId::BlitTop, x, y, g, sx, sy, w, h);
 }
 
 void DrawGraphicTinted(Graphic* g, int x1, int y1, int x2, int y2,
@@ -231,4 +265,5 @@ void DrawGraphicTinted(Graphic* g, int x1, int y1, int x2, int y2,
 
 namespace Layers {
 void setDrawSink(DrawSink sink) { gSink = sink; }
+void setQueueWatch(QueueWatch watch) { gWatch = watch; }
 }  // namespace Layers

@@ -76,4 +76,24 @@ struct DrawCall {
 using DrawSink = void (*)(const DrawCall& call);
 void setDrawSink(DrawSink sink);
 
+// The layers in their flush order.
+enum class LayerId : uint8_t { Blit, Stretch, Sprite, RotatedLow, SpriteInt, Rotated, BlitTop };
+
+// One request as a layer accepted it (dropped requests are not seen). Blit
+// layers fill the source rectangle and (x1, y1), the stretch layer both
+// rectangles, sprite layers the destination rectangle, tint and degrees.
+struct Queued {
+    LayerId layer = LayerId::Blit;
+    Graphic* g = nullptr;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    float sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    uint8_t r = 255, gr = 255, b = 255, a = 255;
+    float degrees = 0;
+};
+
+// Called for every accepted request while set, so tests can check what a
+// frame asked to draw, in which layer and tint, without flushing anything.
+using QueueWatch = void (*)(const Queued& entry);
+void setQueueWatch(QueueWatch watch);
+
 }  // namespace Layers

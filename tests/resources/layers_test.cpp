@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics_fixture.h"
+#include "support/queued_draws.h"
 
 using GraphicsFixture::Recorder;
 using Layers::DrawCall;
@@ -219,4 +220,35 @@ TEST(Layers, SpriteEntriesTintThePictureAndKeepIt) {
     EXPECT_EQ(calls()[0].degrees, 45.0f);
     EXPECT_EQ(calls()[0].alpha, 1.0f);
     EXPECT_EQ(g.tintR, 0.0f);
+}
+
+TEST(Layers, QueueWatchSeesAcceptedRequestsWithTheirLayerAndTint) {
+    Graphic g;
+    g.width = 8;
+    g.height = 8;
+    TestSupport::QueuedDraws seen;
+    ClipGuard clip;
+    const int empty[4] = {3, 0, 3, 10};
+    QueueBlitRect(5, 6, &g, empty);            // rejected: zero width
+    QueueBlitRectTop(5, 6, &g, kRect);
+    BlitClipped(-2, 590, &g, 0, 0, 4, 20);     // cut at the left and the bottom
+    BlitClipped(900, 0, &g, 0, 0, 4, 4);       // wholly outside
+    QueueStretchRect(1, 2, 3, 4, &g, 5, 6, 7, 8);
+    QueueSpriteInt(&g, 1.7f, 2.2f, 3, 4, 10, 20, 30, 40);
+    QueueSpriteRotated(&g, 0, 0, 4, 4, 1, 2, 3, 4, 0, 45);
+    const auto& q = seen.all();
+    ASSERT_EQ(q.size(), 5u);
+    using Layers::LayerId;
+    EXPECT_EQ(q[0].layer, LayerId::BlitTop);
+    EXPECT_EQ(q[0].x1, 5); EXPECT_EQ(q[0].y2, 16); EXPECT_EQ(q[0].sx2, 10);
+    EXPECT_EQ(q[1].layer, LayerId::Blit);
+    EXPECT_EQ(q[1].x1, 0); EXPECT_EQ(q[1].sx1, 2); EXPECT_EQ(q[1].sx2, 4);
+    EXPECT_EQ(q[1].y1, 590); EXPECT_EQ(q[1].sy2, 10);
+    EXPECT_EQ(q[2].layer, LayerId::Stretch);
+    EXPECT_EQ(q[2].x2, 4); EXPECT_EQ(q[2].y2, 6); EXPECT_EQ(q[2].sx2, 12); EXPECT_EQ(q[2].sy2, 14);
+    EXPECT_EQ(q[3].layer, LayerId::SpriteInt);
+    EXPECT_EQ(q[3].x1, 1); EXPECT_EQ(q[3].gr, 20); EXPECT_EQ(q[3].a, 40);
+    EXPECT_EQ(q[4].layer, LayerId::Rotated);
+    EXPECT_EQ(q[4].degrees, 45);
+    EXPECT_EQ(TestSupport::QueuedDraws::of(&g).size(), 5u);
 }
