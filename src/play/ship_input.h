@@ -1,0 +1,24 @@
+#pragma once
+// The player's devices turned into the actions of the ship, and the
+// per-frame control step of the current player's ship.
+
+// Each predicate answers for player slot 0 or 1 from that slot's device.
+bool IsFireDown(int slot);
+bool IsLeftDown(int slot);
+bool IsRightDown(int slot);
+bool IsRocketDown(int slot);
+bool IsUpDown(int slot);
+bool IsPauseDown(int slot);
+bool IsProfileKeyDown(int slot);
+
+// Per-frame control of the ship of Game::current while a wave is played.
+void UpdatePlayerInput();
+// Per-frame control of the title's attract-demo ship.
+void ShowDemo();
+
+namespace ShipInput {
+// Steering strength of the last left or right reading (1.0 for keys).
+float analog();
+// Every counter and target of this module back to its start value.
+void reset();
+}  // namespace ShipInput
