@@ -30,6 +30,7 @@ struct Request {
     size_t readPos = 0;
     bool connected = false;    // the request reached the server
     bool headersDone = false;  // a final (non-1xx) response head arrived
+    bool sawLocation = false;  // the head being read names a redirect target
     bool capped = false;       // the receive limit ended the transfer
     CURLcode result = CURLE_OK;
     int64_t headerBytes = 0;
@@ -85,11 +86,17 @@ size_t onHeader(char* text, size_t size, size_t count, void* user) {
     auto* r = static_cast<Request*>(user);
     size_t n = size * count;
     r->headerBytes += int64_t(n);
-    if (n >= 5 && std::memcmp(text, "HTTP/", 5) == 0) r->headersDone = false;
+    if (n >= 5 && std::memcmp(text, "HTTP/", 5) == 0) {
+        r->headersDone = false;
+        r->sawLocation = false;
+    }
+    if (headerName(std::string(text, n)) == "location") r->sawLocation = true;
     if ((n == 2 && text[0] == '\r' && text[1] == '\n') || (n == 1 && text[0] == '\n')) {
         long code = 0;
         curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &code);
-        if (code >= 200) r->headersDone = true;
+        // A redirect with a target is only a hop: curl goes on to the next.
+        bool hop = code >= 300 && code < 400 && r->sawLocation;
+        if (code >= 200 && !hop) r->headersDone = true;
     }
     return n;
 }
@@ -311,6 +318,10 @@ bool sendRequest(Request* r, const std::string& headers, const std::string& body
     // libcurl pushes the whole exchange through the callbacks; the answer is
     // held here (bounded by the receive limit) and handed out by readData.
     r->result = curl_easy_perform(e);
+    // A redirect from https to http is not followed: like the Windows
+    // services, the redirect itself is then the answer.
+    if (r->result == CURLE_UNSUPPORTED_PROTOCOL && r->sawLocation) r->headersDone = true;
+    if (!r->headersDone) r->data.clear();   // a failed hop leaves no answer
     return r->connected;
 }
 

@@ -15,6 +15,8 @@ Paths:
   /slowhead/<ms>           waits before the status line
   /slowbody/<ms>           sends the head and half the body, waits, then the rest
   /redirect/<path>         302 to /<path>
+  /away/<port>/<path>      302 to http://127.0.0.1:<port>/<path>
+  /loop                    302 to /loop, for ever
 """
 import http.server
 import os
@@ -95,6 +97,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body[1000:])
         elif name == "redirect":
             self.send_body(302, b"", [("Location", "/" + "/".join(parts[1:]))])
+        elif name == "away":
+            target = "http://127.0.0.1:%s/%s" % (parts[1], "/".join(parts[2:]))
+            self.send_body(302, b"moved", [("Location", target)])
+        elif name == "loop":
+            self.send_body(302, b"again", [("Location", "/loop")])
         else:
             self.send_body(404, b"no such path")
 

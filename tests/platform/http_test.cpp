@@ -176,6 +176,16 @@ TEST_F(HttpServer, StatusCodesAndBodies) {
     EXPECT_EQ(Http::request("GET", url("/redirect/status/201"), "", "").status, 201);
 }
 
+// A redirect that cannot be followed to its end is a failure before any
+// response: the 3xx head of a hop is never handed out as the answer.
+TEST_F(HttpServer, RedirectsThatFailGiveStatusZero) {
+    for (const char* path : {"/away/1/status/200", "/loop"}) {
+        Http::Response r = Http::request("GET", url(path), "", "");
+        EXPECT_EQ(r.status, 0) << path;
+        EXPECT_TRUE(r.body.empty()) << path << ": " << r.body;
+    }
+}
+
 TEST_F(HttpServer, MethodHeadersAndBodyReachTheServer) {
     Http::Response r = Http::request("POST", url("/echo?a=1"), std::string("pay\0load", 8),
                                      "X-One: 1\nX-Two: two");
