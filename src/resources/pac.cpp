@@ -6,7 +6,7 @@
 #include "resources/byte_io.h"
 
 #include <SDL3/SDL.h>
-#include <stb/stb_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -174,9 +174,10 @@ std::vector<uint8_t> Pac::readEntry(SDL_IOStream* io, const Entry& e) {
     if (e.packed == 0) return stored;
     if (n > uint64_t(INT_MAX)) return {};
 
+    // zlib checks the stream's Adler-32 as well as its length: damaged data
+    // that still inflates to the right size reads as empty too.
     std::vector<uint8_t> out(e.size);
-    int got = stbi_zlib_decode_buffer(reinterpret_cast<char*>(out.data()), int(out.size()),
-                                      reinterpret_cast<const char*>(stored.data()), int(stored.size()));
-    if (got < 0 || uint64_t(got) != e.size) return {};
+    uLongf got = uLongf(out.size());
+    if (uncompress(out.data(), &got, stored.data(), uLong(stored.size())) != Z_OK || got != e.size) return {};
     return out;
 }

@@ -174,11 +174,19 @@ TEST(Pac, EntriesThatDoNotInflateToTheirSizeReadEmpty) {
     Record longStream = compressed("long", "12345");
     longStream.size = 4;                     // inflates to one byte more
     Record garbage{"garbage", 5, 5, text("\x01\x02\x03\x04\x05")};
+    // Deflate data that still parses to the right length, with a damaged
+    // data byte or a damaged checksum: only the Adler-32 tells.
+    Record badData = compressed("bad data", "12345");
+    badData.blob[7] ^= 0x10;
+    Record badSum = compressed("bad sum", "12345");
+    badSum.blob.back() ^= 0x01;
     TempDir dir;
-    TestSupport::writeFile(dir.file("a.pac"), kvz1({shortStream, longStream, garbage, compressed("fine", "ok")}));
+    TestSupport::writeFile(dir.file("a.pac"),
+                           kvz1({shortStream, longStream, garbage, badData, badSum, compressed("fine", "ok")}));
     Pac pac;
     ASSERT_TRUE(pac.open(dir.file("a.pac")));
-    for (const char* name : {"short", "long", "garbage"}) EXPECT_TRUE(pac.read(name).empty()) << name;
+    for (const char* name : {"short", "long", "garbage", "bad data", "bad sum"})
+        EXPECT_TRUE(pac.read(name).empty()) << name;
     EXPECT_EQ(str(pac.read("fine")), "ok");
 }
 
