@@ -74,7 +74,7 @@ TEST_F(FlaresTest, FlaresOffSpawnsUpdatesAndDrawsNothing) {
     {
         RecordedDraws::Recorder rec;
         DrawFlares();
-        EXPECT_TRUE(rec.flush().empty());
+        EXPECT_TRUE(rec.take().empty());
     }
     Settings::setInt(Settings::flareEffects, 1);
     UpdateFlares();
@@ -192,7 +192,7 @@ TEST_F(FlaresTest, EachKindIsQueuedAsItsRectangle) {
     spawn(70, 80, 50, 128, 0, 0, 0, -1, 0, nullptr, &followed);  // free flare follows the x
     RecordedDraws::Recorder rec;
     DrawFlares();
-    const auto draws = rec.flush();
+    const auto draws = rec.take();
     ASSERT_EQ(draws.size(), 4u);
     struct Box {
         float x1, y1, x2, y2;
@@ -206,17 +206,18 @@ TEST_F(FlaresTest, EachKindIsQueuedAsItsRectangle) {
         {294, 74, 306, 86, 128, 0},
     };
     for (size_t i = 0; i < 4; ++i) {
-        const auto& c = draws[i].call;
-        EXPECT_NEAR(c.dx1, want[i].x1, 1e-4) << i;
-        EXPECT_NEAR(c.dy1, want[i].y1, 1e-4) << i;
-        EXPECT_NEAR(c.dx2, want[i].x2, 1e-4) << i;
-        EXPECT_NEAR(c.dy2, want[i].y2, 1e-4) << i;
-        EXPECT_EQ(draws[i].a, want[i].a) << i;
-        EXPECT_FLOAT_EQ(c.degrees, want[i].degrees) << i;
-        EXPECT_EQ(c.g, &picture);
+        const auto& d = draws[i];
+        EXPECT_EQ(d.layer, Layers::LayerId::RotatedLow) << i;
+        EXPECT_NEAR(d.x1, want[i].x1, 1e-4) << i;
+        EXPECT_NEAR(d.y1, want[i].y1, 1e-4) << i;
+        EXPECT_NEAR(d.x2, want[i].x2, 1e-4) << i;
+        EXPECT_NEAR(d.y2, want[i].y2, 1e-4) << i;
+        EXPECT_EQ(d.a, want[i].a) << i;
+        EXPECT_FLOAT_EQ(d.degrees, want[i].degrees) << i;
+        EXPECT_EQ(d.g, &picture);
     }
     EXPECT_EQ(draws[0].r, 10);
-    EXPECT_EQ(draws[0].g, 20);
+    EXPECT_EQ(draws[0].gr, 20);
     EXPECT_EQ(draws[0].b, 30);
 }
 

@@ -1,52 +1,37 @@
 #pragma once
-// Records what the blit layers would draw, with the tint each draw carried,
-// so that drawing code can be checked without a renderer.
-#include <cmath>
+// Records the requests drawing code queues into the blit layers (layer,
+// picture, rectangles, tint, angle), so it can be checked without a renderer.
 #include <vector>
 
-#include "resources/graphic.h"
 #include "resources/layers.h"
 
 namespace RecordedDraws {
 
-struct Draw {
-    Layers::DrawCall call;
-    int r, g, b;   // the picture's tint at the draw, 0..255
-    int a;         // the draw's alpha, 0..255
-};
-
-inline std::vector<Draw>& draws() {
-    static std::vector<Draw> gDraws;
-    return gDraws;
+inline std::vector<Layers::Queued>& queued() {
+    static std::vector<Layers::Queued> gQueued;
+    return gQueued;
 }
 
-inline void record(const Layers::DrawCall& call) {
-    const Graphic* g = call.g;
-    auto byte = [](float v) { return int(std::lround(v * 255.0f)); };
-    Draw d{call, 255, 255, 255, byte(call.alpha)};
-    if (g && g->tinted) d.r = byte(g->tintR), d.g = byte(g->tintG), d.b = byte(g->tintB);
-    draws().push_back(d);
-}
+inline void record(const Layers::Queued& entry) { queued().push_back(entry); }
 
-// Installs the recorder for its lifetime, with every layer empty.
+// Watches the layers for its lifetime; the layers are left empty before and after.
 struct Recorder {
     Recorder() {
-        Layers::setDrawSink(record);
         DiscardLayers(true);
-        FlushSpriteIntLayer();
-        draws().clear();
+        queued().clear();
+        Layers::setQueueWatch(record);
     }
     ~Recorder() {
+        Layers::setQueueWatch(nullptr);
         DiscardLayers(true);
-        FlushSpriteIntLayer();
-        Layers::setDrawSink(nullptr);
-        draws().clear();
+        queued().clear();
     }
-    // Flushes every layer into the record and hands it over.
-    std::vector<Draw> flush() {
-        draws().clear();
-        FlushAllLayers();
-        return draws();
+    // What was queued since the last take; the layers are emptied unflushed.
+    std::vector<Layers::Queued> take() {
+        std::vector<Layers::Queued> out;
+        out.swap(queued());
+        DiscardLayers(true);
+        return out;
     }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
