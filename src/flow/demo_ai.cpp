@@ -9,4 +9,12 @@ void adjustFrameStep() {
     if (Gameplay::demo) Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
 }
 
+// Filled in by the pilot's code.
+void steer(Player&, bool&, bool&, float) { }
+float shipStep(float step) { return step; }
+bool mayFire() { return true; }
+bool scooping(const Player&) { return false; }
+bool meteorThrottle() { return false; }
+bool shopMayBuy() { return false; }
+
 }  // namespace DemoAI

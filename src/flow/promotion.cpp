@@ -5,6 +5,7 @@ namespace Promotion {
 
 bool congratulations = false;
 bool planet = false;
+int fireShown = 0;
 
 void drawPlanet() { }
 void drawCongratulations() { }

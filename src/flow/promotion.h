@@ -4,6 +4,7 @@ namespace Promotion {
 
 extern bool congratulations;
 extern bool planet;
+extern int fireShown;         // the fire prompt is due
 
 void drawPlanet();
 void drawCongratulations();

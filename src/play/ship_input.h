@@ -19,6 +19,14 @@ void ShowDemo();
 namespace ShipInput {
 // Steering strength of the last left or right reading (1.0 for keys).
 float analog();
+// A joystick X axis reading (0..65535, 32767 centred) against the steering
+// thresholds for dir -1 (left) or +1 (right); sets the strength.
+bool stickSteers(int axis, int dir);
+// What a shot and a rocket call; tests put recorders here.
+using FireFn = void (*)(int maxInFlight, int cost);
+using RocketFn = void (*)(int player);
+extern FireFn fire;
+extern RocketFn launch;
 // Every counter and target of this module back to its start value.
 void reset();
 }  // namespace ShipInput

@@ -1,0 +1,8 @@
+// Stand-in gem drop: no gems fall yet. Filled in by the gem drop's code.
+#include "flow/gem_drop.h"
+
+namespace Specials {
+
+float gemTargetX() { return -1.0f; }
+
+}  // namespace Specials

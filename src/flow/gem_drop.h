@@ -1,0 +1,8 @@
+#pragma once
+// The gem drop bonus stage.
+namespace Specials {
+
+// Centre x of the lowest gem worth catching, -1 when none.
+float gemTargetX();
+
+}  // namespace Specials

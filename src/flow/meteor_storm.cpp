@@ -1,0 +1,13 @@
+// Stand-in meteor storm: no storm runs yet. Filled in by the storm's code.
+#include "flow/meteor_storm.h"
+
+namespace Specials {
+
+void meteorThrottle(bool accelerate, bool markSlowed) {
+    (void)accelerate;
+    (void)markSlowed;
+}
+
+float meteorTargetX() { return -1.0f; }
+
+}  // namespace Specials

@@ -1,0 +1,10 @@
+#pragma once
+// The meteor storm bonus stage.
+namespace Specials {
+
+// The storm's speed control: accelerate while fire is held, else slow down.
+void meteorThrottle(bool accelerate, bool markSlowed);
+// Centre x of the lowest meteor still worth dodging, -1 when none.
+float meteorTargetX();
+
+}  // namespace Specials
