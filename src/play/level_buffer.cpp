@@ -295,7 +295,7 @@ void RetireBuffer() {
 }
 
 bool CheckTimeTrialLevels() {
-    bool available = timeTrialCount > 0 && findSlot(TimeTrial, 1) >= 0;
+    bool available = timeTrialCount > 0;
     timeTrialUnavailable = !available;
     return available;
 }
