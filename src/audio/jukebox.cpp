@@ -1,4 +1,5 @@
 #include "audio/jukebox.h"
+#include "resources/file_bytes.h"
 
 #include <cstdint>
 #include <cstring>
@@ -157,15 +158,12 @@ void choose(const Row& row) {
 }
 
 void importPlaylist(const std::string& chosen) {
-    size_t size = 0;
-    void* data = SDL_LoadFile(chosen.c_str(), &size);
-    if (!data) {
+    std::string text;
+    if (!FileBytes::readText(chosen, text)) {
         // The player's playlist.m3u stays as it was.
         say("THE PLAYLIST COULD NOT BE READ");
         return;
     }
-    std::string text(static_cast<const char*>(data), size);
-    SDL_free(data);
     std::string copy = Playlist::importM3u(text, Playlist::folderOf(chosen));
     if (!AtomicFile::write(playlistFile(), copy.data(), copy.size())) {
         say("THE PLAYLIST COULD NOT BE READ");
@@ -405,11 +403,8 @@ void open() {
         gTitle = "PLAYLIST WITHOUT A PROFILE";
     }
     Playlist::PlayerList list;
-    size_t size = 0;
-    if (void* data = SDL_LoadFile(gPath.c_str(), &size)) {
-        list = Playlist::readPlayerList(std::string(static_cast<const char*>(data), size), true);
-        SDL_free(data);
-    }
+    std::string text;
+    if (FileBytes::readText(gPath, text)) list = Playlist::readPlayerList(text, true);
     for (int k = 0; k < Music::kKinds; ++k)
         gSongs[k] = k == Game::MusicGame ? std::string() : list.songs[k];
     gGameSongs = std::move(list.gameSongs);

@@ -1,4 +1,5 @@
 #include "audio/mixer.h"
+#include "resources/file_bytes.h"
 
 #include <SDL3/SDL.h>
 #include <xmp.h>
@@ -60,15 +61,7 @@ const Sample* sampleOf(int id) {
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    if (data && size > 0) {
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        bytes.assign(p, p + size);
-    }
-    SDL_free(data);
-    return !bytes.empty();
+    return FileBytes::read(path, bytes) && !bytes.empty();
 }
 
 int start(int id, float volume, int frequency, float pan, bool looping) {

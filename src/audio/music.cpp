@@ -1,4 +1,7 @@
 #include "audio/music.h"
+#include "resources/file_bytes.h"
+
+#include "resources/ascii.h"
 
 #include <map>
 
@@ -55,14 +58,8 @@ std::string gListedFolder;
 std::map<std::string, std::string> gOwnFiles;
 bool gListed = false;
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 SDL_EnumerationResult SDLCALL addListed(void*, const char*, const char* name) {
-    gOwnFiles[lower(name)] = name;
+    gOwnFiles[Ascii::lower(name)] = name;
     return SDL_ENUM_CONTINUE;
 }
 
@@ -76,7 +73,7 @@ std::string ownFile(const std::string& name) {
         gListedFolder = folder;
         gListed = true;
     }
-    auto found = gOwnFiles.find(lower(name));
+    auto found = gOwnFiles.find(Ascii::lower(name));
     return folder + (found == gOwnFiles.end() ? name : found->second);
 }
 
@@ -231,12 +228,8 @@ std::string PlaylistPath() { return firstExisting("playlist.m3u"); }
 void LoadPlayerList() {
     SDL_CreateDirectory((Settings::dataDir() + "profiles/").c_str());
     gListLoaded = false;
-    size_t size = 0;
-    void* data = SDL_LoadFile(PlayerListPath().c_str(), &size);
-    if (!data) return;
-    std::string text(static_cast<const char*>(data), size);
-    SDL_free(data);
-    if (text.empty()) return;
+    std::string text;
+    if (!FileBytes::readText(PlayerListPath(), text) || text.empty()) return;
     gList = Playlist::readPlayerList(text, false);
     gGameCount = int(gList.gameSongs.size());
     gListLoaded = true;

@@ -1,5 +1,7 @@
 #include "audio/playlist.h"
 
+#include "resources/ascii.h"
+
 #include <cstring>
 
 namespace Playlist {
@@ -68,9 +70,7 @@ std::string lineAt(const std::string& text, uint32_t start) {
 
 bool isSong(const std::string& line) {
     if (!line.empty() && line[0] == '#') return false;  // comments name no file
-    std::string lower = line;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    const std::string lower = Ascii::lower(line);
     return lower.find(".mp3") != std::string::npos || lower.find(".ogg") != std::string::npos;
 }
 

@@ -2,15 +2,17 @@
 
 #include <SDL3/SDL.h>
 
+#include "audio/mixer.h"
 #include "content/edition.h"
 #include "content/hd_edition.h"
+#include "resources/ascii.h"
 
 namespace SampleFiles {
 namespace {
 
 SDL_EnumerationResult SDLCALL addEntry(void* userdata, const char*, const char* name) {
     Listing& listing = *static_cast<Listing*>(userdata);
-    listing[lower(name)] = name;
+    listing[Ascii::lower(name)] = name;
     return SDL_ENUM_CONTINUE;
 }
 
@@ -19,11 +21,24 @@ SDL_EnumerationResult SDLCALL addEntry(void* userdata, const char*, const char* 
 std::string (*modFile)(const std::string&) = Edition::modFile;
 std::string (*hdSoundFile)(const std::string&, const std::string&) = HdEdition::soundFile;
 
-std::string lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+int loadFirst(const std::string& name, const Listing& listing, const std::string& folder,
+              const char* modFolder, int maxVoices) {
+    static const char* const kExtensions[3] = {".wav", ".mp3", ".ogg"};
+    for (const char* ext : kExtensions) {
+        const std::string file = name + ext;
+        if (modFolder) {
+            const std::string mod = modFile(modFolder + file);
+            if (!mod.empty()) {
+                const int id = Audio::loadSample(mod, maxVoices);
+                if (id >= 0) return id;
+            }
+        }
+        const std::string found = find(listing, file);
+        if (found.empty()) continue;
+        const int id = Audio::loadSample(folder + found, maxVoices);
+        if (id >= 0) return id;
+    }
+    return -1;
 }
 
 Listing list(const std::string& folder) {
@@ -33,7 +48,7 @@ Listing list(const std::string& folder) {
 }
 
 std::string find(const Listing& listing, const std::string& name) {
-    const auto it = listing.find(lower(name));
+    const auto it = listing.find(Ascii::lower(name));
     return it == listing.end() ? std::string() : it->second;
 }
 

@@ -156,8 +156,6 @@ int* const kWeaponSounds[10] = {&Sfx::singleShot, &Sfx::alienShoot2, &Sfx::alien
                                 &Sfx::alienShoot17, &Sfx::laser2, &Sfx::alienShoot15,
                                 &Sfx::alienShoot4};
 
-const char* const kExtensions[3] = {".wav", ".mp3", ".ogg"};
-
 std::vector<int> gLoaded;
 // The install folder's samples, listed once per run (per install folder).
 SampleFiles::Listing gSampleFiles;
@@ -181,19 +179,9 @@ int loadSample(const char* name, int maxVoices) {
         const int id = Audio::loadSample(hd, maxVoices);
         if (id >= 0) return id;
     }
-    for (const char* ext : kExtensions) {
-        const std::string file = std::string(name) + ext;
-        const std::string mod = SampleFiles::modFile("samples/" + file);
-        if (!mod.empty()) {
-            const int id = Audio::loadSample(mod, maxVoices);
-            if (id >= 0) return id;
-        }
-        const std::string found = SampleFiles::find(sampleFiles(), file);
-        if (!found.empty()) {
-            const int id = Audio::loadSample(Game::installDir + "/data/samples/" + found, maxVoices);
-            if (id >= 0) return id;
-        }
-    }
+    const int id = SampleFiles::loadFirst(name, sampleFiles(), Game::installDir + "/data/samples/",
+                                          "samples/", maxVoices);
+    if (id >= 0) return id;
     SDL_Log("SAMPLE LOAD ERROR: %s", name);
     return -1;
 }

@@ -38,8 +38,6 @@ struct Entry {
     uint32_t startAt;   // on the Game::now clock
 };
 
-const char* const kExtensions[3] = {".wav", ".mp3", ".ogg"};
-
 std::map<std::string, int> gSamples;   // exact name -> sample id, -1 when missing
 Entry gQueue[kQueueSize];
 int32_t gQueued = 0;
@@ -71,30 +69,12 @@ int chosenPack() {
 }
 
 int loadFrom(const std::string& folder, const SampleFiles::Listing& listing, const std::string& name) {
-    for (const char* ext : kExtensions) {
-        const std::string found = SampleFiles::find(listing, name + ext);
-        if (found.empty()) continue;
-        const int id = Audio::loadSample(folder + found, 1);
-        if (id >= 0) return id;
-    }
-    return -1;
+    return SampleFiles::loadFirst(name, listing, folder, nullptr, 1);
 }
 
 // "welcome" and "goodbye" may also come from the effects folder.
 int loadFallback(const SampleFiles::Listing& samples, const std::string& name) {
-    for (const char* ext : kExtensions) {
-        const std::string mod = SampleFiles::modFile("samples/" + name + ext);
-        if (!mod.empty()) {
-            const int id = Audio::loadSample(mod, 1);
-            if (id >= 0) return id;
-        }
-        const std::string found = SampleFiles::find(samples, name + ext);
-        if (!found.empty()) {
-            const int id = Audio::loadSample(Game::installDir + "/data/samples/" + found, 1);
-            if (id >= 0) return id;
-        }
-    }
-    return -1;
+    return SampleFiles::loadFirst(name, samples, Game::installDir + "/data/samples/", "samples/", 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/http_session.h"
 
+#include "resources/ascii.h"
+
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -61,25 +63,11 @@ bool parsePort(const std::string& text, int& port) {
     return true;
 }
 
-bool equalsNoCase(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char x = a[i];
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (x != b[i]) return false;
-    }
-    return true;
-}
-
 // The header name of a line, lower-cased ("" when the line has no colon).
 std::string headerName(const std::string& line) {
     size_t colon = line.find(':');
     if (colon == std::string::npos) return {};
-    std::string name = line.substr(0, colon);
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return name;
+    return Ascii::lower(line.substr(0, colon));
 }
 
 size_t onHeader(char* text, size_t size, size_t count, void* user) {
@@ -184,9 +172,9 @@ bool crackUrl(const std::string& url, Url& out) {
     if (sep == std::string::npos) return false;
     std::string scheme = url.substr(0, sep);
     Url u;
-    if (equalsNoCase(scheme, "http"))
+    if (Ascii::equalsNoCase(scheme, "http"))
         u.secure = false;
-    else if (equalsNoCase(scheme, "https"))
+    else if (Ascii::equalsNoCase(scheme, "https"))
         u.secure = true;
     else
         return false;

@@ -1,7 +1,7 @@
 #include "resources/graphic.h"
+#include "resources/image_decode.h"
 
 #include <SDL3/SDL.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,10 +76,11 @@ bool Graphic::load(const Pac& pac, const std::string& name) {
         SDL_Log("ERROR: Could not create %s graphics", name.c_str());
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
-        SDL_Log("ERROR: Could not load %s file: %s", name.c_str(), stbi_failure_reason());
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    const char* reason = "";
+    if (!ImageDecode::rgba(bytes.data(), bytes.size(), pixels, w, h, &reason)) {
+        SDL_Log("ERROR: Could not load %s file: %s", name.c_str(), reason);
         return false;
     }
     width = w;
@@ -87,7 +88,7 @@ bool Graphic::load(const Pac& pac, const std::string& name) {
     SDL_Renderer* r = renderer();
     SDL_Texture* made = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h)
                           : nullptr;
-    if (made && !SDL_UpdateTexture(made, nullptr, pixels, 4 * w)) {
+    if (made && !SDL_UpdateTexture(made, nullptr, pixels.data(), 4 * w)) {
         SDL_DestroyTexture(made);
         made = nullptr;
     }
@@ -98,7 +99,6 @@ bool Graphic::load(const Pac& pac, const std::string& name) {
         if (texture) SDL_DestroyTexture(texture);
         texture = made;
     }
-    stbi_image_free(pixels);
     scaleX = scaleY = 1.0f;
     if (!made) return false;
     HdEdition::upgrade(*this, name);

@@ -3,6 +3,7 @@
 // against the file before anything is allocated for it.
 #include "resources/pac.h"
 
+#include "resources/ascii.h"
 #include "resources/byte_io.h"
 
 #include <SDL3/SDL.h>
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr size_t kTarBlock = 512;
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
 
 struct Pending {
     std::string name;
@@ -110,7 +105,7 @@ void walkTar(SDL_IOStream* io, uint64_t fileSize, uint32_t fileId,
         size_t nameLen = 0;
         while (nameLen < 100 && header[nameLen] != 0) ++nameLen;
         std::string name(reinterpret_cast<const char*>(header), nameLen);
-        entries[lowerAscii(std::move(name))] = Pac::Entry{data, size, 0, fileId};
+        entries[Ascii::lower(std::move(name))] = Pac::Entry{data, size, 0, fileId};
         p = data + (size + kTarBlock - 1) / kTarBlock * kTarBlock;
     }
 }
@@ -134,7 +129,7 @@ bool Pac::loadStream(SDL_IOStream* io, const std::string& path) {
         files.push_back(path);
         uint64_t offset = in.pos();
         for (Pending& r : pending) {
-            entries[lowerAscii(std::move(r.name))] = Entry{offset, r.size, r.packed, fileId};
+            entries[Ascii::lower(std::move(r.name))] = Entry{offset, r.size, r.packed, fileId};
             offset += r.packed ? r.packed : r.size;
         }
         SDL_Log("pac: %zu entries in %s (compressed)", entries.size(), path.c_str());
@@ -148,11 +143,11 @@ bool Pac::loadStream(SDL_IOStream* io, const std::string& path) {
 }
 
 bool Pac::contains(const std::string& name) const {
-    return entries.find(lowerAscii(name)) != entries.end();
+    return entries.find(Ascii::lower(name)) != entries.end();
 }
 
 std::vector<uint8_t> Pac::read(const std::string& name) const {
-    auto it = entries.find(lowerAscii(name));
+    auto it = entries.find(Ascii::lower(name));
     if (it == entries.end() || it->second.file >= files.size()) return {};
     SDL_IOStream* io = SDL_IOFromFile(files[it->second.file].c_str(), "rb");
     if (!io) return {};

@@ -1,4 +1,5 @@
 #include "resources/port_settings.h"
+#include "resources/file_bytes.h"
 
 #include <SDL3/SDL.h>
 
@@ -39,12 +40,8 @@ void parse(const std::string& t) {
 }
 
 void load() {
-    size_t size = 0;
-    void* data = SDL_LoadFile(path().c_str(), &size);
-    if (!data) return;
-    std::string t(static_cast<const char*>(data), size);
-    SDL_free(data);
-    parse(t);
+    std::string t;
+    if (FileBytes::readText(path(), t)) parse(t);
 }
 
 std::string text() {

@@ -1,5 +1,6 @@
 // The settings block and the per-user data folders.
 #include "resources/settings.h"
+#include "resources/file_bytes.h"
 
 #include <SDL3/SDL.h>
 
@@ -82,11 +83,8 @@ std::string withSlash(std::string s) {
 
 // True when the file holds exactly one block, which is then copied in.
 bool readBlock(const std::string& path) {
-    size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    bool ok = data && loadBytes(data, size);
-    SDL_free(data);
-    return ok;
+    std::vector<uint8_t> bytes;
+    return FileBytes::read(path, bytes) && loadBytes(bytes.data(), bytes.size());
 }
 
 bool inRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }

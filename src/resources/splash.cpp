@@ -1,7 +1,8 @@
 #include "resources/splash.h"
+#include "resources/image_decode.h"
+#include "resources/file_bytes.h"
 
 #include <SDL3/SDL.h>
-#include <stb/stb_image.h>
 
 #include "platform/platform.h"
 #include "resources/graphic.h"
@@ -56,17 +57,12 @@ namespace QirSplash {
 
 bool show(const std::string& installDir) {
     const std::string path = installDir + "/data/divodorozev_new.jpg";
-    size_t size = 0;
-    void* bytes = SDL_LoadFile(path.c_str(), &size);
-    if (!bytes) return false;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), int(size), &w, &h, &channels, 4);
-    SDL_free(bytes);
-    if (!pixels) return false;
+    std::vector<uint8_t> bytes, pixels;
+    int w = 0, h = 0;
+    if (!FileBytes::read(path, bytes) || !ImageDecode::rgba(bytes.data(), bytes.size(), pixels, w, h))
+        return false;
     Graphic graphic;
-    const bool loaded = graphic.loadPixels(pixels, w, h);
-    stbi_image_free(pixels);
-    if (!loaded) return false;
+    if (!graphic.loadPixels(pixels.data(), w, h)) return false;
     ShowSplash(graphic);
     return true;
 }

@@ -1,7 +1,7 @@
 #include "resources/text.h"
+#include "resources/image_decode.h"
 
 #include <SDL3/SDL.h>
-#include <stb/stb_image.h>
 
 #include <cstring>
 
@@ -475,13 +475,7 @@ void paintEuro(const EuroFont& f, const uint8_t* src, int w, int h, std::vector<
 }
 
 bool decode(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& rgba, int& w, int& h) {
-    if (bytes.empty()) return false;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) return false;
-    rgba.assign(pixels, pixels + size_t(w) * h * 4);
-    stbi_image_free(pixels);
-    return true;
+    return ImageDecode::rgba(bytes.data(), bytes.size(), rgba, w, h);
 }
 
 std::vector<uint8_t> widen(const EuroFont& f, const uint8_t* rgba, int w, int h, int e) {

@@ -1,0 +1,15 @@
+#pragma once
+// Reading a whole file through SDL's file functions (which also reach
+// Android assets and the like).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace FileBytes {
+
+// False when the file cannot be opened or read; an empty file is true with
+// no bytes.
+bool read(const std::string& path, std::vector<uint8_t>& out);
+bool readText(const std::string& path, std::string& out);
+
+}  // namespace FileBytes
