@@ -16,5 +16,8 @@ bool mayFire() { return true; }
 bool scooping(const Player&) { return false; }
 bool meteorThrottle() { return false; }
 bool shopMayBuy() { return false; }
+// Filled in by the pilot code.
+void startGame() { }
+int startingMoney() { return 0; }
 
 }  // namespace DemoAI

@@ -15,4 +15,6 @@ bool scooping(const Player& p);
 bool meteorThrottle();
 bool shopMayBuy();
 
+void startGame();             // a new game starts; filled in by the pilot code
+int startingMoney();          // money of an auto-play game at its start
 }  // namespace DemoAI

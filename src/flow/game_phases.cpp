@@ -7,6 +7,13 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
+#include "content/wave_pack.h"
+#include "flow/bonus_stage.h"
+#include "flow/demo_ai.h"
+#include "flow/game_over.h"
+#include "flow/saved_game.h"
+#include "flow/shop.h"
+#include "flow/update_phase.h"
 #include "flow/debug_keys.h"
 #include "flow/game_screen.h"
 #include "flow/promotion.h"
@@ -14,12 +21,22 @@
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"
+#include "play/bullets.h"
+#include "play/effects.h"
+#include "play/enemies.h"
+#include "play/enemy.h"
 #include "play/hud.h"
+#include "play/pickups.h"
+#include "play/shots.h"
+#include "play/visitors.h"
 #include "records/hiscore.h"
 #include "records/profile_stats.h"
 #include "records/profiles.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Game {
 int phase = Phase::Title;
@@ -98,6 +115,77 @@ void shiftIfRunning(int32_t& t, uint32_t delta) {
     if (t > 0) t = (int32_t)((uint32_t)t + delta);
 }
 
+void setUpLevel() { }
+
+// The game-long counters of the level code.
+void resetLevelCounters() {
+    Enemies::rareAlienLevel = 0;
+}
+
+void loadLevel(int number) { (void)number; }
+
+void writeLevelRecord(const Player& p) { (void)p; }
+
+void releaseAlien(const Enemy& e) { (void)e; }
+
+void chooseStarRenderer() {
+    DrawStars = Settings::getInt(Settings::starStyle) != 0 ? DrawMovingPixelStars : DrawSpriteStars;
+}
+
+void startAutoPlay() {
+    demoStarted = true;
+    Player& p = active();
+    p.lives = 10;
+    p.score = 0;
+    p.level = 1;
+    p.bullets = 50;
+    p.armour = 2;
+    p.money = DemoAI::startingMoney();
+    p.weapon = (int16_t)RandomInt(0, 8);
+    p.rank = 0;
+    p.gameSpeed = 200;
+}
+
+// An enemy slot emptied, its animation set back to a fresh start.
+void resetEnemy(Enemy& e) {
+    e.faceOverride = -1;
+    e.active = 0;
+    e.special = 0;
+    e.frame = (float)RandomInt(0, 6);
+    e.frameDelay = e.frameTimer = 4.0f;
+    e.frameDirection = RandomInt(0, 2);
+    e.swayOffsetX = e.swayOffsetY = 0.0f;
+    e.spareA = 10.0f;
+    e.spareB = RandomFloat(0.3f, 2.0f) / 5.0f;
+    e.shootRate = 500;
+    e.driftX = 0.0f;
+    e.driftTurnWait = 1;
+    e.alpha = 1;
+    e.bomb = 0;
+    e.sparkle = 0;
+    e.sparkleTimer = 0.0f;
+}
+
+void clearEntities(bool forBonus) {
+    ClearEffects(!forBonus);   // shock rings survive a bonus stage
+    ClearPickups();
+    ClearShots();
+    int table = Game::mode == Game::Mode::Together ? 0 : (Game::current & 3);
+    for (Enemy& e : Enemies::enemies[table]) {
+        if (forBonus && e.state == Enemies::State::SideShip) continue;
+        resetEnemy(e);
+    }
+    ClearEnemyBullets();
+}
+
+// A side ship of the player goes back to the enemy table it came from.
+void releaseSideShip(int slot, int32_t& flag, int32_t index) {
+    if (!flag) return;
+    int i = std::clamp(index, 0, Enemies::kPerTable - 1);
+    releaseAlien(Enemies::enemies[slot][i]);
+    flag = 0;
+}
+
 }  // namespace
 
 Difficulty difficulty = kDifficulty[1];
@@ -147,14 +235,178 @@ bool fillDifficulty(int setting) {
     return true;
 }
 
-void StartGame(bool newGame) {
-    (void)newGame;
-    duelPointers = Game::mode == Game::Mode::Together;
-    Game::phase = Game::Phase::GetReady;
-    playGameMusic();
+namespace {
+
+// The player slots of the mode, each on a level of its own enemy table.
+void initPlayersForMode() {
+    switch (Game::mode) {
+    case Game::Mode::Turns:
+        Game::current = 1;
+        InitPlayer(1);
+        setUpLevel();
+        Game::current = 0;
+        InitPlayer(0);
+        setUpLevel();
+        break;
+    case Game::Mode::Together:
+        Game::current = 0;
+        InitPlayer(0);
+        InitPlayer(1);
+        setUpLevel();
+        break;
+    default:
+        Game::current = 0;
+        InitPlayer(0);
+        break;
+    }
+    Hud::select();
 }
 
-void ResumeSavedGame() { }
+void drawSaveScrambleRows() {
+    if (SaveGame::resumePending) return;
+    bool two = Game::mode == Game::Mode::Turns || Game::mode == Game::Mode::Together;
+    Game::players[0].saveScrambleRow = RandomInt(0, 10);
+    if (two) Game::players[1].saveScrambleRow = RandomInt(0, 10);
+}
+
+// A profile single-player game: the settings go into the profile's copy,
+// and an easy profile plays EASY whatever the setting says.
+void startProfileGame() {
+    ProfileStats::gameToCount = 1;
+//PENDING    Level::magnetUsed = false;
+    int slot = Profiles::current;
+    Profiles::open(slot);
+    uint8_t* copy = &Profiles::byteAt(Profiles::Block::settingsCopy);
+    int64_t oldTotal = 0;
+    std::memcpy(&oldTotal, copy + (Settings::totalPlayTime - Settings::kBase), sizeof oldTotal);
+    std::memcpy(copy, Settings::raw(), Settings::kSize);
+    int64_t newTotal = *Settings::int64At(Settings::totalPlayTime);
+    int64_t kept = std::max(oldTotal, newTotal);
+    std::memcpy(copy + (Settings::totalPlayTime - Settings::kBase), &kept, sizeof kept);
+    if (Profiles::isEasy(slot)) {
+        Settings::setInt(Settings::difficulty, 0);
+        Game::hiscoreTable = 0;
+        Settings::setInt(Settings::gameSpeed, 50);
+        Platform::setMaxFrameRate(54);
+    }
+    ProfileStats::commit(slot);
+}
+
+// The score to beat: the table's best, or a player's when higher.
+void setScoreToBeat() {
+    int table = Settings::getInt(Settings::difficulty);
+    if (Game::mode == Game::Mode::TimeTrial) table = 5;
+    if (table >= 0 && table <= 3 || table == 5) hiscore = Hiscore::entry(table, 0).score;
+    hiscore = std::max({hiscore, Game::players[0].score, Game::players[1].score});
+}
+
+// The time trial's pickups: almost everything off, Drunk and faster shots on.
+void setTimeTrialWeights() {
+    static constexpr int kOff[] = {0,  1,  2,  3,  4,  5,  6,  12, 13, 14, 17, 18, 20, 21,
+                                   22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 35};
+    for (int k : kOff) Pickups::weights[k] = 0;
+    Pickups::weights[Pickups::kDrunk] = 10;
+//PENDING    Level::bulletSpeedDropWeight = 15;
+}
+
+}  // namespace
+
+void StartGame(bool newGame) {
+    DemoAI::startGame();
+    Shop::left = false;
+    DebugKeys::startGame();
+    bonusAt = 21000 + RandomInt(-2000, 6000);
+    if (newGame && Profiles::current != -1) {
+        Profiles::open(Profiles::current);
+        Profiles::intAt(Profiles::Block::savesLeft) = 5;
+        ProfileStats::commit(Profiles::current);
+    }
+    Hud::meteorMeterY = 550.0f;
+    drawSaveScrambleRows();
+    Shop::itemCode = 83;
+    powerupSecondsMax = 45;
+    gPausedFor = 0;
+    gProfileTimeAdded = gPlayTimeAdded = false;
+    GameOver::newGame();
+    resetLevelCounters();
+    ResetPickupWeights();
+//PENDING    Level::bulletSpeedDropWeight = 0;
+    perfectStep = 0;
+    Platform::setMaxFrameRate(60);
+    if (Profiles::current != -1 && profileGameMode() && !showDemo) startProfileGame();
+    perfectBonusLevels = 0;
+    Shots::shotCount = 0;
+    Game::mouseActive = false;
+    EndHiscoreSong();
+    Audio::stopAll();
+    DialogCloseAll();
+    if (!showDemo) Settings::setInt(Settings::gamesPlayed, Settings::getInt(Settings::gamesPlayed) + 1);
+    gStartedAt = playClockNow();
+    // Read before a time trial forces NORMAL: an EASY player keeps 54 fps.
+    Platform::setMaxFrameRate(Settings::getInt(Settings::difficulty) == 0 ? 54 : 60);
+    active().gameSpeed = Settings::getInt(Settings::gameSpeed);
+    fillDifficulty(Settings::getInt(Settings::difficulty));
+    initPlayersForMode();
+    Game::current = 0;
+    levelsPlayed = 0;
+//PENDING    Hits::hitCount = 0;
+    setScoreToBeat();
+    SetSoundVolume(Settings::getInt(Settings::effectVolume));
+    SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
+    clearEntities(false);
+    ClearDebris();
+    getReadyShown = false;
+    getReadyUntil = 0;
+    for (Player& p : Game::players) p.waveCleared = p.nextWaveAt = 0;
+    getReadyEndsAt = (uint32_t)Game::now + 2000;
+    Game::inputBlockedUntil = Game::now + 500;
+    Game::inputBlocked = true;
+    startHurryUp();
+    warpStarted = false;
+    for (Player& p : Game::players) {
+        p.shopPending = 0;
+        p.scroll = p.scrollSpeed = 0.0f;
+        p.warpRequested = 0;
+    }
+    if (Game::mode == Game::Mode::TimeTrial) {
+        gTimeTrialDifficulty = Settings::getInt(Settings::difficulty);
+        Settings::setInt(Settings::difficulty, 1);
+        Settings::setInt(Settings::gameSpeed, 70);
+        initPlayersForMode();
+        difficulty = timeTrialDifficulty();
+        Stars::backgroundImage = 5;
+        setTimeTrialWeights();
+    }
+    playGameMusic();
+    rewardMessageUntil = getReadyUntil = hotkeyUntil = blinkUntil = messageUntil = 0;
+    active().bonusLevel = active().resultsDone = 0;
+    stopBackgroundFlash();
+    chooseStarRenderer();
+    Bullets::bright = Settings::getInt(Settings::bulletIntensity) == 1;
+    duelPointers = Game::mode == Game::Mode::Together;
+    ProfileStats::startRewards();
+    if (demo) startAutoPlay();
+    ProfileStats::resetClocks();
+    Game::phase = Game::Phase::GetReady;
+//PENDING    Level::lastEnemyDrawnAt = (uint32_t)Game::now;
+    gLastFrameAt = (uint32_t)Game::now;
+}
+
+void ResumeSavedGame() {
+    int slot = Profiles::current;
+    if (Game::pac) WavePack::useForSave(*Game::pac, Game::installDir, SaveGame::file(slot));
+    StartGame(false);
+    SaveGame::resumePending = false;
+    active().levelSetUp = 1;
+    active().warpSkipsLevels = 0;
+//PENDING    Level::SetUpLevel();
+    getReadyEndsAt = 0;
+    getReadyShown = false;
+    ProfileStats::waveClockStart();
+    Game::phase = Game::Phase::Playing;
+    Hud::useSingle();
+    SaveGame::load(slot);
+}
 
 bool gameOver() {
     Player* p = Game::players;
@@ -176,27 +428,76 @@ bool gameOver() {
 void switchPlayers() {
     if (Game::phase == Game::Phase::GameOver) return;
     StopGameLoops();
+    if (Game::phase == Game::Phase::WarpMalfunction) {
+        for (Enemy& e : Enemies::enemies[Game::current & 3]) {
+            if (e.state == Enemies::State::SideShip) continue;
+            e.active = 0;
+            e.faceOverride = -1;
+            e.escortLeader = 0;
+            e.escortOf = -1;
+            e.shotCooldown = 0;
+        }
+        active().warpRequested = 1;   // he resumes with a warp
+    }
     Game::current = Game::current == 0 ? 1 : 0;
+    ClearEnemyBullets();
+    Pickups::removeCollectable();
+    Player& p = active();
+    if (p.warpRequested) {
+        PlaySampleEx(Sfx::warp, -1, 255, 0.0f);
+        p.warpAccelFrames = p.warpPhaseFrames;
+        int first = Game::mode == Game::Mode::Together ? 0 : (Game::current & 3);
+        int last = Game::mode == Game::Mode::Together ? 1 : first;
+        for (int s = first; s <= last; ++s) {
+            Player& q = Game::players[s];
+            if (!q.alienLock) q.sideShipLeft = q.sideShipRight = 0;
+            q.freezeUntil = 0;
+        }
+        warpStarted = true;
+        p.warpRequested = 0;
+        Game::phase = Game::Phase::WarpOut;
+        return;
+    }
+    loadLevel(p.level);
+    startHurryUp();
+    getReadyShown = false;
+    p.waveCleared = 0;
+    p.nextWaveAt = 0;
+    getReadyEndsAt = (uint32_t)Game::now + 1500;
+    getReady2EndsAt = (uint32_t)Game::now + 5000;
+    Game::phase = Game::Phase::NextPlayerReady;
 }
 
 void showGameOver() {
     Platform::setMaxFrameRate(60);
     gTitleStartIntro = true;
     Stars::backgroundImage = 1;
+    writeLevelRecord(active());
+    Shop::left = true;
+    for (int slot = 0; slot < 2; ++slot) {
+        Player& p = Game::players[slot];
+        releaseSideShip(slot, p.sideShipLeft, p.sideShipLeftIndex);
+        releaseSideShip(slot, p.sideShipRight, p.sideShipRightIndex);
+    }
     if (Game::mode == Game::Mode::TimeTrial)
         Settings::setInt(Settings::difficulty, gTimeTrialDifficulty);
     Settings::setInt(Settings::gameSpeed, 60);
+    GameOver::clearPending();
+    for (int slot = 0; slot < 2; ++slot) Game::players[slot].scoopUntil = Game::players[slot].shieldUntil = 0;
     Audio::stopAll();
     if (!showDemo) {
         closePlayClocks();
         ProfileStats::gameOver();
     }
-    Game::phase = Game::Phase::Title;
-    Hud::timeTrialEndsAt = 0xFFFFFFFFu;
+    GameOver::begin();
+    Promotion::endAtGameOver();
+    Hud::timeTrialEndsAt = 0xFFFFFFFFu;   // the time-trial check never fires again
 }
 
 void ReturnToTitle() {
     Platform::setMaxFrameRate(60);
+    Promotion::endAtTitle();
+    Shop::left = true;
     Stars::backgroundImage = 1;
     if (Game::mode == Game::Mode::TimeTrial)
         Settings::setInt(Settings::difficulty, gTimeTrialDifficulty);
@@ -235,11 +536,14 @@ void Pause() {
     gPauseStartedAt = playClockNow();
     Game::phase = Game::Phase::Paused;
     gLastFrameAt = (uint32_t)Game::now;
+    resetPauseOverlay();
     Audio::pauseAll();
 }
 
 void Resume() {
     Game::phase = gPausedPhase;
+    for (int i = 0; i < Shots::kSlots; ++i)
+        if (Shots::shots[i].active && Shots::shots[i].beam) Shots::endShot(i);
     if (gPauseStartedAt != 0) gPausedFor += playClockNow() - gPauseStartedAt;
     gPauseStartedAt = 0;
     Audio::resumeAll();
@@ -266,6 +570,9 @@ void shiftPausedDeadlines() {
     shiftIfNonZero(blinkUntil, delta);
     shiftIfNonZero(hotkeyUntil, delta);
     shiftIfNonZero(rewardMessageUntil, delta);
+    shiftResultsClock(delta);
+    Specials::shiftTimers(delta);
+    Promotion::shiftTimers(delta);
     gLastFrameAt = (uint32_t)Game::now;
 }
 
@@ -294,7 +601,7 @@ void playEndMusic() {
     PlayMusicTrack("end");
 }
 
-void clearEntitiesForBonus() { }
+void clearEntitiesForBonus() { clearEntities(true); }
 
 int64_t shopClock() {
     gStartCopy = gStartedAt;

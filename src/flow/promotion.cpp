@@ -11,5 +11,9 @@ void drawPlanet() { }
 void drawCongratulations() { }
 void drawPausedPlanet() { }
 void songEnded() { }
+// Filled in by the ceremony code.
+void endAtTitle() { }
+void endAtGameOver() { }
+void shiftTimers(uint32_t delta) { (void)delta; }
 
 }  // namespace Promotion

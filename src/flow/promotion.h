@@ -1,5 +1,7 @@
 #pragma once
 // The rank promotion ceremony and its overlays over the finished frame.
+#include <cstdint>
+
 namespace Promotion {
 
 extern bool congratulations;
@@ -10,5 +12,8 @@ void drawPlanet();
 void drawCongratulations();
 void drawPausedPlanet();
 void songEnded();             // the music moved on to its next song
+void endAtTitle();
+void endAtGameOver();
+void shiftTimers(uint32_t delta);   // a paused frame's length, ms
 
 }  // namespace Promotion

@@ -2,5 +2,7 @@
 #include "flow/shop.h"
 
 namespace Shop {
+bool left = true;
+int itemCode = 83;
 void releasePictures() { }
 }  // namespace Shop

@@ -17,6 +17,10 @@ float sinTable[360];
 float cosTable[360];
 }  // namespace Stars
 
+// Filled in by the star-field code.
+void DrawSpriteStars() { }
+void DrawMovingPixelStars() { }
+
 void InitStarTables() {
     for (int i = 0; i < 360; ++i) {
         double a = i * 3.14159265358979323846 / 180.0;

@@ -2,6 +2,8 @@
 // The star field behind the menus and the game, and the title backgrounds.
 
 extern void (*DrawStars)();   // the current star renderer; never null
+void DrawSpriteStars();        // the flat sprite renderer
+void DrawMovingPixelStars();   // the moving-pixel renderer
 void InitStarTables();
 void InitStarDrift();
 void UpdateStarfield();

@@ -5,6 +5,11 @@ namespace Hud {
 
 uint32_t timeTrialEndsAt = 0;
 
+float meteorMeterY = 550.0f;
+
 void animateIcons() { }
+// Filled in by the HUD code.
+void select() { }
+void useSingle() { }
 
 }  // namespace Hud

@@ -6,6 +6,10 @@ namespace Hud {
 
 extern uint32_t timeTrialEndsAt;   // ms; end of the time-trial clock
 
+extern float meteorMeterY;          // px; slide offset of the meteor meter
+
 void animateIcons();
+void select();                      // the drawer of Game::mode, at a game start
+void useSingle();                   // the one-player drawer, for a resumed game
 
 }  // namespace Hud

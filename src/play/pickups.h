@@ -1,6 +1,7 @@
 #pragma once
-// Pickups: the bonus items that fall from killed aliens, and the sparks of
-// the scoop beam.
+// Pickups: the bonus items that fall from killed aliens, their drop weights,
+// and the sparks of the scoop beam.
+#include <cstdint>
 
 // A weighted random pickup falling from (x, y).
 void DropPickup(float x, float y);
@@ -16,6 +17,22 @@ void ReleaseSuckedMoney();
 bool FindLowestPickup(float limitY, float& x, float& y);
 
 namespace Pickups {
+
+inline constexpr int kKinds = 36;   // kinds 0..35 drop by these weights
+inline constexpr int kGemBomb = 19;
+inline constexpr int kMoneyBomb = 26;
+inline constexpr int kExtraLife = 27;
+inline constexpr int kMoneyDoubler = 33;
+inline constexpr int kDrunk = 34;
+
+extern int weights[kKinds];   // drop weight of each kind
+extern int64_t maxCash;       // most money held at once this game
+
+void removeCollectable();     // every collectable pickup goes; sucked coins stay
+
 // One frame of the scoop beam's sparks.
 void advanceScoopSparks();
 }  // namespace Pickups
+
+void ClearPickups();
+void ResetPickupWeights();    // the game start's weights

@@ -7,6 +7,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "online/online_hof.h"
+#include "play/pickups.h"
 #include "resources/gfx.h"
 #include "resources/random.h"
 #include "resources/settings.h"
@@ -210,6 +211,10 @@ void respawn(Player& player, int slot) {
     default:
         break;
     }
+    Pickups::weights[Pickups::kGemBomb] = 35;
+    Pickups::weights[Pickups::kMoneyBomb] = 25;
+    Pickups::weights[Pickups::kExtraLife] = 10;
+    Pickups::weights[Pickups::kMoneyDoubler] = 8;
     if (Gameplay::gameOver()) Gameplay::showGameOver();
     Player& now = Game::players[Game::current & 3];
     if (now.lives > 0) {

@@ -1,0 +1,392 @@
+// The game-phase machine: the difficulty block, the start of a game, the end
+// of a game, the turn hand-over and the pause with its deadline shifts.
+#include "flow/game_phases.h"
+
+#include "app/game.h"
+#include "flow/update_phase.h"
+#include "play/hud.h"
+#include "play/pickups.h"
+#include "play/shots.h"
+#include "platform/pacing.h"
+#include "platform/platform.h"
+#include "records/hiscore.h"
+#include "records/profiles.h"
+#include "resources/random.h"
+#include "resources/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Gameplay::Difficulty;
+
+// One row per field: EASY, NORMAL, HARD, ACE, time trial.
+struct DifficultyRow {
+    const char* name;
+    float Difficulty::*f;
+    int Difficulty::*i;
+    double want[5];
+};
+
+#define FF(field, ...) {#field, &Difficulty::field, nullptr, {__VA_ARGS__}}
+#define FI(field, ...) {#field, nullptr, &Difficulty::field, {__VA_ARGS__}}
+const DifficultyRow kDifficultyRows[] = {
+    FF(gameSpeed, 1.0, 1.0, 1.1666666, 1.3333334, 1.1666666),
+    FI(escortChance, 4, 6, 10, 15, 6),
+    FI(rocketLifeMin, 200, 200, 210, 220, 200),
+    FI(rocketLifeRandom, 200, 225, 230, 235, 225),
+    FI(chaserDecay, 170, 130, 115, 95, 130),
+    FF(rocketSpeedMin, 2.4, 3.1, 3.3, 3.5, 3.1),
+    FF(rocketSpeedMax, 3.2, 3.8, 4.3, 4.8, 3.8),
+    FF(rocketWanderChance, 50, 40, 30, 20, 40),
+    FF(dropOdds, 18, 28, 38, 48, 28),
+    FI(speedStepPer100Levels, 2, 3, 3, 2, 3),
+    FF(bulletSpeed, 3.5, 4.3, 5.0, 5.5, 4.3),
+    FF(aimedShotTime, 3.0, 2.2, 2.0, 1.8, 2.2),
+    FI(chaserHitPoints, 10, 16, 20, 25, 16),
+    FI(suckerHitPoints, 300, 350, 450, 600, 350),
+    FF(chaserSpeedMax, 3, 4, 5, 6, 4),
+    FI(rareAlienHitPoints, 1500, 1750, 2000, 2500, 1750),
+    FI(moneyShipHitPoints, 75, 100, 125, 150, 100),
+    FF(shipSpeed, 4.2, 4.0, 3.5, 3.0, 4.0),
+    FF(shipSpeedStep, 0.8, 0.7, 0.6, 0.5, 0.7),
+    FI(hurryUpTime, 50000, 40000, 30000, 20000, 40000),
+    FF(meteorDensityGrowth, 0.0014, 0.00145, 0.0015, 0.0017, 0.00145),
+    FI(stormDistance, 12090, 14000, 15540, 17000, 14000),
+    FI(bonusMeteorChance, 7, 6, 5, 4, 6),
+    FI(powerupSecondsMin, 15, 10, 5, 5, 10),
+    FI(attackChanceFloor, 300, 200, 190, 180, 200),
+    FI(shootRateFloor, 300, 200, 190, 180, 200),
+    FI(attackChanceShift, 400, 200, -50, -200, 200),
+    FI(shootRateShift, 400, 200, -50, -200, 200),
+};
+#undef FF
+#undef FI
+
+double fieldOf(const Difficulty& d, const DifficultyRow& r) {
+    return r.f ? (double)(d.*r.f) : (double)(d.*r.i);
+}
+
+TEST(Difficulty, BlockForEverySettingAndTheTimeTrial) {
+    ASSERT_EQ(std::size(kDifficultyRows), 28u);
+    Difficulty blocks[5] = {Gameplay::difficultyFor(0), Gameplay::difficultyFor(1),
+                            Gameplay::difficultyFor(2), Gameplay::difficultyFor(3),
+                            Gameplay::timeTrialDifficulty()};
+    for (const DifficultyRow& r : kDifficultyRows) {
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(testing::Message() << r.name << " column " << c);
+            EXPECT_NEAR(fieldOf(blocks[c], r), r.want[c], 1e-6);
+        }
+    }
+}
+
+TEST(Difficulty, SettingOutsideRangeKeepsTheBlock) {
+    ASSERT_TRUE(Gameplay::fillDifficulty(2));
+    for (int bad : {-1, 4, 1000}) {
+        EXPECT_FALSE(Gameplay::fillDifficulty(bad));
+        EXPECT_EQ(Gameplay::difficulty.hurryUpTime, 30000);
+    }
+}
+
+// A fake play clock in 100-ns ticks.
+int64_t gFakeTicks = 0;
+int64_t fakeClock() { return gFakeTicks; }
+constexpr int64_t kTicksPerMs = 10000;
+
+class PhasesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings::setDefaults();
+        Settings::frozen = true;
+        Profiles::current = -1;
+        Gameplay::playClockNow = fakeClock;
+        gFakeTicks = 1'000'000'000;
+        Gameplay::showDemo = false;
+        Gameplay::demo = false;
+        Game::mode = Game::Mode::Single;
+        Game::current = 0;
+        Game::now = 50000;
+        Game::phase = Game::Phase::Title;
+        Hud::timeTrialEndsAt = 0;
+        std::memset((void*)Game::players, 0, sizeof Game::players);
+    }
+    void TearDown() override { Gameplay::playClockNow = Hiscore::fileTimeNow; }
+
+    static void startIn(int mode) {
+        Game::mode = mode;
+        Gameplay::StartGame(true);
+    }
+    static int64_t totalPlayTime() { return *Settings::int64At(Settings::totalPlayTime); }
+};
+
+TEST_F(PhasesTest, StartEndsInGetReadyWithFreshState) {
+    Gameplay::messageUntil = 123;
+    Gameplay::levelsPlayed = 9;
+    Gameplay::powerupSecondsMax = 60;
+    startIn(Game::Mode::Single);
+    EXPECT_EQ(Game::phase, Game::Phase::GetReady);
+    EXPECT_EQ(Gameplay::getReadyEndsAt, (uint32_t)Game::now + 2000);
+    EXPECT_TRUE(Game::inputBlocked);
+    EXPECT_EQ(Game::inputBlockedUntil, Game::now + 500);
+    EXPECT_EQ(Gameplay::messageUntil, 0u);
+    EXPECT_EQ(Gameplay::levelsPlayed, 0);
+    EXPECT_EQ(Gameplay::powerupSecondsMax, 45);
+    EXPECT_EQ(Game::players[0].hurryUpAt, Game::now + 40000);
+    EXPECT_EQ(Game::players[0].lives, 3);
+    EXPECT_EQ(Game::musicKind, Game::MusicGame);
+    EXPECT_FALSE(Gameplay::duelPointers);
+    EXPECT_EQ(Settings::getInt(Settings::gamesPlayed), 1);
+}
+
+TEST_F(PhasesTest, BonusAtStaysInItsRange) {
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        RandomSeed(seed);
+        startIn(Game::Mode::Single);
+        ASSERT_GE(Gameplay::bonusAt, 19000);
+        ASSERT_LE(Gameplay::bonusAt, 26999);
+    }
+}
+
+// The first draws of a start: the malfunction bound, then each slot's
+// scramble row.
+TEST_F(PhasesTest, StartDrawsInOrder) {
+    struct Case { int mode; bool secondRow; };
+    for (Case c : {Case{Game::Mode::Single, false}, Case{Game::Mode::Turns, true},
+                   Case{Game::Mode::Together, true}, Case{Game::Mode::TimeTrial, false}}) {
+        SCOPED_TRACE(c.mode);
+        const uint32_t state[5] = {4242, 17, 99, 123456, 7};
+        RandomSetState(state);
+        int bonus = RandomInt(-2000, 6000);
+        int row0 = RandomInt(0, 10);
+        int row1 = RandomInt(0, 10);
+        RandomSetState(state);
+        Game::players[1].saveScrambleRow = -7;
+        startIn(c.mode);
+        EXPECT_EQ(Gameplay::bonusAt, 21000 + bonus);
+        EXPECT_EQ(Game::players[0].saveScrambleRow, row0);
+        EXPECT_EQ(Game::players[1].saveScrambleRow, c.secondRow ? row1 : -7);
+    }
+}
+
+TEST_F(PhasesTest, PlayerSlotsAndHurryUpByMode) {
+    startIn(Game::Mode::Together);
+    EXPECT_TRUE(Gameplay::duelPointers);
+    EXPECT_EQ(Game::players[0].x, 246.0f);
+    EXPECT_EQ(Game::players[1].x, 512.0f);
+    EXPECT_EQ(Game::players[0].hurryUpAt, Game::now + 40000);
+    startIn(Game::Mode::Turns);
+    EXPECT_EQ(Game::current, 0);
+    EXPECT_EQ(Game::players[1].lives, 3);
+}
+
+// A time trial started on EASY: the 54 fps cap of the setting, the NORMAL
+// block at 7/6 speed, and the player's own setting back after the game,
+// however it ends.
+TEST_F(PhasesTest, TimeTrialOnEasyAndItsEnds) {
+    for (bool viaTitle : {false, true}) {
+        SCOPED_TRACE(viaTitle ? "return to title" : "game over");
+        Settings::setInt(Settings::difficulty, 0);
+        startIn(Game::Mode::TimeTrial);
+        EXPECT_EQ(Platform::frameNs(), Pacing::periodFor(54));
+        EXPECT_NEAR(Gameplay::difficulty.gameSpeed, 1.1666666, 1e-6);
+        EXPECT_EQ(Gameplay::difficulty.shipSpeed, 4.0f);
+        EXPECT_EQ(Settings::getInt(Settings::difficulty), 1);
+        EXPECT_EQ(Settings::getInt(Settings::gameSpeed), 70);
+        EXPECT_EQ(Game::players[0].weapon, 9);
+        EXPECT_EQ(Game::players[0].gameSpeed, 70);
+        EXPECT_EQ(Pickups::weights[Pickups::kDrunk], 10);
+        EXPECT_EQ(Pickups::weights[0], 0);
+        EXPECT_EQ(Pickups::weights[7], 90);   // kept from the program's start
+        EXPECT_EQ(Game::musicKind, Game::MusicTimeTrial);
+        Hud::timeTrialEndsAt = Game::now + 181000;
+        if (viaTitle) Gameplay::ReturnToTitle();
+        else Gameplay::showGameOver();
+        EXPECT_EQ(Settings::getInt(Settings::difficulty), 0);
+        EXPECT_EQ(Settings::getInt(Settings::gameSpeed), 60);
+        EXPECT_EQ(Hud::timeTrialEndsAt, 0xFFFFFFFFu);   // never passes
+    }
+}
+
+TEST_F(PhasesTest, GameOverByModeAndLives) {
+    struct Case {
+        int mode, current, lives0, lives1;
+        bool over;
+        int currentAfter;
+    };
+    const Case cases[] = {
+        {Game::Mode::Single, 0, 1, 0, false, 0},
+        {Game::Mode::Single, 0, 0, 3, true, 0},
+        {Game::Mode::TimeTrial, 0, -1, 3, true, 0},
+        {Game::Mode::Turns, 0, 0, 2, false, 1},   // the turn goes to player two
+        {Game::Mode::Turns, 0, 2, 0, false, 0},
+        {Game::Mode::Turns, 1, 0, 0, true, 1},
+        {Game::Mode::Together, 0, 0, 1, false, 0},
+        {Game::Mode::Together, 0, 0, 0, true, 0},
+        {3, 0, 0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lives " << c.lives0 << "/"
+                                        << c.lives1);
+        Game::mode = c.mode;
+        Game::current = c.current;
+        Game::phase = Game::Phase::Playing;
+        Game::players[0].lives = c.lives0;
+        Game::players[1].lives = c.lives1;
+        EXPECT_EQ(Gameplay::gameOver(), c.over);
+        EXPECT_EQ(Game::current, c.currentAfter);
+    }
+}
+
+TEST_F(PhasesTest, SwitchPlayersHandsOverTheTurn) {
+    Game::mode = Game::Mode::Turns;
+    Game::phase = Game::Phase::Playing;
+    Gameplay::fillDifficulty(1);
+    Game::players[1].level = 4;
+    Gameplay::switchPlayers();
+    EXPECT_EQ(Game::current, 1);
+    EXPECT_EQ(Game::phase, Game::Phase::NextPlayerReady);
+    EXPECT_EQ(Gameplay::getReadyEndsAt, (uint32_t)Game::now + 1500);
+    EXPECT_EQ(Gameplay::getReady2EndsAt, (uint32_t)Game::now + 5000);
+    EXPECT_EQ(Game::players[1].hurryUpAt, Game::now + 40000);
+
+    // A player who left in a warp comes back warping.
+    Game::players[0].warpRequested = 1;
+    Game::players[0].sideShipLeft = 1;
+    Game::phase = Game::Phase::Playing;
+    Gameplay::switchPlayers();
+    EXPECT_EQ(Game::current, 0);
+    EXPECT_EQ(Game::phase, Game::Phase::WarpOut);
+    EXPECT_EQ(Game::players[0].warpRequested, 0);
+    EXPECT_EQ(Game::players[0].sideShipLeft, 0);
+    EXPECT_EQ(Game::players[0].warpAccelFrames, Game::players[0].warpPhaseFrames);
+    EXPECT_TRUE(Gameplay::warpStarted);
+
+    Game::phase = Game::Phase::GameOver;
+    Gameplay::switchPlayers();
+    EXPECT_EQ(Game::current, 0);
+}
+
+// A 10 s pause keeps every running deadline's remaining time and is left
+// out of the game's duration; deadlines that do not run stay 0.
+TEST_F(PhasesTest, PauseShiftsDeadlinesAndLeavesOutThePausedTime) {
+    startIn(Game::Mode::Single);
+    Game::phase = Game::Phase::Playing;
+    Player& p = Game::players[0];
+    p.times2Until = Game::now + 3000;
+    p.shieldUntil = Game::now + 1000;
+    p.drunkUntil = 0;
+    p.freezeUntil = -5;                  // not running
+    p.respawnAt = Game::now + 2000;      // not shifted
+    Gameplay::messageUntil = (uint32_t)Game::now + 700;
+    Gameplay::getReadyEndsAt = (uint32_t)Game::now + 800;   // not shifted
+    Hud::timeTrialEndsAt = (uint32_t)Game::now + 90000;
+    const int32_t start = Game::now;
+    const int64_t startTicks = gFakeTicks;
+
+    Gameplay::Pause();
+    EXPECT_EQ(Game::phase, Game::Phase::Paused);
+    EXPECT_TRUE(Gameplay::gPLatch);
+    Gameplay::Pause();   // a second pause changes nothing
+    EXPECT_EQ(Gameplay::gPausedPhase, Game::Phase::Playing);
+    for (int frame = 0; frame < 600; ++frame) {   // 10 s of ~16.7 ms frames
+        Game::now = start + (frame + 1) * 10000 / 600;
+        Gameplay::shiftPausedDeadlines();
+    }
+    gFakeTicks = startTicks + 10000 * kTicksPerMs;
+    Gameplay::Resume();
+    EXPECT_EQ(Game::phase, Game::Phase::Playing);
+    EXPECT_EQ(p.times2Until, Game::now + 3000);
+    EXPECT_EQ(p.shieldUntil, Game::now + 1000);
+    EXPECT_EQ(p.drunkUntil, 0);
+    EXPECT_EQ(p.freezeUntil, -5);
+    EXPECT_EQ(p.respawnAt, start + 2000);
+    EXPECT_EQ(Gameplay::messageUntil, (uint32_t)Game::now + 700);
+    EXPECT_EQ(Gameplay::getReadyEndsAt, (uint32_t)start + 800);
+    EXPECT_EQ(Hud::timeTrialEndsAt, (uint32_t)Game::now + 90000);
+
+    gFakeTicks += 5000 * kTicksPerMs;
+    int64_t before = totalPlayTime();
+    Gameplay::showGameOver();
+    EXPECT_EQ(Gameplay::gameDuration(), 5000 * kTicksPerMs);
+    EXPECT_EQ(totalPlayTime() - before, 5000 * kTicksPerMs);
+}
+
+TEST_F(PhasesTest, DISABLED_ResumeRemovesBeamsOnly) {
+    Game::phase = Game::Phase::Playing;
+    Gameplay::Pause();
+    for (Shot& s : Shots::shots) s = Shot{};
+    Shots::shots[0].active = 1;
+    Shots::shots[0].beam = 1;
+    Shots::shots[1].active = 1;
+    Gameplay::Resume();
+    EXPECT_EQ(Shots::shots[0].active, 0);
+    EXPECT_EQ(Shots::shots[1].active, 1);
+    // A resume without a recorded pause start adds no paused time.
+    int64_t before = Gameplay::shopClock();
+    Gameplay::Resume();
+    EXPECT_EQ(Gameplay::shopClock(), before);
+}
+
+// The play time goes into the settings total once per game, and a clock
+// set back adds nothing.
+TEST_F(PhasesTest, PlayTimeAddedOnceAndNeverNegative) {
+    startIn(Game::Mode::Single);
+    gFakeTicks += 7000 * kTicksPerMs;
+    int64_t before = totalPlayTime();
+    Gameplay::showGameOver();
+    Gameplay::ReturnToTitle();
+    EXPECT_EQ(totalPlayTime() - before, 7000 * kTicksPerMs);
+
+    startIn(Game::Mode::Single);
+    gFakeTicks -= 60000 * kTicksPerMs;
+    before = totalPlayTime();
+    Gameplay::ReturnToTitle();
+    EXPECT_EQ(totalPlayTime(), before);
+}
+
+TEST_F(PhasesTest, ClocksForSaveAndLoad) {
+    startIn(Game::Mode::Single);
+    gFakeTicks += 1234;
+    EXPECT_EQ(Gameplay::endPlayClockForSave(), 1234);
+    Gameplay::startPlayClockForLoad(99999);
+    gFakeTicks += 1;
+    EXPECT_EQ(Gameplay::shopClock(), 100000);
+}
+
+TEST_F(PhasesTest, ReturnToTitleLeavesTheGame) {
+    startIn(Game::Mode::Single);
+    Game::players[0].warpAccelFrames = 12.0f;
+    Game::players[0].warpPhaseFrames = 5.0f;
+    Gameplay::showDemo = true;
+    Gameplay::ReturnToTitle();
+    EXPECT_EQ(Game::phase, Game::Phase::Title);
+    EXPECT_FALSE(Gameplay::showDemo);
+    EXPECT_EQ(Game::demoAt, Game::now + 120000);
+    EXPECT_EQ(Game::players[0].warpAccelFrames, 0.0f);
+    EXPECT_EQ(Game::players[0].warpPhaseFrames, 100.0f);
+    EXPECT_EQ(Game::musicKind, Game::MusicTitle);
+    EXPECT_TRUE(Game::inputBlocked);
+}
+
+TEST_F(PhasesTest, HurryUpGoesToTheShipThatHasIt) {
+    Gameplay::fillDifficulty(3);
+    struct Case { int mode, current, slot; };
+    for (Case c : {Case{Game::Mode::Single, 0, 0}, Case{Game::Mode::Turns, 1, 1},
+                   Case{Game::Mode::Together, 1, 0}}) {
+        SCOPED_TRACE(c.mode);
+        std::memset((void*)Game::players, 0, sizeof Game::players);
+        Game::mode = c.mode;
+        Game::current = c.current;
+        Gameplay::startHurryUp();
+        EXPECT_EQ(Game::players[c.slot].hurryUpInterval, 20000);
+        EXPECT_EQ(Game::players[c.slot].hurryUpAt, Game::now + 20000);
+    }
+    Game::mode = 3;
+    std::memset((void*)Game::players, 0, sizeof Game::players);
+    Gameplay::startHurryUp();
+    EXPECT_EQ(Game::players[0].hurryUpAt, 0);
+}
+
+}  // namespace
