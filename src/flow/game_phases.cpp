@@ -25,7 +25,10 @@
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy.h"
+#include "play/hits.h"
 #include "play/hud.h"
+#include "play/level.h"
+#include "play/level_buffer.h"
 #include "play/pickups.h"
 #include "play/shots.h"
 #include "play/visitors.h"
@@ -115,18 +118,31 @@ void shiftIfRunning(int32_t& t, uint32_t delta) {
     if (t > 0) t = (int32_t)((uint32_t)t + delta);
 }
 
-void setUpLevel() { }
+void setUpLevel() { Level::SetUpLevel(); }
 
 // The game-long counters of the level code.
 void resetLevelCounters() {
+    Level::frameCounter = 0;
     Enemies::rareAlienLevel = 0;
+    Level::perfectStepPending = 0;
+    Level::hitPointBonus = 0.0f;
+    Level::specialHitPointBonus = 0.0f;
+    Level::records[0] = Level::Record{};
+    Level::armourTally = 10;
+    Level::extraLivesTally = 20;
+    Level::hitsTally = 50;
+    Level::bonusLevelsPlayed = 0;
+    Level::pickupSecretPending = false;
 }
 
-void loadLevel(int number) { (void)number; }
+void loadLevel(int number) {
+    Level::number = number;
+    Level::Load();
+}
 
-void writeLevelRecord(const Player& p) { (void)p; }
+void writeLevelRecord(const Player& p) { Level::writeRecord(p); }
 
-void releaseAlien(const Enemy& e) { (void)e; }
+void releaseAlien(const Enemy& e) { Levels::ReleaseAlien(e.sheet); }
 
 void chooseStarRenderer() {
     DrawStars = Settings::getInt(Settings::starStyle) != 0 ? DrawMovingPixelStars : DrawSpriteStars;
@@ -273,7 +289,7 @@ void drawSaveScrambleRows() {
 // and an easy profile plays EASY whatever the setting says.
 void startProfileGame() {
     ProfileStats::gameToCount = 1;
-//PENDING    Level::magnetUsed = false;
+    Level::magnetUsed = false;
     int slot = Profiles::current;
     Profiles::open(slot);
     uint8_t* copy = &Profiles::byteAt(Profiles::Block::settingsCopy);
@@ -306,7 +322,7 @@ void setTimeTrialWeights() {
                                    22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 35};
     for (int k : kOff) Pickups::weights[k] = 0;
     Pickups::weights[Pickups::kDrunk] = 10;
-//PENDING    Level::bulletSpeedDropWeight = 15;
+    Level::bulletSpeedDropWeight = 15;
 }
 
 }  // namespace
@@ -330,7 +346,7 @@ void StartGame(bool newGame) {
     GameOver::newGame();
     resetLevelCounters();
     ResetPickupWeights();
-//PENDING    Level::bulletSpeedDropWeight = 0;
+    Level::bulletSpeedDropWeight = 0;
     perfectStep = 0;
     Platform::setMaxFrameRate(60);
     if (Profiles::current != -1 && profileGameMode() && !showDemo) startProfileGame();
@@ -349,7 +365,7 @@ void StartGame(bool newGame) {
     initPlayersForMode();
     Game::current = 0;
     levelsPlayed = 0;
-//PENDING    Hits::hitCount = 0;
+    Hits::hitCount = 0;
     setScoreToBeat();
     SetSoundVolume(Settings::getInt(Settings::effectVolume));
     SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
@@ -388,7 +404,7 @@ void StartGame(bool newGame) {
     if (demo) startAutoPlay();
     ProfileStats::resetClocks();
     Game::phase = Game::Phase::GetReady;
-//PENDING    Level::lastEnemyDrawnAt = (uint32_t)Game::now;
+    Level::lastEnemyDrawnAt = (uint32_t)Game::now;
     gLastFrameAt = (uint32_t)Game::now;
 }
 
@@ -399,7 +415,7 @@ void ResumeSavedGame() {
     SaveGame::resumePending = false;
     active().levelSetUp = 1;
     active().warpSkipsLevels = 0;
-//PENDING    Level::SetUpLevel();
+    Level::SetUpLevel();
     getReadyEndsAt = 0;
     getReadyShown = false;
     ProfileStats::waveClockStart();
@@ -474,11 +490,14 @@ void showGameOver() {
     Stars::backgroundImage = 1;
     writeLevelRecord(active());
     Shop::left = true;
+    Level::armourTally = 10;
+    Level::extraLivesTally = 20;
     for (int slot = 0; slot < 2; ++slot) {
         Player& p = Game::players[slot];
         releaseSideShip(slot, p.sideShipLeft, p.sideShipLeftIndex);
         releaseSideShip(slot, p.sideShipRight, p.sideShipRightIndex);
     }
+    Level::hitsTally = 50;
     if (Game::mode == Game::Mode::TimeTrial)
         Settings::setInt(Settings::difficulty, gTimeTrialDifficulty);
     Settings::setInt(Settings::gameSpeed, 60);

@@ -7,6 +7,8 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "online/online_hof.h"
+#include "play/enemy.h"
+#include "play/level_buffer.h"
 #include "play/pickups.h"
 #include "resources/gfx.h"
 #include "resources/random.h"
@@ -20,6 +22,17 @@ Player players[4] = {};
 }  // namespace Game
 
 namespace {
+
+// A captured alien flying beside the ship is let go: its slot in the first
+// enemy table is freed and its graphic handed back.
+void letSideShipGo(int32_t& flag, int32_t index) {
+    if (!flag) return;
+    Enemy& e = Enemies::enemies[0][std::clamp(index, 0, Enemies::kPerTable - 1)];
+    e.active = 0;
+    e.sideSettled = 0;
+    Levels::ReleaseAlien(e.sheet);
+    flag = 0;
+}
 
 void placeShip(Player& p, int slot) {
     p.y = 550.0f;
@@ -207,6 +220,10 @@ void respawn(Player& player, int slot) {
         player.lives -= 1;
         player.autofire = 0;
         applyLossPenalties(player);
+        if (player.lives <= 0) {
+            letSideShipGo(player.sideShipLeft, player.sideShipLeftIndex);
+            letSideShipGo(player.sideShipRight, player.sideShipRightIndex);
+        }
         break;
     default:
         break;
