@@ -313,7 +313,7 @@ TEST_F(PhasesTest, PauseShiftsDeadlinesAndLeavesOutThePausedTime) {
     EXPECT_EQ(totalPlayTime() - before, 5000 * kTicksPerMs);
 }
 
-TEST_F(PhasesTest, DISABLED_ResumeRemovesBeamsOnly) {
+TEST_F(PhasesTest, ResumeRemovesBeamsOnly) {
     Game::phase = Game::Phase::Playing;
     Gameplay::Pause();
     for (Shot& s : Shots::shots) s = Shot{};
