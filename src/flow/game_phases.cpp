@@ -79,6 +79,13 @@ int64_t realClock() { return Hiscore::fileTimeNow(); }
 
 int64_t floorAtZero(int64_t v) { return v < 0 ? 0 : v; }
 
+// A total read from a file may already be near the limit: a sum that would
+// overflow keeps the total as it was.
+void addToTotal(int64_t& total, int64_t span) {
+    int64_t sum;
+    if (!__builtin_add_overflow(total, floorAtZero(span), &sum)) total = sum;
+}
+
 Player& active() { return Game::players[Game::current & 3]; }
 
 bool profileGameMode() {
@@ -89,8 +96,7 @@ bool profileGameMode() {
 // once per game, when the profile may be written.
 void addProfileTimeOnce() {
     if (gProfileTimeAdded || Profiles::current == -1 || !ProfileStats::gameMayWrite()) return;
-    int64_t& total = Profiles::int64At(Profiles::Block::playTime);
-    total += floorAtZero(gEndCopy - gStartCopy - gPausedFor);
+    addToTotal(Profiles::int64At(Profiles::Block::playTime), gEndCopy - gStartCopy - gPausedFor);
     Profiles::store(Profiles::current);
     Profiles::save(Profiles::current);
     gProfileTimeAdded = true;
@@ -101,8 +107,10 @@ void closePlayClocks() {
     gEndedAt = gEndCopy = playClockNow();
     gStartCopy = gStartedAt;
     if (!gPlayTimeAdded) {
-        int64_t* total = Settings::int64At(Settings::totalPlayTime);
-        *total += floorAtZero(gEndedAt - gStartedAt - gPausedFor);
+        int64_t total;
+        std::memcpy(&total, Settings::int64At(Settings::totalPlayTime), sizeof total);
+        addToTotal(total, gEndedAt - gStartedAt - gPausedFor);
+        std::memcpy(Settings::int64At(Settings::totalPlayTime), &total, sizeof total);
         gPlayTimeAdded = true;
     }
     if (profileGameMode()) addProfileTimeOnce();

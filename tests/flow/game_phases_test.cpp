@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "flow/update_phase.h"
+#include "play/enemy.h"
 #include "play/hud.h"
 #include "play/pickups.h"
 #include "play/shots.h"
@@ -268,6 +269,49 @@ TEST_F(PhasesTest, SwitchPlayersHandsOverTheTurn) {
     EXPECT_EQ(Game::current, 0);
 }
 
+// Leaving a warp malfunction: the outgoing player's wanderers go, his side
+// ships stay, and he comes back warping.
+TEST_F(PhasesTest, SwitchInAMalfunctionClearsTheWanderers) {
+    Game::mode = Game::Mode::Turns;
+    Game::phase = Game::Phase::WarpMalfunction;
+    Enemy* table = Enemies::enemies[0];
+    for (int i = 0; i < Enemies::kPerTable; ++i) table[i] = Enemy{};
+    table[3].active = 1;
+    table[3].state = Enemies::State::Malfunction;
+    table[3].escortOf = 7;
+    table[4].active = 1;
+    table[4].state = Enemies::State::SideShip;
+    Gameplay::switchPlayers();
+    EXPECT_EQ(table[3].active, 0);
+    EXPECT_EQ(table[3].escortOf, -1);
+    EXPECT_EQ(table[3].faceOverride, -1);
+    EXPECT_EQ(table[4].active, 1);
+    EXPECT_EQ(Game::players[0].warpRequested, 1);
+    EXPECT_EQ(Game::current, 1);
+}
+
+// The play field empties for a bonus stage, but captured side ships stay;
+// a game start empties it wholly.
+TEST_F(PhasesTest, ClearingTheFieldKeepsSideShipsForABonusStage) {
+    Enemy* table = Enemies::enemies[0];
+    for (bool forBonus : {true, false}) {
+        SCOPED_TRACE(forBonus);
+        for (int i = 0; i < Enemies::kPerTable; ++i) table[i] = Enemy{};
+        table[0].active = 1;
+        table[0].state = Enemies::State::Formation;
+        table[0].bomb = 1;
+        table[1].active = 1;
+        table[1].state = Enemies::State::SideShip;
+        if (forBonus) Gameplay::clearEntitiesForBonus();
+        else startIn(Game::Mode::Single);
+        EXPECT_EQ(table[0].active, 0);
+        EXPECT_EQ(table[0].bomb, 0);
+        EXPECT_EQ(table[0].shootRate, 500);
+        EXPECT_EQ(table[0].frameDelay, 4.0f);
+        EXPECT_EQ(table[1].active, forBonus ? 1 : 0);
+    }
+}
+
 // A 10 s pause keeps every running deadline's remaining time and is left
 // out of the game's duration; deadlines that do not run stay 0.
 TEST_F(PhasesTest, PauseShiftsDeadlinesAndLeavesOutThePausedTime) {
@@ -344,6 +388,13 @@ TEST_F(PhasesTest, PlayTimeAddedOnceAndNeverNegative) {
     before = totalPlayTime();
     Gameplay::ReturnToTitle();
     EXPECT_EQ(totalPlayTime(), before);
+
+    // A total from a damaged settings file at the limit stays as it was.
+    startIn(Game::Mode::Single);
+    *Settings::int64At(Settings::totalPlayTime) = INT64_MAX - 5;
+    gFakeTicks += 1000 * kTicksPerMs;
+    Gameplay::showGameOver();
+    EXPECT_EQ(totalPlayTime(), INT64_MAX - 5);
 }
 
 TEST_F(PhasesTest, ClocksForSaveAndLoad) {

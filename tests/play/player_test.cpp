@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "flow/game_phases.h"
+#include "play/enemy.h"
 #include "play/pickups.h"
 #include "resources/gfx.h"
 #include "resources/random.h"
@@ -362,6 +363,57 @@ TEST_F(PlayerTest, RespawnBySingleAndTimeTrial) {
         EXPECT_EQ(Pickups::weights[Pickups::kExtraLife], 10);
         EXPECT_EQ(Game::phase, Game::Phase::Playing);
     }
+}
+
+// Turns: the player who lost the ship pays, the other takes over with the
+// longer shield; a last ship hands the turn over once.
+TEST_F(PlayerTest, RespawnInTurnsHandsOver) {
+    for (int lives : {3, 1}) {
+        SCOPED_TRACE(lives);
+        Game::mode = Game::Mode::Turns;
+        InitPlayer(1);
+        InitPlayer(0);
+        Game::current = 0;
+        Player& p = Game::players[0];
+        p.lives = lives;
+        p.weapon = 2;
+        p.dying = 1;
+        Game::players[1].weapon = 2;
+        respawn(p, 0);
+        EXPECT_EQ(Game::current, 1);
+        EXPECT_EQ(Game::phase, Game::Phase::NextPlayerReady);
+        EXPECT_EQ(p.lives, lives - 1);
+        EXPECT_EQ(p.weapon, 1);
+        EXPECT_EQ(Game::players[1].weapon, 2);
+        EXPECT_EQ(Game::players[1].shieldUntil, Game::now + 5000);
+        EXPECT_EQ(Game::players[1].x, 380.0f);
+        Game::phase = Game::Phase::Playing;
+    }
+}
+
+TEST_F(PlayerTest, LastShipInTogetherLetsSideShipsGo) {
+    Game::mode = Game::Mode::Together;
+    InitPlayer(0);
+    InitPlayer(1);
+    Enemy* table = Enemies::enemies[0];
+    for (int i = 0; i < Enemies::kPerTable; ++i) table[i] = Enemy{};
+    table[5].active = table[5].sideSettled = 1;
+    table[149].active = table[149].sideSettled = 1;
+    Player& p = Game::players[1];
+    p.sideShipLeft = 1;
+    p.sideShipLeftIndex = 5;
+    p.sideShipRight = 1;
+    p.sideShipRightIndex = 900;   // held out of range: the last slot
+    p.lives = 1;
+    p.dying = 1;
+    respawn(p, 1);
+    EXPECT_EQ(p.x, 512.0f);
+    EXPECT_EQ(p.sideShipLeft, 0);
+    EXPECT_EQ(p.sideShipRight, 0);
+    EXPECT_EQ(table[5].active, 0);
+    EXPECT_EQ(table[5].sideSettled, 0);
+    EXPECT_EQ(table[149].active, 0);
+    EXPECT_EQ(Game::phase, Game::Phase::Playing);   // player one still flies
 }
 
 TEST_F(PlayerTest, LastShipEndsTheGameWithoutShield) {
