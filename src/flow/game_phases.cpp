@@ -38,6 +38,8 @@
 #include "resources/random.h"
 #include "resources/settings.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -202,11 +204,13 @@ void clearEntities(bool forBonus) {
     ClearEnemyBullets();
 }
 
-// A side ship of the player goes back to the enemy table it came from.
+// A side ship of the player hands its graphic back. Both ships of mode
+// Together fly against table 0, so their side ships come from it.
 void releaseSideShip(int slot, int32_t& flag, int32_t index) {
     if (!flag) return;
+    int table = Game::mode == Game::Mode::Together ? 0 : slot;
     int i = std::clamp(index, 0, Enemies::kPerTable - 1);
-    releaseAlien(Enemies::enemies[slot][i]);
+    releaseAlien(Enemies::enemies[table][i]);
     flag = 0;
 }
 
@@ -320,7 +324,7 @@ void startProfileGame() {
 void setScoreToBeat() {
     int table = Settings::getInt(Settings::difficulty);
     if (Game::mode == Game::Mode::TimeTrial) table = 5;
-    if (table >= 0 && table <= 3 || table == 5) hiscore = Hiscore::entry(table, 0).score;
+    if ((table >= 0 && table <= 3) || table == 5) hiscore = Hiscore::entry(table, 0).score;
     hiscore = std::max({hiscore, Game::players[0].score, Game::players[1].score});
 }
 
@@ -414,6 +418,7 @@ void StartGame(bool newGame) {
     Game::phase = Game::Phase::GetReady;
     Level::lastEnemyDrawnAt = (uint32_t)Game::now;
     gLastFrameAt = (uint32_t)Game::now;
+    SDL_Log("game: mode %d starts at level %d", Game::mode, active().level);
 }
 
 void ResumeSavedGame() {
