@@ -182,6 +182,31 @@ TEST_F(PhasesTest, PlayerSlotsAndHurryUpByMode) {
     EXPECT_EQ(Game::players[1].lives, 3);
 }
 
+TEST_F(PhasesTest, AutoPlayStartsStrong) {
+    Gameplay::demo = true;
+    Gameplay::demoStarted = false;
+    startIn(Game::Mode::Single);
+    Gameplay::demo = false;
+    const Player& p = Game::players[0];
+    EXPECT_TRUE(Gameplay::demoStarted);
+    EXPECT_EQ(p.lives, 10);
+    EXPECT_EQ(p.bullets, 50);
+    EXPECT_EQ(p.armour, 2);
+    EXPECT_EQ(p.gameSpeed, 200);
+    EXPECT_GE(p.weapon, 0);
+    EXPECT_LE(p.weapon, 7);
+}
+
+// A resumed game skips the get ready: the level is set up at once and play
+// runs until the saved game takes over.
+TEST_F(PhasesTest, ResumeSavedGameGoesStraightToPlay) {
+    Gameplay::ResumeSavedGame();
+    EXPECT_EQ(Game::phase, Game::Phase::Playing);
+    EXPECT_EQ(Gameplay::getReadyEndsAt, 0u);
+    EXPECT_FALSE(Gameplay::getReadyShown);
+    EXPECT_EQ(Game::players[0].levelSetUp, 1);
+}
+
 // A time trial started on EASY: the 54 fps cap of the setting, the NORMAL
 // block at 7/6 speed, and the player's own setting back after the game,
 // however it ends.
