@@ -12,4 +12,7 @@ void animateIcons() { }
 void select() { }
 void useSingle() { }
 
+// Filled in by the heads-up display code.
+void refreshMoney() { }
+
 }  // namespace Hud

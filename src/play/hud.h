@@ -11,5 +11,7 @@ extern float meteorMeterY;          // px; slide offset of the meteor meter
 void animateIcons();
 void select();                      // the drawer of Game::mode, at a game start
 void useSingle();                   // the one-player drawer, for a resumed game
+// The money shown is rebuilt on the next drawn frame.
+void refreshMoney();
 
 }  // namespace Hud

@@ -9,6 +9,8 @@ void DropCoinBurst(int, int, int, int) { }
 void DropDiamond(float, float) { }
 void ReleaseSuckedMoney() { }
 bool FindLowestPickup(float, float&, float&) { return false; }
+// No pickup pool yet: every slot counts as free and a sucked coin shows nothing.
+void SuckCoin(int, int, int, float, float) { }
 
 namespace Pickups {
 
@@ -28,6 +30,9 @@ int weights[kKinds] = {
     35, 5, 25, 10, 15, 300, 150, 75, 30, 8, 40, 15,
 };
 int64_t maxCash = 0;
+Point suckAt = {0, 0};
+
+int firstFreeSlot() { return 0; }
 
 void removeCollectable() { }
 void advanceScoopSparks() { }

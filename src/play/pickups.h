@@ -15,6 +15,9 @@ void DropDiamond(float x, float y);
 void ReleaseSuckedMoney();
 // The lowest active pickup below limitY + 32 between x 70 and 730.
 bool FindLowestPickup(float limitY, float& x, float& y);
+// Turns pickup slot `slot` into a coin of money kind `money` (29..32) and
+// picture kind `kind` (42..45) flying from (x, y) to Pickups::suckAt.
+void SuckCoin(int slot, int money, int kind, float x, float y);
 
 namespace Pickups {
 
@@ -27,6 +30,15 @@ inline constexpr int kDrunk = 34;
 
 extern int weights[kKinds];   // drop weight of each kind
 extern int64_t maxCash;       // most money held at once this game
+
+inline constexpr int kCount = 150;
+struct Point {
+    float x, y;
+};
+// Where sucked coins fly to: the money-sucking alien's mouth.
+extern Point suckAt;
+// The lowest free pickup slot, -1 when the pool is full.
+int firstFreeSlot();
 
 void removeCollectable();     // every collectable pickup goes; sucked coins stay
 

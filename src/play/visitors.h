@@ -11,8 +11,9 @@ extern int rareAlienLevel;   // the player's level at the last guard; 0 at game 
 void spawnHurryUpChaser();
 void spawnBonusAlien();
 void spawnRareAlien();
-// The money ship every eighth chaser brings; false when the table is full.
-bool spawnMoneyShip();
+// The money ship every eighth chaser brings; its animation speed follows the
+// hit points of that chaser. False when the table is full.
+bool spawnMoneyShip(float chaserHitPoints);
 
 // No bonus alien before this time (ms). It runs on the program's clock and
 // spans games; tests set it.
