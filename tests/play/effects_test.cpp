@@ -299,6 +299,28 @@ TEST_F(EffectsTest, SparksSlowDownAndDie) {
     EXPECT_EQ(activeSparks(), 0);
 }
 
+TEST_F(EffectsTest, WithFlaresOnSparksAreTintedSpritesOfTheirSize) {
+    Graphic flare;
+    Graphic* saved = Gfx::flareTable[4];
+    Gfx::flareTable[4] = &flare;
+    Settings::setInt(Settings::flareEffects, 1);
+    SpawnSparks(2, 100, 200, 1.5f, 5, 1, 4, 10, 20, 30);
+    particles[1].alpha = 120;
+    RecordedDraws::Recorder rec;
+    DrawParticles();
+    const auto draws = rec.take();
+    ASSERT_EQ(draws.size(), 2u);
+    const float size = particles[0].size;
+    EXPECT_FLOAT_EQ(draws[0].x1, 100 - size / 2);
+    EXPECT_FLOAT_EQ(draws[0].y2, 200 + size / 2);
+    EXPECT_EQ(draws[0].g, &flare);
+    EXPECT_EQ(draws[0].a, 255);   // 350 at spawn, capped
+    EXPECT_EQ(draws[1].a, 120);
+    EXPECT_EQ(draws[0].r, 10);
+    EXPECT_EQ(draws[0].b, 30);
+    Gfx::flareTable[4] = saved;
+}
+
 TEST_F(EffectsTest, DuringAWarpExplosionsAndSparksDriftWithTheScroll) {
     SpawnExplosion(100, 100, 32, 32, 0, 0, 0, 1, 1, 1, 1, 1, 1);
     const Spark before = particles[0];
