@@ -19,6 +19,7 @@
 #include "play/bullets.h"
 #include "play/enemy.h"
 #include "play/level_buffer.h"
+#include "play/pickups.h"
 #include "play/player.h"
 #include "records/profile_stats.h"
 #include "records/profiles.h"
@@ -282,6 +283,7 @@ void profileStatistics(Player& p) {
     ProfileStats::highestLevelReached(profile, p.level);
     ProfileStats::addLevels(profile, Gameplay::levelsPlayed);
     Gameplay::levelsPlayed = 0;
+    ProfileStats::mostMoneyHeld(profile, double(Pickups::maxCash));
 }
 
 void resetEnemy(Enemy& e) {

@@ -140,37 +140,10 @@ void preload(int slot, int entry, int number) {
 }
 
 void bufferLevel(const Pac& pack, int slot, int number, int kind) {
-    Slot& s = slots[slot];
     std::string name = fileName(kind, number);
-    s.image = pack.read(name);
-    if (s.image.empty()) SDL_Log("levels: %s is missing or empty; the level is empty", name.c_str());
-    if (s.image.size() > size_t(kImageSize)) s.image.resize(kImageSize);
-    s.kind = int16_t(kind);
-    s.number = number;
-    s.alienCount = 0;
-    for (int j = 0; j < kAliensPerLevel; ++j) {
-        Alien& a = s.aliens[j];
-        clearAlien(a);
-        size_t at = size_t(kAlienNamesAt) + size_t(j) * kAlienNameSize;
-        uint8_t field[kAlienNameSize];
-        ByteReader in(s.image);
-        in.seek(at);
-        // A name cut off by the end of the file is no name.
-        if (!in.bytes(field, sizeof field)) std::memset(field, 0, sizeof field);
-        std::string stem = nameStem(field);
-        if (!stem.empty()) {
-            a.sheetName = stem + ".tga";
-            a.maskName = stem + "_mask.tga";
-            a.hitmaskName = stem;
-            a.id = nameHash(a.sheetName);
-            ++s.alienCount;
-        }
-        a.entryA = pointsAt(s.image, size_t(kMemberPointsAt) + 4 * size_t(j));
-        a.entryB = pointsAt(s.image, size_t(kExtraPointsAt) + 4 * size_t(j));
-    }
-    int limit = Settings::getInt(Settings::alienBufferCount);
-    for (int j = 0; j < kAliensPerLevel; ++j)
-        if (gAliensBuffered < limit && !s.aliens[j].sheetName.empty()) preload(slot, j, number);
+    std::vector<uint8_t> image = pack.read(name);
+    if (image.empty()) SDL_Log("levels: %s is missing or empty; the level is empty", name.c_str());
+    storeLevel(slot, kind, number, std::move(image));
 }
 
 int boundLeft(const HitMask& m, int rowLength, int cell) {
@@ -252,6 +225,39 @@ void hitmaskBounds(const HitMask* mask, int rowLength, int32_t out[8]) {
     out[5] = boundTop(m, rowLength, 480);
     out[6] = boundRight(m, rowLength, 480, 31);
     out[7] = boundBottom(m, rowLength, 480, 31);
+}
+
+void storeLevel(int slot, int kind, int number, std::vector<uint8_t> image) {
+    if (slot < 0 || slot >= kSlotCount) return;
+    Slot& s = slots[slot];
+    s.image = std::move(image);
+    if (s.image.size() > size_t(kImageSize)) s.image.resize(kImageSize);
+    s.kind = int16_t(kind);
+    s.number = number;
+    s.alienCount = 0;
+    for (int j = 0; j < kAliensPerLevel; ++j) {
+        Alien& a = s.aliens[j];
+        clearAlien(a);
+        size_t at = size_t(kAlienNamesAt) + size_t(j) * kAlienNameSize;
+        uint8_t field[kAlienNameSize];
+        ByteReader in(s.image);
+        in.seek(at);
+        // A name cut off by the end of the file is no name.
+        if (!in.bytes(field, sizeof field)) std::memset(field, 0, sizeof field);
+        std::string stem = nameStem(field);
+        if (!stem.empty()) {
+            a.sheetName = stem + ".tga";
+            a.maskName = stem + "_mask.tga";
+            a.hitmaskName = stem;
+            a.id = nameHash(a.sheetName);
+            ++s.alienCount;
+        }
+        a.entryA = pointsAt(s.image, size_t(kMemberPointsAt) + 4 * size_t(j));
+        a.entryB = pointsAt(s.image, size_t(kExtraPointsAt) + 4 * size_t(j));
+    }
+    int limit = Settings::getInt(Settings::alienBufferCount);
+    for (int j = 0; j < kAliensPerLevel; ++j)
+        if (gAliensBuffered < limit && !s.aliens[j].sheetName.empty()) preload(slot, j, number);
 }
 
 void CountLevelFiles(const Pac& pack) {

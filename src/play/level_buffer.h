@@ -64,6 +64,10 @@ void FillLevelBuffer(const Pac& pack);
 void RetireBuffer();
 bool CheckTimeTrialLevels();
 
+// Puts one level file's bytes into a slot, reads its alien names and
+// preloads their sheets while the cache is below its buffer count.
+void storeLevel(int slot, int kind, int number, std::vector<uint8_t> image);
+
 // The slot holding level `number` of `kind`, or -1.
 int findSlot(int kind, int number);
 

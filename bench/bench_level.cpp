@@ -1,0 +1,133 @@
+// Filling the level buffer from the generated pack (test mode: no loading
+// screen and no waits), and setting up its largest level.
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "audio/music.h"
+#include "flow/debug_keys.h"
+#include "flow/game_phases.h"
+#include "play/enemy.h"
+#include "play/level.h"
+#include "play/level_buffer.h"
+#include "play/player.h"
+#include "resources/byte_io.h"
+#include "resources/graphic.h"
+#include "resources/pac.h"
+#include "resources/settings.h"
+
+namespace {
+
+std::string levelPackPath() {
+    std::vector<std::string> folders;
+    if (const char* dir = std::getenv("KORVANTH_DIR")) folders.push_back(dir);
+    folders.push_back("gamedata");
+    if (const char* base = SDL_GetBasePath()) folders.push_back(std::string(base) + "../gamedata");
+    for (const std::string& f : folders) {
+        const std::string path = f + "/data/korvanth.pac";
+        if (SDL_GetPathInfo(path.c_str(), nullptr)) return path;
+    }
+    return "";
+}
+
+struct LevelScreen {
+    SDL_Surface* surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    LevelScreen() { Graphic::useRenderer(renderer); }
+    ~LevelScreen() {
+        Graphic::useRenderer(nullptr);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_DestroySurface(surface);
+    }
+};
+
+struct BufferedPack {
+    Pac pac;
+    LevelScreen screen;
+    bool ok = false;
+    BufferedPack() {
+        const std::string path = levelPackPath();
+        if (path.empty() || !pac.open(path)) return;
+        char arg0[] = "bench", arg1[] = "--test";
+        char* argv[] = {arg0, arg1, nullptr};
+        DebugKeys::readArguments(2, argv);
+        SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
+        Settings::setInt(Settings::alienBufferCount, 5);
+        Game::pac = &pac;
+        ok = true;
+    }
+    ~BufferedPack() {
+        Levels::RetireBuffer();
+        Game::pac = nullptr;
+    }
+};
+
+void BM_FillLevelBuffer(benchmark::State& state) {
+    BufferedPack pack;
+    if (!pack.ok) {
+        state.SkipWithError("no generated pack: run korvanth_devdata or set KORVANTH_DIR");
+        return;
+    }
+    for (auto _ : state) {
+        Levels::RetireBuffer();
+        Levels::CountLevelFiles(pack.pac);
+        Levels::FillLevelBuffer(pack.pac);
+    }
+}
+BENCHMARK(BM_FillLevelBuffer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Members a campaign level spawns, counted from its file.
+int memberCount(const Levels::Slot& s) {
+    ByteReader in(s.image);
+    in.seek(4);
+    int groups = std::clamp<int32_t>(in.i32(), 0, 25);
+    int total = 0;
+    for (int g = 0; g < groups; ++g) {
+        in.seek(108 + 1636 * size_t(g) + 16);
+        total += std::clamp<int32_t>(in.i32(), 0, 50);
+    }
+    return total;
+}
+
+void BM_SetUpLargestLevel(benchmark::State& state) {
+    BufferedPack pack;
+    if (!pack.ok) {
+        state.SkipWithError("no generated pack: run korvanth_devdata or set KORVANTH_DIR");
+        return;
+    }
+    Levels::CountLevelFiles(pack.pac);
+    Levels::FillLevelBuffer(pack.pac);
+    int largest = 1, most = -1;
+    for (int i = 0; i < Levels::kCampaignLevels; ++i) {
+        int n = memberCount(Levels::slots[i]);
+        if (n > most) {
+            most = n;
+            largest = i + 1;
+        }
+    }
+    Game::mode = Game::Mode::Single;
+    Game::phase = Game::Phase::GetReady;
+    Game::musicKind = 1;
+    for (auto _ : state) {
+        std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
+        std::memset(&Game::players, 0, sizeof Game::players);
+        Game::players[0].lives = 3;
+        Game::players[0].level = largest;
+        Game::current = 0;
+        Gameplay::difficulty = Gameplay::difficultyFor(1);
+        Level::SetUpLevel();
+        benchmark::DoNotOptimize(Game::players[0].waveTotal);
+    }
+    state.counters["members"] = most;
+    state.counters["level"] = largest;
+}
+BENCHMARK(BM_SetUpLargestLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
