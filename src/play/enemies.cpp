@@ -843,8 +843,7 @@ void bossSpecialShots(Enemy& e) {
         if (!(RandomFloat(0, (float)e.shootRate) < 3 * gFrame.s)) continue;
         float vx, vy;
         aimedVelocity(e, vx, vy);
-        const int i = Bullets::fireBossShot(e, k, vx, vy);
-        if (i < Bullets::kCount) queueSound(Bullets::bullets[i]);
+        Bullets::fireBossShot(e, k, vx, vy);
     }
 }
 

@@ -2,6 +2,7 @@
 // here, with a seeded generator and the frame clock set by the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -655,6 +656,112 @@ TEST_F(EnemiesTest, TheSuckerTakesMoneyAndFlees) {
     EXPECT_EQ(e.active, 0) << "leaves off the top";
     EXPECT_EQ(p.money, money);
     EXPECT_EQ(p.waveGone, 1);
+}
+
+// ---- Shots ----
+
+int activeBullets(int kind) {
+    int n = 0;
+    for (const Bullets::Bullet& b : Bullets::bullets) n += b.active && b.kind == kind;
+    return n;
+}
+
+TEST_F(EnemiesTest, EnteringAliensShootOnceOnScreenAndNotOnBonusLevels) {
+    struct Row {
+        int type;
+        float y;
+        int shots;
+    } rows[] = {
+        {Level::Formation, -9, 1},
+        {Level::Formation, -10, 0},
+        {Level::Bonus, 100, 0},
+        {Level::Rising, 100, 1},
+    };
+    for (const Row& r : rows) {
+        SetUp();
+        Level::current.type = r.type;
+        Level::current.path[0][0] = {0, 0, 0, 0, 50};
+        Enemy& e = put(0, State::Entering, 300, r.y);
+        e.shootRate = 1;   // RandomFloat(0, 1) is always below 2
+        frames(1);
+        EXPECT_EQ(activeBullets(Bullets::Kind::Plain), r.shots) << "type " << r.type << " y " << r.y;
+    }
+    Bullets::Bullet* shot = nullptr;
+    for (Bullets::Bullet& b : Bullets::bullets)
+        if (b.active) shot = &b;
+    ASSERT_NE(shot, nullptr);
+    EXPECT_FLOAT_EQ(shot->x, 313);
+}
+
+TEST_F(EnemiesTest, ALeaderFiresThreeAndItsEscortsNone) {
+    setPattern(0, 0, 0, 0, {{0, 0, 0, 0, 50}});
+    Enemy& leader = put(0, State::Diving, 100, 100);
+    leader.escortLeader = 1;
+    leader.shootRate = 1;
+    Enemy& escort = put(1, State::Diving, 100, 130);
+    escort.escortOf = 0;
+    escort.shootRate = 1;
+    frames(1);
+    ASSERT_EQ(activeBullets(Bullets::Kind::Plain), 3);
+    float vx[3];
+    int n = 0;
+    for (const Bullets::Bullet& b : Bullets::bullets)
+        if (b.active) {
+            vx[n++] = b.vx;
+            EXPECT_FLOAT_EQ(b.x, 113) << "all from the leader";
+        }
+    std::sort(vx, vx + 3);
+    EXPECT_FLOAT_EQ(vx[0], -0.3f);
+    EXPECT_FLOAT_EQ(vx[1], 0);
+    EXPECT_FLOAT_EQ(vx[2], 0.3f);
+}
+
+TEST_F(EnemiesTest, TogetherAimedShotsGoForTheShipThatStillFlies) {
+    Game::mode = Game::Mode::Together;
+    Game::players[0].x = 100;
+    Game::players[0].lives = 0;
+    Game::players[1].x = 700;
+    Game::players[1].y = 550;
+    Enemy& e = put(0, State::Malfunction, 400, 100);
+    e.shootRate = 1;
+    e.turnTimer = e.turnStep = 1000;
+    frames(20);
+    int aimed = 0;
+    for (const Bullets::Bullet& b : Bullets::bullets) {
+        if (!b.active || b.kind != Bullets::Kind::Aimed) continue;
+        ++aimed;
+        EXPECT_GT(b.vx, 0) << "toward the ship on the right";
+        EXPECT_GT(b.vy, 0);
+    }
+    EXPECT_GE(aimed, 10);
+}
+
+TEST_F(EnemiesTest, TheBossFiresItsVolleysOnCommandTwo) {
+    Level::current.type = Level::Boss;
+    Level::current.groupCount = 3;
+    Level::current.groups[2].kind = 6;
+    Level::current.groups[2].memberCount = 3;
+    Level::current.groups[2].members[0] = {3, 4, 0, 50, 0, 0, 0, 0};
+    Level::current.groups[2].members[1] = {0, 0, 0, 0, 0, 0, 0, 0};
+    Level::current.groups[2].members[2] = {-2, 0, 0, 0, 0, 0, 0, 0};
+    Level::current.groups[5].kind = 6;   // past the level's groups: stale
+    Level::current.groups[5].memberCount = 4;
+    Level::current.path[0][0] = {0, 0, 0, 0, 0};
+    Level::current.path[0][1] = {0, 0, 2, 0, 30};
+    Enemy& b = put(0, State::Boss, 300, 100);
+    frames(1);
+    ASSERT_EQ(activeBullets(Bullets::Kind::BossVolley), 3);
+    std::vector<std::pair<float, float>> v;
+    for (const Bullets::Bullet& x : Bullets::bullets)
+        if (x.active) v.push_back({x.vx, x.vy});
+    std::sort(v.begin(), v.end());
+    // Speed: the first member's hit points / 10; a zero direction stays zero.
+    EXPECT_FLOAT_EQ(v[0].first, -5);
+    EXPECT_FLOAT_EQ(v[1].first, 0);
+    EXPECT_FLOAT_EQ(v[1].second, 0);
+    EXPECT_FLOAT_EQ(v[2].first, 3);
+    EXPECT_FLOAT_EQ(v[2].second, 4);
+    (void)b;
 }
 
 // ---- Drawing ----
