@@ -9,11 +9,14 @@
 
 #include "app/game.h"
 #include "audio/sfx.h"
+#include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "play/attack_patterns.h"
 #include "play/bullets.h"
 #include "play/enemies.h"
 #include "play/level.h"
+#include "play/level_buffer.h"
+#include "play/level_fixture.h"
 #include "play/player.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
@@ -853,5 +856,130 @@ TEST_F(EnemyDrawTest, TheBossIsDrawnInTwoHalves) {
     (void)b;
     Level::aliens[0].sheet = nullptr;
 }
+
+// ---- A wave from its set-up ----
+
+namespace wave {
+
+Graphic gSheet, gMask;
+HitMask gHitmask;
+
+class WaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char arg0[] = "test", arg1[] = "--test";
+        char* argv[] = {arg0, arg1};
+        DebugKeys::readArguments(2, argv);
+        Levels::RetireBuffer();
+        std::memset(&enemies, 0, sizeof enemies);
+        std::memset(&Game::players, 0, sizeof Game::players);
+        for (Player& p : Game::players) {
+            p.lives = 3;
+            p.level = 1;
+            p.x = 380;
+            p.y = 550;
+        }
+        Game::mode = Game::Mode::Single;
+        Game::phase = Game::Phase::GetReady;
+        Game::current = 0;
+        Game::now = 1000;
+        Game::musicKind = 1;   // the game music plays already
+        Gameplay::difficulty = Gameplay::difficultyFor(1);
+        Gameplay::speedScale = 1;
+        Gameplay::getReadyEndsAt = 0;
+        Level::hitPointBonus = 0;
+        Level::specialHitPointBonus = 0;
+        ClearEnemyBullets();
+        RandomSeed(99);
+        // A swoop down past the ship that re-enters from above.
+        std::memset(&attackPatterns, 0, sizeof attackPatterns);
+        AttackPattern& a = attackPatterns[0];
+        a.startVy = 512;
+        a.endKind = 3;
+        a.points[0] = {12, 8, 0, 0, 70};
+        a.points[1] = {-24, 0, 0, 0, 50};
+        a.points[2] = {0, 16, 0, 0, 90};
+        a.pointCount = 3;
+        attackPatternCount = 1;
+    }
+    void TearDown() override { Levels::RetireBuffer(); }
+
+    // Two groups of five entering from above the centre, one after the other.
+    static void putLevel() {
+        LevelFixture::LevelFile f;
+        f.type(Level::Formation);
+        f.groupCount(2);
+        for (int g = 0; g < 2; ++g) {
+            f.groupHeader(g, 0, -40, 10 + 100 * g, 10, 5, 0, 512, g, 0);
+            for (int m = 0; m < 5; ++m) f.member(g, m, -100 + 50 * m, 60 + 40 * g, 1, 1, 100, 5, 300, 10);
+            f.pathLength(g, 2);
+            f.point(g, 0, 0, 0, 0, 40);
+            f.point(g, 1, 0, 0, 1, 100);
+        }
+        f.alienName(0, "alien0.tga");
+        f.animation(0, 6, 1);
+        Levels::Slot& s = Levels::slots[0];
+        s.kind = Levels::Campaign;
+        s.number = 1;
+        s.image = f.bytes;
+        s.alienCount = 1;
+        Levels::Alien& a = s.aliens[0];
+        a.sheetName = "alien0.tga";
+        a.id = Levels::nameHash(a.sheetName);
+        a.loaded = true;
+        a.usage = 1;
+        a.sheet = &gSheet;
+        a.maskSheet = &gMask;
+        a.hitmask = &gHitmask;
+    }
+};
+
+TEST_F(WaveTest, AWaveEntersFormsUpSwaysDivesAndShoots) {
+    putLevel();
+    Level::SetUpLevel();
+    Player& p = Game::players[0];
+    ASSERT_EQ(p.waveTotal, 10);
+    Game::phase = Game::Phase::Playing;
+    p.swayXMax = 40;
+    p.swayXMin = -8;
+    p.swayXSpeed = 0.5f;
+
+    bool formed[10] = {}, dived[10] = {};
+    int firstMove[10];
+    for (int& f : firstMove) f = -1;
+    float swayLow = 1e9f, swayHigh = -1e9f;
+    bool shot = false;
+    for (int frame = 0; frame < 3000; ++frame) {
+        UpdateEnemies();
+        UpdateEnemyBullets();
+        for (int i = 0; i < 10; ++i) {
+            const Enemy& e = enemies[0][i];
+            ASSERT_EQ(e.active, 1) << "enemy " << i << " frame " << frame;
+            if (firstMove[i] < 0 && e.y > -56) firstMove[i] = frame;
+            formed[i] = formed[i] || e.state == State::Formation;
+            dived[i] = dived[i] || e.state == State::Diving;
+            if (e.state == State::Formation) {
+                swayLow = std::min(swayLow, e.swayOffsetX);
+                swayHigh = std::max(swayHigh, e.swayOffsetX);
+            }
+        }
+        for (const Bullets::Bullet& b : Bullets::bullets) shot = shot || b.active;
+        Game::now += 16;
+    }
+    int dives = 0;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(formed[i]) << "enemy " << i;
+        dives += dived[i];
+    }
+    EXPECT_GE(dives, 3);
+    EXPECT_TRUE(shot);
+    EXPECT_LT(swayLow, -20) << "the formation sways";
+    EXPECT_GT(swayHigh, 20);
+    // The members of a group follow each other, and the second group the first.
+    for (int i = 1; i < 10; ++i) EXPECT_GT(firstMove[i], firstMove[i - 1]) << "enemy " << i;
+    EXPECT_EQ(p.waveGone, 0);
+}
+
+}  // namespace wave
 
 }  // namespace
