@@ -83,9 +83,9 @@ int64_t floorAtZero(int64_t v) { return v < 0 ? 0 : v; }
 
 // A total read from a file may already be near the limit: a sum that would
 // overflow keeps the total as it was.
-void addToTotal(int64_t& total, int64_t span) {
+void addToTotal(FieldRef<int64_t> total, int64_t span) {
     int64_t sum;
-    if (!__builtin_add_overflow(total, floorAtZero(span), &sum)) total = sum;
+    if (!__builtin_add_overflow(total.get(), floorAtZero(span), &sum)) total = sum;
 }
 
 Player& active() { return Game::players[Game::current & 3]; }
@@ -109,10 +109,7 @@ void closePlayClocks() {
     gEndedAt = gEndCopy = playClockNow();
     gStartCopy = gStartedAt;
     if (!gPlayTimeAdded) {
-        int64_t total;
-        std::memcpy(&total, Settings::int64At(Settings::totalPlayTime), sizeof total);
-        addToTotal(total, gEndedAt - gStartedAt - gPausedFor);
-        std::memcpy(Settings::int64At(Settings::totalPlayTime), &total, sizeof total);
+        addToTotal(*Settings::int64At(Settings::totalPlayTime), gEndedAt - gStartedAt - gPausedFor);
         gPlayTimeAdded = true;
     }
     if (profileGameMode()) addProfileTimeOnce();

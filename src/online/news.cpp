@@ -6,7 +6,7 @@
 
 namespace News {
 
-int16_t* setting() { return Settings::shortAt(Settings::newsSetting); }
+FieldPtr<int16_t> setting() { return Settings::shortAt(Settings::newsSetting); }
 void askToEnable() { }
 void drawLine() { }
 

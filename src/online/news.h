@@ -2,9 +2,11 @@
 // The online news feed.
 #include <cstdint>
 
+#include "resources/byte_field.h"
+
 namespace News {
 
-int16_t* setting();           // in the settings block: 0 not asked, 1 off, 2 on
+FieldPtr<int16_t> setting();           // in the settings block: 0 not asked, 1 off, 2 on
 void askToEnable();
 void drawLine();
 

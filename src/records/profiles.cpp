@@ -21,8 +21,8 @@ void store(int slot) { (void)slot; close(); }
 void save(int slot) { (void)slot; }
 void storeSettings(int slot) { (void)slot; }
 uint8_t& byteAt(uint32_t key) { return *field(key); }
-int32_t& intAt(uint32_t key) { return *reinterpret_cast<int32_t*>(field(key)); }
-int64_t& int64At(uint32_t key) { return *reinterpret_cast<int64_t*>(field(key)); }
+FieldRef<int32_t> intAt(uint32_t key) { return FieldRef<int32_t>(field(key)); }
+FieldRef<int64_t> int64At(uint32_t key) { return FieldRef<int64_t>(field(key)); }
 int64_t idOf(int slot) { (void)slot; return 0; }
 bool isEasy(int slot) { (void)slot; return false; }
 const char* nameOf(int slot) { (void)slot; return ""; }

@@ -3,6 +3,8 @@
 // at a time. Fields are reached by key (0xA913C0 + offset).
 #include <cstdint>
 
+#include "resources/byte_field.h"
+
 namespace Profiles {
 
 inline constexpr uint32_t kBase = 0xA913C0;
@@ -60,8 +62,8 @@ void store(int slot);
 void save(int slot);
 void storeSettings(int slot);
 uint8_t& byteAt(uint32_t key);
-int32_t& intAt(uint32_t key);
-int64_t& int64At(uint32_t key);
+FieldRef<int32_t> intAt(uint32_t key);
+FieldRef<int64_t> int64At(uint32_t key);
 int64_t idOf(int slot);
 bool isEasy(int slot);
 const char* nameOf(int slot);

@@ -98,10 +98,10 @@ bool loadBytes(const void* data, size_t size) {
 }
 
 uint8_t* byteAt(uint32_t key) { return gBlock + offsetOf(key); }
-int32_t* intAt(uint32_t key) { return reinterpret_cast<int32_t*>(gBlock + offsetOf(key)); }
-float* floatAt(uint32_t key) { return reinterpret_cast<float*>(gBlock + offsetOf(key)); }
-int16_t* shortAt(uint32_t key) { return reinterpret_cast<int16_t*>(gBlock + offsetOf(key)); }
-int64_t* int64At(uint32_t key) { return reinterpret_cast<int64_t*>(gBlock + offsetOf(key)); }
+FieldPtr<int32_t> intAt(uint32_t key) { return FieldPtr<int32_t>(gBlock + offsetOf(key)); }
+FieldPtr<float> floatAt(uint32_t key) { return FieldPtr<float>(gBlock + offsetOf(key)); }
+FieldPtr<int16_t> shortAt(uint32_t key) { return FieldPtr<int16_t>(gBlock + offsetOf(key)); }
+FieldPtr<int64_t> int64At(uint32_t key) { return FieldPtr<int64_t>(gBlock + offsetOf(key)); }
 uint8_t* raw() { return gBlock; }
 
 int32_t getInt(uint32_t key) {

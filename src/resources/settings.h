@@ -5,6 +5,7 @@
 // below are those keys. Per-player rows are int32[4]: player one at the key,
 // player two at key + 4.
 #include <cstddef>
+#include "resources/byte_field.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,10 +74,10 @@ inline constexpr uint32_t buttonProfile        = kBase + 0x628;
 
 // Views into the live block; no bounds check (the keys above are in range).
 uint8_t* byteAt(uint32_t key);
-int32_t* intAt(uint32_t key);
-float* floatAt(uint32_t key);
-int16_t* shortAt(uint32_t key);
-int64_t* int64At(uint32_t key);
+FieldPtr<int32_t> intAt(uint32_t key);
+FieldPtr<float> floatAt(uint32_t key);
+FieldPtr<int16_t> shortAt(uint32_t key);
+FieldPtr<int64_t> int64At(uint32_t key);
 uint8_t* raw();                      // the whole 1592-byte block
 
 // Copies of a field's value (memcpy, so any key is safe to read or write).

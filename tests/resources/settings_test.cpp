@@ -143,7 +143,7 @@ TEST(Settings, ViewsPointIntoTheBlock) {
     Settings::setDefaults();
     uint8_t* block = Settings::raw();
     EXPECT_EQ(Settings::collisionDetection, 0xAF78A8u);
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(Settings::intAt(Settings::collisionDetection)), block + 0x60);
+    EXPECT_EQ(Settings::intAt(Settings::collisionDetection).bytes(), block + 0x60);
     *Settings::intAt(Settings::keyFire + 4) = 0x01020304;
     EXPECT_EQ(Bytes(block + 0x8C, block + 0x90), (Bytes{4, 3, 2, 1}));
     EXPECT_EQ(*Settings::floatAt(Settings::starCount), 600.0f);
