@@ -34,9 +34,12 @@ void mixStream(Music& music, float* out, int frames) {
                         SDL_GetAudioStreamAvailable(music.streamConvert) < need; ++calls) {
         const uint64_t n = Mp3::readFrames(music.mp3, music.streamChunk.data(), kStreamChunkFrames);
         if (n == 0) {
-            // End of the file: start it again so the song repeats.
-            Mp3::seekToFrame(music.mp3, 0);
-            music.streamPos = 0;
+            // At the real end the song starts again; a damaged stretch that
+            // gave nothing yet is read on from where it is.
+            if (music.mp3.ended) {
+                Mp3::seekToFrame(music.mp3, 0);
+                music.streamPos = 0;
+            }
             continue;
         }
         SDL_PutAudioStreamData(music.streamConvert, music.streamChunk.data(),

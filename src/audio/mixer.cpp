@@ -4,6 +4,8 @@
 #include <SDL3/SDL.h>
 #include <xmp.h>
 
+#include <utility>
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -72,15 +74,35 @@ int start(int id, float volume, int frequency, float pan, bool looping) {
     return startVoice(gState, sample, volume, frequency, pan, looping);
 }
 
-bool streamBytes(const std::string& path, std::vector<uint8_t>& file) {
+// Music is made ready away from the audio thread (opening, scanning and
+// loading take long); only the swap happens under the stream lock, and the
+// old music is freed after it. The callback never sees `fresh` before.
+void swapIn(Music& fresh) {
     startDevice();
-    bool opened = false;
-    bool ok = false;
     {
         StreamLock lock;
-        ok = startStream(gState.music, file, opened);
+        fresh.volume = gState.music.volume;
+        std::swap(gState.music, fresh);
     }
+    releaseMusic(fresh);
+}
+
+// A failed start stops the music that played, as it always did.
+void swapInStopped() {
+    Music none;
+    swapIn(none);
+}
+
+bool streamBytes(const std::string& path, std::vector<uint8_t>& file) {
+    bool opened = false;
+    Music fresh;
+    const bool ok = startStream(fresh, file, opened);
     if (!opened) SDL_Log("Trying to open mp3:%s failed", path.c_str());
+    if (ok) swapIn(fresh);
+    else {
+        releaseMusic(fresh);
+        swapInStopped();
+    }
     return ok;
 }
 
@@ -195,12 +217,10 @@ bool playFile(const std::string& path) {
         SDL_Log("could not decode %s", path.c_str());
         return false;
     }
-    startDevice();
-    {
-        StreamLock lock;
-        startDecoded(gState.music, track);
-    }
-    return true;   // the previous track's memory is freed here, outside the lock
+    Music fresh;
+    startDecoded(fresh, track);
+    swapIn(fresh);
+    return true;
 }
 
 bool playModule(const std::string& path) {
@@ -212,9 +232,16 @@ bool playModule(const std::string& path) {
 
 bool playModuleData(const uint8_t* data, size_t size, const std::string& name) {
     if (!gStream) return false;
-    startDevice();
-    StreamLock lock;
-    return startModule(gState.music, data, size, name.c_str());
+    Music fresh;
+    fresh.xmp = xmp_create_context();
+    const bool ok = startModule(fresh, data, size, name.c_str());
+    if (!ok) {
+        releaseMusic(fresh);
+        swapInStopped();
+        return false;
+    }
+    swapIn(fresh);
+    return true;
 }
 
 bool playStream(const std::string& path) {
@@ -226,14 +253,13 @@ bool playStream(const std::string& path) {
 
 void stopMusic() {
     if (!gStream) return;
-    StreamLock lock;
-    Audio::stopMusic(gState.music);
+    swapInStopped();
 }
 
 void stopAll() {
     if (!gStream) return;
+    swapInStopped();
     StreamLock lock;
-    Audio::stopMusic(gState.music);
     stopVoices(gState);
 }
 

@@ -6,11 +6,18 @@
 #include <mutex>
 
 namespace Mp3 {
+
+struct Source {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    int64_t readPos = 0;
+};
+
 namespace {
 
 // libmpg123 reads the file through these, straight from the caller's bytes.
 ssize_t readCallback(void* handle, void* buffer, size_t bytes) {
-    Decoder& d = *static_cast<Decoder*>(handle);
+    Source& d = *static_cast<Source*>(handle);
     const size_t left = d.readPos < static_cast<int64_t>(d.size) ? d.size - static_cast<size_t>(d.readPos) : 0;
     const size_t n = bytes < left ? bytes : left;
     if (n > 0) {
@@ -23,7 +30,7 @@ ssize_t readCallback(void* handle, void* buffer, size_t bytes) {
 }
 
 off_t seekCallback(void* handle, off_t offset, int whence) {
-    Decoder& d = *static_cast<Decoder*>(handle);
+    Source& d = *static_cast<Source*>(handle);
     int64_t base = 0;
     if (whence == SEEK_CUR) base = d.readPos;
     else if (whence == SEEK_END) base = static_cast<int64_t>(d.size);
@@ -48,6 +55,8 @@ bool open(Decoder& d, const uint8_t* data, size_t size) {
     mpg123_handle* h = mpg123_new(nullptr, &err);
     if (!h) return false;
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_FLOAT, 0.0);
+    // A damaged stretch of any length is searched past for the next frame.
+    mpg123_param(h, MPG123_RESYNC_LIMIT, -1, 0.0);
     // Float output only, in the file's own rate and channel count.
     mpg123_format_none(h);
     const long* rates = nullptr;
@@ -55,16 +64,15 @@ bool open(Decoder& d, const uint8_t* data, size_t size) {
     mpg123_rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    d.data = data;
-    d.size = size;
-    d.readPos = 0;
+    d.source = new Source{data, size, 0};
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_replace_reader_handle(h, readCallback, seekCallback, nullptr) != MPG123_OK ||
-        mpg123_open_handle(h, &d) != MPG123_OK ||
+        mpg123_open_handle(h, d.source) != MPG123_OK ||
         mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK ||
         rate <= 0 || channels < 1 || channels > 2 || encoding != MPG123_ENC_FLOAT_32) {
         mpg123_delete(h);
+        delete d.source;
         d = Decoder{};
         return false;
     }
@@ -84,6 +92,7 @@ void close(Decoder& d) {
         mpg123_close(h);
         mpg123_delete(h);
     }
+    delete d.source;
     d = Decoder{};
 }
 
@@ -96,21 +105,31 @@ uint64_t readFrames(Decoder& d, float* out, uint64_t maxFrames) {
     uint8_t* to = reinterpret_cast<uint8_t*>(out);
     size_t wanted = static_cast<size_t>(maxFrames) * frameBytes;
     size_t got = 0;
+    const int64_t startedAt = d.source->readPos;
     // A few rounds at most: each mpg123_read hands out what one MPEG frame
     // holds or asks to be called again after a format note.
     for (int round = 0; round < 64 && got < wanted; ++round) {
         size_t done = 0;
         const int r = mpg123_read(h, to + got, wanted - got, &done);
         got += done;
-        if (r != MPG123_OK && r != MPG123_NEW_FORMAT) break;
+        if (r == MPG123_DONE || (r != MPG123_OK && r != MPG123_NEW_FORMAT &&
+                                 d.source->readPos >= static_cast<int64_t>(d.source->size))) {
+            d.ended = true;
+            break;
+        }
+        // Any other error is a damaged frame: the next read resyncs.
     }
+    // Nothing decoded and nothing read: the decoder is stuck, which is an end.
+    if (got == 0 && d.source->readPos == startedAt) d.ended = true;
     return got / frameBytes;
 }
 
 bool seekToFrame(Decoder& d, uint64_t frame) {
     if (!d.handle) return false;
     mpg123_handle* h = reinterpret_cast<mpg123_handle*>(d.handle);
-    return mpg123_seek(h, static_cast<off_t>(frame), SEEK_SET) >= 0;
+    const bool ok = mpg123_seek(h, static_cast<off_t>(frame), SEEK_SET) >= 0;
+    if (ok) d.ended = false;
+    return ok;
 }
 
 uint64_t frameCount(Decoder& d) {

@@ -11,13 +11,15 @@ struct mpg123_handle_struct;
 
 namespace Mp3 {
 
+struct Source;   // the bytes the library reads, and its position in them
+
+// Movable while open: the library holds only the Source, not the Decoder.
 struct Decoder {
     mpg123_handle_struct* handle = nullptr;
-    const uint8_t* data = nullptr;   // the caller keeps the bytes alive while open
-    size_t size = 0;
-    int64_t readPos = 0;             // the library's read position in data
+    Source* source = nullptr;        // the caller keeps the bytes alive while open
     int channels = 0;                // 1 or 2
     int rate = 0;                    // frames per second of the file
+    bool ended = false;              // the stream's real end was reached
 };
 
 // Opens a decoder over the bytes; false when they hold no MP3 stream.
@@ -26,7 +28,9 @@ void close(Decoder& decoder);
 bool isOpen(const Decoder& decoder);
 
 // Decodes up to maxFrames frames of decoder.channels floats into out; the
-// number of frames written, 0 at the end of the stream or on an error.
+// number of frames written. A damaged frame is skipped (the decoder finds
+// the next one); decoder.ended tells the real end from a stretch that gave
+// nothing.
 uint64_t readFrames(Decoder& decoder, float* out, uint64_t maxFrames);
 
 // Moves to the PCM frame; false when the stream cannot seek there.

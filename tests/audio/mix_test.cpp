@@ -300,6 +300,31 @@ const MixCase kCases[] = {
         EXPECT_FALSE(opened);
         EXPECT_EQ(musicPosition(m), -1);
     }},
+    {"MP3 stream with damage in its middle plays on past it", [](World& w) {
+        TestSupport::TempDir dir;
+        std::vector<uint8_t> bytes = AudioFixtures::mp3(dir, AudioFixtures::wav(88200, 22050, 1), "long");
+        ASSERT_GT(bytes.size(), 20000u) << "lame could not encode";
+        // Four seconds of song; 3000 bytes of frames go from the middle, and
+        // a stretch of junk longer than a frame search looks by default
+        // takes their place.
+        const size_t at = bytes.size() / 2;
+        bytes.erase(bytes.begin() + at, bytes.begin() + at + 3000);
+        bytes.insert(bytes.begin() + at, 6000, 0x55);
+        Music& m = w.s().music;
+        bool opened = false;
+        ASSERT_TRUE(startStream(m, bytes, opened));
+        m.volume = 1.0f;
+        // Three seconds of output: the damage lies near 2 s, and the song
+        // must not jump back to its start there.
+        int64_t last = 0;
+        for (int i = 0; i < 129; ++i) {
+            mix(w.s(), 8 * 1024);
+            const int64_t pos = musicPosition(m);
+            ASSERT_GE(pos, last) << "the position went back after request " << i;
+            last = pos;
+        }
+        EXPECT_GT(last, int64_t(44100) * 4 * 28 / 10);
+    }},
 };
 
 void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
