@@ -13,5 +13,7 @@ namespace GameOver {
 void newGame() { }
 void clearPending() { }
 void begin() { Game::phase = Game::Phase::Title; }
+void update() { }
+void updateNameEntry() { }
 
 }  // namespace GameOver

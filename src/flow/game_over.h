@@ -9,5 +9,7 @@ namespace GameOver {
 void newGame();               // a game starts
 void clearPending();          // no entry waits for a name
 void begin();                 // enters the game-over phase
+void update();                // a frame of phase GameOver
+void updateNameEntry();       // a frame of phase NameEntry
 
 }  // namespace GameOver

@@ -4,5 +4,7 @@
 namespace Specials {
 
 float gemTargetX() { return -1.0f; }
+void gemDropFrame() { }
+void gemDropScreen() { }
 
 }  // namespace Specials

@@ -5,4 +5,7 @@ namespace Specials {
 // Centre x of the lowest gem worth catching, -1 when none.
 float gemTargetX();
 
+void gemDropFrame();
+void gemDropScreen();
+
 }  // namespace Specials

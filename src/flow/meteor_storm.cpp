@@ -9,5 +9,9 @@ void meteorThrottle(bool accelerate, bool markSlowed) {
 }
 
 float meteorTargetX() { return -1.0f; }
+void meteorFrame() { }
+void meteorScreen() { }
+void meteorResultsFrame() { }
+void meteorResultsScreen() { }
 
 }  // namespace Specials

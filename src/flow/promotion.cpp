@@ -15,5 +15,7 @@ void songEnded() { }
 void endAtTitle() { }
 void endAtGameOver() { }
 void shiftTimers(uint32_t delta) { (void)delta; }
+bool frame() { return true; }
+void screen() { }
 
 }  // namespace Promotion

@@ -15,5 +15,7 @@ void songEnded();             // the music moved on to its next song
 void endAtTitle();
 void endAtGameOver();
 void shiftTimers(uint32_t delta);   // a paused frame's length, ms
+bool frame();                 // a frame of phase Promotion; false ends the program
+void screen();
 
 }  // namespace Promotion

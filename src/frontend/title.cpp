@@ -1,11 +1,15 @@
 // Stand-in title screen: the emblem, the game's name and the few keys that
-// work so far (Space starts nothing yet, J opens the jukebox, Escape quits).
+// work so far (Space starts a one-player game, J opens the jukebox, Escape
+// quits).
 #include "frontend/title.h"
 
 #include "app/game.h"
 #include "audio/jukebox.h"
 #include "audio/mixer.h"
+#include "audio/sfx.h"
 #include "audio/voices.h"
+#include "flow/game_phases.h"
+#include "play/hud.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/gfx.h"
@@ -43,6 +47,7 @@ struct Latch {
 };
 Latch gEscape = {LegacyKey::Escape, true};
 Latch gJukebox = {LegacyKey::J, true};
+Latch gStart = {LegacyKey::Space, false};
 
 void drawCentred(Graphic* g, float y) {
     if (!g || !g->texture) return;
@@ -83,6 +88,13 @@ bool HandleMenuAction() {
         return false;
     }
     if (gJukebox.fresh()) Jukebox::open();
+    if (gStart.fresh() && !Game::inputBlocked && !Platform::isKeyDown(LegacyKey::Escape)) {
+        PlayMenuClick();
+        Game::mode = Game::Mode::Single;
+        Hud::timeTrialEndsAt = (uint32_t)Game::now + 181000;
+        Game::demoAt = Game::now + 120000;
+        Gameplay::StartGame(true);
+    }
     return true;
 }
 

@@ -3,6 +3,14 @@
 
 namespace Hud {
 
+namespace {
+// Filled in by the heads-up display code.
+void drawNothing() { }
+}  // namespace
+
+void (*draw)() = drawNothing;
+int stormPlayer = 0;
+
 uint32_t timeTrialEndsAt = 0;
 
 float meteorMeterY = 550.0f;

@@ -4,6 +4,10 @@
 
 namespace Hud {
 
+// The drawer of the running game's mode; never null.
+extern void (*draw)();
+extern int stormPlayer;            // the slot whose meteor storm runs (mode Together)
+
 extern uint32_t timeTrialEndsAt;   // ms; end of the time-trial clock
 
 extern float meteorMeterY;          // px; slide offset of the meteor meter

@@ -11,6 +11,9 @@ void ReleaseSuckedMoney() { }
 bool FindLowestPickup(float, float&, float&) { return false; }
 // No pickup pool yet: every slot counts as free and a sucked coin shows nothing.
 void SuckCoin(int, int, int, float, float) { }
+void UpdatePickups() { }
+void DrawPickups() { }
+void PickupsVsShip() { }
 
 namespace Pickups {
 
@@ -35,6 +38,7 @@ Point suckAt = {0, 0};
 int firstFreeSlot() { return 0; }
 
 void removeCollectable() { }
+bool noneInView = true;
 void advanceScoopSparks() { }
 
 }  // namespace Pickups

@@ -19,6 +19,11 @@ bool FindLowestPickup(float limitY, float& x, float& y);
 // picture kind `kind` (42..45) flying from (x, y) to Pickups::suckAt.
 void SuckCoin(int slot, int money, int kind, float x, float y);
 
+void UpdatePickups();
+void DrawPickups();
+// The pickups that the ship of Game::current collects.
+void PickupsVsShip();
+
 namespace Pickups {
 
 inline constexpr int kKinds = 36;   // kinds 0..35 drop by these weights
@@ -44,6 +49,8 @@ void removeCollectable();     // every collectable pickup goes; sucked coins sta
 
 // One frame of the scoop beam's sparks.
 void advanceScoopSparks();
+// No pickup was drawn inside the play field in the last frame.
+extern bool noneInView;
 }  // namespace Pickups
 
 void ClearPickups();

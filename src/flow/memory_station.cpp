@@ -1,0 +1,7 @@
+// Filled in by the memory station code.
+#include "flow/memory_station.h"
+
+namespace Specials {
+bool memoryFrame() { return false; }
+void memoryScreen() { }
+}  // namespace Specials

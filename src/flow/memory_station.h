@@ -1,0 +1,6 @@
+#pragma once
+// The memory station bonus stage.
+namespace Specials {
+bool memoryFrame();   // true while the stage draws its own screen
+void memoryScreen();
+}  // namespace Specials

@@ -1,0 +1,4 @@
+// Filled in by the slideshow code.
+#include "flow/slideshow.h"
+
+void ShowMissionComplete() { }
