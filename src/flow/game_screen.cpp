@@ -528,6 +528,8 @@ void stepPauseOverlay() {
     stepColour(gPauseBlue, gPauseBlueStep);
 }
 
+void setBorderScroll(float rows) { gBorderScroll = rows; }
+
 void shiftResultsClock(uint32_t delta) {
     if (gCountNext != 0) gCountNext += delta;
 }

@@ -35,6 +35,8 @@ void stopBackgroundFlash();
 // paused frame.
 void resetPauseOverlay();
 void stepPauseOverlay();
+// Tests start the border from a known scroll (rows 0..479).
+void setBorderScroll(float rows);
 // Moves the bonus results' count clock on by a pause's length.
 void shiftResultsClock(uint32_t delta);
 
