@@ -698,4 +698,52 @@ TEST_F(LevelTest, MalfunctionAliensReplaceTheTableButNotItsSideShips) {
     Level::spawnMalfunctionAliens(-1);
 }
 
+TEST_F(LevelTest, SuperAutofireIntervalFollowsTheGameSpeed) {
+    put(0, Levels::Campaign, 1, formation(1, 1));
+    struct Case {
+        int gameSpeed, interval;
+    };
+    // ((speed - 50) / -400 x 1.75 + 1) x 30, at least 5.
+    const Case cases[] = {{60, 28}, {50, 30}, {10, 35}, {150, 16}, {250, 5}};
+    for (const Case& c : cases) {
+        Game::players[1].superAutofire = 1;
+        Game::players[1].gameSpeed = c.gameSpeed;
+        Game::players[1].autofireInterval = 100;
+        Game::players[2].autofireInterval = 100;   // no super autofire: unchanged
+        Level::SetUpLevel();
+        EXPECT_EQ(Game::players[1].autofireInterval, c.interval) << c.gameSpeed;
+        EXPECT_EQ(Game::players[2].autofireInterval, 100);
+    }
+}
+
+TEST_F(LevelTest, TogetherSetsUpBothShipsOnTheSharedTable) {
+    Game::mode = Game::Mode::Together;
+    Game::current = 1;
+    put(4, Levels::Campaign, 5, formation(1, 4));
+    for (int i = 0; i < 2; ++i) {
+        Game::players[i].level = 5;
+        Game::players[i].fewLeft = 9;
+        Game::players[i].waveKilled = 3;
+        Game::players[i].risingLevel = 1;
+    }
+    Game::players[1].lives = 0;
+    Game::players[1].lastLevel = 2;
+    Level::SetUpLevel();
+    EXPECT_EQ(Game::current, 0);
+    EXPECT_EQ(active(0), 4);
+    EXPECT_EQ(active(1), 0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Player& p = Game::players[i];
+        EXPECT_EQ(p.waveTotal, 4);
+        EXPECT_EQ(p.levelAliens, 4);
+        EXPECT_EQ(p.waveKilled, 0);
+        EXPECT_EQ(p.fewLeft, 9);   // kept in this mode
+        EXPECT_EQ(p.risingLevel, 0);
+        EXPECT_EQ(p.idBonus, 2000);
+    }
+    EXPECT_EQ(Game::players[0].lastLevel, 5);
+    EXPECT_EQ(Game::players[1].lastLevel, 2);   // no lives left: not moved on
+}
+
 }  // namespace
