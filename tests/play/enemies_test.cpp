@@ -604,6 +604,33 @@ TEST_F(EnemiesTest, TheBossFrameStaysOnTheLevelsSheets) {
     EXPECT_EQ(highest, 2.0f);
 }
 
+TEST_F(EnemiesTest, IdleFramesCountOnlyWhileNothingMoves) {
+    struct Row {
+        const char* what;
+        int state;
+        int phase;
+        int freezeUntil;
+        int idle;   // after four frames
+    } rows[] = {
+        {"a money ship alone", State::MoneyShip, Game::Phase::Playing, 0, 4},
+        {"a formation alien", State::Formation, Game::Phase::Playing, 0, 0},
+        {"outside the play", State::MoneyShip, Game::Phase::WarpOut, 0, 0},
+        {"during a freeze", State::MoneyShip, Game::Phase::Playing, 20000, 0},
+    };
+    for (const Row& r : rows) {
+        SetUp();
+        idleFrames = 0;
+        frames(1);   // clears what an earlier frame left moved
+        idleFrames = 0;
+        Game::phase = r.phase;
+        Game::players[0].freezeUntil = r.freezeUntil;
+        Enemy& e = put(0, r.state, 300, 100);
+        e.turnTimer = e.turnStep = e.turnStepReload = 1000;
+        frames(4);
+        EXPECT_EQ(idleFrames, r.idle) << r.what;
+    }
+}
+
 TEST_F(EnemiesTest, TheWaveClearsWhenKilledAndGoneReachTheTotal) {
     Player& p = Game::players[0];
     p.waveTotal = 2;
