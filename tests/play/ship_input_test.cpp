@@ -13,6 +13,7 @@
 #include "flow/game_phases.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
+#include "play/enemy.h"
 #include "play/mouse_control.h"
 #include "play/player.h"
 #include "play/shots.h"
@@ -412,6 +413,55 @@ TEST_F(ShipInputTest, RespawnWhenItsTimeHasPassed) {
     frame({}, 16);
     EXPECT_EQ(p().dying, 0);
     EXPECT_EQ(p().lives, 2);
+}
+
+TEST_F(ShipInputTest, PilotSteersToTheLowestEnemyInReach) {
+    Gameplay::demo = true;
+    struct Target {
+        float x, y;
+        int state;
+    };
+    const struct {
+        const char* name;
+        std::vector<Target> enemies;
+        bool left, right;
+    } cases[] = {
+        {"lowest is left", {{200, 300, 2}, {500, 100, 2}}, true, false},
+        {"lowest is right", {{200, 100, 2}, {500, 300, 2}}, false, true},
+        {"too low to count", {{200, 100, 2}, {500, 520, 2}}, true, false},
+        {"side ships do not count", {{200, 100, 2}, {500, 300, 8}}, true, false},
+        {"at the left edge", {{70, 300, 2}, {500, 100, 2}}, false, true},
+        {"past the right edge", {{200, 100, 2}, {730, 300, 2}}, true, false},
+        {"none", {}, false, false},
+    };
+    for (const auto& c : cases) {
+        for (Enemy& e : Enemies::enemies[0]) e = Enemy{};
+        for (size_t i = 0; i < c.enemies.size(); ++i) {
+            Enemy& e = Enemies::enemies[0][i];
+            e.active = 1;
+            e.x = c.enemies[i].x;
+            e.y = c.enemies[i].y;
+            e.state = c.enemies[i].state;
+        }
+        ShipInput::reset();
+        EXPECT_EQ(IsLeftDown(0), c.left) << c.name;
+        EXPECT_EQ(IsRightDown(0), c.right) << c.name;
+    }
+    for (Enemy& e : Enemies::enemies[0]) e = Enemy{};
+    Gameplay::demo = false;
+}
+
+TEST_F(ShipInputTest, AttractDemoEndsOnSpaceAndKeepsOffTheEdges) {
+    Gameplay::showDemo = true;
+    p().x = 100.0f;
+    holdKeys({});
+    ShowDemo();
+    EXPECT_FLOAT_EQ(p().x, 105.0f);   // near the left edge it heads right
+    holdKeys({LegacyKey::Space});
+    ShowDemo();
+    EXPECT_FALSE(Gameplay::showDemo);
+    EXPECT_EQ(Game::phase, Game::Phase::Title);
+    EXPECT_FLOAT_EQ(p().x, 105.0f);
 }
 
 }  // namespace
