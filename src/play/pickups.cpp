@@ -36,6 +36,8 @@ int64_t maxCash = 0;
 Point suckAt = {0, 0};
 
 int firstFreeSlot() { return 0; }
+ScoopSpark scoopSparks[kScoopSparks] = {};
+float scoopHeight = 0;
 
 void removeCollectable() { }
 bool noneInView = true;

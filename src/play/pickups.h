@@ -47,6 +47,18 @@ int firstFreeSlot();
 
 void removeCollectable();     // every collectable pickup goes; sucked coins stay
 
+// One spark of the scoop beam, falling toward the ship.
+struct ScoopSpark {
+    float height;       // above the ship
+    int32_t delay;      // frames before it moves
+    float speed;        // height lost per frame
+    int32_t column;     // source column of its strips in the div sheet
+    int32_t blinkWait;  // drawn frames until it shows again
+};
+inline constexpr int kScoopSparks = 15;
+extern ScoopSpark scoopSparks[kScoopSparks];
+extern float scoopHeight;
+
 // One frame of the scoop beam's sparks.
 void advanceScoopSparks();
 // No pickup was drawn inside the play field in the last frame.

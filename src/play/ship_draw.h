@@ -20,3 +20,11 @@ extern int streakLevel;
 void drawWarpStreaks(float x, float y);
 
 }  // namespace Gameplay
+
+namespace ShipDraw {
+
+// The glints, shield turn, flame and scoop timers and warp streaks back at
+// their start values.
+void reset();
+
+}  // namespace ShipDraw
