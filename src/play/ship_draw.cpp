@@ -410,8 +410,7 @@ void drawShip(bool twin) {
     }
     if (Gameplay::showDemo) {
         DrawTitleHints();
-        const int16_t* news = News::setting();
-        if (news && *news == 2) News::drawLine();
+        if (*News::setting() == 2) News::drawLine();
     }
 }
 
