@@ -12,7 +12,6 @@ void (*draw)() = drawNothing;
 int stormPlayer = 0;
 
 uint32_t timeTrialEndsAt = 0;
-int stormPlayer = 0;   // Filled in by the HUD code.
 
 float meteorMeterY = 550.0f;
 

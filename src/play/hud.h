@@ -9,7 +9,6 @@ extern void (*draw)();
 extern int stormPlayer;            // the slot whose meteor storm runs (mode Together)
 
 extern uint32_t timeTrialEndsAt;   // ms; end of the time-trial clock
-extern int stormPlayer;            // slot flying the meteor storm in the together mode
 
 extern float meteorMeterY;          // px; slide offset of the meteor meter
 
