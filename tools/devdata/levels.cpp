@@ -155,16 +155,18 @@ std::vector<Place> shapePlaces(int shape, int count) {
             break;
         }
         case Diamond: {
-            // Diamonds of 16 (widths 1 3 5 4 2 1 ... kept simple: 1,3,5,5,3,1 = 18), side by side.
+            // Up to three diamonds of 18 side by side, the rest in a row beneath.
             const int widths[6] = {1, 3, 5, 5, 3, 1};
-            const int diamonds = (count + 17) / 18;
+            const int diamonds = std::min(3, (count + 17) / 18);
             int placed = 0;
             for (int d = 0; d < diamonds && placed < count; ++d) {
-                const float cx = (float(d) - float(diamonds - 1) / 2) * 230;
+                const float cx = (float(d) - float(diamonds - 1) / 2) * 215;
                 for (int r = 0; r < 6 && placed < count; ++r)
                     for (int c = 0; c < widths[r] && placed < count; ++c, ++placed)
                         add(cx + (float(c) - float(widths[r] - 1) / 2) * 40, 56 + r * 32.f);
             }
+            const int rest = count - placed;
+            for (int i = 0; i < rest; ++i) add((float(i) - float(rest - 1) / 2) * 42, 260);
             break;
         }
         case Ring: {
@@ -175,7 +177,7 @@ std::vector<Place> shapePlaces(int shape, int count) {
                 const int n = std::min(left, std::max(1, int(2 * 3.14159f * r / 44)));
                 for (int i = 0; i < n; ++i) {
                     const float a = 2 * 3.14159f * float(i) / float(n);
-                    add(r * 1.35f * std::sin(a), 190 - r * 0.9f * std::cos(a));
+                    add(r * 1.35f * std::sin(a), 170 - r * 0.75f * std::cos(a));
                 }
                 left -= n;
                 ++ring;
@@ -184,12 +186,10 @@ std::vector<Place> shapePlaces(int shape, int count) {
             break;
         }
         case Columns: {
-            const int cols = std::clamp(count / 5, 3, 8);
-            const int rows = (count + cols - 1) / cols;
+            const int cols = std::clamp((count + 5) / 6, 3, 8);
             for (int i = 0; i < count; ++i) {
                 const int c = i % cols, r = i / cols;
-                add((float(c) - float(cols - 1) / 2) * 84, 50 + r * 34.f + (c % 2) * 17.f);
-                (void)rows;
+                add((float(c) - float(cols - 1) / 2) * 84, 50 + r * 30.f + (c % 2) * 15.f);
             }
             break;
         }
@@ -268,7 +268,8 @@ Route entryRoute(int entry, int hand, float tx, float ty, float v, bool arriveAt
 Route bonusRoute(int entry, int hand, float v) {
     Route r = entryRoute(entry, hand, 400 - hand * 180.f, 260, v, false);
     Flight& f = r.f;
-    f.turn(float(-hand) * 100, 50);
+    // Away over the far side, high above the ship.
+    f.home(hand < 0 ? 900.f : -100.f, 120, v, 30, 400);
     for (int i = 0; i < 60 && f.x > -40 && f.x < 840 && f.y > -60 && f.y < 640; ++i) f.straight(6);
     f.points.push_back({0, 0, 6, 10});
     return r;
@@ -367,8 +368,9 @@ Level formationLevel(int n, int type, const Curve& c, int design, int shape, int
                      [](const Place& a, const Place& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     const int groupSize = places.size() > 40 ? 8 : (places.size() > 24 ? 7 : 6);
     const int groups = std::max(2, (int(places.size()) + groupSize - 1) / groupSize);
-    const int heavy = int(std::lround(c.heavy * float(groups)));
-    const int armoured = int(std::lround(c.armoured * float(groups)));
+    // At least one group of each plating the level's stage has.
+    const int heavy = c.heavy > 0 ? std::max(1, int(std::lround(c.heavy * float(groups)))) : 0;
+    const int armoured = c.armoured > 0 ? std::max(1, int(std::lround(c.armoured * float(groups)))) : 0;
     const int platings = heavy > 0 ? 3 : (armoured > 0 ? 2 : 1);
     const int wandererDesign = c.wanderers > 0 ? (design + 3) % Aliens::kDesignCount : -1;
     nameAliens(lv, design, platings, wandererDesign);
@@ -494,7 +496,10 @@ Level bossLevel(int n, int boss) {
         Flight f(0, 0, sway, 0);
         f.straight(50);
         f.toward(-sway, 0, 60, 2);
-        f.straight(100, 3);
+        f.straight(100);
+        // Command 3 keeps the acceleration and the point's clock: give it a
+        // straight point before it, so that it lasts one frame of the same.
+        f.straight(1, 3);
         f.toward(sway, 0, 60, 2);
         f.straight(50);
         // A lunge towards the player and back up.

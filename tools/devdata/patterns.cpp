@@ -81,18 +81,34 @@ struct Pattern {
 };
 
 // A dive from a formation place (the flight starts at 0, 0: only the shape
-// matters here, the test flies it from real places). hand is +1 for a dive
-// that breaks to the right, -1 to the left; pace scales every speed.
+// matters here). Divers start anywhere from x 60 to 700, so every dive comes
+// back to about the x it left from: a re-entering one plunges out at the
+// bottom, a returning one climbs back towards its place. hand is +1 for a
+// dive that breaks to the right, -1 to the left; pace scales every speed.
+
+// Out at the bottom, drifting back over the place it left.
+void plunge(Flight& f, float speed) {
+    const int turnFrames = 24;
+    const float afterTurn = f.y + speed * float(turnFrames) * 0.5f;
+    const int frames = std::max(20, int((700 - afterTurn) / speed));
+    f.toward(-f.x / float(frames + turnFrames / 2), speed, turnFrames);
+    f.straight(frames);
+}
+
+// Back up towards the place, slowing down, so that it eases home from close by.
+void climbBack(Flight& f, float speed) {
+    f.home(0, 40, speed, 60, 240);
+    f.toward(f.vx * 0.3f, f.vy * 0.3f, 20);
+}
 
 Pattern swoop(int hand, float pace) {
     // Galaxian peel-off: a short climb, a roll over and a long curve down.
     Flight f(0, 0, hand * 1.0f * pace, -1.6f * pace);
     f.turn(hand * 150, 28, 2.6f * pace);
-    f.straight(12);
-    f.turn(-hand * 60, 40, 4.2f * pace);
-    f.straight(60);
-    f.turn(-hand * 40, 30);
-    f.straight(70);
+    f.straight(10);
+    f.turn(-hand * 50, 40, 4.0f * pace);
+    f.straight(30);
+    plunge(f, 4.2f * pace);
     return {hand * 1.0f * pace, -1.6f * pace, kReEnter, f.points};
 }
 
@@ -102,43 +118,41 @@ Pattern loop(int hand, float pace) {
     f.toward(hand * 0.6f * pace, 3.4f * pace, 30);
     f.straight(20);
     f.turn(hand * -360, int(96 / pace));
-    f.straight(50);
-    f.turn(hand * 20, 20);
-    f.straight(80);
+    f.straight(20);
+    plunge(f, 3.8f * pace);
     return {0, 2.4f * pace, kReEnter, f.points};
 }
 
 Pattern zigzag(int hand, float pace, int legs) {
     // Side to side on the way down.
     Flight f(0, 0, hand * 2.4f * pace, 2.2f * pace);
+    f.straight(int(14 / pace));
     for (int i = 0; i < legs; ++i) {
-        f.toward(-f.vx, f.vy, int(36 / pace));
+        f.toward(-f.vx, f.vy, int(34 / pace));
         f.straight(int(8 / pace));
     }
-    f.toward(0, 3.6f * pace, 20);
-    f.straight(120);
+    plunge(f, 3.6f * pace);
     return {hand * 2.4f * pace, 2.2f * pace, kReEnter, f.points};
 }
 
 Pattern sidesweep(int hand, float pace) {
-    // Down to the ship's height, across the screen low, and back up.
+    // Down towards the ship, a sweep along the bottom, and back up.
     Flight f(0, 0, 0, 3.0f * pace);
-    f.straight(int(50 / pace));
+    f.straight(int(70 / pace));
     f.turn(-hand * 90, 30, 3.4f * pace);
-    f.straight(int(40 / pace));
-    f.turn(-hand * 90, 40, 3.0f * pace);
-    f.straight(int(45 / pace));
-    f.toward(0, -1.0f, 30);
+    f.straight(int(30 / pace));
+    f.turn(-hand * 180, 50, 3.4f * pace);
+    f.straight(int(30 / pace));
+    climbBack(f, 3.0f * pace);
     return {0, 3.0f * pace, kReturn, f.points};
 }
 
 Pattern hook(int hand, float pace) {
     // A straight stab at the player, a hard U-turn and back to the formation.
     Flight f(0, 0, hand * 0.5f * pace, 3.4f * pace);
-    f.straight(int(58 / pace));
+    f.straight(int(66 / pace));
     f.turn(hand * 180, 40, 3.0f * pace);
-    f.straight(int(50 / pace));
-    f.toward(0, -0.8f, 25);
+    climbBack(f, 3.2f * pace);
     return {hand * 0.5f * pace, 3.4f * pace, kReturn, f.points};
 }
 
@@ -148,20 +162,17 @@ Pattern spiral(int hand, float pace) {
     f.turn(hand * 300, 80, 2.8f * pace);
     f.toward(f.vx, f.vy + 1.2f, 20);
     f.turn(hand * 260, 90, 3.6f * pace);
-    f.toward(0, 4.2f * pace, 24);
-    f.straight(140);
+    plunge(f, 4.2f * pace);
     return {hand * 1.6f * pace, 1.2f * pace, kReEnter, f.points};
 }
 
 Pattern weave(int hand, float pace) {
     // A gentle S down to mid screen and a climb back home.
     Flight f(0, 0, hand * 1.2f * pace, 2.4f * pace);
-    f.turn(-hand * 70, 40);
-    f.turn(hand * 140, 60);
-    f.turn(-hand * 70, 40);
-    f.toward(0, -2.2f * pace, 60);
-    f.straight(40);
-    f.toward(0, -0.6f, 20);
+    f.turn(-hand * 70, int(40 / pace));
+    f.turn(hand * 140, int(60 / pace));
+    f.turn(-hand * 70, int(40 / pace));
+    climbBack(f, 2.6f * pace);
     return {hand * 1.2f * pace, 2.4f * pace, kReturn, f.points};
 }
 
