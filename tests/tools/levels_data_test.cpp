@@ -5,6 +5,8 @@
 // within the tables), the campaign climbs in difficulty, every level type
 // comes with a rhythm, the designs are told apart, and every dive ends where
 // its end kind needs it.
+#include "play/level.h"
+#include "play/level_buffer.h"
 #include "resources/pac.h"
 
 #include <gtest/gtest.h>
@@ -641,6 +643,40 @@ TEST_F(LevelData, AttackPatternsEndWhereTheirKindNeeds) {
     EXPECT_GE(reEnter, 10);
     EXPECT_GE(back, 10);
     EXPECT_GE(reachShip, 40) << "most dives should come down at the player";
+}
+
+// The game's own reader takes the generated levels as this test reads them.
+TEST_F(LevelData, TheGameReadsTheSameLevels) {
+    Levels::CountLevelFiles(gPac);
+    EXPECT_EQ(Levels::timeTrialCount, 10);
+    EXPECT_EQ(Levels::malfunctionCount, 10);
+    std::vector<const Level*> all;
+    for (const Level& lv : gCampaign) all.push_back(&lv);
+    for (const Level& lv : gOthers) all.push_back(&lv);
+    for (const Level* lv : all) {
+        SCOPED_TRACE(lv->file);
+        const Bytes b = gPac.read(lv->file);
+        ::Level::parse(b.data(), b.size());
+        const ::Level::Data& c = ::Level::current;
+        EXPECT_EQ(c.type, lv->type);
+        ASSERT_EQ(c.groupCount, lv->groupCount);
+        EXPECT_EQ(c.extras[0].hitPoints, lv->extras[0].hitPoints);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.name + 1), c.name[0]), lv->name);
+        for (size_t g = 0; g < lv->groups.size(); ++g) {
+            const Group& mine = lv->groups[g];
+            const ::Level::Group& theirs = c.groups[g];
+            EXPECT_EQ(theirs.memberCount, int(mine.members.size()));
+            EXPECT_FLOAT_EQ(theirs.vy, float(mine.vy) / 256);
+            EXPECT_EQ(theirs.kind, mine.kind);
+            ASSERT_EQ(c.pathLength[g], int(mine.path.size()));
+            for (size_t k = 0; k < mine.path.size(); ++k) {
+                EXPECT_FLOAT_EQ(c.path[g][k].ax, mine.path[k].ax);
+                EXPECT_EQ(c.path[g][k].duration, mine.path[k].duration);
+            }
+            for (size_t m = 0; m < mine.members.size(); ++m)
+                EXPECT_EQ(theirs.members[m].attackChance, mine.members[m].attack);
+        }
+    }
 }
 
 }  // namespace

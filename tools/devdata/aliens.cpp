@@ -346,17 +346,17 @@ Rgba sample(const Canvas& m, float x, float y) {
 }
 
 // The master turned clockwise by `degrees` and shrunk into a size x size cell
-// at (cx, cy) of the sheet, 4 x 4 samples per pixel.
+// at (cx, cy) of the sheet, 3 x 3 samples per pixel.
 void stamp(Canvas& sheet, const Canvas& m, int cx, int cy, int size, float degrees) {
     const float a = degrees * kPi / 180, ca = std::cos(a), sa = std::sin(a);
     const float k = float(kMaster) / float(size) * 0.98f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             Rgba acc{};
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i) {
-                    const float u = (float(x) + (float(i) + 0.5f) / 4 - size / 2.f) * k;
-                    const float v = (float(y) + (float(j) + 0.5f) / 4 - size / 2.f) * k;
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const float u = (float(x) + (float(i) + 0.5f) / 3 - size / 2.f) * k;
+                    const float v = (float(y) + (float(j) + 0.5f) / 3 - size / 2.f) * k;
                     // Inverse rotation: from the cell back into the upright master.
                     const Rgba s = sample(m, kC + u * ca + v * sa, kC - u * sa + v * ca);
                     acc.r += s.r;
@@ -365,7 +365,7 @@ void stamp(Canvas& sheet, const Canvas& m, int cx, int cy, int size, float degre
                     acc.a += s.a;
                 }
             if (acc.a <= 0) continue;
-            sheet.at(cx + x, cy + y) = {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / 16};
+            sheet.at(cx + x, cy + y) = {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / 9};
         }
 }
 
@@ -396,11 +396,14 @@ std::string stem(int design, int plating) {
 Canvas sheet(int design, int plating) {
     design = std::clamp(design, 0, kDesignCount - 1);
     Canvas s(576, 96);
-    // Wanderer frames: seven phases, facing down, 64 x 64.
-    for (int f = 0; f < 7; ++f) stamp(s, master(design, plating, float(f) / 7), 64 * f, 0, 64, 180);
-    // Formation frames: six phases, facing down.
+    // Wanderer frames: seven phases, facing down, 64 x 64; the six formation
+    // frames are the first six of them, small.
     const int formX[6] = {512, 512, 512, 544, 544, 544}, formY[6] = {0, 32, 64, 0, 32, 64};
-    for (int f = 0; f < 6; ++f) stamp(s, master(design, plating, float(f) / 6), formX[f], formY[f], 32, 180);
+    for (int f = 0; f < 7; ++f) {
+        const Canvas m = master(design, plating, float(f) / 7);
+        stamp(s, m, 64 * f, 0, 64, 180);
+        if (f < 6) stamp(s, m, formX[f], formY[f], 32, 180);
+    }
     // Facing frames: the creature turned in steps of 22.5 degrees.
     const Canvas still = master(design, plating, 0.25f);
     for (int i = 0; i < 16; ++i) stamp(s, still, 32 * i, 64, 32, 22.5f * float(i));

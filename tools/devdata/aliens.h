@@ -4,6 +4,7 @@
 // through. Everything here is deterministic.
 #include "devdata.h"
 #include "paint.h"
+#include "resources/byte_io.h"
 
 #include <cmath>
 #include <cstdint>
@@ -41,26 +42,23 @@ void addSheet(DevData::PackEntries& pack, const std::string& stem, const Paint::
 
 namespace LevelData {
 
-// A bounded little-endian writer over a buffer of fixed size: writes that do
-// not fit are dropped and remembered, so a wrong offset fails the tool.
+// A level or pattern image of fixed size written through the shared bounded
+// writer: a field that does not fit is dropped and remembered, so a wrong
+// offset shows as a failure of the tool.
 struct Writer {
     std::vector<uint8_t> bytes;
     bool overflow = false;
     explicit Writer(size_t size) : bytes(size, 0) {}
-    void i32(size_t at, int32_t v) {
-        if (at > bytes.size() || bytes.size() - at < 4) {
-            overflow = true;
-            return;
-        }
-        const uint32_t u = uint32_t(v);
-        for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(u >> (8 * i));
-    }
-    void u8(size_t at, uint8_t v) {
-        if (at >= bytes.size()) {
-            overflow = true;
-            return;
-        }
-        bytes[at] = v;
+    void i32(size_t at, int32_t v) { put(at, [v](ByteWriter& w) { w.i32(v); }); }
+    void u8(size_t at, uint8_t v) { put(at, [v](ByteWriter& w) { w.u8(v); }); }
+
+private:
+    template <typename F>
+    void put(size_t at, F write) {
+        ByteWriter w(bytes);
+        w.seek(at);
+        write(w);
+        overflow = overflow || w.failed();
     }
 };
 
