@@ -5,6 +5,7 @@
 // within the tables), the campaign climbs in difficulty, every level type
 // comes with a rhythm, the designs are told apart, and every dive ends where
 // its end kind needs it.
+#include "play/attack_patterns.h"
 #include "play/level.h"
 #include "play/level_buffer.h"
 #include "resources/pac.h"
@@ -645,8 +646,8 @@ TEST_F(LevelData, AttackPatternsEndWhereTheirKindNeeds) {
     EXPECT_GE(reachShip, 40) << "most dives should come down at the player";
 }
 
-// The game's own reader takes the generated levels as this test reads them.
-TEST_F(LevelData, TheGameReadsTheSameLevels) {
+// The game's own readers take the generated files as this test reads them.
+TEST_F(LevelData, TheGameReadsTheSameLevelsAndPatterns) {
     Levels::CountLevelFiles(gPac);
     EXPECT_EQ(Levels::timeTrialCount, 10);
     EXPECT_EQ(Levels::malfunctionCount, 10);
@@ -676,6 +677,16 @@ TEST_F(LevelData, TheGameReadsTheSameLevels) {
             for (size_t m = 0; m < mine.members.size(); ++m)
                 EXPECT_EQ(theirs.members[m].attackChance, mine.members[m].attack);
         }
+    }
+    Enemies::LoadAttackPatterns(gPac);
+    ASSERT_EQ(Enemies::attackPatternCount, 50);
+    for (int n = 0; n < 50; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "att%03d.swd", n + 1);
+        const Bytes b = gPac.read(name);
+        EXPECT_EQ(Enemies::attackPatterns[n].endKind, at(b, 32)) << name;
+        EXPECT_EQ(Enemies::attackPatterns[n].pointCount, at(b, 3036)) << name;
+        EXPECT_EQ(Enemies::attackPatterns[n].points[0].duration, at(b, 52)) << name;
     }
 }
 

@@ -414,9 +414,24 @@ Canvas sheet(int design, int plating) {
     return s;
 }
 
+namespace {
+
+// The white mask sheet, the hit flash: the solid pixels of the sheet (those
+// of its hit mask) in white, written as a plain TGA. Hard edges keep it to
+// two kinds of pixel, which the pack deflates many times faster than soft ones.
+std::vector<uint8_t> whiteMaskTga(const Canvas& c) {
+    const std::vector<uint8_t> solid = hitMask(c);
+    std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(c.w), uint8_t(c.w >> 8),
+                                uint8_t(c.h), uint8_t(c.h >> 8), 32, 0x28};   // top-left origin, 8 alpha bits
+    for (uint8_t s : solid) out.insert(out.end(), 4, s ? 255 : 0);
+    return out;
+}
+
+}  // namespace
+
 void addSheet(DevData::PackEntries& pack, const std::string& name, const Canvas& c) {
     pack.push_back({name + ".tga", encodeTga(c)});
-    pack.push_back({name + "_mask.tga", encodeTga(silhouette(c, rgb(1, 1, 1)))});
+    pack.push_back({name + "_mask.tga", whiteMaskTga(c)});
     pack.push_back({name + ".hma", hitMask(c)});
 }
 
