@@ -3,6 +3,14 @@
 
 namespace Specials {
 
+bool addGems(int count, bool announce) {
+    (void)count;
+    (void)announce;
+    return false;
+}
+
+void startGemDrop() { }
+
 float gemTargetX() { return -1.0f; }
 void gemDropFrame() { }
 void gemDropScreen() { }

@@ -4,4 +4,5 @@
 namespace Specials {
 bool memoryFrame() { return false; }
 void memoryScreen() { }
+void startMemoryStation() { }
 }  // namespace Specials

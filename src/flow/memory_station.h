@@ -3,4 +3,6 @@
 namespace Specials {
 bool memoryFrame();   // true while the stage draws its own screen
 void memoryScreen();
+// Starts the stage for Game::current.
+void startMemoryStation();
 }  // namespace Specials

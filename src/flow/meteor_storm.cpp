@@ -3,6 +3,8 @@
 
 namespace Specials {
 
+void startMeteorStorm() { }
+
 void meteorThrottle(bool accelerate, bool markSlowed) {
     (void)accelerate;
     (void)markSlowed;

@@ -1,0 +1,15 @@
+#pragma once
+// What a collected pickup does for the player Game::current: letters,
+// weapons, timed power-ups, money, bombs, power-downs, rank marks, gems and
+// the tokens that start a bonus stage or a warp.
+
+void ApplyPickup(int kind);
+
+namespace PickupEffects {
+
+// Sounds and voices of the effects pass through here before they play, so
+// that tests can see them. sample is the Sfx id, or -1 for a voice by name.
+using SoundWatch = void (*)(int sample, const char* voice);
+void setSoundWatch(SoundWatch watch);
+
+}  // namespace PickupEffects
