@@ -7,8 +7,9 @@ void ApplyPickup(int kind);
 
 namespace PickupEffects {
 
-// Sounds and voices of the effects pass through here before they play, so
-// that tests can see them. sample is the Sfx id, or -1 for a voice by name.
+// While a watch is set, the effects' sounds and voices go to it instead of
+// the mixer and the speech queue (for tests). sample is the Sfx id, or -1
+// for a voice by name.
 using SoundWatch = void (*)(int sample, const char* voice);
 void setSoundWatch(SoundWatch watch);
 

@@ -452,7 +452,7 @@ void UpdatePickups() {
 void DrawPickups() {
     noneInView = true;
     for (const Pickup& p : pickups) {
-        if (!p.active) continue;
+        if (!p.active || !p.sheet) continue;
         const int f = int(p.frame);
         int rect[4];
         if (p.kind == Kind::Diamond) {

@@ -1,0 +1,556 @@
+// Pickup effects as a table: the state before, the kind collected, the state
+// after, the sounds and voices, and the points shown; then the letter runs
+// and the bombs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "audio/sfx.h"
+#include "flow/game_phases.h"
+#include "play/effects.h"
+#include "play/enemy.h"
+#include "play/level.h"
+#include "play/pickup_effects.h"
+#include "play/pickups.h"
+#include "play/player.h"
+#include "records/profiles.h"
+#include "resources/random.h"
+
+using namespace Pickups;
+
+namespace {
+
+std::vector<std::string> gHeard;
+
+void hear(int sample, const char* voice) {
+    static const std::map<int, std::string> kNames = {
+        {901, "#coin"},     {902, "#chaching"}, {903, "#bell1"},    {904, "#fanfare"},
+        {905, "#fanfare1"}, {906, "#hahaha"},   {907, "#moneyBomb"}, {908, "#gemBomb"},
+        {909, "#shieldHum"}, {910, "#scopeHum"},
+    };
+    if (voice) {
+        gHeard.push_back(voice);
+    } else {
+        auto it = kNames.find(sample);
+        gHeard.push_back(it == kNames.end() ? "#other" : it->second);
+    }
+}
+
+// Points shown as popups, in spawn order ("big" ones marked).
+std::vector<std::string> popupsShown() {
+    std::vector<std::string> out;
+    for (const Effects::Popup& p : Effects::popups)
+        if (p.active)
+            out.push_back(std::to_string(p.value) + (p.big ? " big@" + std::to_string(int(p.y))
+                                                           : ""));
+    return out;
+}
+
+class PickupEffectsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (int k = 0; k < kKinds; ++k) savedWeights[k] = weights[k];
+        savedSfx = {Sfx::coin,    Sfx::chaching, Sfx::bell1,     Sfx::fanfare,  Sfx::fanfare1,
+                    Sfx::hahaha,  Sfx::moneyBomb, Sfx::gemBomb, Sfx::shieldHum, Sfx::scopeHum};
+        savedDifficulty = Gameplay::difficulty;
+        reset();
+    }
+    // A fresh game state, for each row of a table.
+    void reset() {
+        for (int k = 0; k < kKinds; ++k) weights[k] = savedWeights[k];
+        Gameplay::difficulty = savedDifficulty;
+        Sfx::coin = 901, Sfx::chaching = 902, Sfx::bell1 = 903, Sfx::fanfare = 904;
+        Sfx::fanfare1 = 905, Sfx::hahaha = 906, Sfx::moneyBomb = 907, Sfx::gemBomb = 908;
+        Sfx::shieldHum = 909, Sfx::scopeHum = 910;
+        Gameplay::difficulty.shipSpeed = 5.0f;
+        Gameplay::difficulty.shipSpeedStep = 0.5f;
+        Gameplay::difficulty.powerupSecondsMin = 10;
+        Gameplay::powerupSecondsMax = 60;
+        Gameplay::rewardMessageUntil = 0;
+        Gameplay::demo = Gameplay::showDemo = false;
+        for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
+        Profiles::current = -1;
+        for (Player& p : Game::players) p = Player{};
+        Player& p = ship();
+        p.x = 380;
+        p.y = 550;
+        p.lives = 3;
+        p.bullets = 4;
+        p.speed = 5.0f;
+        p.bulletSpeed = 1.0f;
+        p.powerupSeconds = 20;
+        p.memoryMoneyMax = 100000;
+        p.level = 1;
+        p.letterRunUp = p.letterRunDown = ' ';
+        p.markRunUp = p.markRunDown = -1;
+        Game::mode = Game::Mode::Single;
+        Game::current = 0;
+        Game::now = 20000;
+        Level::armourTally = 10;
+        Level::extraLivesTally = 20;
+        maxCash = 0;
+        for (auto& t : Enemies::enemies)
+            for (Enemy& e : t) e = Enemy{};
+        ClearPickups();
+        ClearEffects(true);
+        RandomSeed(77);
+        gHeard.clear();
+        PickupEffects::setSoundWatch(hear);
+    }
+    void TearDown() override {
+        PickupEffects::setSoundWatch(nullptr);
+        for (int k = 0; k < kKinds; ++k) weights[k] = savedWeights[k];
+        int* ids[] = {&Sfx::coin,   &Sfx::chaching,  &Sfx::bell1,   &Sfx::fanfare,
+                      &Sfx::fanfare1, &Sfx::hahaha,  &Sfx::moneyBomb, &Sfx::gemBomb,
+                      &Sfx::shieldHum, &Sfx::scopeHum};
+        for (size_t i = 0; i < savedSfx.size(); ++i) *ids[i] = savedSfx[i];
+        Gameplay::difficulty = savedDifficulty;
+        ClearPickups();
+        ClearEffects(true);
+    }
+    static Player& ship() { return Game::players[0]; }
+    int savedWeights[kKinds] = {};
+    std::vector<int> savedSfx;
+    Gameplay::Difficulty savedDifficulty{};
+};
+
+using Setup = std::function<void(Player&)>;
+using Check = std::function<void(const Player&, const std::string&)>;
+
+struct Row {
+    const char* what;
+    int kind;
+    Setup before;
+    Check after;
+    std::vector<std::string> heard;
+    std::vector<std::string> popups;
+};
+
+void none(Player&) { }
+
+TEST_F(PickupEffectsTest, EffectsByKind) {
+    const int end = 20000 + 20 * 1000;   // now + powerupSeconds
+    const Row rows[] = {
+        {"times two", Kind::Times2, [](Player& p) { p.times5Until = 99; },
+         [&](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.times2Until, end) << w;
+             EXPECT_EQ(p.times5Until, 0) << w;
+             EXPECT_EQ(Gameplay::scoreMultiplier[0], 2) << w;
+         },
+         {"times2"}, {}},
+        {"times five", Kind::Times5, [](Player& p) { p.times2Until = 99; },
+         [&](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.times5Until, end) << w;
+             EXPECT_EQ(p.times2Until, 0) << w;
+             EXPECT_EQ(Gameplay::scoreMultiplier[0], 5) << w;
+         },
+         {"times5"}, {}},
+        {"extra bullet", Kind::ExtraBullet, none,
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.bullets, 5) << w; },
+         {"extrabullet"}, {}},
+        {"extra bullet at 50", Kind::ExtraBullet, [](Player& p) { p.bullets = 50; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.bullets, 50) << w; },
+         {"extrabullet"}, {"25000"}},
+        {"extra speed", Kind::ExtraSpeed, none,
+         [](const Player& p, const std::string& w) { EXPECT_FLOAT_EQ(p.speed, 5.5f) << w; },
+         {"extraspeed"}, {}},
+        {"extra speed at the top", Kind::ExtraSpeed, [](Player& p) { p.speed = 13.0f; },
+         [](const Player& p, const std::string& w) { EXPECT_FLOAT_EQ(p.speed, 13.0f) << w; },
+         {"extraspeed"}, {"25000"}},
+        {"shield", Kind::Shield, none,
+         [&](const Player& p, const std::string& w) { EXPECT_EQ(p.shieldUntil, end) << w; },
+         {"shield", "#shieldHum"}, {}},
+        {"new weapon", Kind::QuadShot, none,
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.weapon, 3) << w; },
+         {"quadshot"}, {}},
+        {"single shot over a strong weapon", Kind::SingleShot, [](Player& p) { p.weapon = 4; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.weapon, 0) << w; },
+         {"#hahaha", "singleshot"}, {}},
+        {"single shot over a very strong weapon", Kind::SingleShot,
+         [](Player& p) { p.weapon = 7; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.weapon, 0) << w; },
+         {"#hahaha", "#hahaha", "singleshot"}, {}},
+        {"the weapon held", Kind::DoubleShot, [](Player& p) { p.weapon = 1; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.weapon, 1) << w;
+             EXPECT_EQ(p.bullets, 5) << w;
+         },
+         {"extrabullet"}, {}},
+        {"the weapon held with 50 bullets", Kind::TripleShot,
+         [](Player& p) { p.weapon = 2, p.bullets = 50; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.bullets, 50) << w; },
+         {}, {"25000"}},
+        {"warp", Kind::Warp, [](Player& p) { p.malfunctionAliens = 7.8f, p.malfunctionToughness = 73; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_FLOAT_EQ(p.malfunctionAliens, 8.0f) << w;
+             EXPECT_EQ(p.malfunctionToughness, 75) << w;
+             EXPECT_EQ(p.warpRequested, 1) << w;
+             EXPECT_EQ(p.warpSkipsLevels, 1) << w;
+         },
+         {}, {}},
+        {"scoop", Kind::Scoop, [](Player&) { scoopHeight = 30; },
+         [&](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.scoopUntil, end) << w;
+             EXPECT_EQ(scoopHeight, 0) << w;
+             EXPECT_EQ(scoopSparks[14].delay, 19) << w;
+         },
+         {"scoop", "#scopeHum"}, {}},
+        {"autofire", Kind::AutoFire, none,
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.autofire, 1) << w;
+             EXPECT_EQ(p.nextAutofireAt, 20000) << w;
+         },
+         {"autofire"}, {}},
+        {"autofire again", Kind::AutoFire, [](Player& p) { p.autofire = 1; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.nextAutofireAt, 20000) << w; },
+         {"autofire"}, {"25000"}},
+        {"autofire over super autofire", Kind::AutoFire,
+         [](Player& p) { p.superAutofire = 1, p.nextAutofireAt = 5; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.nextAutofireAt, 5) << w;
+             EXPECT_EQ(p.autofire, 0) << w;
+         },
+         {"autofire"}, {"25000"}},
+        {"armour", Kind::Armour, [](Player& p) { p.armour = 1; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.armour, 2) << w;
+             EXPECT_EQ(Level::armourTally, 15) << w;
+         },
+         {"armour"}, {}},
+        {"armour at 2", Kind::Armour, [](Player& p) { p.armour = 2; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.armour, 2) << w; },
+         {}, {"25000"}},
+        {"mirror", Kind::Mirror, none,
+         [&](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.mirrorUntil, end) << w;
+             EXPECT_EQ(p.mirrorX, 380) << w;
+         },
+         {"mirror"}, {}},
+        {"extra life", Kind::ExtraLife, none,
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.lives, 4) << w;
+             EXPECT_EQ(Level::extraLivesTally, 30) << w;
+         },
+         {"extralife", "#fanfare1"}, {}},
+        {"extra life with 5 lives", Kind::ExtraLife, [](Player& p) { p.lives = 5, p.armour = 1; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.lives, 5) << w;
+             EXPECT_EQ(p.armour, 2) << w;
+         },
+         {"armour"}, {}},
+        {"extra life with 5 lives and 2 armour", Kind::ExtraLife,
+         [](Player& p) { p.lives = 5, p.armour = 2; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.lives, 5) << w;
+             EXPECT_EQ(p.armour, 2) << w;
+         },
+         {}, {"1000000 big@300"}},
+        {"extra time", Kind::ExtraTime, none,
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.powerupSeconds, 25) << w; },
+         {"extratime"}, {}},
+        {"extra time at the most", Kind::ExtraTime, [](Player& p) { p.powerupSeconds = 60; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.powerupSeconds, 60) << w; },
+         {"extratime"}, {"25000"}},
+        {"money", Kind::Money50, [](Player& p) { p.money = 30; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.money, 80) << w;
+             EXPECT_EQ(maxCash, 80) << w;
+         },
+         {"money", "#coin"}, {}},
+        {"money over the cap", Kind::Money200, [](Player& p) { p.money = 99900; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.money, 100000) << w;
+             EXPECT_EQ(maxCash, 100000) << w;
+         },
+         {"money", "#coin"}, {"2000"}},
+        {"doubler with no money", Kind::MoneyDoubler, none,
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.money, 0) << w;
+             EXPECT_EQ(p.powerupSeconds, 50) << w;
+         },
+         {"#chaching"}, {}},
+        {"doubler with no money near the most seconds", Kind::MoneyDoubler,
+         [](Player& p) { p.powerupSeconds = 45; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.powerupSeconds, 60) << w; },
+         {"#chaching"}, {}},
+        {"doubler", Kind::MoneyDoubler, [](Player& p) { p.money = 1234; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.money, 2468) << w;
+             EXPECT_EQ(p.powerupSeconds, 20) << w;
+             EXPECT_EQ(maxCash, 2468) << w;
+         },
+         {"#chaching"}, {}},
+        {"doubler over the cap", Kind::MoneyDoubler, [](Player& p) { p.money = 60000; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.money, 100000) << w; },
+         {"#chaching"}, {"200000"}},
+        {"doubler at 450,000", Kind::MoneyDoubler,
+         [](Player& p) { p.money = 450000, p.memoryMoneyMax = 2000000; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.money, 450000) << w;
+             EXPECT_EQ(maxCash, 0) << w;
+         },
+         {"#chaching"}, {}},
+        {"doubler at 449,999", Kind::MoneyDoubler,
+         [](Player& p) { p.money = 449999, p.memoryMoneyMax = 2000000; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.money, 899998) << w; },
+         {"#chaching"}, {}},
+        {"drunk", Kind::Drunk, none,
+         [&](const Player& p, const std::string& w) { EXPECT_EQ(p.drunkUntil, end) << w; },
+         {"drunk"}, {}},
+        {"freeze", Kind::Freeze, none,
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.freezeUntil, 30000) << w; },
+         {"freeze"}, {}},
+        {"faster shots", Kind::ExtraBulletSpeed, none,
+         [](const Player& p, const std::string& w) { EXPECT_FLOAT_EQ(p.bulletSpeed, 1.1f) << w; },
+         {"extrabullet", "speed"}, {}},
+        {"faster shots at 2.0", Kind::ExtraBulletSpeed, [](Player& p) { p.bulletSpeed = 2.05f; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.bulletSpeed, 2.0f) << w; },
+         {"extrabullet", "speed"}, {"25000"}},
+        {"gem", Kind::Diamond, none, [](const Player&, const std::string&) { },
+         {"#bell1"}, {"1000"}},
+        {"bad mark", Kind::BadMark,
+         [](Player& p) { p.rank = 3, p.rankMarks = 63, p.markRunUp = 4, p.markRunDown = 8; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_LE(p.rank, 1) << w;
+             EXPECT_GE(p.rank, 0) << w;
+             EXPECT_EQ(p.rankMarks, 0) << w;
+             EXPECT_EQ(p.markRunUp, -1) << w;
+             EXPECT_EQ(p.markRunDown, -1) << w;
+         },
+         {"#bell1", "ohno"}, {}},
+        {"bad mark at rank 0", Kind::BadMark, none,
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.rank, 0) << w; },
+         {"#bell1", "ohno"}, {}},
+        {"rank mark continuing both runs", Kind::RankMark4,
+         [](Player& p) { p.rankMarks = 3, p.markRunUp = 2, p.markRunDown = 8; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.rankMarks, 7) << w;
+             EXPECT_EQ(p.markRunUp, 4) << w;
+             EXPECT_EQ(p.markRunDown, 4) << w;
+             EXPECT_EQ(p.levelMarks, 1) << w;
+         },
+         {"#bell1", "rankmarker"}, {"5000"}},
+        {"rank mark breaking both runs", Kind::RankMark8,
+         [](Player& p) { p.markRunUp = 2, p.markRunDown = 32; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.markRunUp, -1) << w;
+             EXPECT_EQ(p.markRunDown, -1) << w;
+         },
+         {"#bell1", "rankmarker"}, {"5000"}},
+        {"ascending run complete", Kind::RankMark32, [](Player& p) { p.markRunUp = 16; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.superAutofire, 1) << w;
+             EXPECT_EQ(p.autofire, 1) << w;
+             EXPECT_EQ(p.autofireInterval, 25) << w;
+             EXPECT_EQ(p.markRunUp, -1) << w;
+             EXPECT_EQ(p.markRunDown, 32) << w;
+         },
+         {"#bell1", "rankmarker"}, {"5000"}},
+        {"descending run complete", Kind::RankMark1, [](Player& p) { p.markRunDown = 2; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.markRunCooldown, 50) << w;
+             EXPECT_EQ(p.markRunUp, 1) << w;
+             EXPECT_EQ(p.markRunDown, -1) << w;
+         },
+         {"#bell1", "rankmarker"}, {"5000"}},
+        {"descending run within the cooldown", Kind::RankMark1,
+         [](Player& p) { p.markRunDown = 2, p.markRunCooldown = 12; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.markRunCooldown, 12) << w;
+             EXPECT_EQ(p.markRunDown, -1) << w;
+         },
+         {"#bell1", "rankmarker"}, {"5000"}},
+        {"power-down", Kind::SuckerA,
+         [](Player& p) { p.bullets = 6, p.weapon = 2, p.speed = 6.0f; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.bullets, 5) << w;
+             EXPECT_EQ(p.weapon, 1) << w;
+             EXPECT_FLOAT_EQ(p.speed, 5.5f) << w;
+             EXPECT_EQ(p.powerupSeconds, 15) << w;
+             EXPECT_EQ(p.suckerA, 1) << w;
+             EXPECT_EQ(p.suckerCountA, 1) << w;
+         },
+         {"sucker"}, {}},
+        {"power-down at its floors", Kind::SuckerC,
+         [](Player& p) { p.weapon = 1, p.weaponFloor = 1, p.powerupSeconds = 12; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.bullets, 4) << w;
+             EXPECT_EQ(p.weapon, 1) << w;
+             EXPECT_FLOAT_EQ(p.speed, 5.0f) << w;
+             EXPECT_EQ(p.powerupSeconds, 10) << w;
+         },
+         {"sucker"}, {}},
+        {"third SuckerB", Kind::SuckerB, [](Player& p) { p.suckerCountB = 2; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.suckerCountB, 0) << w;
+             EXPECT_EQ(p.gemCounterOn, 1) << w;
+         },
+         {}, {}},
+        {"super triple shot", Kind::SuckerC, [](Player& p) { p.suckerA = p.suckerB = 1; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.weapon, 4) << w;
+             EXPECT_EQ(p.bullets, 25) << w;
+             EXPECT_FLOAT_EQ(p.speed, 10.0f) << w;
+             EXPECT_EQ(p.powerupSeconds, 30) << w;
+             EXPECT_EQ(p.suckerA + p.suckerB + p.suckerC, 0) << w;
+         },
+         {"supertripleshot"}, {}},
+        {"a kind without an effect", Kind::BurstMoney10, none,
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.money, 0) << w; }, {}, {}},
+    };
+    for (const Row& r : rows) {
+        reset();
+        r.before(ship());
+        ApplyPickup(r.kind);
+        EXPECT_EQ(ship().levelPickups, 1) << r.what;
+        r.after(ship(), r.what);
+        EXPECT_EQ(gHeard, r.heard) << r.what;
+        EXPECT_EQ(popupsShown(), r.popups) << r.what;
+    }
+}
+
+TEST_F(PickupEffectsTest, SuckersRaiseTheRewardWeights) {
+    weights[kMoneyDoubler] = 14;
+    weights[kMoneyBomb] = 35;
+    weights[kExtraLife] = 10;
+    weights[kGemBomb] = 44;
+    ApplyPickup(Kind::SuckerB);
+    EXPECT_EQ(weights[kMoneyDoubler], 15);
+    EXPECT_EQ(weights[kMoneyBomb], 35);
+    EXPECT_EQ(weights[kExtraLife], 11);
+    EXPECT_EQ(weights[kGemBomb], 45);
+    ApplyPickup(Kind::SuckerB);
+    EXPECT_EQ(weights[kMoneyDoubler], 15);
+    EXPECT_EQ(weights[kGemBomb], 45);
+    ApplyPickup(Kind::SuckerA);
+    EXPECT_EQ(weights[kGemBomb], 45) << "only SuckerB raises the gem bomb";
+}
+
+// E X T R A in order with 5 lives and 2 armour: the super word, then the
+// complete set, whose popup goes lower.
+TEST_F(PickupEffectsTest, LetterRuns) {
+    struct Case {
+        const char* what;
+        std::vector<int> letters;
+        int lives, armour;
+        std::vector<std::string> popups;
+        int livesAfter, armourAfter;
+        char runUp, runDown;
+    };
+    using namespace Kind;
+    const Case cases[] = {
+        {"EXTRA, full ship", {LetterE, LetterX, LetterT, LetterR, LetterA}, 5, 2,
+         {"5000000 big@300", "1000000 big@350"}, 5, 2, ' ', ' '},
+        {"EXTRA, lives missing", {LetterE, LetterX, LetterT, LetterR, LetterA}, 2, 0,
+         {"1000000 big@300"}, 5, 2, ' ', ' '},
+        {"ARTXE, full ship", {LetterA, LetterR, LetterT, LetterX, LetterE}, 5, 2,
+         {"5000000 big@300", "1000000 big@350"}, 5, 2, ' ', ' '},
+        {"all five out of order", {LetterX, LetterE, LetterA, LetterT, LetterR}, 3, 0, {}, 4, 0,
+         ' ', ' '},
+        {"broken word", {LetterE, LetterX, LetterR}, 3, 0, {}, 3, 0, ' ', ' '},
+        {"the start of EXTRA", {LetterE, LetterX, LetterT}, 3, 0, {}, 3, 0, 'T', ' '},
+        {"the start of ARTXE", {LetterA, LetterR}, 3, 0, {}, 3, 0, ' ', 'R'},
+    };
+    for (const Case& c : cases) {
+        reset();
+        ship().lives = c.lives;
+        ship().armour = c.armour;
+        for (int k : c.letters) ApplyPickup(k);
+        EXPECT_EQ(popupsShown(), c.popups) << c.what;
+        EXPECT_EQ(ship().lives, c.livesAfter) << c.what;
+        EXPECT_EQ(ship().armour, c.armourAfter) << c.what;
+        EXPECT_EQ(ship().letterRunUp, c.runUp) << c.what;
+        EXPECT_EQ(ship().letterRunDown, c.runDown) << c.what;
+        const bool complete = c.letters.size() == 5;
+        EXPECT_EQ(ship().letterE + ship().letterX + ship().letterT + ship().letterR +
+                      ship().letterA,
+                  complete ? 0 : int(c.letters.size()))
+            << c.what;
+    }
+}
+
+TEST_F(PickupEffectsTest, LetterVoicesUntilTheSetIsComplete) {
+    ApplyPickup(Kind::LetterT);
+    ApplyPickup(Kind::LetterT);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"t", "t"}));
+    EXPECT_EQ(ship().letterT, 1);
+}
+
+TEST_F(PickupEffectsTest, RandomBonusAppliesAnotherKindAndNeverItself) {
+    for (int& w : weights) w = 0;
+    Level::bulletSpeedDropWeight = 0;
+    weights[Kind::RandomBonus] = 50;
+    ApplyPickup(Kind::RandomBonus);
+    EXPECT_EQ(ship().levelPickups, 1) << "nothing else can come";
+    weights[Kind::Money50] = 1;
+    ApplyPickup(Kind::RandomBonus);
+    EXPECT_EQ(ship().money, 50);
+    EXPECT_EQ(ship().levelPickups, 3) << "a random bonus counts twice";
+}
+
+// The bombs destroy what is in play but spare money ships, bosses, guards,
+// side ships, beamed-up ships and enemies not yet on the screen.
+TEST_F(PickupEffectsTest, BombsAndTheirExceptions) {
+    using namespace Enemies::State;
+    struct Alien {
+        int state;
+        float appearDelay;
+        bool destroyed;
+    };
+    const Alien aliens[] = {
+        {Formation, 0, true},  {Diving, 0.5f, true},   {Wandering, 0, true},
+        {Malfunction, 0, true}, {MoneySucker, 0, true}, {Entering, 3.0f, false},
+        {MoneyShip, 0, false}, {Boss, 0, false},       {Guard, 0, false},
+        {SideShip, 0, false},  {BeamedUp, 0, false},
+    };
+    for (bool moneyBomb : {false, true}) {
+        reset();
+        ship().bonusLevel = 1;
+        ship().waveTotal = 40;
+        int slot = 0;
+        for (const Alien& a : aliens) {
+            Enemy& e = Enemies::enemies[0][slot++];
+            e.active = 1;
+            e.state = a.state;
+            e.appearDelay = a.appearDelay;
+            e.hitPoints = 10;
+            e.x = float(50 * slot);
+            e.y = 100;
+        }
+        SuckCoin(140, Kind::Money10, Kind::SuckedMoney10, 380, 550);
+        ApplyPickup(moneyBomb ? Kind::MoneyBomb : Kind::GemBomb);
+        slot = 0;
+        for (const Alien& a : aliens) {
+            const Enemy& e = Enemies::enemies[0][slot++];
+            EXPECT_EQ(e.active == 0, a.destroyed) << moneyBomb << " state " << a.state;
+        }
+        int gems = 0, money = 0, marks = 0;
+        for (const Pickup& p : pickups) {
+            if (!p.active) continue;
+            gems += p.kind == Kind::Diamond;
+            money += p.kind >= Kind::Money10 && p.kind <= Kind::Money200;
+            marks += (p.kind >= Kind::RankMark1 && p.kind <= Kind::RankMark32) ||
+                     p.kind == Kind::BadMark;
+        }
+        EXPECT_EQ(pickups[140].kind, Kind::Money10) << "the sucked coin is let go";
+        EXPECT_EQ(pickups[140].collectable, 1);
+        EXPECT_EQ(marks, 1) << moneyBomb;
+        if (moneyBomb) {
+            EXPECT_EQ(gems, 0);
+            EXPECT_EQ(money, 3 + 1);
+        } else {
+            EXPECT_EQ(gems, 3 + 5);
+            EXPECT_EQ(money, 1);
+        }
+        EXPECT_EQ(ship().levelBombs, 1);
+        EXPECT_EQ(ship().bonusKills, 40);
+        EXPECT_EQ(gHeard, (std::vector<std::string>{moneyBomb ? "#moneyBomb" : "#gemBomb", "bomb"}));
+        EXPECT_TRUE(popupsShown().empty()) << "the bomb pays no points";
+    }
+}
+
+}  // namespace
