@@ -339,7 +339,7 @@ TEST_F(PickupsTest, MagnetPullsGemsToTheShip) {
 TEST_F(PickupsTest, SuckedCoinsFlyToTheAlienAndCanBeReleased) {
     suckAt = {600, 300};
     SuckCoin(3, Kind::Money100, Kind::SuckedMoney10 + 2, 380, 550);
-    SuckCoin(4, Kind::Money10, Kind::SuckedMoney10, 380, 550);
+    SuckCoin(4, Kind::Money10, Kind::SuckedMoney10, 100, 100);
     ASSERT_EQ(pickups[3].collectable, 0);
     ASSERT_EQ(pickups[3].srcY, 620);
     float lastDistance = 1e9f;
