@@ -97,6 +97,7 @@ protected:
             for (Enemy& e : t) e = Enemy{};
         ClearPickups();
         ClearEffects(true);
+        for (Effects::Popup& popup : Effects::popups) popup = Effects::Popup{};
         RandomSeed(77);
         gHeard.clear();
         PickupEffects::setSoundWatch(hear);

@@ -190,7 +190,8 @@ TEST_F(PickupsTest, RankMarksFallByTheirValue) {
         kinds.insert(m.kind);
         EXPECT_EQ(m.x, 122);
         for (auto [kind, vy] : speeds) {
-            if (m.kind == kind) EXPECT_EQ(m.vy, vy) << kind;
+            if (m.kind != kind) continue;
+            EXPECT_EQ(m.vy, vy) << kind;
         }
         if (m.kind == Kind::BadMark) (i % 2 == 0 ? bad : plainBad) += 1;
     }
@@ -277,7 +278,8 @@ TEST_F(PickupsTest, BurstCoinsSlowDownAndBecomeMoney) {
     DropCoinBurst(400, 200, 0, 0);
     for (int f = 0; f < 10; ++f) UpdatePickups();
     for (const Pickup& p : pickups) {
-        if (p.active) EXPECT_GE(p.kind, Kind::BurstMoney10);
+        if (!p.active) continue;
+        EXPECT_GE(p.kind, Kind::BurstMoney10);
     }
     UpdatePickups();
     for (const Pickup& p : pickups) {
