@@ -27,16 +27,6 @@ struct Pickup {
     uint8_t burstFast;            // a burst coin falls fast afterwards
 };
 
-// One spark running down the scoop beam.
-struct ScoopSpark {
-    float height;                 // above the ship
-    int32_t delay;                // frames before it moves
-    float speed;                  // height lost per frame
-    int32_t column;               // source column in Gfx::div, always 0
-    int32_t blinkWait;            // drawn frames until it shows again
-};
-static_assert(sizeof(ScoopSpark) == 20);
-
 // A weighted random pickup falling from (x, y).
 void DropPickup(float x, float y);
 // A rank mark at (x, y); with badMarkPossible the bad mark can come.
@@ -109,6 +99,15 @@ extern Point suckAt;
 // No pickup was drawn inside the play field in the last frame.
 extern bool noneInView;
 
+// One spark running down the scoop beam.
+struct ScoopSpark {
+    float height;                 // above the ship
+    int32_t delay;                // frames before it moves
+    float speed;                  // height lost per frame
+    int32_t column;               // source column in Gfx::div, always 0
+    int32_t blinkWait;            // drawn frames until it shows again
+};
+static_assert(sizeof(ScoopSpark) == 20);
 inline constexpr int kScoopSparks = 15;
 extern ScoopSpark scoopSparks[kScoopSparks];
 extern float scoopHeight;     // where the sparks start; grows while the scoop runs
