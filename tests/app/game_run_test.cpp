@@ -1,0 +1,103 @@
+// A scripted game on the generated install: test mode starts level 1, the
+// ship fires and steers for a minute, captures show the play field, and
+// scripted Escape ends the run.
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::RunResult;
+using TestSupport::TempDir;
+
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    // The sum of the channels of a pixel, or -1 outside the picture.
+    int light(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+        const uint8_t* p = &rgb[3 * ((size_t)y * width + x)];
+        return p[0] + p[1] + p[2];
+    }
+};
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
+}
+
+// The frame captures are uncompressed 24- or 32-bit bitmaps.
+Bitmap readBitmap(const std::string& path) {
+    Bitmap out;
+    std::vector<uint8_t> b = TestSupport::readFile(path);
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
+    uint32_t offset = le32(b, 10);
+    int w = (int)le32(b, 18);
+    int h = (int)le32(b, 22);
+    int bytes = (b[28] | b[29] << 8) / 8;
+    bool bottomUp = h > 0;
+    if (h < 0) h = -h;
+    if (w <= 0 || h <= 0 || (bytes != 3 && bytes != 4)) return out;
+    size_t stride = ((size_t)w * bytes + 3) & ~size_t(3);
+    if (offset + stride * h > b.size()) return out;
+    out.width = w;
+    out.height = h;
+    out.rgb.resize((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &b[offset + stride * (bottomUp ? h - 1 - y : y)];
+        for (int x = 0; x < w; ++x) {
+            uint8_t* o = &out.rgb[3 * ((size_t)y * w + x)];
+            o[0] = row[x * bytes + 2];
+            o[1] = row[x * bytes + 1];
+            o[2] = row[x * bytes];
+        }
+    }
+    return out;
+}
+
+int litPixels(const Bitmap& bmp, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += bmp.light(x, y) > 60;
+    return n;
+}
+
+TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndEndsOnEscape) {
+    TempDir work, data;
+    // Fire held all along, the ship steered left and right in turns; Escape
+    // after a minute of play (60 frames a second).
+    std::string keys = "1-3700:4";
+    for (int f = 300; f < 3600; f += 400)
+        keys += "," + std::to_string(f) + "-" + std::to_string(f + 90) + ":" + ((f / 400) % 2 ? "0" : "3");
+    keys += ",3700-3800:24";
+    std::vector<std::string> env = {
+        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(),
+        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
+        "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_MOUSE=", "KORVANTH_KEYS=" + keys,
+        "KORVANTH_SHOTS=60,900,3650",
+    };
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(), 240000);
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("game: mode 0 starts at level 1"), std::string::npos) << r.output;
+
+    for (const char* name : {"shot_00060.bmp", "shot_00900.bmp", "shot_03650.bmp"}) {
+        SCOPED_TRACE(name);
+        Bitmap shot = readBitmap(work.file(name));
+        ASSERT_EQ(shot.width, 800) << r.output;
+        ASSERT_EQ(shot.height, 600);
+        // The game screen, not the title: its side borders are drawn, so the
+        // game was not lost to the title in between.
+        EXPECT_GT(litPixels(shot, 0, 0, 64, 600), 64 * 600 / 20);
+        EXPECT_GT(litPixels(shot, 736, 0, 800, 600), 64 * 600 / 20);
+    }
+    // The get ready of level 1 shows its texts in the middle of the field.
+    EXPECT_GT(litPixels(readBitmap(work.file("shot_00060.bmp")), 200, 240, 600, 320), 100);
+}
+
+}  // namespace
