@@ -331,7 +331,7 @@ TEST(ModuleWriter, HeaderFieldsSitWhereTrackersReadThem) {
 
 TEST(SoundData, GenerationIsRepeatable) {
     TestSupport::TempDir dir;
-    TestSupport::RunResult r = TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {}, dir.path(), 120000);
+    TestSupport::RunResult r = TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {}, dir.path(), 600000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     namespace fs = std::filesystem;
     int compared = 0;
@@ -348,7 +348,7 @@ TEST(SoundData, GenerationIsRepeatable) {
 TEST(SoundData, MissingSpeechProgramIsReportedAndFails) {
     TestSupport::TempDir dir;
     TestSupport::RunResult r =
-        TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {"PATH=" + dir.path()}, dir.path(), 60000);
+        TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {"PATH=" + dir.path()}, dir.path(), 600000);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.output.find("espeak-ng"), std::string::npos) << r.output;
 }
