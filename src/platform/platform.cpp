@@ -1,6 +1,7 @@
 // The window, renderer, frame pacing, event pump and game clock over SDL3.
 #include "platform/platform.h"
 
+#include "audio/mixer.h"
 #include "online/net_duel.h"
 #include "online/net_link.h"
 #include "platform/item_zoom.h"
@@ -95,6 +96,9 @@ void handleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_EVENT_QUIT:
         // Closing the window ends the game on the spot; nothing is saved.
+        // The audio stream goes first: its thread must not mix into a
+        // stream that SDL_Quit and the exit handlers are tearing down.
+        Audio::shutdown();
         Platform::shutdown();
         std::exit(0);
     case SDL_EVENT_KEY_DOWN:
