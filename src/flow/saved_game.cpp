@@ -1,4 +1,4 @@
-// Saved games. Filled in by the saved-game code: nothing is stored yet.
+// Saved games.
 #include "flow/saved_game.h"
 
 #include "resources/settings.h"
@@ -8,6 +8,7 @@
 namespace SaveGame {
 
 bool resumePending = false;
+bool overviewClosed = true;
 
 std::string file(int profile) {
     char name[32];
@@ -15,6 +16,8 @@ std::string file(int profile) {
     return Settings::dataDir() + "profiles/" + name;
 }
 
+bool save(int profile) { (void)profile; return false; }
+bool exists(int profile) { (void)profile; return false; }
 void load(int profile) { (void)profile; }
 
 }  // namespace SaveGame
