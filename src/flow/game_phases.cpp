@@ -407,7 +407,7 @@ void StartGame(bool newGame) {
     active().bonusLevel = active().resultsDone = 0;
     stopBackgroundFlash();
     chooseStarRenderer();
-    Bullets::bright = Settings::getInt(Settings::bulletIntensity) == 1;
+    Bullets::bright = *Settings::byteAt(Settings::bulletIntensity) == 1;   // a one-byte field
     duelPointers = Game::mode == Game::Mode::Together;
     ProfileStats::startRewards();
     if (demo) startAutoPlay();

@@ -338,6 +338,20 @@ void setGraphics(Enemy& e, int k, const Rect* rects) {
     e.hitRect[3] = r.h;
 }
 
+// A malfunctioning ship drops in from above x and tumbles in one of the
+// downward directions; the direction is drawn after x.
+void startMalfunctioning(Enemy& e, float x) {
+    e.active = 1;
+    e.x = x;
+    e.y = -110;
+    e.speed = e.speedY = 1.0f;
+    e.stepTimer = 0;
+    e.turnStep = 3.0f;
+    e.state = Enemies::State::Malfunction;
+    e.directionMode = 2;
+    e.direction = RandomInt(0, 5) + 18;
+}
+
 int nextFree(Enemy* table, int from) {
     for (int i = std::max(from, 0); i < Enemies::kPerTable; ++i)
         if (table[i].active == 0) return i;
@@ -440,15 +454,7 @@ int spawnWanderers(int t) {
             e.bomb = 0;
             e.sparkle = 0;
             setLook(e);
-            e.active = 1;
-            e.x = float(RandomInt(0, 400) + 200);
-            e.y = -110;
-            e.speed = e.speedY = 1.0f;
-            e.stepTimer = 0;
-            e.turnStep = 3.0f;
-            e.state = Enemies::State::Malfunction;
-            e.directionMode = 2;
-            e.direction = RandomInt(0, 5) + 18;
+            startMalfunctioning(e, float(RandomInt(0, 400) + 200));
             e.special = 0;
             e.hitPoints = float(x.hitPoints) + float(int(specialHitPointBonus));
             e.shootRate = std::max(clamp32(int64_t(x.shootRate) + d.shootRateShift), d.shootRateFloor);
@@ -860,15 +866,7 @@ void spawnMalfunctionAliens(int table) {
         int c = RandomInt(0, std::clamp(alienFiles, 0, kAlienKinds));
         setGraphics(e, c + 1, extraRect);
         e.points = 5000;
-        e.active = 1;
-        e.x = float(RandomInt(0, 300) + 100);
-        e.y = -110;
-        e.speed = e.speedY = 1.0f;
-        e.stepTimer = 0;
-        e.turnStep = 3.0f;
-        e.state = Enemies::State::Malfunction;
-        e.directionMode = 2;
-        e.direction = RandomInt(0, 5) + 18;
+        startMalfunctioning(e, float(RandomInt(0, 300) + 100));
         int toughness = RandomInt(0, std::max(0, p.malfunctionToughness));
         e.hitPoints = float(toughness + int(specialHitPointBonus) + 7);
         e.special = 0;
