@@ -4,11 +4,10 @@
 
 #include <SDL3/SDL.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "flow/debug_keys.h"
+#include "bench_fixture.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
@@ -16,41 +15,17 @@
 
 namespace {
 
-// The install folder: KORVANTH_DIR, else the gamedata folder of the build.
-std::string packPath() {
-    std::vector<std::string> folders;
-    if (const char* dir = std::getenv("KORVANTH_DIR")) folders.push_back(dir);
-    folders.push_back("gamedata");
-    if (const char* base = SDL_GetBasePath()) folders.push_back(std::string(base) + "../gamedata");
-    for (const std::string& f : folders) {
-        const std::string path = f + "/data/korvanth.pac";
-        if (SDL_GetPathInfo(path.c_str(), nullptr)) return path;
-    }
-    return "";
-}
-
-struct SoftwareScreen {
-    SDL_Surface* surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    SoftwareScreen() { Graphic::useRenderer(renderer); }
-    ~SoftwareScreen() {
-        Graphic::useRenderer(nullptr);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_DestroySurface(surface);
-    }
-};
+using BenchFixture::SoftwareScreen;
 
 void BM_LoadGraphics(benchmark::State& state) {
-    const std::string path = packPath();
+    const std::string path = BenchFixture::packPath();
     Pac pac;
     if (path.empty() || !pac.open(path)) {
-        state.SkipWithError("no generated pack: run korvanth_devdata or set KORVANTH_DIR");
+        state.SkipWithError(BenchFixture::kNoPack);
         return;
     }
     // The loading screen would wait for a frame deadline each time.
-    char arg0[] = "bench", arg1[] = "--test";
-    char* argv[] = {arg0, arg1, nullptr};
-    DebugKeys::readArguments(2, argv);
+    BenchFixture::useTestMode();
     SoftwareScreen screen;
     for (auto _ : state) {
         if (!LoadGraphics(pac)) {

@@ -5,14 +5,14 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_fixture.h"
+
 #include "app/game.h"
 #include "audio/music.h"
-#include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "play/enemy.h"
 #include "play/level.h"
@@ -25,39 +25,14 @@
 
 namespace {
 
-std::string levelPackPath() {
-    std::vector<std::string> folders;
-    if (const char* dir = std::getenv("KORVANTH_DIR")) folders.push_back(dir);
-    folders.push_back("gamedata");
-    if (const char* base = SDL_GetBasePath()) folders.push_back(std::string(base) + "../gamedata");
-    for (const std::string& f : folders) {
-        const std::string path = f + "/data/korvanth.pac";
-        if (SDL_GetPathInfo(path.c_str(), nullptr)) return path;
-    }
-    return "";
-}
-
-struct LevelScreen {
-    SDL_Surface* surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    LevelScreen() { Graphic::useRenderer(renderer); }
-    ~LevelScreen() {
-        Graphic::useRenderer(nullptr);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_DestroySurface(surface);
-    }
-};
-
 struct BufferedPack {
     Pac pac;
-    LevelScreen screen;
+    BenchFixture::SoftwareScreen screen;
     bool ok = false;
     BufferedPack() {
-        const std::string path = levelPackPath();
+        const std::string path = BenchFixture::packPath();
         if (path.empty() || !pac.open(path)) return;
-        char arg0[] = "bench", arg1[] = "--test";
-        char* argv[] = {arg0, arg1, nullptr};
-        DebugKeys::readArguments(2, argv);
+        BenchFixture::useTestMode();
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
         Settings::setInt(Settings::alienBufferCount, 5);
         Game::pac = &pac;
@@ -72,7 +47,7 @@ struct BufferedPack {
 void BM_FillLevelBuffer(benchmark::State& state) {
     BufferedPack pack;
     if (!pack.ok) {
-        state.SkipWithError("no generated pack: run korvanth_devdata or set KORVANTH_DIR");
+        state.SkipWithError(BenchFixture::kNoPack);
         return;
     }
     for (auto _ : state) {
@@ -99,7 +74,7 @@ int memberCount(const Levels::Slot& s) {
 void BM_SetUpLargestLevel(benchmark::State& state) {
     BufferedPack pack;
     if (!pack.ok) {
-        state.SkipWithError("no generated pack: run korvanth_devdata or set KORVANTH_DIR");
+        state.SkipWithError(BenchFixture::kNoPack);
         return;
     }
     Levels::CountLevelFiles(pack.pac);

@@ -1,0 +1,29 @@
+#pragma once
+// What several benchmarks share: the generated install and a software
+// screen that the pictures draw into.
+#include <SDL3/SDL.h>
+
+#include <string>
+
+namespace BenchFixture {
+
+// The data pack: KORVANTH_DIR, else the gamedata folder of the build; empty
+// when none exists.
+std::string packPath();
+
+// Turns on test mode, so that loading screens never wait for a frame.
+void useTestMode();
+
+// An 800x600 surface with a software renderer, made current for Graphic.
+struct SoftwareScreen {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SoftwareScreen();
+    ~SoftwareScreen();
+    SoftwareScreen(const SoftwareScreen&) = delete;
+    SoftwareScreen& operator=(const SoftwareScreen&) = delete;
+};
+
+inline constexpr const char* kNoPack = "no generated pack: run korvanth_devdata or set KORVANTH_DIR";
+
+}  // namespace BenchFixture

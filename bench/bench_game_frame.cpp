@@ -1,0 +1,103 @@
+// One game frame on the generated install: level 1 onwards of a test-mode
+// game flown by the pilot, the per-frame update alone and with the game
+// screen drawn and flushed on the software renderer. The ship's lives are
+// topped up so that the run stays in play.
+//   korvanth_bench --benchmark_filter=GameFrame
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bench_fixture.h"
+
+#include "app/game.h"
+#include "app/load_edition.h"
+#include "flow/game_phases.h"
+#include "play/enemy.h"
+#include "play/player.h"
+#include "resources/layers.h"
+#include "resources/pac.h"
+#include "resources/random.h"
+#include "resources/settings.h"
+
+namespace {
+
+constexpr uint32_t kFrameMs = 17;
+
+struct LoadedGame {
+    Pac pac;
+    BenchFixture::SoftwareScreen screen;
+    bool ok = false;
+    LoadedGame() {
+        const std::string path = BenchFixture::packPath();
+        if (path.empty() || !pac.open(path)) return;
+        BenchFixture::useTestMode();
+        SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
+        Settings::setDefaults();
+        Game::pac = &pac;
+        ok = loadEdition(pac);
+    }
+    ~LoadedGame() { Game::pac = nullptr; }
+};
+
+void startGame() {
+    RandomSeed(20261215);
+    Game::now = 1000000;
+    Game::mode = Game::Mode::Single;
+    Gameplay::demo = true;
+    Gameplay::StartGame(false);
+}
+
+bool inPlay() {
+    const int phase = Game::phase;
+    return phase == Game::Phase::Playing || phase == Game::Phase::GetReady ||
+           phase == Game::Phase::WarpOut || phase == Game::Phase::WarpMalfunction;
+}
+
+int activeEnemies() {
+    int n = 0;
+    for (const Enemy& e : Enemies::enemies[0]) n += e.active != 0;
+    return n;
+}
+
+void runFrames(benchmark::State& state, bool draw) {
+    LoadedGame game;
+    if (!game.ok) {
+        state.SkipWithError(BenchFixture::kNoPack);
+        return;
+    }
+    startGame();
+    int64_t frames = 0, enemies = 0, restarts = 0;
+    for (auto _ : state) {
+        Game::now += kFrameMs;
+        Game::players[Game::current].lives = 3;
+        Gameplay::UpdatePhase();
+        if (draw && Game::screen) {
+            Game::screen();
+            FlushAllLayers();
+            SDL_FlushRenderer(game.screen.renderer);
+        }
+        ++frames;
+        enemies += activeEnemies();
+        if (!inPlay() && Game::phase != Game::Phase::Shop) {
+            state.PauseTiming();
+            ++restarts;
+            startGame();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["level"] = Game::players[Game::current].level;
+    state.counters["enemies/frame"] = frames ? double(enemies) / double(frames) : 0;
+    state.counters["restarts"] = double(restarts);
+    DiscardLayers(true);
+}
+
+void BM_GameFrameUpdate(benchmark::State& state) { runFrames(state, false); }
+BENCHMARK(BM_GameFrameUpdate)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_GameFrameDrawn(benchmark::State& state) { runFrames(state, true); }
+BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
