@@ -43,6 +43,7 @@ bool shopMayBuy();
 int firstHit(const Player& p, float step, int dir, float target, float deadZone);
 
 // Test seams.
+void reset();                              // every value back to its program-start value
 void seed(uint32_t value);                 // reseeds the pilot's own generator
 void setThreats(const Threat* threats, int count);
 int threatCount();

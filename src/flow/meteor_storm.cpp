@@ -10,6 +10,10 @@ void meteorThrottle(bool accelerate, bool markSlowed) {
     (void)markSlowed;
 }
 
+// Filled in by the meteor storm code.
+float meteorSpeed() { return 0.0f; }
+int fallingMeteors(Falling*, int) { return 0; }
+
 float meteorTargetX() { return -1.0f; }
 void meteorFrame() { }
 void meteorScreen() { }
