@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "flow/demo_ai.h"
 #include "flow/game_phases.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
@@ -453,15 +454,17 @@ TEST_F(ShipInputTest, PilotSteersToTheLowestEnemyInReach) {
 
 TEST_F(ShipInputTest, AttractDemoEndsOnSpaceAndKeepsOffTheEdges) {
     Gameplay::showDemo = true;
+    DemoAI::reset();
     p().x = 100.0f;
     holdKeys({});
     ShowDemo();
-    EXPECT_FLOAT_EQ(p().x, 105.0f);   // near the left edge it heads right
+    // Near the left edge it heads right, at the pilot's first boost (a quarter step).
+    EXPECT_FLOAT_EQ(p().x, 101.25f);
     holdKeys({LegacyKey::Space});
     ShowDemo();
     EXPECT_FALSE(Gameplay::showDemo);
     EXPECT_EQ(Game::phase, Game::Phase::Title);
-    EXPECT_FLOAT_EQ(p().x, 105.0f);
+    EXPECT_FLOAT_EQ(p().x, 101.25f);
 }
 
 }  // namespace
