@@ -152,7 +152,7 @@ void writeLevelRecord(const Player& p) { Level::writeRecord(p); }
 void releaseAlien(const Enemy& e) { Levels::ReleaseAlien(e.sheet); }
 
 void chooseStarRenderer() {
-    DrawStars = Settings::getInt(Settings::starStyle) != 0 ? DrawMovingPixelStars : DrawSpriteStars;
+    DrawStars = Settings::getInt(Settings::starStyle) != 0 ? DrawStarsPixelsMoving : DrawStarsFlat;
 }
 
 void startAutoPlay() {

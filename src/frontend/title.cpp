@@ -73,6 +73,9 @@ void quitGame() {
 }  // namespace
 
 void ScreenTitle() {
+    Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
+    DrawTitleBackground();
+    DrawStars();
     drawCentred(Gfx::korvanthLogoBird, 60);
     drawCentred(Gfx::korvanthLogoSword, 60);
     drawCentred(Gfx::korvanthLogoFighter, 60);
@@ -111,4 +114,3 @@ void QuitToWindows() {
 void NextMusicMode() { }
 void CycleBorder() { }
 void BackgroundLightUp() { }
-void DrawTitleBackground() { }

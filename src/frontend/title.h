@@ -3,6 +3,8 @@
 // controller and the title's small actions that other screens reuse.
 #include <cstdint>
 
+#include "frontend/stars.h"   // DrawTitleBackground, drawn by the same screens
+
 void ScreenTitle();
 bool HandleMenuAction();     // false: the player quit or asked for an edition switch
 void BuildMenuButtons();
@@ -12,7 +14,6 @@ void NextMusicMode();
 void CycleBorder();
 void BackgroundLightUp();
 void DrawTitleHints();
-void DrawTitleBackground();
 
 extern float gSweepAngle[3];  // degrees turned by the title, promotion and slideshow
 extern bool gTitleStartIntro; // the title plays its opening animation
