@@ -96,6 +96,14 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndEndsOnEscape) {
         EXPECT_GT(litPixels(shot, 0, 0, 64, 600), 64 * 600 / 20);
         EXPECT_GT(litPixels(shot, 736, 0, 800, 600), 64 * 600 / 20);
     }
+    // In play the formation fills the upper field and the ship with its
+    // flame stands at the bottom.
+    for (const char* name : {"shot_00900.bmp", "shot_03650.bmp"}) {
+        SCOPED_TRACE(name);
+        Bitmap shot = readBitmap(work.file(name));
+        EXPECT_GT(litPixels(shot, 64, 0, 736, 300), 1000);
+        EXPECT_GT(litPixels(shot, 64, 520, 736, 600), 300);
+    }
     // The get ready of level 1 shows its texts in the middle of the field.
     EXPECT_GT(litPixels(readBitmap(work.file("shot_00060.bmp")), 200, 240, 600, 320), 100);
 }
