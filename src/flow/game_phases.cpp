@@ -11,6 +11,7 @@
 #include "flow/bonus_stage.h"
 #include "flow/demo_ai.h"
 #include "flow/game_over.h"
+#include "flow/gem_drop.h"
 #include "flow/saved_game.h"
 #include "flow/shop.h"
 #include "flow/update_phase.h"
@@ -347,6 +348,8 @@ void StartGame(bool newGame) {
         ProfileStats::commit(Profiles::current);
     }
     Hud::meteorMeterY = 550.0f;
+    // A gem drop left by quitting must not make the next game's drop super.
+    Specials::resetGemDrop();
     drawSaveScrambleRows();
     Shop::itemCode = 83;
     powerupSecondsMax = 45;

@@ -13,7 +13,11 @@ int stormPlayer = 0;
 
 uint32_t timeTrialEndsAt = 0;
 
+uint32_t meteorMeterUntil = 0;
 float meteorMeterY = 550.0f;
+bool meteorMeterIn = true;
+float meteorMeterStep = 0.0f;
+int meteorMeterValue = 0;
 
 void animateIcons() { }
 // Filled in by the HUD code.
