@@ -26,6 +26,7 @@ constexpr int kSlots = 4;
 constexpr int kTopRank = 20;
 constexpr int kMostLuckCards = 10;                 // the memory station gives no more
 constexpr int64_t kLuckCardScore = 200000000;      // best level-100 score that shows them
+constexpr int kMeterHeight = 600;
 
 // Source y of ranks 0..20 in the insignia sheet.
 constexpr int kRankY[kTopRank + 1] = {0,  10, 20, 30, 40, 40, 40, 40, 40, 40, 40,
@@ -306,19 +307,23 @@ void drawCounters(const Player& p, int cx, int colour) {
 void drawMeteorMeter(const Player& p, int cx, int meterX) {
     if ((uint32_t)Game::now >= meteorMeterUntil) return;
     const int top = toInt(meteorMeterY);
-    BlitClippedTop(meterX - 32, -top, Gfx::meteormeter2, 0, 0, 64, 600);
+    BlitClippedTop(meterX - 32, -top, Gfx::meteormeter2, 0, 0, 64, kMeterHeight);
     float perPixel = p.stormDistance / 455.0f;
     if (perPixel == 0) perPixel = 1;
     BlitClippedTop(meterX - 32, toInt(meteorMeterValue / perPixel) - top + 67, Gfx::meteormeter2, 0,
                    cx < 400 ? 619 : 600, 48, 18);
-    if (meteorMeterStep > 0.035f) {
-        if (meteorMeterIn) {
+    // Sliding in decelerates until the step is spent. Sliding out starts
+    // from a step below that limit and accelerates, so it runs until the
+    // meter is off the screen instead: held to the limit it would never
+    // leave, and the second player's column would not come back.
+    if (meteorMeterIn) {
+        if (meteorMeterStep > 0.035f) {
             meteorMeterY -= meteorMeterStep;
             meteorMeterStep *= 0.935f;
-        } else {
-            meteorMeterY += meteorMeterStep;
-            meteorMeterStep *= 1.1f;
         }
+    } else if (meteorMeterY < kMeterHeight) {
+        meteorMeterY += meteorMeterStep;
+        meteorMeterStep *= 1.1f;
     }
 }
 
