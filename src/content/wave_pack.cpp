@@ -12,4 +12,11 @@ void useForSave(Pac& pack, const std::string& installDir, const std::string& sav
     (void)pack; (void)installDir; (void)saveFileName;
 }
 
+// Filled in by the wave-pack code.
+std::string active() { return {}; }
+std::string hiscoreFile() {
+    std::string id = active();
+    return id.empty() ? "korvanth_132.his" : "wavepack_" + id + ".his";
+}
+
 }  // namespace WavePack

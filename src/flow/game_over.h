@@ -1,15 +1,101 @@
 #pragma once
-// Game over: the bonus count, the hall-of-fame check and the name entry.
+// Game over: the bonus count, the GAME OVER or winner screen, the
+// hall-of-fame check and the name entry.
+#include <cstdint>
+
 namespace Game {
 extern int hiscoreTable;      // 0..3 by difficulty, 4 meteor storm, 5 time trial
 }  // namespace Game
 
 namespace GameOver {
 
-void newGame();               // a game starts
+// The end-of-game bonuses of one player slot, counted step by step.
+struct Bonus {
+    int32_t cashLeft;         // credits still to count
+    int32_t rankLeft;         // rank steps still to count
+    int32_t perfectsLeft;     // perfect bonus levels still to count
+    int32_t hitCounted;       // hit-percentage points counted so far
+    int32_t hitPercent;       // the percentage to reach, 0..100
+    int64_t total;            // bonus points so far
+    int64_t cashBonus;
+    int64_t perfectBonus;
+    int64_t perfectsCounted;
+    int64_t rankBonus;
+    int64_t rankCounted;
+    int64_t hitBonus;
+    int64_t hitShown;
+};
+
+// One sprite of the GAME OVER zoom.
+struct ZoomSprite {
+    uint8_t active;
+    float alpha, scale, size, x, y;
+    void* picture;            // a Graphic
+    int r, g, b;
+};
+
+inline constexpr int kNoTable = 100;
+inline constexpr int kNameLength = 30;
+
+// The key query (LegacyKey numbers) of the skip and the name entry; tests
+// replace it.
+extern bool (*keyDown)(int key);
+
+extern Bonus gBonus[2];
+// Pending hall-of-fame positions by player slot; -1 (table kNoTable) for none.
+extern int gMeteorPos[4], gMeteorPlayer[4];
+extern int gTable[4], gPos[4], gPlayer[4];
+extern int gEntering;         // confirmations so far, -1 at the start
+extern int gEntryPlayer;      // the slot whose name is asked
+
+extern int gStage;            // 1 bonus count, 2 winner or zoom
+extern uint32_t gStageSince;
+extern uint32_t gStageTimeout;
+extern bool gAdvance;
+extern uint32_t gCountAt;
+extern uint32_t gCountStep;   // ms until the next count step
+extern bool gCounting;
+extern bool gCheckHiscore;
+extern bool gVoiceSaid;
+extern int gTip;
+extern ZoomSprite gSprites[10];
+
+extern char gName[kNameLength + 1];
+extern int gCursor;
+extern int gKeyDelay;         // frames
+extern bool gAutoEnter;
+extern bool gBackspaceLatch;
+
+extern const int64_t kRankBonus[33];
+extern const char* const kRankLabels[33];
+extern const char* const kWho[4];
+extern const char* const kTips[19][2];
+
 void clearPending();          // no entry waits for a name
 void begin();                 // enters the game-over phase
+void newGame();               // a game starts
 void update();                // a frame of phase GameOver
 void updateNameEntry();       // a frame of phase NameEntry
 
+// One count step for the records of `players` (1 or 2) slots; true while
+// something is left.
+bool countBonuses(int players);
+// Whether the slot's scores enter the hall of fame; notes its positions.
+bool checkHiscore(int slot);
+void insertEntry(int table, int position, int slot, int64_t score);
+
+void ScreenBlank();
+void ScreenBonuses();
+void ScreenWinner();
+void ScreenGameOverZoom();
+void ScreenNameEntry();
+
 }  // namespace GameOver
+
+namespace NameMemory {
+
+// The last name typed for player slots 0..3, kept for the run.
+void remember(int slot, const char* name);
+int recall(int slot, char* buffer);   // copies without a terminator; the length
+
+}  // namespace NameMemory
