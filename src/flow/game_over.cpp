@@ -31,6 +31,7 @@
 #include "resources/settings.h"
 #include "resources/text.h"
 
+#include <SDL3/SDL_log.h>
 #include <SDL3/SDL_time.h>
 
 #include <algorithm>
@@ -422,6 +423,9 @@ void advanceStage() {
     gStageSince = (uint32_t)Game::now;
     setUpZoom();
     int old = gStage++;
+    if (old == 1)
+        SDL_Log("game over: bonus %lld for player one, %lld for player two", (long long)gBonus[0].total,
+                (long long)gBonus[1].total);
     if (old >= 2) {
         Game::players[0].score += gBonus[0].total;
         if (twoPlayerMode()) Game::players[1].score += gBonus[1].total;
@@ -448,7 +452,7 @@ bool skipPressed() {
 }
 
 void drawSprite(const ZoomSprite& s, float halfW, float halfH) {
-    Graphic* g = static_cast<Graphic*>(s.picture);
+    Graphic* g = s.picture;
     if (!g) return;
     float a = std::clamp(s.alpha, 0.0f, 255.0f);
     QueueSprite(g, s.x - halfW, s.y - halfH, s.x + halfW, s.y + halfH, (uint8_t)s.r, (uint8_t)s.g,
@@ -669,6 +673,8 @@ void insertEntry(int table, int position, int slot, int64_t score) {
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = (uint16_t)parts[k];
     }
     OnlineHof::recordEntry(table, slot, e);
+    SDL_Log("hall of fame: player %d enters table %d at row %d with %lld", slot + 1, table, position,
+            (long long)score);
 }
 
 void ScreenBlank() { Gameplay::drawScreenBackground(false); }
@@ -814,5 +820,7 @@ int recall(int slot, char* buffer) {
     std::memcpy(buffer, gLast[slot], n);
     return n;
 }
+
+void forgetAll() { std::memset(gLast, 0, sizeof gLast); }
 
 }  // namespace NameMemory

@@ -3,6 +3,8 @@
 // hall-of-fame check and the name entry.
 #include <cstdint>
 
+class Graphic;
+
 namespace Game {
 extern int hiscoreTable;      // 0..3 by difficulty, 4 meteor storm, 5 time trial
 }  // namespace Game
@@ -30,7 +32,7 @@ struct Bonus {
 struct ZoomSprite {
     uint8_t active;
     float alpha, scale, size, x, y;
-    void* picture;            // a Graphic
+    Graphic* picture;
     int r, g, b;
 };
 
@@ -97,5 +99,6 @@ namespace NameMemory {
 // The last name typed for player slots 0..3, kept for the run.
 void remember(int slot, const char* name);
 int recall(int slot, char* buffer);   // copies without a terminator; the length
+void forgetAll();                     // tests start without remembered names
 
 }  // namespace NameMemory

@@ -3,6 +3,7 @@
 #include "records/hiscore.h"
 
 #include "content/wave_pack.h"
+#include "platform/platform.h"
 #include "resources/atomic_file.h"
 #include "resources/byte_io.h"
 #include "resources/file_bytes.h"
@@ -179,7 +180,8 @@ void load() {
 void save() {
     if (frozen) return;
     SDL_CreateDirectory(Settings::dataDir().c_str());
-    if (!saveTo(filePath().c_str())) showWriteError();
+    if (saveTo(filePath().c_str())) Platform::syncStorage();
+    else showWriteError();
 }
 
 Entry& entry(int table, int i) {
