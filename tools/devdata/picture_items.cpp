@@ -454,10 +454,12 @@ Canvas ranksBig(int) {
 
 Canvas ranksSmall(int) {
     // Rows: ensign, lieutenant, commander, captain, admiral, knight, lord, overlord, grandmaster.
+    // The HUD draws a cell 25 px left of its column's centre, so the plate
+    // fills the left 50 px of the 64 and sits centred on the column.
     Canvas c(64, 90);
     for (int row = 0; row < 9; ++row) {
         const RankLook& r = kRankRows[row];
-        insignia(c, 0, row * 10.f, 64, 10, r.bars, r.star, r.wings, hex(r.metal), r.gemColour ? hex(r.gemColour) : Rgba{});
+        insignia(c, 0, row * 10.f, 50, 10, r.bars, r.star, r.wings, hex(r.metal), r.gemColour ? hex(r.gemColour) : Rgba{});
     }
     return c;
 }
