@@ -6,6 +6,7 @@ namespace Promotion {
 bool congratulations = false;
 bool planet = false;
 int fireShown = 0;
+int promoted = 0;
 
 void drawPlanet() { }
 void drawCongratulations() { }

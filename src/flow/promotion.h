@@ -7,6 +7,7 @@ namespace Promotion {
 extern bool congratulations;
 extern bool planet;
 extern int fireShown;         // the fire prompt is due
+extern int promoted;          // player slot being promoted, 0..3
 
 void drawPlanet();
 void drawCongratulations();

@@ -1,14 +1,658 @@
 // Saved games.
+//
+// The snapshot keeps the older game's layout field by field: each record is
+// written in runs at fixed offsets, and everything between the runs (where
+// the older program kept pointers and padding) is zero. One description of
+// the runs per record serves the writer, the reader and the compile-time
+// checks of the offsets.
 #include "flow/saved_game.h"
 
-#include "resources/settings.h"
+#include <SDL3/SDL.h>
+#include <zlib.h>
 
+// stb_image_write declares its zlib compressor only in its implementation
+// part, which the stb library carries compiled.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "app/game.h"
+#include "content/wave_pack.h"
+#include "flow/bonus_stage.h"
+#include "flow/game_over.h"
+#include "flow/game_phases.h"
+#include "flow/game_screen.h"
+#include "flow/promotion.h"
+#include "flow/shop.h"
+#include "platform/platform.h"
+#include "play/attack_patterns.h"
+#include "play/enemy.h"
+#include "play/hits.h"
+#include "play/hud.h"
+#include "play/level.h"
+#include "play/level_buffer.h"
+#include "play/player.h"
+#include "play/shots.h"
+#include "play/visitors.h"
+#include "records/profiles.h"
+#include "resources/byte_io.h"
+#include "resources/atomic_file.h"
+#include "resources/file_bytes.h"
+#include "resources/gfx.h"
+#include "resources/settings.h"
 
 namespace SaveGame {
 
 bool resumePending = false;
 bool overviewClosed = true;
+
+namespace {
+
+constexpr int64_t kMagic = 0x594453;   // "SDY" and five zero bytes
+constexpr int kLevelBytesStored = 28;
+constexpr int kQuality = 8;
+// A deflate stream of the snapshot, even stored uncompressed, stays well
+// below this; a larger file is not a save and is not read whole.
+constexpr int64_t kMaxFileSize = kSnapshotSize + 4096;
+
+// Add and multiply pairs for lives (0, 1), armour (4, 5) and gems (7, 8);
+// entries 2, 3 and 6 are not used. Saves written with other values cannot
+// be read back, so these never change.
+constexpr int32_t kTables[10][9] = {
+    {17, 3, 0, 0, 911, 7, 0, 29, 5},        {1203, 11, 0, 0, 5, 13, 0, 77, 3},
+    {64, 5, 0, 0, 3301, 9, 0, 451, 7},      {9, 17, 0, 0, 188, 3, 0, 6002, 11},
+    {2718, 7, 0, 0, 31, 5, 0, 14, 13},      {555, 13, 0, 0, 7777, 11, 0, 300, 3},
+    {42, 19, 0, 0, 96, 7, 0, 1999, 9},      {31337, 3, 0, 0, 12, 17, 0, 81, 5},
+    {7, 23, 0, 0, 4096, 3, 0, 65, 19},      {808, 9, 0, 0, 2020, 13, 0, 1234, 7},
+};
+
+// Magic, id, play time, difficulty and end marker of the last snapshot
+// written or read.
+int64_t gHeader = 0;
+int64_t gGameId = 0;
+int64_t gPlayed = 0;
+int32_t gDifficulty = 0;
+int32_t gEndMarker = 0;
+
+// The game-wide values of the tail, gathered so that a load can check them
+// before any of them is laid over the live game.
+struct Tail {
+    int32_t levelNumber, setUpDone, setUpLevel, sideShipLevelR, sideShipLevelL;
+    bool markBonusGiven, driftingShots, fastShots;
+    Gameplay::Difficulty difficulty;
+    int32_t current, shopPlayer, promoted, memoryPlayer, stormPlayer, endMarker;
+    int32_t powerupSecondsMax, rareAlienLevel;
+    int64_t played;
+    int32_t perfectStep, perfectStepPending, shotCount, hitCount;
+    int32_t mode, savedMode, hiscoreTable, difficultySetting;
+    int32_t perfectBonusLevels, bonusLevelsPlayed;
+};
+
+// Everything the snapshot holds, in the game's own records.
+struct State {
+    int64_t header, gameId;
+    Player players[4];
+    Enemy enemies[Enemies::kTables][Enemies::kPerTable];
+    Level::Record records[Level::kRecordCount];
+    Tail tail;
+};
+
+// ---- the runs of each record ----
+//
+// io.at(offset) places the next field; each field then takes its own width.
+// io.fixed(value) is a float the file carries that nothing reads back.
+
+template <class Io>
+constexpr void playerRuns(Io& io, Player& p) {
+    io.at(0);
+    io(p.inputDevice, p.x, p.y, p.mirrorX, p.letterE, p.speed, p.bank, p.bankSpare);
+    io.at(72);
+    io(p.maskWidth, p.maskHeight, p.srcRect, p.shotsFired, p.shotsHit, p.lives, p.levelShipsLost);
+    io.at(112);
+    io(p.levelHitsTaken, p.letterR, p.score, p.autofire, p.autofireKept, p.rocketHoming);
+    io.at(144);
+    io(p.stormScore, p.suckerB);
+    io.at(160);
+    io(p.bestStormScore, p.superAutofire, p.money, p.rank, p.highestRank, p.perfects, p.gems, p.levelBombs,
+       p.rankMarks, p.letterX, p.badMarkPossible);
+    io.at(208);
+    io(p.luckCards, p.level, p.markRunUp, p.markRunDown, p.levelPickups, p.letterRunUp, p.letterRunDown);
+    io.at(232);
+    io(p.lastLevel, p.spareShort);
+    io.at(244);
+    io(p.letterA, p.suckerC, p.spareFlag, p.armour, p.freezeUntil, p.letterT, p.times2Until, p.times5Until,
+       p.mirrorUntil, p.drunkUntil, p.scoopUntil, p.shieldUntil, p.suckerA, p.shieldFrame);
+    io.at(304);
+    io(p.shieldFrameWait, p.nextAutofireAt, p.autofireInterval, p.sideShipLeft, p.sideShipLeftIndex,
+       p.sideShipRight, p.sideShipRightIndex, p.weapon, p.bullets, p.shotsInFlight);
+    io.at(340);
+    io(p.bulletSpeed, p.powerupSeconds);
+    io.at(352);
+    io(p.dying, p.respawnAt, p.hurryUpAt, p.levelPurchases, p.malfunctionAliens, p.malfunctionToughness,
+       p.chasersThisLevel, p.memoryColumns, p.memoryRows, p.levelRockets);
+    io.at(396);
+    io(p.memoryClears, p.memoryBonus, p.levelMarks, p.shieldGlowR, p.shieldGlowG, p.shieldGlowB,
+       p.shieldGlowStepR, p.shieldGlowStepG, p.shieldGlowStepB, p.spareA, p.spareB, p.spareC, p.flameFrame,
+       p.risingLevel, p.bonusLevel, p.stormFlag, p.levelGroups, p.spareD, p.saveScrambleRow, p.spareE, p.swayX,
+       p.swayY, p.swayXSpeed, p.swayXAccel, p.swayXMax, p.swayXMin, p.swayYSpeed, p.swayYAccel, p.swayYMax,
+       p.swayYMin, p.memoryMoneyMax, p.spareTriple[0]);
+    io.at(544);
+    io(p.spareTriple[1], p.spareTriple[2], p.levelAliens, p.levelExtraAliens, p.waveTotal, p.fewLeft,
+       p.waveKilled, p.waveGone, p.waveCleared, p.nextWaveAt, p.idBonus, p.levelSetUp, p.starDriftX,
+       p.starSpeedY, p.starSpeedZ, p.stormStarSpeed, p.warpAccelFrames, p.warpCruiseFrames, p.warpBrakeFrames,
+       p.warpPhaseFrames, p.scroll, p.savedWarp, p.scrollSpeed, p.warpRequested, p.shopPending);
+    io(p.hurryUpInterval, p.warpSkipsLevels, p.fireReleased, p.rocketReleased, p.pauseReleased,
+       p.profileKeyReleased, p.resultsShown, p.resultsWait, p.pulseWait, p.pulseSize, p.pulseStep, p.perfectPaid,
+       p.resultsDone, p.bonusKills, p.suckerCountB, p.gemCounterOn, p.showSecretCount, p.suckerCountA,
+       p.blueMoneyOn, p.suckerCountC, p.stormMultiplierOn, p.weaponFloor, p.medals, p.secretsThisGame,
+       p.perfectBonus, p.perfectStreak, p.topStormsInRow, p.rockets, p.alienLock);
+    io.at(1192);
+    io(p.memoryShown, p.centuryStepDone);
+    io.at(1200);
+    io(p.luckCardOdds, p.luckCardWait, p.stormDistance, p.gameSpeed, p.shopMarkDone);
+    io.at(1220);
+    io(p.markRunCooldown, p.fireSoundAt);
+    io.at(1232);
+    io(p.profileId);
+}
+
+template <class Io>
+constexpr void enemyRuns(Io& io, Enemy& e) {
+    io.at(4);
+    io(e.active, e.x, e.y, e.homeX, e.homeY, e.vx, e.vy, e.ax, e.ay, e.speedFactor, e.stepTimer, e.formationX,
+       e.formationY, e.speed, e.speedY, e.swayOffsetX, e.swayOffsetY, e.curveFactor, e.curveRate, e.curvePhase,
+       e.sideOwner, e.sideOffsetX, e.side, e.bossReturning, e.sideSettled, e.escortLeader, e.escortOf);
+    io.at(116);
+    io(e.savedShootRate, e.savedHitPoints, e.spareA, e.spareB, e.beamVx, e.beamVy, e.appearDelay, e.turnTimer);
+    io.at(156);
+    io(e.turnStep);
+    io.at(172);
+    io(e.state, e.pattern);
+    io.at(188);
+    io(e.alienKind, e.frameY, e.frameX, e.direction, e.directionMode, e.driftTurnWait, e.alpha, e.driftX,
+       e.driftAccel, e.riseSpeed, e.riseAccel, e.weaveSpeed, e.weaveAccel, e.weaveTimer, e.weavePeriod, e.frame,
+       e.frameDelay, e.frameTimer, e.frameDirection, e.reservedFacing, e.hitFlash);
+    io.at(328);
+    io(e.maskStride, e.maskHeight, e.srcRect, e.morphFrames, e.hitPoints, e.maxHitPoints);
+    io.at(368);
+    io(e.points);
+    io.at(380);
+    io(e.attackChance, e.attackChanceStep, e.shootRate, e.shootRateStep);
+    io.at(400);
+    io(e.patternEnd);
+    io.at(420);
+    io(e.maskBounds, e.hitRect);
+    io.at(508);
+    io(e.group, e.idSet, e.pointIndex, e.frameDelayScale, e.spareC, e.turnStepReload, e.lastFrame, e.frameLoop,
+       e.faceOverride, e.specialPoints.active);
+    for (auto& k : e.specialPoints.kind) io(k.x, k.y);
+    io(e.explosionColour, e.special, e.bomb, e.sparkle);
+    io.at(928);
+    io(e.sparkleTimer);
+}
+
+template <class Io>
+constexpr void levelRuns(Io& io, Level::Record& r) {
+    io.at(0);
+    io(r.score, r.money, r.shotsFired, r.weapon, r.pickups, r.purchases, r.extraLives, r.hitsTaken,
+       r.armourGained, r.armourHits, r.marks, r.rank, r.bombs, r.rockets, r.seconds);
+}
+
+// Offsets from the start of the snapshot.
+template <class Io>
+constexpr void tailRuns(Io& io, Tail& t) {
+    Gameplay::Difficulty& d = t.difficulty;
+    io.at(kTailAt);
+    io(t.levelNumber, t.setUpDone, t.setUpLevel, t.sideShipLevelR, t.sideShipLevelL, t.markBonusGiven,
+       t.driftingShots, t.fastShots);
+    io.at(694600);
+    io(d.escortChance, d.rocketLifeMin, d.rocketLifeRandom, d.chaserDecay, d.rocketSpeedMin, d.rocketSpeedMax,
+       d.rocketWanderChance, d.dropOdds, t.current, t.shopPlayer, t.promoted, t.memoryPlayer, t.stormPlayer,
+       t.endMarker, d.speedStepPer100Levels);
+    io.fixed(1.0f);
+    io(d.bulletSpeed);
+    io.fixed(12.0f);
+    io(d.aimedShotTime, d.chaserHitPoints, d.suckerHitPoints, d.chaserSpeedMax, d.rareAlienHitPoints,
+       d.moneyShipHitPoints, d.shipSpeed, d.shipSpeedStep);
+    io.fixed(16.0f);
+    io.fixed(10.0f);
+    io(d.hurryUpTime, d.meteorDensityGrowth, d.stormDistance, d.bonusMeteorChance, t.powerupSecondsMax,
+       d.powerupSecondsMin, t.rareAlienLevel, d.attackChanceFloor, d.shootRateFloor, d.attackChanceShift,
+       d.shootRateShift);
+    io.at(694760);
+    io(t.played, t.perfectStep, t.perfectStepPending, t.shotCount, t.hitCount, t.mode, t.savedMode,
+       t.hiscoreTable, t.difficultySetting, t.perfectBonusLevels, t.bonusLevelsPlayed);
+}
+
+template <class Io>
+void imageRuns(Io& io, State& s) {
+    io.base(0);
+    io.at(0);
+    io(s.header, s.gameId);
+    for (int i = 0; i < 4; ++i) {
+        io.base(kPlayersAt + kPlayerRecord * i);
+        playerRuns(io, s.players[i]);
+    }
+    for (int t = 0; t < Enemies::kTables; ++t) {
+        for (int e = 0; e < Enemies::kPerTable; ++e) {
+            io.base(kEnemiesAt + kEnemyTable * t + kEnemyRecord * e);
+            enemyRuns(io, s.enemies[t][e]);
+        }
+    }
+    for (int n = 0; n < Level::kRecordCount; ++n) {
+        io.base(kLevelsAt + kLevelRecord * n);
+        levelRuns(io, s.records[n]);
+    }
+    io.base(0);
+    tailRuns(io, s.tail);
+}
+
+// Every field of the game's records is an integer, a float or an array of them.
+template <class T>
+constexpr bool kScalar = std::is_arithmetic_v<T>;
+
+struct Writer {
+    ByteWriter out;
+    size_t origin = 0;
+
+    void base(size_t at) { origin = at; }
+    void at(size_t offset) { out.seek(origin + offset); }
+    void fixed(float v) { out.f32(v); }
+    template <class... F>
+    void operator()(F&... fields) {
+        (put(fields), ...);
+    }
+    template <class T, size_t N>
+    void put(T (&a)[N]) {
+        for (T& v : a) put(v);
+    }
+    template <class T>
+        requires kScalar<T>
+    void put(T& v) {
+        if constexpr (std::is_same_v<T, bool>) out.u8(v ? 1 : 0);
+        else if constexpr (std::is_same_v<T, float>) out.f32(v);
+        else if constexpr (sizeof(T) == 1) out.u8(uint8_t(v));
+        else if constexpr (sizeof(T) == 2) out.u16(uint16_t(v));
+        else if constexpr (sizeof(T) == 4) out.u32(uint32_t(v));
+        else out.u64(uint64_t(v));
+    }
+};
+
+struct Reader {
+    ByteReader in;
+    size_t origin = 0;
+
+    void base(size_t at) { origin = at; }
+    void at(size_t offset) { in.seek(origin + offset); }
+    void fixed(float) { in.skip(4); }
+    template <class... F>
+    void operator()(F&... fields) {
+        (take(fields), ...);
+    }
+    template <class T, size_t N>
+    void take(T (&a)[N]) {
+        for (T& v : a) take(v);
+    }
+    template <class T>
+        requires kScalar<T>
+    void take(T& v) {
+        if constexpr (std::is_same_v<T, bool>) v = in.u8() != 0;
+        else if constexpr (std::is_same_v<T, float>) v = in.f32();
+        else if constexpr (sizeof(T) == 1) v = T(in.u8());
+        else if constexpr (sizeof(T) == 2) v = T(in.u16());
+        else if constexpr (sizeof(T) == 4) v = T(in.u32());
+        else v = T(in.u64());
+    }
+};
+
+// Walks the runs at compile time: where one field lands, where the record
+// ends, and whether a run starts before the previous one ended.
+struct Layout {
+    const void* target = nullptr;
+    int cursor = 0, found = -1, end = 0;
+    bool overlap = false;
+
+    constexpr void at(int offset) {
+        if (offset < cursor) overlap = true;
+        cursor = offset;
+    }
+    constexpr void fixed(float) { cursor += 4; }
+    template <class... F>
+    constexpr void operator()(F&... fields) {
+        (step(fields), ...);
+    }
+    template <class T, size_t N>
+    constexpr void step(T (&a)[N]) {
+        for (T& v : a) step(v);
+    }
+    template <class T>
+        requires kScalar<T>
+    constexpr void step(T& v) {
+        if (static_cast<const void*>(&v) == target) found = cursor;
+        cursor += int(sizeof(T));
+        end = std::max(end, cursor);
+    }
+};
+
+template <class R, class F>
+constexpr Layout layoutOf(F R::*field, void (*runs)(Layout&, R&)) {
+    R record{};
+    Layout l;
+    if (field) l.target = &(record.*field);
+    runs(l, record);
+    return l;
+}
+constexpr void playerLayout(Layout& l, Player& p) { playerRuns(l, p); }
+constexpr void enemyLayout(Layout& l, Enemy& e) { enemyRuns(l, e); }
+constexpr void levelLayout(Layout& l, Level::Record& r) { levelRuns(l, r); }
+template <class F>
+constexpr int playerAt(F Player::*field) { return layoutOf(field, playerLayout).found; }
+template <class F>
+constexpr int enemyAt(F Enemy::*field) { return layoutOf(field, enemyLayout).found; }
+
+constexpr Layout kPlayerLayout = layoutOf<Player, int32_t>(nullptr, playerLayout);
+constexpr Layout kEnemyLayout = layoutOf<Enemy, int32_t>(nullptr, enemyLayout);
+constexpr Layout kLevelLayout = layoutOf<Level::Record, int32_t>(nullptr, levelLayout);
+static_assert(kPlayerLayout.end == kPlayerRecord && !kPlayerLayout.overlap);
+static_assert(kEnemyLayout.end == kEnemyRecord - 4 && !kEnemyLayout.overlap);   // 932..935 stay zero
+static_assert(kLevelLayout.end == kLevelBytesStored && !kLevelLayout.overlap);
+static_assert(playerAt(&Player::lives) == 104 && playerAt(&Player::gems) == 188);
+static_assert(playerAt(&Player::armour) == 256 && playerAt(&Player::saveScrambleRow) == 472);
+static_assert(playerAt(&Player::times2Until) == 268 && playerAt(&Player::weapon) == 332);
+static_assert(playerAt(&Player::memoryRows) == 384 && playerAt(&Player::memoryMoneyMax) == 520);
+static_assert(playerAt(&Player::levelSetUp) == 592 && playerAt(&Player::hurryUpInterval) == 676);
+static_assert(playerAt(&Player::showSecretCount) == 740 && playerAt(&Player::secretsThisGame) == 1164);
+static_assert(playerAt(&Player::alienLock) == 1188 && playerAt(&Player::shopMarkDone) == 1216);
+static_assert(enemyAt(&Enemy::active) == 4 && enemyAt(&Enemy::escortOf) == 108);
+static_assert(enemyAt(&Enemy::state) == 172 && enemyAt(&Enemy::hitFlash) == 268);
+static_assert(enemyAt(&Enemy::maxHitPoints) == 360 && enemyAt(&Enemy::group) == 508);
+static_assert(enemyAt(&Enemy::sparkle) == 926 && enemyAt(&Enemy::sparkleTimer) == 928);
+static_assert(sizeof(Level::Record) == kLevelRecord);
+
+constexpr Layout tailLayout(bool marker) {
+    Tail t{};
+    Layout l;
+    l.cursor = kTailAt;
+    l.target = marker ? static_cast<const void*>(&t.endMarker) : static_cast<const void*>(&t.mode);
+    tailRuns(l, t);
+    return l;
+}
+static_assert(tailLayout(true).end == kSnapshotSize && !tailLayout(true).overlap);
+static_assert(tailLayout(true).found == kEndMarkerAt && tailLayout(false).found == kModeAt);
+static_assert(kEnemiesAt == kPlayersAt + 4 * kPlayerRecord);
+static_assert(kLevelsAt == kEnemiesAt + Enemies::kTables * kEnemyTable);
+static_assert(kTailAt == kLevelsAt + Level::kRecordCount * kLevelRecord);
+static_assert(kSnapshotSize == kTailAt + 232);
+
+// ---- the live state ----
+
+void capture(State& s) {
+    s.header = gHeader;
+    s.gameId = gGameId;
+    std::copy(std::begin(Game::players), std::end(Game::players), s.players);
+    for (int t = 0; t < Enemies::kTables; ++t)
+        std::copy(std::begin(Enemies::enemies[t]), std::end(Enemies::enemies[t]), s.enemies[t]);
+    std::copy(std::begin(Level::records), std::end(Level::records), s.records);
+    Tail& t = s.tail;
+    t.levelNumber = Level::number;
+    t.setUpDone = Level::setUpDone;
+    t.setUpLevel = Level::setUpLevel;
+    t.sideShipLevelR = Level::sideShipLevelR;
+    t.sideShipLevelL = Level::sideShipLevelL;
+    t.markBonusGiven = Level::markBonusGiven;
+    t.driftingShots = Level::driftingShots;
+    t.fastShots = Level::fastShots;
+    t.difficulty = Gameplay::difficulty;
+    t.current = Game::current;
+    t.shopPlayer = Shop::player;
+    t.promoted = Promotion::promoted;
+    t.memoryPlayer = Specials::memoryPlayer;
+    t.stormPlayer = Hud::stormPlayer;
+    t.endMarker = gEndMarker;
+    t.powerupSecondsMax = Gameplay::powerupSecondsMax;
+    t.rareAlienLevel = Enemies::rareAlienLevel;
+    t.played = gPlayed;
+    t.perfectStep = Gameplay::perfectStep;
+    t.perfectStepPending = Level::perfectStepPending;
+    t.shotCount = Shots::shotCount;
+    t.hitCount = Hits::hitCount;
+    t.mode = Game::mode;
+    t.savedMode = Game::savedMode;
+    t.hiscoreTable = Game::hiscoreTable;
+    t.difficultySetting = gDifficulty;
+    t.perfectBonusLevels = Gameplay::perfectBonusLevels;
+    t.bonusLevelsPlayed = Level::bonusLevelsPlayed;
+}
+
+void apply(const State& s) {
+    gHeader = s.header;
+    gGameId = s.gameId;
+    std::copy(std::begin(s.players), std::end(s.players), Game::players);
+    for (int t = 0; t < Enemies::kTables; ++t)
+        std::copy(std::begin(s.enemies[t]), std::end(s.enemies[t]), Enemies::enemies[t]);
+    std::copy(std::begin(s.records), std::end(s.records), Level::records);
+    const Tail& t = s.tail;
+    Level::number = t.levelNumber;
+    Level::setUpDone = t.setUpDone;
+    Level::setUpLevel = t.setUpLevel;
+    Level::sideShipLevelR = t.sideShipLevelR;
+    Level::sideShipLevelL = t.sideShipLevelL;
+    Level::markBonusGiven = t.markBonusGiven;
+    Level::driftingShots = t.driftingShots;
+    Level::fastShots = t.fastShots;
+    Gameplay::difficulty = t.difficulty;   // its gameSpeed was never read over
+    Game::current = t.current;
+    Shop::player = t.shopPlayer;
+    Promotion::promoted = t.promoted;
+    Specials::memoryPlayer = t.memoryPlayer;
+    Hud::stormPlayer = t.stormPlayer;
+    gEndMarker = t.endMarker;
+    Gameplay::powerupSecondsMax = t.powerupSecondsMax;
+    Enemies::rareAlienLevel = t.rareAlienLevel;
+    gPlayed = t.played;
+    Gameplay::perfectStep = t.perfectStep;
+    Level::perfectStepPending = t.perfectStepPending;
+    Shots::shotCount = t.shotCount;
+    Hits::hitCount = t.hitCount;
+    Game::mode = t.mode;
+    Game::savedMode = t.savedMode;
+    Game::hiscoreTable = t.hiscoreTable;
+    gDifficulty = t.difficultySetting;
+    Gameplay::perfectBonusLevels = t.perfectBonusLevels;
+    Level::bonusLevelsPlayed = t.bonusLevelsPlayed;
+}
+
+const int32_t* scrambleRow(const Player& p) {
+    const uint32_t row = uint32_t(p.saveScrambleRow);
+    return row < 10 ? kTables[row] : nullptr;
+}
+
+int32_t wrap(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+
+void scramble(Player& p) {
+    const int32_t* r = scrambleRow(p);
+    if (!r) return;
+    p.lives = wrap(int64_t(p.lives) * r[1] + r[0]);
+    p.armour = wrap(int64_t(p.armour) * r[5] + r[4]);
+    p.gems = wrap(int64_t(p.gems) * r[8] + r[7]);
+}
+
+void unscramble(Player& p) {
+    const int32_t* r = scrambleRow(p);
+    if (!r) return;
+    p.lives = wrap(int64_t(p.lives) - r[0]) / r[1];
+    p.armour = wrap(int64_t(p.armour) - r[4]) / r[5];
+    p.gems = wrap(int64_t(p.gems) - r[7]) / r[8];
+}
+
+// The current player's effect timers travel as time left.
+template <class F>
+void forRelativeTimers(Player& p, F f) {
+    for (int32_t* t : {&p.times2Until, &p.times5Until, &p.drunkUntil, &p.mirrorUntil, &p.shieldUntil}) f(*t);
+}
+
+bool inSlots(int v) { return v >= 0 && v < 4; }
+bool validMode(int v) { return v >= 0 && v < int(std::size(kRespawnShieldMs)); }
+
+// Every value that indexes a table or bounds a loop, before anything is used.
+const char* refusal(const State& s) {
+    const Tail& t = s.tail;
+    if (s.header != kMagic) return "not a saved game";
+    if (t.endMarker != kEndMarker) return "no end marker";
+    if (!inSlots(t.current)) return "current player out of range";
+    if (!inSlots(t.shopPlayer)) return "shop player out of range";
+    if (!inSlots(t.promoted)) return "promoted player out of range";
+    if (!inSlots(t.memoryPlayer)) return "memory player out of range";
+    if (!inSlots(t.stormPlayer)) return "storm player out of range";
+    if (!validMode(t.mode)) return "mode out of range";
+    if (t.savedMode != -1 && !validMode(t.savedMode)) return "saved mode out of range";
+    if (t.difficultySetting < 0 || t.difficultySetting > 3) return "difficulty out of range";
+    if (t.hiscoreTable < 0 || t.hiscoreTable > 5) return "hall-of-fame table out of range";
+    if (t.perfectStep < 0 || t.perfectStep > 9) return "perfect ladder out of range";
+    if (t.sideShipLevelL < -1 || t.sideShipLevelR < -1) return "side-ship level out of range";
+    for (const Player& p : s.players) {
+        if (p.rank < 0 || p.rank > 32 || p.highestRank < 0 || p.highestRank > 32) return "rank out of range";
+        if (p.weapon < 0 || p.weapon > 9) return "weapon out of range";
+        if (p.memoryColumns < 0 || p.memoryColumns > 8 || p.memoryRows < 0 || p.memoryRows > 8)
+            return "board size out of range";
+    }
+    for (const auto& table : s.enemies)
+        for (const Enemy& e : table)
+            if (e.pattern < 0 || e.pattern >= Enemies::kPatternCount) return "attack pattern out of range";
+    return nullptr;
+}
+
+// Reads a snapshot over a copy of the live state, so that a refused file
+// changes nothing.
+std::unique_ptr<State> readChecked(const std::vector<uint8_t>& image) {
+    if (image.size() != size_t(kSnapshotSize)) {
+        SDL_Log("ERROR: saved game refused: %zu bytes", image.size());
+        return nullptr;
+    }
+    auto s = std::make_unique<State>();
+    capture(*s);
+    Reader r{ByteReader(image.data(), image.size())};
+    imageRuns(r, *s);
+    for (Player& p : s->players) unscramble(p);
+    if (const char* why = refusal(*s)) {
+        SDL_Log("ERROR: saved game refused: %s", why);
+        return nullptr;
+    }
+    return s;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& image) {
+    SDL_PathInfo info;
+    if (!SDL_GetPathInfo(path.c_str(), &info) || info.type != SDL_PATHTYPE_FILE) return false;
+    if (info.size == 0 || info.size > uint64_t(kMaxFileSize)) {
+        SDL_Log("ERROR: saved game refused: %s holds %llu bytes", path.c_str(), (unsigned long long)info.size);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!FileBytes::read(path, bytes)) return false;
+    if (!unpack(bytes.data(), bytes.size(), image)) {
+        SDL_Log("ERROR: saved game refused: %s is not one snapshot", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The ms deadlines of the saving process mean nothing to this clock. Only
+// the current player's effect timers travel as time left; every other
+// running deadline is settled here: effects end, and what waits for a time
+// (a respawn, the next autofire shot, the wave's end) is due now, and the
+// hurry-up starts its interval anew.
+void settleDeadlines(int current) {
+    const int32_t now = Game::now;
+    for (int i = 0; i < 4; ++i) {
+        Player& p = Game::players[i];
+        if (i != current) forRelativeTimers(p, [](int32_t& t) { t = 0; });
+        p.scoopUntil = 0;
+        p.freezeUntil = 0;
+        for (int32_t* due : {&p.respawnAt, &p.nextAutofireAt, &p.nextWaveAt})
+            if (*due != 0) *due = now;
+        p.fireSoundAt = 0;
+        if (p.hurryUpAt != 0) p.hurryUpAt = now + p.hurryUpInterval;
+    }
+}
+
+void restoreSideShip(Player& p, int level, int32_t& flying, int index) {
+    if (level != -1 && flying != 0) {
+        Level::number = level;
+        Level::Load();
+    }
+    if (index < 0 || index >= Enemies::kPerTable) return;
+    Enemy& e = Enemies::enemies[Game::current][index];
+    if (e.alienKind < 1 || e.alienKind > Level::kAlienKinds) return;
+    const Level::AlienGraphics& g = Level::aliens[e.alienKind - 1];
+    e.sheet = g.sheet;
+    e.maskSheet = g.maskSheet;
+    e.hitmask = g.hitmask;
+    e.maskStride = g.stride;
+    e.maskHeight = g.height;
+    Levels::HoldAlien(e.sheet);
+    (void)p;
+}
+
+void restoreSideShips(Player& p) {
+    if (!p.alienLock) {
+        p.sideShipLeft = p.sideShipRight = 0;
+        return;
+    }
+    restoreSideShip(p, Level::sideShipLevelL, p.sideShipLeft, p.sideShipLeftIndex);
+    restoreSideShip(p, Level::sideShipLevelR, p.sideShipRight, p.sideShipRightIndex);
+}
+
+// The century steps the game took before the level it goes on with: one at
+// every level 101, 201, ... below it.
+int centurySteps(const Player& p) {
+    const int64_t last = int64_t(p.level) - 1;
+    return last < 101 ? 0 : int((last - 1) / 100);
+}
+
+// The resumed game goes on at the difficulty it was saved with: the tail
+// brought back the grown shifts, floors and bullet speed; what the file does
+// not hold follows from the century steps taken.
+void settleDifficulty(const Player& p) {
+    const int steps = centurySteps(p);
+    const Gameplay::Difficulty start =
+        Game::mode == Game::Mode::TimeTrial ? Gameplay::timeTrialDifficulty() : Gameplay::difficultyFor(gDifficulty);
+    Gameplay::difficulty.gameSpeed = start.gameSpeed + 0.12f * float(steps);
+    Level::hitPointBonus = float(steps);
+    Level::specialHitPointBonus = 5.0f * float(steps);
+    if (steps > 0 || p.centuryStepDone) Level::bulletSpeedDropWeight = 60;
+    Platform::setMaxFrameRate(gDifficulty == 0 ? 54 : 60);
+}
+
+void noteLoadedInProfile(int profile) {
+    Profiles::open(profile);
+    const uint32_t ids = Profiles::Block::loadedSaveIds;
+    for (int i = 0; i < 49; ++i) Profiles::int64At(ids + 8 * i) = int64_t(Profiles::int64At(ids + 8 * (i + 1)));
+    Profiles::int64At(ids + 8 * 49) = gGameId;
+    Profiles::int64At(Profiles::Block::pendingSaveId) = 0;
+    Profiles::store(profile);
+    Profiles::save(profile);
+}
+
+void noteSavedInProfile(int profile) {
+    Profiles::open(profile);
+    Profiles::int64At(Profiles::Block::pendingSaveId) = gGameId;
+    Profiles::store(profile);
+    Profiles::save(profile);
+    if (Shop::left || overviewClosed) {
+        Profiles::open(profile);
+        Profiles::intAt(Profiles::Block::savesLeft) = Profiles::intAt(Profiles::Block::savesLeft) - 1;
+        Profiles::store(profile);
+        Profiles::save(profile);
+    }
+}
+
+}  // namespace
 
 std::string file(int profile) {
     char name[32];
@@ -16,8 +660,130 @@ std::string file(int profile) {
     return Settings::dataDir() + "profiles/" + name;
 }
 
-bool save(int profile) { (void)profile; return false; }
-bool exists(int profile) { (void)profile; return false; }
-void load(int profile) { (void)profile; }
+std::vector<uint8_t> snapshot() {
+    auto s = std::make_unique<State>();
+    capture(*s);
+    forRelativeTimers(s->players[Game::current & 3], [](int32_t& t) {
+        if (t != 0) t = int32_t(uint32_t(t) - uint32_t(Game::now));
+    });
+    for (Player& p : s->players) scramble(p);
+    std::vector<uint8_t> image(kSnapshotSize, 0);
+    Writer w{ByteWriter(image)};
+    imageRuns(w, *s);
+    return image;
+}
+
+bool unpack(const uint8_t* data, size_t size, std::vector<uint8_t>& image) {
+    if (!data || size == 0 || size > size_t(kMaxFileSize)) return false;
+    // One byte more than a snapshot, so that a longer stream shows.
+    std::vector<uint8_t> out(size_t(kSnapshotSize) + 1);
+    uLongf got = uLongf(out.size());
+    uLong used = uLong(size);
+    const int result = uncompress2(out.data(), &got, data, &used);
+    if (result != Z_OK || got != uLongf(kSnapshotSize) || used != size) return false;
+    out.resize(kSnapshotSize);
+    image = std::move(out);
+    return true;
+}
+
+bool restore(const std::vector<uint8_t>& image) {
+    std::unique_ptr<State> s = readChecked(image);
+    if (!s) return false;
+    apply(*s);
+    return true;
+}
+
+bool save(int profile) {
+    if (profile < 0) return false;
+    const int64_t header = gHeader, id = gGameId, played = gPlayed;
+    const int32_t difficulty = gDifficulty, marker = gEndMarker;
+    gHeader = kMagic;
+    gPlayed = Gameplay::endPlayClockForSave();
+    gDifficulty = Settings::getInt(Settings::difficulty);
+    gEndMarker = kEndMarker;
+    gGameId = Profiles::makeId();
+
+    const std::vector<uint8_t> image = snapshot();
+    int packedSize = 0;
+    unsigned char* packed = stbi_zlib_compress(const_cast<uint8_t*>(image.data()), kSnapshotSize, &packedSize, kQuality);
+    const std::string path = file(profile);
+    bool ok = packed != nullptr;
+    if (ok) {
+        SDL_CreateDirectory((Settings::dataDir() + "profiles/").c_str());
+        ok = AtomicFile::write(path, packed, size_t(packedSize));
+        std::free(packed);
+    }
+    if (!ok) {
+        SDL_Log("ERROR: Could not save the game to %s", path.c_str());
+        gHeader = header;
+        gGameId = id;
+        gPlayed = played;
+        gDifficulty = difficulty;
+        gEndMarker = marker;
+        return false;
+    }
+    WavePack::noteSave(path);
+    // Only a save that is on the disk is charged to the profile.
+    noteSavedInProfile(profile);
+    return true;
+}
+
+bool exists(int profile) {
+    if (profile < 0) return false;
+    std::vector<uint8_t> image;
+    return readFile(file(profile), image) && readChecked(image) != nullptr;
+}
+
+void load(int profile) {
+    if (profile < 0) return;
+    std::vector<uint8_t> image;
+    const std::string path = file(profile);
+    if (!readFile(path, image)) return;
+    std::unique_ptr<State> s = readChecked(image);
+    if (!s) return;
+    apply(*s);
+
+    noteLoadedInProfile(profile);
+    SDL_RemovePath(path.c_str());
+
+    Player* players = Game::players;
+    players[0].sprite = Gfx::fighter1;
+    players[0].hitmask = Gfx::fighter1Hitmask;
+    players[1].sprite = Gfx::fighter2;
+    players[1].hitmask = Gfx::fighter2Hitmask;
+    for (int i = 0; i < 2; ++i) {
+        players[i].maskWidth = 440;
+        players[i].maskHeight = 27;
+    }
+    Gameplay::clearEntitiesForBonus();
+
+    Player& p = players[Game::current];
+    p.shotsInFlight = 0;
+    restoreSideShips(p);
+    p.freezeUntil = 0;
+    if (gPlayed < 0) gPlayed = 0;
+    Gameplay::startPlayClockForLoad(gPlayed);
+
+    const int32_t now = Game::now;
+    if (p.times2Until != 0) {
+        p.times2Until = int32_t(uint32_t(p.times2Until) + uint32_t(now));
+        Gameplay::scoreMultiplier[Game::current] = 2;
+    }
+    if (p.times5Until != 0) {
+        p.times5Until = int32_t(uint32_t(p.times5Until) + uint32_t(now));
+        Gameplay::scoreMultiplier[Game::current] = 5;
+    }
+    for (int32_t* t : {&p.drunkUntil, &p.mirrorUntil, &p.shieldUntil})
+        if (*t != 0) *t = int32_t(uint32_t(*t) + uint32_t(now));
+    settleDeadlines(Game::current);
+    Gameplay::rewardMessageUntil = 0;
+
+    Settings::setInt(Settings::difficulty, gDifficulty);
+    static constexpr int kGameSpeeds[4] = {50, 60, 70, 80};
+    Settings::setInt(Settings::gameSpeed, kGameSpeeds[gDifficulty]);
+    settleDifficulty(p);
+    SDL_Log("game: resumed at level %d", p.level);
+    Shop::enterSaved();
+}
 
 }  // namespace SaveGame

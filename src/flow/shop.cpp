@@ -30,4 +30,7 @@ void enter(int slot) {
 
 void screen() { }
 
+// Filled in by the shop code.
+void enterSaved() { }
+
 }  // namespace Shop

@@ -12,5 +12,7 @@ void reset();
 // Opens the shop for `slot`, or for Game::current when -1.
 void enter(int slot);
 void screen();             // one frame of the shop
+// Opens the shop of a resumed saved game. Filled in by the shop code.
+void enterSaved();
 
 }  // namespace Shop
