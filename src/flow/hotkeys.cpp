@@ -38,5 +38,7 @@ bool quitDialogInput() { return true; }
 void profileOverviewInput() { }
 bool quitDialogOpen() { return false; }
 bool profileOverviewOpen() { return false; }
+// Filled in by the hotkeys code.
+void openQuitDialog() { }
 
 }  // namespace Gameplay

@@ -11,5 +11,7 @@ bool quitDialogInput();
 void profileOverviewInput();
 bool quitDialogOpen();
 bool profileOverviewOpen();
+// Closes every dialog, pauses and opens the quit dialog.
+void openQuitDialog();
 
 }  // namespace Gameplay
