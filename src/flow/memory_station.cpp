@@ -685,6 +685,7 @@ void startMemoryStation() {
     const int seconds = std::min(int(double(p.powerupSeconds) * 1.5), 300);
     s.timeUp = now() + uint32_t(1000 * seconds);
     s.cleared = s.ending = false;
+    s.clearedUntil = 0;
     for (Effects::Popup& popup : Effects::popups) popup.active = 0;
     Game::mouseActive = false;
     s.countdown = 11;
