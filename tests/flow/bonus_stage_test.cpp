@@ -137,7 +137,7 @@ TEST_F(FrameTest, ClearFieldForgetsShotsInFlight) {
 // (the ending bands add a pair at 199 and 401); none with flares off.
 TEST_F(FrameTest, FlarePairRate) {
     struct Case {
-        Specials::Band band;
+        int band;
         Graphic* picture;
         bool flares;
         int perSpawn;
@@ -146,12 +146,12 @@ TEST_F(FrameTest, FlarePairRate) {
         {Specials::Band::MemoryIntro, &line, true, 2, &Specials::introFlareKill},
         {Specials::Band::MemoryEnding, &line, true, 4, &Specials::endFlareKill},
         {Specials::Band::StormIntro, &laser, true, 2, &Specials::introFlareKill},
-        {Specials::Band::StormResults, &laser, true, 4, &Specials::introFlareKill},
-        {Specials::Band::GemIntro, &laser, true, 2, &Specials::introFlareKill},
+        {Specials::Band::StormFinished, &laser, true, 4, &Specials::introFlareKill},
+        {Specials::Band::GemDropIntro, &laser, true, 2, &Specials::introFlareKill},
         {Specials::Band::MemoryIntro, &line, false, 0, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.band));
+        SCOPED_TRACE(c.band);
         ClearFlares();
         Settings::setInt(Settings::flareEffects, c.flares ? 1 : 0);
         Specials::introFlareAt = 0;

@@ -8,6 +8,7 @@
 
 #include "flow/bonus_stage.h"
 #include "flow/flow_fixture.h"
+#include "flow/gem_drop.h"
 #include "flow/memory_station.h"
 #include "play/effects.h"
 #include "play/pickups.h"
@@ -227,6 +228,8 @@ TEST_F(MemoryTest, CardEffects) {
          [](Player& p) { EXPECT_EQ(p.bullets, 5); }},
         {"extra bullet at the limit", 19, [](Player& p) { p.bullets = 50; }, 50000,
          [](Player& p) { EXPECT_EQ(p.bullets, 50); }},
+        {"gem pair", 27, [](Player& p) { p.gems = 10; }, 1000,
+         [](Player& p) { EXPECT_EQ(p.gems, 12); }},
         {"pair without effect", 23, [](Player&) {}, 0, [](Player&) {}},
         {"letter held again", 31, [](Player& p) { p.letterE = 1; }, 200,
          [](Player& p) { EXPECT_EQ(p.letterE, 1); }},
@@ -265,6 +268,7 @@ TEST_F(MemoryTest, CardEffects) {
         p.bullets = 4;
         p.powerupSeconds = 20;
         p.rankMarks = 0;
+        p.gems = 0;
         p.letterE = p.letterX = p.letterT = p.letterR = p.letterA = 0;
         Pickups::maxCash = 0;
         Gameplay::scoreMultiplier[0] = 2;
@@ -276,6 +280,34 @@ TEST_F(MemoryTest, CardEffects) {
         c.check(p);
         EXPECT_EQ(::Game::phase, ::Game::Phase::MemoryStation);
     }
+}
+
+// A gem pair that crosses a hundred hands the stage to the gem drop at
+// once, without the stage's exit; crossing into the thousands makes it super.
+TEST_F(MemoryTest, GemPairCrossingStartsTheGemDrop) {
+    struct Case {
+        int gems, after;
+        bool super;
+    } cases[] = {{98, 100, false}, {99, 101, false}, {1099, 101, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gems);
+        Specials::resetGemDrop();
+        me().starSpeedY = 40;
+        start();
+        me().gems = c.gems;
+        const int64_t before = me().score;
+        lay({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {24, 24, 23, 23});
+        click(0, 0);
+        click(1, 0);
+        wait(200);
+        EXPECT_EQ(::Game::phase, ::Game::Phase::GemDrop);
+        EXPECT_EQ(me().gems, c.after);
+        EXPECT_EQ(Specials::superGemDrop(), c.super);
+        EXPECT_EQ(me().score, before);
+        EXPECT_EQ(me().starSpeedY, 5.0f);   // the gem drop keeps the calm field
+        EXPECT_EQ(me().waveCleared, 0);
+    }
+    Specials::resetGemDrop();
 }
 
 // Single cards act alone; turned second they are free and leave the first
