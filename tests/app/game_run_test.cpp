@@ -97,9 +97,14 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndEndsOnEscape) {
         EXPECT_GT(litPixels(shot, 736, 0, 800, 600), 64 * 600 / 20);
     }
     // In play the formation fills the upper field and the ship with its
-    // flame stands at the bottom.
+    // flame stands at the bottom, unless a collected pickup started a bonus
+    // stage, whose screens show neither.
+    const bool stage = r.output.find("OPENING SONG memory") != std::string::npos ||
+                       r.output.find("OPENING SONG meteor") != std::string::npos ||
+                       r.output.find("OPENING SONG gems") != std::string::npos;
     for (const char* name : {"shot_00900.bmp", "shot_03650.bmp"}) {
         SCOPED_TRACE(name);
+        if (stage) break;
         Bitmap shot = readBitmap(work.file(name));
         EXPECT_GT(litPixels(shot, 64, 0, 736, 300), 1000);
         EXPECT_GT(litPixels(shot, 64, 520, 736, 600), 300);
