@@ -21,6 +21,7 @@ int mouseIdleFrames = 0;
 
 bool inputBlocked = false;
 int inputBlockedUntil = 0;
+bool escapeLatch = false;
 
 }  // namespace Game
 

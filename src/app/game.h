@@ -27,6 +27,7 @@ extern int mouseIdleFrames;
 
 extern bool inputBlocked;
 extern int inputBlockedUntil;    // ms
+extern bool escapeLatch;         // Escape was seen up since its last action (game, shop, menus)
 
 }  // namespace Game
 

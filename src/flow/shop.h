@@ -1,18 +1,40 @@
 #pragma once
-// The shop between levels.
+// The shop between levels: a panel slides over the frozen play field and
+// sells weapons, upgrades, lives and secrets from a table of 22 rows. It is
+// left by its EXIT SHOP row, by Escape, or by itself once the money falls to
+// 49 or less; a full set of six rank marks then leads to a promotion.
+#include <cstdint>
+
 namespace Shop {
-extern bool left;             // the shop was left in this game
-extern int itemCode;          // letter code of the last row offered, 83 at a game start
 
-extern int player;            // the slot served
+inline constexpr int kRows = 22;
 
-void releasePictures();
+extern int player;            // player slot served
+extern bool left;             // the shop was left in this game (saves-left bonus, cost of a save)
+extern int itemCode;          // letter code of the last row offered: rows 0..itemCode-66 are listed
+
+// The number of rows offered by an item code (1..22).
+int rowsOffered(int code);
+
 // The panel starts from the top on the next visit.
 void reset();
 // Opens the shop for `slot`, or for Game::current when -1.
 void enter(int slot);
-void screen();             // one frame of the shop
-// Opens the shop of a resumed saved game. Filled in by the shop code.
+// Opens the shop of slot 0 after a saved game was loaded.
 void enterSaved();
+void screen();                // one frame of the shop, as the screen function
+void releasePictures();       // at program exit
+
+// What the shop shows and holds, for the tests.
+int cursor();
+void setCursor(int row);
+bool leaving();
+bool secretOpen();
+float secretX();
+int secretShown();            // the secret of the last GAME SECRET, 0..30
+bool bonusGiven();            // the extra save of this visit was given
+int savesLeft();              // the logged-in profile's saves, read at entry
+bool saveFailed();            // the last F1 or F2 could not save
+uint32_t demoSkip();          // rows the pilot gave up on
 
 }  // namespace Shop
