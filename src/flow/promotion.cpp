@@ -8,6 +8,7 @@ bool planet = false;
 int fireShown = 0;
 int promoted = 0;
 
+void start(int slot) { (void)slot; }
 void drawPlanet() { }
 void drawCongratulations() { }
 void drawPausedPlanet() { }

@@ -9,6 +9,8 @@ extern bool planet;
 extern int fireShown;         // the fire prompt is due
 extern int promoted;          // player slot being promoted, 0..3
 
+// Begins the ceremony for the slot. Filled in by the ceremony code.
+void start(int slot);
 void drawPlanet();
 void drawCongratulations();
 void drawPausedPlanet();
