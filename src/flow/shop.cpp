@@ -276,6 +276,15 @@ void leave() {
     slideSound();
 }
 
+// A visit starts with the list in view: a game that ended while its last
+// visit was leaving or showing a secret must not carry that over.
+void openPanel() {
+    gSecretX = 500;
+    gSecretOpen = false;
+    gLeaving = false;
+    gSaveFailed = false;
+}
+
 void setUp() {
     gDemoSkip = 0;
     gAllItems = false;
@@ -1078,8 +1087,7 @@ void enter(int slot) {
     playShopMusic();
     Player& p = served();
     if (!p.autofireKept) p.autofire = p.superAutofire;
-    gSecretX = 500;
-    gSaveFailed = false;
+    openPanel();
     Game::phase = Game::Phase::Shop;
     Game::mouseActive = false;
 }
@@ -1095,8 +1103,7 @@ void enterSaved() {
     p.nextAutofireAt = Game::now;
     p.fireSoundAt = Game::now;
     if (p.level >= 101) Level::bulletSpeedDropWeight = 60;
-    gSecretX = 500;
-    gSaveFailed = false;
+    openPanel();
     Game::phase = Game::Phase::Shop;
     Game::mouseActive = false;
     DiscardLayers(true);

@@ -24,6 +24,7 @@ bool makeDirs(const std::string& path);
 void addPictures(PackEntries& pack);                 // pictures.cpp: kGraphics, splashes, hit masks
 void addFonts(PackEntries& pack);                    // fonts.cpp: the font sheets
 void addLevels(PackEntries& pack);                   // levels.cpp: level files, attack patterns
+void addShopPictures(PackEntries& pack);             // shop_pictures.cpp: item displays, secret screen and secrets
 bool writeSamples(const std::string& dataDir);       // samples.cpp: data/samples
 bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>
 bool writeMusic(const std::string& dataDir);         // music.cpp: data/music

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     DevData::addPictures(pack);
     DevData::addFonts(pack);
     DevData::addLevels(pack);
+    DevData::addShopPictures(pack);
     if (!DevData::writeFile(data + "/korvanth.pac", DevData::writeKvz1(pack))) {
         std::fprintf(stderr, "devdata: cannot write %s/korvanth.pac\n", data.c_str());
         return 1;
