@@ -468,7 +468,7 @@ Canvas secretPicture(int n) {
     std::snprintf(number, sizeof number, "SECRET %02d", n + 1);
     const float textX = n % 2 ? 20 : 150;
     textBox(c, bold(), number, textX, 30, 250, 40, 24, flat(mix(tint, rgb(1, 1, 1), 0.7f)));
-    textBox(c, font("DejaVuSans.ttf"), kSecretHints[n], textX - 10, 120, 270, 30, 10, flat(hex(0xE8E8F8)));
+    textBox(c, font("DejaVuSans.ttf"), kSecretHints[n], textX - 10, 116, 270, 34, 12, flat(hex(0xE8E8F8)));
     fillRect(c, textX + 20, 80, 210, 1, withAlpha(tint, 0.8f));
     return c;
 }
