@@ -1166,7 +1166,5 @@ int savesLeft() { return gSavesLeft; }
 bool saveFailed() { return gSaveFailed; }
 uint32_t demoSkip() { return gDemoSkip; }
 
-// Filled in by the shop code.
-void enterSaved() { }
 
 }  // namespace Shop
