@@ -423,9 +423,8 @@ void drawStats(int x0, int y0) {
     else
         std::snprintf(text, sizeof text, "HIT PERCENTAGE : %d %%", (int)((double)p.shotsHit / p.shotsFired * 100.0));
     DrawTextSmallAlt(text, x0 + 296, y0 + 483, 1);
-    uint16_t played[8] = {};
-    Hiscore::fromFileTime(Gameplay::shopClock(), played);
-    std::snprintf(text, sizeof text, "GAME TIME : %1d H  %1d M  %1d Sec", played[4], played[5], played[6]);
+    const Hiscore::CivilTime played = Hiscore::fromFileTime(Gameplay::shopClock());
+    std::snprintf(text, sizeof text, "GAME TIME : %1d H  %1d M  %1d Sec", played.hour, played.minute, played.second);
     DrawTextSmallAlt(text, x0 + 116, y0 + 491, 1);
     SDL_Time nowTime = 0;
     SDL_DateTime clock = {};

@@ -2,6 +2,8 @@
 // nothing, which is what the callers expect for slot -1.
 #include "records/profile_stats.h"
 
+#include "records/profiles.h"
+
 #include <climits>
 #include <cmath>
 
@@ -14,7 +16,15 @@ int value = 0;
 char text[64] = "";
 
 bool gameMayWrite() { return true; }
-void commit(int slot) { (void)slot; }
+// A change to the open profile is kept only when the game may write records.
+void commit(int slot) {
+    if (!gameMayWrite()) {
+        Profiles::close();
+        return;
+    }
+    Profiles::store(slot);
+    Profiles::save(slot);
+}
 void startRewards() { }
 void levelsPlayed() { }
 void gameOver() { }

@@ -91,18 +91,6 @@ struct ShopTest : FlowFixture::Game {
     }
 };
 
-// Profiles keep their blocks only once the profile store is in place.
-bool profilesKeepBlocks() {
-    Profiles::open(0);
-    Profiles::intAt(Profiles::Block::planetStage) = 2;
-    Profiles::store(0);
-    Profiles::open(0);
-    const bool kept = Profiles::intAt(Profiles::Block::planetStage) == 2;
-    Profiles::intAt(Profiles::Block::planetStage) = 0;
-    Profiles::store(0);
-    return kept;
-}
-
 // Logs profile 0 in with the given fields (key, value).
 void logIn(const std::vector<std::pair<uint32_t, int>>& fields) {
     Profiles::open(0);
@@ -290,7 +278,6 @@ TEST_F(ShopTest, RowsOfferedFollowTheItemCodeAndAutoPlay) {
 }
 
 TEST_F(ShopTest, ItemCodeRisesWithTheBestHitPercentage) {
-    if (!profilesKeepBlocks()) GTEST_SKIP() << "profile slots do not keep their blocks yet";
     TestSupport::TempDir data;
     TestSupport::EnvGuard env("KORVANTH_DATA", data.path().c_str());
     struct Case {
@@ -312,7 +299,6 @@ TEST_F(ShopTest, ItemCodeRisesWithTheBestHitPercentage) {
 }
 
 TEST_F(ShopTest, EveryTwoHundredFiftiethLevelGivesOneExtraSavePerVisit) {
-    if (!profilesKeepBlocks()) GTEST_SKIP() << "profile slots do not keep their blocks yet";
     TestSupport::TempDir data;
     TestSupport::EnvGuard env("KORVANTH_DATA", data.path().c_str());
     struct Case {
@@ -409,7 +395,6 @@ TEST_F(ShopTest, TogetherModeHandsTheShopToPlayerTwo) {
 }
 
 TEST_F(ShopTest, AFailedSaveKeepsTheGameInTheShop) {
-    if (!profilesKeepBlocks()) GTEST_SKIP() << "profile slots do not keep their blocks yet";
     TestSupport::TempDir data;
     // A file where the data folder should be: nothing can be written below it.
     TestSupport::writeText(data.file("blocked"), "x");
