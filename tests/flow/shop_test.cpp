@@ -60,6 +60,8 @@ struct ShopTest : FlowFixture::Game {
         unsetenv("KORVANTH_KEYS");
         InputScript::reloadFromEnvironment();
         Profiles::current = -1;
+        Profiles::close();
+        Profiles::store(0);   // the slot the tests log in goes back to empty
         Gfx::butikk3 = nullptr;
         Gfx::flare[10] = nullptr;
         FlowFixture::Game::TearDown();
@@ -91,9 +93,9 @@ struct ShopTest : FlowFixture::Game {
     }
 };
 
-// Logs profile 0 in with the given fields (key, value).
+// Logs profile 0 in with a fresh block holding the given fields (key, value).
 void logIn(const std::vector<std::pair<uint32_t, int>>& fields) {
-    Profiles::open(0);
+    Profiles::close();
     for (auto [key, value] : fields) Profiles::intAt(key) = value;
     Profiles::store(0);
     Profiles::current = 0;
@@ -417,3 +419,35 @@ TEST_F(ShopTest, AFailedSaveKeepsTheGameInTheShop) {
 }
 
 }  // namespace
+
+TEST_F(ShopTest, GameSecretChoosesBySecretsShownAndPlanetStage) {
+    TestSupport::TempDir data;
+    TestSupport::EnvGuard env("KORVANTH_DATA", data.path().c_str());
+    player().money = 5000;
+    open();
+    std::vector<int> shown;
+    for (int i = 0; i < 20; ++i) {
+        buy(13);
+        shown.push_back(Shop::secretShown());
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i], 0);
+        EXPECT_LT(shown[i], 30);
+        if (i >= 1) {
+            EXPECT_NE(shown[i], shown[i - 1]);
+        }
+        if (i >= 2) {
+            EXPECT_NE(shown[i], shown[i - 2]);
+        }
+    }
+    logIn({{Profiles::Block::planetStage, 2}});
+    for (int i = 0; i < 3; ++i) {
+        buy(13);
+        EXPECT_EQ(Shop::secretShown(), 30);
+    }
+    logIn({{Profiles::Block::planetStage, 2}, {Profiles::Block::statsHidden, 1}});
+    buy(13);
+    EXPECT_LT(Shop::secretShown(), 30);
+    // Without the secret screen's picture nothing was sold.
+    EXPECT_EQ(player().money, 5000);
+}
