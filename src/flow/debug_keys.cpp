@@ -1,27 +1,232 @@
-// Debug and test mode switches from the command line and the environment.
-// The debug keys themselves are not here yet: they answer "nothing done".
+// Debug and test mode: the switches from the command line and the
+// environment, god mode, the drop boost, the function keys and the debug
+// dialog that edits the active player's ship.
 #include "flow/debug_keys.h"
 
+#include "app/game.h"
+#include "audio/sfx.h"
+#include "flow/game_phases.h"
+#include "flow/game_screen.h"
+#include "flow/update_phase.h"
+#include "frontend/dialogs.h"
 #include "online/net_duel.h"
+#include "platform/legacy_key.h"
+#include "platform/platform.h"
+#include "play/effects.h"
+#include "play/player.h"
 #include "resources/port_settings.h"
 
+#include <SDL3/SDL_log.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace DebugKeys {
 
 namespace {
+
+constexpr int kWeapons = 10;
+constexpr int kInput = 0;        // the dialog's only text input
+constexpr int kLines = 10;
+
 bool gOverride = false;
 bool gTest = false;
 bool gCheated = false;
 bool gGod = false;
+int gDrops = 0;
+int gDialog = -1;
+bool gResumeOnClose = true;
+bool gLatchD = true;
+bool latchWeapon = false, latchLevel = false, latchGod = false;
 
-// An optional sign and the leading digits; 0 when there are none.
+// An optional sign and the leading digits; 0 when there are none. Values
+// beyond an int read as 0 so that they fail every range check.
 long envInteger(const char* name, bool& set) {
     const char* value = std::getenv(name);
     set = value != nullptr;
-    return value ? std::strtol(value, nullptr, 10) : 0;
+    if (!value) return 0;
+    long n = std::strtol(value, nullptr, 10);
+    return (n < -2147483647L || n > 2147483647L) ? 0 : n;
 }
+
+Player& active() { return Game::players[Game::current & 3]; }
+
+bool inLevelPhase() { return Game::phase == Game::Phase::GetReady || Game::phase == Game::Phase::Playing; }
+
+// Wraps any stored weapon, even one out of range, into 0..9.
+int16_t weaponStep(int weapon, int step) {
+    return int16_t(((weapon + step) % kWeapons + kWeapons) % kWeapons);
+}
+
+// Testers read the notices in the log as well as on the screen.
+void say(const char* text) {
+    Gameplay::showHotkeyText(text);
+    SDL_Log("%s", text);
+}
+
+void notice(const char* format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    say(text);
+}
+
+// Acts once per press: the latch holds while the key stays down.
+bool fresh(int key, bool& held) {
+    if (!Platform::isKeyDown(key)) {
+        held = false;
+        return false;
+    }
+    if (held) return false;
+    held = true;
+    return true;
+}
+
+void levelStep() {
+    Gameplay::nextLevel();
+    notice("DEBUG : ON TO LEVEL %d", active().level);
+}
+
+void shieldOff(Player& p) {
+    p.shieldUntil = 0;
+    Sfx::shieldChannel = StopLoop(Sfx::shieldChannel);
+}
+
+void refresh() {
+    const Player& p = active();
+    char lines[kLines][48];
+    std::snprintf(lines[0], 48, "WEAPON        :%d", p.weapon);
+    std::snprintf(lines[1], 48, "BULLETS       :%d", p.bullets);
+    std::snprintf(lines[2], 48, "SHIP SPEED    :%.1f", double(p.speed));
+    std::snprintf(lines[3], 48, "ROCKETS       :%d", p.rockets);
+    std::snprintf(lines[4], 48, "LIVES         :%d", p.lives);
+    std::snprintf(lines[5], 48, "SHIELD        :%s", p.shieldUntil != 0 ? "ON" : "OFF");
+    std::snprintf(lines[6], 48, "ITEM DROPS    :%s", kNames[gDrops & 3]);
+    std::snprintf(lines[7], 48, "GOD MODE      :%s", gGod ? "ON" : "OFF");
+    std::snprintf(lines[8], 48, "LEVEL         :%d", p.level);
+    std::snprintf(lines[9], 48, "GO TO LEVEL   :");
+    for (int i = 0; i < kLines; ++i) DialogSetText(gDialog, i + 1, lines[i]);
+}
+
+void openDialog() {
+    DialogCloseAll();
+    Game::mouseActive = true;
+    gResumeOnClose = Game::phase != Game::Phase::Paused;
+    Gameplay::Pause();
+    gDialog = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 292, Dialogs::Style::Sliding);
+    if (gDialog == -1) {
+        Gameplay::Resume();
+        return;
+    }
+    DialogAddText(Dialogs::kCentred, 20, gDialog, "DEBUG", 4);
+    for (int i = 0; i < kLines; ++i) DialogAddText(40, 52 + 20 * i, gDialog, "", 3);
+    struct ButtonAt { int id; const char* label; int x, y; };
+    static const ButtonAt kButtons[] = {
+        {Button::WeaponDown, " - ", 272, 48},   {Button::WeaponUp, " + ", 320, 48},
+        {Button::BulletsDown, " - ", 272, 68},  {Button::BulletsUp, " + ", 320, 68},
+        {Button::SpeedDown, " - ", 272, 88},    {Button::SpeedUp, " + ", 320, 88},
+        {Button::Rockets, "   +10   ", 272, 108}, {Button::Lives, "   +1    ", 272, 128},
+        {Button::Shield, " TOGGLE  ", 272, 148}, {Button::Drops, "  NEXT   ", 272, 168},
+        {Button::God, " TOGGLE  ", 272, 188},    {Button::LevelDown, " - ", 272, 208},
+        {Button::LevelUp, " + ", 320, 208},
+    };
+    for (const ButtonAt& b : kButtons) DialogAddButton(b.x, b.y, gDialog, b.id, b.label, 3);
+    DialogAddInput(168, 232, gDialog, 3, false, 3, false);
+    DialogInputDigitsOnly(gDialog, kInput);
+    DialogAddButton(272, 228, gDialog, Button::Go, "   GO    ", 3);
+    DialogAddButton(53, 256, gDialog, Button::DebugOff, " DEBUG OFF ", 3);
+    DialogAddButton(173, 256, gDialog, Button::Reset, "   RESET   ", 3);
+    DialogAddButton(293, 256, gDialog, Button::Close, "   CLOSE   ", 3);
+    DialogSetDefaultButton(gDialog, Button::Go);
+    DialogSelectButton(gDialog, Button::WeaponUp);
+    refresh();
+}
+
+void closeDialog() {
+    if (gResumeOnClose) Gameplay::Resume();
+    PlayDialogClose();
+    DialogCloseAll();
+    Dialogs::clickedButton = Dialogs::clickedDialog = -1;
+    gDialog = -1;
+}
+
+// The GO button: a level of 1..999 is gone to, an empty field closes the
+// dialog, anything else is cleared for another try.
+bool goToLevel(Player& p) {
+    const char* text = DialogInputText(gDialog, kInput);
+    if (text[0] == 0) {
+        closeDialog();
+        return true;
+    }
+    const long n = std::strtol(text, nullptr, 10);
+    if (n < kLevelMin || n > kLevelMax) {
+        DialogClearInput(gDialog, kInput);
+        return false;
+    }
+    closeDialog();
+    if (inLevelPhase()) {
+        p.level = int(n) - 1;
+        levelStep();
+    }
+    return true;
+}
+
+// Applies one button; true when it closed the dialog.
+bool act(int id, Player& p) {
+    switch (id) {
+    case Button::WeaponDown: p.weapon = weaponStep(p.weapon, -1); break;
+    case Button::WeaponUp: p.weapon = weaponStep(p.weapon, 1); break;
+    case Button::BulletsDown: if (p.bullets >= 2) p.bullets -= 1; break;
+    case Button::BulletsUp: if (p.bullets <= 99) p.bullets += 1; break;
+    case Button::SpeedDown: p.speed = std::max(1.0f, p.speed - 1.0f); break;
+    case Button::SpeedUp: p.speed = std::min(14.0f, p.speed + 1.0f); break;
+    case Button::Rockets: if (p.rockets <= 98) p.rockets = std::min(p.rockets, 89) + 10; break;
+    case Button::Lives: if (p.lives <= 8) p.lives += 1; break;
+    case Button::Shield:
+        if (p.shieldUntil != 0) {
+            shieldOff(p);
+        } else {
+            p.shieldUntil = Game::now + p.powerupSeconds * 1000;
+            Sfx::shieldChannel = PlayLoopEx(Sfx::shieldChannel, Sfx::shieldHum, -1, 180, 0);
+        }
+        break;
+    case Button::Drops: gDrops = (gDrops + 1) % 4; break;
+    case Button::God: gGod = !gGod; break;
+    case Button::LevelDown:
+        if (p.level < 2) break;
+        closeDialog();
+        if (inLevelPhase()) {
+            p.level -= 2;
+            levelStep();
+        }
+        return true;
+    case Button::LevelUp:
+        closeDialog();
+        if (inLevelPhase()) levelStep();
+        return true;
+    case Button::Go: return goToLevel(p);
+    case Button::Reset:
+        p.weapon = 0;
+        p.bullets = 8;
+        p.speed = Gameplay::difficulty.shipSpeed;
+        if (p.shieldUntil != 0) shieldOff(p);
+        gDrops = 0;
+        gGod = false;
+        break;
+    case Button::DebugOff:
+        closeDialog();
+        gGod = false;
+        gDrops = 0;
+        if (enabled()) toggle();
+        say("DEBUG : OFF");
+        return true;
+    case Button::Close: closeDialog(); return true;
+    default: break;
+    }
+    return false;
+}
+
 }  // namespace
 
 void readArguments(int argc, char** argv) {
@@ -38,8 +243,8 @@ bool testMode() { return gTest; }
 int startLevel() {
     if (!gTest) return 1;
     bool set = false;
-    long level = envInteger("KORVANTH_LEVEL", set);
-    return (set && level >= 1 && level <= 999) ? (int)level : 1;
+    const long level = envInteger("KORVANTH_LEVEL", set);
+    return (set && level >= kLevelMin && level <= kLevelMax) ? int(level) : 1;
 }
 
 bool enabled() {
@@ -51,14 +256,93 @@ void toggle() {
     gOverride = false;
     PortSettings::setDebugMode(!enabled());
 }
-bool startGame() { gCheated = enabled(); return gCheated; }
+
+bool startGame() {
+    gCheated = enabled();
+    return gCheated;
+}
+
 bool cheated() { return gCheated; }
 bool god() { return enabled() && gGod; }
-void shieldCatch(float x, float y) { (void)x; (void)y; }
-void keepShield() { }
-int dropBelow(int n) { return n; }
-bool gameKeys() { return false; }
-bool dialogOpen() { return false; }
-bool dialogFrame() { return false; }
+
+void shieldCatch(float x, float y) {
+    SpawnDebris(x + 20, y + 13, 500, 255, 0, 0);
+    PlaySampleEx(Sfx::explo2, -1, 255, PanAt(int(x)));
+}
+
+void keepShield() {
+    if (!god()) return;
+    for (int slot = 0; slot < 2; ++slot) {
+        if (Game::current != slot && Game::mode != Game::Mode::Together) continue;
+        Player& p = Game::players[slot];
+        if (p.shieldUntil != 0 && !p.dying) p.shieldUntil = Game::now + p.powerupSeconds * 1000;
+    }
+}
+
+int dropBelow(int n) {
+    if (!enabled() || gDrops == 0) return n;
+    return ((n - 1) << gDrops) + 1;
+}
+
+bool gameKeys() {
+    if (!enabled()) return false;
+    Player& p = active();
+    if (fresh(LegacyKey::F8, latchWeapon)) {
+        p.weapon = weaponStep(p.weapon, 1);
+        notice("DEBUG : WEAPON %d", p.weapon);
+    }
+    if (fresh(LegacyKey::F9, latchLevel) && inLevelPhase()) levelStep();
+    if (fresh(LegacyKey::F10, latchGod)) {
+        gGod = !gGod;
+        say(gGod ? "DEBUG : GOD MODE ON" : "DEBUG : GOD MODE OFF");
+    }
+    if (!Platform::isKeyDown(LegacyKey::D)) {
+        gLatchD = true;
+    } else if (gLatchD) {
+        gLatchD = false;
+        if (!Gameplay::showDemo && Game::phase != Game::Phase::Paused) openDialog();
+    }
+    return true;
+}
+
+bool dialogOpen() { return gDialog != -1; }
+
+bool dialogFrame() {
+    if (gDialog == -1) return false;
+    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY) DialogClearSelection();
+    if (!Platform::isKeyDown(LegacyKey::Escape)) {
+        Game::escapeLatch = true;
+    } else if (Game::escapeLatch) {
+        Game::escapeLatch = false;
+        closeDialog();
+        return true;
+    }
+    if (!Platform::isKeyDown(LegacyKey::D)) {
+        gLatchD = true;
+    } else if (gLatchD) {
+        gLatchD = false;
+        closeDialog();
+        return true;
+    }
+    DialogInput();
+    if (Dialogs::clickedButton == -1) return true;
+    const int id = Dialogs::clickedButton;
+    Dialogs::clickedButton = Dialogs::clickedDialog = -1;
+    if (id < Button::WeaponUp || id > Button::Go) return true;
+    if (!act(id, active())) refresh();
+    return true;
+}
+
+int drops() { return gDrops; }
+bool godFlag() { return gGod; }
+
+void reset() {
+    gOverride = gTest = gCheated = gGod = false;
+    gDrops = 0;
+    gDialog = -1;
+    gResumeOnClose = true;
+    gLatchD = true;
+    latchWeapon = latchLevel = latchGod = false;
+}
 
 }  // namespace DebugKeys

@@ -1,44 +1,440 @@
-// Stand-in hotkeys until the quit dialog exists: Escape leaves the program
-// at once and P pauses; no other hotkey acts yet.
+// The keys that change settings during a game, restart the music, pause,
+// open the profile overview and ask whether to quit; and the quit dialog.
 #include "flow/hotkeys.h"
 
+#include "app/game.h"
+#include "audio/music.h"
+#include "audio/sfx.h"
+#include "audio/voices.h"
+#include "flow/debug_keys.h"
 #include "flow/game_phases.h"
+#include "flow/game_screen.h"
+#include "frontend/dialogs.h"
+#include "frontend/stars.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
+#include "play/bullets.h"
+#include "play/effects.h"
+#include "play/player.h"
+#include "play/ship_input.h"
+#include "records/profile_screens.h"
+#include "records/profile_stats.h"
+#include "records/profiles.h"
+#include "resources/layers.h"
+#include "resources/settings.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace Gameplay {
 
 namespace {
-bool gEscapeArmed = false;
-}  // namespace
 
-void hotkeys() {
-    // Escape held from before the game must be let go first.
-    bool escape = Platform::isKeyDown(LegacyKey::Escape);
-    if (escape && gEscapeArmed) {
-        gEscapeArmed = false;
-        if (showDemo) ReturnToTitle();
-        else QuitToWindows();
-        return;
+constexpr int kLastVoicePack = 99;    // the V key cycles the packs 1..99
+constexpr int kVoiceWraps = 3;
+constexpr int kRetireFrames = 3;
+
+bool gF6Latch = false;
+bool gQuitDialogOpen = false;
+bool gOverviewOpen = false;
+uint32_t gOverviewTabAt = 0;
+bool gOverviewTabLatch = false;
+bool gViewingOther = false;
+
+// Armed while the key is up: true once per press.
+struct Latch {
+    bool armed = false;
+    bool fresh(bool down) {
+        const bool act = down && armed;
+        armed = !down;
+        return act;
     }
-    if (!escape) gEscapeArmed = true;
-    if (Platform::isKeyDown(LegacyKey::P)) {
-        if (!gPLatch) {
-            gPLatch = true;
-            if (showDemo) ReturnToTitle();
-            else Pause();
-        }
+};
+Latch gB, gV, gF, gI, gZ, gM, gU;
+
+bool down(int key) { return Platform::isKeyDown(key); }
+bool shift() { return down(LegacyKey::LShift) || down(LegacyKey::RShift); }
+bool alt() { return down(LegacyKey::Alt); }
+bool hotkey(int key) { return down(key) && notPlayerKey(key); }
+bool passed(uint32_t at) { return at < (uint32_t)Game::now; }
+bool ownGame() { return Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial; }
+Player& active() { return Game::players[Game::current & 3]; }
+
+void notice(const char* format, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    showHotkeyText(text);
+}
+
+// The current screen drawn and shown at once, outside the main loop.
+void presentNow() {
+    if (Game::screen) Game::screen();
+    FlushAllLayers();
+    Platform::flipBackBuffer();
+    Platform::processEvents();
+}
+
+void confirmQuitGame() {
+    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 200, 140, Dialogs::Style::Sliding);
+    if (d == -1) return;
+    DialogAddText(Dialogs::kCentred, 20, d, "QUIT GAME?", 4);
+    DialogAddButton(Dialogs::kCentred, 40, d, QuitButton::QuitGame, "QUIT CURRENT GAME", 3);
+    DialogAddButton(Dialogs::kCentred, 60, d, QuitButton::Retire, "RETIRE FROM  GAME", 3);
+    DialogAddButton(Dialogs::kCentred, 80, d, QuitButton::QuitToSystem, " QUIT TO WINDOWS ", 3);
+    DialogAddButton(Dialogs::kCentred, 100, d, QuitButton::Continue, "  CONTINUE GAME  ", 3);
+    DialogSetDefaultButton(d, QuitButton::QuitGame);
+    DialogSelectButton(d, QuitButton::QuitGame);
+}
+
+void restartMusic() {
+    if (Game::mode == Game::Mode::TimeTrial) {
+        Game::musicKind = Game::MusicTimeTrial;
+        PlayMusicTrack("timetrial");
     } else {
-        gPLatch = false;
+        Game::musicKind = Game::MusicGame;
+        PlayMusicTrack("korvanth");
     }
 }
 
-bool quitDialogInput() { return true; }
-void profileOverviewInput() { }
-bool quitDialogOpen() { return false; }
-bool profileOverviewOpen() { return false; }
-// Filled in by the hotkeys code.
-void openQuitDialog() { }
+void escapeKey() {
+    if (!down(LegacyKey::Escape)) {
+        Game::escapeLatch = true;
+        return;
+    }
+    if (!Game::escapeLatch) return;
+    Game::escapeLatch = false;
+    if (showDemo) {
+        ReturnToTitle();
+        return;
+    }
+    gOverviewOpen = false;
+    openQuitDialog();
+}
+
+void backgroundKey() {
+    if (!gB.fresh(hotkey(LegacyKey::B))) return;
+    if (shift()) {
+        BackgroundLightUp();
+        notice("BACKGROUND LIGHT : %d", (Settings::getInt(Settings::backgroundBrightness) - 40) / 15 + 1);
+    } else if (!alt()) {
+        CycleBorder();
+        static const char* const kBorders[3] = {"BORDER : SCROLLING IS ON", "BORDER : SCROLLING IS OFF",
+                                                "BORDER : BLACK BORDER"};
+        const int mode = *Settings::byteAt(Settings::borderMode);
+        if (mode <= 2) showHotkeyText(kBorders[mode]);
+    } else {
+        const int on = Settings::getInt(Settings::background) == 0 ? 1 : 0;
+        Settings::setInt(Settings::background, on);
+        showHotkeyText(on ? "BACKGROUND NEBULA ON" : "BACKGROUND NEBULA OFF");
+    }
+    PlayMenuClick();
+}
+
+void pauseKeys() {
+    if (!down(LegacyKey::P)) {
+        gPLatch = false;
+    } else if (!gPLatch) {
+        gPLatch = true;
+        if (showDemo) ReturnToTitle();
+        else Pause();
+    }
+    Player& p = active();
+    if (!IsPauseDown(Game::current & 3)) {
+        p.pauseReleased = 1;
+    } else if (p.pauseReleased) {
+        p.pauseReleased = 0;
+        if (showDemo) ReturnToTitle();
+        else Pause();
+    }
+}
+
+void openOverview() {
+    if (Profiles::current == -1 || !ownGame()) return;
+    ProfileStats::saveAll(false);
+    gOverviewOpen = true;
+    Pause();
+    gViewingOther = false;
+    ShowProfileOverview(true);
+    gOverviewTabAt = (uint32_t)Game::now + kOverviewLockMs;
+}
+
+bool overviewMayToggle() { return passed(gOverviewTabAt) && !showDemo; }
+
+void overviewKeys() {
+    const bool tab = down(LegacyKey::Tab);
+    if (!tab) gOverviewTabLatch = true;
+    else if (!alt() && !gOverviewOpen && overviewMayToggle() && gOverviewTabLatch) {
+        gOverviewTabLatch = false;
+        openOverview();
+    }
+    Player& p = active();
+    if (!IsProfileKeyDown(Game::current & 3)) p.profileKeyReleased = 1;
+    else if (!gOverviewOpen && overviewMayToggle() && p.profileKeyReleased) {
+        p.profileKeyReleased = 0;
+        openOverview();
+    }
+}
+
+// The pack number the V key starts from and where it is kept.
+bool voiceFromProfile() { return Profiles::current != -1 && ownGame() && !showDemo; }
+
+int currentVoicePack() {
+    if (!voiceFromProfile()) return Settings::getInt(Settings::voicePack);
+    Profiles::open(Profiles::current);
+    const int n = Profiles::intAt(Profiles::Block::voicePack);
+    Profiles::close();
+    return n;
+}
+
+void storeVoicePack(int n) {
+    if (!voiceFromProfile()) {
+        Settings::setInt(Settings::voicePack, n);
+        return;
+    }
+    Profiles::open(Profiles::current);
+    Profiles::intAt(Profiles::Block::voicePack) = n;
+    Profiles::store(Profiles::current);
+    Profiles::save(Profiles::current);
+}
+
+// The next pack after `from` that exists, counting 1..99 round; 0 when none.
+int nextVoicePack(int from) {
+    int n = (from >= 1 && from <= kLastVoicePack) ? from : 0;
+    for (int step = 0; step < kVoiceWraps * kLastVoicePack; ++step) {
+        n = n >= kLastVoicePack ? 1 : n + 1;
+        if (Voices::packExists(n)) return n;
+    }
+    return 0;
+}
+
+void voiceKey() {
+    if (!gV.fresh(hotkey(LegacyKey::V) && !alt())) return;
+    Settings::setInt(Settings::voiceMessages, 1);
+    Voices::clearQueue();
+    const int n = nextVoicePack(currentVoicePack());
+    if (n == 0) return;
+    storeVoicePack(n);
+    char text[64];
+    std::snprintf(text, sizeof text, "*  L O A D I N G   V O I C E  *  :%d", n);
+    showMessage(text, 2, (uint32_t)Game::now + 1000);
+    presentNow();
+    Voices::load();
+    Voices::playNow(Voices::sample("getready"));
+}
+
+// A float setting moved by `step` each frame while the key is held, down
+// with Shift.
+bool floatSetting(int key, uint32_t field, float step, float low, float high, const char* format) {
+    if (!hotkey(key)) return false;
+    const float v = Settings::getFloat(field) + (shift() ? -step : step);
+    Settings::setFloat(field, std::clamp(v, low, high));
+    notice(format, int(Settings::getFloat(field)));
+    return true;
+}
+
+void effectKeys() {
+    if (floatSetting(LegacyKey::E, Settings::explosionSparks, 2.0f, 10.0f, 150.0f, "MAX EXPLOSION SPARKS:%d"))
+        Effects::UpdateSparksMin();
+    floatSetting(LegacyKey::N, Settings::starCount, 10.0f, 50.0f, 3000.0f, "NUMBERS OF STARS : %d");
+}
+
+void flareKey() {
+    if (!gF.fresh(hotkey(LegacyKey::F) && !DialogIsOpen())) return;
+    if (shift() && alt()) {
+        showHotkeyText(showFrameRate ? "HIDE FRAME RATE" : "SHOW FRAME RATE");
+        showFrameRate = !showFrameRate;
+        PlayMenuClick();
+    } else if (!shift() && !alt()) {
+        const int on = Settings::getInt(Settings::flareEffects) == 0 ? 1 : 0;
+        Settings::setInt(Settings::flareEffects, on);
+        showHotkeyText(on ? "USE FLARE EFFECTS" : "NO FLARE EFFECTS");
+        PlayMenuClick();
+    }
+}
+
+void displayKeys() {
+    if (gI.fresh(hotkey(LegacyKey::I))) {
+        PlayMenuClick();
+        uint8_t& v = *Settings::byteAt(Settings::bulletIntensity);
+        v = v >= 2 ? 0 : uint8_t(v + 1);
+        static const char* const kNames[3] = {"BULLET INTENSITY :NORMAL", "BULLET INTENSITY :BRIGHT",
+                                              "BULLET INTENSITY :FLARE FX"};
+        showHotkeyText(kNames[v]);
+        Bullets::bright = v == 1;
+    }
+    if (gZ.fresh(hotkey(LegacyKey::Z))) {
+        const int style = Settings::getInt(Settings::starStyle) == 0 ? 1 : 0;
+        Settings::setInt(Settings::starStyle, style);
+        DrawStars = style == 1 ? DrawMovingPixelStars : DrawSpriteStars;
+        PlayMenuClick();
+        showHotkeyText(style == 1 ? "POINT STARS ON" : "FLARE STARS ON");
+    }
+    if (gM.fresh(hotkey(LegacyKey::M))) {
+        NextMusicMode();
+        PlayMenuClick();
+    }
+    if (gU.fresh(hotkey(LegacyKey::U))) {
+        const int on = Settings::getInt(Settings::voiceMessages) == 0 ? 1 : 0;
+        Settings::setInt(Settings::voiceMessages, on);
+        showHotkeyText(on ? "VOICE ON" : "VOICE OFF");
+        PlayMenuClick();
+    }
+}
+
+// A volume index 0..255 stepped by one each frame while a key is held; a
+// step down that leaves less than 2 goes to 0.
+bool volumeKeys(uint32_t field, int downKey, int upKey, const char* format) {
+    const bool lower = hotkey(downKey), raise = hotkey(upKey);
+    if (!lower && !raise) return false;
+    int v = std::clamp(Settings::getInt(field), 0, 255);
+    if (lower) {
+        v -= 1;
+        if (v < 2) v = 0;
+    }
+    if (raise) v = std::min(v + 1, 255);
+    Settings::setInt(field, v);
+    notice(format, int(v / 2.55));
+    return true;
+}
+
+void volumeAndMusicKeys() {
+    if (volumeKeys(Settings::effectVolume, LegacyKey::PageDown, LegacyKey::PageUp, "EFFECT VOLUM : %d"))
+        SetSoundVolume(Settings::getInt(Settings::effectVolume));
+    if (volumeKeys(Settings::musicVolume, LegacyKey::KpMinus, LegacyKey::KpPlus, "MUSIC VOLUM : %d"))
+        ApplyMusicVolume();
+    if (hotkey(LegacyKey::KpMultiply)) PlayMusicTrack(Game::currentSong.c_str());
+    if (volumeKeys(Settings::voiceVolume, LegacyKey::End, LegacyKey::Home, "VOICE VOLUM : %d"))
+        SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
+}
+
+void closeQuitDialog() {
+    PlayDialogClose();
+    DialogCloseAll();
+    gQuitDialogOpen = false;
+}
+
+void closeOverview() {
+    Resume();
+    PlayDialogClose();
+    DialogCloseAll();
+    gOverviewOpen = false;
+    Game::mouseActive = false;
+    gOverviewTabAt = (uint32_t)Game::now + kOverviewLockMs;
+}
+
+// Key bindings of the six ship actions of one player row.
+bool bindsKey(int slot, int key) {
+    static const uint32_t kRows[6] = {Settings::keyLeft, Settings::keyRight, Settings::keyDown,
+                                      Settings::keyUp,   Settings::keyFire,  Settings::keyRocket};
+    if (Game::players[slot].inputDevice != 0) return false;
+    for (uint32_t row : kRows)
+        if (Settings::getInt(row + 4 * uint32_t(slot)) == key) return true;
+    return false;
+}
+
+}  // namespace
+
+bool notPlayerKey(int key) {
+    if (bindsKey(0, key)) return false;
+    const bool two = Game::mode == Game::Mode::Turns || Game::mode == Game::Mode::Together;
+    return !(two && bindsKey(1, key));
+}
+
+void hotkeys() {
+    DebugKeys::gameKeys();
+    if (!down(LegacyKey::F6)) {
+        gF6Latch = false;
+    } else if (!gF6Latch) {
+        gF6Latch = true;
+        restartMusic();
+    }
+    escapeKey();
+    backgroundKey();
+    pauseKeys();
+    overviewKeys();
+    voiceKey();
+    effectKeys();
+    flareKey();
+    displayKeys();
+    volumeAndMusicKeys();
+}
+
+void openQuitDialog() {
+    DialogCloseAll();
+    gQuitDialogOpen = true;
+    Game::mouseActive = true;
+    Pause();
+    confirmQuitGame();
+}
+
+bool quitDialogInput() {
+    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY) DialogClearSelection();
+    if (!down(LegacyKey::Escape)) {
+        Game::escapeLatch = true;
+    } else if (Game::escapeLatch) {
+        Game::escapeLatch = false;
+        Resume();
+        closeQuitDialog();
+        Game::mouseActive = false;
+        return true;
+    }
+    DialogInput();
+    const int id = Dialogs::clickedButton;
+    if (id != QuitButton::QuitGame && id != QuitButton::Retire && id != QuitButton::QuitToSystem &&
+        id != QuitButton::Continue)
+        return true;
+    Dialogs::clickedButton = Dialogs::clickedDialog = -1;
+    gQuitDialogOpen = false;
+    switch (id) {
+    case QuitButton::QuitGame:
+        Resume();
+        closeQuitDialog();
+        ReturnToTitle();
+        demo = false;
+        return true;
+    case QuitButton::Retire:
+        Resume();
+        closeQuitDialog();
+        for (int i = 0; i < kRetireFrames; ++i) presentNow();
+        showGameOver();
+        return true;
+    case QuitButton::QuitToSystem:
+        QuitToWindows();
+        return false;
+    default:
+        if (Game::phase != Game::Phase::Title) Resume();
+        closeQuitDialog();
+        return true;
+    }
+}
+
+void profileOverviewInput() {
+    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY) DialogClearSelection();
+    DialogInput();
+    if (!down(LegacyKey::Tab)) {
+        gOverviewTabLatch = true;
+    } else if (!alt() && overviewMayToggle() && gOverviewTabLatch) {
+        gOverviewTabLatch = false;
+        closeOverview();
+        return;
+    }
+    Player& p = active();
+    if (!IsProfileKeyDown(Game::current & 3)) {
+        p.profileKeyReleased = 1;
+    } else if (passed(gOverviewTabAt) && p.profileKeyReleased) {
+        p.profileKeyReleased = 0;
+        closeOverview();
+    }
+}
+
+bool quitDialogOpen() { return gQuitDialogOpen; }
+bool profileOverviewOpen() { return gOverviewOpen; }
+
+void resetHotkeys() {
+    gF6Latch = gQuitDialogOpen = gOverviewOpen = gOverviewTabLatch = gViewingOther = false;
+    gOverviewTabAt = 0;
+    for (Latch* l : {&gB, &gV, &gF, &gI, &gZ, &gM, &gU}) l->armed = false;
+}
 
 }  // namespace Gameplay

@@ -538,7 +538,12 @@ void restartMusicOnF6() {
 
 bool pausedFrame() {
     restartMusicOnF6();
-    if (quitDialogOpen() && !quitDialogInput()) return false;
+    if (quitDialogOpen()) {
+        if (!quitDialogInput()) return false;
+        // Its answer may have left the pause for the title or game over,
+        // which own the screen from now on.
+        if (Game::phase != Game::Phase::Paused) return true;
+    }
     if (profileOverviewOpen()) profileOverviewInput();
     const bool capture = quitDialogOpen() ? true : DebugKeys::dialogFrame();
     const bool focus = DialogHasInputFocus();

@@ -65,14 +65,14 @@ int litPixels(const Bitmap& bmp, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndEndsOnEscape) {
+TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     TempDir work, data;
-    // Fire held all along, the ship steered left and right in turns; Escape
-    // after a minute of play (60 frames a second).
-    std::string keys = "1-3700:4";
+    // Fire held all along, the ship steered left and right in turns; after
+    // a minute of play (60 frames a second) the quit dialog's third button.
+    std::string keys = "1-3690:4";
     for (int f = 300; f < 3600; f += 400)
         keys += "," + std::to_string(f) + "-" + std::to_string(f + 90) + ":" + ((f / 400) % 2 ? "0" : "3");
-    keys += ",3700-3800:24";
+    keys += ",3700-3705:24,3715-3720:2,3730-3735:2,3745-3750:7";
     std::vector<std::string> env = {
         "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
         "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(),

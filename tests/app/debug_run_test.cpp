@@ -1,0 +1,64 @@
+// Scripted runs of the game binary on the generated install in test and
+// debug mode: god mode and level steps by the function keys with fire held,
+// and retiring from the game through the quit dialog.
+#include "support/bitmap.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::RunResult;
+using TestSupport::TempDir;
+
+bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+
+std::vector<std::string> environment(const TempDir& data, const std::string& keys, const std::string& shots) {
+    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+            "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(),
+            "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
+            "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_MOUSE=", "KORVANTH_KEYS=" + keys,
+            "KORVANTH_SHOTS=" + shots};
+}
+
+// The levels the debug key stepped to, in the order of the log.
+std::vector<int> levelSteps(const std::string& out) {
+    std::vector<int> levels;
+    const std::string mark = "DEBUG : ON TO LEVEL ";
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1))
+        levels.push_back(std::atoi(out.c_str() + at + mark.size()));
+    return levels;
+}
+
+TEST(DebugRun, GodModeAndLevelStepsWithFireHeldThenQuit) {
+    TempDir work, data;
+    // God mode at once; one level step every 400 frames while firing; then
+    // the quit dialog's third button (quit to the system).
+    const std::string keys =
+        "1-1790:4,60-65:19,600-605:18,1000-1005:18,1400-1405:18,"
+        "1800-1805:24,1815-1820:2,1830-1835:2,1845-1850:7";
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test", "--debug"},
+                                   environment(data, keys, "1350,1750"), work.path(), 240000);
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "DEBUG : GOD MODE ON")) << r.output;
+    const std::vector<int> steps = levelSteps(r.output);
+    ASSERT_GE(steps.size(), 2u) << r.output;
+    EXPECT_EQ(steps[0], 2);
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_GT(steps[i], steps[i - 1]);
+    for (const char* name : {"shot_01350.bmp", "shot_01750.bmp"}) {
+        SCOPED_TRACE(name);
+        const TestSupport::Bitmap shot = TestSupport::readBitmap(work.file(name));
+        ASSERT_EQ(shot.width, 800) << r.output;
+        // Still the game screen with its borders, not the title or game over.
+        EXPECT_GT(shot.lit(0, 0, 64, 600), 64 * 600 / 20);
+        EXPECT_GT(shot.lit(736, 0, 800, 600), 64 * 600 / 20);
+    }
+}
+
+}  // namespace
