@@ -266,7 +266,7 @@ void displayKeys() {
     if (gZ.fresh(hotkey(LegacyKey::Z))) {
         const int style = Settings::getInt(Settings::starStyle) == 0 ? 1 : 0;
         Settings::setInt(Settings::starStyle, style);
-        DrawStars = style == 1 ? DrawMovingPixelStars : DrawSpriteStars;
+        SelectStarsAfterToggle();
         PlayMenuClick();
         showHotkeyText(style == 1 ? "POINT STARS ON" : "FLARE STARS ON");
     }
