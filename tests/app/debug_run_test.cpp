@@ -55,10 +55,25 @@ TEST(DebugRun, GodModeAndLevelStepsWithFireHeldThenQuit) {
         SCOPED_TRACE(name);
         const TestSupport::Bitmap shot = TestSupport::readBitmap(work.file(name));
         ASSERT_EQ(shot.width, 800) << r.output;
-        // Still the game screen with its borders, not the title or game over.
+        // Still the game screen with its borders, not the title or game over,
+        // and the heads-up display's score and hiscore lines at the top.
         EXPECT_GT(shot.lit(0, 0, 64, 600), 64 * 600 / 20);
         EXPECT_GT(shot.lit(736, 0, 800, 600), 64 * 600 / 20);
+        EXPECT_GT(shot.lit(300, 0, 500, 28), 100);
     }
+}
+
+TEST(DebugRun, RetireFromTheQuitDialogEndsInGameOver) {
+    TempDir work, data;
+    // In play on level 1: Escape, then the second button of the quit dialog.
+    const std::string keys = "300-305:24,315-320:2,330-335:7";
+    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"},
+                                        environment(data, keys, ""), work.path(), 240000,
+                                        [](const std::string& out) { return has(out, "OPENING SONG hiscore"); });
+    ASSERT_FALSE(r.timedOut) << "the game never reached game over\n" << r.output;
+    EXPECT_TRUE(has(r.output, "game: mode 0 starts at level 1")) << r.output;
+    // Retiring counts the game out; it does not go back to the title first.
+    EXPECT_FALSE(has(r.output, "OPENING SONG title")) << r.output;
 }
 
 }  // namespace

@@ -69,7 +69,9 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     TempDir work, data;
     // Fire held all along, the ship steered left and right in turns; after
     // a minute of play (60 frames a second) the quit dialog's third button.
-    std::string keys = "1-3690:4";
+    // God mode (F10 in debug mode) keeps the ship alive: a game lost to the
+    // aliens' aim would end in game over before the last capture.
+    std::string keys = "1-3690:4,10-15:19";
     for (int f = 300; f < 3600; f += 400)
         keys += "," + std::to_string(f) + "-" + std::to_string(f + 90) + ":" + ((f / 400) % 2 ? "0" : "3");
     keys += ",3700-3705:24,3715-3720:2,3730-3735:2,3745-3750:7";
@@ -80,7 +82,7 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
         "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_MOUSE=", "KORVANTH_KEYS=" + keys,
         "KORVANTH_SHOTS=60,900,3650",
     };
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(), 240000);
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test", "--debug"}, env, work.path(), 240000);
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
