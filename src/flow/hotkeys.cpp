@@ -67,8 +67,7 @@ void notice(const char* format, int value) {
     showHotkeyText(text);
 }
 
-// The current screen drawn and shown at once, outside the main loop.
-void presentNow() {
+void showScreenNow() {
     if (Game::screen) Game::screen();
     FlushAllLayers();
     Platform::flipBackBuffer();
@@ -334,6 +333,8 @@ bool bindsKey(int slot, int key) {
 }
 
 }  // namespace
+
+void (*presentNow)() = showScreenNow;
 
 bool notPlayerKey(int key) {
     if (bindsKey(0, key)) return false;

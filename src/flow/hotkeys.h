@@ -30,6 +30,10 @@ void profileOverviewInput();
 bool quitDialogOpen();
 bool profileOverviewOpen();
 
+// Draws and shows the current screen at once, outside the main loop (the
+// voice-pack load, the retire); tests put a recorder here.
+extern void (*presentNow)();
+
 // Every latch and flag back to its program-start value (tests).
 void resetHotkeys();
 

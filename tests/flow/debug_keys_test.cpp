@@ -25,9 +25,9 @@ void readArgs(std::vector<const char*> args) {
     DebugKeys::readArguments((int)args.size(), const_cast<char**>(args.data()));
 }
 
-// Runs first: test mode is sticky once an argument asked for it.
 TEST(DebugKeys, LevelIgnoredOutsideTestMode) {
     EnvGuard level("KORVANTH_LEVEL", "40");
+    DebugKeys::reset();   // test mode is sticky once an argument asked for it
     readArgs({});
     EXPECT_FALSE(DebugKeys::testMode());
     EXPECT_EQ(DebugKeys::startLevel(), 1);
@@ -85,6 +85,11 @@ struct DebugGame : FlowFixture::Game {
         p.rockets = 3;
         p.powerupSeconds = 20;
         Gameplay::gPLatch = false;
+        // A still mouse, so that no frame clears the keyboard selection.
+        ::Game::mouseX = ::Game::lastMouseX = 400;
+        ::Game::mouseY = ::Game::lastMouseY = 300;
+        ::Game::mouseDown = ::Game::mouseActive = ::Game::clickTaken = false;
+        ::Game::mouseUp = true;
         holdKeys({});
     }
     void TearDown() override {

@@ -23,10 +23,10 @@
 
 namespace {
 
-// Holds the keys while the frame counter stays below a million.
+// Holds the keys for the frame the tests run in (the frame counter stays 0).
 void holdKeys(const std::vector<int>& keys) {
     std::string text;
-    for (int k : keys) text += (text.empty() ? "" : ",") + std::string("0-999999:") + std::to_string(k);
+    for (int k : keys) text += (text.empty() ? "0:" : ",0:") + std::to_string(k);
     setenv("KORVANTH_KEYS", text.c_str(), 1);
     InputScript::reloadFromEnvironment();
 }
@@ -40,15 +40,25 @@ std::string asRead(const std::string& s) {
     return out;
 }
 
+int gPresented = 0;
+
 struct Hotkeys : FlowFixture::Game {
+    void (*realPresent)() = Gameplay::presentNow;
     void SetUp() override {
         FlowFixture::Game::SetUp();
+        gPresented = 0;
+        Gameplay::presentNow = [] { ++gPresented; };
         Gameplay::resetHotkeys();
         DebugKeys::reset();
         DialogResetAll();
         Profiles::current = -1;
         Gameplay::gPLatch = false;
         ::Game::escapeLatch = false;
+        // A still mouse, so that no frame clears the keyboard selection.
+        ::Game::mouseX = ::Game::lastMouseX = 400;
+        ::Game::mouseY = ::Game::lastMouseY = 300;
+        ::Game::mouseDown = ::Game::mouseActive = ::Game::clickTaken = false;
+        ::Game::mouseUp = true;
         // Player one steers with the arrows, fires with Space and Ctrl.
         const int bindings[6][2] = {{LegacyKey::Left, LegacyKey::Kp4}, {LegacyKey::Right, LegacyKey::Kp6},
                                     {LegacyKey::Up, LegacyKey::Kp8},   {LegacyKey::Down, LegacyKey::Kp2},
@@ -64,6 +74,7 @@ struct Hotkeys : FlowFixture::Game {
         holdKeys({});
     }
     void TearDown() override {
+        Gameplay::presentNow = realPresent;
         unsetenv("KORVANTH_KEYS");
         InputScript::reloadFromEnvironment();
         DialogResetAll();
@@ -247,6 +258,7 @@ TEST_F(Hotkeys, VoiceKeyTakesTheNextPackThatExists) {
     press({LegacyKey::V});   // no pack at all: only the voice messages come on
     EXPECT_EQ(Settings::getInt(Settings::voicePack), 1);
     EXPECT_EQ(Settings::getInt(Settings::voiceMessages), 1);
+    EXPECT_EQ(gPresented, 0);
 
     for (int n : {4, 97}) {
         const std::string dir = install.path() + "/data/samples/voices/" + std::to_string(n);
@@ -258,8 +270,10 @@ TEST_F(Hotkeys, VoiceKeyTakesTheNextPackThatExists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         Settings::setInt(Settings::voicePack, c.from);
+        gPresented = 0;
         press({LegacyKey::V});
         EXPECT_EQ(Settings::getInt(Settings::voicePack), c.to);
+        EXPECT_EQ(gPresented, 1);   // the loading message is shown before the load
     }
     ::Game::installDir = saved;
 }
