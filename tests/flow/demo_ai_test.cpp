@@ -16,6 +16,7 @@
 #include "app/load_edition.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
+#include "flow/meteor_storm.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
 #include "resources/pac.h"
@@ -274,6 +275,46 @@ TEST_F(Pilot, WithTheScoopOnDiversAreTargetsNotThreats) {
     right = false;
     DemoAI::steer(p, left, right, -1.0f);
     EXPECT_TRUE(right);   // 600 + 16 - 20 = 596
+}
+
+TEST_F(Pilot, InTheStormRocksThreatenAndBonusMeteorsAreChased) {
+    Game::phase = Game::Phase::MeteorStorm;
+    Specials::StormState& storm = Specials::stormState();
+    storm.startsAt = uint32_t(Game::now - 1);
+    storm.drift = 0.0f;
+    storm.speed = 5.0f;
+    Specials::Meteor* slots = Specials::meteorSlots();
+    for (int i = 0; i < Specials::kMeteorSlots; ++i) slots[i] = Specials::Meteor{};
+    auto meteor = [&](int slot, int kind, float x, float y) {
+        Specials::Meteor& m = slots[slot];
+        m.active = 1;
+        m.kind = kind;
+        m.x = x;
+        m.y = y;
+        m.width = m.height = 32;
+        m.fallSpeed = 3.0f;
+    };
+    meteor(0, Specials::MeteorKind::Rock, 390, 300);
+    meteor(1, Specials::MeteorKind::Bonus, 600, 200);   // the lowest bonus or gem meteor
+    meteor(2, Specials::MeteorKind::Gem, 100, 100);
+    meteor(3, Specials::MeteorKind::Rock, 390, 580);    // already below the ship
+    bool left = true, right = false;
+    DemoAI::steer(p, left, right, -1.0f);
+    EXPECT_EQ(DemoAI::threatCount(), 1);
+    EXPECT_TRUE(right);   // toward 600 + 16 - 20
+    EXPECT_FALSE(left);
+    p.x = 596.0f;
+    DemoAI::steer(p, left, right, -1.0f);
+    // Under it, the ship drifts about within 24 px of the target.
+    EXPECT_GE(DemoAI::wanderGoal(), 596.0f - 24.0f);
+    EXPECT_LE(DemoAI::wanderGoal(), 596.0f + 24.0f);
+    EXPECT_EQ(right, DemoAI::wanderGoal() > 596.0f + 5.0f);
+    EXPECT_EQ(left, DemoAI::wanderGoal() < 596.0f - 5.0f);
+
+    EXPECT_TRUE(DemoAI::meteorThrottle());
+    storm.speed = 6.0f;
+    EXPECT_FALSE(DemoAI::meteorThrottle());
+    for (int i = 0; i < Specials::kMeteorSlots; ++i) slots[i] = Specials::Meteor{};
 }
 
 TEST_F(Pilot, DrunkAttractDemoPressesTheOppositeWay) {
