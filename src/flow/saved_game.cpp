@@ -581,7 +581,7 @@ void settleDeadlines(int current) {
     }
 }
 
-void restoreSideShip(Player& p, int level, int32_t& flying, int index) {
+void restoreSideShip(int level, int32_t flying, int index) {
     if (level != -1 && flying != 0) {
         Level::number = level;
         Level::Load();
@@ -596,7 +596,6 @@ void restoreSideShip(Player& p, int level, int32_t& flying, int index) {
     e.maskStride = g.stride;
     e.maskHeight = g.height;
     Levels::HoldAlien(e.sheet);
-    (void)p;
 }
 
 void restoreSideShips(Player& p) {
@@ -604,8 +603,8 @@ void restoreSideShips(Player& p) {
         p.sideShipLeft = p.sideShipRight = 0;
         return;
     }
-    restoreSideShip(p, Level::sideShipLevelL, p.sideShipLeft, p.sideShipLeftIndex);
-    restoreSideShip(p, Level::sideShipLevelR, p.sideShipRight, p.sideShipRightIndex);
+    restoreSideShip(Level::sideShipLevelL, p.sideShipLeft, p.sideShipLeftIndex);
+    restoreSideShip(Level::sideShipLevelR, p.sideShipRight, p.sideShipRightIndex);
 }
 
 // The century steps the game took before the level it goes on with: one at

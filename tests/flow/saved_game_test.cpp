@@ -451,3 +451,41 @@ TEST_F(SavedGame, ASaveIsChargedOnlyOnceItIsOnTheDisk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SavedGame, SideShipsComeBackWithTheLevelsPicturesOnlyUnderTheAlienLock) {
+    Graphic sheet, mask;
+    HitMask hits;
+    Level::aliens[2].sheet = &sheet;
+    Level::aliens[2].maskSheet = &mask;
+    Level::aliens[2].hitmask = &hits;
+    Level::aliens[2].stride = 576;
+    Level::aliens[2].height = 96;
+    for (bool lock : {true, false}) {
+        SCOPED_TRACE(lock);
+        Player& p = Game::players[0];
+        p.alienLock = lock;
+        p.sideShipRight = 1;
+        p.sideShipRightIndex = 7;
+        p.sideShipLeftIndex = 900;   // out of the table: left alone
+        Enemy& side = Enemies::enemies[0][7];
+        side.active = 1;
+        side.state = Enemies::State::SideShip;
+        side.alienKind = 3;
+        side.maskStride = side.maskHeight = 0;
+        ASSERT_TRUE(SaveGame::save(0));
+        side.sheet = side.maskSheet = nullptr;
+        side.hitmask = nullptr;
+        SaveGame::load(0);
+        const Enemy& back = Enemies::enemies[0][7];
+        EXPECT_EQ(back.sheet, lock ? &sheet : nullptr);
+        EXPECT_EQ(back.maskSheet, lock ? &mask : nullptr);
+        EXPECT_EQ(back.hitmask, lock ? &hits : nullptr);
+        EXPECT_EQ(back.maskStride, lock ? 576 : 0);
+        EXPECT_EQ(Game::players[0].sideShipRight, lock ? 1 : 0);
+    }
+    Level::aliens[2] = Level::AlienGraphics{};
+}
+
+}  // namespace
