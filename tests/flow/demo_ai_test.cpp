@@ -22,6 +22,7 @@
 #include "resources/pac.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "support/test_support.h"
 #include "play/bullets.h"
 #include "play/enemy.h"
 #include "play/player.h"
@@ -360,6 +361,9 @@ TEST_F(Pilot, ADyingShipDropsItsPlans) {
 // minutes of game time, drawn on a software screen every few frames; a game
 // that ends starts again.
 TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
+    TestSupport::TempDir data;
+    TestSupport::EnvGuard env("KORVANTH_DATA", data.path().c_str());
+    Settings::forgetBaseDataDir();
     Pac pac;
     ASSERT_TRUE(pac.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
     char arg0[] = "soak", arg1[] = "--test";
@@ -414,6 +418,7 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     Graphic::useRenderer(nullptr);
     SDL_DestroyRenderer(renderer);
     SDL_DestroySurface(surface);
+    Settings::forgetBaseDataDir();
     std::string seen;
     for (int ph : phases) seen += std::to_string(ph) + " ";
     SDL_Log("pilot soak: %d levels in %d games, phases %s", levels, games, seen.c_str());
