@@ -698,7 +698,8 @@ bool memoryFrame() {
     skipRules();
     s.intro = now() < s.introUntil;
     introFlareKill = !s.intro;
-    if (together()) Game::current = memoryPlayer;
+    // The slot may come from a saved game: only the two ships of mode Together play.
+    if (together()) Game::current = std::clamp(memoryPlayer, 0, 1);
     s.ending = true;
     endFlareKill = 0;
     if (passed(s.clearedUntil)) {

@@ -2,6 +2,7 @@
 // burning time, board growth, time-up and the pause shift.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 #include "flow/flow_fixture.h"
 #include "flow/gem_drop.h"
 #include "flow/memory_station.h"
+#include "platform/input_script.h"
+#include "platform/legacy_key.h"
 #include "play/effects.h"
+#include "play/pickup_effects.h"
 #include "play/pickups.h"
 
 namespace {
@@ -493,6 +497,24 @@ TEST_F(MemoryTest, BoardGrowsFromFourToEight) {
     }
 }
 
+// The MEMORY STATION pickup starts the stage from a wave; once it is over
+// the interrupted level ends as after a cleared wave and the next one comes.
+TEST_F(MemoryTest, TokenFromAWaveLeadsBackToTheLevels) {
+    ::Game::phase = ::Game::Phase::Playing;
+    Gameplay::rewardMessageUntil = 0;
+    ApplyPickup(Pickups::Kind::MemoryStation);
+    ASSERT_EQ(::Game::phase, ::Game::Phase::MemoryStation);
+    EXPECT_EQ(::Game::musicKind, ::Game::MusicMemory);
+    frame(3001);   // past the intro
+    EXPECT_EQ(::Game::screen, &Specials::memoryScreen);
+    st().timeUp = uint32_t(::Game::now) + 5;
+    frame();
+    ASSERT_EQ(::Game::phase, ::Game::Phase::Playing);
+    for (int f = 0; f < 200 && ::Game::phase == ::Game::Phase::Playing; ++f) frame();
+    EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady);
+    EXPECT_EQ(me().level, 6);
+}
+
 // A board whose remaining cards form no pair counts as cleared.
 TEST_F(MemoryTest, OnlySinglesLeftIsCleared) {
     start();
@@ -522,6 +544,57 @@ TEST_F(MemoryTest, PauseShiftsTheStageClocks) {
     EXPECT_EQ(st().showUntil - uint32_t(::Game::now), show);
     step();
     EXPECT_EQ(st().board[1][0].faceDown, 0);   // the show is still on
+}
+
+// Holds the keys for the frames that follow (the frame counter stays 0).
+void holdKeys(const std::vector<int>& keys) {
+    std::string text;
+    for (int k : keys) text += (text.empty() ? "0:" : ",0:") + std::to_string(k);
+    setenv("KORVANTH_KEYS", text.c_str(), 1);
+    InputScript::reloadFromEnvironment();
+}
+
+// The cursor keys move one cell per press, a held key once, and stop at
+// the edges of the board; shown cards hold the cursor still.
+TEST_F(MemoryTest, KeysMoveTheCursor) {
+    Settings::setInt(Settings::keyLeft, LegacyKey::Left);
+    Settings::setInt(Settings::keyRight, LegacyKey::Right);
+    Settings::setInt(Settings::keyUp, LegacyKey::Up);
+    Settings::setInt(Settings::keyDown, LegacyKey::Down);
+    start();
+    lay({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {4, 5, 4, 5});
+    struct Press {
+        int key;
+        int frames;   // held for this many frames, then let go for one
+        int col, row;
+    } presses[] = {
+        {LegacyKey::Right, 3, 1, 0}, {LegacyKey::Right, 1, 2, 0}, {LegacyKey::Right, 1, 3, 0},
+        {LegacyKey::Right, 1, 3, 0}, {LegacyKey::Down, 2, 3, 1},  {LegacyKey::Down, 1, 3, 2},
+        {LegacyKey::Up, 1, 3, 1},    {LegacyKey::Left, 1, 2, 1},  {LegacyKey::Up, 1, 2, 0},
+        {LegacyKey::Up, 1, 2, 0},
+    };
+    for (const Press& p : presses) {
+        holdKeys({p.key});
+        for (int f = 0; f < p.frames; ++f) {
+            ::Game::now += 16;
+            step();
+        }
+        holdKeys({});
+        ::Game::now += 16;
+        step();
+        EXPECT_EQ(st().cursorCol, p.col) << p.key;
+        EXPECT_EQ(st().cursorRow, p.row) << p.key;
+    }
+    click(0, 0);
+    click(1, 0);   // two different cards on show
+    st().cursorCol = 1;
+    holdKeys({LegacyKey::Right});
+    ::Game::now += 16;
+    step();
+    holdKeys({});
+    unsetenv("KORVANTH_KEYS");
+    InputScript::reloadFromEnvironment();
+    EXPECT_EQ(st().cursorCol, 1);
 }
 
 // The pointer moves the cursor only from strictly inside a card, and an
