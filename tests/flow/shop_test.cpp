@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/demo_ai.h"
 #include "flow_fixture.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
@@ -450,4 +451,22 @@ TEST_F(ShopTest, GameSecretChoosesBySecretsShownAndPlanetStage) {
     EXPECT_LT(Shop::secretShown(), 30);
     // Without the secret screen's picture nothing was sold.
     EXPECT_EQ(player().money, 5000);
+}
+
+TEST_F(ShopTest, ThePilotBuysTheDearestUsefulRowAndGivesUpOnWhatItCannotHave) {
+    // 1000 credits: GAME SECRET is the last row it can pay, but without the
+    // secret screen's picture it sells nothing, so the pilot turns to FIRE
+    // BALLS (990), whose purchase leaves 10 credits and closes the shop.
+    Gameplay::demo = true;
+    DemoAI::seed(5);
+    Shop::itemCode = 83;   // auto play sees at least the rows up to SUPER AUTOFIRE
+    player().money = 1000;
+    open();
+    for (int i = 0; i < 3000 && ::Game::phase == ::Game::Phase::Shop; ++i) shopFrame();
+    Gameplay::demo = false;
+    EXPECT_NE(::Game::phase, ::Game::Phase::Shop);
+    EXPECT_EQ(player().weapon, 6);
+    EXPECT_EQ(player().money, 10);
+    EXPECT_TRUE(Shop::demoSkip() & (1u << 13));
+    EXPECT_EQ(Shop::itemCode, 86);
 }
