@@ -40,8 +40,6 @@ Canvas bonuses(int);                 // 200x740
 Canvas marks(int);                   // 200x140
 Canvas diamonds(int);                // 64x143
 Canvas diamondsBig(int);             // 240x561
-Canvas meteors(int);                 // 624x717
-Canvas meteorBonuses(int);           // 384x370
 Canvas meteorMeter(int);             // 64x637
 Canvas memoryBlocks(int);            // 256x640
 Canvas medals(int);                  // 448x140
@@ -49,6 +47,10 @@ Canvas ranksBig(int);                // ranks2, 64x273
 Canvas ranksSmall(int);              // ranks3, 64x90
 Canvas planets(int);                 // 1204x1408
 Canvas numbers(int);                 // 672x63
+
+// storm_pictures.cpp
+Canvas stormRocks(int);              // meteors, 624x717
+Canvas stormBonuses(int);            // meteorbonuses, 384x370
 
 // picture_screens.cpp
 Canvas border(int difficulty);       // 128x480, 0 easy .. 3 ace

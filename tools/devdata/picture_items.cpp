@@ -1,5 +1,5 @@
 // Things to catch and things to wear: the pickup icons, rank marks, gems,
-// meteors, the memory cards, medals, rank insignia, planets and the score
+// the meteor meter, the memory cards, medals, rank insignia, planets and the score
 // popup digits.
 #include <cmath>
 #include <string>
@@ -187,75 +187,6 @@ Canvas diamondsBig(int) {
             glow(cell, 40, 25, 30, withAlpha(hex(colours[col]), 0.35f));
             gem(cell, 40, 26, 60, 44, hex(colours[col]), f / 11.f);
             blit(c, cell, col * 80, f * 51);
-        }
-    return c;
-}
-
-namespace {
-
-struct RockBox {
-    int x, y, h, w;
-};
-
-// The rock frames of the meteor storm: x, y, height, width.
-const RockBox kRocks[45] = {
-    {0, 0, 53, 64},      {64, 0, 26, 32},     {64, 26, 21, 32},    {96, 0, 28, 32},     {96, 28, 25, 32},
-    {128, 0, 28, 32},    {160, 0, 36, 64},    {224, 0, 18, 32},    {256, 0, 72, 128},   {384, 0, 193, 160},
-    {0, 52, 141, 160},   {160, 52, 85, 96},   {256, 72, 54, 96},   {160, 136, 49, 64},  {0, 193, 82, 128},
-    {128, 193, 42, 64},  {192, 187, 67, 96},  {288, 127, 117, 96}, {400, 195, 95, 80},  {480, 195, 136, 144},
-    {0, 276, 132, 176},  {176, 277, 71, 96},  {272, 255, 88, 128}, {400, 291, 39, 32},  {432, 291, 31, 32},
-    {176, 349, 45, 64},  {240, 349, 59, 48},  {288, 344, 43, 64},  {352, 344, 46, 48},  {424, 333, 90, 96},
-    {0, 410, 104, 148},  {148, 410, 90, 128}, {276, 409, 100, 148}, {424, 424, 73, 96}, {0, 515, 99, 128},
-    {128, 514, 63, 80},  {208, 514, 38, 48},  {256, 510, 24, 48},  {320, 510, 77, 64},  {384, 510, 36, 48},
-    {384, 550, 16, 32},  {320, 588, 71, 144}, {224, 553, 113, 96}, {128, 576, 25, 32},  {0, 616, 99, 144},
-};
-
-// A lumpy rock filling most of a w x h box, lit from the upper left.
-void rock(Canvas& cell, float w, float h, uint32_t seed, Rgba base) {
-    const float cx = w / 2, cy = h / 2, rx = w / 2 - 1.5f, ry = h / 2 - 1.5f;
-    shade(cell, 0, 0, int(w), int(h), [&](float x, float y) {
-        const float nx = (x - cx) / rx, ny = (y - cy) / ry;
-        const float a = std::atan2(ny, nx);
-        const float lump = 0.82f + 0.18f * noise(std::cos(a) * 2 + 5, std::sin(a) * 2 + 5, seed);
-        const float d = std::hypot(nx, ny) / lump;
-        if (d >= 1) return Rgba{};
-        const float surf = fbm(x * 0.09f, y * 0.09f, seed + 7, 4);
-        const float crater = clamp01((noise(x * 0.06f, y * 0.06f, seed + 13) - 0.72f) * 6);
-        Rgba s = sphere(nx / lump, ny / lump, base, surf);
-        s = scaled(s, 1 - crater * 0.35f);
-        s.a = clamp01((1 - d) * std::min(w, h) * 0.5f);
-        return s;
-    });
-}
-
-}  // namespace
-
-Canvas meteors(int) {
-    Canvas c(624, 717);
-    for (int i = 0; i < 45; ++i) {
-        const RockBox& b = kRocks[i];
-        Canvas cell(b.w, b.h);
-        rock(cell, float(b.w), float(b.h), uint32_t(i * 17 + 3), i % 3 ? hex(0x8A7A6A) : hex(0x7A7068));
-        blit(c, cell, b.x, b.y);
-    }
-    return c;
-}
-
-Canvas meteorBonuses(int) {
-    const char* labels[6] = {"$50", "$100", "$250", "1000", "5000", "10000"};
-    const uint32_t glows[6] = {0x40FF60, 0x40FF60, 0x40FF60, 0xFFD040, 0xFFA030, 0xFF5030};
-    Canvas c(384, 370);
-    for (int k = 0; k < 6; ++k)
-        for (int f = 0; f < 10; ++f) {
-            Canvas cell(64, 37);
-            const float pulse = 0.6f + 0.4f * std::sin(f / 10.f * 2 * kPi);
-            glow(cell, 32, 18.5f, 28, withAlpha(hex(glows[k]), 0.55f * pulse), 1.5f);
-            Canvas stone(52, 31);
-            rock(stone, 52, 31, uint32_t(300 + k), hex(0x9A8060));
-            blit(cell, stone, 6, 3);
-            textBox(cell, bold(), labels[k], 7, 11, 52, 16, 10, flat(rgb(0, 0, 0, 0.8f)), 1.2f);
-            textBox(cell, bold(), labels[k], 6, 10, 52, 16, 10, flat(mix(hex(glows[k]), rgb(1, 1, 1), 0.5f)), 1.2f);
-            blit(c, cell, k * 64, f * 37);
         }
     return c;
 }
