@@ -115,8 +115,9 @@ TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
-    // The title draws nothing right of x 600 at this height: what shows there
-    // is the 40x42 pointer with its top-left corner at the scripted position.
+    // The title draws only stars right of x 600 at this height: what shows
+    // there is the 40x42 pointer with its top-left corner at the scripted
+    // position, far brighter than a patch of star field of its size.
     auto lit = [&](int x0, int y0, int x1, int y1) {
         int count = 0;
         for (int y = y0; y < y1; ++y)
@@ -126,8 +127,9 @@ TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
             }
         return count;
     };
-    EXPECT_GT(lit(700, 440, 740, 482), 40);
-    EXPECT_EQ(lit(600, 360, 690, 430), 0);
+    const int pointer = lit(700, 440, 740, 482);
+    EXPECT_GT(pointer, 40);
+    EXPECT_LT(lit(620, 380, 660, 422) * 4, pointer);
     stbi_image_free(pixels);
 }
 
