@@ -82,7 +82,7 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
         "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(),
         "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
         "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_MOUSE=", "KORVANTH_KEYS=" + keys,
-        "KORVANTH_SHOTS=60,900,3650",
+        "KORVANTH_SHOTS=20,900,3650",
     };
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test", "--debug"}, env, work.path(), 240000);
     ASSERT_FALSE(r.timedOut) << r.output;
@@ -90,7 +90,7 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("game: mode 0 starts at level 1"), std::string::npos) << r.output;
 
-    for (const char* name : {"shot_00060.bmp", "shot_00900.bmp", "shot_03650.bmp"}) {
+    for (const char* name : {"shot_00020.bmp", "shot_00900.bmp", "shot_03650.bmp"}) {
         SCOPED_TRACE(name);
         Bitmap shot = readBitmap(work.file(name));
         ASSERT_EQ(shot.width, 800) << r.output;
@@ -108,7 +108,7 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
                        r.output.find("OPENING SONG meteor") != std::string::npos ||
                        r.output.find("OPENING SONG gems") != std::string::npos;
     int ships = 0, formations = 0;
-    for (const char* name : {"shot_00060.bmp", "shot_00900.bmp", "shot_03650.bmp"}) {
+    for (const char* name : {"shot_00020.bmp", "shot_00900.bmp", "shot_03650.bmp"}) {
         Bitmap shot = readBitmap(work.file(name));
         ships += litPixels(shot, 64, 520, 736, 600) > 300;
         formations += litPixels(shot, 64, 0, 736, 300) > 1000;
@@ -117,8 +117,9 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
         EXPECT_GE(ships, 2);
         EXPECT_GE(formations, 1);
     }
-    // The get ready of level 1 shows its texts in the middle of the field.
-    EXPECT_GT(litPixels(readBitmap(work.file("shot_00060.bmp")), 200, 240, 600, 320), 100);
+    // The get ready of level 1 shows its texts in the middle of the field
+    // (for two seconds: an early frame, so a busy machine still meets it).
+    EXPECT_GT(litPixels(readBitmap(work.file("shot_00020.bmp")), 200, 240, 600, 320), 100);
 }
 
 }  // namespace
