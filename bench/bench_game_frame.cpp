@@ -73,6 +73,8 @@ void runFrames(benchmark::State& state, bool draw) {
     for (auto _ : state) {
         Game::now += kFrameMs;
         Game::players[Game::current].lives = 3;
+        // The menu dispatcher lifts the input block before each frame.
+        if (uint32_t(Game::inputBlockedUntil) < uint32_t(Game::now)) Game::inputBlocked = false;
         Gameplay::UpdatePhase();
         if (draw && Game::screen) {
             Game::screen();

@@ -90,13 +90,20 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("game: mode 0 starts at level 1"), std::string::npos) << r.output;
 
+    // The game was never lost, nor left for the title, before the dialog.
+    EXPECT_EQ(r.output.find("OPENING SONG hiscore"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("OPENING SONG title"), std::string::npos) << r.output;
     for (const char* name : {"shot_00020.bmp", "shot_00900.bmp", "shot_03650.bmp"}) {
         SCOPED_TRACE(name);
         Bitmap shot = readBitmap(work.file(name));
         ASSERT_EQ(shot.width, 800) << r.output;
         ASSERT_EQ(shot.height, 600);
-        // The game screen, not the title: its side borders are drawn, so the
-        // game was not lost to the title in between.
+    }
+    // Early on the play field's side borders are drawn; later captures may
+    // fall on a shop or a bonus stage, which have screens of their own.
+    for (const char* name : {"shot_00020.bmp", "shot_00900.bmp"}) {
+        SCOPED_TRACE(name);
+        Bitmap shot = readBitmap(work.file(name));
         EXPECT_GT(litPixels(shot, 0, 0, 64, 600), 64 * 600 / 20);
         EXPECT_GT(litPixels(shot, 736, 0, 800, 600), 64 * 600 / 20);
     }
