@@ -4,3 +4,5 @@
 #include <cstdint>
 
 void RunMainLoop(bool testMode, uint32_t deadline);
+// Test mode's deadline has passed; modal loops end on it too.
+bool TestDeadlinePassed();
