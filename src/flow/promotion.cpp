@@ -70,7 +70,7 @@ int rankOf() {
     return Game::players[slot].rank;
 }
 
-void say(const char* name, int gapMs) { Voices::say(Voices::sample(name), gapMs, 1); }
+void say(const char* name, int gapMs) { speak(name, gapMs); }
 
 void announce(int r) {
     say("congratulations", 100);
@@ -235,7 +235,11 @@ void drawPlanetGlow(int r) {
     planet = true;
 }
 
+void speakVoice(const char* name, int gapMs) { Voices::say(Voices::sample(name), gapMs, 1); }
+
 }  // namespace
+
+void (*speak)(const char* name, int gapMs) = speakVoice;
 
 bool shown() { return gShown; }
 

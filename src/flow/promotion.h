@@ -46,4 +46,7 @@ void drawPausedPlanet();
 // The ceremony is under way (the last frame found its time not yet over).
 bool shown();
 
+// Says one name of the voice list and waits gapMs after it; tests listen in.
+extern void (*speak)(const char* name, int gapMs);
+
 }  // namespace Promotion

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     DevData::PackEntries pack;
+    DevData::addEndingPictures(pack);
     DevData::addPictures(pack);
     DevData::addFonts(pack);
     DevData::addLevels(pack);
