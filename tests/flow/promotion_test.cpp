@@ -43,6 +43,9 @@ struct PromotionTest : FlowFixture::Game {
     void TearDown() override {
         releaseKeys();
         Promotion::endAtTitle();
+        ::Game::inputBlocked = false;
+        ::Game::inputBlockedUntil = 0;
+        Shop::player = 0;
         Gfx::ranks2 = Gfx::bird = Gfx::sverd = Gfx::flare[16] = nullptr;
         Gfx::flareplanet = Gfx::flareLaser = Gfx::planeter = nullptr;
         ClearFlares();
@@ -262,7 +265,9 @@ TEST_F(PromotionTest, CloseHandsOverToPlayerTwosShopOrTheNextLevel) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " money " + std::to_string(c.money) + " lives " +
                      std::to_string(c.lives));
         ::Game::mode = c.mode;
+        ::Game::current = 0;
         ::Game::phase = ::Game::Phase::Playing;
+        Level::advanced = true;   // the step to the next level was taken: the wave fields stay to be seen
         ::Game::inputBlocked = false;
         Shop::player = 0;
         Player& one = ::Game::players[0];
@@ -290,6 +295,16 @@ TEST_F(PromotionTest, CloseHandsOverToPlayerTwosShopOrTheNextLevel) {
             EXPECT_EQ(one.shotsInFlight, 0);
         }
     }
+    // Without that step taken, the next level's get ready follows.
+    ::Game::mode = ::Game::Mode::Single;
+    Level::advanced = false;
+    const int level = ::Game::players[0].level;
+    begin(3);
+    ceremonyFrame();
+    holdKeys("0-0:4");
+    ceremonyFrame();
+    EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady);
+    EXPECT_EQ(::Game::players[0].level, level + 1);
 }
 
 }  // namespace
