@@ -311,6 +311,7 @@ void checkHallOfFame() {
         qualifies = checkHiscore(0);
     }
     if (!qualifies || Game::savedMode != -1) {
+        SDL_Log("hall of fame: no entry for this game");
         goToTitle();
         return;
     }
@@ -424,8 +425,9 @@ void advanceStage() {
     setUpZoom();
     int old = gStage++;
     if (old == 1)
-        SDL_Log("game over: bonus %lld for player one, %lld for player two", (long long)gBonus[0].total,
-                (long long)gBonus[1].total);
+        SDL_Log("game over: player one scores %lld with a bonus of %lld, player two %lld with %lld",
+                (long long)Game::players[0].score, (long long)gBonus[0].total,
+                (long long)Game::players[1].score, (long long)gBonus[1].total);
     if (old >= 2) {
         Game::players[0].score += gBonus[0].total;
         if (twoPlayerMode()) Game::players[1].score += gBonus[1].total;
