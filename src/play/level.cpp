@@ -514,7 +514,7 @@ int spawnBoss(int t) {
     std::memset(&e.specialPoints, 0, sizeof e.specialPoints);
     int groups = clampCount(current.groupCount, kMaxGroups);
     for (int g = 0; g < groups; ++g) {
-        int i = current.groups[g].kind - 7;
+        const int64_t i = int64_t(current.groups[g].kind) - 7;   // kinds come from the file
         if (i < 0 || i > 2 || specialCount[i] >= 10) continue;
         int at = specialCount[i];
         e.specialPoints.active[i][at] = 1;
