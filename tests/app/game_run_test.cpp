@@ -1,6 +1,7 @@
 // A scripted game on the generated install: test mode starts level 1, the
 // ship fires and steers for a minute, captures show the play field, and
-// scripted Escape ends the run.
+// the quit dialog ends the run.
+#include "support/bitmap.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,56 +15,8 @@ namespace {
 using TestSupport::RunResult;
 using TestSupport::TempDir;
 
-struct Bitmap {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    // The sum of the channels of a pixel, or -1 outside the picture.
-    int light(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return -1;
-        const uint8_t* p = &rgb[3 * ((size_t)y * width + x)];
-        return p[0] + p[1] + p[2];
-    }
-};
-
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24;
-}
-
-// The frame captures are uncompressed 24- or 32-bit bitmaps.
-Bitmap readBitmap(const std::string& path) {
-    Bitmap out;
-    std::vector<uint8_t> b = TestSupport::readFile(path);
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return out;
-    uint32_t offset = le32(b, 10);
-    int w = (int)le32(b, 18);
-    int h = (int)le32(b, 22);
-    int bytes = (b[28] | b[29] << 8) / 8;
-    bool bottomUp = h > 0;
-    if (h < 0) h = -h;
-    if (w <= 0 || h <= 0 || (bytes != 3 && bytes != 4)) return out;
-    size_t stride = ((size_t)w * bytes + 3) & ~size_t(3);
-    if (offset + stride * h > b.size()) return out;
-    out.width = w;
-    out.height = h;
-    out.rgb.resize((size_t)w * h * 3);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = &b[offset + stride * (bottomUp ? h - 1 - y : y)];
-        for (int x = 0; x < w; ++x) {
-            uint8_t* o = &out.rgb[3 * ((size_t)y * w + x)];
-            o[0] = row[x * bytes + 2];
-            o[1] = row[x * bytes + 1];
-            o[2] = row[x * bytes];
-        }
-    }
-    return out;
-}
-
-int litPixels(const Bitmap& bmp, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += bmp.light(x, y) > 60;
-    return n;
-}
+using TestSupport::Bitmap;
+using TestSupport::readBitmap;
 
 TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     TempDir work, data;
@@ -104,8 +57,8 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     for (const char* name : {"shot_00020.bmp", "shot_00900.bmp"}) {
         SCOPED_TRACE(name);
         Bitmap shot = readBitmap(work.file(name));
-        EXPECT_GT(litPixels(shot, 0, 0, 64, 600), 64 * 600 / 20);
-        EXPECT_GT(litPixels(shot, 736, 0, 800, 600), 64 * 600 / 20);
+        EXPECT_GT(shot.lit(0, 0, 64, 600), 64 * 600 / 20);
+        EXPECT_GT(shot.lit(736, 0, 800, 600), 64 * 600 / 20);
     }
     // In play the ship with its flame stands at the bottom, and aliens fill
     // the upper field; a capture may fall on a lost ship or between two
@@ -117,8 +70,8 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     int ships = 0, formations = 0;
     for (const char* name : {"shot_00020.bmp", "shot_00900.bmp", "shot_03650.bmp"}) {
         Bitmap shot = readBitmap(work.file(name));
-        ships += litPixels(shot, 64, 520, 736, 600) > 300;
-        formations += litPixels(shot, 64, 0, 736, 300) > 1000;
+        ships += shot.lit(64, 520, 736, 600) > 300;
+        formations += shot.lit(64, 0, 736, 300) > 1000;
     }
     if (!stage) {
         EXPECT_GE(ships, 2);
@@ -126,7 +79,7 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     }
     // The get ready of level 1 shows its texts in the middle of the field
     // (for two seconds: an early frame, so a busy machine still meets it).
-    EXPECT_GT(litPixels(readBitmap(work.file("shot_00020.bmp")), 200, 240, 600, 320), 100);
+    EXPECT_GT(readBitmap(work.file("shot_00020.bmp")).lit(200, 240, 600, 320), 100);
 }
 
 }  // namespace
