@@ -23,6 +23,7 @@
 #include "play/hits.h"
 #include "play/hud.h"
 #include "play/level.h"
+#include "play/pickup_effects.h"
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/ship_input.h"
@@ -288,15 +289,8 @@ void letter(int index) {
 }
 
 void extraSpeed() {
-    Player& p = me();
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
     say("extraspeed");
-    p.speed += d.shipSpeedStep;
-    const float top = d.shipSpeed + 16 * d.shipSpeedStep;
-    if (p.speed > top) {
-        p.speed = top;
-        memoryMaxed(94);
-    }
+    if (PickupEffects::raiseSpeed(me())) memoryMaxed(94);
 }
 
 void extraTime() {

@@ -35,6 +35,15 @@ SoundWatch gWatch = nullptr;
 
 void setSoundWatch(SoundWatch watch) { gWatch = watch; }
 
+bool raiseSpeed(Player& p) {
+    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    p.speed += d.shipSpeedStep;
+    const float top = d.shipSpeed + 16 * d.shipSpeedStep;
+    if (p.speed <= top) return false;
+    p.speed = top;
+    return true;
+}
+
 }  // namespace PickupEffects
 
 namespace {
@@ -219,15 +228,8 @@ void extraBullet() {
 }
 
 void extraSpeed() {
-    Player& p = me();
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
     say("extraspeed");
-    p.speed += d.shipSpeedStep;
-    const float top = d.shipSpeed + 16 * d.shipSpeedStep;
-    if (p.speed > top) {
-        p.speed = top;
-        maxedBonus(25);
-    }
+    if (PickupEffects::raiseSpeed(me())) maxedBonus(25);
     show("EXTRA SPEED");
 }
 
