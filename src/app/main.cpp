@@ -26,6 +26,7 @@
 #include "online/news.h"
 #include "platform/http.h"
 #include "platform/legacy_key.h"
+#include "platform/message_box.h"
 #include "platform/platform.h"
 #include "play/level_buffer.h"
 #include "records/profile_screens.h"
@@ -43,12 +44,12 @@ namespace {
 
 constexpr int kTestModeMs = 300000;
 
-// The player sees the reason in a box; headless the box fails harmlessly,
-// so the log carries the same text.
-void showError(const char* text) {
-    SDL_Log("%s", text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanth", text, nullptr);
-}
+// The player sees the reason in a box; the log carries the same text.
+void showError(const char* text) { Platform::showErrorBox(text); }
+
+// A test-mode run plays unattended: a modal box would hold it until its
+// deadline, so the text goes to the log only.
+void logOnlyBox(const char* title, const char* text) { (void)title; (void)text; }
 
 void loadSettings() {
     Settings::load();
@@ -114,6 +115,7 @@ bool switchEdition(Pac& pack) {
 
 int SDL_main(int argc, char** argv) {
     DebugKeys::readArguments(argc, argv);
+    if (DebugKeys::testMode()) Platform::messageBoxHook = logOnlyBox;
     Game::installDir = InstallFolder::findOnDisk(argc, argv);
     if (Game::installDir.empty()) {
         showError(InstallFolder::kMissingMessage);

@@ -12,8 +12,12 @@ void useForSave(Pac& pack, const std::string& installDir, const std::string& sav
     (void)pack; (void)installDir; (void)saveFileName;
 }
 
-// Filled in by the wave-pack code.
-std::string active() { return {}; }
+namespace {
+std::string gActive;   // filled in by the wave-pack code
+}  // namespace
+
+std::string active() { return gActive; }
+void setActive(const std::string& id) { gActive = id; }
 std::string hiscoreFile() {
     std::string id = active();
     return id.empty() ? "korvanth_132.his" : "wavepack_" + id + ".his";

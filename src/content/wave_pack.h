@@ -11,6 +11,7 @@ void leave(Pac& pack, const std::string& installDir);
 void noteSave(const std::string& saveFileName);
 void useForSave(Pac& pack, const std::string& installDir, const std::string& saveFileName);
 std::string active();         // the id of the pack in force, empty for none
+void setActive(const std::string& id);   // the stand-in's pack in force (tests)
 std::string hiscoreFile();    // the hall-of-fame file of the pack in force
 
 }  // namespace WavePack

@@ -3,6 +3,7 @@
 #include "records/hiscore.h"
 
 #include "content/wave_pack.h"
+#include "platform/message_box.h"
 #include "platform/platform.h"
 #include "resources/atomic_file.h"
 #include "resources/byte_io.h"
@@ -71,6 +72,12 @@ void writeEntry(ByteWriter& out, const Entry& e) {
 
 std::string filePath() { return Settings::dataDir() + WavePack::hiscoreFile(); }
 
+// The file of the data folder that the last load refused; the next save
+// moves it aside before it writes over it.
+std::string gRefused;
+
+bool exists(const char* path) { return SDL_GetPathInfo(path, nullptr); }
+
 bool loadFile(const char* path) {
     std::vector<uint8_t> bytes;
     if (!FileBytes::read(path, bytes)) return false;
@@ -81,10 +88,16 @@ bool loadFile(const char* path) {
     return true;
 }
 
-void showWriteError() {
-    const char* text = "Could not open/create KorVanth Hiscore file";
-    SDL_Log("ERROR: %s", text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Korvanth", text, nullptr);
+// A player's hall of fame that this build cannot read may still be worth
+// something to them (or to a later build), so it is never overwritten unseen.
+void keepRefused(const char* path) {
+    if (gRefused.empty() || gRefused != path) return;
+    std::string copy = gRefused + ".bad";
+    if (SDL_RenamePath(path, copy.c_str()))
+        SDL_Log("hall of fame: the unreadable %s is kept as %s", path, copy.c_str());
+    else
+        SDL_Log("hall of fame: could not keep the unreadable %s as %s: %s", path, copy.c_str(), SDL_GetError());
+    gRefused.clear();
 }
 
 }  // namespace
@@ -154,7 +167,9 @@ bool unpack(const unsigned char* data, unsigned long long length) {
 }
 
 void loadFrom(const char* path, const std::vector<const char*>& importPaths) {
+    gRefused.clear();
     if (path && loadFile(path)) return;
+    if (path && exists(path)) gRefused = path;
     for (const char* old : importPaths)
         if (old && loadFile(old)) return;
     makeEmpty();
@@ -163,6 +178,7 @@ void loadFrom(const char* path, const std::vector<const char*>& importPaths) {
 bool saveTo(const char* path) {
     std::vector<uint8_t> bytes = packed();
     if (bytes.empty()) return true;   // nothing to write; not the disk's fault
+    keepRefused(path);
     return AtomicFile::write(path, bytes.data(), bytes.size());
 }
 
@@ -181,7 +197,7 @@ void save() {
     if (frozen) return;
     SDL_CreateDirectory(Settings::dataDir().c_str());
     if (saveTo(filePath().c_str())) Platform::syncStorage();
-    else showWriteError();
+    else Platform::showErrorBox("Could not open/create KorVanth Hiscore file");
 }
 
 Entry& entry(int table, int i) {

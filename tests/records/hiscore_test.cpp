@@ -2,9 +2,12 @@
 // empty tables, the frozen block and the time and number helpers.
 #include "records/hiscore.h"
 
+#include "content/wave_pack.h"
+#include "platform/message_box.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -50,19 +53,35 @@ std::vector<uint8_t> rawBlock(size_t size, const char* magic = "KORX") {
     return b;
 }
 
+std::vector<std::string> gBoxes;   // texts of the error boxes the code asked for
+void recordBox(const char* title, const char* text) {
+    (void)title;
+    gBoxes.emplace_back(text);
+}
+
 struct HiscoreFile : ::testing::Test {
     TempDir data;
     EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
     std::string path = data.path() + "/" + Hiscore::kFileName;
+    Platform::MessageBoxHook oldHook = nullptr;
 
     void SetUp() override {
         Settings::forgetBaseDataDir();
         Hiscore::frozen = false;
         Hiscore::makeEmpty();
+        oldHook = Platform::messageBoxHook;
+        Platform::messageBoxHook = recordBox;
+        gBoxes.clear();
     }
     void TearDown() override {
         Hiscore::frozen = false;
         Hiscore::makeEmpty();
+        // Forget what the last load refused, so no later save moves a file aside.
+        Hiscore::loadFrom(nullptr, {});
+        Hiscore::makeEmpty();
+        WavePack::setActive("");
+        Platform::messageBoxHook = oldHook;
+        gBoxes.clear();
         Settings::forgetBaseDataDir();
     }
 };
@@ -203,6 +222,103 @@ TEST_F(HiscoreFile, FrozenBlockWritesNothing) {
     Hiscore::frozen = false;
     Hiscore::save();
     EXPECT_EQ(inflate(TestSupport::readFile(path)).size(), kBlock);
+}
+
+TEST_F(HiscoreFile, UnpackTakesOnlyAWholeBlockWithItsMagic) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        bool accepted;
+    } cases[] = {
+        {"660,823 bytes", deflate(rawBlock(kBlock - 1)), false},
+        {"660,824 bytes", deflate(rawBlock(kBlock)), true},
+        {"660,825 bytes", deflate(rawBlock(kBlock + 1)), false},
+        {"wrong magic", deflate(rawBlock(kBlock, "XROK")), false},
+        {"raw block", rawBlock(kBlock), false},
+        {"empty", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hiscore::makeEmpty();
+        Hiscore::entry(4, 3).score = 31;   // marks the block held before
+        EXPECT_EQ(Hiscore::unpack(c.data.data(), c.data.size()), c.accepted);
+        EXPECT_EQ(Hiscore::entry(0, 0).score, c.accepted ? 77 : 0);
+        EXPECT_EQ(Hiscore::entry(4, 3).score, c.accepted ? 0 : 31);
+    }
+}
+
+TEST_F(HiscoreFile, PackedCopyCarriesTheBlockEvenWhileFrozen) {
+    Hiscore::entry(Hiscore::TimeTrial, 19).score = 424242;
+    Hiscore::records(4)[0] = 9;
+    Hiscore::frozen = true;   // the guest never sends, but the host's flag must not matter
+    std::vector<uint8_t> bytes = Hiscore::packed();
+    ASSERT_FALSE(bytes.empty());
+    std::vector<uint8_t> raw = inflate(bytes);
+    ASSERT_EQ(raw.size(), kBlock);
+    EXPECT_EQ(std::string(raw.begin(), raw.begin() + 4), "KORX");
+    Hiscore::makeEmpty();
+    ASSERT_TRUE(Hiscore::unpack(bytes.data(), bytes.size()));
+    EXPECT_EQ(Hiscore::entry(Hiscore::TimeTrial, 19).score, 424242);
+    EXPECT_EQ(Hiscore::records(4)[0], 9);
+    EXPECT_FALSE(TestSupport::fileExists(path));
+}
+
+// The older game knew no wave packs: its file stands for the campaign only.
+TEST_F(HiscoreFile, OlderGamesFileIsImportedOnlyWithoutAWavePack) {
+    TempDir home;
+    EnvGuard homeEnv{"HOME", home.path().c_str()};
+    std::string oldDir = home.path() + "/Documents/korvanth";
+    ASSERT_TRUE(SDL_CreateDirectory(oldDir.c_str()));
+    std::vector<uint8_t> old = rawBlock(kBlock);
+    old[8 + 0x28] = 123;
+    ASSERT_TRUE(TestSupport::writeFile(oldDir + "/" + Hiscore::kFileName, deflate(old)));
+
+    WavePack::setActive("nebula");
+    Hiscore::load();
+    EXPECT_EQ(Hiscore::entry(0, 0).score, 0);
+    EXPECT_EQ(std::string(Hiscore::entry(0, 0).name, 2), std::string(" \0", 2));
+
+    WavePack::setActive("");
+    Hiscore::load();
+    EXPECT_EQ(Hiscore::entry(0, 0).score, 123);
+    EXPECT_FALSE(TestSupport::fileExists(path));   // written only by the next save
+    Hiscore::save();
+    std::vector<uint8_t> b = inflate(TestSupport::readFile(path));
+    ASSERT_EQ(b.size(), kBlock);
+    EXPECT_EQ(b[8 + 0x28], 123);
+}
+
+TEST_F(HiscoreFile, RefusedFileIsKeptBesideTheNewOneAtTheNextSave) {
+    const std::vector<uint8_t> bad = deflate(rawBlock(kBlock, "KORY"));
+    ASSERT_TRUE(TestSupport::writeFile(path, bad));
+    Hiscore::load();
+    // The load leaves it where it is; only the save moves it aside.
+    EXPECT_EQ(TestSupport::readFile(path), bad);
+    EXPECT_FALSE(TestSupport::fileExists(path + ".bad"));
+    Hiscore::entry(1, 0).score = 50;
+    Hiscore::save();
+    EXPECT_EQ(TestSupport::readFile(path + ".bad"), bad);
+    EXPECT_EQ(inflate(TestSupport::readFile(path)).size(), kBlock);
+    // A good file read back makes no further copy.
+    std::remove((path + ".bad").c_str());
+    Hiscore::load();
+    Hiscore::save();
+    EXPECT_FALSE(TestSupport::fileExists(path + ".bad"));
+    EXPECT_TRUE(gBoxes.empty());
+}
+
+TEST_F(HiscoreFile, FailedWriteShowsTheBoxAndKeepsTheEntries) {
+    // A folder where the file should be cannot be replaced by a file.
+    ASSERT_TRUE(SDL_CreateDirectory(path.c_str()));
+    Hiscore::entry(2, 0).score = 64;
+    Hiscore::save();
+    ASSERT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(gBoxes[0], "Could not open/create KorVanth Hiscore file");
+    EXPECT_EQ(Hiscore::entry(2, 0).score, 64);
+    ASSERT_TRUE(SDL_RemovePath(path.c_str()));
+    Hiscore::save();
+    EXPECT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(inflate(TestSupport::readFile(path))[8 + 2 * 2080 + 0x28], 64);
 }
 
 TEST(HiscoreRows, OutOfRangeTablesAndRowsStayInsideTheBlock) {
