@@ -193,6 +193,8 @@ void buildTable(int* table, int volume) {
 
 float gain(const int* table, int index) { return static_cast<float>(table[index]) / 255.0f; }
 
+SampleWatch gSampleWatch = nullptr;
+
 }  // namespace
 
 void LoadSoundSamples() {
@@ -224,14 +226,19 @@ int VolumeAtY(int y) {
 
 int PlaySampleEx(int sample, int frequency, int volume, float pan) {
     if (sample < 0 || volume < 0 || volume > 255) return -1;
+    if (gSampleWatch) gSampleWatch(sample, frequency, volume);
     return Audio::playSample(sample, gain(Sfx::volumeTable, volume), frequency == -1 ? 0 : frequency, pan);
 }
 
 void PlayMenuClick() {
     // Postpones the title's attract demo; the clock is compared unsigned.
     Game::demoAt = static_cast<int>(static_cast<uint32_t>(Game::now) + 60000u);
-    if (Sfx::tast >= 0) Audio::playSample(Sfx::tast, gain(Sfx::volumeTable, 255), 0, 0.0f);
+    if (Sfx::tast < 0) return;
+    if (gSampleWatch) gSampleWatch(Sfx::tast, -1, 255);
+    Audio::playSample(Sfx::tast, gain(Sfx::volumeTable, 255), 0, 0.0f);
 }
+
+void SetSampleWatch(SampleWatch watch) { gSampleWatch = watch; }
 
 void PlayVoice(int sample) {
     if (sample >= 0) Audio::playSample(sample, gain(Sfx::voiceVolumeTable, 255), 0, 0.0f);

@@ -49,6 +49,11 @@ int VolumeAtY(int y);
 
 // frequency -1: the sample's own rate. Result: the voice number or -1.
 int PlaySampleEx(int sample, int frequency, int volume, float pan);
+// Sees every sample PlaySampleEx and PlayMenuClick start (the sample, its
+// rate or -1, the volume index), so tests can hear what the game asked for.
+// Null (the default) watches nothing.
+using SampleWatch = void (*)(int sample, int frequency, int volume);
+void SetSampleWatch(SampleWatch watch);
 void PlayMenuClick();
 void PlayVoice(int sample);
 // Stops the old loop and starts a new one; the new handle, 0 when none.

@@ -1,17 +1,13 @@
-// The dialog slots: opening, filling and closing them, turning the mouse and
-// the keyboard into clicks, typing and keyboard selection, and drawing them
-// with their slide animation. All storage is the one static table.
+// The dialog slots: opening, filling, changing and closing them. All storage
+// is the one static table; nothing here allocates.
 #include "frontend/dialogs.h"
 
-#include "app/game.h"
 #include "audio/sfx.h"
+#include "frontend/dialog_slots.h"
 #include "frontend/typing.h"
-#include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "resources/gfx.h"
-#include "resources/layers.h"
-#include "resources/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Dialogs {
@@ -20,389 +16,109 @@ int clickedButton = -1;
 bool pressOverDialog = false;
 }  // namespace Dialogs
 
+int gMilestonesReached = 0;
+int gMilestonesOpen = 0;
+int gMilestoneNextX = 0;
+
 using Dialogs::Dialog;
 
 namespace {
 
 Dialog gDialogs[Dialogs::kSlots];
 
-int gPressedDialog = -1;
-int gPressedButton = -1;
-bool gBackspaceLatch = false, gTabLatch = false, gReturnLatch = false, gUpLatch = false,
-     gDownLatch = false;
+const Dialogs::PlatformHooks kPlatform = {
+    Platform::dialogButtonScale, Platform::openUrl, Platform::beginItemZoom, Platform::endItemZoom,
+    Platform::wantTextInput,
+};
+Dialogs::PlatformHooks gHooks = kPlatform;
 
 Dialog* openSlot(int dialog) {
     if (dialog < 0 || dialog >= Dialogs::kSlots || !gDialogs[dialog].open) return nullptr;
     return &gDialogs[dialog];
 }
 
+Dialog* anySlot(int dialog) {
+    if (dialog < 0 || dialog >= Dialogs::kSlots) return nullptr;
+    return &gDialogs[dialog];
+}
+
 // Copies at most `capacity - 1` characters and always terminates.
-void copyText(char* to, int capacity, const char* from) {
+int copyText(char* to, int capacity, const char* from) {
     if (!from) from = "";
     size_t n = std::strlen(from);
     if (n > size_t(capacity - 1)) n = size_t(capacity - 1);
     std::memcpy(to, from, n);
     to[n] = 0;
+    return int(n);
 }
 
 void emptyLists(Dialog& d, bool texts) {
     if (texts) d.textCount = 0;
+    d.linkCount = 0;
     d.buttonCount = 0;
+    d.imageCount = 0;
     d.inputCount = 0;
+    d.milestoneCount = 0;
+    d.stretchCount = 0;
+    d.medalCount = 0;
+    Dialogs::wipeInputs(d);
 }
 
-// The position a dialog of -5000 takes once drawn (halves toward zero).
-int resolvedX(const Dialog& d) { return d.x == Dialogs::kCentred ? 400 - d.width / 2 : d.x; }
-int resolvedY(const Dialog& d) { return d.y == Dialogs::kCentred ? 300 - d.height / 2 : d.y; }
-
-int centredButtonX(const Dialog& d, const Dialogs::ButtonItem& b) {
-    return d.width / 2 - 4 * b.labelLength - 8;
+void startSlideOut(Dialog& d) {
+    d.slideOffset = -5.0f;
+    d.slideFactor = 1.2f;
 }
 
-bool contains(const Dialog& d, int mx, int my) {
-    const int x = resolvedX(d), y = resolvedY(d);
-    return x < mx && mx < x + d.width && y < my && my < y + d.height;
-}
-
-bool onButton(const Dialog& d, const Dialogs::ButtonItem& b, int mx, int my) {
-    const int bx = b.x == Dialogs::kCentred ? centredButtonX(d, b) : b.x;
-    const int left = resolvedX(d) + bx, top = resolvedY(d) + b.y;
-    return left <= mx && mx < left + b.width && top <= my && my < top + b.height;
-}
-
-// A latch is armed while its key is up: true once per press.
-bool pressed(int key, bool& latch) {
-    if (!Platform::isKeyDown(key)) {
-        latch = true;
-        return false;
-    }
-    if (!latch) return false;
-    latch = false;
-    return true;
-}
-
-void forgetPress() { gPressedDialog = gPressedButton = -1; }
-
-void hoverMarks() {
-    if (!Game::mouseActive) return;
-    for (Dialog& d : gDialogs)
-        for (int i = 0; i < d.buttonCount; ++i) d.buttons[i].hovered = 0;
-    for (int s = Dialogs::kSlots - 1; s >= 0; --s) {
-        Dialog& d = gDialogs[s];
-        if (!d.open || !contains(d, Game::mouseX, Game::mouseY)) continue;
-        for (int i = 0; i < d.buttonCount; ++i) {
-            if (!onButton(d, d.buttons[i], Game::mouseX, Game::mouseY)) continue;
-            d.buttons[i].hovered = 1;
-            break;
-        }
-    }
-}
-
-// One press is taken once: clickTaken stays set until the button is let go.
-void takePress() {
-    Dialogs::pressOverDialog = false;
-    if (Game::clickTaken || !Game::mouseDown) return;
-    Game::demoAt = Game::now + 120000;
-    Game::mouseActive = true;
-    Game::mouseIdleFrames = 50;
-    forgetPress();
-    bool examine = true;
-    for (int s = Dialogs::kSlots - 1; s >= 0; --s) {
-        Dialog& d = gDialogs[s];
-        if (!d.open || !contains(d, Game::mouseX, Game::mouseY)) continue;
-        Dialogs::pressOverDialog = true;
-        if (!examine) continue;
-        bool took = false;
-        for (int i = 0; i < d.buttonCount; ++i) {
-            if (!onButton(d, d.buttons[i], Game::mouseX, Game::mouseY)) continue;
-            gPressedDialog = s;
-            gPressedButton = d.buttons[i].id;
-            Game::clickTaken = true;
-            Game::mouseDown = false;
-            took = true;
-        }
-        examine = took;
-    }
-}
-
-void takeRelease() {
-    if (!Game::mouseUp) return;
-    for (int s = Dialogs::kSlots - 1; s >= 0 && gPressedDialog != -1; --s) {
-        Dialog& d = gDialogs[s];
-        if (!d.open || !d.active || !contains(d, Game::mouseX, Game::mouseY)) continue;
-        for (int i = 0; i < d.buttonCount; ++i) {
-            if (!onButton(d, d.buttons[i], Game::mouseX, Game::mouseY)) continue;
-            if (s == gPressedDialog && d.buttons[i].id == gPressedButton) {
-                Dialogs::clickedDialog = s;
-                Dialogs::clickedButton = d.buttons[i].id;
-                PlaySampleEx(Sfx::buttonClick, -1, 150, 0.0f);
-            } else {
-                Dialogs::clickedDialog = Dialogs::clickedButton = -1;
-            }
-        }
-    }
-    forgetPress();
-}
-
-void closeButtons() {
-    if (Dialogs::clickedButton != Dialogs::kCloseButton && Dialogs::clickedButton != Dialogs::kCloseButtonAlt)
-        return;
-    PlaySampleEx(Sfx::minimize, -1, 200, 0.0f);
-    DialogClose(Dialogs::clickedDialog);
-    Dialogs::clickedDialog = Dialogs::clickedButton = -1;
-}
-
-// Walks the focus down the dialog, wrapping to its topmost input.
-void moveFocus(Dialog& d) {
-    const int from = d.focusedInput;
-    for (int i = 0; i < d.inputCount; ++i) d.inputs[i].showsCursor = 0;
-    int next = -1;
-    for (int i = 0; i < d.inputCount && next < 0; ++i)
-        if (from >= 0 && d.inputs[i].y > d.inputs[from].y) next = i;
-    if (next < 0)
-        for (int i = 0; i < d.inputCount; ++i)
-            if (d.inputs[i].y < 10000 && (next < 0 || d.inputs[i].y < d.inputs[next].y)) next = i;
-    if (next < 0) return;
-    d.focusedInput = next;
-    d.inputs[next].showsCursor = 1;
-}
-
-bool typesCharacter(int key) {
-    return key == LegacyKey::Space || (key >= LegacyKey::A && key <= LegacyKey::Kp9);
-}
-
-void typeKey(Dialogs::InputItem& in) {
-    const int k = ScanHeldKey();
-    if (k < 0) {
-        for (int key = 0; key < LegacyKey::Count; ++key)
-            if (typesCharacter(key)) TypeLatch(key) = 1;
-        return;
-    }
-    forgetPress();
-    uint8_t& latch = TypeLatch(k);
-    if (!latch) return;
-    latch = 0;
-    PlayMenuClick();
-    const char c = KeyToChar(k);
-    if (c == 0 || (k == LegacyKey::Space && in.cursor == 0)) return;
-    if (in.digitsOnly && (c < '0' || c > '9')) return;
-    if (in.cursor >= in.maxLength) return;
-    in.text[in.cursor++] = c;
-    in.text[in.cursor] = 0;
-}
-
-void textMode(int slot) {
-    Dialog& d = gDialogs[slot];
-    Dialogs::InputItem& in = d.inputs[d.focusedInput];
-    Platform::wantTextInput(resolvedX(d) + in.x, resolvedY(d) + in.y, in.maxLength * 8, 16, in.masked != 0);
-    bool handled = false;
-    if (pressed(LegacyKey::Backspace, gBackspaceLatch)) {
-        forgetPress();
-        if (in.cursor > 0) {
-            in.text[--in.cursor] = 0;
-            PlayMenuClick();
-            handled = true;
-        }
-    }
-    const bool tab = Platform::isKeyDown(LegacyKey::Tab) && !Platform::isKeyDown(LegacyKey::Alt);
-    if (!tab) {
-        gTabLatch = true;
-    } else if (gTabLatch) {
-        gTabLatch = false;
-        forgetPress();
-        PlayMenuClick();
-        handled = true;
-        if (d.inputCount >= 2) moveFocus(d);
-    }
-    if (pressed(LegacyKey::Return, gReturnLatch)) {
-        forgetPress();
-        PlayMenuClick();
-        if (d.inputCount == 1) {
-            Dialogs::clickedDialog = slot;
-            Dialogs::clickedButton = d.defaultButton;
-        } else {
-            moveFocus(d);
-        }
-        return;
-    }
-    if (!handled) typeKey(in);
-}
-
-int lastSelected(const Dialog& d) {
-    int at = -1;
-    for (int i = 0; i < d.buttonCount; ++i)
-        if (d.buttons[i].selected) at = i;
-    return at;
-}
-
-void selectOnly(Dialog& d, int index) {
-    for (int i = 0; i < d.buttonCount; ++i) d.buttons[i].selected = 0;
-    d.buttons[index].selected = 1;
-}
-
-void stepSelection(Dialog& d, int step) {
-    PlayMenuClick();
-    if (d.buttonCount < 2) return;
-    const int at = lastSelected(d);
-    const int next = at < 0 ? 0 : (at + step + d.buttonCount) % d.buttonCount;
-    selectOnly(d, next);
-}
-
-void selectionMode() {
-    int slot = -1;
-    for (int s = 0; s < Dialogs::kSlots; ++s)
-        if (gDialogs[s].open) slot = s;
-    if (slot < 0) return;
-    Dialog& d = gDialogs[slot];
-    if (pressed(LegacyKey::Return, gReturnLatch)) {
-        PlayMenuClick();
-        const int at = lastSelected(d);
-        Dialogs::clickedButton = at < 0 ? d.defaultButton : d.buttons[at].id;
-        Dialogs::clickedDialog = slot;
-    }
-    if (pressed(LegacyKey::Up, gUpLatch)) stepSelection(d, -1);
-    if (pressed(LegacyKey::Down, gDownLatch)) stepSelection(d, 1);
-}
-
-// Drawing.
-
-int drawText(const char* text, int x, int y, int colour) {
-    return colour <= 4 ? DrawTextSmall(text, x, y, colour) : DrawTextSmallB(text, x, y, colour);
-}
-
-void drawTiledFrame(int ox, int oy, int w, int h) {
-    Graphic* g = Gfx::div;
-    if (w >= 64 && h >= 64)
-        for (int i = 0; i < (w - 32) / 32; ++i)
-            for (int j = 0; j < (h - 32) / 32; ++j) BlitClipped(ox + 32 + 32 * i, oy + 32 + 32 * j, g, 112, 190, 32, 32);
-    if (w - 32 >= 16)
-        for (int k = 0; k < (w - 32) / 16; ++k) {
-            BlitClipped(ox + 16 + 16 * k, oy, g, 32, 190, 16, 32);
-            BlitClipped(ox + 16 + 16 * k, oy + h - 32, g, 32, 222, 16, 32);
-        }
-    if (h - 32 >= 16)
-        for (int k = 0; k < (h - 32) / 16; ++k) {
-            BlitClipped(ox, oy + 16 + 16 * k, g, 80, 206, 32, 16);
-            BlitClipped(ox + w - 32, oy + 16 + 16 * k, g, 80, 190, 32, 16);
-        }
-    BlitClipped(ox, oy, g, 0, 190, 32, 32);
-    BlitClipped(ox + w - 32, oy, g, 48, 190, 32, 32);
-    BlitClipped(ox, oy + h - 32, g, 0, 222, 32, 32);
-    BlitClipped(ox + w - 32, oy + h - 32, g, 48, 222, 32, 32);
-}
-
-void drawSlidingFrame(const Dialog& d) {
-    Graphic* g = Gfx::newscreen;
-    const float x = float(d.x), y = float(d.y), w = float(d.width), h = float(d.height), o = d.slideOffset;
-    const int di = int(d.slideOffset);
-    BlitClipped(d.x + di - 90, d.y - 81, g, 83, 0, 165, 81);
-    BlitClipped(d.x + di - 43, d.y, g, 130, 82, 43, 71);
-    struct Piece { float dx, dy, dw, dh, sx, sy, sw, sh; };
-    const Piece pieces[] = {
-        {x - 320 + o, y - 73, 230, 31, 0, 8, 83, 31},
-        {x + o, y, w, h, 173, 82, 504, 498},
-        {x + 75 + o, y - 13, w - 72, 13, 249, 68, 424, 13},
-        {x + 75 + o, y - 36, w - 100, 21, 249, 45, 417, 21},
-        {x - 15 + o, y + 71, 15, h - 72, 158, 153, 15, 424},
-        {x - 35 + o, y + 71, 18, h - 100, 138, 153, 18, 371},
-        {x - 35 + o, y + h - 29, 18, 35, 138, 525, 18, 50},
-        {x - 19 + o, y + h - 4, 20, 22, 154, 576, 20, 22},
-        {x + 1 + o, y + h, w - 3, 14, 174, 580, 500, 14},
-        {x + w - 3 + o, y + h - 3, 21, 21, 675, 577, 21, 21},
-        {x + w - 3 + o, y - 17, 19, 19, 675, 64, 19, 19},
-        {x + w - 1 + o, y + 2, 15, h - 3, 677, 82, 15, 495},
-    };
-    for (const Piece& p : pieces) QueueStretchRect(p.dx, p.dy, p.dw, p.dh, g, p.sx, p.sy, p.sw, p.sh);
-    FlushAllLayers();
-}
-
-struct ButtonLook { int sx, normalRow, litRow; bool bFont; int colour; };
-
-bool buttonLook(int style, ButtonLook& out) {
-    switch (style) {
-    case 1: out = {0, 254, 269, false, 4}; return true;
-    case 2: out = {24, 254, 269, false, 3}; return true;
-    case 3: out = {48, 254, 269, false, 2}; return true;
-    case 5: out = {96, 120, 135, true, 9}; return true;
-    case 6: out = {64, 57, 72, true, 9}; return true;
-    case 7: out = {96, 150, 165, true, 9}; return true;
-    default: return false;
-    }
-}
-
-void drawButtons(Dialog& d, int ox, int oy) {
-    const bool anySelected = lastSelected(d) >= 0;
-    for (int i = 0; i < d.buttonCount; ++i) {
-        Dialogs::ButtonItem& b = d.buttons[i];
-        ButtonLook look;
-        if (!buttonLook(b.style, look)) continue;
-        if (b.x == Dialogs::kCentred) b.x = centredButtonX(d, b);
-        const int x = ox + b.x, y = oy + b.y;
-        const bool lit = b.selected || (b.hovered && !anySelected);
-        const int row = lit ? look.litRow : look.normalRow;
-        BlitClipped(x, y, Gfx::div, look.sx, row, 8, 15);
-        for (int k = 0; k < b.labelLength; ++k) BlitClipped(x + 8 + 8 * k, y, Gfx::div, look.sx + 8, row, 8, 15);
-        BlitClipped(x + 8 + 8 * b.labelLength, y, Gfx::div, look.sx + 16, row, 8, 15);
-        if (look.bFont) DrawTextSmallB(b.label, x + 8, y + 4, look.colour);
-        else DrawTextSmall(b.label, x + 8, y + 4, look.colour);
-    }
-}
-
-void drawInputs(const Dialog& d, int ox, int oy) {
-    for (int i = 0; i < d.inputCount; ++i) {
-        const Dialogs::InputItem& in = d.inputs[i];
-        const int x = ox + in.x, y = oy + in.y;
-        for (int k = in.cursor; k < in.maxLength; ++k) drawText("_", x + 8 * k, y, in.colour);
-        if (in.masked) {
-            for (int k = 0; k < in.cursor; ++k) drawText("*", x + 8 * k, y, in.colour);
-        } else {
-            drawText(in.text, x, y, in.colour);
-        }
-        if (d.cursorVisible && d.focusedInput != -1 && in.showsCursor) drawText("#", x + 8 * in.cursor, y, in.colour);
-    }
-}
-
-void drawDialog(Dialog& d) {
-    d.slideOffset *= d.slideFactor;
-    if (d.slideOffset < -750.0f) {
-        d.open = 0;
-        d.active = 0;
-        emptyLists(d, true);
-        return;
-    }
-    if (d.slideOffset > -0.1f && d.slideOffset < 0.1f) d.slideOffset = 0.0f;
-    if (d.x == Dialogs::kCentred) d.x = 400 - d.width / 2;
-    if (d.y == Dialogs::kCentred) d.y = 300 - d.height / 2;
-    const int ox = d.x + int(d.slideOffset), oy = d.y;
-    if (d.style == Dialogs::Style::Tiled) drawTiledFrame(ox, oy, d.width, d.height);
-    else if (d.style == Dialogs::Style::Sliding) drawSlidingFrame(d);
-    for (int i = 0; i < d.textCount; ++i) {
-        const Dialogs::TextItem& t = d.texts[i];
-        const int x = t.x == Dialogs::kCentred ? d.width / 2 - 4 * int(std::strlen(t.text)) : t.x;
-        drawText(t.text, ox + x, oy + t.y, t.colour);
-    }
-    drawButtons(d, ox, oy);
-    drawInputs(d, ox, oy);
-    d.cursorBlinkTimer -= 1.0f;
-    if (d.cursorBlinkTimer < 0.0f) {
-        d.cursorBlinkTimer = 25.0f;
-        d.cursorVisible = !d.cursorVisible;
-    }
-    FlushStretchLayer();
-    FlushBlitLayer();
-    FlushSpriteLayer();
-    FlushRotatedLowLayer();
-    FlushSpriteIntLayer();
-    FlushRotatedLayer();
-    FlushBlitTopLayer();
-}
+// Whole-record bounds for one operation on an existing item.
+bool inRange(int index, int count) { return index >= 0 && index < count; }
 
 }  // namespace
 
-const Dialog* Dialogs::slot(int dialog) {
-    if (dialog < 0 || dialog >= kSlots) return nullptr;
-    return &gDialogs[dialog];
+// ---- shared with the input and the drawing ----
+
+Dialog& Dialogs::table(int slot) { return gDialogs[slot]; }
+
+const Dialogs::PlatformHooks& Dialogs::hooks() { return gHooks; }
+
+void Dialogs::setPlatformHooks(const PlatformHooks* hooks) { gHooks = hooks ? *hooks : kPlatform; }
+
+bool Dialogs::closing(const Dialog& d) {
+    return d.open && d.style == Style::Sliding && d.slideFactor > 1.0f;
 }
+
+int Dialogs::resolvedX(const Dialog& d) { return d.x == kCentred ? 400 - d.width / 2 : d.x; }
+int Dialogs::resolvedY(const Dialog& d) { return d.y == kCentred ? 300 - d.height / 2 : d.y; }
+
+int Dialogs::buttonX(const Dialog& d, const ButtonItem& b) {
+    return b.x == kCentred ? d.width / 2 - 4 * b.labelLength - 8 : b.x;
+}
+
+float Dialogs::buttonZoom(const Dialog& d, int i, float scale) {
+    if (scale <= 1.0f) return 1.0f;
+    const ButtonItem& bi = d.buttons[i];
+    const float halfW = bi.width / 2.0f;
+    const float cx = float(buttonX(d, bi)) + halfW;
+    float f = std::min(scale, std::min(cx - 4.0f, float(d.width) - 4.0f - cx) / halfW);
+    for (int j = 0; j < d.buttonCount; ++j) {
+        if (j == i) continue;
+        const ButtonItem& bj = d.buttons[j];
+        const float dx = std::abs(float(buttonX(d, bj)) + bj.width / 2.0f - cx) - 2.0f;
+        const float dy = std::abs(float(bj.y - bi.y) + (bj.height - bi.height) / 2.0f) - 2.0f;
+        f = std::min(f, std::max(dx / ((bi.width + bj.width) / 2.0f), dy / ((bi.height + bj.height) / 2.0f)));
+    }
+    return f;
+}
+
+void Dialogs::wipeInputs(Dialog& d) {
+    for (InputItem& in : d.inputs) {
+        std::memset(in.text, 0, sizeof in.text);
+        in.cursor = 0;
+    }
+}
+
+const Dialog* Dialogs::slot(int dialog) { return anySlot(dialog); }
+
+// ---- operations ----
 
 int DialogCreate(int x, int y, int w, int h, int style) {
     for (int s = 0; s < Dialogs::kSlots; ++s) {
@@ -439,8 +155,24 @@ void DialogAddText(int x, int y, int dialog, const char* text, int colour) {
 
 void DialogSetText(int dialog, int item, const char* text) {
     Dialog* d = openSlot(dialog);
-    if (!d || item < 0 || item >= d->textCount) return;
+    if (!d || !inRange(item, d->textCount)) return;
     copyText(d->texts[item].text, sizeof d->texts[item].text, text);
+}
+
+void DialogAddLink(int x, int y, int dialog, int id, const char* label, const char* url, int colour,
+                   int hoverColour) {
+    Dialog* d = openSlot(dialog);
+    if (!d || d->linkCount >= Dialogs::kMaxLinks) return;
+    Dialogs::LinkItem& l = d->links[d->linkCount];
+    l.x = x;
+    l.y = y;
+    copyText(l.label, sizeof l.label, label);
+    copyText(l.url, sizeof l.url, url);
+    l.colour = colour;
+    l.hoverColour = hoverColour;
+    l.hovered = 0;
+    l.id = id == -1 ? d->linkCount : id;
+    d->linkCount += 1;
 }
 
 void DialogAddButton(int x, int y, int dialog, int id, const char* label, int style) {
@@ -450,13 +182,18 @@ void DialogAddButton(int x, int y, int dialog, int id, const char* label, int st
     b.hovered = b.selected = 0;
     b.x = x;
     b.y = y;
-    copyText(b.label, sizeof b.label, label);
-    b.labelLength = int(std::strlen(b.label));
+    b.labelLength = copyText(b.label, sizeof b.label, label);
     b.width = 8 * b.labelLength + 16;
     b.height = 15;
     b.id = id == -1 ? d->buttonCount : id;
     b.style = style;
     d->buttonCount += 1;
+}
+
+void DialogAddImage(int x, int y, int w, int h, int dialog, Graphic* picture) {
+    Dialog* d = openSlot(dialog);
+    if (!d || d->imageCount >= Dialogs::kMaxImages) return;
+    d->images[d->imageCount++] = {x, y, w, h, picture};
 }
 
 void DialogAddInput(int x, int y, int dialog, int maxLength, bool masked, int colour, bool showsCursor) {
@@ -465,7 +202,7 @@ void DialogAddInput(int x, int y, int dialog, int maxLength, bool masked, int co
     Dialogs::InputItem& in = d->inputs[d->inputCount];
     in.x = x;
     in.y = y;
-    in.maxLength = maxLength < 0 ? 0 : (maxLength > Dialogs::kMaxInputLength ? Dialogs::kMaxInputLength : maxLength);
+    in.maxLength = std::clamp(maxLength, 0, Dialogs::kMaxInputLength);
     in.cursor = 0;
     in.masked = masked;
     in.showsCursor = showsCursor;
@@ -478,35 +215,61 @@ void DialogAddInput(int x, int y, int dialog, int maxLength, bool masked, int co
 
 void DialogInputDigitsOnly(int dialog, int input) {
     Dialog* d = openSlot(dialog);
-    if (!d || input < 0 || input >= d->inputCount) return;
+    if (!d || !inRange(input, d->inputCount)) return;
     d->inputs[input].digitsOnly = 1;
 }
 
-const char* DialogInputText(int dialog, int input) {
-    if (dialog < 0 || dialog >= Dialogs::kSlots) return "";
-    const Dialog& d = gDialogs[dialog];
-    if (input < 0 || input >= d.inputCount) return "";
-    return d.inputs[input].text;
+void DialogAddMilestone(int x, int y, int dialog, bool lit, const char* tooltip, bool hasTooltip) {
+    Dialog* d = openSlot(dialog);
+    if (!d || d->milestoneCount >= Dialogs::kMaxMilestones) return;
+    Dialogs::MilestoneItem& m = d->milestones[d->milestoneCount++];
+    m.x = x;
+    m.y = y;
+    m.width = 8;
+    m.height = 11;
+    m.lit = lit;
+    m.tooltipShown = 0;
+    m.hasTooltip = hasTooltip;
+    copyText(m.tooltip, sizeof m.tooltip, tooltip);
+    if (lit) gMilestonesReached += 1;
+    else gMilestonesOpen += 1;
+    gMilestoneNextX = x + 8;
 }
 
-void DialogClearInput(int dialog, int input) {
-    if (dialog < 0 || dialog >= Dialogs::kSlots) return;
-    Dialog& d = gDialogs[dialog];
-    if (input < 0 || input >= d.inputCount) return;
-    std::memset(d.inputs[input].text, 0, sizeof d.inputs[input].text);
-    d.inputs[input].cursor = 0;
+int DialogNextMilestoneX() { return gMilestoneNextX + 1; }
+
+void DialogAddStretch(int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW, int srcH,
+                      int dialog, Graphic* picture) {
+    Dialog* d = openSlot(dialog);
+    if (!d || d->stretchCount >= Dialogs::kMaxStretches) return;
+    d->stretches[d->stretchCount++] = {dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, picture};
+}
+
+void DialogAddMedal(int x, int y, int srcX, int srcY, int w, int h, const char* tooltip, int dialog) {
+    Dialog* d = openSlot(dialog);
+    if (!d || d->medalCount >= Dialogs::kMaxMedals) return;
+    Dialogs::MedalItem& m = d->medals[d->medalCount++];
+    m.tooltipShown = 0;
+    m.x = x;
+    m.y = y;
+    m.srcX = srcX;
+    m.srcY = srcY;
+    m.width = w;
+    m.height = h;
+    copyText(m.tooltip, sizeof m.tooltip, tooltip);
 }
 
 void DialogSetDefaultButton(int dialog, int id) {
-    if (dialog < 0 || dialog >= Dialogs::kSlots || gDialogs[dialog].buttonCount == 0) return;
-    gDialogs[dialog].defaultButton = id;
+    Dialog* d = anySlot(dialog);
+    if (!d || d->buttonCount == 0) return;
+    d->defaultButton = id;
 }
 
 void DialogSelectButton(int dialog, int id) {
-    if (dialog < 0 || dialog >= Dialogs::kSlots) return;
-    Dialog& d = gDialogs[dialog];
-    for (int i = 0; i < d.buttonCount; ++i)
-        if (d.buttons[i].id == id) d.buttons[i].selected = 1;
+    Dialog* d = anySlot(dialog);
+    if (!d) return;
+    for (int i = 0; i < d->buttonCount; ++i)
+        if (d->buttons[i].id == id) d->buttons[i].selected = 1;
 }
 
 void DialogClearSelection() {
@@ -514,18 +277,17 @@ void DialogClearSelection() {
         for (int i = 0; i < d.buttonCount; ++i) d.buttons[i].selected = 0;
 }
 
-void DialogInput() {
-    hoverMarks();
-    takePress();
-    takeRelease();
-    closeButtons();
-    for (int s = 0; s < Dialogs::kSlots; ++s) {
-        if (gDialogs[s].open && gDialogs[s].focusedInput != -1) {
-            textMode(s);
-            return;
-        }
-    }
-    selectionMode();
+const char* DialogInputText(int dialog, int input) {
+    const Dialog* d = anySlot(dialog);
+    if (!d || !inRange(input, d->inputCount)) return "";
+    return d->inputs[input].text;
+}
+
+void DialogClearInput(int dialog, int input) {
+    Dialog* d = anySlot(dialog);
+    if (!d || !inRange(input, d->inputCount)) return;
+    std::memset(d->inputs[input].text, 0, sizeof d->inputs[input].text);
+    d->inputs[input].cursor = 0;
 }
 
 bool DialogIsOpen() {
@@ -540,17 +302,44 @@ bool DialogHasInputFocus() {
     return false;
 }
 
-void DialogDrawAll() {
-    for (Dialog& d : gDialogs)
-        if (d.open) drawDialog(d);
+bool DialogBounds(int& x, int& y, int& w, int& h) {
+    bool any = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (const Dialog& d : gDialogs) {
+        if (!d.open) continue;
+        const int dx = Dialogs::resolvedX(d), dy = Dialogs::resolvedY(d);
+        if (!any) {
+            left = dx, top = dy, right = dx + d.width, bottom = dy + d.height;
+        } else {
+            left = std::min(left, dx);
+            top = std::min(top, dy);
+            right = std::max(right, dx + d.width);
+            bottom = std::max(bottom, dy + d.height);
+        }
+        any = true;
+    }
+    x = left;
+    y = top;
+    w = right - left;
+    h = bottom - top;
+    return any && w > 0 && h > 0;
+}
+
+void DialogRefill(int dialog, int height) {
+    Dialog* d = openSlot(dialog);
+    if (!d) return;
+    emptyLists(*d, true);
+    d->defaultButton = -1;
+    d->focusedInput = -1;
+    d->height = height;
 }
 
 void DialogClose(int dialog) {
     Dialog* d = openSlot(dialog);
     if (!d) return;
     if (d->style == Dialogs::Style::Sliding) {
-        d->slideOffset = -5.0f;
-        d->slideFactor = 1.2f;
+        // Stays open, active and filled while it slides: an OK may still read it.
+        startSlideOut(*d);
         return;
     }
     d->open = d->active = 0;
@@ -562,9 +351,8 @@ void DialogCloseAll() {
         if (!d.open) continue;
         d.active = 0;
         if (d.style == Dialogs::Style::Sliding) {
-            emptyLists(d, false);
-            d.slideOffset = -5.0f;
-            d.slideFactor = 1.2f;
+            emptyLists(d, false);   // the texts slide out alone
+            startSlideOut(d);
         } else {
             d.open = 0;
             emptyLists(d, true);
@@ -572,7 +360,9 @@ void DialogCloseAll() {
     }
 }
 
-void DialogMouseReleased() { }
+void DialogDeactivateAll() {
+    for (Dialog& d : gDialogs) d.active = 0;
+}
 
 void PlayDialogClose() { PlaySampleEx(Sfx::minimize, -1, 200, 0.0f); }
 
@@ -580,9 +370,11 @@ void DialogResetAll() {
     for (Dialog& d : gDialogs) {
         d.open = d.active = 0;
         emptyLists(d, true);
+        d.focusedInput = d.defaultButton = -1;
     }
     Dialogs::clickedDialog = Dialogs::clickedButton = -1;
     Dialogs::pressOverDialog = false;
-    forgetPress();
-    gBackspaceLatch = gTabLatch = gReturnLatch = gUpLatch = gDownLatch = false;
+    gMilestonesReached = gMilestonesOpen = gMilestoneNextX = 0;
+    Dialogs::resetInput();
+    ResetTypeLatches();
 }

@@ -50,6 +50,11 @@ int ScanHeldKey(bool (*held)(int key)) {
 
 int ScanHeldKey() { return ScanHeldKey(Platform::isKeyDown); }
 
+void ResetTypeLatches() {
+    for (uint8_t& latch : gLatch) latch = 0;
+    gLatch[LegacyKey::Space] = 1;
+}
+
 uint8_t& TypeLatch(int key) {
     if (key < 0 || key >= LegacyKey::Count) return gOutOfRange;
     return gLatch[key];
