@@ -29,5 +29,6 @@ void addEndingPictures(PackEntries& pack);           // ending_pictures.cpp: the
 bool writeSamples(const std::string& dataDir);       // samples.cpp: data/samples
 bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>
 bool writeMusic(const std::string& dataDir);         // music.cpp: data/music
+bool writeManual(const std::string& root);           // manual_text.cpp: the user manual beside data/
 
 }  // namespace DevData

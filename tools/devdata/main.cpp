@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     bool ok = DevData::writeSamples(data);
     ok = DevData::writeVoices(data) && ok;
     ok = DevData::writeMusic(data) && ok;
+    ok = DevData::writeManual(root) && ok;
     if (!ok) return 1;
     std::printf("devdata: %zu pack entries in %s\n", pack.size(), root.c_str());
     return 0;
