@@ -90,7 +90,7 @@ std::vector<std::string> gDialogFiles;
 
 uint32_t now() { return uint32_t(Game::now); }
 
-bool isMainMusic(const Row& row) { return row.kind == 0 && row.value == Game::MusicGame; }
+bool isMainMusic(const Row& row) { return row.kind == 0 && row.value == Game::MusicKind::Main; }
 
 int clampRow(int row) {
     int last = int(gRows.size()) - 1;
@@ -109,7 +109,7 @@ std::string fileName(const std::string& path) {
 }
 
 std::string songOf(const Row& row) {
-    if (row.kind == 0 && row.value == Game::MusicGame)
+    if (row.kind == 0 && row.value == Game::MusicKind::Main)
         return gGameSongs.empty() ? "" : gGameSongs[0];
     if (row.kind == 0 && row.value >= 0 && row.value < Music::kKinds) return gSongs[row.value];
     if (row.kind == 1 && row.value >= 0 && size_t(row.value) < gGameSongs.size())
@@ -130,7 +130,7 @@ void buildRows() {
     gRows.clear();
     for (const Category& c : kCategories) {
         gRows.push_back({0, c.kind});
-        if (c.kind == Game::MusicGame)
+        if (c.kind == Game::MusicKind::Main)
             for (size_t j = 0; j < gGameSongs.size(); ++j) gRows.push_back({1, int(j)});
     }
     gRows.push_back({2, 0});
@@ -195,7 +195,7 @@ void takeAnswer(const Row& row, const std::vector<std::string>& files) {
 void writeList() {
     Playlist::PlayerList list;
     for (int k = 0; k < Music::kKinds; ++k)
-        if (k != Game::MusicGame) list.songs[k] = gSongs[k];
+        if (k != Game::MusicKind::Main) list.songs[k] = gSongs[k];
     list.gameSongs = gGameSongs;
     std::string text = Playlist::writePlayerList(list);
     if (text.empty()) {
@@ -406,7 +406,7 @@ void open() {
     std::string text;
     if (FileBytes::readText(gPath, text)) list = Playlist::readPlayerList(text, true);
     for (int k = 0; k < Music::kKinds; ++k)
-        gSongs[k] = k == Game::MusicGame ? std::string() : list.songs[k];
+        gSongs[k] = k == Game::MusicKind::Main ? std::string() : list.songs[k];
     gGameSongs = std::move(list.gameSongs);
 
     gChanged = false;

@@ -107,7 +107,7 @@ void started() {
         gSongLengthMs = length > INT32_MAX ? INT32_MAX : int(length);
         gSongEndsAt = uint32_t(Game::now) + uint32_t(gSongLengthMs);
     }
-    if (Game::songPosition != 0 && Game::musicKind == Game::MusicGame) {
+    if (Game::songPosition != 0 && Game::musicKind == Game::MusicKind::Main) {
         gMixer->setMusicPosition(Game::songPosition);
         Game::songPosition = 0;
     }
@@ -156,7 +156,7 @@ void playFromPlayerList(const std::string& situation) {
     }
     std::string song;
     int kind = Game::musicKind;
-    if (kind == Game::MusicGame) {
+    if (kind == Game::MusicKind::Main) {
         if (gGamePick >= 0 && size_t(gGamePick) < gList.gameSongs.size())
             song = gList.gameSongs[size_t(gGamePick)];
     } else if (kind >= 0 && kind < kKinds) {
@@ -279,21 +279,21 @@ void PlayMusicTrack(const char* situation) {
 }
 
 void SaveSongPosition() {
-    if (Game::musicKind != Game::MusicGame) return;
+    if (Game::musicKind != Game::MusicKind::Main) return;
     int64_t position = Music::mixer().musicPosition();
     if (position >= 0) Game::songPosition = position > INT32_MAX ? INT32_MAX : int(position);
 }
 
 void PlayMusicHiscore() {
     if (Music::UserPlaylistPlaying()) return;
-    Game::musicKind = Game::MusicHiscore;
+    Game::musicKind = Game::MusicKind::Hiscore;
     PlayMusicTrack("hiscore");
 }
 
 void EndHiscoreSong() {
     if (!Game::hiscoreSong) return;
-    if (Game::musicKind != Game::MusicTitle && !Music::UserPlaylistPlaying()) {
-        Game::musicKind = Game::MusicTitle;
+    if (Game::musicKind != Game::MusicKind::Title && !Music::UserPlaylistPlaying()) {
+        Game::musicKind = Game::MusicKind::Title;
         PlayMusicTrack("title");
     }
     Game::hiscoreSong = false;

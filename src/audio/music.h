@@ -10,20 +10,24 @@
 
 namespace Game {
 
-// Music kinds, in the order of Music::kLetters.
-enum MusicKind {
-    MusicTitle = 0,
-    MusicGame,
-    MusicTimeTrial,
-    MusicBoss,
-    MusicMemory,
-    MusicMeteor,
-    MusicPromoted,
-    MusicGems,
-    MusicHiscore,
-    MusicShop,
-    MusicEnd
+// The music slot of a situation, the values of musicKind, in the order of
+// Music::kLetters. A namespace keeps the short names off Game:: while the
+// values stay plain ints, as musicKind and the song lists hold them.
+namespace MusicKind {
+enum Kind : int {
+    Title = 0,
+    Main,        // level music, track "korvanth"
+    TimeTrial,   // track "timetrial"
+    Boss,
+    MemoryStation,
+    MeteorStorm,
+    Promoted,
+    GemDrop,
+    Hiscore,
+    Shop,
+    End          // track "end"
 };
+}  // namespace MusicKind
 
 extern std::string currentSong;  // situation name last asked for
 extern int musicKind;            // set by the caller before PlayMusicTrack

@@ -152,10 +152,6 @@ void writeLevelRecord(const Player& p) { Level::writeRecord(p); }
 
 void releaseAlien(const Enemy& e) { Levels::ReleaseAlien(e.sheet); }
 
-void chooseStarRenderer() {
-    DrawStars = Settings::getInt(Settings::starStyle) != 0 ? DrawStarsPixelsMoving : DrawStarsFlat;
-}
-
 void startAutoPlay() {
     demoStarted = true;
     Player& p = active();
@@ -409,7 +405,7 @@ void StartGame(bool newGame) {
     rewardMessageUntil = getReadyUntil = hotkeyUntil = blinkUntil = messageUntil = 0;
     active().bonusLevel = active().resultsDone = 0;
     stopBackgroundFlash();
-    chooseStarRenderer();
+    choosePlayStars();
     Bullets::bright = *Settings::byteAt(Settings::bulletIntensity) == 1;   // a one-byte field
     duelPointers = Game::mode == Game::Mode::Together;
     ProfileStats::startRewards();
@@ -550,7 +546,7 @@ void ReturnToTitle() {
     showDemo = false;
     Game::demoAt = Game::now + 120000;
     if (!Music::UserPlaylistPlaying()) {
-        Game::musicKind = Game::MusicTitle;
+        Game::musicKind = Game::MusicKind::Title;
         PlayMusicTrack("title");
     }
     Game::phase = Game::Phase::Title;
@@ -618,10 +614,10 @@ void startHurryUp() {
 void playGameMusic() {
     if (Music::UserPlaylistPlaying()) return;
     if (Game::mode == Game::Mode::TimeTrial) {
-        Game::musicKind = Game::MusicTimeTrial;
+        Game::musicKind = Game::MusicKind::TimeTrial;
         PlayMusicTrack("timetrial");
     } else {
-        Game::musicKind = Game::MusicGame;
+        Game::musicKind = Game::MusicKind::Main;
         PlayMusicTrack("korvanth");
     }
 }
@@ -629,7 +625,7 @@ void playGameMusic() {
 void playEndMusic() {
     if (Music::UserPlaylistPlaying()) return;
     SaveSongPosition();
-    Game::musicKind = Game::MusicEnd;
+    Game::musicKind = Game::MusicKind::End;
     PlayMusicTrack("end");
 }
 
@@ -656,6 +652,12 @@ void addProfilePlayTime() { addProfileTimeOnce(); }
 
 int64_t currentProfileId() {
     return Profiles::current == -1 ? 0 : Profiles::idOf(Profiles::current);
+}
+
+// The title and the presets keep the star field's own choice
+// (SelectStarsAfterToggle); a game in play draws the flat field for style 0.
+void choosePlayStars() {
+    DrawStars = Settings::getInt(Settings::starStyle) != 0 ? DrawStarsPixelsMoving : DrawStarsFlat;
 }
 
 }  // namespace Gameplay

@@ -131,6 +131,8 @@ void shiftPausedDeadlines();
 void ReturnToTitle();
 void startHurryUp();
 void playGameMusic();
+// The play renderer of the star style: moving pixels, or the flat field for 0.
+void choosePlayStars();
 void playEndMusic();
 void clearEntitiesForBonus();
 void initTables();             // the game screen's colour tables, at start-up

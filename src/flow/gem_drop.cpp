@@ -180,7 +180,7 @@ void startGemDrop() {
         g.frame = RandomInt(0, 11);
         g.animReload = g.animWait = float(RandomInt(3, 6));
     }
-    stageMusic(Game::MusicGems, "gems");
+    stageMusic(Game::MusicKind::GemDrop, "gems");
     gGemIntroUntil = now() + kIntroMs;
     Game::phase = Game::Phase::GemDrop;
     Game::mouseActive = false;

@@ -37,10 +37,6 @@ constexpr int kRetireFrames = 3;
 
 bool gF6Latch = false;
 bool gQuitDialogOpen = false;
-bool gOverviewOpen = false;
-uint32_t gOverviewTabAt = 0;
-bool gOverviewTabLatch = false;
-bool gViewingOther = false;
 
 // Armed while the key is up: true once per press.
 struct Latch {
@@ -88,10 +84,10 @@ void confirmQuitGame() {
 
 void restartMusic() {
     if (Game::mode == Game::Mode::TimeTrial) {
-        Game::musicKind = Game::MusicTimeTrial;
+        Game::musicKind = Game::MusicKind::TimeTrial;
         PlayMusicTrack("timetrial");
     } else {
-        Game::musicKind = Game::MusicGame;
+        Game::musicKind = Game::MusicKind::Main;
         PlayMusicTrack("korvanth");
     }
 }
@@ -265,7 +261,7 @@ void displayKeys() {
     if (gZ.fresh(hotkey(LegacyKey::Z))) {
         const int style = Settings::getInt(Settings::starStyle) == 0 ? 1 : 0;
         Settings::setInt(Settings::starStyle, style);
-        SelectStarsAfterToggle();
+        choosePlayStars();
         PlayMenuClick();
         showHotkeyText(style == 1 ? "POINT STARS ON" : "FLARE STARS ON");
     }
@@ -342,14 +338,18 @@ bool notPlayerKey(int key) {
     return !(two && bindsKey(1, key));
 }
 
-void hotkeys() {
-    DebugKeys::gameKeys();
+void restartMusicOnF6() {
     if (!down(LegacyKey::F6)) {
         gF6Latch = false;
     } else if (!gF6Latch) {
         gF6Latch = true;
         restartMusic();
     }
+}
+
+void hotkeys() {
+    DebugKeys::gameKeys();
+    restartMusicOnF6();
     escapeKey();
     backgroundKey();
     pauseKeys();

@@ -18,6 +18,8 @@ inline constexpr uint32_t kOverviewLockMs = 750;
 
 // Once per frame of every play phase and bonus stage.
 void hotkeys();
+// F6 restarts the game music, once per press; one latch for play and pause.
+void restartMusicOnF6();
 // False when player one's keyboard binds the key as left, right, down, up,
 // fire or rocket, or, in the turns and together modes, player two's does.
 bool notPlayerKey(int key);

@@ -528,7 +528,7 @@ void startMeteorStorm() {
     for (Meteor& m : gMeteors) m.active = 0;
     gStorm.meteorsFalling = 0;
     if (p.stormMultiplierOn) DropMeteorStormBonus();
-    stageMusic(Game::MusicMeteor, "meteor");
+    stageMusic(Game::MusicKind::MeteorStorm, "meteor");
     gStorm.introUntil = now() + 3000;
     p.stormScore = 0;
     Gameplay::startBackgroundFlash(1);

@@ -251,7 +251,7 @@ void start(int slot) {
     gShown = true;
     if (!Music::UserPlaylistPlaying()) {
         SaveSongPosition();
-        Game::musicKind = Game::MusicPromoted;
+        Game::musicKind = Game::MusicKind::Promoted;
         PlayMusicTrack("promoted");
     }
     announce(rankOf());

@@ -264,7 +264,7 @@ void slideSound() { PlaySampleEx(Sfx::slide, 20000, 200, 0); }
 void playShopMusic() {
     if (Music::UserPlaylistPlaying()) return;
     SaveSongPosition();
-    Game::musicKind = Game::MusicShop;
+    Game::musicKind = Game::MusicKind::Shop;
     PlayMusicTrack("shop");
 }
 

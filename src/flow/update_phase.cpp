@@ -54,7 +54,6 @@ namespace {
 
 uint32_t gMalfunctionVoiceAt = 0;
 int gMalfunctionVoices = 0;
-bool gF6Latch = false;
 
 // Deadlines are Game::now times compared unsigned.
 bool passed(uint32_t at) { return at < (uint32_t)Game::now; }
@@ -175,9 +174,9 @@ void waveEndCheck() {
     CheckWaveCleared();
     Player& q = flowPlayer();
     if (!q.waveCleared || !passed((uint32_t)q.nextWaveAt)) return;
-    if (Game::mode == Game::Mode::TimeTrial && Game::musicKind != Game::MusicTimeTrial &&
+    if (Game::mode == Game::Mode::TimeTrial && Game::musicKind != Game::MusicKind::TimeTrial &&
         !Music::UserPlaylistPlaying()) {
-        Game::musicKind = Game::MusicTimeTrial;
+        Game::musicKind = Game::MusicKind::TimeTrial;
         PlayMusicTrack("timetrial");
     }
     if (q.bonusLevel != 0) {
@@ -517,22 +516,6 @@ Game::Screen pausedScreen() {
     case Game::Phase::GemDrop: return Specials::gemDropScreen;
     case Game::Phase::Promotion: return Promotion::screen;
     default: return ScreenGame;
-    }
-}
-
-void restartMusicOnF6() {
-    if (!Platform::isKeyDown(LegacyKey::F6)) {
-        gF6Latch = false;
-        return;
-    }
-    if (gF6Latch) return;
-    gF6Latch = true;
-    if (Game::mode == Game::Mode::TimeTrial) {
-        Game::musicKind = Game::MusicTimeTrial;
-        PlayMusicTrack("timetrial");
-    } else {
-        Game::musicKind = Game::MusicGame;
-        PlayMusicTrack("korvanth");
     }
 }
 

@@ -837,7 +837,7 @@ void SetUpLevel() {
         return;
     }
     bool timeTrial = Game::mode == Game::Mode::TimeTrial;
-    if ((timeTrial && Game::musicKind != 2) || (!timeTrial && Game::musicKind != 1)) Gameplay::playGameMusic();
+    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main)) Gameplay::playGameMusic();
     int members = spawnMembers(t);
     forWavePlayers(*p, [members](Player& q) {
         q.waveTotal = members;

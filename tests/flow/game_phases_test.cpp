@@ -136,7 +136,7 @@ TEST_F(PhasesTest, StartEndsInGetReadyWithFreshState) {
     EXPECT_EQ(Gameplay::powerupSecondsMax, 45);
     EXPECT_EQ(Game::players[0].hurryUpAt, Game::now + 40000);
     EXPECT_EQ(Game::players[0].lives, 3);
-    EXPECT_EQ(Game::musicKind, Game::MusicGame);
+    EXPECT_EQ(Game::musicKind, Game::MusicKind::Main);
     EXPECT_FALSE(Gameplay::duelPointers);
     EXPECT_EQ(Settings::getInt(Settings::gamesPlayed), 1);
 }
@@ -225,7 +225,7 @@ TEST_F(PhasesTest, TimeTrialOnEasyAndItsEnds) {
         EXPECT_EQ(Pickups::weights[Pickups::kDrunk], 10);
         EXPECT_EQ(Pickups::weights[0], 0);
         EXPECT_EQ(Pickups::weights[7], 90);   // kept from the program's start
-        EXPECT_EQ(Game::musicKind, Game::MusicTimeTrial);
+        EXPECT_EQ(Game::musicKind, Game::MusicKind::TimeTrial);
         Hud::timeTrialEndsAt = Game::now + 181000;
         if (viaTitle) Gameplay::ReturnToTitle();
         else Gameplay::showGameOver();
@@ -442,7 +442,7 @@ TEST_F(PhasesTest, ReturnToTitleLeavesTheGame) {
     EXPECT_EQ(Game::demoAt, Game::now + 120000);
     EXPECT_EQ(Game::players[0].warpAccelFrames, 0.0f);
     EXPECT_EQ(Game::players[0].warpPhaseFrames, 100.0f);
-    EXPECT_EQ(Game::musicKind, Game::MusicTitle);
+    EXPECT_EQ(Game::musicKind, Game::MusicKind::Title);
     EXPECT_TRUE(Game::inputBlocked);
 }
 

@@ -5,11 +5,13 @@
 
 #include "flow/flow_fixture.h"
 #include "flow/debug_keys.h"
+#include "flow/game_phases.h"
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "play/bullets.h"
+#include "records/profile_screens.h"
 #include "records/profiles.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
@@ -131,7 +133,7 @@ TEST_F(Hotkeys, EachKeyChangesItsSettingWithItsNotice) {
         {"point stars", K{LegacyKey::Z}, [] { Settings::setInt(Settings::starStyle, 0); },
          [&] { return i(Settings::starStyle) == 1 && DrawStars == DrawStarsPixelsMoving; }, "POINT STARS ON"},
         {"flare stars", K{LegacyKey::Z}, [] { Settings::setInt(Settings::starStyle, 1); },
-         [&] { return i(Settings::starStyle) == 0 && DrawStars == drawStarsSprites; }, "FLARE STARS ON"},
+         [&] { return i(Settings::starStyle) == 0 && DrawStars == DrawStarsFlat; }, "FLARE STARS ON"},
         {"voice off", K{LegacyKey::U}, [] { Settings::setInt(Settings::voiceMessages, 1); },
          [&] { return i(Settings::voiceMessages) == 0; }, "VOICE OFF"},
         {"sparks cap", K{LegacyKey::E}, [] { Settings::setFloat(Settings::explosionSparks, 149); },
@@ -247,6 +249,39 @@ TEST_F(Hotkeys, ProfileOverviewCannotToggleWithin750Ms) {
         at(5100, true);
         EXPECT_FALSE(Gameplay::profileOverviewOpen());
     }
+}
+
+TEST_F(Hotkeys, OverviewStateIsTheOneTheShopAndTheLogOutClear) {
+    Profiles::current = 0;
+    press({LegacyKey::Tab});
+    ASSERT_TRUE(Gameplay::profileOverviewOpen());
+    EXPECT_TRUE(::gOverviewOpen);
+    EXPECT_FALSE(::gViewingOther);
+    ::gOverviewOpen = false;   // as leaving from the shop to the title does
+    EXPECT_FALSE(Gameplay::profileOverviewOpen());
+}
+
+TEST_F(Hotkeys, F6HeldIntoThePauseRestartsTheMusicOnce) {
+    const int savedKind = ::Game::musicKind;
+    const std::string savedSong = ::Game::currentSong;
+    holdKeys({});
+    Gameplay::hotkeys();
+    holdKeys({LegacyKey::F6});
+    Gameplay::hotkeys();
+    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Main);
+    ::Game::musicKind = ::Game::MusicKind::Shop;   // marks a second restart
+    Gameplay::Pause();
+    ASSERT_EQ(::Game::phase, ::Game::Phase::Paused);
+    Gameplay::UpdatePhase();
+    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Shop);
+    holdKeys({});
+    Gameplay::UpdatePhase();
+    holdKeys({LegacyKey::F6});
+    Gameplay::UpdatePhase();
+    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Main);
+    holdKeys({});
+    ::Game::musicKind = savedKind;
+    ::Game::currentSong = savedSong;
 }
 
 TEST_F(Hotkeys, VoiceKeyTakesTheNextPackThatExists) {
