@@ -99,6 +99,9 @@ bool profileGameMode() {
 // once per game, when the profile may be written.
 void addProfileTimeOnce() {
     if (gProfileTimeAdded || Profiles::current == -1 || !ProfileStats::gameMayWrite()) return;
+    // Opened first: a store of the closed block would write zeros holding
+    // only the play time.
+    Profiles::open(Profiles::current);
     addToTotal(Profiles::int64At(Profiles::Block::playTime), gEndCopy - gStartCopy - gPausedFor);
     Profiles::store(Profiles::current);
     Profiles::save(Profiles::current);
@@ -305,7 +308,9 @@ void startProfileGame() {
     int64_t newTotal = *Settings::int64At(Settings::totalPlayTime);
     int64_t kept = std::max(oldTotal, newTotal);
     std::memcpy(copy + (Settings::totalPlayTime - Settings::kBase), &kept, sizeof kept);
-    if (Profiles::isEasy(slot)) {
+    // Read from the open block: isEasy would open and close the slot, and
+    // the commit below would then store a closed (zero) block.
+    if (Profiles::byteAt(Profiles::Block::easy) != 0) {
         Settings::setInt(Settings::difficulty, 0);
         Game::hiscoreTable = 0;
         Settings::setInt(Settings::gameSpeed, 50);

@@ -1,57 +1,580 @@
-// Profiles, the least the game flow needs of them: each slot's block is kept
-// in memory, so that what one opening stores the next one finds. Nothing is
-// read from or written to a profile file yet.
+// The profile store: each slot's stored image (the file's bytes) in memory,
+// one working block that at most one profile is open in, the files under
+// "profiles/", their import from the older game, backups and passwords.
 #include "records/profiles.h"
 
-#include <SDL3/SDL_timer.h>
+#include "app/game.h"
+#include "online/sha256.h"
+#include "resources/atomic_file.h"
+#include "resources/byte_io.h"
+#include "resources/file_bytes.h"
+#include "resources/random.h"
+#include "resources/settings.h"
+#include "resources/system_random.h"
 
+#include <SDL3/SDL.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Profiles {
 
+int count = 0;
+int current = -1;
+int pending = -1;
+uint32_t passwordIterations = 0;
+
 namespace {
+
 alignas(8) uint8_t gBlock[kSize];
-alignas(8) uint8_t gSlots[kSlots][kSize];
-uint64_t gIdState = 0;
+std::vector<uint8_t> gStored[kSlots];
+char gName[kNameSize + 1];
+
+// The password hash. The older layout names no field for it, so it sits in
+// the 5,107 unused bytes between `easy` (0x11C) and `settingsCopy` (0x1510),
+// at 0x120..0x157: the first word-aligned bytes of that run, far from every
+// named field. The older game's files hold zeros there, and the marker tells
+// a hash written by this system from whatever an older file left.
+//   +0  marker "KVP1"   +4 PBKDF2-HMAC-SHA256 rounds (uint32)
+//   +8  salt, 16 bytes  +24 derived key, 32 bytes
+constexpr size_t kPasswordArea = Block::passwordHash - kBase;
+constexpr size_t kPasswordAreaSize = 56;
+constexpr uint8_t kPasswordMarker[4] = {'K', 'V', 'P', '1'};
+constexpr size_t kSaltSize = 16;
+constexpr size_t kHashSize = 32;
+// A hostile file must not make a login run for minutes.
+constexpr uint32_t kMaxIterations = 5000000;
+static_assert(kPasswordArea == 0x120 && kPasswordArea + kPasswordAreaSize <= 0x1510);
+
+constexpr int64_t kMaxId = 9999999999999;
+constexpr int kSettingsMarkerValue = 120;
+constexpr size_t kCopyTotal = Settings::totalPlayTime - Settings::kBase;
+constexpr size_t kCopyMarker = Settings::settingsMarker - Settings::kBase;
 
 uint8_t* field(uint32_t key) { return gBlock + (key - kBase); }
 bool validSlot(int slot) { return slot >= 0 && slot < kSlots; }
+int32_t getInt(uint32_t key) { return int32_t(ByteIO::loadU32(field(key))); }
+void setInt(uint32_t key, int32_t v) { ByteIO::storeU32(field(key), uint32_t(v)); }
+int64_t getInt64(uint32_t key) { return int64_t(ByteIO::loadU64(field(key))); }
+void setInt64(uint32_t key, int64_t v) { ByteIO::storeU64(field(key), uint64_t(v)); }
+
+std::string dataFolder() { return Settings::dataDir(); }
+
+std::string numbered(const char* folder, int number, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "profile%03d.%s", number, extension);
+    return dataFolder() + folder + name;
+}
+
+void showWriteError() {
+    const char* text = "Could not open/create Profile file";
+    SDL_Log("ERROR: %s", text);
+}
+
+bool exists(const std::string& path) { return SDL_GetPathInfo(path.c_str(), nullptr); }
+
+// An image as the files hold it: exactly kSize bytes, a short file read as if
+// zeros followed, a long one cut.
+std::vector<uint8_t> imageOf(std::vector<uint8_t> bytes) {
+    bytes.resize(kSize, 0);
+    return bytes;
+}
+
+// Inflates an image into `out` (kSize bytes, zero-filled first). Refuses a
+// stream that is cut short or would give more than kSize bytes.
+bool decompress(const std::vector<uint8_t>& image, uint8_t* out) {
+    std::memset(out, 0, kSize);
+    if (image.empty()) return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = const_cast<Bytef*>(image.data());
+    z.avail_in = uInt(image.size());
+    z.next_out = out;
+    z.avail_out = kSize;
+    int rc = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    if (rc == Z_STREAM_END) return true;
+    std::memset(out, 0, kSize);
+    return false;
+}
+
+// The live settings block's range rules, applied to a profile's copy.
+// TODO: Settings::resetOutOfRange once it is on main.
+void clampSettingsCopy(uint8_t* copy) {
+    auto rd = [&](uint32_t key) { return int32_t(ByteIO::loadU32(copy + (key - Settings::kBase))); };
+    auto wr = [&](uint32_t key, int32_t v) { ByteIO::storeU32(copy + (key - Settings::kBase), uint32_t(v)); };
+    auto clampInt = [&](uint32_t key, int lo, int hi, int fallback) {
+        int v = rd(key);
+        if (v < lo || v > hi) wr(key, fallback);
+    };
+    auto clampFloat = [&](uint32_t key, float lo, float hi, float fallback) {
+        float v;
+        std::memcpy(&v, copy + (key - Settings::kBase), 4);
+        if (!(v >= lo && v <= hi)) std::memcpy(copy + (key - Settings::kBase), &fallback, 4);
+    };
+    clampInt(Settings::difficulty, 0, 3, 1);
+    clampInt(Settings::defaultProfile, -1, 9, -1);
+    clampInt(Settings::voicePack, 0, Settings::kMaxVoicePack, 1);
+    for (int p = 0; p < 2; ++p) clampInt(Settings::inputDevice + 4 * p, 0, 2, 0);
+    static constexpr uint32_t kRows[] = {Settings::keyFire,  Settings::keyLeft,   Settings::keyRight,
+                                         Settings::keyUp,    Settings::keyDown,   Settings::keyRocket,
+                                         Settings::keySpare, Settings::keyPause,  Settings::keyProfile};
+    for (uint32_t row : kRows)
+        for (int p = 0; p < 4; ++p) clampInt(row + 4 * p, 0, 99, 0);
+    clampFloat(Settings::starCount, 0.0f, 5000.0f, 600.0f);
+    clampFloat(Settings::explosionSparks, 0.0f, 1000.0f, 20.0f);
+}
+
+// Fields that later code uses as an index or a loop bound, back in their
+// documented ranges, whatever the file held.
+void clampBlock() {
+    auto clampInt = [](uint32_t key, int lo, int hi, int fallback) {
+        int v = getInt(key);
+        if (v < lo || v > hi) setInt(key, fallback);
+    };
+    clampInt(Block::bestRank, 0, 32, 0);
+    clampInt(Block::mostSecretsInGame, 0, 30, 0);
+    clampInt(Block::voicePack, 0, 99, 0);
+    clampInt(Block::planetStage, 0, 3, 0);
+    int16_t medals = int16_t(ByteIO::loadU16(field(Block::recentMedalCount)));
+    if (medals < 0 || medals > 6) ByteIO::storeU16(field(Block::recentMedalCount), 0);
+    double money;
+    std::memcpy(&money, field(Block::mostMoney), sizeof money);
+    if (!std::isfinite(money)) {
+        money = 0.0;
+        std::memcpy(field(Block::mostMoney), &money, sizeof money);
+    }
+    uint8_t* copy = field(Block::settingsCopy);
+    if (int32_t(ByteIO::loadU32(copy + kCopyMarker)) == kSettingsMarkerValue) clampSettingsCopy(copy);
+}
+
+// A copy of a file that is about to be replaced by defaults, so that no read
+// loses a user's data silently.
+void keepCopy(int number) {
+    std::string path = numbered("profiles/", number, "acc");
+    std::vector<uint8_t> bytes;
+    if (!FileBytes::read(path, bytes)) return;
+    std::string copy = path + ".bad";
+    if (AtomicFile::write(copy, bytes.data(), bytes.size()))
+        SDL_Log("profiles: %s can't be used; kept as %s", path.c_str(), copy.c_str());
+}
+
+// --- passwords ------------------------------------------------------------
+
+bool hashStored() { return std::memcmp(gBlock + kPasswordArea, kPasswordMarker, 4) == 0; }
+
+// The clear text of an older file's password field: at most 15 characters,
+// possibly without a terminator.
+size_t legacyLength() {
+    const uint8_t* p = field(Block::password);
+    size_t n = 0;
+    while (n < size_t(kPasswordSize) && p[n] != 0) ++n;
+    return n;
+}
+
+bool sameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+    uint8_t diff = 0;
+    for (size_t i = 0; i < n; ++i) diff |= uint8_t(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+uint32_t calibratedIterations() {
+    if (passwordIterations != 0) return passwordIterations;
+    constexpr uint32_t kProbe = 4000;
+    uint8_t salt[kSaltSize] = {}, out[kHashSize];
+    uint64_t start = SDL_GetTicksNS();
+    Sha256::pbkdf2("probe", 5, salt, sizeof salt, kProbe, out, sizeof out);
+    uint64_t spent = std::max<uint64_t>(SDL_GetTicksNS() - start, 1);
+    uint64_t rounds = uint64_t(kProbe) * 250000000ull / spent;
+    passwordIterations = uint32_t(std::clamp<uint64_t>(rounds, 20000, kMaxIterations));
+    SDL_Log("profiles: password hashes take %u rounds", passwordIterations);
+    return passwordIterations;
+}
+
+void derive(const char* typed, size_t length, const uint8_t* salt, uint32_t rounds, uint8_t* out) {
+    Sha256::pbkdf2(typed, length, salt, kSaltSize, rounds, out, kHashSize);
+}
+
+void writeHash(const char* typed, size_t length) {
+    uint8_t* area = gBlock + kPasswordArea;
+    std::memset(field(Block::password), 0, kPasswordSize);
+    if (length == 0) {
+        std::memset(area, 0, kPasswordAreaSize);
+        return;
+    }
+    uint8_t salt[kSaltSize];
+    if (!SystemRandom::fill(salt, sizeof salt)) {
+        // Never a fixed salt: the clock mixed with the block's id, at worst.
+        uint64_t seed = SDL_GetTicksNS() ^ uint64_t(getInt64(Block::id)) * 0x9E3779B97F4A7C15ull;
+        for (size_t i = 0; i < kSaltSize; ++i) salt[i] = uint8_t(seed >> (8 * (i % 8))) ^ uint8_t(i * 151);
+    }
+    uint32_t rounds = calibratedIterations();
+    uint8_t hash[kHashSize];
+    derive(typed, length, salt, rounds, hash);
+    std::memcpy(area, kPasswordMarker, 4);
+    ByteIO::storeU32(area + 4, rounds);
+    std::memcpy(area + 8, salt, kSaltSize);
+    std::memcpy(area + 8 + kSaltSize, hash, kHashSize);
+    wipeText(hash, sizeof hash);
+}
+
+// An older file's clear-text password becomes a hash in the open block.
+bool hashLegacyPassword() {
+    size_t n = legacyLength();
+    if (n == 0) return false;
+    char text[kPasswordSize + 1] = {};
+    std::memcpy(text, field(Block::password), n);
+    writeHash(text, n);
+    wipeText(text, sizeof text);
+    return true;
+}
+
+bool typedMatches(const char* typed) {
+    size_t length = typed ? std::strlen(typed) : 0;
+    if (hashStored()) {
+        const uint8_t* area = gBlock + kPasswordArea;
+        uint32_t rounds = std::clamp<uint32_t>(ByteIO::loadU32(area + 4), 1, kMaxIterations);
+        uint8_t hash[kHashSize];
+        derive(typed ? typed : "", length, area + 8, rounds, hash);
+        bool same = sameBytes(hash, area + 8 + kSaltSize, kHashSize);
+        wipeText(hash, sizeof hash);
+        return same;
+    }
+    size_t stored = legacyLength();
+    if (stored == 0) return true;
+    uint8_t padded[kPasswordSize] = {};
+    std::memcpy(padded, typed ? typed : "", std::min(length, size_t(kPasswordSize)));
+    bool same = length == stored && sameBytes(padded, field(Block::password), kPasswordSize);
+    wipeText(padded, sizeof padded);
+    return same;
+}
+
+// --- upgrade and load -----------------------------------------------------
+
+enum class Upgrade { Kept, Defaults };
+
+// A decompressed image into the working block, upgraded to version 7; an
+// image that does not decompress or has another version gets defaults.
+Upgrade upgrade(const std::vector<uint8_t>& image) {
+    if (decompress(image, gBlock)) {
+        int v = getInt(Block::version);
+        if (v == 6) {
+            std::memset(field(Block::loadedSaveIds), 0, 50 * 8);
+            setInt64(Block::pendingSaveId, 0);
+            setInt(Block::version, kVersion);
+        }
+        if (v == 6 || v == kVersion) {
+            clampBlock();
+            hashLegacyPassword();
+            return Upgrade::Kept;
+        }
+    }
+    setDefaults();
+    return Upgrade::Defaults;
+}
+
+bool renameIfThere(const std::string& from, const std::string& to) {
+    if (!exists(from)) return false;
+    if (!SDL_RenamePath(from.c_str(), to.c_str())) {
+        SDL_Log("ERROR: Could not rename %s: %s", from.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// Profile n + 1 becomes profile n, with its song list and its saved game and
+// the saved game's wave-pack note. A saved game left at n by a profile whose
+// file is gone is moved aside first, so it is never offered to the profile
+// that now takes the number.
+void moveDown(int n) {
+    for (const char* ext : {"svg", "svg.wave"}) {
+        std::string leftover = numbered("profiles/", n, ext);
+        if (exists(leftover)) renameIfThere(leftover, leftover + ".old");
+    }
+    for (const char* ext : {"acc", "wpl", "svg", "svg.wave"})
+        renameIfThere(numbered("profiles/", n + 1, ext), numbered("profiles/", n, ext));
+}
+
+void import(const std::vector<std::string>& originalDirs) {
+    if (exists(numbered("profiles/", 0, "acc"))) return;
+    for (const std::string& dir : originalDirs) {
+        std::string from = dir + "profiles/";
+        if (!exists(from + "profile000.acc")) continue;
+        for (int n = 0; n < kSlots; ++n) {
+            for (const char* ext : {"acc", "wpl", "svg"}) {
+                char name[32];
+                std::snprintf(name, sizeof name, "profile%03d.%s", n, ext);
+                std::vector<uint8_t> bytes;
+                if (FileBytes::read(from + name, bytes))
+                    AtomicFile::write(dataFolder() + "profiles/" + name, bytes.data(), bytes.size());
+            }
+        }
+        SDL_Log("profiles imported from %s", from.c_str());
+        return;
+    }
+}
+
+std::vector<uint8_t> gKept;   // restore's copy of the slot's image
+
 }  // namespace
 
-int current = -1;
+uint8_t& byteAt(uint32_t key) { return *field(key); }
+FieldRef<int32_t> intAt(uint32_t key) { return FieldRef<int32_t>(field(key)); }
+FieldRef<int64_t> int64At(uint32_t key) { return FieldRef<int64_t>(field(key)); }
 
-void loadAll() { }
+std::string filePath(int slot, const char* extension) { return numbered("profiles/", slot, extension); }
+std::string backupPath(int slot) { return numbered("backup/", slot, "acc"); }
 
-void open(int slot) {
-    if (validSlot(slot)) std::memcpy(gBlock, gSlots[slot], sizeof gBlock);
-    else std::memset(gBlock, 0, sizeof gBlock);
+const std::vector<uint8_t>& storedImage(int slot) {
+    static const std::vector<uint8_t> kNone;
+    return validSlot(slot) ? gStored[slot] : kNone;
+}
+
+void reset() {
+    for (auto& image : gStored) image.clear();
+    close();
+    count = 0;
+    current = -1;
+    pending = -1;
 }
 
 void close() { std::memset(gBlock, 0, sizeof gBlock); }
 
+void setDefaults() {
+    close();
+    SDL_Time now = 0;
+    SDL_DateTime t{};
+    if (SDL_GetCurrentTime(&now) && SDL_TimeToDateTime(now, &t, false)) {
+        const int parts[8] = {t.year, t.month, t.day_of_week, t.day, t.hour, t.minute, t.second, t.nanosecond / 1000000};
+        for (int i = 0; i < 8; ++i) ByteIO::storeU16(field(Block::createdAt) + 2 * i, uint16_t(parts[i]));
+    }
+    setInt64(Block::fastestWaveTime, 999999999);
+    setInt64(Block::fastestStormTime, 999999999);
+    setInt(Block::secretsTotal, 30);
+    setInt(Block::reservedDc, 1);
+    setInt(Block::rankLimit, 20);
+    setInt(Block::medalSequence, -1);
+    setInt(Block::version, kVersion);
+    setInt64(Block::id, makeId());
+    std::memcpy(field(Block::settingsCopy), Settings::raw(), Settings::kSize);
+}
+
+int64_t makeId() {
+    // Computed in unsigned wrapping arithmetic: the repeated products and
+    // shifts overflow a signed value long before the range check sees them.
+    uint32_t product = (RandomNext() & 0x1FF) * uint32_t(Game::mouseX) * uint32_t(Game::mouseY);
+    uint64_t value = uint64_t(int64_t(int32_t(product)));
+    SDL_Time now = 0;
+    SDL_DateTime t{};
+    int ms = 0;
+    if (SDL_GetCurrentTime(&now) && SDL_TimeToDateTime(now, &t, true)) {
+        ms = t.nanosecond / 1000000;
+        value += uint64_t(int64_t(t.second) * ms - t.minute);
+    }
+    const int rounds = ms + 1024;
+    // The search ends within a bound; an unlucky sequence is folded into the
+    // range instead of looping on.
+    for (int pass = 0; pass < 64; ++pass) {
+        for (int r = 0; r < rounds; ++r) {
+            value += uint64_t(RandomInt(0, 40000));
+            if ((RandomNext() & 0x7F) == 0) value *= uint64_t(RandomInt(0, 30000));
+            value -= uint64_t(RandomInt(0, 40000));
+            if ((RandomNext() & 0xFF) < 3) value <<= 4;
+            if ((RandomNext() & 0x1FF) < 5) value = uint64_t(int64_t(value) >> 4);
+        }
+        if (int64_t(value) >= 1 && int64_t(value) <= kMaxId) return int64_t(value);
+    }
+    return int64_t(value % uint64_t(kMaxId)) + 1;
+}
+
+void open(int slot) {
+    if (!validSlot(slot)) return;
+    if (decompress(gStored[slot], gBlock)) {
+        clampBlock();
+        return;
+    }
+    setDefaults();
+    // A slot past the profiles in use is only looked at: its defaults stay in
+    // memory and reach a file only when a caller stores them.
+    if (slot >= count) return;
+    keepCopy(slot);
+    std::vector<uint8_t> defaults(gBlock, gBlock + kSize);
+    store(slot);
+    save(slot);
+    std::memcpy(gBlock, defaults.data(), kSize);
+}
+
 void store(int slot) {
-    if (validSlot(slot)) std::memcpy(gSlots[slot], gBlock, sizeof gBlock);
+    if (!validSlot(slot)) return;
+    std::vector<uint8_t> image(kSize);
+    for (uint8_t& b : image) b = uint8_t(RandomInt(0, 255));
+    uLongf length = compressBound(kSize);
+    std::vector<uint8_t> packed(length);
+    if (compress2(packed.data(), &length, gBlock, kSize, 8) == Z_OK && length <= uLongf(kSize)) {
+        std::memcpy(image.data(), packed.data(), length);
+        gStored[slot] = std::move(image);
+    } else {
+        // The image would be padding only; the one before it stays.
+        SDL_Log("ERROR: profile %d does not fit its file; the change is not kept", slot);
+    }
     close();
 }
 
-void save(int slot) { (void)slot; }
-void storeSettings(int slot) { (void)slot; }
-uint8_t& byteAt(uint32_t key) { return *field(key); }
-FieldRef<int32_t> intAt(uint32_t key) { return FieldRef<int32_t>(field(key)); }
-FieldRef<int64_t> int64At(uint32_t key) { return FieldRef<int64_t>(field(key)); }
-int64_t idOf(int slot) { (void)slot; return 0; }
-bool isEasy(int slot) { (void)slot; return false; }
-const char* nameOf(int slot) { (void)slot; return ""; }
+bool save(int slot) {
+    if (!validSlot(slot) || gStored[slot].empty()) return true;
+    SDL_CreateDirectory((dataFolder() + "profiles").c_str());
+    if (AtomicFile::write(filePath(slot, "acc"), gStored[slot].data(), gStored[slot].size())) return true;
+    showWriteError();
+    return false;
+}
 
-// Ids only need to differ from one save to the next; they come from their
-// own sequence, never from the game's generator.
-int64_t makeId() {
-    if (gIdState == 0) gIdState = SDL_GetTicksNS() | 1;
-    uint64_t z = (gIdState += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return int64_t(z % 9999999999999ull) + 1;
+int newSlot() {
+    if (count >= kSlots) return -1;
+    close();
+    return ++count;
+}
+
+int64_t idOf(int slot) {
+    if (!validSlot(slot)) return 0;
+    open(slot);
+    int64_t id = getInt64(Block::id);
+    close();
+    return id;
+}
+
+const char* nameOf(int slot) {
+    std::memset(gName, 0, sizeof gName);
+    if (!validSlot(slot)) return gName;
+    open(slot);
+    std::memcpy(gName, field(Block::name), kNameSize);   // gName[30] stays the terminator
+    close();
+    return gName;
+}
+
+bool isEasy(int slot) {
+    if (!validSlot(slot)) return false;
+    open(slot);
+    bool easy = byteAt(Block::easy) != 0;
+    close();
+    return easy;
+}
+
+void storeSettings(int slot) {
+    if (!validSlot(slot)) return;
+    open(slot);
+    uint8_t* copy = field(Block::settingsCopy);
+    int64_t oldTotal = int64_t(ByteIO::loadU64(copy + kCopyTotal));
+    std::memcpy(copy, Settings::raw(), Settings::kSize);
+    int64_t newTotal = int64_t(ByteIO::loadU64(copy + kCopyTotal));
+    ByteIO::storeU64(copy + kCopyTotal, uint64_t(std::max(oldTotal, newTotal)));
+    ByteIO::storeU32(copy + kCopyMarker, kSettingsMarkerValue);
+    store(slot);
+    save(slot);
+}
+
+void clearMedals(int slot, int medal) {
+    if (!validSlot(slot)) return;
+    open(slot);
+    setInt(Block::medals, getInt(Block::medals) & (medal ^ 63));
+    setInt(Block::medalSequence, -1);
+    store(slot);
+    save(slot);
+}
+
+void loadAll() { loadAllFrom(Settings::originalDataDirs()); }
+
+void loadAllFrom(const std::vector<std::string>& originalDirs) {
+    reset();
+    SDL_CreateDirectory((dataFolder() + "profiles").c_str());
+    import(originalDirs);
+    int d = Settings::getInt(Settings::defaultProfile);
+    int slot = 0;
+    for (int tries = 0; tries < kSlots && count < kSlots; ++tries) {
+        std::vector<uint8_t> bytes;
+        if (FileBytes::read(filePath(slot, "acc"), bytes)) {
+            gStored[slot] = imageOf(std::move(bytes));
+            if (upgrade(gStored[slot]) == Upgrade::Defaults) keepCopy(slot);
+            store(slot);
+            save(slot);
+            ++count;
+            ++slot;
+            continue;
+        }
+        if (slot < d) --d;
+        if (d < -1) d = -1;
+        if (slot <= 8)
+            for (int n = slot; n <= 8; ++n) moveDown(n);
+    }
+    // The default must name a loaded profile, also after the renumbering:
+    // opening a slot past the count would offer a profile that isn't there.
+    if (d >= count || d < -1) d = -1;
+    Settings::setInt(Settings::defaultProfile, d);
+}
+
+bool backup(int slot) {
+    std::string folder = dataFolder() + "backup";
+    if (!exists(folder) && !SDL_CreateDirectory(folder.c_str())) return false;
+    std::vector<uint8_t> bytes;
+    if (!validSlot(slot) || !FileBytes::read(filePath(slot, "acc"), bytes)) return false;
+    return AtomicFile::write(backupPath(slot), bytes.data(), bytes.size());
+}
+
+int restore(int slot) {
+    if (!exists(dataFolder() + "backup")) return 1;
+    if (!validSlot(slot)) return 2;
+    int64_t id = idOf(slot);
+    gKept = gStored[slot];
+    std::vector<uint8_t> bytes;
+    int64_t taken = 0;
+    if (FileBytes::read(backupPath(slot), bytes)) {
+        gStored[slot] = imageOf(bytes);
+        upgrade(gStored[slot]);
+        taken = getInt64(Block::id);
+        close();
+    }
+    gStored[slot] = std::move(gKept);
+    gKept.clear();
+    if (taken != id) return 2;
+    // The backup is upgraded (and an older clear-text password hashed)
+    // before it reaches the profile's file, instead of copying its bytes
+    // over the file first: the file never holds the clear text, not even
+    // for a moment.
+    gStored[slot] = imageOf(std::move(bytes));
+    upgrade(gStored[slot]);
+    store(slot);
+    return save(slot) ? 0 : 3;
+}
+
+bool hasPassword(int slot) {
+    if (!validSlot(slot)) return false;
+    open(slot);
+    bool has = hashStored() || legacyLength() > 0;
+    close();
+    return has;
+}
+
+bool checkPassword(int slot, const char* typed) {
+    if (!validSlot(slot)) return false;
+    open(slot);
+    bool match = typedMatches(typed);
+    if (match && !hashStored() && legacyLength() > 0) {
+        writeHash(typed, std::strlen(typed));
+        store(slot);
+        save(slot);
+        return true;
+    }
+    close();
+    return match;
+}
+
+void setPassword(const char* typed) { writeHash(typed ? typed : "", typed ? std::strlen(typed) : 0); }
+
+void wipeText(void* text, size_t size) {
+    volatile uint8_t* p = static_cast<volatile uint8_t*>(text);
+    for (size_t i = 0; i < size; ++i) p[i] = 0;
 }
 
 }  // namespace Profiles

@@ -12,6 +12,8 @@
 
 namespace AtomicFile {
 
+BeforeRenameHook beforeRename = nullptr;
+
 namespace {
 
 // Forces what was written to `path` (a file or, on POSIX, a folder) onto the
@@ -51,6 +53,10 @@ bool write(const std::string& path, const void* data, size_t size) {
     }
     if (ok && !syncPath(tmp, false)) {
         SDL_SetError("could not flush %s to the disk", tmp.c_str());
+        ok = false;
+    }
+    if (ok && beforeRename && !beforeRename(tmp)) {
+        SDL_SetError("the write was stopped before the rename");
         ok = false;
     }
     ok = ok && SDL_RenamePath(tmp.c_str(), path.c_str());

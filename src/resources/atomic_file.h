@@ -11,4 +11,10 @@ namespace AtomicFile {
 // is then left as it was.
 bool write(const std::string& path, const void* data, size_t size);
 
+// Test seam: called with the temporary file once it is written and flushed,
+// before the rename. Returning false abandons the write there, as a process
+// killed at that moment would: the old file stays as it was.
+using BeforeRenameHook = bool (*)(const std::string& tmpPath);
+extern BeforeRenameHook beforeRename;
+
 }  // namespace AtomicFile

@@ -22,8 +22,10 @@
 #include "resources/layers.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "records/profiles.h"
 #include "resources/text.h"
 #include "support/queued_draws.h"
+#include "support/test_support.h"
 
 namespace FlowFixture {
 
@@ -40,8 +42,12 @@ struct Line {
 struct Game : ::testing::Test {
     Graphic medium, small, div, border, pause, hud;
     TestSupport::QueuedDraws watch;   // after the pictures it records
+    // The profile and record files a game writes go to a folder of the test's.
+    TestSupport::TempDir dataFolder;
+    TestSupport::EnvGuard dataEnv{"KORVANTH_DATA", dataFolder.path().c_str()};
 
     void SetUp() override {
+        Settings::forgetBaseDataDir();
         Settings::setDefaults();
         Gfx::abcd3 = &medium;
         Gfx::abcd2 = &small;
@@ -52,6 +58,10 @@ struct Game : ::testing::Test {
         Render::clipTop = 0;
         Render::clipRight = 800;
         Render::clipBottom = 600;
+        // The whole state: a seed sets only three of the five words, and a
+        // profile store before the test draws thousands of numbers.
+        const uint32_t kState[5] = {0x9E3779B9u, 0x243F6A88u, 0x85A308D3u, 0x13198A2Eu, 0x03707344u};
+        RandomSetState(kState);
         RandomSeed(20261215);
         ::Game::now = 1000000;
         ::Game::mode = ::Game::Mode::Single;
@@ -90,6 +100,8 @@ struct Game : ::testing::Test {
         TestSupport::QueuedDraws::clear();
     }
     void TearDown() override {
+        Profiles::reset();
+        Settings::forgetBaseDataDir();
         TestSupport::QueuedDraws::clear();
         Gfx::abcd3 = Gfx::abcd2 = Gfx::div = Gfx::pause4 = nullptr;
         Gfx::borderEasy = Gfx::border = Gfx::borderHard = Gfx::borderAce = nullptr;

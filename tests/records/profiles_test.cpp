@@ -1,0 +1,587 @@
+// The profile store on files in a temporary folder: the block's layout and
+// defaults, loading with gap closing and import, upgrades, odd file sizes,
+// backups, passwords, the range clamps and writes that fail half way.
+#include "records/profiles.h"
+
+#include "app/game.h"
+#include "resources/atomic_file.h"
+#include "resources/random.h"
+#include "resources/settings.h"
+#include "support/test_support.h"
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::EnvGuard;
+using TestSupport::TempDir;
+using TestSupport::fileExists;
+using TestSupport::readFile;
+using TestSupport::writeFile;
+using B = Profiles::Block;
+
+constexpr size_t kSize = Profiles::kSize;
+constexpr size_t off(uint32_t key) { return key - Profiles::kBase; }
+
+void put32(std::vector<uint8_t>& b, uint32_t key, int32_t v) { std::memcpy(&b[off(key)], &v, 4); }
+void put64(std::vector<uint8_t>& b, uint32_t key, int64_t v) { std::memcpy(&b[off(key)], &v, 8); }
+int32_t get32(const std::vector<uint8_t>& b, uint32_t key) {
+    int32_t v;
+    std::memcpy(&v, &b[off(key)], 4);
+    return v;
+}
+int64_t get64(const std::vector<uint8_t>& b, uint32_t key) {
+    int64_t v;
+    std::memcpy(&v, &b[off(key)], 8);
+    return v;
+}
+
+// A block as the older game wrote it: version, id and a name.
+std::vector<uint8_t> rawProfile(const char* name, int64_t id, int version = 7) {
+    std::vector<uint8_t> b(kSize, 0);
+    std::memcpy(&b[off(B::name)], name, std::min(std::strlen(name), size_t(30)));
+    put32(b, B::version, version);
+    put64(b, B::id, id);
+    return b;
+}
+
+std::vector<uint8_t> packed(const std::vector<uint8_t>& raw) {
+    uLongf n = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> out(n);
+    compress2(out.data(), &n, raw.data(), uLong(raw.size()), 8);
+    out.resize(n);
+    return out;
+}
+
+// A profile file: the stream padded to the file's size.
+std::vector<uint8_t> fileOf(const std::vector<uint8_t>& raw, size_t size = kSize) {
+    std::vector<uint8_t> f = packed(raw);
+    f.resize(size, 0xA5);
+    return f;
+}
+
+std::vector<uint8_t> unpacked(const std::vector<uint8_t>& file) {
+    std::vector<uint8_t> out(kSize + 1);
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = const_cast<Bytef*>(file.data());
+    z.avail_in = uInt(file.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    int rc = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) return {};
+    out.resize(z.total_out);
+    return out;
+}
+
+std::string nameIn(const std::vector<uint8_t>& raw) {
+    return std::string(reinterpret_cast<const char*>(&raw[off(B::name)]), strnlen(reinterpret_cast<const char*>(&raw[off(B::name)]), 30));
+}
+
+bool gKillWrites = false;
+bool stopBeforeRename(const std::string&) { return !gKillWrites; }
+
+struct ProfileStore : ::testing::Test {
+    TempDir data;
+    EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
+    std::string dir = data.path() + "/";
+    std::vector<uint8_t> savedSettings;
+    uint32_t savedRandom[5];
+    uint32_t savedIterations = 0;
+    int savedMouseX = 0, savedMouseY = 0;
+
+    void SetUp() override {
+        Settings::forgetBaseDataDir();
+        savedSettings.assign(Settings::raw(), Settings::raw() + Settings::kSize);
+        RandomGetState(savedRandom);
+        RandomSeed(1234);
+        savedIterations = Profiles::passwordIterations;
+        Profiles::passwordIterations = 50;   // the count is stored beside each hash
+        savedMouseX = Game::mouseX;
+        savedMouseY = Game::mouseY;
+        Game::mouseX = 400;
+        Game::mouseY = 300;
+        Profiles::reset();
+        SDL_CreateDirectory((dir + "profiles").c_str());
+    }
+    void TearDown() override {
+        Profiles::reset();
+        AtomicFile::beforeRename = nullptr;
+        gKillWrites = false;
+        Profiles::passwordIterations = savedIterations;
+        Game::mouseX = savedMouseX;
+        Game::mouseY = savedMouseY;
+        RandomSetState(savedRandom);
+        std::memcpy(Settings::raw(), savedSettings.data(), Settings::kSize);
+        Settings::forgetBaseDataDir();
+    }
+
+    std::string acc(int n, const char* folder = "profiles/") const {
+        char name[40];
+        std::snprintf(name, sizeof name, "%sprofile%03d.acc", folder, n);
+        return dir + name;
+    }
+    std::string beside(int n, const char* ext) const {
+        char name[40];
+        std::snprintf(name, sizeof name, "profiles/profile%03d.%s", n, ext);
+        return dir + name;
+    }
+    void writeProfile(int n, const std::vector<uint8_t>& raw) { ASSERT_TRUE(writeFile(acc(n), fileOf(raw))); }
+    std::vector<uint8_t> onDisk(int n) { return unpacked(readFile(acc(n))); }
+    void load(const std::vector<std::string>& older = {}) { Profiles::loadAllFrom(older); }
+};
+
+// Every named field of a new profile at its offset, with its default.
+TEST_F(ProfileStore, DefaultsSitAtTheOlderLayoutsOffsets) {
+    struct Row { const char* name; uint32_t key; size_t offset; int width; int64_t value; };
+    const Row rows[] = {
+        {"fastestWaveTime", B::fastestWaveTime, 0x048, 8, 999999999},
+        {"fastestStormTime", B::fastestStormTime, 0x050, 8, 999999999},
+        {"bestScore", B::bestScore, 0x058, 8, 0},
+        {"bestRank", B::bestRank, 0x078, 4, 0},
+        {"playTime", B::playTime, 0x088, 8, 0},
+        {"secretsTotal", B::secretsTotal, 0x0C4, 4, 30},
+        {"reservedDc", B::reservedDc, 0x0DC, 4, 1},
+        {"medals", B::medals, 0x0E0, 4, 0},
+        {"voicePack", B::voicePack, 0x0E8, 4, 0},
+        {"version", B::version, 0x0EC, 4, 7},
+        {"planetStage", B::planetStage, 0x0F0, 4, 0},
+        {"rankLimit", B::rankLimit, 0x0F8, 4, 20},
+        {"medalSequence", B::medalSequence, 0x0FC, 4, -1},
+        {"savesLeft", B::savesLeft, 0x100, 4, 0},
+        {"level100Score", B::level100Score, 0x108, 8, 0},
+        {"statsHidden", B::statsHidden, 0x3B64, 4, 0},
+        {"pendingSaveId", B::pendingSaveId, 0x40B8, 8, 0},
+    };
+    Settings::setInt(Settings::difficulty, 2);
+    Profiles::setDefaults();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.key - Profiles::kBase, r.offset);
+        int64_t v = r.width == 8 ? int64_t(Profiles::int64At(r.key)) : int64_t(Profiles::intAt(r.key));
+        EXPECT_EQ(v, r.value);
+    }
+    int64_t id = Profiles::int64At(B::id);
+    EXPECT_GE(id, 1);
+    EXPECT_LE(id, 9999999999999);
+    EXPECT_EQ(std::memcmp(&Profiles::byteAt(B::settingsCopy), Settings::raw(), Settings::kSize), 0);
+    uint16_t year, dayOfWeek;
+    std::memcpy(&year, &Profiles::byteAt(B::createdAt), 2);
+    std::memcpy(&dayOfWeek, &Profiles::byteAt(B::createdAt) + 4, 2);
+    EXPECT_GE(year, 2024);
+    EXPECT_LE(dayOfWeek, 6);
+    Profiles::close();
+}
+
+// Which file lands in which slot, and where the default profile points.
+TEST_F(ProfileStore, LoadingClosesGapsAndMovesTheDefault) {
+    struct Case { std::vector<int> files; int defaultBefore; int count; int defaultAfter; };
+    const Case cases[] = {
+        {{0, 2, 5}, 5, 3, 2},
+        {{0, 2, 5}, 2, 3, 1},
+        {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 3, 10, 3},
+        // The default's file is gone: it must not point at a slot past the count.
+        {{0, 1}, 5, 2, -1},
+        {{1, 2}, 2, 2, 1},
+        {{}, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "default " << c.defaultBefore << ", " << c.files.size() << " files");
+        for (int n = 0; n < 10; ++n) std::remove(acc(n).c_str());
+        for (int n : c.files) writeProfile(n, rawProfile(("P" + std::to_string(n)).c_str(), 100 + n));
+        Settings::setInt(Settings::defaultProfile, c.defaultBefore);
+        load();
+        EXPECT_EQ(Profiles::count, c.count);
+        EXPECT_EQ(Settings::getInt(Settings::defaultProfile), c.defaultAfter);
+        for (int slot = 0; slot < 10; ++slot) {
+            SCOPED_TRACE(slot);
+            bool inUse = slot < int(c.files.size());
+            ASSERT_EQ(fileExists(acc(slot)), inUse);
+            if (!inUse) continue;
+            std::string expected = "P" + std::to_string(c.files[slot]);
+            EXPECT_EQ(nameIn(onDisk(slot)), expected);
+            EXPECT_STREQ(Profiles::nameOf(slot), expected.c_str());
+        }
+    }
+}
+
+TEST_F(ProfileStore, RenumberingMovesTheSavedGameAndSetsALeftoverAside) {
+    writeProfile(0, rawProfile("ZERO", 10));
+    writeProfile(2, rawProfile("TWO", 12));
+    writeFile(beside(1, "svg"), {1, 1, 1});        // left by a profile whose file is gone
+    writeFile(beside(2, "svg"), {2, 2, 2});
+    TestSupport::writeText(beside(2, "svg.wave"), "pack");
+    writeFile(beside(2, "wpl"), {'s'});
+    load();
+    EXPECT_EQ(Profiles::count, 2);
+    EXPECT_EQ(readFile(beside(1, "svg")), (std::vector<uint8_t>{2, 2, 2}));
+    EXPECT_EQ(readFile(beside(1, "svg.wave")), (std::vector<uint8_t>{'p', 'a', 'c', 'k'}));
+    EXPECT_EQ(readFile(beside(1, "wpl")), (std::vector<uint8_t>{'s'}));
+    EXPECT_EQ(readFile(beside(1, "svg.old")), (std::vector<uint8_t>{1, 1, 1}));
+    EXPECT_FALSE(fileExists(beside(2, "svg")));
+}
+
+TEST_F(ProfileStore, ImportFromTheOlderFolderComesFirstAndHashesClearTextPasswords) {
+    TempDir older;
+    std::string from = older.path() + "/";
+    SDL_CreateDirectory((from + "profiles").c_str());
+    std::vector<uint8_t> raw = rawProfile("VETERAN", 4242, 6);
+    std::memcpy(&raw[off(B::password)], "ABCDEFGHIJKLMNO", 15);   // 15 characters, no terminator
+    put32(raw, B::bestScore, 777);
+    writeFile(from + "profiles/profile000.acc", fileOf(raw));
+    writeFile(from + "profiles/profile000.wpl", {'w'});
+    writeFile(from + "profiles/profile000.svg", {'g'});
+    writeProfile(1, rawProfile("MINE", 1));   // slot 0 missing: the import still runs first
+    load({dir + "nothing-here/", from});
+    EXPECT_EQ(Profiles::count, 2);
+    EXPECT_EQ(readFile(beside(0, "wpl")), (std::vector<uint8_t>{'w'}));
+    EXPECT_EQ(readFile(beside(0, "svg")), (std::vector<uint8_t>{'g'}));
+    std::vector<uint8_t> disk = onDisk(0);
+    ASSERT_EQ(disk.size(), kSize);
+    EXPECT_EQ(nameIn(disk), "VETERAN");
+    EXPECT_EQ(get64(disk, B::bestScore), 777);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(disk[off(B::password) + i], 0) << i;
+    std::vector<uint8_t> file = readFile(acc(0));
+    EXPECT_EQ(std::search(file.begin(), file.end(), raw.begin() + off(B::password), raw.begin() + off(B::password) + 15), file.end());
+    EXPECT_TRUE(Profiles::hasPassword(0));
+    EXPECT_TRUE(Profiles::checkPassword(0, "ABCDEFGHIJKLMNO"));
+    EXPECT_FALSE(Profiles::checkPassword(0, "ABCDEFGHIJKLMN"));
+    EXPECT_FALSE(Profiles::checkPassword(0, "ABCDEFGHIJKLMNOP"));
+    // With an own profile 000 the older folder is left alone.
+    writeFile(from + "profiles/profile001.wpl", {'x'});
+    load({from});
+    EXPECT_NE(readFile(beside(1, "wpl")), (std::vector<uint8_t>{'x'}));
+}
+
+TEST_F(ProfileStore, Version6IsUpgradedAndVersion5ResetWithAKeptCopy) {
+    std::vector<uint8_t> six = rawProfile("SIX", 66, 6);
+    put32(six, B::gamesPlayed, 12);
+    put64(six, B::loadedSaveIds + 8 * 49, 555);
+    put64(six, B::pendingSaveId, 556);
+    writeProfile(0, six);
+    std::vector<uint8_t> fiveFile = fileOf(rawProfile("FIVE", 55, 5));
+    writeFile(acc(1), fiveFile);
+    load();
+    std::vector<uint8_t> a = onDisk(0);
+    EXPECT_EQ(nameIn(a), "SIX");
+    EXPECT_EQ(get32(a, B::version), 7);
+    EXPECT_EQ(get32(a, B::gamesPlayed), 12);
+    EXPECT_EQ(get64(a, B::id), 66);
+    EXPECT_EQ(get64(a, B::loadedSaveIds + 8 * 49), 0);
+    EXPECT_EQ(get64(a, B::pendingSaveId), 0);
+    std::vector<uint8_t> b = onDisk(1);
+    EXPECT_EQ(nameIn(b), "");
+    EXPECT_EQ(get32(b, B::version), 7);
+    EXPECT_NE(get64(b, B::id), 55);
+    EXPECT_EQ(readFile(acc(1) + ".bad"), fiveFile);
+}
+
+TEST_F(ProfileStore, FileSizesAndBrokenStreams) {
+    struct Case { const char* what; std::vector<uint8_t> file; bool kept; };
+    std::vector<uint8_t> raw = rawProfile("SIZED", 99);
+    std::vector<uint8_t> cut = fileOf(raw);
+    cut.resize(packed(raw).size() / 2);
+    std::vector<uint8_t> garbage(300, 0x5A);
+    const Case cases[] = {
+        {"20000 bytes", fileOf(raw, 20000), true},
+        {"100 bytes", fileOf(raw, 100), true},
+        {"a cut stream", cut, false},
+        {"no stream", garbage, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove((acc(0) + ".bad").c_str());
+        ASSERT_TRUE(writeFile(acc(0), c.file));
+        load();
+        EXPECT_EQ(Profiles::count, 1);
+        EXPECT_EQ(readFile(acc(0)).size(), kSize);
+        EXPECT_EQ(Profiles::idOf(0) == 99, c.kept);
+        EXPECT_EQ(fileExists(acc(0) + ".bad"), !c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(readFile(acc(0) + ".bad"), c.file);
+        }
+    }
+}
+
+// A stored file is the stream followed by the generator's padding; unnamed
+// bytes go through open and store unchanged.
+TEST_F(ProfileStore, StoreKeepsUnnamedBytesAndPadsFromTheGenerator) {
+    std::vector<uint8_t> raw = rawProfile("KEEP", 7);
+    const size_t unnamed[] = {0x000, 0x034, 0x0C2, 0x104, 0x110, 0x200, 0x1500, 0x1B56, 0x3000, 0x3B57, 0x3BC0, 0x3D98, 0x40C0};
+    for (size_t at : unnamed) raw[at] = uint8_t(0x40 + at % 100);
+    writeProfile(0, raw);
+    load();
+    Profiles::open(0);
+    Profiles::intAt(B::gamesPlayed) = 3;
+    const uint32_t start[5] = {11, 22, 33, 44, 55};
+    RandomSetState(start);
+    Profiles::store(0);
+    uint32_t afterStore[5];
+    RandomGetState(afterStore);
+    RandomSetState(start);
+    for (size_t i = 0; i < kSize; ++i) RandomInt(0, 255);
+    uint32_t expected[5];
+    RandomGetState(expected);
+    EXPECT_EQ(std::memcmp(afterStore, expected, sizeof expected), 0) << "one draw per byte of the file";
+    ASSERT_TRUE(Profiles::save(0));
+    std::vector<uint8_t> disk = onDisk(0);
+    for (size_t at : unnamed) EXPECT_EQ(disk[at], uint8_t(0x40 + at % 100)) << at;
+    EXPECT_EQ(get32(disk, B::gamesPlayed), 3);
+    std::vector<uint8_t> file = readFile(acc(0));
+    size_t streamEnd = packed(disk).size();
+    for (size_t i = streamEnd; i < kSize; ++i) ASSERT_LT(file[i], 255) << i;
+}
+
+TEST_F(ProfileStore, AnImageTooLargeForTheFileIsRefused) {
+    writeProfile(0, rawProfile("SMALL", 5));
+    load();
+    std::vector<uint8_t> before = Profiles::storedImage(0);
+    Profiles::open(0);
+    uint8_t* block = &Profiles::byteAt(Profiles::kBase);
+    for (size_t i = 0; i < kSize; ++i) block[i] = uint8_t(RandomNext());   // does not compress
+    Profiles::store(0);
+    EXPECT_EQ(Profiles::storedImage(0), before);
+    EXPECT_EQ(Profiles::idOf(0), 5);
+}
+
+TEST_F(ProfileStore, AWriteStoppedBeforeTheRenameKeepsTheOldFile) {
+    writeProfile(0, rawProfile("SAFE", 8));
+    load();
+    std::vector<uint8_t> before = readFile(acc(0));
+    Profiles::open(0);
+    Profiles::intAt(B::gamesPlayed) = 41;
+    Profiles::store(0);
+    AtomicFile::beforeRename = stopBeforeRename;
+    gKillWrites = true;
+    EXPECT_FALSE(Profiles::save(0));
+    EXPECT_EQ(readFile(acc(0)), before);
+    gKillWrites = false;
+    EXPECT_TRUE(Profiles::save(0));   // the change waits in memory for the next save
+    EXPECT_EQ(get32(onDisk(0), B::gamesPlayed), 41);
+}
+
+TEST_F(ProfileStore, RestoreResults) {
+    writeProfile(0, rawProfile("FIRST", 21));
+    writeProfile(1, rawProfile("SECOND", 22));
+    load();
+    EXPECT_EQ(Profiles::restore(0), 1) << "no backup folder";
+    ASSERT_TRUE(Profiles::backup(0));
+    ASSERT_TRUE(Profiles::backup(1));
+    Profiles::open(0);
+    Profiles::intAt(B::gamesPlayed) = 9;
+    Profiles::store(0);
+    Profiles::save(0);
+
+    EXPECT_EQ(Profiles::restore(0), 0);
+    EXPECT_EQ(get32(onDisk(0), B::gamesPlayed), 0);
+    Profiles::open(0);
+    EXPECT_EQ(int(Profiles::intAt(B::gamesPlayed)), 0);
+    Profiles::close();
+
+    // Another profile's backup: refused, the profile as it was.
+    writeFile(acc(0, "backup/"), readFile(acc(1, "backup/")));
+    std::vector<uint8_t> before = readFile(acc(0));
+    EXPECT_EQ(Profiles::restore(0), 2);
+    EXPECT_EQ(readFile(acc(0)), before);
+    EXPECT_STREQ(Profiles::nameOf(0), "FIRST");
+    std::remove(acc(0, "backup/").c_str());
+    EXPECT_EQ(Profiles::restore(0), 2) << "no backup file";
+
+    ASSERT_TRUE(Profiles::backup(1));
+    AtomicFile::beforeRename = stopBeforeRename;
+    gKillWrites = true;
+    EXPECT_EQ(Profiles::restore(1), 3);
+    EXPECT_STREQ(Profiles::nameOf(1), "SECOND");
+}
+
+TEST_F(ProfileStore, RestoringAnOlderBackupHashesItsClearTextPassword) {
+    writeProfile(0, rawProfile("OLD", 31));
+    load();
+    std::vector<uint8_t> old = rawProfile("OLD", 31, 6);
+    std::memcpy(&old[off(B::password)], "hunter2", 7);
+    SDL_CreateDirectory((dir + "backup").c_str());
+    writeFile(acc(0, "backup/"), fileOf(old));
+    EXPECT_EQ(Profiles::restore(0), 0);
+    std::vector<uint8_t> disk = onDisk(0);
+    EXPECT_EQ(disk[off(B::password)], 0);
+    EXPECT_TRUE(Profiles::checkPassword(0, "hunter2"));
+    EXPECT_FALSE(Profiles::checkPassword(0, "hunter3"));
+}
+
+TEST_F(ProfileStore, PasswordRoundTrip) {
+    ASSERT_EQ(Profiles::newSlot(), 1);
+    Profiles::setDefaults();
+    std::memcpy(&Profiles::byteAt(B::name), "NEW", 3);
+    char typed[16] = "s3cret pass";
+    Profiles::setPassword(typed);
+    Profiles::wipeText(typed, sizeof typed);
+    EXPECT_EQ(std::string(typed), "");
+    Profiles::store(0);
+    ASSERT_TRUE(Profiles::save(0));
+    std::vector<uint8_t> file = readFile(acc(0)), disk = onDisk(0);
+    std::string text = "s3cret pass";
+    EXPECT_EQ(std::search(disk.begin(), disk.end(), text.begin(), text.end()), disk.end());
+    EXPECT_EQ(disk[off(B::password)], 0);
+    EXPECT_TRUE(Profiles::hasPassword(0));
+    // Checked with the count stored beside the hash, whatever the count now.
+    Profiles::passwordIterations = 7;
+    struct Case { const char* typed; bool ok; };
+    const Case cases[] = {{"s3cret pass", true}, {"s3cret pasS", false}, {"s3cret pas", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(Profiles::checkPassword(0, c.typed), c.ok);
+    }
+    // Two hashes of one password differ by their salt.
+    Profiles::open(0);
+    std::vector<uint8_t> first(&Profiles::byteAt(B::passwordHash), &Profiles::byteAt(B::passwordHash) + 56);
+    Profiles::setPassword("s3cret pass");
+    std::vector<uint8_t> second(&Profiles::byteAt(B::passwordHash), &Profiles::byteAt(B::passwordHash) + 56);
+    EXPECT_NE(first, second);
+    Profiles::setPassword("");
+    Profiles::store(0);
+    EXPECT_FALSE(Profiles::hasPassword(0));
+    EXPECT_TRUE(Profiles::checkPassword(0, ""));
+}
+
+TEST_F(ProfileStore, ALegacyPasswordIsComparedAsText) {
+    // An image that was never loaded (no upgrade ran): the Part's rule for
+    // a clear-text field, and the hash at the first login.
+    Profiles::newSlot();
+    Profiles::setDefaults();
+    std::memcpy(&Profiles::byteAt(B::password), "ABCDEFGHIJKLMNO", 15);
+    Profiles::store(0);
+    EXPECT_FALSE(Profiles::checkPassword(0, "ABCDEFGHIJKLMN"));
+    EXPECT_TRUE(Profiles::checkPassword(0, "ABCDEFGHIJKLMNO"));
+    Profiles::open(0);
+    EXPECT_EQ(Profiles::byteAt(B::password), 0);
+    Profiles::close();
+    EXPECT_TRUE(Profiles::checkPassword(0, "ABCDEFGHIJKLMNO"));
+}
+
+TEST_F(ProfileStore, NewSlotStopsAtTen) {
+    for (int n = 0; n < 10; ++n) writeProfile(n, rawProfile("X", 1 + n));
+    load();
+    ASSERT_EQ(Profiles::count, 10);
+    EXPECT_EQ(Profiles::newSlot(), -1);
+    EXPECT_EQ(Profiles::count, 10);
+    Profiles::reset();
+    EXPECT_EQ(Profiles::newSlot(), 1);
+    EXPECT_EQ(Profiles::newSlot(), 2);
+}
+
+TEST_F(ProfileStore, OpeningASlotPastTheCountWritesNothing) {
+    writeProfile(0, rawProfile("ONLY", 3));
+    load();
+    Profiles::open(4);
+    EXPECT_EQ(int(Profiles::intAt(B::version)), 7);
+    Profiles::close();
+    EXPECT_STREQ(Profiles::nameOf(4), "");
+    EXPECT_FALSE(fileExists(acc(4)));
+    EXPECT_EQ(Profiles::count, 1);
+}
+
+TEST_F(ProfileStore, ValuesFromFilesAreClampedToTheirRanges) {
+    std::vector<uint8_t> raw = rawProfile("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 4);   // 30 characters, no terminator
+    raw[off(B::password) - 1 + 1] = 'Q';   // the byte after the name
+    put32(raw, B::bestRank, -5);
+    put32(raw, B::voicePack, -1);
+    put32(raw, B::planetStage, 9);
+    put32(raw, B::mostSecretsInGame, 1000);
+    int16_t medals = 300;
+    std::memcpy(&raw[off(B::recentMedalCount)], &medals, 2);
+    double money = NAN;
+    std::memcpy(&raw[off(B::mostMoney)], &money, 8);
+    uint8_t* copy = &raw[off(B::settingsCopy)];
+    auto setCopy = [&](uint32_t key, int32_t v) { std::memcpy(copy + (key - Settings::kBase), &v, 4); };
+    setCopy(Settings::settingsMarker, 120);
+    setCopy(Settings::difficulty, -3);
+    setCopy(Settings::keyFire, 4000);
+    float nan = NAN;
+    std::memcpy(copy + (Settings::starCount - Settings::kBase), &nan, 4);
+    writeProfile(0, raw);
+    load();
+    EXPECT_STREQ(Profiles::nameOf(0), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+    Profiles::open(0);
+    EXPECT_EQ(int(Profiles::intAt(B::bestRank)), 0);
+    EXPECT_EQ(int(Profiles::intAt(B::voicePack)), 0);
+    EXPECT_EQ(int(Profiles::intAt(B::planetStage)), 0);
+    EXPECT_EQ(int(Profiles::intAt(B::mostSecretsInGame)), 0);
+    int16_t count;
+    std::memcpy(&count, &Profiles::byteAt(B::recentMedalCount), 2);
+    EXPECT_EQ(count, 0);
+    uint8_t* live = &Profiles::byteAt(B::settingsCopy);
+    int32_t difficulty, fire;
+    float stars;
+    std::memcpy(&difficulty, live + (Settings::difficulty - Settings::kBase), 4);
+    std::memcpy(&fire, live + (Settings::keyFire - Settings::kBase), 4);
+    std::memcpy(&stars, live + (Settings::starCount - Settings::kBase), 4);
+    EXPECT_GE(difficulty, 0);
+    EXPECT_LE(difficulty, 3);
+    EXPECT_GE(fire, 0);
+    EXPECT_LE(fire, 99);
+    EXPECT_TRUE(std::isfinite(stars));
+    Profiles::close();
+}
+
+TEST_F(ProfileStore, StoreSettingsKeepsTheLargerPlayTimeAndMarksTheCopy) {
+    struct Case { int64_t stored, live, kept; };
+    const Case cases[] = {{5000, 3000, 5000}, {3000, 5000, 5000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::vector<uint8_t> raw = rawProfile("TIME", 6);
+        std::memcpy(&raw[off(B::settingsCopy) + (Settings::totalPlayTime - Settings::kBase)], &c.stored, 8);
+        writeProfile(0, raw);
+        load();
+        *Settings::int64At(Settings::totalPlayTime) = c.live;
+        Profiles::storeSettings(0);
+        std::vector<uint8_t> disk = onDisk(0);
+        EXPECT_EQ(get64(disk, B::settingsCopy + (Settings::totalPlayTime - Settings::kBase)), c.kept);
+        EXPECT_EQ(get32(disk, B::settingsCopy + (Settings::settingsMarker - Settings::kBase)), 120);
+    }
+    Profiles::storeSettings(-1);   // nobody logged in: nothing to do
+}
+
+TEST_F(ProfileStore, ClearMedalsTakesOneBitAndEndsTheSequence) {
+    std::vector<uint8_t> raw = rawProfile("MEDAL", 6);
+    put32(raw, B::medals, 63);
+    put32(raw, B::medalSequence, 4);
+    writeProfile(0, raw);
+    load();
+    Profiles::clearMedals(0, 8);
+    std::vector<uint8_t> disk = onDisk(0);
+    EXPECT_EQ(get32(disk, B::medals), 63 - 8);
+    EXPECT_EQ(get32(disk, B::medalSequence), -1);
+}
+
+TEST_F(ProfileStore, IdsStayInRange) {
+    const int mice[][2] = {{0, 0}, {400, 300}, {799, 599}, {-5, 7}};
+    for (const auto& m : mice) {
+        Game::mouseX = m[0];
+        Game::mouseY = m[1];
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            RandomSeed(seed * 7919u);
+            int64_t id = Profiles::makeId();
+            ASSERT_GE(id, 1) << seed;
+            ASSERT_LE(id, 9999999999999) << seed;
+        }
+    }
+}
+
+TEST_F(ProfileStore, SlotMinusOneAnswersNothing) {
+    EXPECT_EQ(Profiles::idOf(-1), 0);
+    EXPECT_STREQ(Profiles::nameOf(-1), "");
+    EXPECT_FALSE(Profiles::isEasy(-1));
+    EXPECT_FALSE(Profiles::hasPassword(-1));
+    EXPECT_FALSE(Profiles::checkPassword(-1, "x"));
+}
+
+}  // namespace
