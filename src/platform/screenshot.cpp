@@ -49,7 +49,7 @@ SDL_Surface* capture() {
 }  // namespace
 
 std::string folder() {
-    if (std::getenv("KORVANTH_DATA")) return Settings::dataDir() + "screenshots/";
+    if (Settings::dataFolderVariable()) return Settings::dataDir() + "screenshots/";
     if (const char* pictures = SDL_GetUserFolder(SDL_FOLDER_PICTURES)) {
         std::string path = pictures;
         if (!path.empty() && path.back() != '/') path += '/';

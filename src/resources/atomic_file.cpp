@@ -71,4 +71,11 @@ bool write(const std::string& path, const void* data, size_t size) {
     return true;
 }
 
+bool keepAside(const std::string& path, const void* data, size_t size, const char* why) {
+    const std::string copy = path + ".bad";
+    if (!write(copy, data, size)) return false;
+    SDL_Log("%s: %s; kept as %s", path.c_str(), why, copy.c_str());
+    return true;
+}
+
 }  // namespace AtomicFile

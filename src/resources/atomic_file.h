@@ -17,4 +17,9 @@ bool write(const std::string& path, const void* data, size_t size);
 using BeforeRenameHook = bool (*)(const std::string& tmpPath);
 extern BeforeRenameHook beforeRename;
 
+// Keeps the bytes of a file the game refuses (and will replace at its next
+// save) beside it as `path` + ".bad", replacing an older copy, with one log
+// line that gives `why`. False when the copy could not be written.
+bool keepAside(const std::string& path, const void* data, size_t size, const char* why);
+
 }  // namespace AtomicFile

@@ -4,6 +4,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,100 @@ constexpr Default kDefaults[] = {
 constexpr uint32_t kKeyRows[] = {keyFire, keyLeft, keyRight, keyUp, keyDown,
                                  keyRocket, keySpare, keyPause, keyProfile};
 
+// The documented range of every field that has one: lo..hi, in steps of
+// `step` when it is not 0 (a step of hi - lo allows just the two ends).
+// `slots` is 2 for the per-player rows, whose indexes 2 and 3 are never read.
+// Fields without a range (counters, masks, labels, "0 or any other value")
+// are not listed. gameSpeed's 50..90 is the range the profile login repairs.
+enum RangeWidth : uint8_t { RU8, RI16, RI32, RI64, RF32 };
+struct FieldRange {
+    const char* name;
+    uint32_t key;
+    RangeWidth width;
+    int slots;
+    double lo, hi, step;
+};
+
+constexpr FieldRange kRanges[] = {
+    {"flareEffects", flareEffects, RI32, 1, 0, 1, 1},
+    {"borderMode", borderMode, RU8, 1, 0, 2, 1},
+    {"musicMode", musicMode, RU8, 1, 0, 2, 1},
+    {"soundMixer", soundMixer, RI32, 1, 32, 64, 32},
+    {"musicVolume", musicVolume, RI32, 1, 0, 255, 1},
+    {"effectVolume", effectVolume, RI32, 1, 0, 255, 1},
+    {"gameSpeed", gameSpeed, RI32, 1, 50, 90, 1},
+    {"starCount", starCount, RF32, 1, 50, 3000, 0},
+    {"colourDepth", colourDepth, RI32, 1, 16, 32, 16},
+    {"voiceMessages", voiceMessages, RI32, 1, 0, 1, 1},
+    {"collisionDetection", collisionDetection, RI32, 1, 0, 3, 3},
+    {"bulletIntensity", bulletIntensity, RU8, 1, 0, 2, 1},
+    {"totalPlayTime", totalPlayTime, RI64, 1, 0, 1e19, 0},
+    {"inputDevice", inputDevice, RI32, 2, 0, 2, 1},
+    {"keyFire", keyFire, RI32, 2, 0, 99, 1},
+    {"keyLeft", keyLeft, RI32, 2, 0, 99, 1},
+    {"keyRight", keyRight, RI32, 2, 0, 99, 1},
+    {"keyUp", keyUp, RI32, 2, 0, 99, 1},
+    {"keyDown", keyDown, RI32, 2, 0, 99, 1},
+    {"keyRocket", keyRocket, RI32, 2, 0, 99, 1},
+    {"keySpare", keySpare, RI32, 2, 0, 99, 1},
+    {"difficulty", difficulty, RI32, 1, 0, 3, 1},
+    {"background", background, RI32, 1, 0, 1, 1},
+    {"backgroundBrightness", backgroundBrightness, RI32, 1, 40, 115, 15},
+    {"mixFrequency", mixFrequency, RI32, 1, 22050, 44100, 22050},
+    {"explosionSparks", explosionSparks, RF32, 1, 10, 150, 0},
+    {"defaultProfile", defaultProfile, RI32, 1, -1, 9, 1},
+    {"voicePack", voicePack, RI32, 1, 1, kMaxVoicePack, 1},
+    {"voiceVolume", voiceVolume, RI32, 1, 0, 255, 1},
+    {"alienBufferCount", alienBufferCount, RI32, 1, 5, 100, 1},
+    {"newsSetting", newsSetting, RI16, 1, 0, 2, 1},
+    {"keyPause", keyPause, RI32, 2, 0, 99, 1},
+    {"keyProfile", keyProfile, RI32, 2, 0, 99, 1},
+};
+
+double valueAt(const uint8_t* block, uint32_t key, RangeWidth width) {
+    const uint8_t* at = block + offsetOf(key);
+    switch (width) {
+        case RU8: return *at;
+        case RI16: { int16_t v; std::memcpy(&v, at, sizeof v); return v; }
+        case RI32: { int32_t v; std::memcpy(&v, at, sizeof v); return v; }
+        case RI64: { int64_t v; std::memcpy(&v, at, sizeof v); return double(v); }
+        case RF32: { float v; std::memcpy(&v, at, sizeof v); return v; }
+    }
+    return 0;
+}
+
+void storeValue(uint8_t* block, uint32_t key, RangeWidth width, double value) {
+    uint8_t* at = block + offsetOf(key);
+    switch (width) {
+        case RU8: *at = uint8_t(value); break;
+        case RI16: { int16_t v = int16_t(value); std::memcpy(at, &v, sizeof v); break; }
+        case RI32: { int32_t v = int32_t(value); std::memcpy(at, &v, sizeof v); break; }
+        case RI64: { int64_t v = int64_t(value); std::memcpy(at, &v, sizeof v); break; }
+        case RF32: { float v = float(value); std::memcpy(at, &v, sizeof v); break; }
+    }
+}
+
+// Written so that a NaN fails every comparison and counts as out of range.
+bool holdsRange(double v, const FieldRange& r) {
+    if (!(v >= r.lo && v <= r.hi)) return false;
+    return r.step == 0 || std::fmod(v - r.lo, r.step) == 0;
+}
+
+double defaultOf(uint32_t key) {
+    for (const Default& d : kDefaults)
+        if (d.key == key) return d.value;
+    return 0;
+}
+
+// True when the field at `key` (a slot of a row included) holds a value in
+// its range in the live block; fields without a range always do.
+bool keyInRange(uint32_t key) {
+    for (const FieldRange& r : kRanges)
+        for (int slot = 0; slot < r.slots; ++slot)
+            if (r.key + 4 * slot == key) return holdsRange(valueAt(gBlock, key, r.width), r);
+    return true;
+}
+
 // Platform folders may end in either separator (Windows answers with '\\').
 std::string withSlash(std::string s) {
     if (s.empty() || (s.back() != '/' && s.back() != '\\')) s += '/';
@@ -86,8 +181,6 @@ bool readBlock(const std::string& path) {
     std::vector<uint8_t> bytes;
     return FileBytes::read(path, bytes) && loadBytes(bytes.data(), bytes.size());
 }
-
-bool inRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
@@ -134,11 +227,25 @@ void setDefaults() {
 
 void load() { loadFrom(originalDataDirs()); }
 
+// A file's values index tables and bind the keys, so unlike the older game
+// the block is never taken unchecked: out-of-range fields take their
+// defaults. A file of the wrong size, which the next save replaces, is kept
+// beside so nothing the player had is lost without a trace.
 void loadFrom(const std::vector<std::string>& originalDirs) {
-    if (readBlock(dataDir() + kFileName)) return;
+    const std::string path = dataDir() + kFileName;
+    std::vector<uint8_t> bytes;
+    if (FileBytes::read(path, bytes)) {
+        if (loadBytes(bytes.data(), bytes.size())) {
+            resetOutOfRange(gBlock, path.c_str());
+            return;
+        }
+        if (!bytes.empty())
+            AtomicFile::keepAside(path, bytes.data(), bytes.size(), "not a settings block of 1592 bytes");
+    }
     for (const std::string& dir : originalDirs) {
         if (!readBlock(dir + kFileName)) continue;
         SDL_Log("settings imported from %s%s", dir.c_str(), kFileName);
+        resetOutOfRange(gBlock, (dir + kFileName).c_str());
         save();
         return;
     }
@@ -152,17 +259,21 @@ void save() {
     if (AtomicFile::write(dataDir() + kFileName, gBlock, sizeof gBlock)) Platform::syncStorage();
 }
 
+const char* dataFolderVariable() {
+    const char* value = std::getenv("KORVANTH_DATA");
+    return value && *value ? value : nullptr;
+}
+
 std::string baseDataDirFrom(const char* korvanthData, const char* prefPath) {
-    if (korvanthData) return std::string(korvanthData) + "/";
+    if (korvanthData && *korvanthData) return std::string(korvanthData) + "/";
     if (prefPath) return withSlash(prefPath) + "original/";
     return "original/";
 }
 
 std::string baseDataDir() {
     if (!gBaseDirKnown) {
-        // The process environment is read directly: SDL keeps a copy of its own.
-        char* pref = std::getenv("KORVANTH_DATA") ? nullptr : SDL_GetPrefPath("QIR Software", "Korvanth");
-        gBaseDir = baseDataDirFrom(std::getenv("KORVANTH_DATA"), pref);
+        char* pref = dataFolderVariable() ? nullptr : SDL_GetPrefPath("QIR Software", "Korvanth");
+        gBaseDir = baseDataDirFrom(dataFolderVariable(), pref);
         SDL_free(pref);
         gBaseDirKnown = true;
         SDL_CreateDirectory(gBaseDir.c_str());
@@ -197,17 +308,34 @@ bool Ranges::allInRange() const {
 
 Ranges checkRanges() {
     Ranges r;
-    r.defaultProfile = inRange(getInt(defaultProfile), -1, 9);
-    for (int p = 0; p < 2; ++p) r.inputDevice[p] = inRange(getInt(inputDevice + 4 * p), 0, 2);
-    r.voicePack = inRange(getInt(voicePack), 1, kMaxVoicePack);
-    r.alienBufferCount = inRange(getInt(alienBufferCount), 5, 100);
-    r.musicMode = *byteAt(musicMode) <= 2;
-    r.borderMode = *byteAt(borderMode) <= 2;
-    r.bulletIntensity = *byteAt(bulletIntensity) <= 2;
-    r.difficulty = inRange(getInt(difficulty), 0, 3);
+    r.defaultProfile = keyInRange(defaultProfile);
+    for (int p = 0; p < 2; ++p) r.inputDevice[p] = keyInRange(inputDevice + 4 * p);
+    r.voicePack = keyInRange(voicePack);
+    r.alienBufferCount = keyInRange(alienBufferCount);
+    r.musicMode = keyInRange(musicMode);
+    r.borderMode = keyInRange(borderMode);
+    r.bulletIntensity = keyInRange(bulletIntensity);
+    r.difficulty = keyInRange(difficulty);
     for (uint32_t row : kKeyRows)
-        for (int p = 0; p < 2; ++p) r.keys = r.keys && inRange(getInt(row + 4 * p), 0, 99);
+        for (int p = 0; p < 2; ++p) r.keys = r.keys && keyInRange(row + 4 * p);
     return r;
+}
+
+int resetOutOfRange(uint8_t* block, const char* source) {
+    int reset = 0;
+    for (const FieldRange& r : kRanges) {
+        for (int slot = 0; slot < r.slots; ++slot) {
+            const uint32_t key = r.key + 4 * slot;
+            const double value = valueAt(block, key, r.width);
+            if (holdsRange(value, r)) continue;
+            const double fallback = defaultOf(key);
+            storeValue(block, key, r.width, fallback);
+            SDL_Log("%s: settings field %s%s out of range (%.9g), default %g taken", source, r.name,
+                    r.slots > 1 ? (slot == 0 ? " of player one" : " of player two") : "", value, fallback);
+            ++reset;
+        }
+    }
+    return reset;
 }
 
 }  // namespace Settings

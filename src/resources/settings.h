@@ -92,7 +92,8 @@ void save();
 void loadFrom(const std::vector<std::string>& originalDirs);
 void setDefaults();                  // the built-in defaults into the block
 // The block from a file's bytes: taken whole when there are exactly kSize of
-// them, else the block is left alone and the answer is false.
+// them, else the block is left alone and the answer is false. The values are
+// taken as they are (load() puts out-of-range fields back to their defaults).
 bool loadBytes(const void* data, size_t size);
 
 // Which of the fields that later code uses as an index or a count hold a value
@@ -112,11 +113,22 @@ struct Ranges {
 inline constexpr int kMaxVoicePack = 999;
 Ranges checkRanges();
 
+// Every field of a settings block (kSize bytes: the live block, a profile's
+// copy, a peer's block) whose value lies outside its documented range takes
+// its default, with one log line naming the field and `source`; fields in
+// range and fields without a range are left as they are. Returns how many
+// fields were reset (a row's slot counts as one field).
+int resetOutOfRange(uint8_t* block, const char* source);
+
 std::string baseDataDir();           // ends in '/', created on first use
+// KORVANTH_DATA's value, or null when it is unset or empty (an empty value
+// would otherwise make the folder "/"). The process environment is read
+// directly: SDL keeps a copy of its own.
+const char* dataFolderVariable();
 std::string dataDir();               // the edition's folder under baseDataDir()
 std::vector<std::string> originalDataDirs();
 
-// The rules behind the folders, for any inputs (null = not known).
+// The rules behind the folders, for any inputs (null or empty = not known).
 std::string baseDataDirFrom(const char* korvanthData, const char* prefPath);
 std::vector<std::string> originalDataDirsFrom(const char* documents, const char* home);
 void forgetBaseDataDir();            // tests: compute the base folder again

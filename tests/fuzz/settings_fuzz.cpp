@@ -1,4 +1,4 @@
-// The settings file reader and the range report on any bytes.
+// The settings file reader and the range check on any bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool taken = Settings::loadBytes(data, size);
     if (taken != (size == size_t(Settings::kSize))) std::abort();
     if (!taken) {
-        // Any contents reach the range report: pad or cut the input to a block.
+        // Any contents reach the range check: pad or cut the input to a block.
         std::vector<uint8_t> block(Settings::kSize, 0);
         std::memcpy(block.data(), data, size < block.size() ? size : block.size());
         Settings::loadBytes(block.data(), block.size());
@@ -20,5 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings::Ranges r = Settings::checkRanges();
     if (r.allInRange() && (Settings::getInt(Settings::difficulty) > 3 || Settings::getInt(Settings::difficulty) < 0))
         std::abort();
+    // After the reset every field is in range, and a second pass finds nothing.
+    int reset = Settings::resetOutOfRange(Settings::raw(), "fuzz");
+    if ((reset == 0) != r.allInRange() && reset == 0) std::abort();
+    if (!Settings::checkRanges().allInRange()) std::abort();
+    if (Settings::resetOutOfRange(Settings::raw(), "fuzz") != 0) std::abort();
     return 0;
 }

@@ -2,9 +2,13 @@
 // older game's folders, saving and the range report.
 #include "resources/settings.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -157,12 +161,64 @@ TEST(Settings, ViewsPointIntoTheBlock) {
     EXPECT_EQ(block[0x5F4], 0);
 }
 
-// A block that differs from the defaults in every byte that matters.
+// Fields whose meaning gives a range (a choice, a volume, a key code, a
+// count with limits); a loaded block keeps every other byte as it is.
+const char* const kRanged[] = {
+    "flareEffects", "borderMode", "musicMode", "soundMixer", "musicVolume", "effectVolume",
+    "gameSpeed", "starCount", "colourDepth", "voiceMessages", "collisionDetection",
+    "bulletIntensity", "totalPlayTime", "inputDevice", "keyFire", "keyLeft", "keyRight", "keyUp",
+    "keyDown", "keyRocket", "keySpare", "difficulty", "background", "backgroundBrightness",
+    "mixFrequency", "explosionSparks", "defaultProfile", "voicePack", "voiceVolume",
+    "alienBufferCount", "newsSetting", "keyPause", "keyProfile",
+};
+
+const Field& fieldNamed(const std::string& name) {
+    for (const Field& f : kLayout)
+        if (name == f.name) return f;
+    ADD_FAILURE() << "no field " << name;
+    return kLayout[0];
+}
+
+// A block that differs from the defaults in every byte that has no range
+// (the ranged fields hold their defaults, so loading keeps it whole).
 Bytes markedBlock(uint8_t mark) {
     Bytes b(Settings::kSize, mark);
     std::memcpy(b.data(), "Somebody else's header....", 27);
+    for (const char* name : kRanged) {
+        const Field& f = fieldNamed(name);
+        Bytes def = expectedBytes(f);
+        std::copy(def.begin(), def.end(), b.begin() + f.offset);
+    }
     return b;
 }
+
+// Puts back the live block and the presets flag, which loading replaces.
+struct BlockGuard {
+    Bytes saved = Bytes(Settings::raw(), Settings::raw() + Settings::kSize);
+    bool presets = Settings::presetsAtStart;
+    ~BlockGuard() {
+        std::memcpy(Settings::raw(), saved.data(), saved.size());
+        Settings::presetsAtStart = presets;
+    }
+};
+
+// Collects the lines logged while it lives.
+struct LogCapture {
+    std::vector<std::string> lines;
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    LogCapture() {
+        SDL_GetLogOutputFunction(&previous, &previousData);
+        SDL_SetLogOutputFunction(
+            [](void* self, int, SDL_LogPriority, const char* text) {
+                static_cast<LogCapture*>(self)->lines.emplace_back(text);
+            },
+            this);
+    }
+    ~LogCapture() { SDL_SetLogOutputFunction(previous, previousData); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+};
 
 Bytes currentBlock() { return Bytes(Settings::raw(), Settings::raw() + Settings::kSize); }
 
@@ -189,7 +245,7 @@ TEST(Settings, OnlyAFileOfExactlyTheBlockSizeLoads) {
         Settings::presetsAtStart = false;
         Settings::loadFrom({});
         if (c.loads) {
-            EXPECT_EQ(currentBlock(), file);   // taken as it is, header and all
+            EXPECT_EQ(currentBlock(), file);   // in range: taken as it is, header and all
             EXPECT_FALSE(Settings::presetsAtStart);
         } else {
             EXPECT_EQ(Settings::getInt(Settings::musicVolume), 179);
@@ -227,7 +283,7 @@ TEST(Settings, ImportsTheFirstOlderFileOfTheRightSizeAndSavesIt) {
     TestSupport::writeFile(dirs[0] + "KorVanth.inf", markedBlock(0x11));
     TestSupport::writeFile(dirs[1] + "KorVanth.inf", markedBlock(0x22));
     Settings::loadFrom(dirs);
-    EXPECT_EQ(Settings::raw()[100], 0x11);
+    EXPECT_EQ(Settings::raw()[0x200], 0x11);
 }
 
 TEST(Settings, LoadImportsFromTheHomeFoldersDocuments) {
@@ -242,7 +298,7 @@ TEST(Settings, LoadImportsFromTheHomeFoldersDocuments) {
     TestSupport::writeFile(home.file("Documents/korvanth/KorVanth.inf"), markedBlock(0x33));
     Settings::presetsAtStart = false;
     Settings::load();
-    EXPECT_EQ(Settings::raw()[200], 0x33);
+    EXPECT_EQ(Settings::raw()[0x200], 0x33);
     EXPECT_FALSE(Settings::presetsAtStart);
     EXPECT_EQ(TestSupport::readFile(data.inf()), currentBlock());
 }
@@ -374,6 +430,171 @@ TEST(Settings, RangeReport) {
     Settings::setDefaults();
     Settings::setInt(Settings::keyFire + 8, 5000);
     EXPECT_TRUE(Settings::checkRanges().allInRange());
+}
+
+// At load, and for any block a caller hands over, each field with a range
+// that lies outside it takes its default; the rest stay as they are.
+TEST(SettingsRanges, AFieldOutOfItsRangeTakesItsDefaultAndNothingElseMoves) {
+    BlockGuard guard;
+    enum W { B8, S16, W32, W64, FL };
+    struct Case {
+        const char* what;
+        uint32_t key;
+        W width;
+        double value;
+        bool resets;
+        const char* logged;   // the field named in the log line
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"fire key unbound", Settings::keyFire, W32, -1, true, "keyFire of player one"},
+        {"fire key 99", Settings::keyFire, W32, 99, false, nullptr},
+        {"player two's fire key 100", Settings::keyFire + 4, W32, 100, true, "keyFire of player two"},
+        {"profile key huge", Settings::keyProfile + 4, W32, 1e9, true, "keyProfile of player two"},
+        {"a row's unused third slot", Settings::keyFire + 8, W32, 5000, false, nullptr},
+        {"input device 3", Settings::inputDevice + 4, W32, 3, true, "inputDevice of player two"},
+        {"input device 2", Settings::inputDevice, W32, 2, false, nullptr},
+        {"music volume 256", Settings::musicVolume, W32, 256, true, "musicVolume"},
+        {"music volume 0", Settings::musicVolume, W32, 0, false, nullptr},
+        {"effect volume -1", Settings::effectVolume, W32, -1, true, "effectVolume"},
+        {"voice volume 255", Settings::voiceVolume, W32, 255, false, nullptr},
+        {"stars 49.5", Settings::starCount, FL, 49.5, true, "starCount"},
+        {"stars NaN", Settings::starCount, FL, nan, true, "starCount"},
+        {"stars 3000", Settings::starCount, FL, 3000, false, nullptr},
+        {"sparks infinite", Settings::explosionSparks, FL, inf, true, "explosionSparks"},
+        {"sparks 10", Settings::explosionSparks, FL, 10, false, nullptr},
+        {"colour depth 24", Settings::colourDepth, W32, 24, true, "colourDepth"},
+        {"colour depth 32", Settings::colourDepth, W32, 32, false, nullptr},
+        {"collision 1", Settings::collisionDetection, W32, 1, true, "collisionDetection"},
+        {"collision 0", Settings::collisionDetection, W32, 0, false, nullptr},
+        {"mix 48000", Settings::mixFrequency, W32, 48000, true, "mixFrequency"},
+        {"mix 22050", Settings::mixFrequency, W32, 22050, false, nullptr},
+        {"brightness 50", Settings::backgroundBrightness, W32, 50, true, "backgroundBrightness"},
+        {"brightness 100", Settings::backgroundBrightness, W32, 100, false, nullptr},
+        {"brightness 130", Settings::backgroundBrightness, W32, 130, true, "backgroundBrightness"},
+        {"mixer 48", Settings::soundMixer, W32, 48, true, "soundMixer"},
+        {"mixer 64", Settings::soundMixer, W32, 64, false, nullptr},
+        {"background 2", Settings::background, W32, 2, true, "background"},
+        {"flares 2", Settings::flareEffects, W32, 2, true, "flareEffects"},
+        {"voices -1", Settings::voiceMessages, W32, -1, true, "voiceMessages"},
+        {"border 3", Settings::borderMode, B8, 3, true, "borderMode"},
+        {"music mode 3", Settings::musicMode, B8, 3, true, "musicMode"},
+        {"bullets 255", Settings::bulletIntensity, B8, 255, true, "bulletIntensity"},
+        {"difficulty 4", Settings::difficulty, W32, 4, true, "difficulty"},
+        {"difficulty 0", Settings::difficulty, W32, 0, false, nullptr},
+        {"profile -2", Settings::defaultProfile, W32, -2, true, "defaultProfile"},
+        {"profile 9", Settings::defaultProfile, W32, 9, false, nullptr},
+        {"alien buffer 4", Settings::alienBufferCount, W32, 4, true, "alienBufferCount"},
+        {"voice pack 0", Settings::voicePack, W32, 0, true, "voicePack"},
+        {"news -1", Settings::newsSetting, S16, -1, true, "newsSetting"},
+        {"news on", Settings::newsSetting, S16, 2, false, nullptr},
+        {"play time negative", Settings::totalPlayTime, W64, -5, true, "totalPlayTime"},
+        {"game speed 49", Settings::gameSpeed, W32, 49, true, "gameSpeed"},
+        {"game speed 90", Settings::gameSpeed, W32, 90, false, nullptr},
+        // Fields whose every value means something keep what they hold.
+        {"star style 7", Settings::starStyle, W32, 7, false, nullptr},
+        {"song order 200", Settings::songRandom, B8, 200, false, nullptr},
+        {"fire button mask", Settings::buttonFire, W32, 0x7fffffff, false, nullptr},
+        {"games played", Settings::gamesPlayed, W32, -7, false, nullptr},
+    };
+    Settings::setDefaults();
+    const Bytes defaults = currentBlock();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes block = defaults;
+        uint8_t* at = block.data() + (c.key - Settings::kBase);
+        switch (c.width) {
+            case B8: *at = uint8_t(c.value); break;
+            case S16: { int16_t v = int16_t(c.value); std::memcpy(at, &v, 2); break; }
+            case W32: { int32_t v = int32_t(c.value); std::memcpy(at, &v, 4); break; }
+            case W64: { int64_t v = int64_t(c.value); std::memcpy(at, &v, 8); break; }
+            case FL: { float v = float(c.value); std::memcpy(at, &v, 4); break; }
+        }
+        const Bytes changed = block;
+        LogCapture log;
+        EXPECT_EQ(Settings::resetOutOfRange(block.data(), "test block"), c.resets ? 1 : 0);
+        EXPECT_EQ(block, c.resets ? defaults : changed);
+        ASSERT_EQ(log.lines.size(), c.resets ? 1u : 0u);
+        if (c.resets) {
+            EXPECT_NE(log.lines[0].find("test block"), std::string::npos) << log.lines[0];
+            EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
+        }
+    }
+    // The live block is not what the helper works on.
+    EXPECT_EQ(currentBlock(), defaults);
+}
+
+TEST(SettingsRanges, ARandomFileOfTheRightSizeStillBindsTheKeys) {
+    BlockGuard guard;
+    DataFolder data;
+    Bytes hostile(Settings::kSize, 0xFF);   // every int -1, every float NaN
+    TestSupport::writeFile(data.inf(), hostile);
+    int resets = 0;
+    {
+        LogCapture log;
+        Settings::loadFrom({});
+        resets = int(log.lines.size());
+    }
+    EXPECT_TRUE(Settings::checkRanges().allInRange());
+    EXPECT_EQ(Settings::getInt(Settings::keyFire), 9);
+    EXPECT_EQ(Settings::getInt(Settings::keyFire + 4), 8);
+    EXPECT_EQ(Settings::getFloat(Settings::starCount), 600.0f);
+    EXPECT_EQ(Settings::getInt(Settings::voiceVolume), 255);
+    // Bytes without a range are the file's, and one line per reset field.
+    EXPECT_EQ(Settings::raw()[0x200], 0xFF);
+    EXPECT_EQ(Settings::getInt(Settings::buttonFire), -1);
+    EXPECT_GT(resets, 20);
+    Settings::save();
+    Bytes saved = TestSupport::readFile(data.inf());
+    ASSERT_EQ(saved.size(), size_t(Settings::kSize));
+    EXPECT_EQ(saved[0x88], 9);
+}
+
+TEST(SettingsRanges, AFileOfTheWrongSizeIsKeptBesideBeforeItIsReplaced) {
+    BlockGuard guard;
+    struct Case {
+        size_t size;
+        bool kept;
+    };
+    for (Case c : {Case{1591, true}, Case{1593, true}, Case{3000, true}, Case{1592, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.size);
+        DataFolder data;
+        Bytes file = markedBlock(0x3C);
+        file.resize(c.size, 0x3C);
+        TestSupport::writeFile(data.inf(), file);
+        LogCapture log;
+        Settings::loadFrom({});
+        const std::string copy = data.inf() + ".bad";
+        EXPECT_EQ(TestSupport::fileExists(copy), c.kept);
+        if (!c.kept) continue;
+        EXPECT_EQ(TestSupport::readFile(copy), file);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(copy), std::string::npos) << log.lines[0];
+        Settings::save();
+        EXPECT_EQ(TestSupport::readFile(data.inf()).size(), size_t(Settings::kSize));
+        EXPECT_EQ(TestSupport::readFile(copy), file);
+    }
+}
+
+TEST(SettingsRanges, AnEmptyDataVariableCountsAsUnset) {
+    EXPECT_EQ(Settings::baseDataDirFrom("", "/pref/"), "/pref/original/");
+    EXPECT_EQ(Settings::baseDataDirFrom("", nullptr), "original/");
+    TempDir home;
+    EnvGuard homeEnv("HOME", home.path().c_str());
+    EnvGuard xdg("XDG_DATA_HOME", nullptr);
+    std::string unset;
+    {
+        EnvGuard env("KORVANTH_DATA", nullptr);
+        Settings::forgetBaseDataDir();
+        unset = Settings::baseDataDir();
+    }
+    EnvGuard env("KORVANTH_DATA", "");
+    EXPECT_EQ(Settings::dataFolderVariable(), nullptr);
+    Settings::forgetBaseDataDir();
+    EXPECT_EQ(Settings::baseDataDir(), unset);
+    EXPECT_NE(unset, "/");
+    Settings::forgetBaseDataDir();
 }
 
 }  // namespace
