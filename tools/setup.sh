@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs everything Korvanth needs to build, run and test on Debian 12:
-# Debian's packages, and SDL3 built from Debian's own source package of the
-# next release (Debian 12 has no SDL3). Runs as root (or through sudo) and
-# never asks. The SDL3 build is skipped when its prefix already holds it.
+# Debian's packages, SDL3 built from Debian's own source package of the next
+# release (Debian 12 has no SDL3), and stb's headers from the next release's
+# source package (Debian 12's 2022 snapshot has known decoder faults; the
+# project compiles the implementation itself, so the sanitizers see it).
+# Runs as root (or through sudo) and never asks. SDL3 and stb are skipped
+# when their prefixes already hold them.
 set -euo pipefail
 
 
 export DEBIAN_FRONTEND=noninteractive
 SDL3_ROOT=/opt/korvanth-sdl3
+STB_ROOT=/opt/korvanth-stb
 
 packages=(
   build-essential cmake ninja-build pkg-config xz-utils dpkg-dev ca-certificates
-  libxmp-dev libstb-dev libcurl4-openssl-dev libmpg123-dev zlib1g-dev
+  libxmp-dev libcurl4-openssl-dev libmpg123-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core espeak-ng lame libmp3lame-dev vorbis-tools python3 tar
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev
@@ -70,6 +74,36 @@ build_sdl3() {
   ln -sfn "$prefix" "$SDL3_ROOT/current"
 }
 
+stb_version() {
+  apt-cache showsrc libstb 2>/dev/null |
+    awk '/^Version:/{print $2}' | sed 's/+.*//' | sort -V | tail -n 1
+}
+
+# Only the headers (and stb_vorbis.c, which is its own header) are taken:
+# src/resources/stb_libraries.c compiles the implementations.
+fetch_stb() {
+  local version prefix work
+  version=$(stb_version)
+  [ -n "$version" ] || { echo "setup: no stb source package in trixie" >&2; exit 1; }
+  prefix="$STB_ROOT/$version"
+  if [ -f "$prefix/include/stb/stb_image.h" ]; then
+    echo "setup: stb $version already in $prefix"
+  else
+    work=$(mktemp -d)
+    (
+      cd "$work"
+      apt-get source --download-only "libstb/trixie"
+      tar xf libstb_*.orig.tar.*
+      mkdir -p "$prefix/include/stb"
+      cp libstb-*/stb_*.h libstb-*/stb_vorbis.c libstb-*/LICENSE "$prefix/include/stb/"
+    )
+    rm -rf "$work"
+  fi
+  ln -sfn "$prefix" "$STB_ROOT/current"
+}
+
+stb_ready() { [ -f "$STB_ROOT/current/include/stb/stb_image.h" ]; }
+
 # True when every package above is installed.
 packages_installed() {
   local missing
@@ -84,8 +118,8 @@ sdl3_ready() {
     [ -f "$SDL3_ROOT/current/lib64/cmake/SDL3/SDL3ConfigVersion.cmake" ]
 }
 
-if packages_installed && sdl3_ready; then
-  echo "setup: every package and SDL3 are installed already; apt skipped"
+if packages_installed && sdl3_ready && stb_ready; then
+  echo "setup: every package, SDL3 and stb are installed already; apt skipped"
   exit 0
 fi
 
@@ -97,4 +131,5 @@ add_trixie_sources
 apt-get update -q
 apt-get install -y -q --no-install-recommends "${packages[@]}"
 build_sdl3
-echo "setup: done (SDL3 in $(readlink -f "$SDL3_ROOT/current"))"
+fetch_stb
+echo "setup: done (SDL3 in $(readlink -f "$SDL3_ROOT/current"), stb in $(readlink -f "$STB_ROOT/current"))"

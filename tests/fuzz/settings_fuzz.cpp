@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     // After the reset every field is in range, and a second pass finds nothing.
     int reset = Settings::resetOutOfRange(Settings::raw(), "fuzz");
-    if ((reset == 0) != r.allInRange() && reset == 0) std::abort();
+    if (!r.allInRange() && reset == 0) std::abort();
     if (!Settings::checkRanges().allInRange()) std::abort();
     if (Settings::resetOutOfRange(Settings::raw(), "fuzz") != 0) std::abort();
     return 0;
