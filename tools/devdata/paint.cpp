@@ -506,4 +506,16 @@ std::vector<uint8_t> hitMask(const Canvas& c) {
     return mask;
 }
 
+Rgba sphere(float nx, float ny, Rgba base, float surface) {
+    const float d2 = nx * nx + ny * ny;
+    if (d2 > 1) return {};
+    const float nz = std::sqrt(1 - d2);
+    const float lambert = clamp01(-0.5f * nx - 0.55f * ny + 0.67f * nz);
+    const float spec = std::pow(clamp01(-0.4f * nx - 0.45f * ny + 0.8f * nz), 24.f);
+    Rgba c = scaled(base, (0.25f + 0.85f * lambert) * (0.8f + 0.4f * surface));
+    c = mix(c, rgb(1, 1, 1), spec * 0.6f);
+    c.a = clamp01((1 - std::sqrt(d2)) * 30);
+    return c;
+}
+
 }  // namespace Paint

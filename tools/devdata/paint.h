@@ -68,6 +68,10 @@ void line(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgba c
 void glow(Canvas& c, float cx, float cy, float r, Rgba col, float falloff = 2);
 void glowLine(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba col, float falloff = 2);
 
+// A lit sphere at (nx, ny) of the unit disc: base colour, light from the
+// upper left, `surface` brightening it; clear outside the disc.
+Rgba sphere(float nx, float ny, Rgba base, float surface = 0.5f);
+
 // Value noise in 0..1 on a lattice of integer points, and its fractal sum.
 float noise(float x, float y, uint32_t seed);
 float fbm(float x, float y, uint32_t seed, int octaves = 4);

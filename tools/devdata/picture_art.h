@@ -42,11 +42,15 @@ Canvas diamonds(int);                // 64x143
 Canvas diamondsBig(int);             // 240x561
 Canvas meteorMeter(int);             // 64x637
 Canvas memoryBlocks(int);            // 256x640
-Canvas medals(int);                  // 448x140
 Canvas ranksBig(int);                // ranks2, 64x273
 Canvas ranksSmall(int);              // ranks3, 64x90
 Canvas planets(int);                 // 1204x1408
 Canvas numbers(int);                 // 672x63
+
+// dialog_pictures.cpp
+Canvas windowSkin(int);              // newscreen, 700x600
+Canvas interfaceSheet(int);          // div, 256x336
+Canvas medals(int);                  // medaljer, 448x140
 
 // storm_pictures.cpp
 Canvas stormRocks(int);              // meteors, 624x717
@@ -61,8 +65,6 @@ Canvas logoSword(int);               // korvanth_logo_sword
 Canvas promotionBird(int);           // bird.tga
 Canvas promotionSword(int);          // sverd.tga
 Canvas shopPanel(int);               // butikk3, 800x564
-Canvas windowSkin(int);              // newscreen, 700x600
-Canvas interfaceSheet(int);          // div, 256x336
 Canvas makerSplash(int);             // divodorozev.jpg
 Canvas titleSplash(int);             // splashscreen.jpg
 

@@ -12,19 +12,6 @@ using namespace Paint;
 
 namespace {
 
-// A lit sphere: base colour, light from the upper left, optional surface.
-Rgba sphere(float nx, float ny, Rgba base, float surface = 0.5f) {
-    const float d2 = nx * nx + ny * ny;
-    if (d2 > 1) return {};
-    const float nz = std::sqrt(1 - d2);
-    const float lambert = clamp01(-0.5f * nx - 0.55f * ny + 0.67f * nz);
-    const float spec = std::pow(clamp01(-0.4f * nx - 0.45f * ny + 0.8f * nz), 24.f);
-    Rgba c = scaled(base, (0.25f + 0.85f * lambert) * (0.8f + 0.4f * surface));
-    c = mix(c, rgb(1, 1, 1), spec * 0.6f);
-    c.a = clamp01((1 - std::sqrt(d2)) * 30);
-    return c;
-}
-
 // A spinning disc: frame f of 10 squeezes it horizontally.
 float spinWidth(int f) { return 0.25f + 0.75f * std::fabs(std::cos(f / 10.f * kPi)); }
 
@@ -296,31 +283,6 @@ Canvas memoryBlocks(int) {
         }
         blit(c, cell, x, y);
     }
-    return c;
-}
-
-Canvas medals(int) {
-    const uint32_t metals[7] = {0xC07838, 0xC8CCD8, 0xF0C030, 0xE0F0FF, 0xE03048, 0x30C060, 0x3070E0};
-    const uint32_t ribbons[7] = {0x2040A0, 0xA02020, 0x208040, 0x802080, 0xE0E0E0, 0xE0A020, 0x20A0C0};
-    Canvas c(448, 140);
-    for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < 7; ++i) {
-            Canvas cell(64, 70);
-            const Rgba metal = hex(metals[i]), ribbon = hex(ribbons[i]);
-            polygon(cell, {{20, 0}, {44, 0}, {40, 30}, {24, 30}}, ribbon);
-            polygon(cell, {{27, 0}, {37, 0}, {35, 30}, {29, 30}}, mix(ribbon, rgb(1, 1, 1), 0.6f));
-            if (row == 1) glow(cell, 32, 46, 30, withAlpha(hex(0xFFE080), 0.7f));
-            shade(cell, 8, 22, 56, 70, [&](float x, float y) { return sphere((x - 32) / 22, (y - 46) / 22, metal, 0.6f); });
-            ring(cell, 32, 46, 18, 1.5f, scaled(metal, 0.6f), 0.8f);
-            std::vector<Pt> starPts;
-            for (int k = 0; k < 10; ++k) {
-                const float a = -kPi / 2 + k * kPi / 5;
-                const float r = k % 2 ? 5.5f : 13;
-                starPts.push_back({32 + std::cos(a) * r, 47 + std::sin(a) * r});
-            }
-            polygon(cell, starPts, mix(metal, rgb(1, 1, 1), row == 1 ? 0.7f : 0.45f));
-            blit(c, cell, i * 64, row * 70);
-        }
     return c;
 }
 
