@@ -158,6 +158,7 @@ int SDL_main(int argc, char** argv) {
     if (!testMode) askStartQuestions();
     enterTitle();
     if (testMode) {
+        Profiles::logInForTest();
         gMusicStartAt = 0;
         Game::mode = Game::Mode::Single;
         Game::savedMode = -1;

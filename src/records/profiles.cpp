@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "online/sha256.h"
+#include "platform/message_box.h"
 #include "resources/atomic_file.h"
 #include "resources/byte_io.h"
 #include "resources/file_bytes.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Profiles {
@@ -69,10 +71,7 @@ std::string numbered(const char* folder, int number, const char* extension) {
     return dataFolder() + folder + name;
 }
 
-void showWriteError() {
-    const char* text = "Could not open/create Profile file";
-    SDL_Log("ERROR: %s", text);
-}
+void showWriteError() { Platform::showErrorBox("Could not open/create Profile file"); }
 
 bool exists(const std::string& path) { return SDL_GetPathInfo(path.c_str(), nullptr); }
 
@@ -484,6 +483,14 @@ void clearMedals(int slot, int medal) {
     save(slot);
 }
 
+bool adopt(int slot, std::vector<uint8_t> fileBytes) {
+    if (!validSlot(slot)) return false;
+    gStored[slot] = imageOf(std::move(fileBytes));
+    bool kept = upgrade(gStored[slot]) == Upgrade::Kept;
+    store(slot);
+    return kept;
+}
+
 void loadAll() { loadAllFrom(Settings::originalDataDirs()); }
 
 void loadAllFrom(const std::vector<std::string>& originalDirs) {
@@ -495,9 +502,7 @@ void loadAllFrom(const std::vector<std::string>& originalDirs) {
     for (int tries = 0; tries < kSlots && count < kSlots; ++tries) {
         std::vector<uint8_t> bytes;
         if (FileBytes::read(filePath(slot, "acc"), bytes)) {
-            gStored[slot] = imageOf(std::move(bytes));
-            if (upgrade(gStored[slot]) == Upgrade::Defaults) keepCopy(slot);
-            store(slot);
+            if (!adopt(slot, std::move(bytes))) keepCopy(slot);
             save(slot);
             ++count;
             ++slot;
@@ -546,6 +551,21 @@ int restore(int slot) {
     upgrade(gStored[slot]);
     store(slot);
     return save(slot) ? 0 : 3;
+}
+
+bool logInForTest() {
+    const char* value = std::getenv("KORVANTH_PROFILE");
+    if (!value || !*value) return false;
+    char* end = nullptr;
+    long slot = std::strtol(value, &end, 10);
+    if (*end != 0 || slot < 0 || slot >= count) {
+        SDL_Log("profiles: KORVANTH_PROFILE=%s names no profile (%d loaded)", value, count);
+        return false;
+    }
+    current = int(slot);
+    pending = -1;
+    SDL_Log("profiles: test mode logs in profile %d", current);
+    return true;
 }
 
 bool hasPassword(int slot) {

@@ -89,6 +89,10 @@ void loadAll();
 // loadAll() with the older game's folders given (loadAll passes
 // Settings::originalDataDirs()).
 void loadAllFrom(const std::vector<std::string>& originalDirs);
+// The slot's image from a file's bytes as loadAll reads them: upgraded,
+// clamped, an older clear-text password hashed, then stored (not saved).
+// False when the bytes gave no usable profile and defaults took their place.
+bool adopt(int slot, std::vector<uint8_t> fileBytes);
 void open(int slot);
 void close();
 void store(int slot);
@@ -118,6 +122,12 @@ bool checkPassword(int slot, const char* typed);
 void setPassword(const char* typed);
 // Overwrites a typed text so that no copy of it stays in memory.
 void wipeText(void* text, size_t size);
+
+// Test mode skips the start-up prompt, so a scripted game can't log in.
+// In test mode only (the caller checks), KORVANTH_PROFILE=<slot> logs that
+// loaded profile in without its password before the game starts. True
+// when it did.
+bool logInForTest();
 
 // Files of a slot (under Settings::dataDir()).
 std::string filePath(int slot, const char* extension);   // profiles/profile%03d.<ext>

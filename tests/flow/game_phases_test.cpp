@@ -14,10 +14,12 @@
 #include "records/profiles.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -463,6 +465,67 @@ TEST_F(PhasesTest, HurryUpGoesToTheShipThatHasIt) {
     std::memset((void*)Game::players, 0, sizeof Game::players);
     Gameplay::startHurryUp();
     EXPECT_EQ(Game::players[0].hurryUpAt, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A game started and ended with a profile logged in changes only the fields
+// the game records: name, id, password and bytes no field names stay.
+TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
+    TestSupport::TempDir data;
+    TestSupport::EnvGuard env("KORVANTH_DATA", data.path().c_str());
+    const uint32_t kRecorded[][2] = {
+        {Profiles::Block::playTime, 8},        {Profiles::Block::savesLeft, 4},
+        {Profiles::Block::settingsCopy, 1592}, {Profiles::Block::gamesPlayed, 4},
+        {Profiles::Block::levelsPlayed, 4},    {Profiles::Block::highestLevel, 4},
+        {Profiles::Block::bestScore, 8},       {Profiles::Block::shotsFired, 4},
+        {Profiles::Block::shotsHit, 4},        {Profiles::Block::bestHitPercent, 4},
+        {Profiles::Block::mostMoney, 8},       {Profiles::Block::bestRank, 4},
+        {Profiles::Block::fastestWaveTime, 8}, {Profiles::Block::bestTrialScore, 8},
+    };
+    auto recorded = [&](size_t at) {
+        for (const auto& f : kRecorded)
+            if (at >= f[0] - Profiles::kBase && at < f[0] - Profiles::kBase + f[1]) return true;
+        return false;
+    };
+    for (uint8_t easy : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(easy));
+        Settings::forgetBaseDataDir();
+        Profiles::reset();
+        const uint32_t savedIterations = Profiles::passwordIterations;
+        Profiles::passwordIterations = 20;
+        ASSERT_EQ(Profiles::newSlot(), 1);
+        Profiles::setDefaults();
+        std::memcpy(&Profiles::byteAt(Profiles::Block::name), "PILOT", 5);
+        Profiles::byteAt(Profiles::Block::easy) = easy;
+        Profiles::intAt(Profiles::Block::gamesPlayed) = 4;
+        Profiles::byteAt(Profiles::kBase + 0x2000) = 0x77;   // no field's byte
+        Profiles::setPassword("pw");
+        std::vector<uint8_t> before(&Profiles::byteAt(Profiles::kBase), &Profiles::byteAt(Profiles::kBase) + Profiles::kSize);
+        Profiles::store(0);
+        Profiles::save(0);
+        Profiles::current = 0;
+
+        startIn(Game::Mode::Single);
+        EXPECT_EQ(Settings::getInt(Settings::difficulty), easy ? 0 : 1);
+        gFakeTicks += 7000 * kTicksPerMs;
+        Gameplay::showGameOver();
+        Gameplay::ReturnToTitle();
+
+        Profiles::open(0);
+        std::vector<uint8_t> after(&Profiles::byteAt(Profiles::kBase), &Profiles::byteAt(Profiles::kBase) + Profiles::kSize);
+        EXPECT_EQ(int64_t(Profiles::int64At(Profiles::Block::playTime)), 7000 * kTicksPerMs);
+        Profiles::close();
+        for (size_t at = 0; at < before.size(); ++at)
+            if (!recorded(at)) ASSERT_EQ(after[at], before[at]) << "byte 0x" << std::hex << at;
+        EXPECT_TRUE(Profiles::checkPassword(0, "pw"));
+        Profiles::current = -1;
+        Profiles::reset();
+        Profiles::passwordIterations = savedIterations;
+        Settings::forgetBaseDataDir();
+    }
 }
 
 }  // namespace
