@@ -100,33 +100,6 @@ bool decompress(const std::vector<uint8_t>& image, uint8_t* out) {
     return false;
 }
 
-// The live settings block's range rules, applied to a profile's copy.
-// TODO: Settings::resetOutOfRange once it is on main.
-void clampSettingsCopy(uint8_t* copy) {
-    auto rd = [&](uint32_t key) { return int32_t(ByteIO::loadU32(copy + (key - Settings::kBase))); };
-    auto wr = [&](uint32_t key, int32_t v) { ByteIO::storeU32(copy + (key - Settings::kBase), uint32_t(v)); };
-    auto clampInt = [&](uint32_t key, int lo, int hi, int fallback) {
-        int v = rd(key);
-        if (v < lo || v > hi) wr(key, fallback);
-    };
-    auto clampFloat = [&](uint32_t key, float lo, float hi, float fallback) {
-        float v;
-        std::memcpy(&v, copy + (key - Settings::kBase), 4);
-        if (!(v >= lo && v <= hi)) std::memcpy(copy + (key - Settings::kBase), &fallback, 4);
-    };
-    clampInt(Settings::difficulty, 0, 3, 1);
-    clampInt(Settings::defaultProfile, -1, 9, -1);
-    clampInt(Settings::voicePack, 0, Settings::kMaxVoicePack, 1);
-    for (int p = 0; p < 2; ++p) clampInt(Settings::inputDevice + 4 * p, 0, 2, 0);
-    static constexpr uint32_t kRows[] = {Settings::keyFire,  Settings::keyLeft,   Settings::keyRight,
-                                         Settings::keyUp,    Settings::keyDown,   Settings::keyRocket,
-                                         Settings::keySpare, Settings::keyPause,  Settings::keyProfile};
-    for (uint32_t row : kRows)
-        for (int p = 0; p < 4; ++p) clampInt(row + 4 * p, 0, 99, 0);
-    clampFloat(Settings::starCount, 0.0f, 5000.0f, 600.0f);
-    clampFloat(Settings::explosionSparks, 0.0f, 1000.0f, 20.0f);
-}
-
 // Fields that later code uses as an index or a loop bound, back in their
 // documented ranges, whatever the file held.
 void clampBlock() {
@@ -147,7 +120,7 @@ void clampBlock() {
         std::memcpy(field(Block::mostMoney), &money, sizeof money);
     }
     uint8_t* copy = field(Block::settingsCopy);
-    if (int32_t(ByteIO::loadU32(copy + kCopyMarker)) == kSettingsMarkerValue) clampSettingsCopy(copy);
+    if (int32_t(ByteIO::loadU32(copy + kCopyMarker)) == kSettingsMarkerValue) Settings::resetOutOfRange(copy, "profile");
 }
 
 // A copy of a file that is about to be replaced by defaults, so that no read
