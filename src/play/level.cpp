@@ -283,7 +283,7 @@ void profileStatistics(Player& p) {
     ProfileStats::highestLevelReached(profile, p.level);
     ProfileStats::addLevels(profile, Gameplay::levelsPlayed);
     Gameplay::levelsPlayed = 0;
-    ProfileStats::mostMoneyHeld(profile, double(Pickups::maxCash));
+    ProfileStats::mostMoneyHeld(profile, Pickups::maxCash);
 }
 
 void resetEnemy(Enemy& e) {

@@ -1,39 +1,86 @@
 #pragma once
-// Per-profile statistics, records and rewards written during play.
+// The logged-in profile's lifetime statistics and records: formatters that
+// turn one statistic of any slot into a number and a text for the overview
+// and the start rewards, recorders that play calls to raise a record or add
+// to a total, and the clocks of the shortest wave and meteor storm. Every
+// operation opens its slot and leaves the working block closed again; slot
+// -1 (no profile) does nothing unless the operation says otherwise.
 #include <cstdint>
+
+#include "records/big_bonus.h"
+#include "records/rewards.h"
 
 namespace ProfileStats {
 
-extern int gameToCount;
-extern int64_t fastestWave;   // 100-ns ticks
-extern int64_t fastestStorm;
-extern int value;
-extern char text[64];
+inline constexpr int64_t kNoTime = 999999999;   // a fastest time not yet recorded
 
+extern int64_t value;         // number of the last formatter
+extern char text[64];         // text of the last formatter
+extern int highestRank;       // rank read by the last rank()
+extern int gameToCount;       // 1 while the running game may still count as played
+extern int64_t fastestWave;   // this game's shortest wave, 100-ns ticks
+extern int64_t fastestStorm;  // this game's shortest meteor storm
+extern int64_t gWaveStart;    // file times at which the clocks started
+extern int64_t gStormStart;
+
+// Write guard: auto play, the attract demo and a cheated game leave the
+// profile as it was.
 bool gameMayWrite();
+// Ends an update of the open block: stored and saved when the game may
+// write, otherwise dropped.
 void commit(int slot);
-void startRewards();
-void levelsPlayed();
+
+// hits / shots x 100, truncated; INT32_MIN for a zero divisor, which no
+// record that keeps the larger value ever takes.
+int hitPercentOf(int hits, int shots);
+
+// Formatters.
+void bestScore(int slot);
+void meteorScore(int slot);
+void trialScore(int slot);
+int64_t level100Score(int slot);
+void bonusLevels(int slot);
+void perfectBonusLevels(int slot);
+void perfectRatio(int slot);
+void hitRatio(int slot);
+void secretsInOneGame(int slot);
+void highestLevel(int slot);
+void gamesPlayed(int slot);
+void hitPercent(int slot);
+void playTime(int slot);
+void fastestLevel(int slot);        // also sets the extra-time cap it earns
+void fastestMeteorStorm(int slot);
+void secretsFound(int slot);
+void levelsPlayed(int slot);        // also grants the level-count rewards
+void mostMoney(int slot);
+void rank(int slot);                // also resets an impossible best rank
+int medals(int slot);
+bool tenthLuckFound(int slot);
+
+// Recorders.
+void bestGameScore(int slot, int64_t score);
+void level100(int slot, int64_t score);
+void fastestStormTime(int slot, int64_t ticks);
+void bestHitPercent(int slot, int percent);
+void highestLevelReached(int slot, int level);
+void addLevels(int slot, int count);
+void mostMoneyHeld(int slot, int64_t money);
+void tenthLuckCard(int slot);
+void fastestWaveTime(int slot, int64_t ticks);
+void addBonusLevels(int slot);
+void addShotsAndHits(int slot);
+void bonusLevelMedal(int slot);
+
+// The logged-in profile and the current player at the end of a game, and
+// during one (the profile hotkey, false) or after the name entry (true).
 void gameOver();
 void saveAll(bool countGame);
-void addLevels(int slot, int count);
-void bestHitPercent(int slot, int percent);
-void bestGameScore(int slot, int64_t score);
-void highestLevelReached(int slot, int level);
-void mostMoneyHeld(int slot, double money);
-void level100(int slot, int64_t score);
-const char* level100Score(int slot);
-void secret(int slot, int n);
-void secretsInOneGame(int slot);
-int hitPercentOf(int hits, int shots);
-int medals(int slot);
-void planetRanks(int slot, int medalBit);
-void tenthLuckCard(int slot);
+
+// Clocks.
 void resetClocks();
 void waveClockStart();
 void waveClockStop();
 void stormClockStart();
 void stormClockStop();
-void fastestStormTime(int slot, int64_t ticks);
 
 }  // namespace ProfileStats

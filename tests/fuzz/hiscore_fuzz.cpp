@@ -17,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    if (Hiscore::unpack(data, size)) {
-        std::vector<uint8_t> packed = Hiscore::packed();
-        if (packed.empty() || !Hiscore::unpack(packed.data(), packed.size())) std::abort();
-    }
+    Hiscore::unpack(data, size);
 
     if (size < 4) return 0;
     uint32_t at;

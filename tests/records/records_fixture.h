@@ -1,0 +1,217 @@
+#pragma once
+// A logged-in profile and a running game in a known state for the records
+// tests. Everything the records code reads or writes is put back after each
+// test: the players and game counters, the rewards' globals, the generator
+// (a profile store draws its padding from it), the profile slots and the
+// data folder they are saved in.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "flow/debug_keys.h"
+#include "flow/game_phases.h"
+#include "flow/game_screen.h"
+#include "flow/shop.h"
+#include "online/online_hof.h"
+#include "play/effects.h"
+#include "play/hits.h"
+#include "play/hud.h"
+#include "play/level.h"
+#include "play/pickups.h"
+#include "play/player.h"
+#include "play/shots.h"
+#include "records/profile_screens.h"
+#include "records/profile_stats.h"
+#include "records/profiles.h"
+#include "resources/random.h"
+#include "resources/settings.h"
+#include "support/test_support.h"
+
+namespace RecordsFixture {
+
+using Profiles::Block;
+
+// A field of the open block by key, whatever its width.
+inline void setInt(uint32_t key, int32_t v) { Profiles::intAt(key) = v; }
+inline void setInt64(uint32_t key, int64_t v) { Profiles::int64At(key) = v; }
+inline void setDouble(uint32_t key, double v) { std::memcpy(&Profiles::byteAt(key), &v, sizeof v); }
+inline double getDouble(uint32_t key) {
+    double v;
+    std::memcpy(&v, &Profiles::byteAt(key), sizeof v);
+    return v;
+}
+
+struct Records : ::testing::Test {
+    TestSupport::TempDir data;
+    TestSupport::EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
+
+    // What the code under test may change, as the test found it.
+    Player players[4];
+    int current = 0, mode = 0, now = 0, profile = -1;
+    bool demo = false, showDemo = false, viewingOther = false;
+    int levelsPlayed = 0, perfectBonusLevels = 0, powerupSecondsMax = 0, itemCode = 0;
+    int shotCount = 0, hitCount = 0, bonusLevelsPlayed = 0;
+    int64_t scoreMultiplier[4] = {}, maxCash = 0;
+    uint32_t messageUntil = 0, timeTrialEndsAt = 0;
+    Gameplay::Difficulty difficulty{};
+    int weights[Pickups::kKinds] = {};
+    Pickups::ScoopSpark sparks[Pickups::kScoopSparks] = {};
+    float scoopHeight = 0;
+    Effects::Popup popups[Effects::kPopups] = {};
+    uint32_t random[5] = {};
+    int64_t value = 0, fastestWave = 0, fastestStorm = 0;
+    int highestRank = 0, gameToCount = 0;
+
+    void SetUp() override {
+        std::memcpy(players, ::Game::players, sizeof players);
+        current = ::Game::current;
+        mode = ::Game::mode;
+        now = ::Game::now;
+        profile = Profiles::current;
+        demo = Gameplay::demo;
+        showDemo = Gameplay::showDemo;
+        viewingOther = gViewingOther;
+        levelsPlayed = Gameplay::levelsPlayed;
+        perfectBonusLevels = Gameplay::perfectBonusLevels;
+        powerupSecondsMax = Gameplay::powerupSecondsMax;
+        std::memcpy(scoreMultiplier, Gameplay::scoreMultiplier, sizeof scoreMultiplier);
+        messageUntil = Gameplay::messageUntil;
+        difficulty = Gameplay::difficulty;
+        itemCode = Shop::itemCode;
+        timeTrialEndsAt = Hud::timeTrialEndsAt;
+        shotCount = Shots::shotCount;
+        hitCount = Hits::hitCount;
+        bonusLevelsPlayed = Level::bonusLevelsPlayed;
+        maxCash = Pickups::maxCash;
+        std::memcpy(weights, Pickups::weights, sizeof weights);
+        std::memcpy(sparks, Pickups::scoopSparks, sizeof sparks);
+        scoopHeight = Pickups::scoopHeight;
+        std::memcpy(popups, Effects::popups, sizeof popups);
+        RandomGetState(random);
+        value = ProfileStats::value;
+        fastestWave = ProfileStats::fastestWave;
+        fastestStorm = ProfileStats::fastestStorm;
+        highestRank = ProfileStats::highestRank;
+        gameToCount = ProfileStats::gameToCount;
+
+        Settings::forgetBaseDataDir();
+        RandomSeed(20261215);
+        clearProfiles();
+        for (Player& p : ::Game::players) p = Player{};
+        ::Game::current = 0;
+        ::Game::mode = ::Game::Mode::Single;
+        ::Game::now = 1000000;
+        Gameplay::demo = Gameplay::showDemo = false;
+        gViewingOther = false;
+        Gameplay::levelsPlayed = Gameplay::perfectBonusLevels = 0;
+        Gameplay::powerupSecondsMax = 45;
+        for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
+        Gameplay::difficulty = Gameplay::difficultyFor(1);
+        Shop::itemCode = 83;
+        Shots::shotCount = Hits::hitCount = Level::bonusLevelsPlayed = 0;
+        Pickups::maxCash = 0;
+        for (Effects::Popup& p : Effects::popups) p = Effects::Popup{};
+        ProfileStats::resetClocks();
+        ProfileStats::gameToCount = 0;
+        Profiles::current = 0;
+    }
+
+    void TearDown() override {
+        clearProfiles();
+        DebugKeys::reset();
+        std::memcpy(::Game::players, players, sizeof players);
+        ::Game::current = current;
+        ::Game::mode = mode;
+        ::Game::now = now;
+        Profiles::current = profile;
+        Gameplay::demo = demo;
+        Gameplay::showDemo = showDemo;
+        gViewingOther = viewingOther;
+        Gameplay::levelsPlayed = levelsPlayed;
+        Gameplay::perfectBonusLevels = perfectBonusLevels;
+        Gameplay::powerupSecondsMax = powerupSecondsMax;
+        std::memcpy(Gameplay::scoreMultiplier, scoreMultiplier, sizeof scoreMultiplier);
+        Gameplay::showMessage("", 0, messageUntil);
+        Gameplay::difficulty = difficulty;
+        Shop::itemCode = itemCode;
+        Hud::timeTrialEndsAt = timeTrialEndsAt;
+        Shots::shotCount = shotCount;
+        Hits::hitCount = hitCount;
+        Level::bonusLevelsPlayed = bonusLevelsPlayed;
+        Pickups::maxCash = maxCash;
+        std::memcpy(Pickups::weights, weights, sizeof weights);
+        std::memcpy(Pickups::scoopSparks, sparks, sizeof sparks);
+        Pickups::scoopHeight = scoopHeight;
+        std::memcpy(Effects::popups, popups, sizeof popups);
+        for (int p = 0; p < 4; ++p) OnlineHof::resetStats(p);
+        RandomSetState(random);
+        ProfileStats::value = value;
+        ProfileStats::text[0] = 0;
+        ProfileStats::fastestWave = fastestWave;
+        ProfileStats::fastestStorm = fastestStorm;
+        ProfileStats::highestRank = highestRank;
+        ProfileStats::gameToCount = gameToCount;
+        Settings::forgetBaseDataDir();
+    }
+
+    // Every slot back to no profile.
+    static void clearProfiles() {
+        for (int slot = 0; slot < 2; ++slot) {
+            Profiles::open(slot);
+            std::memset(&Profiles::byteAt(Profiles::kBase), 0, Profiles::kSize);
+            Profiles::store(slot);
+        }
+        Profiles::close();
+    }
+
+    // Slot 0 as a new profile would hold it, changed by `fill` on the open
+    // block, and stored.
+    static void makeProfile(const std::function<void()>& fill = [] {}, int slot = 0) {
+        Profiles::open(slot);
+        std::memset(&Profiles::byteAt(Profiles::kBase), 0, Profiles::kSize);
+        setInt64(Block::fastestWaveTime, ProfileStats::kNoTime);
+        setInt64(Block::fastestStormTime, ProfileStats::kNoTime);
+        setInt(Block::rankLimit, 20);
+        setInt(Block::medalSequence, -1);
+        setInt(Block::version, 7);
+        fill();
+        Profiles::store(slot);
+    }
+
+    // The slot's whole block as the store holds it.
+    static std::vector<uint8_t> blockOf(int slot = 0) {
+        Profiles::open(slot);
+        const uint8_t* at = &Profiles::byteAt(Profiles::kBase);
+        std::vector<uint8_t> bytes(at, at + Profiles::kSize);
+        Profiles::close();
+        return bytes;
+    }
+    static int32_t intOf(uint32_t key, int slot = 0) {
+        Profiles::open(slot);
+        int32_t v = Profiles::intAt(key);
+        Profiles::close();
+        return v;
+    }
+    static int64_t int64Of(uint32_t key, int slot = 0) {
+        Profiles::open(slot);
+        int64_t v = Profiles::int64At(key);
+        Profiles::close();
+        return v;
+    }
+
+    // A game of the player that the write guard refuses.
+    static void cheat() {
+        char name[] = "korvanth", debug[] = "--debug";
+        char* argv[] = {name, debug};
+        DebugKeys::readArguments(2, argv);
+        DebugKeys::startGame();
+    }
+
+    static Player& player() { return ::Game::players[0]; }
+};
+
+}  // namespace RecordsFixture
