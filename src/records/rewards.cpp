@@ -27,6 +27,8 @@ namespace {
 using Profiles::Block;
 
 constexpr int kRankTop = 32;
+constexpr int kSequence = (int)Profiles::PlanetStage::Sequence;   // the medals must come in bit order
+constexpr int kOpen = (int)Profiles::PlanetStage::Open;           // every full set opens a planet rank
 constexpr int kBonusBase = 450;   // bonus levels a new planet rank starts from
 
 Player& currentPlayer() { return Game::players[Game::current & 3]; }
@@ -134,7 +136,7 @@ bool advanceSequence(int bit) {
 }
 
 void openPlanetRanks() {
-    field(Block::planetStage) = PlanetStage::Open;
+    field(Block::planetStage) = kOpen;
     restartMedals();
     const int bonus = field(Block::bonusLevels);
     if (bonus >= kBonusBase + 1) scaleBonusLevels((float)(bonus / (double)kBonusBase));
@@ -266,12 +268,12 @@ void planetRanks(int slot, int bit) {
     if (slot == -1) return;
     Profiles::open(slot);
     if (!hidden()) {
-        if (field(Block::planetStage) == PlanetStage::Sequence && advanceSequence(bit)) {
+        if (field(Block::planetStage) == kSequence && advanceSequence(bit)) {
             openPlanetRanks();
             bit = 0;   // the medal that opened the stage is not kept
         }
         addMedal(bit);
-        if (field(Block::planetStage) == PlanetStage::Open && (field(Block::medals) & Medal::All) == Medal::All &&
+        if (field(Block::planetStage) == kOpen && (field(Block::medals) & Medal::All) == Medal::All &&
             field(Block::rankLimit) < kRankTop)
             newPlanetRank();
     }

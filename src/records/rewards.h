@@ -16,14 +16,6 @@ inline constexpr int ExactMoney = 32;
 inline constexpr int All = 0x3F;
 }  // namespace Medal
 
-// Planet-rank stages of the profile, forward only.
-namespace PlanetStage {
-inline constexpr int Closed = 0;
-inline constexpr int RankReached = 1;   // rank 22 bought
-inline constexpr int Sequence = 2;      // the medals must come in bit order
-inline constexpr int Open = 3;          // every full set opens a planet rank
-}  // namespace PlanetStage
-
 inline constexpr int kSecrets = 30;
 
 void startRewards();

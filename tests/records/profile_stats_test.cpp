@@ -357,6 +357,8 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         SCOPED_TRACE(c.what);
         makeProfile([] { setInt64(Block::bestScore, 10); });
         const std::vector<uint8_t> before = blockOf();
+        const std::vector<uint8_t> file = fileOf();
+        ASSERT_FALSE(file.empty());
         c.set();
         EXPECT_FALSE(ProfileStats::gameMayWrite());
         Player& p = player();
@@ -370,6 +372,7 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         ProfileStats::tenthLuckCard(0);
         ProfileStats::level100(0, 300000000);
         EXPECT_EQ(blockOf(), before);
+        EXPECT_EQ(fileOf(), file);
         // The game still sees what it earned.
         EXPECT_EQ(p.showSecretCount, 1);
         Gameplay::demo = Gameplay::showDemo = false;

@@ -159,27 +159,22 @@ struct Records : ::testing::Test {
     }
 
     // Every slot back to no profile.
-    static void clearProfiles() {
-        for (int slot = 0; slot < 2; ++slot) {
-            Profiles::open(slot);
-            std::memset(&Profiles::byteAt(Profiles::kBase), 0, Profiles::kSize);
-            Profiles::store(slot);
-        }
-        Profiles::close();
-    }
+    static void clearProfiles() { Profiles::reset(); }
 
-    // Slot 0 as a new profile would hold it, changed by `fill` on the open
-    // block, and stored.
+    // Slot 0 as a new profile, changed by `fill` on the open block, stored
+    // and saved in the data folder.
     static void makeProfile(const std::function<void()>& fill = [] {}, int slot = 0) {
-        Profiles::open(slot);
-        std::memset(&Profiles::byteAt(Profiles::kBase), 0, Profiles::kSize);
-        setInt64(Block::fastestWaveTime, ProfileStats::kNoTime);
-        setInt64(Block::fastestStormTime, ProfileStats::kNoTime);
-        setInt(Block::rankLimit, 20);
-        setInt(Block::medalSequence, -1);
-        setInt(Block::version, 7);
+        Profiles::reset();
+        Profiles::current = slot;
+        Profiles::count = slot + 1;
+        Profiles::setDefaults();
         fill();
         Profiles::store(slot);
+        Profiles::save(slot);
+    }
+    // The slot's file as it lies on disk.
+    static std::vector<uint8_t> fileOf(int slot = 0) {
+        return TestSupport::readFile(Profiles::filePath(slot, "acc"));
     }
 
     // The slot's whole block as the store holds it.

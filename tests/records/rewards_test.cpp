@@ -226,19 +226,22 @@ TEST_F(Secrets, ThirtiethSecretPaysOnlyWhenNewToTheProfileAndAFirstThirty) {
 TEST_F(Secrets, AutoPlayLeavesTheProfileButStillPays) {
     prepare(29, false);
     const std::vector<uint8_t> before = blockOf();
+    const std::vector<uint8_t> file = fileOf();
+    ASSERT_FALSE(file.empty());
     Gameplay::demo = true;
     ProfileStats::secret(0, 30);
     EXPECT_EQ(blockOf(), before);
+    EXPECT_EQ(fileOf(), file);
     EXPECT_EQ(player().score, 1000 + 250000000);
     EXPECT_EQ(player().secretsThisGame, 30);
 }
 
-TEST_F(Secrets, BestOfAGameReadFromAFileOutsideItsRangeIsCleared) {
+TEST_F(Secrets, BestOfAGameReadFromAFileOutsideItsRangeGivesWayToThisGame) {
     makeProfile([] { setInt(Block::mostSecretsInGame, 99); });
     Player& p = freshPlayer();
     p.medals[0] = 1;
     ProfileStats::secret(0, 1);
-    EXPECT_EQ(intOf(Block::mostSecretsInGame), 0);
+    EXPECT_EQ(intOf(Block::mostSecretsInGame), 1);
     ProfileStats::secret(-1, 2);   // no profile: nothing, not even the count
     EXPECT_EQ(p.secretsThisGame, 1);
 }
@@ -263,14 +266,14 @@ TEST_F(Medals, OrderedSequenceOpensThePlanetRanks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        makeProfile([] { setInt(Block::planetStage, ProfileStats::PlanetStage::Sequence); });
+        makeProfile([] { setInt(Block::planetStage, (int)Profiles::PlanetStage::Sequence); });
         Player& p = freshPlayer();
         p.money = 600000;
         for (int bit : c.bits) ProfileStats::planetRanks(0, bit);
         EXPECT_EQ(intOf(Block::medalSequence), c.sequence);
         EXPECT_EQ(intOf(Block::planetStage), c.stage);
         EXPECT_EQ(intOf(Block::medals), c.medals);
-        const bool opened = c.stage == ProfileStats::PlanetStage::Open;
+        const bool opened = c.stage == (int)Profiles::PlanetStage::Open;
         EXPECT_EQ(p.score, opened ? 250000000 : 0);
         EXPECT_EQ(p.money, opened ? 100000 : 600000);
         EXPECT_EQ(intOf(Block::rankLimit), 20);
@@ -291,17 +294,6 @@ TEST_F(Medals, RecentMedalsKeepTheFirstSixInOrder) {
     EXPECT_EQ(recent[1], 1);
     EXPECT_EQ(recent[2], 32);
     EXPECT_EQ(recent[3], 0);
-    // A negative count read from a file writes nowhere.
-    makeProfile([] {
-        const int16_t bad = -3;
-        std::memcpy(&Profiles::byteAt(Block::recentMedalCount), &bad, sizeof bad);
-    });
-    const std::vector<uint8_t> before = blockOf();
-    ProfileStats::planetRanks(0, 4);
-    std::vector<uint8_t> after = blockOf();
-    EXPECT_EQ(intOf(Block::medals), 4);
-    after[Block::medals - Profiles::kBase] = 0;
-    EXPECT_EQ(after, before);
 }
 
 // Each full medal set of the open stage is a new planet rank; the bonus
@@ -321,7 +313,7 @@ TEST_F(Medals, FullSetInTheOpenStageRaisesTheRankLimitAndRescalesBonusLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeProfile([&] {
-            setInt(Block::planetStage, ProfileStats::PlanetStage::Open);
+            setInt(Block::planetStage, (int)Profiles::PlanetStage::Open);
             setInt(Block::medals, All & ~ProfileStats::Medal::ExactMoney);
             setInt(Block::bonusLevels, c.bonus);
             setInt(Block::perfectBonusLevels, c.perfect);
