@@ -550,7 +550,6 @@ bool pausedFrame() {
     bool fire = Platform::isKeyDown(LegacyKey::Space);
     if (!demo) fire = fire || IsFireDown(0) || IsFireDown(1);
     if (fire && free) resumeOnce();
-    shiftResultsClock((uint32_t)Game::now - gLastFrameAt);
     shiftPausedDeadlines();
     if (!NetDuel::chatOpen()) stepPauseOverlay();
     Game::screen = pausedScreen();

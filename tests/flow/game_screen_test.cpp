@@ -290,6 +290,7 @@ TEST_F(GameScreen, BonusResultsCountTheKillsAndResetTheLadderWhenNotPerfect) {
     EXPECT_EQ(s.lastCount, "YOUGOT12OF15ALIENS");
     EXPECT_EQ(s.perfectText, "");
     EXPECT_EQ(p.resultsShown, 12);
+    EXPECT_EQ(p.score, 12 * 500);   // no perfect bonus for 12 of 15
     // One alien every fourth frame, and the window closes 4000 ms after the last.
     EXPECT_GE(s.frames, 12 * 4 + 4000 / 16 - 4);
     EXPECT_LE(s.frames, 12 * 4 + 4000 / 16 + 4);
@@ -304,17 +305,19 @@ TEST_F(GameScreen, BonusResultsCountTheKillsAndResetTheLadderWhenNotPerfect) {
 
 TEST_F(GameScreen, PerfectWavesClimbTheLadder) {
     Player& p = ::Game::players[0];
-    struct Step { const char* shown; int64_t next; int step; };
+    struct Step { const char* shown; int64_t paid, next; int step; };
     const Step steps[] = {
-        {"PERFECTBONUS10.000POINTS", 25000, 1},
-        {"PERFECTBONUS25.000POINTS", 50000, 2},
+        {"PERFECTBONUS10.000POINTS", 10000, 25000, 1},
+        {"PERFECTBONUS25.000POINTS", 25000, 50000, 2},
     };
     int n = 0;
     for (const Step& st : steps) {
         SCOPED_TRACE(st.shown);
         Level::perfectStepPending = 1;   // as each level set-up leaves it
         startResults(p, 8, 8);
+        const int64_t before = p.score;
         Showing s = runResults(*this);
+        EXPECT_EQ(p.score - before, 8 * 500 + st.paid);
         EXPECT_EQ(s.lastCount, "YOUGOT8OF8ALIENS");
         EXPECT_EQ(s.perfectText, st.shown);
         EXPECT_EQ(p.perfectBonus, st.next);
@@ -334,6 +337,7 @@ TEST_F(GameScreen, LadderStopsAtTheTopRung) {
     startResults(p, 5, 5);
     Showing s = runResults(*this);
     EXPECT_EQ(s.perfectText, "PERFECTBONUS10.000.000POINTS");
+    EXPECT_EQ(p.score, 5 * 500 + 10000000);
     EXPECT_EQ(p.perfectBonus, 10000000);
     EXPECT_EQ(Gameplay::perfectStep, 9);
 }
@@ -352,6 +356,8 @@ TEST_F(GameScreen, TwoShipsCountTheirOwnResults) {
     }
     EXPECT_EQ(one.resultsShown, 7);
     EXPECT_EQ(two.resultsShown, 3);
+    EXPECT_EQ(one.score, 7 * 500);
+    EXPECT_EQ(two.score, 3 * 500);
     bool sawOne = false, sawTwo = false;
     for (auto& [y, line] : last) {
         if (line.text == "PLAYERONEGOT7OF10ALIENS") sawOne = line.colour == 1;
@@ -380,6 +386,31 @@ TEST_F(GameScreen, PauseShiftsTheResultsClock) {
     Gameplay::rewardMessageUntil = (uint32_t)::Game::now + 4000;
     drawFrame();
     EXPECT_EQ(p.perfectPaid, 1);
+}
+
+TEST_F(GameScreen, ALongPauseDuringTheResultsKeepsThePerfectBonus) {
+    // Every deadline moves once per pause: the count's second and the
+    // window's four seconds move alike, so the bonus still comes.
+    Player& p = ::Game::players[0];
+    p.score = 0;
+    startResults(p, 2, 2);
+    for (int i = 0; i < 12; ++i) {
+        ::Game::now += 16;
+        drawFrame();
+    }
+    ASSERT_EQ(p.resultsShown, 2);
+    EXPECT_EQ(p.score, 2 * 500);
+    Gameplay::Pause();
+    for (int i = 0; i < 400; ++i) {   // 6.4 s paused
+        ::Game::now += 16;
+        Gameplay::UpdatePhase();
+    }
+    Gameplay::Resume();
+    Showing s = runResults(*this);
+    EXPECT_LT(s.frames, 2000);
+    EXPECT_EQ(p.perfectPaid, 1);
+    EXPECT_EQ(s.perfectText, "PERFECTBONUS10.000POINTS");
+    EXPECT_EQ(p.score, 2 * 500 + 10000);
 }
 
 }  // namespace
