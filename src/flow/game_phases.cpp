@@ -480,7 +480,7 @@ void switchPlayers() {
         int last = Game::mode == Game::Mode::Together ? 1 : first;
         for (int s = first; s <= last; ++s) {
             Player& q = Game::players[s];
-            if (!q.alienLock) q.sideShipLeft = q.sideShipRight = 0;
+            if (!q.alienLock) Enemies::dropSideShips(q);
             q.freezeUntil = 0;
         }
         warpStarted = true;

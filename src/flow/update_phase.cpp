@@ -121,10 +121,7 @@ void advanceLevel() {
 }
 
 void dropSideShips(Player& p) {
-    if (!p.alienLock) {
-        p.sideShipLeft = 0;
-        p.sideShipRight = 0;
-    }
+    if (!p.alienLock) Enemies::dropSideShips(p);
     p.freezeUntil = 0;
 }
 

@@ -10,6 +10,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "play/effects.h"
+#include "play/enemies.h"
 #include "play/enemy.h"
 #include "play/flares.h"
 #include "play/hits.h"
@@ -269,7 +270,7 @@ void destroySideShip(Player& p, bool right, float sx, float sy) {
     Enemy& side = Enemies::enemies[table][index];
     Levels::ReleaseAlien(side.sheet);
     (right ? p.sideShipRight : p.sideShipLeft) = 0;
-    side.active = 0;
+    Enemies::endEnemy(table, index);
     side.sideSettled = 0;
     const int hz = RandomInt(35000, 44100);
     PlaySampleEx(Sfx::explo1, hz, 255, PanAt(int(sx)));

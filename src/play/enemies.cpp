@@ -712,7 +712,7 @@ void updateChaser(Enemy& e, int slot) {
         leave(slot);
         const int mode = Game::mode;
         if (mode == Game::Mode::Single || mode == Game::Mode::Turns || mode == Game::Mode::TimeTrial)
-            currentPlayer().hurryUpAt = Game::now + currentPlayer().hurryUpInterval;
+            rearmHurryUp();
         return;
     }
     e.frameX = ((int)e.frame / 8) * 96;
@@ -1218,7 +1218,20 @@ void enemyGone(int player) {
 void endEnemy(int table, int slot) {
     if (table < 0 || table >= kTables || slot < 0 || slot >= kPerTable) return;
     enemies[table][slot].active = 0;
+    stopLoop(table, slot);
+}
+
+void stopLoop(int table, int slot) {
+    if (table < 0 || table >= kTables || slot < 0 || slot >= kPerTable) return;
     Sfx::enemyLoops[table][slot] = StopLoop(Sfx::enemyLoops[table][slot]);
+}
+
+void dropSideShips(Player& p) {
+    const int table = tableInPlay();
+    if (p.sideShipLeft) stopLoop(table, std::clamp(p.sideShipLeftIndex, 0, kPerTable - 1));
+    if (p.sideShipRight) stopLoop(table, std::clamp(p.sideShipRightIndex, 0, kPerTable - 1));
+    p.sideShipLeft = 0;
+    p.sideShipRight = 0;
 }
 
 void rearmHurryUp() {

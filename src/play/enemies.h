@@ -2,6 +2,7 @@
 // The enemies' per-frame state machine, their drawing and the one queued
 // firing sound of aimed shots and boss volleys.
 #include "play/enemy.h"
+#include "play/player.h"
 
 // Advances every enemy of the table in play by one frame.
 void UpdateEnemies();
@@ -17,13 +18,17 @@ int tableInPlay();
 // Counts an enemy that left the play for player slot `player` and runs the
 // wave test of that slot.
 void enemyGone(int player);
-// Frees the slot and gives back what its enemy held: its engine sound stops,
-// and a hurry-up chaser re-arms the hurry-up countdown. Every route that
-// ends an enemy (kill, bomb, leaving, clearing) goes through here.
+// Frees the slot and stops its engine sound. Every route that ends an enemy
+// (kill, bomb, leaving, clearing, a side ship destroyed or let go) goes
+// through here, so that no loop sound outlives its enemy.
 void endEnemy(int table, int slot);
-// The hurry-up countdown after a chaser ended: now + hurryUpInterval of the
-// current player in modes Single, Turns and TimeTrial, of player 0 in mode
-// Together.
+// Stops the engine sound of a slot whose record stays.
+void stopLoop(int table, int slot);
+// The side ships of p stop flying for it (a warp without the alien lock):
+// both flags clear and their loop sounds stop; the records stay as they are.
+void dropSideShips(Player& p);
+// The hurry-up countdown after a chaser left the screen: now +
+// hurryUpInterval of the current player, of player 0 in mode Together.
 void rearmHurryUp();
 
 // The facing 0..15 (0 up, 4 right, 8 down, 12 left) of a velocity.

@@ -7,6 +7,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "online/online_hof.h"
+#include "play/enemies.h"
 #include "play/enemy.h"
 #include "play/level_buffer.h"
 #include "play/pickups.h"
@@ -27,8 +28,9 @@ namespace {
 // enemy table is freed and its graphic handed back.
 void letSideShipGo(int32_t& flag, int32_t index) {
     if (!flag) return;
-    Enemy& e = Enemies::enemies[0][std::clamp(index, 0, Enemies::kPerTable - 1)];
-    e.active = 0;
+    const int slot = std::clamp(index, 0, Enemies::kPerTable - 1);
+    Enemy& e = Enemies::enemies[0][slot];
+    Enemies::endEnemy(0, slot);
     e.sideSettled = 0;
     Levels::ReleaseAlien(e.sheet);
     flag = 0;

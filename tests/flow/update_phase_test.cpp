@@ -3,6 +3,7 @@
 // malfunction, the once-per-level latch, the pause and turns mode.
 #include "flow_fixture.h"
 
+#include "audio/sfx.h"
 #include "flow/shop.h"
 #include "play/pickups.h"
 
@@ -98,12 +99,20 @@ TEST_F(LevelFlow, SideShipsStayOnlyWithTheAlienLock) {
         SetUp();
         p().warpRequested = 1;
         p().sideShipLeft = p().sideShipRight = 1;
+        p().sideShipLeftIndex = 3;
+        p().sideShipRightIndex = 4;
+        Sfx::enemyLoops[0][3] = 5;   // caught visitors with their hum
+        Sfx::enemyLoops[0][4] = 6;
         p().alienLock = lock;
         p().freezeUntil = ::Game::now + 5000;
         frame();
         EXPECT_EQ(p().sideShipLeft, lock);
         EXPECT_EQ(p().sideShipRight, lock);
         EXPECT_EQ(p().freezeUntil, 0);
+        // A side ship left behind stops humming; a kept one goes on.
+        EXPECT_EQ(Sfx::enemyLoops[0][3] != 0, lock != 0);
+        EXPECT_EQ(Sfx::enemyLoops[0][4] != 0, lock != 0);
+        Sfx::enemyLoops[0][3] = Sfx::enemyLoops[0][4] = 0;
     }
 }
 

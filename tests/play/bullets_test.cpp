@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "flow/game_phases.h"
 #include "frontend/stars.h"
+#include "audio/sfx.h"
 #include "play/bullets.h"
 #include "play/effects.h"
 #include "play/enemy.h"
@@ -614,10 +615,16 @@ TEST_F(BulletsTest, SideShipsTakeTheHitsMeantForTheShip) {
         for (Enemy& e : Enemies::enemies[0]) e = Enemy{};
         if (r.left) sideShip(false, 7, r.settled);
         if (r.right) sideShip(true, 9, r.settled);
+        Sfx::enemyLoops[0][7] = r.left ? 3 : 0;    // a caught visitor's hum
+        Sfx::enemyLoops[0][9] = r.right ? 4 : 0;
         boxAt(r.x, 560, 4, 4);
         EnemyBulletsVsShip();
         EXPECT_EQ(ship().sideShipLeft != 0, r.leftAfter) << r.name;
         EXPECT_EQ(ship().sideShipRight != 0, r.rightAfter) << r.name;
+        // A destroyed side ship takes its loop sound with it.
+        if (r.left) EXPECT_EQ(Sfx::enemyLoops[0][7] != 0, r.leftAfter) << r.name;
+        if (r.right) EXPECT_EQ(Sfx::enemyLoops[0][9] != 0, r.rightAfter) << r.name;
+        Sfx::enemyLoops[0][7] = Sfx::enemyLoops[0][9] = 0;
         if (r.left) {
             EXPECT_EQ(Enemies::enemies[0][7].active != 0, r.leftAfter) << r.name;
         }

@@ -1,5 +1,6 @@
 // The player record's layout, the start values of a new game and what a lost
 // ship costs.
+#include "audio/sfx.h"
 #include "play/player.h"
 
 #include "app/game.h"
@@ -404,9 +405,13 @@ TEST_F(PlayerTest, LastShipInTogetherLetsSideShipsGo) {
     p.sideShipLeftIndex = 5;
     p.sideShipRight = 1;
     p.sideShipRightIndex = 900;   // held out of range: the last slot
+    Sfx::enemyLoops[0][5] = 3;    // caught visitors keep their hum
+    Sfx::enemyLoops[0][149] = 4;
     p.lives = 1;
     p.dying = 1;
     respawn(p, 1);
+    EXPECT_EQ(Sfx::enemyLoops[0][5], 0);
+    EXPECT_EQ(Sfx::enemyLoops[0][149], 0);
     EXPECT_EQ(p.x, 512.0f);
     EXPECT_EQ(p.sideShipLeft, 0);
     EXPECT_EQ(p.sideShipRight, 0);
