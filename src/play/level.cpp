@@ -106,6 +106,12 @@ namespace {
 
 int clampCount(int32_t v, int max) { return std::clamp<int32_t>(v, 0, max); }
 
+// The frame count is read from the file as it stands; the int minimum has no
+// frame before it, so it stays the last frame itself.
+int32_t lastFrameOf(const Animation& a) {
+    return a.frameCount == INT32_MIN ? INT32_MIN : a.frameCount - 1;
+}
+
 int positiveMod(int a, int m) {
     int r = a % m;
     return r < 0 ? r + m : r;
@@ -471,7 +477,7 @@ int spawnWanderers(int t) {
             e.frameDelayScale = float(x.hitPoints) / 10.0f;
             e.speedFactor = 1.0f;
             // Animation record r belongs to extra record r.
-            e.lastFrame = current.animations[r].frameCount - 1;
+            e.lastFrame = lastFrameOf(current.animations[r]);
             e.frameLoop = current.animations[r].pingPong;
             ++spawned;
         }
@@ -885,7 +891,7 @@ void spawnMalfunctionAliens(int table) {
         e.frameDelayScale = e.hitPoints / 6.0f;
         e.speedFactor = RandomFloat(0.8f, 3.0f);
         e.turnStepReload = RandomFloat(0, 8) + 3;
-        e.lastFrame = current.animations[0].frameCount - 1;
+        e.lastFrame = lastFrameOf(current.animations[0]);
         e.frameLoop = current.animations[0].pingPong;
         e.bomb = 0;
         e.sparkle = 0;

@@ -305,7 +305,8 @@ bool holds(int slot, uint32_t serial) {
 
 void FireWeapon(int maxInFlight, int cost) {
     const int spreadSlot = Game::mode == Game::Mode::Together ? 0 : Game::current;
-    const float spread = RandomFloat(0, (Game::players[spreadSlot].gameSpeed - 50) / 20.0f);
+    // A game speed restored from a saved game may lie anywhere in the int range.
+    const float spread = RandomFloat(0, float(int64_t(Game::players[spreadSlot].gameSpeed) - 50) / 20.0f);
     Player& p = Game::players[Game::current];
     if (p.shotsInFlight >= maxInFlight) return;
     const int weapon = std::clamp<int>(p.weapon, 0, 9);

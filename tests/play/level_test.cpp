@@ -538,6 +538,24 @@ TEST_F(LevelTest, WanderersUseTheAnimationOfTheirOwnRecord) {
     EXPECT_EQ(active(0), 6);
 }
 
+TEST_F(LevelTest, FrameCountsAtTheEndsOfTheIntRangeGiveALastFrame) {
+    struct Case { int32_t frames, last; };
+    const Case cases[] = {{6, 5}, {1, 0}, {0, -1}, {INT32_MAX, INT32_MAX - 1}, {INT32_MIN, INT32_MIN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        for (Enemy& e : Enemies::enemies[0]) e = Enemy{};
+        LevelFile f = formation(1, 1);
+        f.extra(0, 1, 1, 30, 300, 1);
+        f.animation(0, c.frames, 1);
+        put(0, Levels::Campaign, 1, f, 2);
+        Level::SetUpLevel();
+        EXPECT_EQ(Enemies::enemies[0][1].lastFrame, c.last) << "wanderer";
+        Game::players[0].malfunctionAliens = 1;
+        Level::spawnMalfunctionAliens(0);
+        EXPECT_EQ(Enemies::enemies[0][0].lastFrame, c.last) << "malfunction alien";
+    }
+}
+
 TEST_F(LevelTest, BossTakesGroupZeroAndOnlyTheLevelsOwnSpecialPoints) {
     LevelFile f;
     f.type(4);

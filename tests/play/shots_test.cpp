@@ -84,6 +84,17 @@ TEST_F(ShotsTest, EachWeaponSpendsOneUnitPerBarrel) {
     }
 }
 
+TEST_F(ShotsTest, AGameSpeedAtEitherEndOfTheIntRangeStillFires) {
+    // A saved game may restore any game speed; the spread is worked out wide.
+    for (int32_t speed : {INT32_MIN, INT32_MIN + 49, 0, INT32_MAX}) {
+        SCOPED_TRACE(speed);
+        SetUp();
+        player().gameSpeed = speed;
+        FireWeapon(player().bullets, 1);
+        EXPECT_EQ(activeShots(), 1);
+    }
+}
+
 TEST_F(ShotsTest, TheLimitStopsFireButTheMirrorShotsIgnoreIt) {
     player().weapon = Shots::DoubleShot;
     player().shotsInFlight = 8;
