@@ -15,6 +15,7 @@
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -373,6 +374,31 @@ static_assert(enemyAt(&Enemy::state) == 172 && enemyAt(&Enemy::hitFlash) == 268)
 static_assert(enemyAt(&Enemy::maxHitPoints) == 360 && enemyAt(&Enemy::group) == 508);
 static_assert(enemyAt(&Enemy::sparkle) == 926 && enemyAt(&Enemy::sparkleTimer) == 928);
 static_assert(sizeof(Level::Record) == kLevelRecord);
+static_assert(playerAt(&Player::bank) == 24 && playerAt(&Player::rankMarks) == 196);
+static_assert(playerAt(&Player::malfunctionAliens) == 368 && playerAt(&Player::malfunctionToughness) == 372);
+static_assert(enemyAt(&Enemy::x) == 8 && enemyAt(&Enemy::frame) == 248);
+
+// Walks every field and finds the floats that are no number or infinite.
+struct FiniteCheck {
+    bool finite = true;
+
+    void base(size_t) {}
+    void at(size_t) {}
+    void fixed(float) {}
+    template <class... F>
+    void operator()(F&... fields) {
+        (look(fields), ...);
+    }
+    template <class T, size_t N>
+    void look(T (&a)[N]) {
+        for (T& v : a) look(v);
+    }
+    template <class T>
+        requires kScalar<T>
+    void look(T& v) {
+        if constexpr (std::is_floating_point_v<T>) finite = finite && std::isfinite(v);
+    }
+};
 
 constexpr Layout tailLayout(bool marker) {
     Tail t{};
@@ -497,6 +523,30 @@ void forRelativeTimers(Player& p, F f) {
 }
 
 bool inSlots(int v) { return v >= 0 && v < 4; }
+bool within(float v, float low, float high) { return v >= low && v <= high; }
+
+// The values the game itself never leaves. A saved game holds positions and
+// frames near the screen; a million is far past any the play reaches and
+// still converts to int and scales by sprite sizes without overflow.
+constexpr float kFarAway = 1.0e6f;
+constexpr int32_t kMaxHurryUpMs = 3600000;
+constexpr int32_t kMaxToughness = 75;     // the pickup's cap
+constexpr float kMaxMalfunctionAliens = 8.0f;
+constexpr float kAllMarks = 63.0f;
+constexpr float kBankBelow = 11.0f;
+
+const char* playerRefusal(const Player& p) {
+    if (p.rank < 0 || p.rank > 32 || p.highestRank < 0 || p.highestRank > 32) return "rank out of range";
+    if (p.weapon < 0 || p.weapon > 9) return "weapon out of range";
+    if (p.memoryColumns < 0 || p.memoryColumns > 8 || p.memoryRows < 0 || p.memoryRows > 8)
+        return "board size out of range";
+    if (!within(p.rankMarks, 0, kAllMarks)) return "rank marks out of range";
+    if (!within(p.malfunctionAliens, 0, kMaxMalfunctionAliens)) return "malfunction aliens out of range";
+    if (p.malfunctionToughness < 0 || p.malfunctionToughness > kMaxToughness) return "toughness out of range";
+    if (!(p.bank >= 0 && p.bank < kBankBelow)) return "bank out of range";
+    if (p.hurryUpInterval < 0 || p.hurryUpInterval > kMaxHurryUpMs) return "hurry-up interval out of range";
+    return nullptr;
+}
 bool validMode(int v) { return v >= 0 && v < int(std::size(kRespawnShieldMs)); }
 
 // Every value that indexes a table or bounds a loop, before anything is used.
@@ -514,16 +564,21 @@ const char* refusal(const State& s) {
     if (t.difficultySetting < 0 || t.difficultySetting > 3) return "difficulty out of range";
     if (t.hiscoreTable < 0 || t.hiscoreTable > 5) return "hall-of-fame table out of range";
     if (t.perfectStep < 0 || t.perfectStep > 9) return "perfect ladder out of range";
+    if (t.perfectStepPending < 0 || t.perfectStepPending > 9) return "perfect ladder step out of range";
+    if (!within(t.difficulty.dropOdds, 0, kFarAway)) return "drop odds out of range";
     if (t.sideShipLevelL < -1 || t.sideShipLevelR < -1) return "side-ship level out of range";
-    for (const Player& p : s.players) {
-        if (p.rank < 0 || p.rank > 32 || p.highestRank < 0 || p.highestRank > 32) return "rank out of range";
-        if (p.weapon < 0 || p.weapon > 9) return "weapon out of range";
-        if (p.memoryColumns < 0 || p.memoryColumns > 8 || p.memoryRows < 0 || p.memoryRows > 8)
-            return "board size out of range";
-    }
+    for (const Player& p : s.players)
+        if (const char* why = playerRefusal(p)) return why;
     for (const auto& table : s.enemies)
-        for (const Enemy& e : table)
+        for (const Enemy& e : table) {
             if (e.pattern < 0 || e.pattern >= Enemies::kPatternCount) return "attack pattern out of range";
+            if (!within(e.x, -kFarAway, kFarAway) || !within(e.y, -kFarAway, kFarAway))
+                return "enemy position out of range";
+            if (!within(e.frame, -kFarAway, kFarAway)) return "enemy frame out of range";
+        }
+    FiniteCheck check;
+    imageRuns(check, const_cast<State&>(s));
+    if (!check.finite) return "a value that is no number";
     return nullptr;
 }
 
@@ -577,7 +632,8 @@ void settleDeadlines(int current) {
         for (int32_t* due : {&p.respawnAt, &p.nextAutofireAt, &p.nextWaveAt})
             if (*due != 0) *due = now;
         p.fireSoundAt = 0;
-        if (p.hurryUpAt != 0) p.hurryUpAt = now + p.hurryUpInterval;
+        // Deadlines wrap with the clock and are compared unsigned.
+        if (p.hurryUpAt != 0) p.hurryUpAt = int32_t(uint32_t(now) + uint32_t(p.hurryUpInterval));
     }
 }
 
@@ -707,6 +763,13 @@ bool save(int profile) {
     unsigned char* packed = stbi_zlib_compress(const_cast<uint8_t*>(image.data()), kSnapshotSize, &packedSize, kQuality);
     const std::string path = file(profile);
     bool ok = packed != nullptr;
+    // A file the reader would refuse is not written: what is saved loads.
+    if (ok && int64_t(packedSize) > kMaxFileSize) {
+        SDL_Log("ERROR: saved game of %d bytes is larger than a load takes", packedSize);
+        std::free(packed);
+        packed = nullptr;
+        ok = false;
+    }
     if (ok) {
         SDL_CreateDirectory((Settings::dataDir() + "profiles/").c_str());
         ok = AtomicFile::write(path, packed, size_t(packedSize));

@@ -63,6 +63,16 @@ Bytes deflate(const Bytes& raw) {
     return out;
 }
 
+// Float bit patterns as a poke writes them.
+constexpr int32_t kNaN = 0x7FC00000;
+constexpr int32_t kInfinity = 0x7F800000;
+constexpr int32_t kFloat64 = 0x42800000;
+constexpr int32_t kFloatMinus1 = int32_t(0xBF800000);
+constexpr int32_t kFloat9 = 0x41100000;
+constexpr int32_t kFloat11 = 0x41300000;
+constexpr int32_t kFloat1e7 = 0x4B189680;
+constexpr int32_t kFloatMinus1e7 = int32_t(0xCB189680);
+
 constexpr size_t player(int slot, size_t field) { return 16 + 1240 * size_t(slot) + field; }
 constexpr size_t enemy(int table, int e, size_t field) { return 4976 + 140400 * size_t(table) + 936 * size_t(e) + field; }
 
@@ -219,9 +229,20 @@ TEST_F(SavedGame, RoundTripOfARandomGameKeepsEveryFieldAndThePointers) {
         p.armour = RandomInt(0, 3);
         p.gems = RandomInt(0, 1000);
         p.saveScrambleRow = RandomInt(-1, 11);
+        p.rankMarks = float(RandomInt(0, 64));
+        p.malfunctionAliens = RandomFloat(0, 8);
+        p.malfunctionToughness = RandomInt(0, 76);
+        p.bank = RandomFloat(0, 10);
+        p.hurryUpInterval = RandomInt(0, 60000);
     }
+    Gameplay::difficulty.dropOdds = RandomFloat(1, 60);
     for (auto& t : Enemies::enemies)
-        for (Enemy& e : t) e.pattern = RandomInt(0, 50);
+        for (Enemy& e : t) {
+            e.pattern = RandomInt(0, 50);
+            e.x = RandomFloat(-500, 1300);
+            e.y = RandomFloat(-500, 1100);
+            e.frame = RandomFloat(0, 30);
+        }
     Game::current = 1;
     Shop::player = 1;
     Promotion::promoted = 2;
@@ -400,6 +421,26 @@ TEST_F(SavedGame, RefusedFilesChangeNothing) {
         {"rank", poked(player(2, 176), 33)},
         {"weapon", pokedShort(player(0, 332), 10)},
         {"attack pattern", poked(enemy(3, 149, 176), 50)},
+        {"perfect ladder step", poked(694772, 10)},
+        {"perfect ladder step below", poked(694772, -1)},
+        {"drop odds no number", poked(694628, kNaN)},
+        {"drop odds infinite", poked(694628, kInfinity)},
+        {"rank marks", poked(player(0, 196), kFloat64)},
+        {"rank marks negative", poked(player(1, 196), kFloatMinus1)},
+        {"malfunction aliens", poked(player(0, 368), kFloat9)},
+        {"malfunction aliens no number", poked(player(0, 368), kNaN)},
+        {"toughness", poked(player(0, 372), 76)},
+        {"toughness negative", poked(player(0, 372), -1)},
+        {"bank", poked(player(0, 24), kFloat11)},
+        {"bank no number", poked(player(3, 24), kNaN)},
+        {"hurry-up interval", poked(player(0, 676), INT32_MAX)},
+        {"hurry-up interval negative", poked(player(0, 676), -5)},
+        {"enemy x", poked(enemy(0, 3, 8), kFloat1e7)},
+        {"enemy x no number", poked(enemy(1, 0, 8), kNaN)},
+        {"enemy frame", poked(enemy(2, 7, 248), kInfinity)},
+        {"enemy frame far", poked(enemy(2, 7, 248), kFloatMinus1e7)},
+        {"any float no number", poked(enemy(0, 10, 12), kNaN)},   // its y
+        {"a player's float no number", poked(player(0, 4), kNaN)},   // x
     };
     Player& p = Game::players[0];
     p.lives = 2;
