@@ -12,9 +12,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 bash tools/build.sh release
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+# Each test binary once more as one process, shuffled: no test leans on
+# what an earlier one left behind.
+bash tools/one_process.sh build/release
 
 bash tools/build.sh sanitize
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+bash tools/one_process.sh build/sanitize
 
 bash tools/build.sh fuzz
 seconds=${KORVANTH_FUZZ_SECONDS:-20}

@@ -1,9 +1,14 @@
 #include "app/load_edition.h"
 
+#include "app/game.h"
+#include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
 #include "flow/game_phases.h"
+#include "flow/shop.h"
+#include "frontend/dialogs.h"
+#include "frontend/milestone_mark.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "play/attack_patterns.h"
@@ -30,4 +35,18 @@ bool loadEdition(Pac& pack) {
     Levels::FillLevelBuffer(pack);
     BuildMenuButtons();
     return true;
+}
+
+void releaseEdition() {
+    Game::screen = nullptr;
+    Audio::stopAll();
+    Audio::stopMusic();
+    Voices::clearQueue();
+    DialogCloseAll();
+    Profiles::current = -1;
+    UnloadGraphics();
+    Levels::RetireBuffer();
+    Shop::releasePictures();
+    MilestoneMark::reset();
+    ReleaseSoundSamples();
 }

@@ -81,20 +81,6 @@ void askStartQuestions() {
     OfferPresets();
 }
 
-void releaseEdition() {
-    Game::screen = nullptr;
-    Audio::stopAll();
-    Audio::stopMusic();
-    Voices::clearQueue();
-    DialogCloseAll();
-    Profiles::current = -1;
-    UnloadGraphics();
-    Levels::RetireBuffer();
-    Shop::releasePictures();
-    MilestoneMark::reset();
-    ReleaseSoundSamples();
-}
-
 // The player chose to switch editions: tear the edition down, let the
 // player choose again and load it in this process.
 bool switchEdition(Pac& pack) {

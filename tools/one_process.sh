@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# one_process.sh <build dir> [seed...]: runs each test binary of the build as
+# a single process, shuffled with each seed (default 1215), the binaries side
+# by side. A test that leaves global state behind makes a later one fail
+# here, where ctest gives every test a fresh process. Run ctest on the build
+# first: it generates the install the end-to-end tests play on.
+set -euo pipefail
+dir="$1/tests"
+shift
+seeds=("${@:-1215}")
+jobs=$(nproc)
+status=0
+for seed in "${seeds[@]}"; do
+  find "$dir" -maxdepth 1 -name 'test_*' -type f -perm -u+x -printf '%f\n' | sort |
+    xargs -P "$jobs" -I{} sh -c '
+      log="$1.one-process-$3.log"
+      if ! (cd "$2" && "./$1" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1) > "$2/$log" 2>&1; then
+        tail -n 60 "$2/$log" >&2
+        echo "one process: $1 failed with seed $3 (log: $2/$log)" >&2
+        exit 1
+      fi
+      echo "one process: $1 passed with seed $3"' _ {} "$dir" "$seed" || status=1
+done
+exit $status
