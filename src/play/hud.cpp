@@ -278,7 +278,12 @@ void drawRank(const Player& p, int cx) {
 bool luckCardsShown(int slot) {
     if (slot != 0 || Game::mode != Game::Mode::Single || Gameplay::showDemo) return false;
     if (Profiles::current < 0 || Profiles::current >= Profiles::kSlots) return false;
-    return Profiles::int64At(Profiles::Block::level100Score).get() >= kLuckCardScore;
+    // Between uses the working block is closed (all zero): open the profile
+    // to read its best level-100 score.
+    Profiles::open(Profiles::current);
+    const int64_t best = Profiles::int64At(Profiles::Block::level100Score);
+    Profiles::close();
+    return best >= kLuckCardScore;
 }
 
 void drawLuckCards(const Player& p, int slot, int cx) {

@@ -112,7 +112,7 @@ protected:
     void TearDown() override {
         PortSettings::parse("currency=EUR\n");
         Profiles::current = -1;
-        Profiles::close();
+        Profiles::reset();   // the images the tests stored, and the block
     }
 
     static Player& player(int slot = 0) { return Game::players[slot]; }
@@ -496,9 +496,16 @@ TEST_F(HudTest, ColumnTextsAndTheClipTheColumnDrawsIn) {
     EXPECT_TRUE(has(small(), {760, 318, 37, "50"}));
 }
 
+// Slot 0's stored image with the given best level-100 score (not saved).
+void storeLevel100Score(int64_t score) {
+    Profiles::open(0);
+    Profiles::int64At(Profiles::Block::level100Score) = score;
+    Profiles::store(0);
+}
+
 TEST_F(HudTest, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
     Profiles::current = 0;
-    Profiles::int64At(Profiles::Block::level100Score) = 200000000;
+    storeLevel100Score(200000000);
     player().luckCards = 3;
     column();
     auto cards = divAt(80, 254);
@@ -528,7 +535,7 @@ TEST_F(HudTest, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
     player().luckCards = 3;
     for (const auto& row : hidden) {
         Profiles::current = row.profile;
-        Profiles::int64At(Profiles::Block::level100Score) = row.score;
+        storeLevel100Score(row.score);
         Game::mode = row.mode;
         Gameplay::showDemo = row.demo;
         column();
