@@ -28,6 +28,12 @@
 bool gHintBlink = false;
 uint32_t gHintBlinkAt = 0;
 
+void StepHintBlink() {
+    if ((uint32_t)Game::now - gHintBlinkAt <= 450) return;
+    gHintBlinkAt = (uint32_t)Game::now;
+    gHintBlink = !gHintBlink;
+}
+
 namespace Jukebox {
 namespace {
 
@@ -283,10 +289,7 @@ void drawPage() {
         if (!path.empty()) DrawTextSmall(shown(path, 92).c_str(), Text::kCentre, 506, 4);
     }
     if (now() < gMessageUntil) DrawTextSmall(gMessage.c_str(), Text::kCentre, 522, 1);
-    if (now() - gHintBlinkAt > 450) {
-        gHintBlinkAt = now();
-        gHintBlink = !gHintBlink;
-    }
+    StepHintBlink();
     if (gHintBlink)
         DrawTextSmall("ENTER OR CLICK: CHOOSE   DEL: CLEAR   SPACE: LISTEN   ESC: BACK",
                       Text::kCentre, 570, 3);

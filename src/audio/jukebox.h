@@ -10,6 +10,8 @@
 // The blinking hint line, shared by the front-end pages that show one.
 extern bool gHintBlink;
 extern uint32_t gHintBlinkAt;  // ms of the last flip
+// Flips the hint once more than 450 ms have passed since the last flip.
+void StepHintBlink();
 
 namespace Jukebox {
 

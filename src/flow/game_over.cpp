@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "app/skip_wait.h"
+#include "audio/jukebox.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
@@ -682,6 +683,7 @@ void insertEntry(int table, int position, int slot, int64_t score) {
 void ScreenBlank() { Gameplay::drawScreenBackground(false); }
 
 void ScreenBonuses() {
+    StepHintBlink();
     Gameplay::drawScreenBackground(false);
     DrawTextMedium("GAME BONUSES", Text::kCentre, 10, 2);
     int players = playersOfMode();
@@ -789,6 +791,7 @@ void ScreenNameEntry() {
         gCursorShown = !gCursorShown;
         gCursorFlipAt = (uint32_t)Game::now;
     }
+    StepHintBlink();   // the title's hint keeps its beat under the name entry
     if (gCursorShown && gCursor >= 0 && gCursor < kNameLength) {
         char mark[kNameLength + 1];
         std::memset(mark, ' ', kNameLength);

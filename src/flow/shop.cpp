@@ -485,6 +485,9 @@ void drawSecretScreen() {
     Graphic* panel = gSecretScreen.get();
     const bool effects = Settings::getInt(Settings::flareEffects) != 0;
     if (effects) {
+        // Two passes of black over the whole screen. The darkening picture in
+        // its additive mode (src alpha, one) would add black, which darkens
+        // nothing, so the screen is dimmed by plain black rectangles instead.
         Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 0.45f);
         Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 0.45f);
         for (int k = 4; k >= 1; --k)
@@ -493,8 +496,14 @@ void drawSecretScreen() {
     }
     QueueSprite(panel, 111 - sx, 83, 111 - sx + 578, 83 + 433, 255, 255, 255, 255, 0);
     FlushAllLayers();
-    if (effects)
+    if (effects) {
+        // The band's shadows are black at 0.2, as the panel's are; a stretch
+        // takes the tint the picture holds when it is drawn.
+        panel->setBlitColor(0, 0, 0, 0.2f);
         for (int k = 4; k >= 1; --k) QueueStretchRect(111 - sx - 300 + 5 * k, 96.0f + 5 * k, 469, 28, panel, 0, 13, 169, 28);
+        FlushAllLayers();
+        panel->setBlitColor(1, 1, 1, 1);
+    }
     QueueStretchRect(111 - sx - 300, 96, 469, 28, panel, 0, 13, 169, 28);
     if (gSecretImage) {
         const uint8_t a = (uint8_t)(RandomFloat(0.93f, 1.0f) * 255);
@@ -551,25 +560,27 @@ Sale rankMarker(Player& p) {
     return Sale::Done;
 }
 
-int chooseSecret(const Player& p) {
+// The planet-stage secret is given, not drawn, and marks no medal; a drawn
+// secret in a profile game marks its medal s + 50 (sold in this game).
+int chooseSecret(Player& p) {
     ProfileView v = readProfile();
     if (Profiles::current != -1 && v.statsHidden == 0 && v.planetStage == 2) return 30;
     int s = 0;
     for (int k = 0; k < 250; ++k) {
         s = RandomInt(0, 30);
         if (profileGame()) {
-            if (!(p.medals[s] && p.medals[s + 50])) return s;
+            if (!(p.medals[s] && p.medals[s + 50])) break;
         } else if (s != gSecretLast && s != gSecretBefore) {
             return s;
         }
     }
+    if (profileGame()) p.medals[s + 50] = 1;
     return s;
 }
 
 Sale gameSecret(Player& p) {
     if (!gSecretScreen) gSecretScreen = loadPicture("secretscreen_new.tga");
     const int s = chooseSecret(p);
-    if (profileGame()) p.medals[s + 50] = 1;
     gSecret = s;
     gSecretBefore = gSecretLast;
     gSecretLast = s;

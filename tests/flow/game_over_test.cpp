@@ -3,6 +3,8 @@
 // inserted entry and the second player.
 #include "flow/game_over.h"
 
+#include "audio/jukebox.h"
+
 #include "flow/flow_fixture.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
@@ -239,6 +241,32 @@ TEST_F(GameOverTest, ANewBestCopiesTheLevelRecords) {
     ASSERT_TRUE(GameOver::checkHiscore(0));
     EXPECT_EQ(std::memcmp(Hiscore::records(4), Level::records, sizeof Level::records), 0);
     Level::records[7].money = 0;
+}
+
+TEST_F(GameOverTest, TheHintBlinksEvery450MsOnTheNameEntryAndTheBonusScreen) {
+    const bool savedBlink = gHintBlink;
+    const uint32_t savedAt = gHintBlinkAt;
+    const struct {
+        const char* name;
+        void (*screen)();
+    } screens[] = {{"name entry", GameOver::ScreenNameEntry}, {"bonuses", GameOver::ScreenBonuses}};
+    for (const auto& c : screens) {
+        SCOPED_TRACE(c.name);
+        gHintBlink = false;
+        gHintBlinkAt = (uint32_t)::Game::now;
+        const int delay = GameOver::gKeyDelay;
+        struct Step { int after; bool shown; };
+        const Step steps[] = {{450, false}, {1, true}, {300, true}, {151, false}};
+        for (const Step& st : steps) {
+            ::Game::now += st.after;
+            c.screen();
+            EXPECT_EQ(gHintBlink, st.shown) << "after " << st.after << " ms more";
+        }
+        GameOver::gKeyDelay = delay;
+        TestSupport::QueuedDraws::clear();
+    }
+    gHintBlink = savedBlink;
+    gHintBlinkAt = savedAt;
 }
 
 TEST_F(GameOverTest, TypedNameIsEnteredKeyByKey) {

@@ -446,9 +446,11 @@ TEST_F(ShopTest, GameSecretChoosesBySecretsShownAndPlanetStage) {
         buy(13);
         EXPECT_EQ(Shop::secretShown(), 30);
     }
+    EXPECT_EQ(player().medals[80], 0);   // the given secret marks no medal
     logIn({{Profiles::Block::planetStage, 2}, {Profiles::Block::statsHidden, 1}});
     buy(13);
     EXPECT_LT(Shop::secretShown(), 30);
+    EXPECT_EQ(player().medals[Shop::secretShown() + 50], 1);   // a drawn one is marked sold
     // Without the secret screen's picture nothing was sold.
     EXPECT_EQ(player().money, 5000);
 }

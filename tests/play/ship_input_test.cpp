@@ -179,7 +179,6 @@ TEST(ShipInputStick, Thresholds) {
         EXPECT_EQ(ShipInput::stickSteers(c.axis, c.dir), c.steers) << c.axis << " " << c.dir;
         EXPECT_NEAR(ShipInput::analog(), c.strength, 1e-6) << c.axis << " " << c.dir;
     }
-    EXPECT_NEAR(8001.0f / 32767.0f, 0.2442f, 5e-5);
 }
 
 TEST_F(ShipInputTest, MouseFollowsAndSettlesInItsDeadZone) {
