@@ -419,11 +419,12 @@ void updateFormation(Enemy& e, int slot) {
     gMoved = true;
     const float s = gFrame.s;
     e.x += (e.formationX - e.x) / 20 * s;
+    // Pushed far off its place, it comes back from above as a wanderer; the
+    // rest of the step still runs this frame.
     if (e.x > 950 || e.x < -150) {
         e.x = RandomFloat(0, 800);
         e.y = -RandomFloat(50, 100);
         wanderSwitch(e);
-        return;
     }
     e.y += (e.formationY - e.y) / 20 * s;
     setFrame(e, formationFrameOf(e));
@@ -432,7 +433,8 @@ void updateFormation(Enemy& e, int slot) {
     e.swayOffsetX = p.swayX - 16;
     e.swayOffsetY = p.swayY;
     if (e.attackChance != 0 && RandomInt(0, e.attackChance) == 1) startDive(e, slot);
-    if (e.state == State::Formation && fewLeft()) {
+    // Every frame of the formation step, a dive just begun included.
+    if (fewLeft()) {
         e.x += e.swayOffsetX;
         e.y += e.swayOffsetY;
         wanderSwitch(e);
@@ -1023,20 +1025,21 @@ void dispatch(Enemy& e, int slot) {
 
 // During the warp scroll everything but a side ship that stays with its
 // ship drifts down and is cleared below the screen.
-bool scrolledAway(Enemy& e, int slot) {
+// The warp scroll carries every enemy but a kept side ship down; one that
+// leaves the bottom is freed as an Entering enemy, whose step then runs for
+// this frame as for any other.
+void scrollDown(Enemy& e, int slot) {
     const Player& p = currentPlayer();
-    if (p.scroll <= 0) return false;
+    if (p.scroll <= 0) return;
     if (e.state == State::SideShip) {
         const Player& owner = Game::players[std::clamp(e.sideOwner, 0, 3)];
-        if (owner.alienLock || owner.dying || owner.lives <= 0) return false;
+        if (owner.alienLock || owner.dying || owner.lives <= 0) return;
     }
     e.y += 2 * p.scrollSpeed * gFrame.s;
     if (e.y > 700) {
         e.state = State::Entering;
         Enemies::endEnemy(gFrame.table, slot);
-        return true;
     }
-    return false;
 }
 
 void frameStart() {
@@ -1266,7 +1269,7 @@ void UpdateEnemies() {
         if (!e.active) continue;
         if (!rising) Level::entryIdleCount += 1;
         if (e.morphFrames > 0) e.morphFrames -= 1;
-        if (scrolledAway(e, slot)) continue;
+        scrollDown(e, slot);
         dispatch(e, slot);
     }
 }

@@ -346,6 +346,37 @@ TEST_F(EnemiesTest, FewLeftTurnsTheFormationIntoWanderers) {
     EXPECT_LT(e.vy, 3) << "alien kind 1 falls slowly";
 }
 
+TEST_F(EnemiesTest, TheFormationStepRunsWholeAfterTheWanderSwitch) {
+    // Far right of the screen it comes back from above as a wanderer, and y
+    // still moves a twentieth of the way toward its place this frame.
+    Enemy& e = put(0, State::Formation, 1000, 100);
+    e.formationY = 2100;
+    frames(1);
+    EXPECT_EQ(e.state, State::Wandering);
+    EXPECT_GE(e.y, 0.95f * -100 + 105);
+    EXPECT_LE(e.y, 0.95f * -50 + 105);
+}
+
+TEST_F(EnemiesTest, TheFewLeftRuleAlsoTakesADiveBegunThisFrame) {
+    setPattern(0, 0, 512, 2, {{0, 0, 0, 0, 50}});
+    Game::players[0].waveTotal = 3;
+    // One row, far apart: no escorts; every other one starts a dive on average.
+    for (int i = 0; i < 12; ++i) put(i, State::Formation, 40.0f + 60 * i, 100).attackChance = 2;
+    frames(1);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(enemies[0][i].state, State::Wandering) << i;
+}
+
+TEST_F(EnemiesTest, AnEnemyTheWarpCarriesOffTakesItsEnteringStepThatFrame) {
+    Game::players[0].scroll = 1;
+    Game::players[0].scrollSpeed = 1;
+    Enemy& e = put(0, State::Entering, 300, 699);
+    e.appearDelay = 5;
+    frames(1);
+    EXPECT_EQ(e.active, 0);
+    EXPECT_EQ(e.state, State::Entering);
+    EXPECT_FLOAT_EQ(e.appearDelay, 4) << "the Entering step ran once more";
+}
+
 TEST_F(EnemiesTest, WanderersWrapToTheTopButLeaveDuringTheWarp) {
     Enemy& e = put(0, State::Wandering, 300, 614);
     e.vy = 2;
