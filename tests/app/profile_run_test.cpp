@@ -1,7 +1,7 @@
 // A scripted test-mode game on the generated install, with an older game's
 // profile imported at start-up and logged in through KORVANTH_PROFILE: the
-// imported clear-text password comes out hashed, the game's play time and
-// its hall-of-fame entry reach the disk under the profile's id, and a second
+// imported clear-text password comes out hashed, the game's play time,
+// statistics and hall-of-fame entry reach the disk, and a second
 // process reads both back unchanged.
 #include "support/test_support.h"
 
@@ -109,12 +109,16 @@ TEST(ProfileRun, AGameWithAnImportedProfileWritesItsRecordsAndASecondStartReadsT
     const std::string clear = "ABCDEFGHIJKLMNO";
     EXPECT_EQ(std::search(fileBytes.begin(), fileBytes.end(), clear.begin(), clear.end()), fileBytes.end());
     EXPECT_GT(le64(profile, 0x088), 0) << "the game's play time";
+    auto le32 = [&](size_t at) { return int32_t(uint32_t(le64(profile, at))); };
+    EXPECT_GT(le32(0x0C8), 0) << "the shots fired";
+    EXPECT_GE(le32(0x07C), 1) << "the highest level";
 
     std::vector<uint8_t> hiscore;
     if (TestSupport::fileExists(hiscoreFile)) {
         hiscore = inflated(TestSupport::readFile(hiscoreFile), kHiscoreSize);
         ASSERT_EQ(hiscore.size(), kHiscoreSize);
         EXPECT_EQ(le64(hiscore, 8 + 2080 + 0x60), 4242424242) << "the entry names the profile";
+        EXPECT_GT(le64(profile, 0x058), 0) << "a game that scored is the profile's best";
     }
 
     // A second start with nobody logged in rewrites the profile with fresh
