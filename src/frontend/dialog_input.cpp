@@ -10,12 +10,13 @@
 #include "frontend/typing.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
+#include "resources/ascii.h"
 
 #include <SDL3/SDL_log.h>
 
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
+#include <string>
 
 using Dialogs::Dialog;
 
@@ -195,7 +196,8 @@ void takeRelease() {
 // Only web pages and mail open from a dialog: any other scheme (a file, a
 // program, a custom handler) would let a link's text decide what runs.
 bool safeAddress(const char* url) {
-    return strncasecmp(url, "https:", 6) == 0 || strncasecmp(url, "mailto:", 7) == 0;
+    const std::string address(url);
+    return Ascii::equalsNoCase(address.substr(0, 6), "https:") || Ascii::equalsNoCase(address.substr(0, 7), "mailto:");
 }
 
 void openLinks(const Dialog& d, int id) {

@@ -200,9 +200,10 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
              DialogAddLink(20, 20, d, 5, "SITE", "https://korvanth.example/hof", 1, 2);
              DialogAddLink(20, 40, d, 6, "FILE", "file:///etc/passwd", 1, 2);
              DialogAddLink(20, 60, d, 7, "MAIL", "MAILTO:crew@korvanth.example", 1, 2);
+             DialogAddLink(20, 80, d, 8, "PLAIN", "http://korvanth.example", 1, 2);
          },
          {at(125, 123, true), at(125, 123, false), at(125, 143, true), at(125, 143, false), at(125, 163, true),
-          at(125, 163, false)},
+          at(125, 163, false), at(125, 183, true), at(125, 183, false)},
          [] {
              EXPECT_EQ(seen().urls,
                        (std::vector<std::string>{"https://korvanth.example/hof", "MAILTO:crew@korvanth.example"}));
