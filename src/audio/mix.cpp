@@ -3,7 +3,7 @@
 #include <SDL3/SDL.h>
 #include <xmp.h>
 #define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include <stb/stb_vorbis.c>
 
 #include <cmath>
 #include <cstdint>
