@@ -1,5 +1,7 @@
 #include "resources/gfx.h"
 
+#include <SDL3/SDL.h>
+
 #include <memory>
 
 #include "flow/debug_keys.h"
@@ -258,7 +260,13 @@ void loadMasks(const Pac& pac) {
     for (int i = 0; i < 12; ++i) {
         HitMask& mask = gMasks[i];
         mask = pac.read(kMasks[i].file);
-        if (mask.empty()) continue;
+        if (mask.empty()) {
+            // Missing is normal for a pack that has no mask; present but
+            // unreadable is worth a line, since collisions then fall back.
+            if (pac.contains(kMasks[i].file))
+                SDL_Log("hit mask %s is empty or damaged; its picture gets no mask", kMasks[i].file);
+            continue;
+        }
         const Graphic* picture = *kMasks[i].picture;
         // A file that does not match its picture is padded with empty
         // pixels or cut, so users can index width x height bytes.

@@ -1,8 +1,11 @@
 // The picture table over a synthetic pack and over the generated one.
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "flow/debug_keys.h"
 #include "graphics_fixture.h"
@@ -164,6 +167,33 @@ TEST(Gfx, AMissingRowStopsTheLoadThere) {
     EXPECT_EQ(Gfx::butikk3->texture, nullptr);
     EXPECT_EQ(Gfx::weaponsHitmask->at(0), 5);   // no mask loaded
     (void)oldPlaneter;
+    UnloadGraphics();
+}
+
+TEST(Gfx, ADamagedMaskIsReportedAndAMissingOneIsNot) {
+    Screen screen;
+    Entries entries = tablePictures();
+    entries.push_back({"marks.hma", {}});   // in the pack, but nothing to read
+    Pack pack(entries);
+    std::vector<std::string> lines;
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_GetLogOutputFunction(&previous, &previousData);
+    SDL_SetLogOutputFunction(
+        [](void* out, int, SDL_LogPriority, const char* text) {
+            static_cast<std::vector<std::string>*>(out)->emplace_back(text);
+        },
+        &lines);
+    const bool loaded = LoadGraphics(pack.pac);
+    SDL_SetLogOutputFunction(previous, previousData);
+    ASSERT_TRUE(loaded);
+    int maskLines = 0;
+    for (const std::string& line : lines) {
+        if (line.find(".hma") == std::string::npos) continue;
+        ++maskLines;
+        EXPECT_NE(line.find("marks.hma"), std::string::npos) << line;
+    }
+    EXPECT_EQ(maskLines, 1);   // the other eleven are simply not in this pack
     UnloadGraphics();
 }
 
