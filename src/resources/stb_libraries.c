@@ -3,6 +3,10 @@
 // from a prebuilt library, so the sanitizer and fuzz builds instrument the
 // decoders that read pictures and samples from a pack. Built as C, so the
 // functions keep C names (the saved game declares stb's zlib compressor).
+// A picture wider or taller than this is refused before its pixels are
+// allocated (the largest HD sheet is far smaller), so a forged header cannot
+// ask for gigabytes.
+#define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
