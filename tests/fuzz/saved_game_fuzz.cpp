@@ -1,8 +1,15 @@
-// The saved-game reader on any bytes: as a whole file (the zlib stream and
-// its length), and as a snapshot whose bytes from a chosen offset on are the
-// input, which reaches the range checks and the restore.
+// The saved-game reader on any bytes. The first byte picks the path:
+//  - even: the input is a whole save file (the zlib stream and its length);
+//  - odd: the rest is a list of patches, each a u32 offset, a u16 length and
+//    that many bytes, laid over an empty snapshot. A real save becomes a
+//    short list (its snapshot is mostly zero), so the seeds made from real
+//    saves start the fuzzer on real players, enemies and levels, and each
+//    mutation changes a value the range checks and the restore look at.
+// Each run reads one whole snapshot, as a load does; a whole file is never
+// inflated beyond one snapshot.
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,30 +21,53 @@
 #include "play/enemy.h"
 #include "play/player.h"
 
+namespace {
+
+struct Span {
+    size_t at, n;
+};
+
+// Lays the patches over the image and lists where, so that only those bytes
+// need clearing afterwards (clearing the whole snapshot each run costs more
+// than the patches).
+void layPatches(const uint8_t* data, size_t size, std::vector<uint8_t>& image, std::vector<Span>& laid) {
+    size_t at = 0;
+    while (size - at >= 6) {
+        uint32_t offset;
+        uint16_t length;
+        std::memcpy(&offset, data + at, 4);
+        std::memcpy(&length, data + at + 4, 2);
+        at += 6;
+        const size_t to = offset % image.size();
+        const size_t n = std::min({size_t(length), size - at, image.size() - to});
+        std::memcpy(image.data() + to, data + at, n);
+        laid.push_back({to, n});
+        at += n;
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::vector<uint8_t> valid = [] {
+    static std::vector<uint8_t> image = [] {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
         std::memset(&Game::players, 0, sizeof Game::players);
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
         Game::current = 0;
         Game::mode = Game::Mode::Single;
         Game::savedMode = -1;
-        std::vector<uint8_t> image = SaveGame::snapshot();
-        const int64_t magic = 0x594453;
-        std::memcpy(image.data(), &magic, 8);
-        std::memcpy(image.data() + SaveGame::kEndMarkerAt, &SaveGame::kEndMarker, 4);
-        return image;
+        return std::vector<uint8_t>(SaveGame::snapshot().size(), 0);
     }();
-    std::vector<uint8_t> image;
-    if (SaveGame::unpack(data, size, image)) SaveGame::restore(image);
-
-    if (size < 4) return 0;
-    uint32_t at;
-    std::memcpy(&at, data, 4);
-    image = valid;
-    const size_t offset = at % image.size();
-    const size_t n = std::min(size - 4, image.size() - offset);
-    std::memcpy(image.data() + offset, data + 4, n);
+    if (size == 0) return 0;
+    if ((data[0] & 1) == 0) {
+        std::vector<uint8_t> unpacked;
+        if (SaveGame::unpack(data + 1, size - 1, unpacked)) SaveGame::restore(unpacked);
+        return 0;
+    }
+    static std::vector<Span> laid;
+    laid.clear();
+    layPatches(data + 1, size - 1, image, laid);
     SaveGame::restore(image);
+    for (const Span& s : laid) std::memset(image.data() + s.at, 0, s.n);
     return 0;
 }
