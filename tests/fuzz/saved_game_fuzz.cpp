@@ -1,8 +1,8 @@
 // The saved-game reader on any bytes. The first byte picks the path:
 //  - even: the input is a whole save file (the zlib stream and its length);
 //  - odd: the rest is a list of patches, each a u32 offset, a u16 length and
-//    that many bytes, laid over an empty snapshot. A real save becomes a
-//    short list (its snapshot is mostly zero), so the seeds made from real
+//    that many bytes, laid over the snapshot of an empty game. A real save
+//    becomes a short list (its snapshot is mostly zero), so the seeds made from real
 //    saves start the fuzzer on real players, enemies and levels, and each
 //    mutation changes a value the range checks and the restore look at.
 // Each run reads one whole snapshot, as a load does; a whole file is never
@@ -28,8 +28,8 @@ struct Span {
 };
 
 // Lays the patches over the image and lists where, so that only those bytes
-// need clearing afterwards (clearing the whole snapshot each run costs more
-// than the patches).
+// need putting back afterwards (copying the whole snapshot each run costs
+// more than the patches).
 void layPatches(const uint8_t* data, size_t size, std::vector<uint8_t>& image, std::vector<Span>& laid) {
     size_t at = 0;
     while (size - at >= 6) {
@@ -49,15 +49,22 @@ void layPatches(const uint8_t* data, size_t size, std::vector<uint8_t>& image, s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::vector<uint8_t> image = [] {
+    // The snapshot of an empty game with its magic and end marker: what a
+    // patch list is laid over, and what its bytes go back to after each run.
+    static const std::vector<uint8_t> empty = [] {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
         std::memset(&Game::players, 0, sizeof Game::players);
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
         Game::current = 0;
         Game::mode = Game::Mode::Single;
         Game::savedMode = -1;
-        return std::vector<uint8_t>(SaveGame::snapshot().size(), 0);
+        std::vector<uint8_t> image = SaveGame::snapshot();
+        const int64_t magic = 0x594453;
+        std::memcpy(image.data(), &magic, 8);
+        std::memcpy(image.data() + SaveGame::kEndMarkerAt, &SaveGame::kEndMarker, 4);
+        return image;
     }();
+    static std::vector<uint8_t> image = empty;
     if (size == 0) return 0;
     if ((data[0] & 1) == 0) {
         std::vector<uint8_t> unpacked;
@@ -68,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     laid.clear();
     layPatches(data + 1, size - 1, image, laid);
     SaveGame::restore(image);
-    for (const Span& s : laid) std::memset(image.data() + s.at, 0, s.n);
+    for (const Span& s : laid) std::memcpy(image.data() + s.at, empty.data() + s.at, s.n);
     return 0;
 }
