@@ -30,7 +30,7 @@ build_inputs() {
 data_inputs() {
   sha256sum build/release/tools/korvanth_devdata
   dpkg-query -W -f='${Package} ${Version}\n' espeak-ng lame vorbis-tools fonts-dejavu-core 2>/dev/null || true
-  [ -f gamedata/data/korvanth.pac ] && echo "pack present"
+  if [ -f gamedata/data/korvanth.pac ]; then echo "pack present"; fi
 }
 
 state=$(setup_inputs)
