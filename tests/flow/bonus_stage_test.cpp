@@ -7,6 +7,11 @@
 #include "flow/bonus_stage.h"
 #include "flow/flow_fixture.h"
 #include "play/flares.h"
+#include "play/shots.h"
+#include "play/pickups.h"
+#include "play/enemies.h"
+#include "play/effects.h"
+#include "play/bullets.h"
 
 namespace {
 
@@ -131,6 +136,29 @@ TEST_F(FrameTest, ClearFieldForgetsShotsInFlight) {
     for (Player& p : ::Game::players) p.shotsInFlight = 3;
     Specials::clearField();
     for (const Player& p : ::Game::players) EXPECT_EQ(p.shotsInFlight, 0);
+}
+
+TEST_F(FrameTest, ClearFieldEmptiesThePlayFieldButKeepsSideShipsAndRings) {
+    Shots::shots[4].active = 1;
+    Pickups::pickups[7].active = 1;
+    Bullets::bullets[9].active = 1;
+    Effects::explosions[2].active = 1;
+    Effects::rings[1].active = 1;
+    Enemy* table = Enemies::enemies[0];
+    table[3].active = 1;
+    table[3].state = Enemies::State::Formation;
+    table[5].active = 1;
+    table[5].state = Enemies::State::SideShip;
+    Specials::clearField();
+    EXPECT_FALSE(Shots::shots[4].active);
+    EXPECT_FALSE(Pickups::pickups[7].active);
+    EXPECT_FALSE(Bullets::bullets[9].active);
+    EXPECT_FALSE(Effects::explosions[2].active);
+    EXPECT_TRUE(Effects::rings[1].active) << "shock rings outlast a bonus stage";
+    EXPECT_FALSE(table[3].active);
+    EXPECT_TRUE(table[5].active) << "a side ship flies on";
+    Effects::rings[1].active = 0;
+    table[5] = Enemy{};
 }
 
 // At most one spawn per 8 ms, each a pair at y 200 and 400 drifting apart

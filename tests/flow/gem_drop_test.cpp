@@ -4,6 +4,8 @@
 #include "flow_fixture.h"
 
 #include "flow/gem_drop.h"
+#include "play/pickup_effects.h"
+#include "play/pickups.h"
 #include "records/hiscore.h"
 #include "records/profiles.h"
 
@@ -100,6 +102,35 @@ TEST_F(GemDrop, OneGemFallsAtFirstAndASecondOnlyAfterFiveHundredFrames) {
         EXPECT_GE(g.x, 70.0f);
         EXPECT_LE(g.x, 650.0f);
     }
+}
+
+TEST_F(GemDrop, ACollectedGemThatCrossesAHundredStartsTheDrop) {
+    struct Case {
+        const char* what;
+        int gems, bonusLevel;
+        int kills;   // bonusKills after, of a wave of 30 with 3 killed
+        bool drop;
+    };
+    const Case cases[] = {
+        {"the hundredth on a bonus level counts the level complete", 99, 1, 30, true},
+        {"the hundredth on a formation level", 99, 0, 3, true},
+        {"the ninety-ninth on a bonus level", 98, 1, 3, false},
+        {"the thousandth on a bonus level", 999, 1, 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ::Game::phase = ::Game::Phase::Playing;
+        p().gems = c.gems;
+        p().bonusLevel = c.bonusLevel;
+        p().waveTotal = 30;
+        p().bonusKills = 3;
+        ApplyPickup(Pickups::Kind::Diamond);
+        EXPECT_EQ(p().bonusKills, c.kills);
+        EXPECT_EQ(::Game::phase == ::Game::Phase::GemDrop, c.drop);
+        TearDown();
+    }
+    SetUp();
 }
 
 TEST_F(GemDrop, TheStageEndsAfterItsFrameStepsAndClearsTheSuperDrop) {

@@ -311,7 +311,22 @@ TEST_F(PickupEffectsTest, EffectsByKind) {
         {"faster shots at 2.0", Kind::ExtraBulletSpeed, [](Player& p) { p.bulletSpeed = 2.05f; },
          [](const Player& p, const std::string& w) { EXPECT_EQ(p.bulletSpeed, 2.0f) << w; },
          {"extrabullet", "speed"}, {"25000"}},
-        {"gem", Kind::Diamond, none, [](const Player&, const std::string&) { },
+        {"gem", Kind::Diamond, [](Player& p) { p.gems = 5; },
+         [](const Player& p, const std::string& w) { EXPECT_EQ(p.gems, 6) << w; },
+         {"#bell1"}, {"1000"}},
+        {"gem on a bonus level", Kind::Diamond,
+         [](Player& p) { p.gems = 41, p.bonusLevel = 1, p.waveTotal = 30, p.bonusKills = 3; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.gems, 42) << w;
+             EXPECT_EQ(p.bonusKills, 3) << w;
+         },
+         {"#bell1"}, {"1000"}},
+        {"gem 199 on a formation level", Kind::Diamond,
+         [](Player& p) { p.gems = 198, p.waveTotal = 30, p.bonusKills = 3; },
+         [](const Player& p, const std::string& w) {
+             EXPECT_EQ(p.gems, 199) << w;
+             EXPECT_EQ(p.bonusKills, 3) << w;
+         },
          {"#bell1"}, {"1000"}},
         {"bad mark", Kind::BadMark,
          [](Player& p) { p.rank = 3, p.rankMarks = 63, p.markRunUp = 4, p.markRunDown = 8; },
