@@ -5,6 +5,8 @@
 
 #include "audio/sfx.h"
 #include "flow/shop.h"
+#include "flow/slideshow.h"
+#include "resources/layers.h"
 #include "play/pickups.h"
 
 namespace {
@@ -266,6 +268,89 @@ TEST_F(LevelFlow, WarpEndRemovesEveryEnemyButTheSideShips) {
     EXPECT_EQ(table[0].active, 1);
     EXPECT_EQ(table[1].active, 0);
     EXPECT_EQ(table[2].active, 0);
+}
+
+TEST_F(LevelFlow, AWarpPickupSkipsUpToFourLevelsAtTheWarpEnd) {
+    struct Case {
+        const char* what;
+        int mode, type;
+        int level;   // after the warp end and the next-level step
+    };
+    const Case cases[] = {
+        {"formation levels", ::Game::Mode::Single, Level::Formation, 5 + 4 + 1},
+        {"a boss level in play skips none", ::Game::Mode::Single, Level::Boss, 5 + 1},
+        {"the time trial skips past a boss level", ::Game::Mode::TimeTrial, Level::Boss, 5 + 4 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ::Game::mode = c.mode;
+        Level::current.type = c.type;
+        p().warpSkipsLevels = 1;
+        ::Game::phase = ::Game::Phase::WarpOut;
+        p().warpBrakeFrames = 1.0f;
+        frame();
+        EXPECT_EQ(p().level, c.level);
+        EXPECT_EQ(p().warpSkipsLevels, 0);
+        EXPECT_EQ(p().shopPending, 0) << "no money for the shop";
+        EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady);
+    }
+}
+
+int gSlideshowRuns = 0;
+
+TEST_F(LevelFlow, TheWarpEndOfEveryHundredthLevelShowsTheSlideshow) {
+    // The slideshow's own loop is the slideshow tests' business: here it ends
+    // at its first frame, and only whether it ran is counted.
+    static const Slideshow::Io io = {
+        [] { return 0; },
+        [](int) { return false; },
+        [] { return false; },
+        [] { return false; },
+        [](const char*) -> Graphic* { return nullptr; },
+        [](Graphic*, float) {},
+        [] {},
+        [] {
+            ++gSlideshowRuns;
+            return true;
+        },
+    };
+    const int savedKind = ::Game::musicKind;
+    const std::string savedSong = ::Game::currentSong;
+    const int savedLeft = Render::clipLeft, savedRight = Render::clipRight;
+    Slideshow::setIo(&io);
+    struct Case {
+        const char* what;
+        int level, mode;
+        bool autoPlay, shown;
+    };
+    const Case cases[] = {
+        {"level 100", 100, ::Game::Mode::Single, false, true},
+        {"level 300", 300, ::Game::Mode::Turns, false, true},
+        {"level 99", 99, ::Game::Mode::Single, false, false},
+        {"level 101", 101, ::Game::Mode::Single, false, false},
+        {"level 100 in auto play", 100, ::Game::Mode::Single, true, false},
+        {"level 100 with both ships", 100, ::Game::Mode::Together, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ::Game::mode = c.mode;
+        Gameplay::demo = c.autoPlay;
+        p().level = c.level;
+        ::Game::phase = ::Game::Phase::WarpOut;
+        p().warpBrakeFrames = 1.0f;
+        gSlideshowRuns = 0;
+        frame();
+        EXPECT_EQ(gSlideshowRuns > 0, c.shown);
+        EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady) << "the flow goes on to the next level";
+    }
+    Gameplay::demo = false;
+    Slideshow::setIo(nullptr);
+    Render::clipLeft = savedLeft;
+    Render::clipRight = savedRight;
+    ::Game::musicKind = savedKind;
+    ::Game::currentSong = savedSong;
 }
 
 TEST_F(LevelFlow, MalfunctionComesOnceTheWarpHasPassedStarSpeed120) {
