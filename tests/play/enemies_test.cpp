@@ -346,6 +346,72 @@ TEST_F(EnemiesTest, FewLeftTurnsTheFormationIntoWanderers) {
     EXPECT_LT(e.vy, 3) << "alien kind 1 falls slowly";
 }
 
+TEST_F(EnemiesTest, ARisingEnemyWeavesAndClimbsFasterUntilItLeavesTheTop) {
+    Enemy& e = put(0, State::Rising, 300, 200);
+    e.weaveTimer = 0.5f;
+    e.weavePeriod = 10;
+    e.weaveAccel = 0.1f;
+    e.weaveSpeed = 1;
+    e.riseSpeed = 2;
+    e.riseAccel = 0.2f;
+    struct Step { float x, y, weaveSpeed, weaveTimer, riseSpeed, riseAccel; };
+    const Step steps[] = {
+        // The timer runs out in the first frame: reloaded, the weave turns.
+        {301, 198, 0.9f, 10, 2.2f, 0.2f / 1.05f},
+        {301.9f, 195.8f, 0.8f, 9, 2.2f + 0.2f / 1.05f, 0.2f / 1.05f / 1.05f},
+    };
+    for (const Step& st : steps) {
+        frames(1);
+        EXPECT_FLOAT_EQ(e.x, st.x);
+        EXPECT_FLOAT_EQ(e.y, st.y);
+        EXPECT_FLOAT_EQ(e.weaveSpeed, st.weaveSpeed);
+        EXPECT_FLOAT_EQ(e.weaveTimer, st.weaveTimer);
+        EXPECT_FLOAT_EQ(e.riseSpeed, st.riseSpeed);
+        EXPECT_FLOAT_EQ(e.riseAccel, st.riseAccel);
+    }
+    EXPECT_FLOAT_EQ(e.weaveAccel, -0.1f);
+    // Frozen it holds still; above the top it leaves the wave.
+    Game::players[0].freezeUntil = Game::now + 1000;
+    frames(1);
+    EXPECT_FLOAT_EQ(e.y, 195.8f);
+    Game::players[0].freezeUntil = 0;
+    e.y = -130;
+    e.riseSpeed = 3;
+    frames(1);
+    EXPECT_EQ(e.active, 0);
+    EXPECT_EQ(Game::players[0].waveGone, 1);
+}
+
+TEST_F(EnemiesTest, AGuardCrossesAtItsOwnSpeedWhateverTheFrameStepAndStopsItsHumLeaving) {
+    struct Case {
+        const char* what;
+        int direction;
+        float x, after;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"to the right", 0, 100, 103, false},
+        {"to the left", 1, 100, 97, false},
+        {"off the right edge", 0, 899, 902, true},
+        {"off the left edge", 1, -99, -102, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Gameplay::speedScale = 2;                      // not applied to the guard
+        Game::players[0].freezeUntil = Game::now + 1000;   // nor does a freeze stop it
+        Enemy& e = put(0, State::Guard, c.x, 50);
+        e.speed = 3;
+        e.directionMode = c.direction;
+        Sfx::enemyLoops[0][0] = 7;
+        frames(1);
+        EXPECT_EQ(e.active == 0, c.leaves);
+        EXPECT_EQ(Sfx::enemyLoops[0][0] == 0, c.leaves);
+        if (!c.leaves) EXPECT_FLOAT_EQ(e.x, c.after);
+        Sfx::enemyLoops[0][0] = 0;
+    }
+}
+
 TEST_F(EnemiesTest, TheFormationStepRunsWholeAfterTheWanderSwitch) {
     // Far right of the screen it comes back from above as a wanderer, and y
     // still moves a twentieth of the way toward its place this frame.
