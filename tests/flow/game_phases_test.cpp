@@ -1,5 +1,6 @@
 // The game-phase machine: the difficulty block, the start of a game, the end
 // of a game, the turn hand-over and the pause with its deadline shifts.
+#include "flow/game_over.h"
 #include "flow/game_phases.h"
 
 #include "app/game.h"
@@ -507,9 +508,24 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
         Profiles::store(0);
         Profiles::save(0);
         Profiles::current = 0;
+        const int savedDifficulty = Settings::getInt(Settings::difficulty);
+        const int savedSpeed = Settings::getInt(Settings::gameSpeed);
+        Settings::setInt(Settings::difficulty, 2);
+        Settings::setInt(Settings::gameSpeed, 70);
+        const int savedTable = Game::hiscoreTable;
+        Game::hiscoreTable = 4;
 
         startIn(Game::Mode::Single);
-        EXPECT_EQ(Settings::getInt(Settings::difficulty), easy ? 0 : 1);
+        // An easy profile plays EASY at game speed 50 and shows table 0,
+        // whatever the settings said; any other keeps them.
+        EXPECT_EQ(Settings::getInt(Settings::difficulty), easy ? 0 : 2);
+        EXPECT_EQ(Settings::getInt(Settings::gameSpeed), easy ? 50 : 70);
+        EXPECT_EQ(Game::players[0].gameSpeed, easy ? 50 : 70);
+        EXPECT_EQ(Game::hiscoreTable, easy ? 0 : 4);
+        EXPECT_FLOAT_EQ(Gameplay::difficulty.gameSpeed, easy ? 1.0f : 1.1666666f);
+        Game::hiscoreTable = savedTable;
+        Settings::setInt(Settings::difficulty, savedDifficulty);
+        Settings::setInt(Settings::gameSpeed, savedSpeed);
         gFakeTicks += 7000 * kTicksPerMs;
         Gameplay::showGameOver();
         Gameplay::ReturnToTitle();
