@@ -1075,6 +1075,8 @@ void chooseItemCode() {
 int rowsOffered(int code) { return std::clamp(code - 65, 1, kRows); }
 
 void reset() {
+    // A glint keeps the picture it was drawn with: none outlives its visit.
+    for (Glint& g : gGlints) g = Glint{};
     gItem = 0;
     gX = 0;
     gXSpeed = 0;
