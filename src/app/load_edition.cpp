@@ -10,6 +10,7 @@
 #include "frontend/dialogs.h"
 #include "frontend/milestone_mark.h"
 #include "frontend/stars.h"
+#include "frontend/menu_buttons.h"
 #include "frontend/title.h"
 #include "play/attack_patterns.h"
 #include "play/level_buffer.h"

@@ -10,6 +10,7 @@ namespace Edition {
 namespace {
 int gKind = kPrael;
 bool gSwitchAsked = false;
+bool gCanChooseAgain = false;
 std::string gInstallDir;
 
 // The names of KORVANTH_EDITION; both spellings of the third edition count.
@@ -74,5 +75,8 @@ void backToPrael(Pac& pack, const std::string& installDir) {
 std::string modFile(const std::string& relativePath) { (void)relativePath; return ""; }
 
 int current() { return gKind; }
+
+bool canChooseAgain() { return gCanChooseAgain; }
+void setCanChooseAgain(bool can) { gCanChooseAgain = can; }
 
 }  // namespace Edition

@@ -25,5 +25,9 @@ void askSwitch();
 void backToPrael(Pac& pack, const std::string& installDir);
 std::string modFile(const std::string& relativePath);
 int current();                // the kind in force
+// Another edition can be chosen from the title's QUIT menu. A stand-in until
+// the editions are found on disk: false unless set (tests set both forms).
+bool canChooseAgain();
+void setCanChooseAgain(bool can);
 
 }  // namespace Edition

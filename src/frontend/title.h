@@ -1,26 +1,26 @@
 #pragma once
-// The title screen and its menus: the frame function, the per-frame menu
-// controller and the title's small actions that other screens reuse.
+// The title page: the emblem intro over the star field, the idle flares and
+// sparks, the logo sweep, the start hint and the menu bar.
 #include <cstdint>
 
-#include "frontend/stars.h"   // DrawTitleBackground, drawn by the same screens
+#include "frontend/stars.h"              // DrawTitleBackground, drawn by the same screens
+#include "frontend/title_controller.h"   // the title's per-frame controller
 
 void ScreenTitle();
-bool HandleMenuAction();     // false: the player quit or asked for an edition switch
-void BuildMenuButtons();
-void StartNetworkDuel();
-void QuitToWindows();
-void NextMusicMode();
-void CycleBorder();
-void BackgroundLightUp();
-void DrawTitleHints();
+void RestartTitleSweep();
+void DrawTitleHints();          // shared with the help pages and the demo screens
 
-extern float gSweepAngle[3];  // degrees turned by the title, promotion and slideshow
-extern bool gTitleStartIntro; // the title plays its opening animation
+extern float gSweepAngle[3];    // degrees turned by the title, promotion and slideshow
+extern bool gTitleStartIntro;   // the next title frame plays the emblem intro again
 
-namespace Game {
-extern int infoPage;
-extern int infoPageTimeout;   // ms
-extern int infoPageSince;     // ms
-extern bool infoPageAdvance;
-}  // namespace Game
+namespace Title {
+inline constexpr int kSparkCount = 49;
+
+// What tests look at, and a start as at program start.
+int liveSparks();
+bool idle();
+int logoOffset();
+bool sweeping();
+int sweepRed();
+void reset();
+}  // namespace Title

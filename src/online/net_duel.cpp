@@ -3,6 +3,7 @@
 
 namespace NetDuel {
 
+bool available() { return true; }
 bool active() { return false; }
 bool guest() { return false; }
 bool startPending() { return false; }

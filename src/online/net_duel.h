@@ -5,6 +5,7 @@
 
 namespace NetDuel {
 
+bool available();             // a duel can be offered; always true
 bool active();
 bool guest();
 bool startPending();          // true once, in the first frame of a duel

@@ -8,6 +8,7 @@ namespace News {
 
 FieldPtr<int16_t> setting() { return Settings::shortAt(Settings::newsSetting); }
 void askToEnable() { }
+void askAtTitle() { }
 void drawLine() { }
 
 }  // namespace News

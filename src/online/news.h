@@ -8,6 +8,7 @@ namespace News {
 
 FieldPtr<int16_t> setting();           // in the settings block: 0 not asked, 1 off, 2 on
 void askToEnable();
+void askAtTitle();             // the title's first frame asks once
 void drawLine();
 
 }  // namespace News
