@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flow/debug_keys.h"
+#include "platform/platform.h"
 #include "resources/graphic.h"
 
 namespace BenchFixture {
@@ -30,10 +31,13 @@ SoftwareScreen::SoftwareScreen() {
     surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
     renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     Graphic::useRenderer(renderer);
+    // The star pixels and filled shapes land on the same surface as the pictures.
+    Platform::useRenderer(renderer);
 }
 
 SoftwareScreen::~SoftwareScreen() {
     Graphic::useRenderer(nullptr);
+    Platform::useRenderer(nullptr);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_DestroySurface(surface);
 }

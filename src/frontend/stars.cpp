@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include <SDL3/SDL_rect.h>
 
 #include "app/game.h"
 #include "flow/game_phases.h"
@@ -91,7 +94,16 @@ void fillDeepStar(Stars::DeepStar& s) {
     }
 }
 
+// The pixels go out in one call per shade: a frame holds a few hundred of
+// them, and one call and one colour change each cost more than the drawing.
+// Within a shade the stars keep their order; the farther shades go first,
+// so where two stars fall on one pixel the nearer one shows.
 void drawPixelStars(int count) {
+    static SDL_FPoint points[Stars::kCount];
+    static SDL_FPoint byShade[Stars::kCount];
+    static uint8_t shades[Stars::kCount];
+    int perShade[256] = {};
+    int n = 0;
     for (int i = 0; i < count; ++i) {
         const Stars::DeepStar& s = deep[i];
         const double z = s.depth == 0 ? 0.1 : double(s.depth);
@@ -99,8 +111,24 @@ void drawPixelStars(int count) {
         const int y = int(double(s.y) * 75.0 / z + 300.0);
         if (x <= Render::clipLeft || x >= Render::clipRight || y <= Render::clipTop || y >= Render::clipBottom)
             continue;
-        const float b = float(255 - int(s.depth * 0.1f)) / 255.0f;
-        Platform::drawPixel(float(x), float(y), b / 2, b / 2, b, 1);
+        const int shade = std::clamp(255 - int(s.depth * 0.1f), 0, 255);
+        points[n] = {float(x), float(y)};
+        shades[n] = uint8_t(shade);
+        ++perShade[shade];
+        ++n;
+    }
+    int start[256];
+    for (int b = 0, at = 0; b < 256; ++b) {
+        start[b] = at;
+        at += perShade[b];
+    }
+    int next[256];
+    std::copy(start, start + 256, next);
+    for (int k = 0; k < n; ++k) byShade[next[shades[k]]++] = points[k];
+    for (int b = 0; b < 256; ++b) {
+        if (perShade[b] == 0) continue;
+        const float v = float(b) / 255.0f;
+        Platform::drawPixels(byShade + start[b], perShade[b], v / 2, v / 2, v, 1);
     }
 }
 

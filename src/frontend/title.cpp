@@ -219,6 +219,7 @@ void drawSweep() {
     const float x = gSweepX, y = gSweepY;
     const uint8_t a = byte(gSweepAlpha);
     auto flare = [&](Graphic* g, float half, int red, uint8_t alpha, float angle) {
+        if (alpha == 0 || red <= 0) return;   // additive: nothing to see
         DrawGraphicTinted(g, int(x - half), int(y - half), int(x + half), int(y + half), byte(float(red)), 0, 0,
                           alpha, angle);
     };
@@ -295,8 +296,12 @@ void sparks() {
         s.x += s.vx;
         s.y += s.vy;
     }
+    // A spark keeps flying after it has faded out, and soon leaves the
+    // screen: such sparks add nothing to the additive picture, so they are
+    // not sent to the renderer at all.
     for (const Spark& s : gSparks)
-        if (s.live)
+        if (s.live && byte(s.alpha) > 0 && s.x + s.size > 0 && s.x - s.size < 800 && s.y + s.size > 0 &&
+            s.y - s.size < 600)
             DrawGraphicTinted(Gfx::flareStreak, int(s.x - s.size), int(s.y - s.size), int(s.x + s.size),
                               int(s.y + s.size), byte(float(s.red)), byte(float(s.green)), byte(float(s.blue)),
                               byte(s.alpha), float(360 - s.angle));

@@ -276,6 +276,16 @@ void drawPixel(float x, float y, float r, float g, float b, float a) {
     SDL_RenderPoint(gRenderer, x, y);
 }
 
+void drawPixels(const SDL_FPoint* points, int count, float r, float g, float b, float a) {
+    if (count <= 0) return;
+    setDrawColour(r, g, b, a);
+    SDL_RenderPoints(gRenderer, points, count);
+}
+
+void useRenderer(SDL_Renderer* renderer) {
+    if (!gWindow) gRenderer = renderer;
+}
+
 SDL_Renderer* renderer() { return gRenderer; }
 SDL_Window* window() { return gWindow; }
 SDL_Gamepad* gamepad() { return gGamepad; }

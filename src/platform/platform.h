@@ -3,6 +3,7 @@
 // the game clock and input queries, immediate drawing and desktop answers.
 #include <cstdint>
 
+struct SDL_FPoint;
 struct SDL_Gamepad;
 struct SDL_Renderer;
 struct SDL_Window;
@@ -29,6 +30,11 @@ void endItemZoom();
 void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
 void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float a);
 void drawPixel(float x, float y, float r, float g, float b, float a);
+// Many pixels of one colour in one call.
+void drawPixels(const SDL_FPoint* points, int count, float r, float g, float b, float a);
+// A program without the game's window (a benchmark) draws the shapes above
+// into a renderer of its own; null leaves them undrawn again.
+void useRenderer(SDL_Renderer* renderer);
 SDL_Renderer* renderer();
 SDL_Window* window();
 SDL_Gamepad* gamepad();             // the one open gamepad, null when none

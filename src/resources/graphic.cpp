@@ -229,6 +229,15 @@ void Graphic::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2,
     if (!texture) return;
     float a = tinted ? alphaArg * alpha : (alphaArg < 0.0f ? 1.0f : alphaArg);
     const SDL_FColor colour = prepare(*this, a);
+    // An unturned, unmirrored quad is a plain stretch, which a software
+    // renderer draws many times faster than two textured triangles.
+    if (std::fmod(degrees, 360.0f) == 0.0f && dx2 > dx1 && dy2 > dy1) {
+        const Rect t = texRect(sx1, sy1, sx2 - sx1, sy2 - sy1);
+        const SDL_FRect src{t.x, t.y, t.w, t.h};
+        const SDL_FRect dst{dx1, dy1, dx2 - dx1, dy2 - dy1};
+        SDL_RenderTexture(Graphic::renderer(), texture, &src, &dst);
+        return;
+    }
     const float cx = (dx1 + dx2) * 0.5f, cy = (dy1 + dy2) * 0.5f;
     const float rad = degrees * 3.14159265f / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);

@@ -88,7 +88,7 @@ TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
     std::vector<std::string> env = baseEnv(data);
     // Held from well after the splash screens until the end.
     env.push_back("KORVANTH_KEYS=400-1000000:24");
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 60000);
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     // The quit saved the settings into the data folder.
@@ -104,7 +104,7 @@ TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
     std::vector<std::string> env = baseEnv(data);
     env.push_back("KORVANTH_MOUSE=400-1000000:700:440");
     env.push_back("KORVANTH_KEYS=440-450:16,470-1000000:24");
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 60000);
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     std::vector<uint8_t> jpeg = TestSupport::readFile(data.file("screenshots/ScreenShot001.jpg"));

@@ -1,0 +1,88 @@
+// One title frame on the generated install, drawn and flushed on the
+// software renderer: the star field, the emblem with its flares, glows and
+// sparks after the intro, the logo and the menu bar. Once with the star
+// count and style of the game-frame benchmark (the defaults: 600 pixel
+// stars), once with 3,000 sprite stars. A title frame costs far more than a
+// game frame on this renderer, so each runs 300 frames after the intro.
+//   korvanth_bench --benchmark_filter='GameFrame|TitleFrame'
+#include <benchmark/benchmark.h>
+
+#include <SDL3/SDL.h>
+
+#include <string>
+
+#include "bench_fixture.h"
+
+#include "app/game.h"
+#include "app/load_edition.h"
+#include "flow/game_phases.h"
+#include "frontend/stars.h"
+#include "frontend/title.h"
+#include "resources/layers.h"
+#include "resources/pac.h"
+#include "resources/random.h"
+#include "resources/settings.h"
+
+namespace {
+
+constexpr int kFrameMs = 17;
+constexpr int kIntroFrames = 300;   // the emblem is complete and idle by then
+
+struct LoadedTitle {
+    Pac pac;
+    BenchFixture::SoftwareScreen screen;
+    bool ok = false;
+    LoadedTitle() {
+        const std::string path = BenchFixture::packPath();
+        if (path.empty() || !pac.open(path)) return;
+        BenchFixture::useTestMode();
+        SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
+        Settings::setDefaults();
+        Game::pac = &pac;
+        ok = loadEdition(pac);
+    }
+    ~LoadedTitle() {
+        Game::pac = nullptr;
+        Game::screen = nullptr;
+        Title::reset();
+        Settings::setDefaults();
+    }
+};
+
+void titleFrame(SDL_Renderer* renderer) {
+    Game::now += kFrameMs;
+    Game::mouseActive = true;   // the bar shows
+    UpdateStarfield();
+    ScreenTitle();
+    FlushAllLayers();
+    SDL_FlushRenderer(renderer);
+}
+
+void runTitle(benchmark::State& state, float stars, int style) {
+    LoadedTitle title;
+    if (!title.ok) {
+        state.SkipWithError(BenchFixture::kNoPack);
+        return;
+    }
+    Settings::setFloat(Settings::starCount, stars);
+    Settings::setInt(Settings::starStyle, style);
+    RandomSeed(20261215);
+    Game::now = 1000000;
+    Game::phase = Game::Phase::Title;
+    Game::mouseX = 300;
+    Game::mouseY = 300;
+    InitStarDrift();
+    Title::reset();
+    for (int i = 0; i < kIntroFrames; ++i) titleFrame(title.screen.renderer);
+    for (auto _ : state) titleFrame(title.screen.renderer);
+    state.counters["sparks"] = Title::liveSparks();
+    DiscardLayers(true);
+}
+
+void BM_TitleFrameDrawn(benchmark::State& state) { runTitle(state, 600, 1); }
+BENCHMARK(BM_TitleFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_TitleFrameDrawn3000SpriteStars(benchmark::State& state) { runTitle(state, 3000, 0); }
+BENCHMARK(BM_TitleFrameDrawn3000SpriteStars)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+}  // namespace
