@@ -86,8 +86,9 @@ TEST(StartupRun, TestModeKeepsRunningUntilTerminated) {
 TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
     TempDir work, data;
     std::vector<std::string> env = baseEnv(data);
-    // Held from well after the splash screens until the end.
-    env.push_back("KORVANTH_KEYS=400-1000000:24");
+    // Held from after the splash screens, while the emblem still flies in,
+    // until the end.
+    env.push_back("KORVANTH_KEYS=280-1000000:24");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -102,8 +103,8 @@ TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
     TempDir work, data;
     ASSERT_TRUE(TestSupport::writeText(data.file("port.cfg"), "display=1200x900\n"));
     std::vector<std::string> env = baseEnv(data);
-    env.push_back("KORVANTH_MOUSE=400-1000000:700:440");
-    env.push_back("KORVANTH_KEYS=440-450:16,470-1000000:24");
+    env.push_back("KORVANTH_MOUSE=240-1000000:700:20");
+    env.push_back("KORVANTH_KEYS=260-270:16,280-1000000:24");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -115,9 +116,10 @@ TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
-    // The title draws only stars right of x 600 at this height: what shows
-    // there is the 40x42 pointer with its top-left corner at the scripted
-    // position, far brighter than a patch of star field of its size.
+    // While the emblem flies in, the title draws only stars along its top
+    // edge: what shows there is the 40x42 pointer with its top-left corner
+    // at the scripted position, far brighter than a patch of star field of
+    // its size.
     auto lit = [&](int x0, int y0, int x1, int y1) {
         int count = 0;
         for (int y = y0; y < y1; ++y)
@@ -127,9 +129,9 @@ TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
             }
         return count;
     };
-    const int pointer = lit(700, 440, 740, 482);
+    const int pointer = lit(700, 20, 740, 62);
     EXPECT_GT(pointer, 40);
-    EXPECT_LT(lit(620, 380, 660, 422) * 4, pointer);
+    EXPECT_LT(lit(620, 20, 660, 62) * 4, pointer);
     stbi_image_free(pixels);
 }
 

@@ -1,0 +1,172 @@
+// Offscreen pictures of the title drawn with the generated install's
+// pictures: once the emblem intro is over, and with the START submenu open
+// under the pointer. Set KORVANTH_TEST_CAPTURES to a folder to keep them.
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "flow/game_phases.h"
+#include "frontend/dialogs.h"
+#include "frontend/menu_buttons.h"
+#include "frontend/stars.h"
+#include "frontend/title.h"
+#include "platform/platform.h"
+#include "play/player.h"
+#include "resources/gfx.h"
+#include "resources/graphic.h"
+#include "resources/graphics_fixture.h"
+#include "resources/layers.h"
+#include "resources/pac.h"
+#include "resources/random.h"
+#include "resources/settings.h"
+
+namespace {
+
+struct Picture {
+    Graphic** slot;
+    const char* name;
+    bool additive;
+};
+const Picture kPictures[] = {
+    {&Gfx::star1, "star_1.tga", true},
+    {&Gfx::star2, "star_2.tga", true},
+    {&Gfx::star3, "star_3.tga", true},
+    {&Gfx::flare[5], "flare5.tga", true},
+    {&Gfx::flare[8], "flare8.tga", true},
+    {&Gfx::flare[10], "flare10.tga", true},
+    {&Gfx::flareAtmos, "flare_atmos.tga", true},
+    {&Gfx::flareStreak, "flare_streak.tga", true},
+    {&Gfx::newlogo3, "newlogo3.tga", false},
+    {&Gfx::newlogo3GlowDranvik, "newlogo3_glow_dranvik.tga", true},
+    {&Gfx::korvanthLogoBird, "korvanth_logo_bird.tga", false},
+    {&Gfx::korvanthLogoBirdFlare, "korvanth_logo_bird_flare.tga", true},
+    {&Gfx::korvanthLogoSword, "korvanth_logo_sword.tga", false},
+    {&Gfx::korvanthLogoSwordGlow, "korvanth_logo_sword_glow.tga", false},
+    {&Gfx::korvanthLogoFighter, "korvanth_logo_fighter.tga", false},
+    {&Gfx::korvanthLogoFightershadow, "korvanth_logo_fightershadow.tga", false},
+    {&Gfx::stars1, "stars1.jpg", false},
+    {&Gfx::div, "div.tga", false},
+    {&Gfx::abcd3, "abcd_3.tga", false},
+    {&Gfx::abcd2, "abcd_2.tga", false},
+};
+constexpr int kPictureCount = int(std::size(kPictures));
+
+struct TitleCapture : ::testing::Test {
+    GraphicsFixture::Screen screen;
+    Pac pack;
+    Graphic pictures[kPictureCount];
+    Graphic* old[kPictureCount] = {};
+    void SetUp() override {
+        ASSERT_NE(screen.renderer, nullptr);
+        ASSERT_TRUE(pack.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+        for (int i = 0; i < kPictureCount; ++i) {
+            old[i] = *kPictures[i].slot;
+            ASSERT_TRUE(pictures[i].load(pack, kPictures[i].name)) << kPictures[i].name;
+            if (kPictures[i].additive) pictures[i].setAlphaMode(Graphic::AlphaMode::Additive);
+            *kPictures[i].slot = &pictures[i];
+        }
+        Settings::setDefaults();
+        DialogResetAll();
+        Title::reset();
+        RandomSeed(1215);
+        InitStarTables();
+        Game::players[0] = Player{};
+        InitStarDrift();
+        BuildMenuButtons();
+        Game::phase = Game::Phase::Title;
+        Game::now = 500000;
+        Game::mouseActive = false;
+        Platform::useRenderer(screen.renderer);
+    }
+    void TearDown() override {
+        Platform::useRenderer(nullptr);
+        Graphic::useRenderer(screen.renderer);
+        DiscardLayers(true);
+        for (int i = 0; i < kPictureCount; ++i) *kPictures[i].slot = old[i];
+        for (MenuButton& b : gMenuButtons) b = MenuButton{};
+        Title::reset();
+        DialogResetAll();
+        DrawStars = drawStarsSprites;
+        Game::players[0] = Player{};
+        Game::phase = 0;
+        Game::now = 0;
+        Game::mouseActive = false;
+        Game::mouseX = Game::mouseY = 0;
+        Game::screen = nullptr;
+        Settings::setDefaults();
+    }
+    // Title frames that draw nothing, so the intro passes quickly.
+    void runUnseen(int frames) {
+        Graphic::useRenderer(nullptr);
+        Platform::useRenderer(nullptr);
+        for (int i = 0; i < frames; ++i) frame();
+        Graphic::useRenderer(screen.renderer);
+        Platform::useRenderer(screen.renderer);
+    }
+    void frame() {
+        Game::now += 17;
+        UpdateStarfield();
+        ScreenTitle();
+        FlushAllLayers();
+    }
+    void capture(const char* name) {
+        screen.clear(0, 0, 0);
+        frame();
+        SDL_FlushRenderer(screen.renderer);
+        if (const char* dir = std::getenv("KORVANTH_TEST_CAPTURES"))
+            SDL_SaveBMP(screen.surface, (std::string(dir) + "/" + name).c_str());
+    }
+    int brightIn(int x1, int y1, int x2, int y2, int step = 2) {
+        int n = 0;
+        for (int y = y1; y < y2; y += step)
+            for (int x = x1; x < x2; x += step) {
+                const std::vector<int> p = screen.pixel(x, y);
+                n += p[0] + p[1] + p[2] > 300;
+            }
+        return n;
+    }
+};
+
+TEST_F(TitleCapture, AfterTheIntroTheEmblemGlowsUnderTheLogoAndTheBarRests) {
+    runUnseen(300);
+    ASSERT_TRUE(Title::idle());
+    ASSERT_EQ(Title::logoOffset(), 0);
+    capture("title_after_intro.bmp");
+    // The logo fills its strip at the top; above it the sky is dark.
+    EXPECT_GT(brightIn(60, 60, 740, 150), 400);
+    EXPECT_LT(brightIn(60, 5, 740, 40), 40);
+    // The emblem: the red bird's wings either side of the white fighter.
+    for (int x : {290, 510}) {
+        const std::vector<int> wing = screen.pixel(x, 280);
+        EXPECT_GT(wing[0], wing[1] + 60) << "wing at x " << x;
+    }
+    EXPECT_GT(brightIn(385, 300, 415, 380), 20);
+    // The glow reddens the sky around the emblem.
+    const std::vector<int> halo = screen.pixel(400, 560);
+    EXPECT_GT(halo[0], halo[2] + 20);
+    // No bar while the mouse rests.
+    EXPECT_EQ(brightIn(0, 584, 800, 596), 0);
+}
+
+TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
+    runUnseen(300);
+    Game::mouseActive = true;
+    Game::mouseX = 20;
+    Game::mouseY = 590;
+    frame();   // START opens its submenu ...
+    Game::mouseY = 497;
+    capture("title_submenu.bmp");   // ... which stays open on DEMO GAME
+    EXPECT_GT(brightIn(0, 584, 630, 596), 100);    // the bar
+    EXPECT_GT(brightIn(0, 464, 100, 580), 100);    // the entries above START
+    EXPECT_LT(brightIn(640, 470, 740, 575), 10);   // none above USER MANUAL
+    // The highlighted entry is drawn from the lighter row of the sheet.
+    const std::vector<int> lit = screen.pixel(4, 499), plain = screen.pixel(4, 484);
+    EXPECT_NE(lit, plain);
+}
+
+}  // namespace
