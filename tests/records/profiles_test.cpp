@@ -11,6 +11,11 @@
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #include <zlib.h>
 
 #include <algorithm>
@@ -368,6 +373,41 @@ TEST_F(ProfileStore, AWriteStoppedBeforeTheRenameKeepsTheOldFile) {
     EXPECT_TRUE(Profiles::save(0));   // the change waits in memory for the next save
     EXPECT_EQ(get32(onDisk(0), B::gamesPlayed), 41);
 }
+
+#ifndef _WIN32
+bool dieBeforeRename(const std::string&) {
+    raise(SIGKILL);
+    return true;
+}
+
+// A process killed for real in the middle of a save, once the new bytes are
+// on the disk and before they replace the file: the next start finds the
+// old profile whole.
+TEST_F(ProfileStore, AProcessKilledDuringASaveLeavesTheOldFileWhole) {
+    writeProfile(0, rawProfile("SURVIVOR", 77));
+    load();
+    const std::vector<uint8_t> before = readFile(acc(0));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Profiles::open(0);
+        Profiles::intAt(B::gamesPlayed) = 1000;
+        Profiles::store(0);
+        AtomicFile::beforeRename = dieBeforeRename;
+        Profiles::save(0);
+        _exit(0);   // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(readFile(acc(0)), before);
+    load();
+    EXPECT_EQ(Profiles::count, 1);
+    EXPECT_STREQ(Profiles::nameOf(0), "SURVIVOR");
+    EXPECT_EQ(Profiles::idOf(0), 77);
+}
+#endif
 
 TEST_F(ProfileStore, RestoreResults) {
     writeProfile(0, rawProfile("FIRST", 21));
