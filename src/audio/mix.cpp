@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace Audio {
@@ -99,6 +100,59 @@ void mixVoice(MixerVoice& v, float* out, int frames) {
 bool endsWith(const char* path, const char* ext) {
     const size_t n = SDL_strlen(path), e = SDL_strlen(ext);
     return n > e && SDL_strcasecmp(path + n - e, ext) == 0;
+}
+
+// The first packets of an Ogg stream, put together from its pages in order
+// (a lacing value below 255 ends a packet). False when the bytes are not
+// pages from the start.
+bool firstOggPackets(const uint8_t* data, size_t size, size_t want, std::vector<std::vector<uint8_t>>& packets) {
+    std::vector<uint8_t> packet;
+    size_t at = 0;
+    while (packets.size() < want) {
+        if (size - at < 27 || std::memcmp(data + at, "OggS", 4) != 0) return false;
+        const size_t segments = data[at + 26];
+        size_t payload = at + 27 + segments;
+        if (payload > size) return false;
+        for (size_t i = 0; i < segments && packets.size() < want; ++i) {
+            const size_t n = data[at + 27 + i];
+            if (n > size - payload) return false;
+            packet.insert(packet.end(), data + payload, data + payload + n);
+            payload += n;
+            if (n < 255) {
+                packets.push_back(std::move(packet));
+                packet.clear();
+            }
+        }
+        at = payload;
+    }
+    return true;
+}
+
+// stb_vorbis trusts the comment header's counts and lengths: a forged one
+// makes it free pointers it never set or index a list it could not get. The
+// header is checked here first, so every count and length lies inside it.
+bool vorbisCommentsFit(const uint8_t* data, size_t size) {
+    std::vector<std::vector<uint8_t>> packets;
+    if (!firstOggPackets(data, size, 2, packets)) return false;
+    const std::vector<uint8_t>& c = packets[1];
+    size_t at = 7;
+    if (c.size() < at || c[0] != 3 || std::memcmp(c.data() + 1, "vorbis", 6) != 0) return false;
+    auto length = [&](uint32_t& v) {
+        if (c.size() - at < 4) return false;
+        v = uint32_t(c[at]) | uint32_t(c[at + 1]) << 8 | uint32_t(c[at + 2]) << 16 | uint32_t(c[at + 3]) << 24;
+        at += 4;
+        return true;
+    };
+    uint32_t vendor = 0, count = 0;
+    if (!length(vendor) || vendor > c.size() - at) return false;
+    at += vendor;
+    if (!length(count) || count > (c.size() - at) / 4) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t n = 0;
+        if (!length(n) || n > c.size() - at) return false;
+        at += n;
+    }
+    return true;
 }
 
 // Converts interleaved data to float stereo at toRate (0: the same rate).
@@ -356,6 +410,7 @@ bool decodeFile(const char* path, const uint8_t* data, size_t size, bool toRate4
     const int toRate = toRate44100 ? kRate : 0;
     if (endsWith(path, ".ogg")) {
         if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+        if (!vorbisCommentsFit(data, size)) return false;
         int channels = 0, fileRate = 0;
         short* pcm = nullptr;
         const int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &fileRate, &pcm);

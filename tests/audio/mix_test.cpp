@@ -5,8 +5,10 @@
 #include <SDL3/SDL.h>
 #include <xmp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "audio/mix.h"
@@ -384,6 +386,46 @@ TEST(DecodeFile, KeepsTheRateAndRejectsDamagedFiles) {
     ASSERT_TRUE(decodeFile("s.mp3", mp3.data(), mp3.size(), false, out, rate));
     EXPECT_EQ(rate, 22050);
     EXPECT_NEAR(static_cast<double>(out.size() / 2), 11025.0, 1200.0);
+}
+
+// The comment header's counts and lengths reach stb_vorbis's allocations;
+// forged ones are refused before it sees them, and the file around them is
+// otherwise a good one.
+TEST(DecodeFile, AnOggWithAForgedCommentHeaderIsRefused) {
+    TestSupport::TempDir dir;
+    const std::vector<uint8_t> ogg = AudioFixtures::ogg(dir, AudioFixtures::wav(2205, 22050, 1), "c");
+    ASSERT_FALSE(ogg.empty()) << "oggenc could not encode";
+    const uint8_t tag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto found = std::search(ogg.begin(), ogg.end(), std::begin(tag), std::end(tag));
+    ASSERT_NE(found, ogg.end());
+    const size_t header = size_t(found - ogg.begin());
+    auto u32 = [](const std::vector<uint8_t>& b, size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    };
+    const size_t vendorAt = header + 7;
+    const size_t countAt = vendorAt + 4 + u32(ogg, vendorAt);
+    ASSERT_EQ(u32(ogg, countAt), 0u);   // the fixture's encoder writes no comments
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"comment count -1", countAt, 0xFFFFFFFFu},
+        {"comment count whose pointer list overflows an int", countAt, 0x20000001u},
+        {"comment count past the header", countAt, 1000},
+        {"vendor length past the header", vendorAt, 0x7FFFFFF0u},
+        {"one comment claimed where only the framing bit is left", countAt, 1},
+    };
+    std::vector<float> out;
+    int rate = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> forged = ogg;
+        for (int k = 0; k < 4; ++k) forged[c.at + k] = uint8_t(c.value >> (8 * k));
+        EXPECT_FALSE(decodeFile("c.ogg", forged.data(), forged.size(), false, out, rate));
+    }
+    EXPECT_TRUE(decodeFile("c.ogg", ogg.data(), ogg.size(), false, out, rate));
 }
 
 }  // namespace
