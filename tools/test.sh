@@ -25,12 +25,6 @@ seconds=${KORVANTH_FUZZ_SECONDS:-20}
 for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
-  # The Ogg target finds faults inside stb_vorbis's own header parser within
-  # seconds; it runs only on request until that decoder is mended.
-  if [ "$name" = fuzz_ogg_sample ] && [ -z "${KORVANTH_FUZZ_OGG:-}" ]; then
-    echo "fuzz: $name skipped (set KORVANTH_FUZZ_OGG=1 to run it)"
-    continue
-  fi
   corpus="build/fuzz/corpus/$name"
   seeds="tests/fuzz/seeds/${name#fuzz_}"
   mkdir -p "$corpus"
