@@ -1,4 +1,6 @@
 // The settings file reader and the range check on any bytes.
+#include <SDL3/SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +10,13 @@
 #include "resources/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The reset logs a line per field: thousands of runs a second would
+    // bury the fuzzer's own report.
+    static const bool quiet = [] {
+        SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
+        return true;
+    }();
+    (void)quiet;
     Settings::setDefaults();
     bool taken = Settings::loadBytes(data, size);
     if (taken != (size == size_t(Settings::kSize))) std::abort();
