@@ -15,6 +15,16 @@ namespace Text {
 int cursor[4] = {};
 Link links[kMaxLinks] = {};
 int linkCount = 0;
+
+namespace {
+DrawWatch gDrawWatch = nullptr;
+}  // namespace
+
+void setDrawWatch(DrawWatch watch) { gDrawWatch = watch; }
+
+void notifyDraw(Font font, const char* text, int x, int y, int colour) {
+    if (gDrawWatch) gDrawWatch(font, text, x, y == kContinue ? cursor[3] : y, colour);
+}
 }  // namespace Text
 
 namespace {
@@ -185,20 +195,24 @@ FixedFont smallFont(int rowY, Blit blit) {
 }  // namespace
 
 int DrawTextMedium(const char* text, int x, int y, int colour) {
+    Text::notifyDraw(Text::Font::Medium, text, x, y, colour);
     return drawFixed({Gfx::abcd3, 12, 9, 13, 12, 9 * colour, mediumCell, BlitClipped}, text, x, y);
 }
 
 int DrawTextSmall(const char* text, int x, int y, int colour) {
+    Text::notifyDraw(Text::Font::Small, text, x, y, colour);
     const int row = (colour >= 1 && colour <= 4) ? 8 * colour + 5 : -1;
     return drawFixed(smallFont(row, BlitClipped), text, x, y);
 }
 
 int DrawTextSmallTop(const char* text, int x, int y, int colour) {
+    Text::notifyDraw(Text::Font::SmallTop, text, x, y, colour);
     const int row = (colour >= 1 && colour <= 4) ? 8 * colour + 5 : -1;
     return drawFixed(smallFont(row, BlitClippedTop), text, x, y);
 }
 
 int DrawTextSmallB(const char* text, int x, int y, int colour) {
+    Text::notifyDraw(Text::Font::SmallB, text, x, y, colour);
     const int row = (colour >= 5 && colour <= 12) ? 8 * colour + 54 : -1;
     return drawFixed(smallFont(row, BlitClipped), text, x, y);
 }

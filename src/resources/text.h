@@ -24,6 +24,12 @@ struct Link {
 extern Link links[kMaxLinks];
 extern int linkCount;
 
+// Tests watch what the fixed-width drawers are asked to draw: the text as
+// given, x as given (kCentre stays), y resolved from the cursor.
+enum class Font : int { Medium, Small, SmallTop, SmallB };
+using DrawWatch = void (*)(Font font, const char* text, int x, int y, int colour);
+void setDrawWatch(DrawWatch watch);
+
 }  // namespace Text
 
 int DrawTextMedium(const char* text, int x, int y, int colour);

@@ -26,6 +26,7 @@ void addFonts(PackEntries& pack);                    // fonts.cpp: the font shee
 void addLevels(PackEntries& pack);                   // levels.cpp: level files, attack patterns
 void addShopPictures(PackEntries& pack);             // shop_pictures.cpp: item displays, secret screen and secrets
 void addEndingPictures(PackEntries& pack);           // ending_pictures.cpp: the slideshow's pictures
+void addPagePictures(PackEntries& pack);             // page_pictures.cpp: the help pages' person cards
 bool writeSamples(const std::string& dataDir);       // samples.cpp: data/samples
 bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>
 bool writeMusic(const std::string& dataDir);         // music.cpp: data/music

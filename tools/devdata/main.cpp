@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     DevData::addFonts(pack);
     DevData::addLevels(pack);
     DevData::addShopPictures(pack);
+    DevData::addPagePictures(pack);
     if (!DevData::writeFile(data + "/korvanth.pac", DevData::writeKvz1(pack))) {
         std::fprintf(stderr, "devdata: cannot write %s/korvanth.pac\n", data.c_str());
         return 1;

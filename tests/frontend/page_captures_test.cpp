@@ -1,0 +1,251 @@
+// The help pages, the hall of fame and the manual drawn on the software
+// renderer with the development install's pictures; each frame is kept as
+// a capture in the build folder and read back for what a player must see.
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "flow/game_over.h"
+#include "flow/game_phases.h"
+#include "frontend/dialogs.h"
+#include "frontend/help_pages.h"
+#include "frontend/manual.h"
+#include "frontend/menu_buttons.h"
+#include "frontend/stars.h"
+#include "platform/platform.h"
+#include "records/hiscore.h"
+#include "resources/gfx.h"
+#include "resources/layers.h"
+#include "resources/pac.h"
+#include "resources/settings.h"
+#include "resources/text.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct Capture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    // The sum of the channels at a logical 800x600 position.
+    int light(int x, int y) const {
+        const int px = x * w / 800, py = y * h / 600;
+        if (px < 0 || py < 0 || px >= w || py >= h) return -1;
+        const uint8_t* p = &rgb[3 * ((size_t)py * w + px)];
+        return p[0] + p[1] + p[2];
+    }
+    const uint8_t* at(int x, int y) const { return &rgb[3 * ((size_t)(y * h / 600) * w + x * w / 800)]; }
+    int lit(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += light(x, y) > 150;
+        return n;
+    }
+    // Pixel rows of the band that hold something bright.
+    int litRows(int x0, int y0, int x1, int y1) const {
+        int rows = 0;
+        for (int y = y0; y < y1; ++y) rows += lit(x0, y, x1, y + 1) > 0;
+        return rows;
+    }
+};
+
+struct PageCaptures : ::testing::Test {
+    static Pac* pack;
+    static bool ready;
+    static std::vector<uint8_t> settings;
+    static std::string oldInstall;
+
+    static void SetUpTestSuite() {
+        settings.assign(Settings::raw(), Settings::raw() + Settings::kSize);
+        oldInstall = Game::installDir;
+        Settings::setDefaults();
+        if (!Platform::init()) return;
+        pack = new Pac();
+        const std::string root = KORVANTH_GAMEDATA;
+        if (!pack->open(root + "/data/korvanth.pac")) return;
+        Game::pac = pack;
+        Game::installDir = root;
+        ready = LoadGraphics(*pack);
+        InitStarTables();
+        InitStarDrift();
+    }
+    static void TearDownTestSuite() {
+        UnloadGraphics();
+        DiscardLayers(true);
+        Game::pac = nullptr;
+        delete pack;
+        pack = nullptr;
+        Platform::shutdown();
+        Game::installDir = oldInstall;
+        std::memcpy(Settings::raw(), settings.data(), settings.size());
+        ready = false;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(ready) << SDL_GetError();
+        Hiscore::makeEmpty();
+        std::memset(gMenuButtons, 0, sizeof gMenuButtons);
+        Game::now = 100000;
+        Game::mouseX = Game::mouseY = 0;
+        Game::mouseDown = false;
+        Game::mouseUp = true;
+        Game::hiscoreTable = 1;
+        Game::savedMode = -1;
+    }
+    void TearDown() override {
+        Hiscore::makeEmpty();
+        std::memset(gMenuButtons, 0, sizeof gMenuButtons);
+        DialogResetAll();
+        HelpPages::releaseCard();
+        Manual::forget();
+        Text::linkCount = 0;
+        Game::now = 0;
+        Game::hiscoreTable = 1;
+        Game::phase = Game::Phase::Title;
+        Game::screen = nullptr;
+        Game::mouseDown = false;
+        Game::mouseUp = true;
+        Game::inputBlocked = false;
+        Game::inputBlockedUntil = 0;
+        *Settings::int64At(Settings::totalPlayTime) = 0;
+    }
+
+    // Draws frames of a screen and keeps the last one as name.png.
+    static Capture capture(void (*screen)(), const char* name, int frames = 3) {
+        for (int i = 0; i < frames; ++i) {
+            Game::now += 16;
+            SDL_SetRenderDrawColor(Platform::renderer(), 0, 0, 0, 255);
+            SDL_RenderClear(Platform::renderer());
+            screen();
+            FlushAllLayers();
+        }
+        Capture c;
+        SDL_Surface* read = SDL_RenderReadPixels(Platform::renderer(), nullptr);
+        if (!read) return c;
+        SDL_Surface* rgb = SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGB24);
+        SDL_DestroySurface(read);
+        if (!rgb) return c;
+        c.w = rgb->w;
+        c.h = rgb->h;
+        c.rgb.resize((size_t)c.w * c.h * 3);
+        for (int y = 0; y < c.h; ++y)
+            std::memcpy(&c.rgb[(size_t)y * c.w * 3], (const uint8_t*)rgb->pixels + (size_t)y * rgb->pitch,
+                        (size_t)c.w * 3);
+        SDL_DestroySurface(rgb);
+        const std::string folder = std::string(KORVANTH_GAMEDATA) + "/../captures";
+        SDL_CreateDirectory(folder.c_str());
+        stbi_write_png((folder + "/" + name + ".png").c_str(), c.w, c.h, 3, c.rgb.data(), c.w * 3);
+        return c;
+    }
+
+    static void expectFrame(const Capture& c, int leftOrnament, int rightOrnament) {
+        ASSERT_GT(c.w, 0);
+        EXPECT_GT(c.lit(leftOrnament + 48, 20, rightOrnament, 32), 60) << "the heading";
+        EXPECT_GT(c.lit(leftOrnament, 4, leftOrnament + 48, 48), 40) << "the left ornament";
+        EXPECT_GT(c.lit(rightOrnament, 4, rightOrnament + 48, 48), 40) << "the right ornament";
+    }
+
+    static void fillTable(int table) {
+        static const char* const kNames[] = {"ASTRID VALE", "NOOR", "KAIA BRENNVIK", "OLD FOX", "SUNE",
+                                             "M. HEYERDAL", "THE PILOT"};
+        for (int i = 0; i < Hiscore::kEntries; ++i) {
+            Hiscore::Entry& e = Hiscore::entry(table, i);
+            std::snprintf(e.name, sizeof e.name, "%s", kNames[i % 7]);
+            e.score = 4800000 - 230000 * i;
+            e.level = 62 - 3 * i;
+            e.rank = 20 - i;
+            e.isNew = i == 3;
+            e.recordedAt[0] = 2025;
+            e.recordedAt[1] = 1 + i % 12;
+            e.recordedAt[3] = 1 + i;
+            e.shotsFired = 5000 + 100 * i;
+            e.shotsHit = 3000;
+            e.duration = (3600LL + 120 * i) * 10000000LL;
+        }
+    }
+};
+Pac* PageCaptures::pack = nullptr;
+bool PageCaptures::ready = false;
+std::vector<uint8_t> PageCaptures::settings;
+std::string PageCaptures::oldInstall;
+
+TEST_F(PageCaptures, AboutPage) {
+    *Settings::int64At(Settings::totalPlayTime) = (3LL * 86400 + 5 * 3600 + 17 * 60 + 9) * 10000000LL;
+    Settings::setInt(Settings::gamesPlayed, 57);
+    const Capture c = capture(HelpAboutTheGame, "page_about");
+    expectFrame(c, 256, 498);
+    // Version, the credit lines and the two statistics lines.
+    EXPECT_GT(c.litRows(150, 60, 650, 330), 60);
+}
+
+void aboutWithDialogs() {
+    HelpAboutTheGame();
+    DialogDrawAll();
+}
+
+TEST_F(PageCaptures, PersonCard) {
+    openCard("TOVE LINDQVARN", "card_lindqvarn.jpg", "mailto:tove@korvanth.example", "");
+    ASSERT_TRUE(DialogIsOpen());
+    const Capture c = capture(aboutWithDialogs, "page_about_card", 60);
+    ASSERT_GT(c.w, 0);
+    // The portrait fills the middle of the card.
+    EXPECT_GT(c.lit(305, 200, 495, 400), 2000);
+}
+
+TEST_F(PageCaptures, MissionPage) {
+    const Capture c = capture(HelpTheMission, "page_mission");
+    expectFrame(c, 277, 477);
+    EXPECT_GT(c.litRows(150, 70, 650, 240), 60);
+}
+
+TEST_F(PageCaptures, ControlsPage) {
+    const Capture c = capture(HelpGameControls, "page_controls");
+    expectFrame(c, 263, 491);
+    // Forty rows of small text down the page.
+    EXPECT_GT(c.litRows(200, 59, 600, 520), 200);
+}
+
+TEST_F(PageCaptures, BonusesPage) {
+    const Capture c = capture(HelpBonusesAndWeapons, "page_bonuses");
+    expectFrame(c, 221, 533);
+    // The pickups beside their labels, the coins and the rank insignia.
+    EXPECT_GT(c.lit(210, 60, 320, 80), 30) << "the extra lives";
+    EXPECT_GT(c.lit(230, 375, 570, 400), 30) << "the coins";
+    EXPECT_GT(c.lit(100, 475, 700, 492), 60) << "the insignia";
+}
+
+TEST_F(PageCaptures, HallOfFameWithEntries) {
+    fillTable(1);
+    Game::mouseX = 400;
+    Game::mouseY = 95;
+    Game::mouseDown = true;
+    Game::mouseUp = false;
+    const Capture c = capture(ScreenHallOfFame, "page_hall_of_fame");
+    expectFrame(c, 270, 484);
+    EXPECT_GT(c.litRows(30, 91, 660, 425), 150) << "twenty rows";
+    EXPECT_GT(c.lit(670, 90, 734, 425), 200) << "the insignia";
+    EXPECT_GT(c.lit(737, 89, 792, 105), 20) << "the stars of the best";
+    EXPECT_GT(c.lit(150, 440, 650, 475), 40) << "the details of the row under the pointer";
+}
+
+TEST_F(PageCaptures, Manual) {
+    Manual::forget();
+    Manual::open();
+    Manual::scrollBy(300);
+    const Capture c = capture(Manual::drawPage, "manual");
+    ASSERT_GT(c.w, 0);
+    EXPECT_GT(c.lit(300, 20, 500, 32), 40) << "the title";
+    EXPECT_GT(c.litRows(32, 60, 760, 548), 200) << "the text";
+    EXPECT_EQ(c.lit(32, 40, 760, 59), 0) << "nothing above the band";
+    // The thumb: blue, inside the track.
+    const uint8_t* thumb = nullptr;
+    for (int y = 60; y < 548 && !thumb; ++y)
+        if (c.at(784, y)[2] > 200) thumb = c.at(784, y);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_GT(thumb[2], thumb[0]);
+}
+
+}  // namespace
