@@ -20,6 +20,7 @@
 #include "flow/game_phases.h"
 #include "flow/shop.h"
 #include "frontend/dialogs.h"
+#include "frontend/help_pages.h"
 #include "frontend/milestone_mark.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
@@ -163,6 +164,7 @@ int SDL_main(int argc, char** argv) {
         }
     }
     Audio::shutdown();
+    HelpPages::releaseCard();   // its texture goes before the renderer
     Platform::shutdown();
     return exitCode;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "flow/debug_keys.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "frontend/dialogs.h"
@@ -58,10 +59,25 @@ struct PageCaptures : ::testing::Test {
     static bool ready;
     static std::vector<uint8_t> settings;
     static std::string oldInstall;
+    // The picture pointers as they were, put back after the pictures go.
+    static std::vector<Graphic*> oldPictures;
+    static void keepPictures() {
+        oldPictures.clear();
+        for (const GraphicRow& row : kGraphics) oldPictures.push_back(*row.target);
+        for (Graphic* g : Gfx::flare) oldPictures.push_back(g);
+        for (Graphic* g : Gfx::flareTable) oldPictures.push_back(g);
+    }
+    static void restorePictures() {
+        size_t i = 0;
+        for (const GraphicRow& row : kGraphics) *row.target = oldPictures[i++];
+        for (Graphic*& g : Gfx::flare) g = oldPictures[i++];
+        for (Graphic*& g : Gfx::flareTable) g = oldPictures[i++];
+    }
 
     static void SetUpTestSuite() {
         settings.assign(Settings::raw(), Settings::raw() + Settings::kSize);
         oldInstall = Game::installDir;
+        keepPictures();
         Settings::setDefaults();
         if (!Platform::init()) return;
         pack = new Pac();
@@ -69,13 +85,21 @@ struct PageCaptures : ::testing::Test {
         if (!pack->open(root + "/data/korvanth.pac")) return;
         Game::pac = pack;
         Game::installDir = root;
+        // As in test mode, without the loading screen, whose present would
+        // advance the frame counter that scripted input counts by.
+        char name[] = "korvanth", test[] = "--test";
+        char* args[] = {name, test};
+        DebugKeys::readArguments(2, args);
         ready = LoadGraphics(*pack);
+        DebugKeys::reset();
         InitStarTables();
         InitStarDrift();
     }
     static void TearDownTestSuite() {
+        EXPECT_EQ(Platform::frameCounter(), 0u);
         UnloadGraphics();
         DiscardLayers(true);
+        restorePictures();
         Game::pac = nullptr;
         delete pack;
         pack = nullptr;
@@ -171,6 +195,7 @@ Pac* PageCaptures::pack = nullptr;
 bool PageCaptures::ready = false;
 std::vector<uint8_t> PageCaptures::settings;
 std::string PageCaptures::oldInstall;
+std::vector<Graphic*> PageCaptures::oldPictures;
 
 TEST_F(PageCaptures, AboutPage) {
     *Settings::int64At(Settings::totalPlayTime) = (3LL * 86400 + 5 * 3600 + 17 * 60 + 9) * 10000000LL;
@@ -239,7 +264,7 @@ TEST_F(PageCaptures, Manual) {
     ASSERT_GT(c.w, 0);
     EXPECT_GT(c.lit(300, 20, 500, 32), 40) << "the title";
     EXPECT_GT(c.litRows(32, 60, 760, 548), 200) << "the text";
-    EXPECT_EQ(c.lit(32, 40, 760, 59), 0) << "nothing above the band";
+    EXPECT_LT(c.lit(32, 40, 760, 59), 30) << "no text above the band, only stars";
     // The thumb: blue, inside the track.
     const uint8_t* thumb = nullptr;
     for (int y = 60; y < 548 && !thumb; ++y)
