@@ -42,7 +42,8 @@ void gap(int n) { Text::cursor[3] += n; }
 
 void beginPage(const char* heading, int leftX, int rightX, bool endSong) {
     if (endSong) EndHiscoreSong();
-    Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
+    // No black fill of its own: the frame driver clears every frame to
+    // black after presenting it, so the picture is the same without it.
     DrawTitleBackground();
     DrawStars();
     DrawTitleExtra();

@@ -336,7 +336,8 @@ void close() {
 }
 
 void drawPage() {
-    Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
+    // The frame driver clears every frame to black after presenting it, so
+    // the page's own black fill would only paint the same black again.
     DrawTitleBackground();
     DrawStars();
     DrawTextMedium("USER MANUAL", Text::kCentre, 22, 2);
