@@ -75,41 +75,36 @@ struct PageCaptures : ::testing::Test {
     }
 
     static void SetUpTestSuite() {
+        ready = Platform::init();
+        pack = new Pac();
+        ready = ready && pack->open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac");
+    }
+    static void TearDownTestSuite() {
+        delete pack;
+        pack = nullptr;
+        Platform::shutdown();
+        ready = false;
+    }
+    // Each test loads the pictures afresh: the pictures of one test are
+    // released after it like the rest of what it changed.
+    void SetUp() override {
+        ASSERT_TRUE(ready) << SDL_GetError();
         settings.assign(Settings::raw(), Settings::raw() + Settings::kSize);
         oldInstall = Game::installDir;
         keepPictures();
         Settings::setDefaults();
-        if (!Platform::init()) return;
-        pack = new Pac();
-        const std::string root = KORVANTH_GAMEDATA;
-        if (!pack->open(root + "/data/korvanth.pac")) return;
         Game::pac = pack;
-        Game::installDir = root;
+        Game::installDir = KORVANTH_GAMEDATA;
         // As in test mode, without the loading screen, whose present would
         // advance the frame counter that scripted input counts by.
         char name[] = "korvanth", test[] = "--test";
         char* args[] = {name, test};
         DebugKeys::readArguments(2, args);
-        ready = LoadGraphics(*pack);
+        const bool loaded = LoadGraphics(*pack);
         DebugKeys::reset();
+        ASSERT_TRUE(loaded);
         InitStarTables();
         InitStarDrift();
-    }
-    static void TearDownTestSuite() {
-        EXPECT_EQ(Platform::frameCounter(), 0u);
-        UnloadGraphics();
-        DiscardLayers(true);
-        restorePictures();
-        Game::pac = nullptr;
-        delete pack;
-        pack = nullptr;
-        Platform::shutdown();
-        Game::installDir = oldInstall;
-        std::memcpy(Settings::raw(), settings.data(), settings.size());
-        ready = false;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(ready) << SDL_GetError();
         Hiscore::makeEmpty();
         std::memset(gMenuButtons, 0, sizeof gMenuButtons);
         Game::now = 100000;
@@ -120,6 +115,12 @@ struct PageCaptures : ::testing::Test {
         Game::savedMode = -1;
     }
     void TearDown() override {
+        EXPECT_EQ(Platform::frameCounter(), 0u);
+        UnloadGraphics();
+        DiscardLayers(true);
+        restorePictures();
+        Game::pac = nullptr;
+        Game::installDir = oldInstall;
         Hiscore::makeEmpty();
         std::memset(gMenuButtons, 0, sizeof gMenuButtons);
         DialogResetAll();
@@ -134,7 +135,7 @@ struct PageCaptures : ::testing::Test {
         Game::mouseUp = true;
         Game::inputBlocked = false;
         Game::inputBlockedUntil = 0;
-        *Settings::int64At(Settings::totalPlayTime) = 0;
+        std::memcpy(Settings::raw(), settings.data(), settings.size());
     }
 
     // Draws frames of a screen and keeps the last one as name.png.
