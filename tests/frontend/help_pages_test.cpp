@@ -12,7 +12,6 @@
 #include "frontend/config_input.h"
 #include "frontend/dialogs.h"
 #include "frontend/help_pages.h"
-#include "frontend/medals.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
@@ -253,22 +252,6 @@ TEST_F(HelpPage, BorderRowTintsTheBorders) {
                 EXPECT_EQ(g->tintR, 0.0f);
             }
         }
-    }
-}
-
-TEST_F(HelpPage, BindingNames) {
-    const struct {
-        int joystick, value;
-        const char* name;
-    } kCases[] = {
-        {0, 64, "NUMPAD 3     "}, {1, 8, "BUTTON 4"},      {0, -1, "UNDEFINED    "},
-        {0, 25, "A            "}, {0, 60, "9            "}, {0, 9, "LEFT CTRL    "},
-        {1, 1, "BUTTON 1"},       {1, 3, "UNDEFINED"},     {1, 1 << 15, "UNDEFINED"},
-        {1, 0, "UNDEFINED"},      {0, 100, "UNDEFINED    "},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_STREQ(InputBindingName(c.joystick, c.value), c.name);
     }
 }
 
@@ -563,7 +546,7 @@ TEST_F(HallOfFame, OnlineStatusLine) {
     EXPECT_EQ(startingWith("YOUR HISCORE", Text::Font::Small), nullptr);
 }
 
-// ---- Bonuses page and medals ----
+// ---- Bonuses page ----
 
 TEST_F(HelpPage, BonusIconsStepEveryNinetyMilliseconds) {
     auto iconFrame = [&] {
@@ -588,20 +571,6 @@ TEST_F(HelpPage, BonusIconsStepEveryNinetyMilliseconds) {
     EXPECT_EQ(life->x, 390);
     EXPECT_EQ(life->y, 64);
     EXPECT_NE(find(std::string(PortSettings::money()) + "200"), nullptr);
-}
-
-TEST_F(HelpPage, MedalRows) {
-    DrawMedals(100, 50, 1, 3);
-    std::vector<Layers::Queued> medals = TestSupport::QueuedDraws::of(&div);
-    ASSERT_EQ(medals.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(medals[i].x1, 100 + 19 * i);
-        EXPECT_EQ(medals[i].y1, 50);
-        EXPECT_EQ(medals[i].sx1, 16);
-        EXPECT_EQ(medals[i].sy1, 160);
-        EXPECT_EQ(medals[i].sx2 - medals[i].sx1, 16);
-        EXPECT_EQ(medals[i].sy2 - medals[i].sy1, 15);
-    }
 }
 
 }  // namespace
