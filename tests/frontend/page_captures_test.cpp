@@ -133,6 +133,8 @@ struct PageCaptures : ::testing::Test {
         Game::screen = nullptr;
         Game::mouseDown = false;
         Game::mouseUp = true;
+        Game::mouseActive = false;
+        Game::mouseIdleFrames = 0;
         Game::inputBlocked = false;
         Game::inputBlockedUntil = 0;
         std::memcpy(Settings::raw(), settings.data(), settings.size());
@@ -228,6 +230,12 @@ TEST_F(PageCaptures, MissionPage) {
 }
 
 TEST_F(PageCaptures, ControlsPage) {
+    // The settings panel and the bar show while the mouse moves.
+    BuildMenuButtons();
+    Game::mouseActive = true;
+    Game::mouseIdleFrames = 0;
+    Game::mouseX = 300;
+    Game::mouseY = 300;
     const Capture c = capture(HelpGameControls, "page_controls");
     expectFrame(c, 263, 491);
     // Forty rows of small text down the page.
