@@ -2,6 +2,8 @@
 
 #include "resources/ascii.h"
 
+#include <arpa/inet.h>
+
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -155,6 +157,17 @@ bool buildHeaders(Request* r, const std::string& text, bool hasBody) {
     return ok;
 }
 
+// This machine itself: localhost, 127.0.0.0/8 and ::1 (also as ::ffff:127.x).
+bool isLoopback(const std::string& host) {
+    if (Ascii::equalsNoCase(host, "localhost")) return true;
+    unsigned char a[16];
+    if (inet_pton(AF_INET, host.c_str(), a) == 1) return a[0] == 127;
+    if (inet_pton(AF_INET6, host.c_str(), a) != 1) return false;
+    static const unsigned char kLoop6[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    return std::memcmp(a, kLoop6, 16) == 0 || (std::memcmp(a, kMapped, 12) == 0 && a[12] == 127);
+}
+
 bool validMethod(const std::string& method) {
     if (method.empty() || method.size() > 32) return false;
     for (char c : method)
@@ -283,6 +296,11 @@ bool sendRequest(Request* r, const std::string& headers, const std::string& body
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, r->secure ? "https" : "http,https");
     curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A proxy named in the environment is for the outside world; traffic to
+    // this machine (the local stand-in of the site above all) never takes it.
+    if (isLoopback(r->connection->host)) curl_easy_setopt(e, CURLOPT_PROXY, "");
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s->resolveMs) + long(s->connectMs));
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, r->headerList);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);

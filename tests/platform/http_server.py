@@ -2,7 +2,8 @@
 """A small HTTP server for the HTTP client tests, on 127.0.0.1 only.
 
 It prints its port on the first line of stdout and ends when stdin closes
-(the test that started it has gone) or after two minutes at most.
+(the test that started it has gone) or after two minutes at most. With
+"--tls <pem>" (certificate and key in one file) it speaks https instead.
 
 Paths:
   /status/<code>           that status, body "status <code>"
@@ -20,6 +21,7 @@ Paths:
 """
 import http.server
 import os
+import ssl
 import sys
 import threading
 import time
@@ -127,6 +129,11 @@ def watch_stdin():
 
 def main():
     server = Server(("127.0.0.1", 0), Handler)
+    if len(sys.argv) == 3 and sys.argv[1] == "--tls":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[2])
+        # A client that refuses the certificate only fails its own accept.
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
     threading.Thread(target=watch_stdin, daemon=True).start()
     threading.Timer(120, lambda: os._exit(0)).start()

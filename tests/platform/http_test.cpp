@@ -62,7 +62,10 @@ protected:
             dup2(out[1], 1);
             close(in[1]);
             close(out[0]);
-            execlp("python3", "python3", script.c_str(), (char*)nullptr);
+            if (mTlsPem)
+                execlp("python3", "python3", script.c_str(), "--tls", mTlsPem, (char*)nullptr);
+            else
+                execlp("python3", "python3", script.c_str(), (char*)nullptr);
             _exit(127);
         }
         close(in[0]);
@@ -98,9 +101,20 @@ protected:
     // Keeps any proxy of the environment out of the way of 127.0.0.1.
     EnvGuard mNoProxy{"no_proxy", "127.0.0.1"};
     EnvGuard mNoProxyUpper{"NO_PROXY", "127.0.0.1"};
+    const char* mTlsPem = nullptr;  // certificate and key: the server speaks https
     pid_t mPid = -1;
     int mStdin = -1;
     int mPort = 0;
+};
+
+// The same server behind a self-signed certificate made for 127.0.0.1 and
+// localhost (tests/platform/fixtures/self_signed.pem, valid until 2126).
+class HttpsServer : public HttpServer {
+protected:
+    HttpsServer() : mPem(std::string(KORVANTH_SOURCE_DIR) + "/tests/platform/fixtures/self_signed.pem") {
+        mTlsPem = mPem.c_str();
+    }
+    std::string mPem;
 };
 
 }  // namespace
@@ -317,5 +331,43 @@ TEST_F(HttpServer, ThreadsKeepTheirOwnLimit) {
         EXPECT_TRUE(downloaded[i]);
         EXPECT_EQ(readText(dir.file("d" + std::to_string(i))), pattern(150000));
         EXPECT_LE(requested[i], 66559u);
+    }
+}
+
+// A proxy named in the environment is never used for this machine: with every
+// proxy variable naming a closed port and no exception list, requests to the
+// loopback names still reach the server.
+TEST_F(HttpServer, LoopbackNeverTakesTheProxy) {
+    std::string proxy = "http://127.0.0.1:" + std::to_string(closedPort());
+    EnvGuard noProxy{"no_proxy", nullptr}, noProxyUpper{"NO_PROXY", nullptr};
+    EnvGuard http{"http_proxy", proxy.c_str()}, https{"https_proxy", proxy.c_str()},
+        httpsUpper{"HTTPS_PROXY", proxy.c_str()}, all{"all_proxy", proxy.c_str()},
+        allUpper{"ALL_PROXY", proxy.c_str()};
+    for (const char* host : {"127.0.0.1", "localhost", "LocalHost"}) {
+        SCOPED_TRACE(host);
+        std::string target = "http://" + std::string(host) + ":" + std::to_string(mPort);
+        Http::Response r = Http::request("GET", target + "/status/201", "", "");
+        EXPECT_EQ(r.status, 201);
+        EXPECT_EQ(r.body, "status 201");
+        TempDir dir;
+        EXPECT_TRUE(Http::download(target + "/size/1000", dir.file("x"), 1000));
+    }
+}
+
+// Certificates are checked: a server whose certificate no trusted authority
+// signed gives no response at all, whatever its name matches.
+TEST_F(HttpsServer, SelfSignedCertificateGivesStatusZero) {
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        SCOPED_TRACE(host);
+        std::string target = "https://" + std::string(host) + ":" + std::to_string(mPort);
+        Http::Response r = Http::request("GET", target + "/status/200", "", "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.body.empty());
+        r = Http::request("POST", target + "/echo", "secret=1", "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.body.empty()) << "nothing of the answer is handed out";
+        TempDir dir;
+        EXPECT_FALSE(Http::download(target + "/size/1000", dir.file("x"), 1000));
+        EXPECT_FALSE(fileExists(dir.file("x")));
     }
 }
