@@ -1167,6 +1167,32 @@ void releasePictures() {
     gDimFontTried = false;
 }
 
+void resetAll() {
+    releasePictures();
+    gItem = gHovered = 0;
+    gX = 800;
+    gXSpeed = 40;
+    gY = -600;
+    gYSpeed = 40;
+    gHintY = -30;
+    gLeaving = gSecretOpen = false;
+    gSecretX = 500;
+    gSecretStep = 1;
+    gSecret = 0;
+    gSecretLast = gSecretBefore = -1;
+    gHintOn = gHintShown = gHintF1 = false;
+    gHintWait = gHintAt = 0;
+    gSavesLeft = 0;
+    gBonusGiven = gAllItems = false;
+    gHitPercent = 0;
+    gDemoSkip = 0;
+    gSparkle = 0;
+    gF1Latch = gF2Latch = gUpLatch = gDownLatch = gBuyLatch = false;
+    for (Glint& g : gGlints) g = Glint{};
+    gSaveFailed = false;
+    gSaveFailedUntil = 0;
+}
+
 int cursor() { return gItem; }
 void setCursor(int row) { gItem = std::clamp(row, 0, kRows - 1); }
 bool leaving() { return gLeaving; }

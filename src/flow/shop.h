@@ -24,6 +24,8 @@ void enter(int slot);
 void enterSaved();
 void screen();                // one frame of the shop, as the screen function
 void releasePictures();       // at program exit
+// Every value of the shop back to its program-start value (tests).
+void resetAll();
 
 // What the shop shows and holds, for the tests.
 int cursor();

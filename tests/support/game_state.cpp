@@ -24,6 +24,7 @@
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
+#include "flow/meteor_storm.h"
 #include "flow/gem_drop.h"
 #include "flow/hotkeys.h"
 #include "flow/memory_station.h"
@@ -95,6 +96,12 @@ Kept keep(T& value) {
     }
 }
 
+// A table that a component hands out by its first element.
+template <class T, size_t N>
+Kept keepTable(T* first) {
+    return keep(*reinterpret_cast<T(*)[N]>(first));
+}
+
 #define KEEP(...) out.push_back(keep(__VA_ARGS__))
 
 void keepGame(std::vector<Kept>& out) {
@@ -140,6 +147,9 @@ void keepFlow(std::vector<Kept>& out) {
     KEEP(Promotion::congratulations); KEEP(Promotion::speak);
     KEEP(SaveGame::resumePending); KEEP(SaveGame::overviewClosed);
     KEEP(Shop::left); KEEP(Shop::player); KEEP(Shop::itemCode);
+    KEEP(Specials::memoryState()); KEEP(Specials::stormState());
+    out.push_back(keepTable<Specials::Meteor, Specials::kMeteorSlots>(Specials::meteorSlots()));
+    out.push_back(keepTable<Specials::Gem, Specials::kGemSlots>(Specials::gemSlots()));
 }
 
 void keepPlay(std::vector<Kept>& out) {
@@ -217,6 +227,7 @@ void keepScreens(std::vector<Kept>& out) {
     KEEP(Stars::driftTurnX); KEEP(Stars::driftTurnY); KEEP(Stars::driftTurnZ);
     KEEP(Stars::driftScaleX); KEEP(Stars::driftScaleY); KEEP(Stars::driftScaleZ);
     KEEP(Stars::deep); KEEP(Stars::flat);
+    KEEP(Stars::driftX()); KEEP(Stars::driftY()); KEEP(Stars::driftZ());
     KEEP(Dialogs::clickedDialog); KEEP(Dialogs::clickedButton); KEEP(Dialogs::pressOverDialog);
     KEEP(Screenshot::latch);
     KEEP(Settings::frozen); KEEP(Settings::presetsAtStart);
@@ -280,10 +291,8 @@ void resetComponents() {
     Graphic::useRenderer(nullptr);
     DebugKeys::reset();
     DemoAI::reset();
-    Shop::reset();
-    Shop::releasePictures();
+    Shop::resetAll();
     Gameplay::resetHotkeys();
-    Gameplay::resetPauseOverlay();
     Specials::resetGemDrop();
     Specials::setMemoryVoiceWatch(nullptr);
     Slideshow::setIo(nullptr);
@@ -319,6 +328,10 @@ void putBack() {
     Levels::RetireBuffer();
     resetComponents();
     for (Kept& k : kept()) k.putBack();
+    // The pause overlay starts from colours drawn from the generator: drawn
+    // from the state the test found, then that state back again.
+    RandomSetState(gBehind.random);
+    Gameplay::resetPauseOverlay();
     RandomSetState(gBehind.random);
     std::memcpy(Settings::raw(), gBehind.settings.data(), gBehind.settings.size());
     Hiscore::decode(gBehind.hiscore.data(), gBehind.hiscore.size());
