@@ -176,8 +176,8 @@ TEST(SoundData, LoopingEffectsJoinWithoutAClick) {
     }
 }
 
-TEST(SoundData, BothVoicePacksSpeakEveryName) {
-    for (int pack : {1, 2}) {
+TEST(SoundData, EveryVoicePackSpeaksEveryName) {
+    for (int pack : {1, 2, 3}) {
         std::string dir = kData + "/samples/voices/" + std::to_string(pack) + "/";
         SCOPED_TRACE(dir);
         EXPECT_FALSE(readFile(dir + "kv.id").empty());
@@ -195,10 +195,13 @@ TEST(SoundData, BothVoicePacksSpeakEveryName) {
         // Longer phrases take longer to say: the names were not shuffled.
         EXPECT_GT(loadWav(dir + "warpmalfunction.wav").seconds(), loadWav(dir + "e.wav").seconds() * 2);
     }
-    // Two different speakers.
-    for (const char* name : {"getready", "lieutenant", "meteorstorm"})
-        EXPECT_NE(readFile(kData + "/samples/voices/1/" + name + ".wav"),
-                  readFile(kData + "/samples/voices/2/" + name + ".wav")) << name;
+    // Three different speakers, also in what the title and the profile
+    // screens say.
+    for (const char* name : {"getready", "lieutenant", "meteorstorm", "welcome", "goodbye", "rank"})
+        for (int other : {2, 3})
+            EXPECT_NE(readFile(kData + "/samples/voices/1/" + name + ".wav"),
+                      readFile(kData + "/samples/voices/" + std::to_string(other) + "/" + name + ".wav"))
+                << name << " in pack " << other;
 }
 
 struct ModuleInfo {
@@ -335,14 +338,14 @@ TEST(SoundData, GenerationIsRepeatable) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     namespace fs = std::filesystem;
     int compared = 0;
-    for (const char* folder : {"/samples", "/samples/voices/1", "/samples/voices/2", "/music"})
+    for (const char* folder : {"/samples", "/samples/voices/1", "/samples/voices/2", "/samples/voices/3", "/music"})
         for (const auto& entry : fs::directory_iterator(kData + folder)) {
             if (!entry.is_regular_file()) continue;
             std::string name = entry.path().filename().string();
             EXPECT_EQ(readFile(entry.path().string()), readFile(dir.path() + "/data" + folder + "/" + name)) << name;
             ++compared;
         }
-    EXPECT_EQ(compared, 103 + 2 * 104 + 22);
+    EXPECT_EQ(compared, 103 + 3 * 104 + 22);
 }
 
 TEST(SoundData, MissingSpeechProgramIsReportedAndFails) {

@@ -1,5 +1,5 @@
-// Voice packs 1 and 2: data/samples/voices/<n>/ with the kv.id marker and one
-// spoken sample per voice name, spoken by espeak-ng in two different voices
+// Voice packs 1 to 3: data/samples/voices/<n>/ with the kv.id marker and one
+// spoken sample per voice name, spoken by espeak-ng in three different voices
 // and then trimmed and levelled here. espeak-ng gives the same bytes for the
 // same text and version, so the packs are reproducible.
 #include "devdata.h"
@@ -145,6 +145,7 @@ struct Pack {
 const Pack kPacks[] = {
     {1, "en-us", 155, 40, false, "Korvanth voice pack 1: American male announcer\r\n"},
     {2, "en-gb+f3", 160, 55, true, "Korvanth voice pack 2: British female flight controller\r\n"},
+    {3, "en-gb-scotland", 145, 28, true, "Korvanth voice pack 3: Scottish male squadron leader\r\n"},
 };
 
 constexpr int kPhraseCount = int(sizeof(kPhrases) / sizeof(kPhrases[0]));
