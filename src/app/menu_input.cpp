@@ -12,6 +12,7 @@
 #include "frontend/manual.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
+#include "frontend/title_controller.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
@@ -64,6 +65,14 @@ void playDueSounds() {
     }
 }
 
+// A page that hands back to the title does so by the phase alone; the
+// title's page goes up in that same frame, not one frame after the page's
+// last picture.
+bool backToTitleAtOnce(bool goOn) {
+    if (Game::phase == Game::Phase::Title) Title::showCurrentPage();
+    return goOn;
+}
+
 bool dispatchPhase() {
     switch (Game::phase) {
     case Game::Phase::Title:
@@ -84,10 +93,10 @@ bool dispatchPhase() {
         return true;
     case Game::Phase::Manual:
         UpdateStarfield();
-        return Manual::update();
+        return backToTitleAtOnce(Manual::update());
     case Game::Phase::Jukebox:
         UpdateStarfield();
-        return Jukebox::update();
+        return backToTitleAtOnce(Jukebox::update());
     default:
         return Gameplay::UpdatePhase();
     }

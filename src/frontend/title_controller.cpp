@@ -1,7 +1,8 @@
-// The title's controller, as far as the title page needs it: the menus'
-// star drift, the menu bar hiding when the mouse rests, the rotation of the
-// information pages, and the few keys that work so far (Space starts a
-// one-player game, J opens the jukebox, Escape quits).
+// The title's controller. Each frame: dialog results first, then the menu
+// bar's click, then the actions in three groups (those that wait for the
+// input block, those that always run, those that need no dialog on screen),
+// then the page rotation. Held buttons repeat every frame; the input block
+// each action sets is what paces them.
 #include "frontend/title_controller.h"
 
 #include <algorithm>
@@ -9,14 +10,36 @@
 #include "app/game.h"
 #include "audio/jukebox.h"
 #include "audio/mixer.h"
+#include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
+#include "content/edition.h"
+#include "flow/debug_keys.h"
+#include "flow/game_over.h"
 #include "flow/game_phases.h"
+#include "flow/hotkeys.h"
+#include "flow/saved_game.h"
+#include "frontend/dialogs.h"
+#include "frontend/manual.h"
+#include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
+#include "online/net_duel.h"
+#include "online/news.h"
+#include "play/effects.h"
 #include "play/hud.h"
+#include "play/level_buffer.h"
+#include "play/player.h"
+#include "play/ship_input.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
+#include "platform/screenshot.h"
+#include "records/profile_screens.h"
+#include "records/profiles.h"
+#include "resources/gfx.h"
+#include "resources/graphic.h"
+#include "resources/port_settings.h"
+#include "resources/random.h"
 #include "resources/settings.h"
 
 #include <SDL3/SDL.h>
@@ -28,57 +51,747 @@ int infoPageSince = 0;
 bool infoPageAdvance = true;
 }  // namespace Game
 
+int gMemoryHintUntil = 0;
+int gInputSummaryUntil = 0;
+int gConfigLine = 0;
+
 namespace {
 
-constexpr uint32_t kGoodbyeMs = 2500;
 constexpr int kIdleFrames = 299;
+constexpr int kTimeTrialMs = 181000;
 // How long each page stays when the rotation reaches it.
 constexpr int kPageMs[Title::kPageCount] = {60000, 30000, 30000, 15000, 15000, 15000};
+constexpr int kControlsPage = 3;
+constexpr int kHallOfFamePage = 5;
 
 void (*gPageDrawers[Title::kPageCount])() = {ScreenTitle, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-// A latch is armed while its key is up, so one press acts once.
-struct Latch {
-    int key;
-    bool armed;
-    bool fresh() {
-        bool down = Platform::isKeyDown(key);
-        bool act = down && armed;
-        armed = !down;
-        return act;
-    }
-};
-Latch gEscape = {LegacyKey::Escape, true};
-Latch gJukebox = {LegacyKey::J, true};
-Latch gStart = {LegacyKey::Space, false};
+int gPressedButton = -1;
+int gClickedButton = -1;
+int gPendingPress = -1;
+bool gOpening = false;
+int gQuitDialog = -1;
 
-void quitGame() {
-    Settings::save();
-    Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
-    Platform::flipBackBuffer();
-    int goodbye = Voices::sample("goodbye");
-    if (goodbye < 0) return;
-    Audio::stopMusic();
-    Voices::playNow(goodbye);
-    uint32_t start = (uint32_t)Platform::getMilliseconds();
-    while ((uint32_t)Platform::getMilliseconds() - start < kGoodbyeMs) {
+int key(char letter) { return LegacyKey::A + (letter - 'A'); }
+int digitKey(int digit) { return LegacyKey::Num0 + digit; }
+constexpr int kPageUp = 98;
+constexpr int kHome = 94;
+constexpr int kKpPlus = 72;
+constexpr int kKpMinus = 73;
+
+bool down(int k) { return Platform::isKeyDown(k); }
+bool shift() { return down(LegacyKey::LShift) || down(LegacyKey::RShift); }
+bool alt() { return down(LegacyKey::Alt); }
+bool escapeHeld() { return down(LegacyKey::Escape); }
+
+// One per latched hotkey: armed while its key is up, so one press acts once.
+enum LatchId { LA, L1, L2, L3, L4, LH, LUp, LDown, LW, LS, LRight, LF6, LF11, LF9, LR, LX, LY, LD, LT, LB, LM, LU, LV, LTab, kLatches };
+bool gLatches[kLatches];
+
+bool pressed(LatchId latch, bool isDown) {
+    if (!isDown) {
+        gLatches[latch] = true;
+        return false;
+    }
+    if (!gLatches[latch]) return false;
+    gLatches[latch] = false;
+    return true;
+}
+
+void defaultGoodbyeWait(int ms) {
+    // This machine's ticks: the game clock is the duel's clock during a duel
+    // and need not move while a frame waits.
+    const uint64_t start = SDL_GetTicks();
+    while (SDL_GetTicks() - start < (uint64_t)ms) {
         Platform::processEvents();
         SDL_Delay(10);
     }
 }
 
-// On the title the stars drift along the cosine of the drift angles, three
-// times as fast as on the other menu screens.
-void titleDrift() {
-    auto at = [](float angle) { return Stars::cosTable[std::clamp(int(angle), 0, 359)]; };
-    Stars::driftX() = at(Stars::driftAngleX) * Stars::driftScaleX;
-    Stars::driftY() = at(Stars::driftAngleY) * Stars::driftScaleY;
-    Stars::driftZ() = at(Stars::driftAngleZ) * Stars::driftScaleZ;
+void blackScreen() {
+    Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
+    Platform::flipBackBuffer();
 }
 
-void idleMouse() {
-    if (Game::mouseIdleFrames > kIdleFrames) Game::mouseActive = false;
-    Game::mouseIdleFrames += 1;
+void profileListStandIn() { SDL_Log("profiles: the profile list is not there yet"); }
+
+// The next voice pack on disk after the one in force, wrapping once.
+void nextVoicePackStandIn() {
+    constexpr int kLastPack = 99;
+    int n = Settings::getInt(Settings::voicePack);
+    for (int step = 0; step < kLastPack; ++step) {
+        n = n >= kLastPack || n < 1 ? 1 : n + 1;
+        if (Voices::packExists(n)) break;
+    }
+    Settings::setInt(Settings::voicePack, n);
+    Voices::load();
+    Voices::playNow(Voices::sample("getready"));
+}
+
+const Title::Calls kDefaultCalls = {
+    Gameplay::StartGame, Manual::open, Jukebox::open, profileListStandIn,
+    Edition::askSwitch, defaultGoodbyeWait, Levels::CheckTimeTrialLevels, nextVoicePackStandIn, blackScreen,
+};
+Title::Calls gCalls = kDefaultCalls;
+
+void block(int ms) {
+    Game::inputBlockedUntil = Game::now + ms;
+    Game::inputBlocked = true;
+}
+
+void consumeClick() {
+    Game::mouseUp = false;
+    Game::clickTaken = true;
+    Game::mouseDown = false;
+}
+
+int loggedIn() { return Profiles::current; }
+bool easyProfile() { return loggedIn() >= 0 && Profiles::isEasy(loggedIn()); }
+
+void storeProfileSettings() {
+    if (loggedIn() >= 0) Profiles::storeSettings(loggedIn());
+}
+
+int difficulty() { return Settings::getInt(Settings::difficulty); }
+
+void setDifficulty(int level, int speed) {
+    Settings::setInt(Settings::difficulty, level);
+    Game::hiscoreTable = level;
+    Settings::setInt(Settings::gameSpeed, speed);
+}
+
+void restartSong() {
+    const std::string song = Game::currentSong;
+    PlayMusicTrack(song.c_str());
+}
+
+// --- game starts -----------------------------------------------------------
+
+void startNewGame() { gCalls.startGame(true); }
+
+void startInMode(int mode) {
+    PlayMenuClick();
+    Game::mode = mode;
+    Game::demoAt = Game::now + Title::kDemoAfterMs;
+    if (mode == Game::Mode::Turns || mode == Game::Mode::Together) logOutProfile();
+    startNewGame();
+}
+
+bool startTimeTrial() {
+    if (!gCalls.timeTrialLevels()) return false;
+    PlayMenuClick();
+    Game::demoAt = Game::now + Title::kDemoAfterMs;
+    Hud::timeTrialEndsAt = (uint32_t)Game::now + kTimeTrialMs;
+    Game::mode = Game::Mode::TimeTrial;
+    Game::hiscoreTable = 5;
+    startNewGame();
+    return true;
+}
+
+void startAutoPlay(int chance, bool click) {
+    const bool trial = gCalls.timeTrialLevels() && chance >= RandomInt(0, 100);
+    if (click) PlayMenuClick();
+    if (trial) {
+        Game::mode = Game::Mode::TimeTrial;
+        Hud::timeTrialEndsAt = (uint32_t)Game::now + kTimeTrialMs;
+        Game::hiscoreTable = 5;
+    } else {
+        Game::demoAt = Game::now + Title::kDemoAfterMs;
+        Game::mode = Game::Mode::Single;
+        Game::hiscoreTable = difficulty();
+    }
+    logOutProfile();
+    startNewGame();
+}
+
+void startAttractDemo() {
+    Game::savedMode = Game::mode;
+    Game::mode = Game::Mode::Single;
+    Gameplay::showDemo = true;
+    PlayMenuClick();
+    Hud::timeTrialEndsAt = (uint32_t)Game::now + kTimeTrialMs;
+    startNewGame();
+}
+
+bool playerOneFire() {
+    if (Gameplay::demo && Gameplay::demoStarted) return RandomInt(0, 100) < 90;
+    const int device = Settings::getInt(Settings::inputDevice);
+    if (device == 0) return down(Settings::getInt(Settings::keyFire));
+    if (device == 1 || device == 2)
+        return (Platform::joystickButtons(device - 1) & (uint32_t)Settings::getInt(Settings::buttonFire)) != 0;
+    return false;
+}
+
+void startFromFire() {
+    if (Gameplay::demo) {
+        startAutoPlay(49, false);
+        return;
+    }
+    PlayMenuClick();
+    Hud::timeTrialEndsAt = (uint32_t)Game::now + kTimeTrialMs;
+    Game::demoAt = Game::now + Title::kDemoAfterMs;
+    startNewGame();
+}
+
+// --- quit question -----------------------------------------------------------
+
+void openQuitQuestion() {
+    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 250, 100, Dialogs::Style::Sliding);
+    gQuitDialog = d;
+    if (d < 0) return;
+    DialogAddText(Dialogs::kCentred, 20, d, "QUIT TO WINDOWS?", 4);
+    DialogAddButton(Dialogs::kCentred, 40, d, Title::kQuitYes, " YES! QUIT TO WINDOWS ", 3);
+    const char* no = Game::phase == Game::Phase::Title ? "         NO!!         " : "  NO!! CONTINUE GAME  ";
+    DialogAddButton(Dialogs::kCentred, 60, d, Title::kQuitNo, no, 3);
+    DialogSetDefaultButton(d, Title::kQuitYes);
+    DialogSelectButton(d, Title::kQuitYes);
+}
+
+void resetDialogIds() {
+    Dialogs::clickedButton = -1;
+    Dialogs::clickedDialog = -1;
+}
+
+void closeDialogs() {
+    PlayDialogClose();
+    DialogCloseAll();
+}
+
+// False when the player chose to quit.
+bool dialogResults() {
+    const int id = Dialogs::clickedButton;
+    if (id == Title::kQuitYes) {
+        ApplyMusicVolume();
+        SetSoundVolume(Settings::getInt(Settings::effectVolume));
+        DialogCloseAll();
+        resetDialogIds();
+        gQuitDialog = -1;
+        quitGame();
+        return false;
+    }
+    if (id == Title::kQuitNo) {
+        closeDialogs();
+        resetDialogIds();
+        gQuitDialog = -1;
+        return true;
+    }
+    switch (id) {
+    case 79999:   // news NO
+        resetDialogIds();
+        *News::setting() = 1;
+        closeDialogs();
+        storeProfileSettings();
+        Settings::save();
+        break;
+    case 8802: case 8803: case 4999: case 7980: case 7995: case 10003:
+        resetDialogIds();
+        closeDialogs();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// --- clicks ------------------------------------------------------------------
+
+bool inside(const MenuButton& b) {
+    return Game::mouseX >= b.x && Game::mouseX < b.x + b.width && Game::mouseY >= b.y &&
+           Game::mouseY < b.y + b.height;
+}
+
+bool hasHiddenSubmenu(const MenuButton& b) {
+    if (b.parent != -1) return false;
+    bool entries = false;
+    for (const MenuButton& e : gMenuButtons) {
+        if (!e.used || e.parent != b.id || &e == &b) continue;
+        if (e.visible) return false;
+        entries = true;
+    }
+    return entries;
+}
+
+bool visibleUnderPointer(int id) {
+    for (const MenuButton& b : gMenuButtons)
+        if (b.used && b.visible && b.id == id && inside(b)) return true;
+    return false;
+}
+
+void detectClick() {
+    if (!Game::mouseDown) gOpening = false;
+    if (Game::mouseDown && !Game::clickTaken && !Dialogs::pressOverDialog && !DialogIsOpen() && !gOpening) {
+        gPressedButton = -1;
+        for (const MenuButton& b : gMenuButtons) {
+            if (!b.used || !inside(b)) continue;
+            if (b.visible && hasHiddenSubmenu(b)) {
+                gOpening = true;
+                break;
+            }
+            if (b.visible) {
+                gPressedButton = b.id;
+                break;
+            }
+        }
+        if (gPressedButton != -1 && visibleUnderPointer(gPressedButton)) {
+            gClickedButton = gPressedButton;
+            gPressedButton = -1;
+        }
+    }
+    if (gPendingPress != -1) {
+        gClickedButton = gPendingPress;
+        gPendingPress = -1;
+    }
+}
+
+// --- settings ----------------------------------------------------------------
+
+void stepVolume(uint32_t key, int button, void (*apply)(int)) {
+    int v = Settings::getInt(key);
+    switch (button) {
+    case 0: v = 0; break;
+    case 1: v = v <= 4 ? 0 : v - 4; break;
+    case 2: v = std::min(v + 4, 255); break;
+    default: v = 255; break;
+    }
+    Settings::setInt(key, v);
+    apply(v);
+    block(button == 1 || button == 2 ? 50 : 500);
+}
+
+void applyMusic(int) { ApplyMusicVolume(); }
+
+void lowerDifficulty() {
+    if (difficulty() > 0) {
+        PlayMenuClick();
+        Settings::setInt(Settings::difficulty, difficulty() - 1);
+    }
+    Game::hiscoreTable = difficulty();
+    // A normal profile plays at NORMAL or above; an easy one stays at EASY.
+    if (loggedIn() >= 0 && !easyProfile() && difficulty() == 0) setDifficulty(1, 60);
+}
+
+void raiseDifficulty() {
+    PlayMenuClick();
+    if (difficulty() <= 2 && !easyProfile()) {
+        PlayMenuClick();
+        Settings::setInt(Settings::difficulty, difficulty() + 1);
+    }
+    Game::hiscoreTable = difficulty();
+}
+
+void toggleByte(uint32_t key) {
+    uint8_t* b = Settings::byteAt(key);
+    *b = *b ? 0 : 1;
+}
+
+void toggleInt(uint32_t key) { Settings::setInt(key, Settings::getInt(key) ? 0 : 1); }
+
+void toggleCollision() {
+    Settings::setInt(Settings::collisionDetection, Settings::getInt(Settings::collisionDetection) ? 0 : 3);
+}
+
+void backgroundDarker() {
+    int b = Settings::getInt(Settings::backgroundBrightness);
+    switch (b) {
+    case 115: b = 100; break;
+    case 100: b = 85; break;
+    case 85: b = 70; break;
+    case 70: b = 55; break;
+    case 55: b = 40; break;
+    case 40: b = 115; break;
+    default: b = 40; break;
+    }
+    Settings::setInt(Settings::backgroundBrightness, b);
+}
+
+void stepStars(float by) {
+    Settings::setFloat(Settings::starCount, std::clamp(Settings::getFloat(Settings::starCount) + by, 50.0f, 3000.0f));
+}
+
+void stepSparks(float by) {
+    const float n = Settings::getFloat(Settings::explosionSparks) + by;
+    Settings::setFloat(Settings::explosionSparks, std::clamp(n, 10.0f, 150.0f));
+    Effects::UpdateSparksMin();
+}
+
+void stepAlienBuffer(int by) {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 60000);
+    const int n = Settings::getInt(Settings::alienBufferCount);
+    Settings::setInt(Settings::alienBufferCount, by < 0 ? std::max(n, 6) - 1 : std::min(n, 99) + 1);
+    block(62);
+    gMemoryHintUntil = Game::now + 10000;
+}
+
+void toggleFlares() {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 60000);
+    toggleInt(Settings::flareEffects);
+    block(500);
+}
+
+void stepBulletIntensity() {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 60000);
+    uint8_t& b = *Settings::byteAt(Settings::bulletIntensity);
+    b = b >= 2 ? 0 : b + 1;
+    block(500);
+}
+
+void toggleStarStyle() {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 15000);
+    toggleInt(Settings::starStyle);
+    SelectStarsAfterToggle();
+    block(500);
+}
+
+void collisionKey() {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 60000);
+    toggleCollision();
+    block(500);
+}
+
+void toggleSoundMixer() {
+    Settings::setInt(Settings::soundMixer, Settings::getInt(Settings::soundMixer) == 32 ? 64 : 32);
+}
+
+void showHallOfFame(int table) {
+    Game::hiscoreTable = table;
+    Title::showPage(kHallOfFamePage, 60000);
+}
+
+void nextVoicePack() {
+    Title::showPage(kControlsPage, 15000);
+    PlayMenuClick();
+    Settings::setInt(Settings::voiceMessages, 1);
+    Voices::clearQueue();
+    gCalls.nextVoicePack();
+}
+
+void openInputConfig() {
+    gConfigLine = 0;
+    Game::phase = Game::Phase::InputConfig;
+}
+
+void portToggle(void (*toggle)()) {
+    Title::showPage(kControlsPage, 15000);
+    toggle();
+    PlayMenuClick();
+    consumeClick();
+}
+
+void toggleOverview() {
+    if (!gOverviewOpen && loggedIn() >= 0) {
+        gOverviewOpen = true;
+        gViewingOther = false;
+        ShowProfileOverview(true);
+    } else if (gOverviewOpen) {
+        closeDialogs();
+        gOverviewOpen = false;
+        Game::mouseActive = false;
+    } else {
+        return;
+    }
+    gOverviewTabAt = (uint32_t)Game::now + Gameplay::kOverviewLockMs;
+}
+
+void profileListKey() {
+    const bool wasOpen = DialogIsOpen();
+    DialogCloseAll();
+    if (!wasOpen) gCalls.openProfileList();
+    PlayMenuClick();
+}
+
+// --- action groups -------------------------------------------------------------
+
+bool is(int id) { return gClickedButton == id; }
+bool isIn(int lo, int hi) { return gClickedButton >= lo && gClickedButton <= hi; }
+
+enum class Next { Go, Return, Quit };
+
+// Only while no input block runs and no dialog input has focus.
+Next unblockedActions() {
+    const bool esc = escapeHeld();
+    if ((is(10) || is(11)) && !esc) {
+        startInMode(Game::Mode::Single);
+        return Next::Return;
+    }
+    if ((is(12) || is(13)) && !esc) {
+        startInMode(is(12) ? Game::Mode::Turns : Game::Mode::Together);
+        return Next::Return;
+    }
+    if (is(15) && !esc && startTimeTrial()) return Next::Return;
+    if (is(20) || is(30) || is(40) || is(50)) Title::showPage(gClickedButton / 10 - 1, 60000);
+    if (is(41)) openInputConfig();
+    if (is(60)) showHallOfFame(difficulty());
+    if (isIn(61, 66)) showHallOfFame(gClickedButton - 61);
+    if (is(91)) {
+        PlayMenuClick();
+        Game::mouseDown = false;
+        gCalls.openManual();
+        return Next::Return;
+    }
+    if (is(174) || pressed(LA, down(key('A')))) profileListKey();
+    if (is(19) && !NetDuel::active()) {
+        Settings::save();
+        gCalls.askEditionSwitch();
+        return Next::Quit;
+    }
+    if (is(100)) {
+        quitGame();
+        return Next::Quit;
+    }
+    if (is(90)) gCalls.openProfileList();
+    if (isIn(101, 130) || isIn(700, 703)) settingsButtons(gClickedButton);
+    if (is(131) || is(132)) toggleFlares();
+    if (is(133) || is(134)) stepBulletIntensity();
+    if (is(1033)) stepAlienBuffer(-1);
+    if (is(1034)) stepAlienBuffer(+1);
+    if (is(135) || is(136)) toggleStarStyle();
+
+    const bool overviewDue = uint32_t(Game::now) > gOverviewTabAt;
+    const bool tab = down(LegacyKey::Tab) && !alt();
+    const bool tabPress = pressed(LTab, tab);
+    if (tabPress && overviewDue) toggleOverview();
+    Player& p = Game::players[std::clamp(Game::current, 0, 1)];
+    if (IsProfileKeyDown(Game::current)) {
+        if (p.profileKeyReleased && overviewDue) {
+            p.profileKeyReleased = 0;
+            toggleOverview();
+        }
+    } else {
+        p.profileKeyReleased = 1;
+    }
+    if (Game::inputBlocked) return Next::Go;   // an action above set the block
+    if (down(key('C'))) collisionKey();
+    else if (down(key('F')) && !alt() && !shift()) toggleFlares();
+    else if (down(key('I'))) stepBulletIntensity();
+    else if (down(key('Z'))) toggleStarStyle();
+    return Next::Go;
+}
+
+// Every frame, dialog or not. False when the frame ends here.
+bool alwaysActions() {
+    if (is(555) && Game::screen == gPageDrawers[kHallOfFamePage] && !DialogIsOpen()) {
+        SDL_Log("online hall of fame: the service is not there yet");
+        Title::showPage(kHallOfFamePage, 50000);
+        return false;
+    }
+    if (is(137) && !DialogIsOpen()) {
+        PlayMenuClick();
+        gCalls.openJukebox();
+        return false;
+    }
+    if (!DialogIsOpen()) {
+        const bool e = down(key('E'));
+        if (is(153) || (e && !shift())) {
+            Title::showPage(kControlsPage, 15000);
+            stepSparks(+2);
+        }
+        if (is(152) || (e && shift())) {
+            Title::showPage(kControlsPage, 15000);
+            stepSparks(-2);
+        }
+    }
+    if (!escapeHeld()) {
+        Game::escapeLatch = true;
+    } else if (Game::escapeLatch) {
+        Game::escapeLatch = false;
+        if (!DialogIsOpen() && !DialogHasInputFocus()) {
+            Game::mouseActive = true;
+            openQuitQuestion();
+        } else {
+            DialogCloseAll();
+            gQuitDialog = -1;
+            gOverviewOpen = false;
+            Game::mouseActive = false;
+            if (SaveGame::resumePending) Gameplay::ResumeSavedGame();
+        }
+    }
+    return true;
+}
+
+void volumeKeys(uint32_t setting, int lowerKey, int raiseKey, int lowest, void (*apply)(int)) {
+    const bool lower = down(lowerKey), raise = down(raiseKey);
+    if (!lower && !raise) return;
+    Title::showPage(kControlsPage, 15000);
+    int v = Settings::getInt(setting);
+    if (lower) v = v < lowest ? 0 : v - 1;
+    if (raise) v = std::min(v + 1, 255);
+    Settings::setInt(setting, v);
+    apply(v);
+}
+
+void difficultyKey(LatchId latch, int digit, int level, int speed) {
+    if (!pressed(latch, down(digitKey(digit)))) return;
+    const bool allowed = loggedIn() < 0 || (level == 0 ? easyProfile() : !easyProfile());
+    if (!allowed) return;
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 15000);
+    setDifficulty(level, speed);
+}
+
+void settingsKeys() {
+    difficultyKey(L1, 1, 0, 50);
+    difficultyKey(L2, 2, 1, 60);
+    difficultyKey(L3, 3, 2, 70);
+    difficultyKey(L4, 4, 3, 200);
+    if (pressed(LH, down(key('H')))) {
+        PlayMenuClick();
+        showHallOfFame(difficulty());
+    }
+    if (pressed(LUp, down(LegacyKey::Up))) {
+        PlayMenuClick();
+        showHallOfFame(std::min(Game::hiscoreTable + 1, 5));
+    }
+    if (pressed(LDown, down(LegacyKey::Down))) {
+        PlayMenuClick();
+        showHallOfFame(std::max(Game::hiscoreTable - 1, 0));
+    }
+    volumeKeys(Settings::effectVolume, LegacyKey::PageDown, kPageUp, 2, SetSoundVolume);
+    volumeKeys(Settings::musicVolume, kKpMinus, kKpPlus, 2, applyMusic);
+    if (down(LegacyKey::KpMultiply) && Gameplay::notPlayerKey(LegacyKey::KpMultiply)) restartSong();
+    volumeKeys(Settings::voiceVolume, LegacyKey::End, kHome, 2, SetVoiceVolume);
+    if (down(key('N'))) {
+        Title::showPage(kControlsPage, 15000);
+        stepStars(shift() ? -10.0f : 10.0f);
+    }
+    if (pressed(LB, down(key('B')))) {
+        Title::showPage(kControlsPage, 15000);
+        PlayMenuClick();
+        if (alt()) toggleInt(Settings::background);
+        else if (shift()) BackgroundLightUp();
+        else CycleBorder();
+    }
+    if (down(key('F')) && alt() && shift() && !DialogIsOpen())
+        Gameplay::showFrameRate = !Gameplay::showFrameRate;
+    if (pressed(LM, down(key('M')))) {
+        Title::showPage(kControlsPage, 15000);
+        if (alt()) toggleByte(Settings::songRandom);
+        else NextMusicMode();
+        PlayMenuClick();
+    }
+    if (pressed(LU, down(key('U')))) {
+        Title::showPage(kControlsPage, 15000);
+        toggleInt(Settings::voiceMessages);
+        PlayMenuClick();
+    }
+    if (pressed(LW, down(key('W')))) {
+        Title::showPage(kControlsPage, 15000);
+        toggleByte(Settings::windowed);
+        Settings::save();
+        PlayMenuClick();
+    }
+    if (pressed(LS, down(key('S')))) {
+        toggleSoundMixer();
+        storeProfileSettings();
+        Settings::save();
+        PlayMenuClick();
+    }
+}
+
+// True when a game started (the frame ends).
+bool gameStartKeys() {
+    if (escapeHeld() || Game::inputBlocked) return false;
+    if (down(LegacyKey::Space) || playerOneFire()) {
+        startFromFire();
+        return true;
+    }
+    if (down(LegacyKey::F1)) {
+        if (alt() && shift()) {
+            Gameplay::demo = true;
+            startAutoPlay(9, true);
+        } else {
+            startInMode(Game::Mode::Single);
+        }
+        return true;
+    }
+    if (down(LegacyKey::F1 + 1) || down(LegacyKey::F1 + 2)) {
+        const int mode = down(LegacyKey::F1 + 1) ? Game::Mode::Turns : Game::Mode::Together;
+        Game::hiscoreTable = difficulty();
+        startInMode(mode);
+        return true;
+    }
+    if (down(LegacyKey::F1 + 4)) {
+        Game::demoAt = Game::now + Title::kDemoAfterMs;
+        return startTimeTrial();
+    }
+    return false;
+}
+
+// No dialog open or focused. False when the frame ends here.
+bool noDialogActions() {
+    const bool esc = escapeHeld();
+    if (is(17) && !esc) {
+        Gameplay::demo = true;
+        startAutoPlay(9, true);
+        return false;
+    }
+    const bool vKey = down(key('V')) && !alt();
+    if (pressed(LV, vKey || is(150) || is(151))) nextVoicePack();
+    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) News::askToEnable();
+    if (pressed(LF9, down(LegacyKey::F1 + 8) || is(139))) openInputConfig();
+    if (is(173)) {
+        Title::showPage(kControlsPage, 15000);
+        toggleByte(Settings::songRandom);
+        Settings::save();
+        PlayMenuClick();
+        BuildMenuButtons();
+        consumeClick();
+    }
+    if (is(176)) {
+        Title::showPage(kControlsPage, 15000);
+        toggleByte(Settings::windowed);
+        Settings::save();
+        PlayMenuClick();
+        consumeClick();
+    }
+    if (pressed(LR, down(key('R')) || is(178))) portToggle(PortSettings::toggleDisplay);
+    if (pressed(LX, down(key('X')) || is(179))) portToggle(PortSettings::toggleMouse);
+    if (pressed(LY, down(key('Y')) || is(180))) portToggle(PortSettings::toggleMoney);
+    if (pressed(LD, down(key('D')) || is(181))) portToggle(DebugKeys::toggle);
+    if (is(175)) {
+        ToggleInputPlayers();
+        consumeClick();
+    }
+    if (pressed(LT, down(key('T')) && !alt())) {
+        ToggleInputPlayers();
+        PlayMenuClick();
+    }
+    if (is(177)) {
+        toggleSoundMixer();
+        Title::showPage(kControlsPage, 15000);
+        storeProfileSettings();
+        Settings::save();
+        PlayMenuClick();
+        consumeClick();
+    }
+    if (is(182)) {
+        Title::showPage(kControlsPage, 15000);
+        OfferPresets();
+        PlayMenuClick();
+        consumeClick();
+    }
+    settingsKeys();
+    if (pressed(LF6, down(LegacyKey::F1 + 5) && !alt())) {
+        PlayMenuClick();
+        gCalls.openJukebox();
+        return false;
+    }
+    if (pressed(LRight, down(LegacyKey::Right))) {
+        EndHiscoreSong();
+        Game::infoPageAdvance = true;
+        PlayMenuClick();
+    }
+    if (gameStartKeys()) return false;
+    const bool demoDue = uint32_t(Game::now) > uint32_t(Game::demoAt);
+    if ((is(16) || demoDue) && !esc) {
+        startAttractDemo();
+        return false;
+    }
+    return true;
 }
 
 int nextPage(int page) {
@@ -92,54 +805,217 @@ int nextPage(int page) {
 void rotatePages() {
     if (Game::infoPageAdvance) {
         Game::infoPageAdvance = false;
-        Game::infoPageSince = Game::now;
         const int page = nextPage(Game::infoPage);
         if (page <= Game::infoPage) RestartTitleSweep();   // wrapped past the last page
-        Game::infoPage = page;
         if (page == 0) gTitleStartIntro = true;
-        Game::infoPageTimeout = kPageMs[page];
+        Title::showPage(page, kPageMs[page]);
         Game::screen = gPageDrawers[page];
         return;
     }
     if (uint32_t(Game::now) - uint32_t(Game::infoPageSince) > uint32_t(Game::infoPageTimeout))
         Game::infoPageAdvance = true;
-    if (Game::infoPage >= 0 && Game::infoPage < Title::kPageCount && gPageDrawers[Game::infoPage])
-        Game::screen = gPageDrawers[Game::infoPage];
+    Title::showCurrentPage();
+}
+
+void titleDrift() {
+    auto at = [](float angle) { return Stars::cosTable[std::clamp(int(angle), 0, 359)]; };
+    Stars::driftX() = at(Stars::driftAngleX) * Stars::driftScaleX;
+    Stars::driftY() = at(Stars::driftAngleY) * Stars::driftScaleY;
+    Stars::driftZ() = at(Stars::driftAngleZ) * Stars::driftScaleZ;
+}
+
+void idleMouse() {
+    if (Game::mouseIdleFrames > kIdleFrames) Game::mouseActive = false;
+    Game::mouseIdleFrames += 1;
+}
+
+void logOutSteps() {
+    storeProfileSettings();
+    if (loggedIn() >= 0) Profiles::close();
+    Profiles::current = -1;
+    PlayDialogClose();
+    DialogCloseAll();
+    resetDialogIds();
+    gOverviewOpen = false;
+    Music::LoadPlayerList();
+    restartSong();
 }
 
 }  // namespace
 
 namespace Title {
+
 void setPageDrawer(int page, void (*drawer)()) {
     if (page > 0 && page < kPageCount) gPageDrawers[page] = drawer;
 }
+
+void (*pageDrawer(int page))() { return page >= 0 && page < kPageCount ? gPageDrawers[page] : nullptr; }
+
+void showCurrentPage() {
+    if (Game::infoPage >= 0 && Game::infoPage < kPageCount && gPageDrawers[Game::infoPage])
+        Game::screen = gPageDrawers[Game::infoPage];
+    else
+        Game::screen = ScreenTitle;
+}
+
+void showPage(int page, int ms) {
+    Game::infoPageSince = Game::now;
+    Game::infoPage = page;
+    Game::infoPageTimeout = ms;
+}
+
+void setCalls(const Calls* replacement) {
+    gCalls = kDefaultCalls;
+    if (!replacement) return;
+    auto take = [](auto& into, auto from) {
+        if (from) into = from;
+    };
+    take(gCalls.startGame, replacement->startGame);
+    take(gCalls.openManual, replacement->openManual);
+    take(gCalls.openJukebox, replacement->openJukebox);
+    take(gCalls.openProfileList, replacement->openProfileList);
+    take(gCalls.askEditionSwitch, replacement->askEditionSwitch);
+    take(gCalls.goodbyeWait, replacement->goodbyeWait);
+    take(gCalls.timeTrialLevels, replacement->timeTrialLevels);
+    take(gCalls.nextVoicePack, replacement->nextVoicePack);
+    take(gCalls.blackScreen, replacement->blackScreen);
+}
+
+void resetController() {
+    gPressedButton = gClickedButton = gPendingPress = -1;
+    gOpening = false;
+    gQuitDialog = -1;
+    for (bool& l : gLatches) l = true;
+}
+
+int quitDialog() { return DialogIsOpen() ? gQuitDialog : -1; }
+
 }  // namespace Title
 
 bool HandleMenuAction() {
+    StopGameLoops();
     titleDrift();
     idleMouse();
-    if (gEscape.fresh()) {
-        quitGame();
-        return false;
+    gClickedButton = -1;
+    DialogInput();
+    if (!dialogResults()) return false;
+    detectClick();
+    if (!Game::inputBlocked && !DialogHasInputFocus()) {
+        const Next next = unblockedActions();
+        if (next == Next::Return) return true;
+        if (next == Next::Quit) return false;
     }
-    if (gJukebox.fresh()) Jukebox::open();
-    if (gStart.fresh() && !Game::inputBlocked && !Platform::isKeyDown(LegacyKey::Escape)) {
-        PlayMenuClick();
-        Game::mode = Game::Mode::Single;
-        Hud::timeTrialEndsAt = (uint32_t)Game::now + 181000;
-        Game::demoAt = Game::now + 120000;
-        Gameplay::StartGame(true);
-        return true;
-    }
+    if (!alwaysActions()) return true;
+    if (!DialogIsOpen() && !DialogHasInputFocus() && !noDialogActions()) return true;
     rotatePages();
     return true;
 }
 
-void StartNetworkDuel() { }
+void PressMenuButton(int id) { gPendingPress = id; }
+
+void settingsButtons(int id) {
+    Title::showPage(kControlsPage, 60000);
+    switch (id) {
+    case 101: lowerDifficulty(); block(500); return;
+    case 102: raiseDifficulty(); block(500); return;
+    case 103: case 104: NextMusicMode(); PlayMenuClick(); block(500); return;
+    case 105: case 106: case 107: case 108: stepVolume(Settings::musicVolume, id - 105, applyMusic); return;
+    case 109: case 110: case 111: case 112: stepVolume(Settings::effectVolume, id - 109, SetSoundVolume); return;
+    case 700: case 701: case 702: case 703: stepVolume(Settings::voiceVolume, id - 700, SetVoiceVolume); return;
+    case 113: case 114: toggleInt(Settings::voiceMessages); PlayMenuClick(); block(500); return;
+    case 115: case 116: CycleBorder(); PlayMenuClick(); block(500); return;
+    case 117: case 118: toggleInt(Settings::background); PlayMenuClick(); block(500); return;
+    case 119: backgroundDarker(); PlayMenuClick(); block(500); return;
+    case 120: BackgroundLightUp(); PlayMenuClick(); block(500); return;
+    case 127: stepStars(-25.0f); block(50); return;
+    case 128: stepStars(+25.0f); block(50); return;
+    case 129: case 130: toggleCollision(); block(500); return;
+    default: return;
+    }
+}
+
+void NextMusicMode() {
+    uint8_t& mode = *Settings::byteAt(Settings::musicMode);
+    if (mode == 0) {
+        mode = 1;
+        Music::LoadPlayerList();
+    } else if (mode == 1) {
+        mode = Music::HasPlaylist() ? 2 : 0;
+    } else {
+        mode = 0;
+    }
+    restartSong();
+}
+
+void CycleBorder() {
+    uint8_t& mode = *Settings::byteAt(Settings::borderMode);
+    mode = mode >= 2 ? 0 : mode + 1;
+    ApplyBorderColour();
+}
+
+void ApplyBorderColour() {
+    const float c = *Settings::byteAt(Settings::borderMode) == 2 ? 0.0f : 1.0f;
+    for (Graphic* g : {Gfx::borderEasy, Gfx::border, Gfx::borderHard, Gfx::borderAce})
+        if (g) g->setBlitColor(c, c, c, 1.0f);
+}
+
+void BackgroundLightUp() {
+    int b = Settings::getInt(Settings::backgroundBrightness);
+    switch (b) {
+    case 40: b = 55; break;
+    case 55: b = 70; break;
+    case 70: b = 85; break;
+    case 85: b = 100; break;
+    case 100: b = 115; break;
+    default: b = 40; break;
+    }
+    Settings::setInt(Settings::backgroundBrightness, b);
+}
+
+void logOutProfile() { logOutSteps(); }
+void LogOutForDuel() { logOutSteps(); }
+
+void StartNetworkDuel() {
+    Game::demoAt = Game::now + Title::kDemoAfterMs;
+    Game::mode = Game::Mode::Together;
+    logOutSteps();
+    Game::hiscoreTable = difficulty();
+    gCalls.startGame(true);
+}
+
+void quitGame() {
+    Settings::save();
+    gCalls.blackScreen();
+    const int goodbye = Voices::sample("goodbye");
+    if (goodbye < 0) return;
+    Audio::stopMusic();
+    Voices::playNow(goodbye);
+    gCalls.goodbyeWait(Title::kGoodbyeMs);
+}
+
 void QuitToWindows() {
     quitGame();
     Game::quitRequested = true;
 }
-void NextMusicMode() { }
-void CycleBorder() { }
-void BackgroundLightUp() { }
+
+void SwapInputPlayers() {
+    static constexpr uint32_t kRows[] = {
+        Settings::inputDevice, Settings::keyFire,   Settings::keyLeft,      Settings::keyRight,
+        Settings::keyUp,       Settings::keyDown,   Settings::keyRocket,    Settings::keySpare,
+        Settings::keyPause,    Settings::keyProfile, Settings::buttonFire,  Settings::buttonRocket,
+        Settings::buttonSpare, Settings::buttonPause, Settings::buttonProfile,
+    };
+    for (uint32_t row : kRows) {
+        const int32_t first = Settings::getInt(row);
+        Settings::setInt(row, Settings::getInt(row + 4));
+        Settings::setInt(row + 4, first);
+    }
+}
+
+void ToggleInputPlayers() {
+    Title::showPage(kControlsPage, 15000);
+    SwapInputPlayers();
+    const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
+    if (loggedIn() >= 0 && ownGame && !Gameplay::showDemo) Profiles::storeSettings(loggedIn());
+    gInputSummaryUntil = Game::now + 10000;
+}

@@ -1,21 +1,68 @@
 #pragma once
-// The title's per-frame controller and the small title actions that other
-// screens reuse. Space starts a one-player game, J opens the jukebox and
-// Escape quits; the menu bar's clicks are not acted on yet.
+// The title's per-frame controller: dialog results, clicks on the menu bar
+// and the settings panel, the title hotkeys, every game start, the quit
+// question, the attract demo and the rotation of the information pages;
+// and the small title actions that the in-game hotkeys and the duel reuse.
+#include <cstdint>
 
 bool HandleMenuAction();     // false: the player quit or asked for an edition switch
+void PressMenuButton(int id);  // the next frame takes id as its click
+void settingsButtons(int id);  // the settings panel's rows; other ids do nothing
 void StartNetworkDuel();
 void QuitToWindows();
+void quitGame();
 void NextMusicMode();
 void CycleBorder();
+void ApplyBorderColour();
 void BackgroundLightUp();
+void ToggleInputPlayers();
+void SwapInputPlayers();   // the two players' device, keys and buttons trade places
+void logOutProfile();
+void LogOutForDuel();
 
 namespace Title {
 inline constexpr int kPageCount = 6;
+inline constexpr int kGoodbyeMs = 2500;
+inline constexpr int kDemoAfterMs = 120000;
+
+// Quit question buttons.
+inline constexpr int kQuitYes = 203;
+inline constexpr int kQuitNo = 204;
+
 // The information page p's drawer, installed as the screen while it shows;
 // page 0 is the title page. The rotation skips pages without a drawer.
 void setPageDrawer(int page, void (*drawer)());
+void (*pageDrawer(int page))();
+// Installs the current page's drawer as the screen: a screen that hands
+// back to the title calls it so the title is up in the same frame.
+void showCurrentPage();
+// Shows page p for ms milliseconds from now.
+void showPage(int page, int ms);
+
+// What the controller hands to other parts; replaceable so tests can record
+// the calls. Null members keep the default.
+struct Calls {
+    void (*startGame)(bool newGame);
+    void (*openManual)();
+    void (*openJukebox)();
+    void (*openProfileList)();
+    void (*askEditionSwitch)();
+    void (*goodbyeWait)(int ms);   // measured on this machine's clock
+    bool (*timeTrialLevels)();
+    void (*nextVoicePack)();
+    void (*blackScreen)();         // the goodbye's black screen, shown at once
+};
+void setCalls(const Calls* replacement);  // nullptr restores the defaults
+
+// Latches, click state and the page table back to their program-start
+// values (tests).
+void resetController();
+int quitDialog();   // the open quit question's slot, -1 when none
 }  // namespace Title
+
+extern int gMemoryHintUntil;    // ms: the controls page shows the alien-buffer hint
+extern int gInputSummaryUntil;  // ms: the controls page shows the input summary
+extern int gConfigLine;         // first line of the input configuration screen
 
 namespace Game {
 extern int infoPage;          // 0..5

@@ -272,11 +272,14 @@ TEST_F(TitleTest, TheLogoLandingStartsARedSweepThatCrossesTheScreen) {
 TEST_F(TitleTest, TheMenuBarGoesAfterThreeHundredFramesOfAStillMouse) {
     Game::mouseActive = true;
     Game::mouseIdleFrames = 0;
+    const int demoAt = Game::demoAt;
+    Game::demoAt = Game::now + 120000;   // the attract demo is not due
     int frames = 0;
     while (Game::mouseActive && frames < 400) {
         HandleMenuAction();
         ++frames;
     }
+    Game::demoAt = demoAt;
     EXPECT_EQ(frames, 301);
     // The first frame of the controller shows the title page.
     EXPECT_EQ(Game::screen, &ScreenTitle);
