@@ -20,6 +20,7 @@
 #include "flow/hotkeys.h"
 #include "flow/saved_game.h"
 #include "frontend/dialogs.h"
+#include "frontend/help_pages.h"
 #include "frontend/manual.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
@@ -51,8 +52,6 @@ int infoPageSince = 0;
 bool infoPageAdvance = true;
 }  // namespace Game
 
-int gMemoryHintUntil = 0;
-int gInputSummaryUntil = 0;
 int gConfigLine = 0;
 
 namespace {
@@ -64,7 +63,10 @@ constexpr int kPageMs[Title::kPageCount] = {60000, 30000, 30000, 15000, 15000, 1
 constexpr int kControlsPage = 3;
 constexpr int kHallOfFamePage = 5;
 
-void (*gPageDrawers[Title::kPageCount])() = {ScreenTitle, nullptr, nullptr, nullptr, nullptr, nullptr};
+constexpr Game::Screen kPages[Title::kPageCount] = {
+    ScreenTitle, HelpAboutTheGame, HelpTheMission, HelpGameControls, HelpBonusesAndWeapons, ScreenHallOfFame,
+};
+Game::Screen gPageDrawers[Title::kPageCount] = {kPages[0], kPages[1], kPages[2], kPages[3], kPages[4], kPages[5]};
 
 int gPressedButton = -1;
 int gClickedButton = -1;
@@ -886,6 +888,7 @@ void resetController() {
     gOpening = false;
     gQuitDialog = -1;
     for (bool& l : gLatches) l = true;
+    for (int p = 0; p < kPageCount; ++p) gPageDrawers[p] = kPages[p];
 }
 
 int quitDialog() { return DialogIsOpen() ? gQuitDialog : -1; }

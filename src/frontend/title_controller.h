@@ -30,7 +30,8 @@ inline constexpr int kQuitYes = 203;
 inline constexpr int kQuitNo = 204;
 
 // The information page p's drawer, installed as the screen while it shows;
-// page 0 is the title page. The rotation skips pages without a drawer.
+// page 0 is the title page. Tests put their own in place (resetController
+// puts the help pages back); the rotation skips a page without one.
 void setPageDrawer(int page, void (*drawer)());
 void (*pageDrawer(int page))();
 // Installs the current page's drawer as the screen: a screen that hands
@@ -54,14 +55,12 @@ struct Calls {
 };
 void setCalls(const Calls* replacement);  // nullptr restores the defaults
 
-// Latches, click state and the page table back to their program-start
+// Latches, click state and the page drawers back to their program-start
 // values (tests).
 void resetController();
 int quitDialog();   // the open quit question's slot, -1 when none
 }  // namespace Title
 
-extern int gMemoryHintUntil;    // ms: the controls page shows the alien-buffer hint
-extern int gInputSummaryUntil;  // ms: the controls page shows the input summary
 extern int gConfigLine;         // first line of the input configuration screen
 
 namespace Game {

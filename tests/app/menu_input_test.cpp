@@ -24,7 +24,8 @@ float noWheel() { return 0; }
 const Jukebox::Input kFakeJukebox = {fakeKey, noMouse, noWheel};
 
 struct BackToTitle : ::testing::Test {
-    int phase = 0, infoPage = 0, demoAt = 0;
+    int phase = 0, infoPage = 0, demoAt = 0, pageTimeout = 0;
+    bool pageAdvance = false;
     bool blocked = false, frozen = false;
     int blockedUntil = 0;
     Game::Screen screen = nullptr;
@@ -33,6 +34,8 @@ struct BackToTitle : ::testing::Test {
     void SetUp() override {
         phase = Game::phase;
         infoPage = Game::infoPage;
+        pageTimeout = Game::infoPageTimeout;
+        pageAdvance = Game::infoPageAdvance;
         demoAt = Game::demoAt;
         blocked = Game::inputBlocked;
         blockedUntil = Game::inputBlockedUntil;
@@ -54,6 +57,8 @@ struct BackToTitle : ::testing::Test {
         DialogResetAll();
         Game::phase = phase;
         Game::infoPage = infoPage;
+        Game::infoPageTimeout = pageTimeout;
+        Game::infoPageAdvance = pageAdvance;
         Game::demoAt = demoAt;
         Game::inputBlocked = blocked;
         Game::inputBlockedUntil = blockedUntil;
@@ -72,6 +77,8 @@ TEST_F(BackToTitle, EscapeFromAPageShowsTheTitleInTheFrameItLeaves) {
         SCOPED_TRACE(p.name);
         Game::phase = Game::Phase::Title;
         Game::infoPage = 0;
+        Game::infoPageAdvance = false;
+        Game::infoPageTimeout = 1 << 30;   // the title page stays for this test
         p.open();
         ASSERT_NE(Game::phase, Game::Phase::Title);
         // A back key must be seen up once on the page before it counts.
