@@ -3,7 +3,10 @@
 # a single process, shuffled with each seed (default 1215), the binaries side
 # by side. A test that leaves global state behind makes a later one fail
 # here, where ctest gives every test a fresh process. Run ctest on the build
-# first: it generates the install the end-to-end tests play on.
+# first: it generates the install the end-to-end tests play on. The
+# end-to-end runs (suites named *Run) are left out: each plays the game in a
+# child process of its own, so they cannot leak state into this one, and
+# running them a second time would only double the slowest part of the suite.
 set -euo pipefail
 dir="$1/tests"
 shift
@@ -14,7 +17,7 @@ for seed in "${seeds[@]}"; do
   find "$dir" -maxdepth 1 -name 'test_*' -type f -perm -u+x -printf '%f\n' | sort |
     xargs -P "$jobs" -I{} sh -c '
       log="$1.one-process-$3.log"
-      if ! (cd "$2" && "./$1" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1) > "$2/$log" 2>&1; then
+      if ! (cd "$2" && "./$1" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1 --gtest_filter="-*Run.*") > "$2/$log" 2>&1; then
         tail -n 60 "$2/$log" >&2
         echo "one process: $1 failed with seed $3 (log: $2/$log)" >&2
         exit 1
