@@ -18,7 +18,6 @@
 #include "platform/screenshot.h"
 #include "play/hud.h"
 #include "play/mouse_control.h"
-#include "records/profile_screens.h"
 
 namespace {
 
@@ -77,15 +76,6 @@ bool dispatchPhase() {
     switch (Game::phase) {
     case Game::Phase::Title:
         UpdateStarfield();
-        // Open dialogs (the start-up questions, the profile screens) answer
-        // first; the menu keys wait while one of them is typed into.
-        if (DialogIsOpen()) {
-            TitleDialogFrame();
-            if (DialogHasInputFocus()) return true;
-            const bool goOn = HandleMenuAction();
-            if (Game::phase != Game::Phase::Title) DialogCloseAll();
-            return goOn;
-        }
         return HandleMenuAction();
     case Game::Phase::InputConfig:
         Game::screen = ScreenConfigInput;

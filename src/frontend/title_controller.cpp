@@ -115,24 +115,9 @@ void blackScreen() {
     Platform::flipBackBuffer();
 }
 
-void profileListStandIn() { SDL_Log("profiles: the profile list is not there yet"); }
-
-// The next voice pack on disk after the one in force, wrapping once.
-void nextVoicePackStandIn() {
-    constexpr int kLastPack = 99;
-    int n = Settings::getInt(Settings::voicePack);
-    for (int step = 0; step < kLastPack; ++step) {
-        n = n >= kLastPack || n < 1 ? 1 : n + 1;
-        if (Voices::packExists(n)) break;
-    }
-    Settings::setInt(Settings::voicePack, n);
-    Voices::load();
-    Voices::playNow(Voices::sample("getready"));
-}
-
 const Title::Calls kDefaultCalls = {
-    Gameplay::StartGame, Manual::open, Jukebox::open, profileListStandIn,
-    Edition::askSwitch, defaultGoodbyeWait, Levels::CheckTimeTrialLevels, nextVoicePackStandIn, blackScreen,
+    Gameplay::StartGame, Manual::open, Jukebox::open, OpenProfileList,
+    Edition::askSwitch, defaultGoodbyeWait, Levels::CheckTimeTrialLevels, NextVoicePack, blackScreen,
 };
 Title::Calls gCalls = kDefaultCalls;
 
@@ -277,6 +262,8 @@ bool dialogResults() {
         gQuitDialog = -1;
         return true;
     }
+    // The profile screens (and the overview over them) come first.
+    if (id >= 0 && HandleProfileDialogButton()) return true;
     switch (id) {
     case 79999:   // news NO
         resetDialogIds();
@@ -772,7 +759,7 @@ bool noDialogActions() {
     }
     if (is(182)) {
         Title::showPage(kControlsPage, 15000);
-        OfferPresets();
+        ChoosePresets();
         PlayMenuClick();
         consumeClick();
     }

@@ -86,9 +86,9 @@ TEST(StartupRun, TestModeKeepsRunningUntilTerminated) {
 TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
     TempDir work, data;
     std::vector<std::string> env = baseEnv(data);
-    // Held from after the splash screens, while the emblem still flies in,
-    // until the end.
-    env.push_back("KORVANTH_KEYS=280-1000000:24");
+    // Pressed after the splash screens, while the emblem still flies in; the
+    // quit question it asks is answered with Return (its default, YES).
+    env.push_back("KORVANTH_KEYS=280-285:24,300-305:24,340-1000000:7");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -97,14 +97,14 @@ TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
 }
 
 // The scripts reach the game's own input queries: the scripted mouse moves the
-// pointer sprite, scripted F7 takes a screenshot and scripted Escape quits. The
+// pointer sprite, scripted F7 takes a screenshot and scripted Escape and Return quit. The
 // window is 1200x900 (port.cfg), and the shot is still 800x600.
 TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
     TempDir work, data;
     ASSERT_TRUE(TestSupport::writeText(data.file("port.cfg"), "display=1200x900\n"));
     std::vector<std::string> env = baseEnv(data);
     env.push_back("KORVANTH_MOUSE=240-1000000:700:20");
-    env.push_back("KORVANTH_KEYS=260-270:16,280-1000000:24");
+    env.push_back("KORVANTH_KEYS=260-270:16,280-285:24,300-305:24,340-1000000:7");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
