@@ -86,9 +86,11 @@ TEST(StartupRun, TestModeKeepsRunningUntilTerminated) {
 TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
     TempDir work, data;
     std::vector<std::string> env = baseEnv(data);
-    // Pressed after the splash screens, while the emblem still flies in; the
-    // quit question it asks is answered with Return (its default, YES).
-    env.push_back("KORVANTH_KEYS=280-285:24,300-305:24,340-1000000:7");
+    // After the splash screens, while the emblem still flies in: the first
+    // Escape closes the presets dialog of a fresh data folder, the second asks
+    // the quit question, and Return answers it with its default, YES. The
+    // gaps outlast the title's input block.
+    env.push_back("KORVANTH_KEYS=280-285:24,360-365:24,440-1000000:7");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -97,14 +99,14 @@ TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
 }
 
 // The scripts reach the game's own input queries: the scripted mouse moves the
-// pointer sprite, scripted F7 takes a screenshot and scripted Escape and Return quit. The
-// window is 1200x900 (port.cfg), and the shot is still 800x600.
+// pointer sprite, scripted F7 takes a screenshot, and scripted Escape and
+// Return close the presets dialog and quit as above. The window is 1200x900 (port.cfg), and the shot is still 800x600.
 TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
     TempDir work, data;
     ASSERT_TRUE(TestSupport::writeText(data.file("port.cfg"), "display=1200x900\n"));
     std::vector<std::string> env = baseEnv(data);
     env.push_back("KORVANTH_MOUSE=240-1000000:700:20");
-    env.push_back("KORVANTH_KEYS=260-270:16,280-285:24,300-305:24,340-1000000:7");
+    env.push_back("KORVANTH_KEYS=260-270:16,280-285:24,360-365:24,440-1000000:7");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
