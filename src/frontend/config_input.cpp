@@ -1,14 +1,96 @@
-// Stand-in input-configuration screen: draws nothing. The binding names are
-// the screen's own and already serve the help pages; the duplicate check is
-// the one the profile login uses.
 #include "frontend/config_input.h"
 
-#include <cstdint>
 #include <cstdio>
 
+#include "app/game.h"
+#include "audio/jukebox.h"  // the shared hint blink
+#include "audio/sfx.h"
+#include "flow/game_phases.h"
+#include "frontend/stars.h"
+#include "frontend/title_controller.h"
+#include "frontend/typing.h"
+#include "play/effects.h"
+#include "platform/legacy_key.h"
+#include "platform/platform.h"
+#include "records/profiles.h"
+#include "resources/gfx.h"
+#include "resources/layers.h"
 #include "resources/settings.h"
+#include "resources/text.h"
+
+int gConfigLine = 0;
 
 namespace {
+
+constexpr int kLines = 18;
+constexpr int kRows = 9;
+constexpr int kKeyQ = LegacyKey::Q;
+constexpr int kNoButton = -1;
+
+// Per row: the keyboard field and the joystick's button field (0: the row
+// is an axis on a joystick, or the device row).
+struct Row {
+    uint32_t key;
+    uint32_t button;
+    const char* label;
+};
+constexpr Row kRowTable[kRows] = {
+    {Settings::inputDevice, 0, nullptr},
+    {Settings::keyLeft, 0, "   MOVE LEFT :                "},
+    {Settings::keyRight, 0, "  MOVE RIGHT :                "},
+    {Settings::keyUp, 0, "     MOVE UP :                "},
+    {Settings::keyDown, 0, "   MOVE DOWN :                "},
+    {Settings::keyFire, Settings::buttonFire, " FIRE WEAPON :                "},
+    {Settings::keyRocket, Settings::buttonRocket, " FIRE ROCKET :                "},
+    {Settings::keyPause, Settings::buttonPause, " PAUSE GAME  :                "},
+    {Settings::keyProfile, Settings::buttonProfile, "PROFILE INFO :                "},
+};
+constexpr const char* kAxisNames[4] = {"X AXIS", "X AXIS", "Y AXIS", "Y AXIS"};
+
+// The duplicate check's lists, in the order that decides who gives way.
+constexpr uint32_t kKeyList[9] = {Settings::keyLeft,  Settings::keyRight,  Settings::keyUp,
+                                  Settings::keyDown,  Settings::keyFire,   Settings::keyRocket,
+                                  Settings::keySpare, Settings::keyPause,  Settings::keyProfile};
+constexpr uint32_t kButtonList[5] = {Settings::buttonFire, Settings::buttonRocket, Settings::buttonSpare,
+                                     Settings::buttonPause, Settings::buttonProfile};
+
+constexpr uint32_t kSwapFields[15] = {
+    Settings::inputDevice, Settings::keyFire,     Settings::keyLeft,      Settings::keyRight,
+    Settings::keyUp,       Settings::keyDown,     Settings::keyRocket,    Settings::keySpare,
+    Settings::buttonFire,  Settings::buttonRocket, Settings::buttonSpare, Settings::keyPause,
+    Settings::keyProfile,  Settings::buttonPause, Settings::buttonProfile,
+};
+
+const ConfigInput::Input kPlatformInput = {Platform::isKeyDown, Platform::joystickCount,
+                                           Platform::joystickButtons};
+const ConfigInput::Input* gInput = &kPlatformInput;
+
+bool gWaitingForKey = false;
+bool gButtonsReleased = false;
+bool gEscapeWait = false;  // Escape pressed while browsing; leave once it is up
+
+// One latch per key the screen reads: armed while the key is up.
+enum LatchKey { kT, kEscape, kUp, kDown, kLeft, kRight, kReturn, kLatchCount };
+constexpr int kLatchKeys[kLatchCount] = {LegacyKey::T,    LegacyKey::Escape, LegacyKey::Up,    LegacyKey::Down,
+                                         LegacyKey::Left, LegacyKey::Right,  LegacyKey::Return};
+bool gArmed[kLatchCount] = {};
+
+// This frame's presses: true once per press. Every latch is read every
+// frame, so a key that ended a capture does not act again while held.
+bool gPressed[kLatchCount] = {};
+void readLatches() {
+    for (int i = 0; i < kLatchCount; ++i) {
+        const bool down = gInput->keyDown(kLatchKeys[i]);
+        gPressed[i] = down && gArmed[i];
+        gArmed[i] = !down;
+    }
+}
+bool pressed(LatchKey latch) { return gPressed[latch]; }
+
+uint32_t of(uint32_t field, int player) { return field + 4 * uint32_t(player); }
+int value(uint32_t field, int player) { return Settings::getInt(of(field, player)); }
+void setValue(uint32_t field, int player, int v) { Settings::setInt(of(field, player), v); }
+int device(int player) { return value(Settings::inputDevice, player); }
 
 char gButtonName[16];
 char gKeyName[16];
@@ -34,9 +116,12 @@ const char* buttonName(int mask) {
 }
 
 const char* keyName(int key) {
-    if (key >= 25 && key <= 50) std::snprintf(gKeyName, sizeof gKeyName, "%c            ", 'A' + (key - 25));
-    else if (key >= 51 && key <= 60) std::snprintf(gKeyName, sizeof gKeyName, "%c            ", '0' + (key - 51));
-    else if (key >= 61 && key <= 70) std::snprintf(gKeyName, sizeof gKeyName, "NUMPAD %d     ", key - 61);
+    if (key >= LegacyKey::A && key <= LegacyKey::Z)
+        std::snprintf(gKeyName, sizeof gKeyName, "%c            ", 'A' + (key - LegacyKey::A));
+    else if (key >= LegacyKey::Num0 && key <= LegacyKey::Num9)
+        std::snprintf(gKeyName, sizeof gKeyName, "%c            ", '0' + (key - LegacyKey::Num0));
+    else if (key >= LegacyKey::Kp0 && key <= LegacyKey::Kp9)
+        std::snprintf(gKeyName, sizeof gKeyName, "NUMPAD %d     ", key - LegacyKey::Kp0);
     else {
         const char* name = "UNDEFINED    ";
         for (const NamedKey& k : kNamedKeys)
@@ -46,62 +131,220 @@ const char* keyName(int key) {
     return gKeyName;
 }
 
-
-constexpr uint32_t kKeyFields[9] = {Settings::keyLeft,  Settings::keyRight,  Settings::keyUp,
-                                    Settings::keyDown,  Settings::keyFire,   Settings::keyRocket,
-                                    Settings::keySpare, Settings::keyPause,  Settings::keyProfile};
-constexpr uint32_t kButtonFields[5] = {Settings::buttonFire, Settings::buttonRocket, Settings::buttonSpare,
-                                       Settings::buttonPause, Settings::buttonProfile};
-constexpr int kKeyQ = 41;
-constexpr int kNoButton = -1;
-constexpr int kKeyCount = 100;
-
-int value(uint32_t field, int player) { return Settings::getInt(field + 4 * uint32_t(player)); }
-void setValue(uint32_t field, int player, int v) { Settings::setInt(field + 4 * uint32_t(player), v); }
-
 bool keyUsed(int player, int key) {
-    for (uint32_t f : kKeyFields)
+    for (uint32_t f : kKeyList)
         if (value(f, player) == key) return true;
     return false;
 }
 
-// Q, or when Q is taken the lowest key no binding of the player uses, so
-// that two replaced bindings never clash again.
+// Q, or when Q is taken the lowest key none of the player's keys uses, so
+// a key that gave way never clashes again (nine keys leave one below 10).
 int freeKey(int player) {
     if (!keyUsed(player, kKeyQ)) return kKeyQ;
-    for (int k = 0; k < kKeyCount; ++k)
+    for (int k = 0; k < LegacyKey::Count; ++k)
         if (!keyUsed(player, k)) return k;
     return kKeyQ;
 }
 
+// Keyboard, then joystick 1 and 2 as far as they are connected, then back.
+int nextDevice(int current) {
+    const int sticks = gInput->joystickCount();
+    if (current == 0) return sticks >= 1 ? 1 : 0;
+    if (current == 1) return sticks >= 2 ? 2 : 0;
+    return 0;
+}
+
+int lineY(int line) {
+    const int player = line / kRows, row = line % kRows;
+    const int top = player == 0 ? 100 : 250;
+    return row == 0 ? top : top + 10 + 12 * row;
+}
+
+void drawPlayer(int player, int y) {
+    DrawTextSmall(player == 0 ? "PLAYER ONE   :                " : "PLAYER TWO   :                ",
+                  Text::kCentre, y, 1);
+    const int dev = device(player);
+    DrawTextSmall(dev == 0 ? "KEYBOARD" : dev == 1 ? "JOYSTICK 1 / JOYPAD 1" : "JOYSTICK 2 / JOYPAD 2", 400, y, 2);
+    y += 10;
+    for (int row = 1; row < kRows; ++row) {
+        y += 12;
+        DrawTextSmall(kRowTable[row].label, Text::kCentre, y, 1);
+        const char* binding;
+        if (dev == 0) binding = InputBindingName(0, value(kRowTable[row].key, player));
+        else if (row <= 4) binding = kAxisNames[row - 1];
+        else binding = InputBindingName(1, value(kRowTable[row].button, player));
+        DrawTextSmall(binding, 400, y, 2);
+    }
+}
+
+void draw() {
+    Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
+    DrawTitleBackground();
+    DrawStars();
+    DrawTitleExtra();
+    DrawTextMedium("@@CONFIG INPUT DEVICES", Text::kCentre, 22, 2);
+    if (Gfx::div) {
+        BlitClipped(228, 4, Gfx::div, 0, 286, 48, 44);
+        BlitClipped(526, 4, Gfx::div, 48, 286, 48, 44);
+    }
+    drawPlayer(0, 100);
+    drawPlayer(1, 250);
+    int y = 356 + 12 + 20;
+    if (gWaitingForKey && gHintBlink) DrawTextSmall("PRESS A KEY FOR SELECTED FUNCTION", Text::kCentre, y, 0);
+    else DrawTextSmall(" ", Text::kCentre, y, 6);
+    y += 12 + 30;
+    DrawTextSmall("USE CURSOR KEYS TO MOVE CURSOR UP OR DOWN", Text::kCentre, y, 6);
+    DrawTextSmall("USE LEFT AND RIGHT CURSOR KEYS TO CHANGE INPUT DEVICE", Text::kCentre, y + 12, 6);
+    DrawTextSmall("PRESS ENTER TO SELECT A NEW KEY", Text::kCentre, y + 24, 6);
+    DrawTextSmall("PRESS ESC TO RETURN TO MAIN MENU", Text::kCentre, y + 36 + 10, 6);
+    StepHintBlink();
+    const int markY = lineY(gConfigLine);
+    if (gWaitingForKey) {
+        DrawTextSmall("#", 385, markY, 2);
+        DrawTextSmall("#", 625, markY, 2);
+    } else {
+        DrawTextSmall("#", 385, markY, 0);
+    }
+}
+
+void backToTitle() {
+    PlayMenuClick();
+    Game::infoPageSince = Game::now;
+    Game::infoPage = 3;
+    Game::infoPageTimeout = 25000;
+    Game::phase = Game::Phase::Title;
+    if (Profiles::current != -1) Profiles::storeSettings(Profiles::current);
+}
+
+void capture() {
+    const int player = gConfigLine / kRows, row = gConfigLine % kRows;
+    const int dev = device(player);
+    const int key = ScanHeldKey(gInput->keyDown);
+    if (key >= 0 && row != 0) {
+        if (dev == 0) setValue(kRowTable[row].key, player, key);
+        gWaitingForKey = false;  // a key press also ends a button capture
+        return;
+    }
+    if (row < 5 || dev == 0) return;
+    const uint32_t mask = gInput->joystickButtons(dev - 1);
+    if (mask == 0) {
+        gButtonsReleased = true;
+    } else if (gButtonsReleased) {
+        setValue(kRowTable[row].button, player, int32_t(mask));
+        gWaitingForKey = false;
+    }
+}
+
+void browse() {
+    if (pressed(kUp)) {
+        if (gConfigLine > 0) --gConfigLine;
+        PlayMenuClick();
+    }
+    if (pressed(kDown)) {
+        if (gConfigLine < kLines - 1) ++gConfigLine;
+        PlayMenuClick();
+    }
+    const bool left = pressed(kLeft), right = pressed(kRight);
+    for (bool step : {left, right}) {
+        if (!step) continue;
+        PlayMenuClick();
+        if (gConfigLine % kRows == 0) {
+            const int player = gConfigLine / kRows;
+            setValue(Settings::inputDevice, player, nextDevice(device(player)));
+        }
+    }
+    if (pressed(kReturn) && gConfigLine % kRows != 0) {
+        gWaitingForKey = true;
+        gButtonsReleased = false;
+        PlayMenuClick();
+    }
+}
+
+void keys() {
+    readLatches();
+    if (gEscapeWait) {
+        // No other key acts until Escape is up; the frame loop goes on
+        // drawing meanwhile.
+        if (!gArmed[kEscape]) return;
+        gEscapeWait = false;
+        backToTitle();
+        return;
+    }
+    if (pressed(kT)) {
+        SwapInputPlayers();
+        PlayMenuClick();
+    }
+    if (pressed(kEscape)) {
+        if (gWaitingForKey) {
+            gWaitingForKey = false;
+            PlayMenuClick();
+        } else {
+            gEscapeWait = true;
+            return;
+        }
+    }
+    if (gWaitingForKey) capture();
+    else browse();
+}
+
 }  // namespace
 
-void ScreenConfigInput() { }
-
-const char* InputBindingName(int joystick, int value) {
-    return joystick ? buttonName(value) : keyName(value);
+void ScreenConfigInput() {
+    if (gConfigLine < 0 || gConfigLine >= kLines) gConfigLine = 0;
+    draw();
+    keys();
+    RemoveDuplicateKeys(0);
+    RemoveDuplicateKeys(1);
 }
 
 bool RemoveDuplicateKeys(int player) {
     if (player != 0 && player != 1) return false;
     bool changed = false;
-    if (Settings::getInt(Settings::inputDevice + 4 * uint32_t(player)) == 0) {
-        for (int i = 0; i < 9; ++i)
+    if (device(player) == 0) {
+        for (int i = 0; i < 8; ++i)
             for (int j = i + 1; j < 9; ++j)
-                if (value(kKeyFields[i], player) == value(kKeyFields[j], player)) {
-                    setValue(kKeyFields[j], player, freeKey(player));
+                if (value(kKeyList[i], player) == value(kKeyList[j], player)) {
+                    setValue(kKeyList[j], player, freeKey(player));
                     changed = true;
                 }
         return changed;
     }
-    // "No button" twice is no clash.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 5; ++j) {
-            const int v = value(kButtonFields[i], player);
-            if (v != kNoButton && v == value(kButtonFields[j], player)) {
-                setValue(kButtonFields[j], player, kNoButton);
+            const int v = value(kButtonList[i], player);
+            if (v != kNoButton && v == value(kButtonList[j], player)) {
+                setValue(kButtonList[j], player, kNoButton);
                 changed = true;
             }
         }
     return changed;
 }
+
+void SwapInputPlayers() {
+    for (uint32_t field : kSwapFields) {
+        const int one = value(field, 0);
+        setValue(field, 0, value(field, 1));
+        setValue(field, 1, one);
+    }
+}
+
+const char* InputBindingName(int joystick, int value) {
+    return joystick ? buttonName(value) : keyName(value);
+}
+
+namespace ConfigInput {
+
+void setInput(const Input* replacement) { gInput = replacement ? replacement : &kPlatformInput; }
+
+void reset() {
+    gConfigLine = 0;
+    gWaitingForKey = false;
+    gButtonsReleased = false;
+    gEscapeWait = false;
+    for (bool& armed : gArmed) armed = false;
+    for (bool& p : gPressed) p = false;
+}
+
+bool capturing() { return gWaitingForKey; }
+
+}  // namespace ConfigInput

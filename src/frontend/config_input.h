@@ -1,13 +1,45 @@
 #pragma once
-// The input-configuration screen.
+// The input-configuration screen (game phase 23): each player's device and
+// the key or joystick button of each game function, plus the binding helpers
+// the profile login, the title hotkeys and the help pages share.
+#include <cstdint>
+
+// The selected line, 0..17 (player line / 9, row line % 9); the title sets
+// it to 0 when it opens the screen.
+extern int gConfigLine;
+
+// One frame of the screen: drawing, then keys, then duplicate removal.
 void ScreenConfigInput();
+
+// Replaces duplicate bindings of player 0 or 1, the later binding in list
+// order giving way; true when this call replaced any. One call settles: no
+// duplicates are left after it. A key that gives way becomes Q, or when Q is
+// taken the lowest key none of the player's keys uses; a button that gives
+// way becomes -1 (no button), which never clashes.
+bool RemoveDuplicateKeys(int player);
+
+// Exchanges the two players' device, keys and buttons (all fifteen fields).
+void SwapInputPlayers();
 
 // The display name of a binding: a joystick button mask or a key. The text
 // lives in one buffer per kind, overwritten by the next call of that kind,
 // so a caller that keeps several names copies each.
 const char* InputBindingName(int joystick, int value);
 
-// Replaces duplicate bindings of player 0 or 1 (the later binding in the
-// list gives way); true when this call replaced any. After one call the
-// player has no duplicates left.
-bool RemoveDuplicateKeys(int player);
+namespace ConfigInput {
+
+// The input the screen reads, replaceable for tests; the defaults are the
+// platform's queries.
+struct Input {
+    bool (*keyDown)(int legacyKey);
+    int (*joystickCount)();
+    uint32_t (*joystickButtons)(int index);
+};
+void setInput(const Input* replacement);  // nullptr restores the platform's
+
+// As at program start: no capture, no wait for Escape, every latch unarmed
+// (so a key held when the screen opens acts only after it is released).
+void reset();
+bool capturing();
+
+}  // namespace ConfigInput

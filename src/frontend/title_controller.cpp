@@ -19,6 +19,7 @@
 #include "flow/game_phases.h"
 #include "flow/hotkeys.h"
 #include "flow/saved_game.h"
+#include "frontend/config_input.h"
 #include "frontend/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
@@ -52,7 +53,6 @@ int infoPageSince = 0;
 bool infoPageAdvance = true;
 }  // namespace Game
 
-int gConfigLine = 0;
 
 namespace {
 
@@ -986,20 +986,6 @@ void quitGame() {
 void QuitToWindows() {
     quitGame();
     Game::quitRequested = true;
-}
-
-void SwapInputPlayers() {
-    static constexpr uint32_t kRows[] = {
-        Settings::inputDevice, Settings::keyFire,   Settings::keyLeft,      Settings::keyRight,
-        Settings::keyUp,       Settings::keyDown,   Settings::keyRocket,    Settings::keySpare,
-        Settings::keyPause,    Settings::keyProfile, Settings::buttonFire,  Settings::buttonRocket,
-        Settings::buttonSpare, Settings::buttonPause, Settings::buttonProfile,
-    };
-    for (uint32_t row : kRows) {
-        const int32_t first = Settings::getInt(row);
-        Settings::setInt(row, Settings::getInt(row + 4));
-        Settings::setInt(row + 4, first);
-    }
 }
 
 void ToggleInputPlayers() {

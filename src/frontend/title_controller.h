@@ -5,6 +5,8 @@
 // and the small title actions that the in-game hotkeys and the duel reuse.
 #include <cstdint>
 
+#include "frontend/config_input.h"  // gConfigLine, SwapInputPlayers
+
 bool HandleMenuAction();     // false: the player quit or asked for an edition switch
 void PressMenuButton(int id);  // the next frame takes id as its click
 void settingsButtons(int id);  // the settings panel's rows; other ids do nothing
@@ -16,7 +18,6 @@ void CycleBorder();
 void ApplyBorderColour();
 void BackgroundLightUp();
 void ToggleInputPlayers();
-void SwapInputPlayers();   // the two players' device, keys and buttons trade places
 void logOutProfile();
 void LogOutForDuel();
 
@@ -60,8 +61,6 @@ void setCalls(const Calls* replacement);  // nullptr restores the defaults
 void resetController();
 int quitDialog();   // the open quit question's slot, -1 when none
 }  // namespace Title
-
-extern int gConfigLine;         // first line of the input configuration screen
 
 namespace Game {
 extern int infoPage;          // 0..5

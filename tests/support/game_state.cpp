@@ -33,6 +33,7 @@
 #include "flow/shop.h"
 #include "flow/slideshow.h"
 #include "flow/update_phase.h"
+#include "frontend/config_input.h"
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
@@ -306,6 +307,8 @@ void resetComponents() {
     Music::resetState();
     Jukebox::setInput(nullptr);
     Jukebox::setDialogOpener(nullptr);
+    ConfigInput::setInput(nullptr);
+    ConfigInput::reset();
     Voices::clearQueue();
     GameOver::clearPending();
 }
