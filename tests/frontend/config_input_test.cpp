@@ -122,7 +122,7 @@ void plainKeys(int p) {
         setField(b, p, -1);
 }
 
-struct Screen : ::testing::Test {
+struct ConfigScreen : ::testing::Test {
     void SetUp() override {
         gKeys.clear();
         gSticks = 0;
@@ -162,7 +162,7 @@ struct Screen : ::testing::Test {
     }
 };
 
-TEST_F(Screen, CapturedKeysGiveWayByListOrder) {
+TEST_F(ConfigScreen, CapturedKeysGiveWayByListOrder) {
     const struct {
         const char* what;
         int line;
@@ -192,7 +192,7 @@ TEST_F(Screen, CapturedKeysGiveWayByListOrder) {
     }
 }
 
-TEST_F(Screen, CursorLimitsAndReturnOnDeviceLines) {
+TEST_F(ConfigScreen, CursorLimitsAndReturnOnDeviceLines) {
     tap(LegacyKey::Up);
     EXPECT_EQ(gConfigLine, 0);
     tap(LegacyKey::Return);
@@ -209,7 +209,7 @@ TEST_F(Screen, CursorLimitsAndReturnOnDeviceLines) {
     EXPECT_EQ(gConfigLine, 10) << "a held key moves once";
 }
 
-TEST_F(Screen, DeviceSteppingFollowsTheJoystickCount) {
+TEST_F(ConfigScreen, DeviceSteppingFollowsTheJoystickCount) {
     const struct {
         int sticks, line, key;
         int after[3];
@@ -236,7 +236,7 @@ TEST_F(Screen, DeviceSteppingFollowsTheJoystickCount) {
     }
 }
 
-TEST_F(Screen, ButtonCapture) {
+TEST_F(ConfigScreen, ButtonCapture) {
     gSticks = 1;
     setField(Settings::inputDevice, 0, 1);
     moveTo(5);
@@ -275,7 +275,7 @@ TEST_F(Screen, ButtonCapture) {
     EXPECT_EQ(field(Settings::buttonPause, 1), 8);
 }
 
-TEST_F(Screen, TSwapsAllFifteenFields) {
+TEST_F(ConfigScreen, TSwapsAllFifteenFields) {
     const uint32_t kFields[15] = {
         Settings::inputDevice, Settings::keyFire,     Settings::keyLeft,      Settings::keyRight,
         Settings::keyUp,       Settings::keyDown,     Settings::keyRocket,    Settings::keySpare,
@@ -302,7 +302,7 @@ TEST_F(Screen, TSwapsAllFifteenFields) {
     EXPECT_EQ(field(Settings::inputDevice, 0), 1) << "a held T swaps once";
 }
 
-TEST_F(Screen, EscapeWaitsForItsReleaseOverFrames) {
+TEST_F(ConfigScreen, EscapeWaitsForItsReleaseOverFrames) {
     moveTo(4);
     tap(LegacyKey::Return);
     hold(LegacyKey::Escape);
