@@ -572,17 +572,6 @@ void NextVoicePack() {
     gVoiceRounds = 0;
 }
 
-void TitleDialogFrame() {
-    DialogInput();
-    const int id = Dialogs::clickedButton;
-    if (HandleProfileDialogButton() || id < 0) return;
-    if (id == ProfileButton::PresetsClose || id == ProfileButton::QuestionNo) {
-        PlayDialogClose();
-        DialogCloseAll();
-    }
-    resetIds();
-}
-
 const char* EasyNameHeld() { return gEasyName; }
 const char* EasyPasswordHeld() { return gEasyPassword; }
 

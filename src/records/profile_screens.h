@@ -32,10 +32,6 @@ void AskDefaultProfilePassword();
 void OfferPresets();
 void ChoosePresets();
 void NextVoicePack();
-// One frame of the title's open dialogs: the dialog input, these screens,
-// then the two ids whose dialog the title closes (presets CLOSE, the
-// question's NO). The dispatcher runs it while a dialog is open on the title.
-void TitleDialogFrame();
 
 // The four presets' names as the port's settings file keeps them.
 inline constexpr const char* kPresetNames[4] = {"VERY OLD", "OLD", "NORMAL", "POWERFUL"};
