@@ -3,6 +3,7 @@
 // imported clear-text password comes out hashed, the game's play time,
 // statistics and hall-of-fame entry reach the disk, and a second
 // process reads both back unchanged.
+#include "support/inflated.h"
 #include "support/test_support.h"
 
 #include <SDL3/SDL.h>
@@ -25,20 +26,7 @@ constexpr size_t kHiscoreSize = 660824;
 
 bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
 
-std::vector<uint8_t> inflated(const std::vector<uint8_t>& file, size_t size) {
-    std::vector<uint8_t> out(size + 1);
-    z_stream z{};
-    inflateInit(&z);
-    z.next_in = const_cast<Bytef*>(file.data());
-    z.avail_in = uInt(file.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    int rc = inflate(&z, Z_FINISH);
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END) return {};
-    out.resize(z.total_out);
-    return out;
-}
+using TestSupport::inflated;
 
 int64_t le64(const std::vector<uint8_t>& b, size_t at) {
     uint64_t v = 0;
@@ -129,7 +117,9 @@ TEST(ProfileRun, AGameWithAnImportedProfileWritesItsRecordsAndASecondStartReadsT
     ASSERT_FALSE(second.timedOut) << second.output;
     EXPECT_FALSE(has(second.output, "profiles imported from")) << second.output;
     EXPECT_EQ(inflated(TestSupport::readFile(profileFile), kProfileSize), profile);
-    if (!hiscore.empty()) EXPECT_EQ(inflated(TestSupport::readFile(hiscoreFile), kHiscoreSize), hiscore);
+    if (!hiscore.empty()) {
+        EXPECT_EQ(inflated(TestSupport::readFile(hiscoreFile), kHiscoreSize), hiscore);
+    }
 }
 
 }  // namespace

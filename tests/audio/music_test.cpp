@@ -8,6 +8,7 @@
 
 #include "audio/music.h"
 #include "audio/music_sandbox.h"
+#include "support/log_capture.h"
 #include "resources/random.h"
 
 using namespace MusicSandbox;
@@ -281,23 +282,7 @@ TEST(MusicLists, WhereThePlayerListLives) {
 
 namespace {
 
-// Collects the lines the music code logs while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    SDL_LogOutputFunction previous = nullptr;
-    void* previousData = nullptr;
-    LogCapture() {
-        SDL_GetLogOutputFunction(&previous, &previousData);
-        SDL_SetLogOutputFunction(
-            [](void* self, int, SDL_LogPriority, const char* text) {
-                static_cast<LogCapture*>(self)->lines.emplace_back(text);
-            },
-            this);
-    }
-    ~LogCapture() { SDL_SetLogOutputFunction(previous, previousData); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-};
+using TestSupport::LogCapture;
 
 }  // namespace
 

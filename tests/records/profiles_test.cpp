@@ -7,6 +7,7 @@
 #include "resources/atomic_file.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "support/inflated.h"
 #include "support/test_support.h"
 
 #include <SDL3/SDL.h>
@@ -73,20 +74,7 @@ std::vector<uint8_t> fileOf(const std::vector<uint8_t>& raw, size_t size = kSize
     return f;
 }
 
-std::vector<uint8_t> unpacked(const std::vector<uint8_t>& file) {
-    std::vector<uint8_t> out(kSize + 1);
-    z_stream z{};
-    inflateInit(&z);
-    z.next_in = const_cast<Bytef*>(file.data());
-    z.avail_in = uInt(file.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    int rc = inflate(&z, Z_FINISH);
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END) return {};
-    out.resize(z.total_out);
-    return out;
-}
+std::vector<uint8_t> unpacked(const std::vector<uint8_t>& file) { return TestSupport::inflated(file, kSize); }
 
 std::string nameIn(const std::vector<uint8_t>& raw) {
     return std::string(reinterpret_cast<const char*>(&raw[off(B::name)]), strnlen(reinterpret_cast<const char*>(&raw[off(B::name)]), 30));

@@ -13,6 +13,7 @@
 #include "resources/gfx.h"
 #include "resources/pac.h"
 #include "resources/text.h"
+#include "support/log_capture.h"
 
 using namespace GraphicsFixture;
 
@@ -176,16 +177,12 @@ TEST(Gfx, ADamagedMaskIsReportedAndAMissingOneIsNot) {
     entries.push_back({"marks.hma", {}});   // in the pack, but nothing to read
     Pack pack(entries);
     std::vector<std::string> lines;
-    SDL_LogOutputFunction previous = nullptr;
-    void* previousData = nullptr;
-    SDL_GetLogOutputFunction(&previous, &previousData);
-    SDL_SetLogOutputFunction(
-        [](void* out, int, SDL_LogPriority, const char* text) {
-            static_cast<std::vector<std::string>*>(out)->emplace_back(text);
-        },
-        &lines);
-    const bool loaded = LoadGraphics(pack.pac);
-    SDL_SetLogOutputFunction(previous, previousData);
+    bool loaded;
+    {
+        TestSupport::LogCapture log;
+        loaded = LoadGraphics(pack.pac);
+        lines = log.lines;
+    }
     ASSERT_TRUE(loaded);
     int maskLines = 0;
     for (const std::string& line : lines) {

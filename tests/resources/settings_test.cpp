@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -202,23 +203,7 @@ struct BlockGuard {
     }
 };
 
-// Collects the lines logged while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    SDL_LogOutputFunction previous = nullptr;
-    void* previousData = nullptr;
-    LogCapture() {
-        SDL_GetLogOutputFunction(&previous, &previousData);
-        SDL_SetLogOutputFunction(
-            [](void* self, int, SDL_LogPriority, const char* text) {
-                static_cast<LogCapture*>(self)->lines.emplace_back(text);
-            },
-            this);
-    }
-    ~LogCapture() { SDL_SetLogOutputFunction(previous, previousData); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-};
+using TestSupport::LogCapture;
 
 Bytes currentBlock() { return Bytes(Settings::raw(), Settings::raw() + Settings::kSize); }
 
