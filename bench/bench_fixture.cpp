@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/game.h"
+#include "app/load_edition.h"
 #include "flow/debug_keys.h"
 #include "platform/platform.h"
 #include "resources/graphic.h"
+#include "resources/settings.h"
 
 namespace BenchFixture {
 
@@ -41,5 +44,17 @@ SoftwareScreen::~SoftwareScreen() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_DestroySurface(surface);
 }
+
+LoadedEdition::LoadedEdition() {
+    const std::string path = packPath();
+    if (path.empty() || !pac.open(path)) return;
+    useTestMode();
+    SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
+    Settings::setDefaults();
+    Game::pac = &pac;
+    ok = loadEdition(pac);
+}
+
+LoadedEdition::~LoadedEdition() { Game::pac = nullptr; }
 
 }  // namespace BenchFixture

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "resources/pac.h"
+
 namespace BenchFixture {
 
 // The data pack: KORVANTH_DIR, else the gamedata folder of the build; empty
@@ -22,6 +24,18 @@ struct SoftwareScreen {
     ~SoftwareScreen();
     SoftwareScreen(const SoftwareScreen&) = delete;
     SoftwareScreen& operator=(const SoftwareScreen&) = delete;
+};
+
+// The generated install opened and its edition loaded in test mode, with
+// default settings, onto a software screen; ok is false without a pack.
+struct LoadedEdition {
+    Pac pac;
+    SoftwareScreen screen;
+    bool ok = false;
+    LoadedEdition();
+    ~LoadedEdition();
+    LoadedEdition(const LoadedEdition&) = delete;
+    LoadedEdition& operator=(const LoadedEdition&) = delete;
 };
 
 inline constexpr const char* kNoPack = "no generated pack: run korvanth_devdata or set KORVANTH_DIR";

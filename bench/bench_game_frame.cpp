@@ -26,21 +26,6 @@ namespace {
 
 constexpr uint32_t kFrameMs = 17;
 
-struct LoadedGame {
-    Pac pac;
-    BenchFixture::SoftwareScreen screen;
-    bool ok = false;
-    LoadedGame() {
-        const std::string path = BenchFixture::packPath();
-        if (path.empty() || !pac.open(path)) return;
-        BenchFixture::useTestMode();
-        SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
-        Settings::setDefaults();
-        Game::pac = &pac;
-        ok = loadEdition(pac);
-    }
-    ~LoadedGame() { Game::pac = nullptr; }
-};
 
 void startGame() {
     RandomSeed(20261215);
@@ -63,7 +48,7 @@ int activeEnemies() {
 }
 
 void runFrames(benchmark::State& state, bool draw) {
-    LoadedGame game;
+    BenchFixture::LoadedEdition game;
     if (!game.ok) {
         state.SkipWithError(BenchFixture::kNoPack);
         return;

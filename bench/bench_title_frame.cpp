@@ -28,21 +28,9 @@ namespace {
 constexpr int kFrameMs = 17;
 constexpr int kIntroFrames = 300;   // the emblem is complete and idle by then
 
-struct LoadedTitle {
-    Pac pac;
-    BenchFixture::SoftwareScreen screen;
-    bool ok = false;
-    LoadedTitle() {
-        const std::string path = BenchFixture::packPath();
-        if (path.empty() || !pac.open(path)) return;
-        BenchFixture::useTestMode();
-        SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
-        Settings::setDefaults();
-        Game::pac = &pac;
-        ok = loadEdition(pac);
-    }
+// The loaded edition, with the title's state put back afterwards.
+struct LoadedTitle : BenchFixture::LoadedEdition {
     ~LoadedTitle() {
-        Game::pac = nullptr;
         Game::screen = nullptr;
         Title::reset();
         Settings::setDefaults();
