@@ -63,9 +63,9 @@ protected:
             close(in[1]);
             close(out[0]);
             if (mTlsPem)
-                execlp("python3", "python3", script.c_str(), "--tls", mTlsPem, (char*)nullptr);
+                execlp(python(), python(), script.c_str(), "--tls", mTlsPem, (char*)nullptr);
             else
-                execlp("python3", "python3", script.c_str(), (char*)nullptr);
+                execlp(python(), python(), script.c_str(), (char*)nullptr);
             _exit(127);
         }
         close(in[0]);

@@ -164,3 +164,11 @@ RunResult runUntil(const std::vector<std::string>& argv, const std::vector<std::
 }
 
 }  // namespace TestSupport
+
+namespace TestSupport {
+
+const char* python() {
+    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+}
+
+}  // namespace TestSupport

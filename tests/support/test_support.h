@@ -58,6 +58,10 @@ RunResult runUntil(const std::vector<std::string>& argv, const std::vector<std::
                    const std::string& workDir, int safetyMs,
                    const std::function<bool(const std::string& output)>& done);
 
+// The Python that runs the test servers: Debian's own, whose packages the
+// set-up installs, else whatever "python3" the path finds.
+const char* python();
+
 // The size of a file, or 0 when it is missing.
 uint64_t fileSize(const std::string& path);
 
