@@ -11,6 +11,7 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
+#include "content/edition.h"
 #include "flow/debug_keys.h"
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
@@ -385,6 +386,7 @@ void create(const char* name, const char* password, bool easy) {
     std::memcpy(field, name, std::min<size_t>(std::strlen(name), Profiles::kNameSize));
     if (password[0] != 0) Profiles::setPassword(password);
     Profiles::byteAt(Profiles::Block::easy) = easy ? 1 : 0;
+    Edition::newProfile();
     Profiles::store(Profiles::count - 1);
     Profiles::save(Profiles::count - 1);
     SDL_Log("profiles: profile %d created%s", Profiles::count - 1, easy ? " (easy)" : "");

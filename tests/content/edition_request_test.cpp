@@ -36,7 +36,7 @@ TEST(EditionRequest, EnvironmentThenOptionsLastWins) {
     }
 }
 
-TEST(EditionRequest, OnlyTheBaseEditionIsAvailableSoFar) {
+TEST(EditionRequest, WithoutEditionDataEveryKindPlaysTheBaseEdition) {
     Pac pack;
     for (int kind : {-1, 0, 1, 2, 3}) EXPECT_EQ(Edition::choose(pack, "/games/kv", kind), 0);
     EXPECT_EQ(Edition::dataDir("/data/"), "/data/");

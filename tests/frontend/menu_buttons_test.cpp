@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "play/recorded_draws.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"
+#include "resources/pac.h"
 #include "resources/settings.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -114,7 +117,7 @@ struct MenuButtonsTest : ::testing::Test {
         sheet.height = 512;
         Gfx::div = &sheet;
         DialogResetAll();
-        Edition::setCanChooseAgain(false);
+        offerEdition(false);
         Game::mouseActive = true;
         Game::mouseX = Game::mouseY = 0;
         for (MenuButton& b : gMenuButtons) b = MenuButton{};
@@ -122,7 +125,7 @@ struct MenuButtonsTest : ::testing::Test {
     void TearDown() override {
         Gfx::div = oldDiv;
         DialogResetAll();
-        Edition::setCanChooseAgain(false);
+        Edition::reset();
         Game::mouseActive = false;
         Game::mouseX = Game::mouseY = 0;
         for (MenuButton& b : gMenuButtons) b = MenuButton{};
@@ -135,6 +138,16 @@ struct MenuButtonsTest : ::testing::Test {
         return nullptr;
     }
     static bool visible(int id) { return find(id) && find(id)->visible; }
+    // An install folder with an HD pack beside the base pack, or one without:
+    // the edition looks for the file only.
+    TestSupport::TempDir install;
+    void offerEdition(bool on) {
+        std::filesystem::create_directories(install.file("data"));
+        if (on) TestSupport::writeText(install.file("data/korvanth-hd.pac"), "");
+        else std::filesystem::remove(install.file("data/korvanth-hd.pac"));
+        Pac pack;
+        Edition::choose(pack, install.path(), Edition::Kind::Prael);
+    }
     // One frame of the bar with the pointer at (x, y); what reached the div sheet.
     std::vector<Layers::Queued> frameAt(int x, int y) {
         RecordedDraws::Recorder recorder;
@@ -152,7 +165,7 @@ TEST_F(MenuButtonsTest, TheBuiltTableIsTheMenuWithAndWithoutTheEditionEntry) {
     for (bool edition : {false, true}) {
         for (bool seqMode : {false, true}) {
             SCOPED_TRACE(testing::Message() << "edition " << edition << ", seq mode " << seqMode);
-            Edition::setCanChooseAgain(edition);
+            offerEdition(edition);
             Settings::byteAt(Settings::songRandom)[0] = seqMode ? 1 : 0;
             BuildMenuButtons();
             std::vector<Row> expected = barRows(edition);

@@ -18,6 +18,8 @@
 #include "audio/sample_files.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
+#include "content/edition.h"
+#include "content/edition_choice.h"
 #include "flow/bonus_stage.h"
 #include "flow/debug_keys.h"
 #include "flow/demo_ai.h"
@@ -196,6 +198,7 @@ void keepMedia(std::vector<Kept>& out) {
     KEEP(moneysucker2Hitmask); KEEP(guardHitmask); KEEP(meteorsHitmask); KEEP(diamantbigHitmask);
 
     KEEP(SampleFiles::modFile); KEEP(SampleFiles::hdSoundFile);
+    KEEP(Edition::choiceScreen); KEEP(EditionChoice::openLink); KEEP(EditionChoice::gPanelW);
 }
 
 void keepSamples(std::vector<Kept>& out) {
@@ -311,6 +314,7 @@ void resetComponents() {
     ConfigInput::reset();
     Voices::clearQueue();
     GameOver::clearPending();
+    Edition::reset();
 }
 
 }  // namespace
