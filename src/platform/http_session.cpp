@@ -157,6 +157,16 @@ bool buildHeaders(Request* r, const std::string& text, bool hasBody) {
     return ok;
 }
 
+bool validMethod(const std::string& method) {
+    if (method.empty() || method.size() > 32) return false;
+    for (char c : method)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 // This machine itself: localhost, 127.0.0.0/8 and ::1 (also as ::ffff:127.x).
 bool isLoopback(const std::string& host) {
     if (Ascii::equalsNoCase(host, "localhost")) return true;
@@ -167,16 +177,6 @@ bool isLoopback(const std::string& host) {
     static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
     return std::memcmp(a, kLoop6, 16) == 0 || (std::memcmp(a, kMapped, 12) == 0 && a[12] == 127);
 }
-
-bool validMethod(const std::string& method) {
-    if (method.empty() || method.size() > 32) return false;
-    for (char c : method)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_'))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 bool crackUrl(const std::string& url, Url& out) {
     for (char c : url)

@@ -23,6 +23,9 @@ struct Url {
 // and on spaces or control characters anywhere.
 bool crackUrl(const std::string& url, Url& out);
 
+// This machine itself: localhost, 127.0.0.0/8 and ::1 (also as ::ffff:127.x).
+bool isLoopback(const std::string& host);
+
 struct Session;
 struct Connection;
 struct Request;

@@ -21,4 +21,22 @@ bool readInto(const std::string& path, Bytes& out) {
 bool read(const std::string& path, std::vector<uint8_t>& out) { return readInto(path, out); }
 bool readText(const std::string& path, std::string& out) { return readInto(path, out); }
 
+bool readText(const std::string& path, std::string& out, size_t maxBytes) {
+    out.clear();
+    SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
+    if (!io) return false;
+    // One byte past the bound tells an oversized file from a full one.
+    std::string bytes(maxBytes + 1, '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        size_t n = SDL_ReadIO(io, &bytes[got], bytes.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    const bool ok = SDL_GetIOStatus(io) != SDL_IO_STATUS_ERROR && got <= maxBytes;
+    SDL_CloseIO(io);
+    if (ok) out.assign(bytes, 0, got);
+    return ok;
+}
+
 }  // namespace FileBytes

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a whole file through SDL's file functions (which also reach
 // Android assets and the like).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,5 +12,10 @@ namespace FileBytes {
 // no bytes.
 bool read(const std::string& path, std::vector<uint8_t>& out);
 bool readText(const std::string& path, std::string& out);
+
+// The same for a small file that outside hands may have grown: false too
+// (and out empty) when the file holds more than maxBytes bytes, which are
+// never all read.
+bool readText(const std::string& path, std::string& out, size_t maxBytes);
 
 }  // namespace FileBytes

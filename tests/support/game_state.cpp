@@ -20,6 +20,7 @@
 #include "audio/voices.h"
 #include "content/edition.h"
 #include "content/edition_choice.h"
+#include "content/wave_pack.h"
 #include "flow/bonus_stage.h"
 #include "flow/debug_keys.h"
 #include "flow/demo_ai.h"
@@ -315,6 +316,7 @@ void resetComponents() {
     Voices::clearQueue();
     GameOver::clearPending();
     Edition::reset();
+    WavePack::reset();
 }
 
 }  // namespace

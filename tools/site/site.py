@@ -69,17 +69,31 @@ class Request:
 
 
 class Site:
+    Reply = Reply   # endpoint modules answer with site.Reply(...)
+
     def __init__(self, args):
         self.args = args
         self.lock = threading.RLock()
         self.state = {}
         self.routes = {}
+        self.prefixes = []   # [(path prefix, handler)], for files under a folder
         self.scripts = []   # [path, action, [replies...]]
         self.log = []
         self.log_file = open(args.log, "a", encoding="utf-8") if args.log else None
 
     def route(self, path, handler):
         self.routes[path] = handler
+
+    def route_prefix(self, prefix, handler):
+        self.prefixes.append((prefix, handler))
+
+    def handler_for(self, path):
+        if path in self.routes:
+            return self.routes[path]
+        for prefix, handler in self.prefixes:
+            if path.startswith(prefix):
+                return handler
+        return None
 
     def clock(self):
         return time.time() + self.args.clock_offset
@@ -192,7 +206,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.answer(Reply(status, scripted.get("body", ""),
                                   scripted.get("type", "application/json")))
             return
-        handler = site.routes.get(req.path)
+        handler = site.handler_for(req.path)
         if handler is None:
             reply = Reply(404, '{"error":"unknown"}')
         else:

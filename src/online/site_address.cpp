@@ -1,0 +1,13 @@
+#include "online/site_address.h"
+
+#include <cstdlib>
+
+namespace SiteAddress {
+
+std::string base() {
+    const char* env = std::getenv("KORVANTH_SITE_URL");
+    if (env && *env) return env;
+    return kBuiltIn;
+}
+
+}  // namespace SiteAddress
