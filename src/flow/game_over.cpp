@@ -432,6 +432,10 @@ void advanceStage() {
     if (old >= 2) {
         Game::players[0].score += gBonus[0].total;
         if (twoPlayerMode()) Game::players[1].score += gBonus[1].total;
+        // The bonus is no award of play: its site below 0 keeps it out of the
+        // online statistics.
+        OnlineHof::countAward(0, gBonus[0].total, -1);
+        if (twoPlayerMode()) OnlineHof::countAward(1, gBonus[1].total, -1);
         Game::screen = ScreenBlank;
         gStage = 1;
         gCheckHiscore = true;

@@ -1,6 +1,10 @@
 #pragma once
-// The online hall of fame: per-player statistics and the background send.
+// The online hall of fame: the play statistics of each game, the tags of new
+// hall-of-fame entries, and the signed submission of this month's best
+// entries to the game's web site, in the background after a game or on
+// demand from the title.
 #include <cstdint>
+#include <string>
 
 namespace Hiscore { struct Entry; }
 
@@ -12,18 +16,57 @@ struct Stats {
     int64_t largest;
 };
 
+enum Status : int { None = 0, Sending = 1, Accepted = 2, Refused = 3, Unreachable = 4 };
+
+// Players 0 and 1, the two slots that can enter the hall of fame.
+extern Stats gPlayerStats[2];
+
+// The smallest score sent, per table.
+inline constexpr int64_t kMinScore[6] = {100000000, 10000000, 100000, 100000, 1000000, 10000000};
+
+// Kept play statistics; other player numbers are ignored.
 void resetStats(int player);
 void countKill(int player);
-void countAward(int player, int64_t award);
-void recordEntry(int table, int slot, Hiscore::Entry& entry);
-void submitInBackground();
+// An award site below 0 (the end-of-game bonus count) is not counted.
+void countAward(int player, int64_t points, int awardSite);
+// Tags a new entry right after it is inserted, with the player's statistics.
+void recordEntry(int table, int player, Hiscore::Entry& entry);
 
-// Whether the online hall of fame is offered (true until a test says not).
+// Stores the entry's tag and, for a tag other than 0, the statistics under it.
+void signEntry(int table, Hiscore::Entry& entry, const Stats& stats);
+// HMAC-SHA256 of text under the entry-tag key, 64 lower-case hex characters.
+std::string sign(const std::string& text);
+
 bool available();
-void setAvailable(bool on);
-// The status line of the background send at height y: 0 none, 1 sending,
-// 2 accepted, 3 refused, 4 unreachable; results show for 20 s.
-void setStatus(int status);
+// Collects and sends on this thread; true when at least one was accepted.
+bool submitAll();
+// After a game's name entry: sends on the "hofsubmit" worker.
+void submitInBackground();
+// The background submission's status line at height y.
 void drawStatus(int y);
+bool clockWrong();
+// The online table's page in the browser; a table outside 0..5 is table 1.
+void openPage(int table);
+
+// What the submission reads from outside, replaceable for tests. A null
+// member keeps the real one.
+struct Seams {
+    int64_t (*unixTime)() = nullptr;                 // device clock, s since 1970 UTC
+    bool (*randomFill)(void* out, size_t size) = nullptr;  // the random device
+    uint32_t (*ticks)() = nullptr;                   // ms ticks of the status line
+    void (*openUrl)(const char* url) = nullptr;
+    std::string (*waveId)() = nullptr;               // the wave pack in force
+};
+void setSeams(const Seams& seams);
+
+// For tests: the status words, a status set by hand (since = now), the
+// offer of the online hall of fame (the game never withdraws it), and a
+// fresh start of everything above, after any background submission ended.
+int status();
+bool sending();
+int lastStatus();
+void setStatus(int status);
+void setAvailable(bool on);
+void reset();
 
 }  // namespace OnlineHof

@@ -40,6 +40,7 @@ using namespace Enemies;
 
 constexpr int64_t kAwardLimit = 250'000'000;
 constexpr int64_t kKillPointsMax = 99'999'999;
+constexpr int kKillPointsSite = 52;
 constexpr int64_t kEscortBonusCap = 50'000;
 constexpr int kBeamDepth = 60;
 
@@ -128,7 +129,7 @@ void addKillPoints(int slot, int64_t points) {
     Player& p = player(slot);
     int64_t sum = 0;
     if (sumFits(p.score, award, sum)) p.score = sum;
-    OnlineHof::countAward(slot, award);
+    OnlineHof::countAward(slot, award, kKillPointsSite);
 }
 
 struct Box {
@@ -594,7 +595,7 @@ void addScore(int slot, int64_t award, int site) {
     const int64_t old = p.score;
     int64_t sum = 0;
     if (sumFits(old, award, sum)) p.score = award >= 0 && award > kAwardLimit ? -1 : sum;
-    OnlineHof::countAward(slot, award);
+    OnlineHof::countAward(slot, award, site);
     if (p.score != -1) return;
     SDL_Log("SCORE ERROR S:%lld P:%d M:%lld B:%lld POS:%d", (long long)old, slot,
             (long long)multiplier(slot), (long long)award, site);

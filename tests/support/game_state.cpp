@@ -40,6 +40,7 @@
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
+#include "online/online_hof.h"
 #include "platform/input_script.h"
 #include "platform/screenshot.h"
 #include "play/attack_patterns.h"
@@ -317,6 +318,7 @@ void resetComponents() {
     GameOver::clearPending();
     Edition::reset();
     WavePack::reset();
+    OnlineHof::reset();
 }
 
 }  // namespace
