@@ -343,7 +343,7 @@ void openPage(int table) {
     if (table < 0 || table >= Hiscore::kTables) table = 1;
     const std::string wave = waveId();
     const std::string url = "https://" + siteHost() + "/hof.php?t=" + std::to_string(table) +
-                            (wave.empty() ? "" : "&w=" + wave);
+                            (wave.empty() ? "" : "&w=" + TextTools::urlComponent(wave));
     if (gSeams.openUrl) gSeams.openUrl(url.c_str());
     else Platform::openUrl(url.c_str());
 }

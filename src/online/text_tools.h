@@ -25,4 +25,8 @@ std::string upper(const std::string& text, uint64_t max);
 // Standard Base64 with "=" padding.
 std::string base64(const uint8_t* data, uint64_t len);
 
+// The text as one component of an address (a query value, a path step):
+// letters, digits and - _ . ~ as they are, every other byte as %XX.
+std::string urlComponent(const std::string& text);
+
 }  // namespace TextTools

@@ -665,6 +665,8 @@ TEST_F(OnlineHofTest, ThePageOfATable) {
         {7, "", "https://korvanth.invalid/hof.php?t=1"},
         {-1, "", "https://korvanth.invalid/hof.php?t=1"},
         {3, "space-race", "https://korvanth.invalid/hof.php?t=3&w=space-race"},
+        // A local pack's file name may hold anything but separators.
+        {2, "my pack&t=5", "https://korvanth.invalid/hof.php?t=2&w=my%20pack%26t%3D5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

@@ -127,3 +127,22 @@ TEST(TextTools, Base64Rfc4648Vectors) {
     EXPECT_EQ(base64(high, sizeof high), "+/+/ABCD");
     EXPECT_EQ(base64(nullptr, 0), "");
 }
+
+TEST(TextTools, UrlComponentTable) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text, encoded;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"space-race_2.v~1", "space-race_2.v~1"},
+        {"my pack&t=3#x", "my%20pack%26t%3D3%23x"},
+        {"a/b?c%d+e", "a%2Fb%3Fc%25d%2Be"},
+        {"caf\xC3\xA9\x7F"s, "caf%C3%A9%7F"},
+        {"\0\n"s, "%00%0A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextTools::urlComponent(c.text), c.encoded);
+    }
+}

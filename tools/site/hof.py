@@ -15,7 +15,6 @@ The log's note says "signature ok" or "signature bad".
 import hashlib
 import hmac
 import json
-import sys
 
 PATH = "/api/hof.php"
 
@@ -44,39 +43,35 @@ def is_int(value):
 def register(site):
     key = read_key(site.args.hof_key_file)
     site.state["hof"] = {}
-    # The core's Reply, from the site object when it offers one, else from
-    # the core's module (run as the main program).
-    api = site if hasattr(site, "Reply") else sys.modules["__main__"]
-
     def handle(req):
         if req.method != "POST":
-            return reply(api, 405, {"error": "method"})
+            return reply(site, 405, {"error": "method"})
         if key is None:
             req.note = "no key"
-            return reply(api, 500, {"error": "no key"})
+            return reply(site, 500, {"error": "no key"})
         if req.headers.get("x-korvanth-key") != "1":
-            return reply(api, 401, {"error": "key"})
+            return reply(site, 401, {"error": "key"})
         expected = hmac.new(key, req.body, hashlib.sha256).hexdigest()
         given = req.headers.get("x-korvanth-signature", "")
         if not hmac.compare_digest(expected.encode(), given.encode("latin-1")):
             req.note = "signature bad"
-            return reply(api, 401, {"error": "signature"})
+            return reply(site, 401, {"error": "signature"})
         req.note = "signature ok"
         entry = req.json
         if (not isinstance(entry, dict) or not is_int(entry.get("table"))
                 or not 0 <= entry["table"] <= 5 or not isinstance(entry.get("name"), str)
                 or not entry["name"] or not is_int(entry.get("score"))):
-            return reply(api, 400, {"error": "entry"})
+            return reply(site, 400, {"error": "entry"})
         ts = entry.get("ts")
         if not is_int(ts) or abs(ts - req.site.clock()) > req.site.args.hof_stale_seconds:
-            return reply(api, 401, {"error": "stale"})
+            return reply(site, 401, {"error": "stale"})
         tables = req.site.state["hof"]
         with req.site.lock:
             held = tables.setdefault(entry["table"], set())
             mark = (entry["name"], entry["score"])
             if mark in held:
-                return reply(api, 200, {"ok": True, "repeat": True})
+                return reply(site, 200, {"ok": True, "repeat": True})
             held.add(mark)
-            return reply(api, 201, {"ok": True, "count": len(held)})
+            return reply(site, 201, {"ok": True, "count": len(held)})
 
     site.route(PATH, handle)
