@@ -27,6 +27,15 @@ void addLevels(PackEntries& pack);                   // levels.cpp: level files,
 void addShopPictures(PackEntries& pack);             // shop_pictures.cpp: item displays, secret screen and secrets
 void addEndingPictures(PackEntries& pack);           // ending_pictures.cpp: the slideshow's pictures
 void addPagePictures(PackEntries& pack);             // page_pictures.cpp: the help pages' person cards
+// Wave packs (levels.cpp): other campaigns over the same aliens. The local
+// ones go to data/wavepacks, the online one to the stand-in site's folder.
+struct WavePackFile {
+    std::string id;
+    bool online = false;
+    PackEntries entries;
+};
+int wavePackCount();
+WavePackFile wavePack(int which);
 bool writeSamples(const std::string& dataDir);       // samples.cpp: data/samples
 bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>
 bool writeMusic(const std::string& dataDir);         // music.cpp: data/music

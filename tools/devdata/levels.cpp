@@ -592,10 +592,64 @@ Level malfunctionLevel(int m) {
 
 constexpr int kTimeTrials = 10, kMalfunctions = 10;
 
-}  // namespace
+// ---- wave packs: the same parts put together by other designers ----
 
-void addLevels(PackEntries& pack) {
-    std::vector<std::pair<std::string, Level>> levels;
+// Nebula Run: quick rings and diamonds that spiral and snake in, a bonus
+// stage every fifth level and a boss every tenth.
+Level nebulaLevel(int n) {
+    if (n % 10 == 0) return bossLevel(25 * (n / 10), (n / 10 - 1) % Aliens::kBossCount);
+    Curve c = curveAt(std::min(100, 8 + 2 * n));
+    c.speed *= 1.35f;
+    const int design = (2 * n + 1) % Aliens::kDesignCount;
+    if (n % 5 == 0) return bonusLevel(3 * n, c, design);
+    return formationLevel(n, n % 3 ? Formation : Drifting, c, design, n % 2 ? Ring : Diamond, Spiral + n % 2);
+}
+
+// Iron Tide: slow, heavily plated columns and wings that sweep in from the
+// sides, rising swarms every third level, the iron fortress at the end.
+Level ironLevel(int n) {
+    if (n % 15 == 0) return bossLevel(25 * (n / 15 + 1), n == 30 ? 3 : 1);
+    Curve c = curveAt(std::min(100, 20 + 2 * n));
+    c.armoured = 0.6f;
+    c.heavy = 0.3f;
+    c.hitPoints += 1;
+    c.speed *= 0.8f;
+    c.wanderers = 0;
+    const int design = (n % 2 ? Aliens::Crab : Aliens::Scarab + n / 6) % Aliens::kDesignCount;
+    if (n % 3 == 0) return risingLevel(40 + n, c, design);
+    return formationLevel(n, Formation, c, design, n % 2 ? Columns : Wings, n % 2 ? SideSweep : CornerSwoop);
+}
+
+// Comet Dance: drifting chevrons and rows that loop in from above and drop
+// down, every fourth level a bonus stage, the kraken last.
+Level cometLevel(int n) {
+    if (n == 20) return bossLevel(75, 2);
+    Curve c = curveAt(15 + 3 * n);
+    c.speed *= 1.1f;
+    const int design = (n + 5) % Aliens::kDesignCount;
+    if (n % 4 == 0) return bonusLevel(5 * n, c, design);
+    return formationLevel(n, Drifting, c, design, n % 2 ? Chevron : Rows, n % 2 ? TopLoop : Drop);
+}
+
+struct WavePackDesign {
+    const char* id;
+    const char* name;
+    const char* author;
+    const char* title;   // the prefix of its level names
+    int levels;
+    Level (*level)(int n);
+};
+
+const WavePackDesign kWavePacks[] = {
+    {"nebula-run", "Nebula Run", "Kaia Brennvik", "NEBULA", 30, nebulaLevel},
+    {"iron-tide", "Iron Tide", "Old Fox", "TIDE", 30, ironLevel},
+    {"comet-dance", "Comet Dance", "Mira Solvik", "COMET", 20, cometLevel},
+};
+
+using NamedLevels = std::vector<std::pair<std::string, Level>>;
+
+NamedLevels campaignLevels() {
+    NamedLevels levels;
     char name[32];
     for (int n = 1; n <= 100; ++n) {
         std::snprintf(name, sizeof name, "prael_level_%03d.lvd", n);
@@ -609,38 +663,85 @@ void addLevels(PackEntries& pack) {
         std::snprintf(name, sizeof name, "malfunction_%02d.lvd", m);
         levels.emplace_back(name, malfunctionLevel(m));
     }
-    std::map<std::string, int> sheets;   // stem -> order of first use
-    for (auto& [file, lv] : levels) {
-        pack.push_back({file, encode(lv)});
-        for (const std::string& s : lv.aliens) sheets.emplace(s, int(sheets.size()));
-    }
-    LevelData::addAttackPatterns(pack);
+    return levels;
+}
 
-    // Paint every named sheet once; the pack order follows the names.
-    std::vector<std::string> stems;
-    for (const auto& [s, order] : sheets) stems.push_back(s);
-    std::vector<Paint::Canvas> painted(stems.size());
+// Adds the level files and paints every sheet they name that `painted`
+// does not hold yet (the stems in order of their names).
+std::vector<Paint::Canvas> addLevelFiles(PackEntries& pack, const NamedLevels& levels,
+                                         std::map<std::string, int>& painted, std::vector<std::string>& stems) {
+    std::map<std::string, int> fresh;
+    for (const auto& [file, lv] : levels) {
+        pack.push_back({file, encode(lv)});
+        for (const std::string& s : lv.aliens)
+            if (!painted.count(s)) fresh.emplace(s, int(fresh.size()));
+    }
+    stems.clear();
+    for (const auto& [s, order] : fresh) {
+        stems.push_back(s);
+        painted.emplace(s, int(painted.size()));
+    }
+    std::vector<Paint::Canvas> pictures(stems.size());
     parallelFor(int(stems.size()), 4, [&](int i) {
         const std::string& s = stems[size_t(i)];
         for (int b = 0; b < Aliens::kBossCount; ++b)
             for (int f = 0; f < Aliens::kBossFrames; ++f)
-                if (s == Aliens::bossStem(b, f)) painted[size_t(i)] = Aliens::bossSheet(b, f);
+                if (s == Aliens::bossStem(b, f)) pictures[size_t(i)] = Aliens::bossSheet(b, f);
         for (int d = 0; d < Aliens::kDesignCount; ++d)
             for (int p = 0; p < Aliens::kPlatingCount; ++p)
-                if (s == Aliens::stem(d, p)) painted[size_t(i)] = Aliens::sheet(d, p);
+                if (s == Aliens::stem(d, p)) pictures[size_t(i)] = Aliens::sheet(d, p);
     });
-    for (size_t i = 0; i < stems.size(); ++i) Aliens::addSheet(pack, stems[i], painted[i]);
+    for (size_t i = 0; i < stems.size(); ++i) Aliens::addSheet(pack, stems[i], pictures[i]);
+    return pictures;
+}
+
+}  // namespace
+
+void addLevels(PackEntries& pack) {
+    std::map<std::string, int> painted;
+    std::vector<std::string> stems;
+    const std::vector<Paint::Canvas> pictures = addLevelFiles(pack, campaignLevels(), painted, stems);
+    LevelData::addAttackPatterns(pack);
     const char* preview = std::getenv("KORVANTH_DEVDATA_ALIENS");
     if (preview && *preview) {
         makeDirs(preview);
         for (size_t i = 0; i < stems.size(); ++i) {
-            const Paint::Canvas& pic = painted[i];
+            const Paint::Canvas& pic = pictures[i];
             Paint::Canvas big(pic.w * 3, pic.h * 3, Paint::rgb(0.12f, 0.12f, 0.15f));
             for (int y = 0; y < big.h; ++y)
                 for (int x = 0; x < big.w; ++x) Paint::over(big, x, y, pic.at(x / 3, y / 3));
             writeFile(std::string(preview) + "/" + stems[i] + ".png", Paint::encodePng(big));
         }
     }
+}
+
+int wavePackCount() { return int(sizeof kWavePacks / sizeof kWavePacks[0]); }
+
+WavePackFile wavePack(int which) {
+    const WavePackDesign& d = kWavePacks[which];
+    WavePackFile out;
+    out.id = d.id;
+    out.online = which == 2;
+    // The sheets the base pack holds already are not repeated.
+    std::map<std::string, int> painted;
+    for (const auto& [file, lv] : campaignLevels())
+        for (const std::string& s : lv.aliens) painted.emplace(s, int(painted.size()));
+    const std::string text = std::string("name=") + d.name + "\nauthor=" + d.author + "\n";
+    out.entries.push_back({"wavepack.txt", std::vector<uint8_t>(text.begin(), text.end())});
+    NamedLevels levels;
+    char name[32];
+    for (int n = 1; n <= d.levels; ++n) {
+        std::snprintf(name, sizeof name, "prael_level_%03d.lvd", n);
+        Level lv = d.level(n);
+        // A boss or bonus level of the campaign's kind keeps its own name.
+        const size_t colon = lv.name.find(": ");
+        const std::string plain = colon == std::string::npos ? lv.name : lv.name.substr(colon + 2);
+        lv.name = std::string(d.title) + " " + std::to_string(n) + ": " + plain;
+        levels.emplace_back(name, lv);
+    }
+    std::vector<std::string> stems;
+    addLevelFiles(out.entries, levels, painted, stems);
+    return out;
 }
 
 }  // namespace DevData

@@ -1,5 +1,6 @@
 // korvanth_devdata <install-folder>: writes the development install folder
-// (data/korvanth.pac, data/samples, data/music).
+// (data/korvanth.pac, data/samples, data/music, data/wavepacks and the
+// stand-in site's online wave set in site/wavesets).
 #include "devdata.h"
 
 #include <cstdio>
@@ -22,7 +23,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "devdata: cannot write %s/korvanth.pac\n", data.c_str());
         return 1;
     }
-    bool ok = DevData::writeSamples(data);
+    // Two local wave packs, and an online set for the stand-in site to list
+    // and serve (a tar, which the stand-in reads its wavepack.txt from).
+    bool ok = DevData::makeDirs(data + "/wavepacks") && DevData::makeDirs(root + "/site/wavesets");
+    for (int i = 0; i < DevData::wavePackCount(); ++i) {
+        const DevData::WavePackFile w = DevData::wavePack(i);
+        const std::string path = w.online ? root + "/site/wavesets/" + w.id + ".pac" : data + "/wavepacks/" + w.id + ".pac";
+        if (!DevData::writeFile(path, w.online ? DevData::writeTar(w.entries) : DevData::writeKvz1(w.entries))) {
+            std::fprintf(stderr, "devdata: cannot write %s\n", path.c_str());
+            ok = false;
+        }
+    }
+    ok = DevData::writeSamples(data) && ok;
     ok = DevData::writeVoices(data) && ok;
     ok = DevData::writeMusic(data) && ok;
     ok = DevData::writeManual(root) && ok;
