@@ -91,7 +91,7 @@ TEST(StartupRun, ScriptedEscapeOnTheTitleQuitsWithCodeZero) {
     // the quit question, and Return answers it with its default, YES. The
     // gaps outlast the title's input block.
     env.push_back("KORVANTH_KEYS=280-285:24,360-365:24,440-1000000:7");
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}, env, work.path(), 180000);
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     // The quit saved the settings into the data folder.
@@ -107,7 +107,7 @@ TEST(StartupRun, ScriptedMouseAndF7GiveAnOrdinaryShotFromALargeWindow) {
     std::vector<std::string> env = baseEnv(data);
     env.push_back("KORVANTH_MOUSE=240-1000000:700:20");
     env.push_back("KORVANTH_KEYS=260-270:16,280-285:24,360-365:24,440-1000000:7");
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000);
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}, env, work.path(), 180000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     std::vector<uint8_t> jpeg = TestSupport::readFile(data.file("screenshots/ScreenShot001.jpg"));

@@ -70,7 +70,7 @@ TEST(Splash, StartUpEndsSplashesOnPressesAndShowsTheLoadingScreen) {
     for (int f = 3; f <= 20; ++f) shots += std::to_string(f) + (f < 20 ? "," : "");
     // The last capture ends the run, however slowly the frames came.
     const auto result = TestSupport::runUntil(
-        {KORVANTH_BINARY},
+        {KORVANTH_BINARY, "--prael"},
         {"KORVANTH_DIR=" KORVANTH_GAMEDATA, "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
          "KORVANTH_KEYS=2-3:4,6-7:4", shots, "KORVANTH_MUTE=1"},
         work.path(), 240000, [&](const std::string&) { return TestSupport::fileExists(work.file("shot_00020.bmp")); });

@@ -54,7 +54,8 @@ void glyphInBox(Canvas& sheet, int ch, int x, int y, int w, int h, float base, f
 // these sizes (a 'J' or 'Q' whose tell-tale part lies below the baseline,
 // a comma no taller than a full stop). Rows from the box top, split by '/';
 // '#' is full ink, '+' about half, '.' a trace, a space nothing.
-void pixelGlyph(Canvas& sheet, const char* rows, int x, int y, const Shader& colour) {
+// At a larger scale each hand-set pixel covers scale x scale pixels.
+void pixelGlyph(Canvas& sheet, const char* rows, int x, int y, const Shader& colour, int scale = 1) {
     int i = 0, j = 0;
     for (const char* p = rows; *p; ++p) {
         if (*p == '/') {
@@ -63,7 +64,11 @@ void pixelGlyph(Canvas& sheet, const char* rows, int x, int y, const Shader& col
             continue;
         }
         const float cov = *p == '#' ? 1.f : *p == '+' ? 0.55f : *p == '.' ? 0.25f : 0.f;
-        if (cov > 0) over(sheet, x + i, y + j, colour(float(x + i) + 0.5f, float(y + j) + 0.5f), cov);
+        for (int v = 0; cov > 0 && v < scale; ++v)
+            for (int u = 0; u < scale; ++u) {
+                const int px = x + i * scale + u, py = y + j * scale + v;
+                over(sheet, px, py, colour(float(px) + 0.5f, float(py) + 0.5f), cov);
+            }
         ++i;
     }
 }
@@ -140,32 +145,35 @@ const Band kSmallColours[13] = {
     {0xFFC890, 0xF07010},   // 12 orange
 };
 
-Canvas mediumSheet() {
+// `s` times the size: the HD pack's sheets keep the cell grid, each cell
+// s times as wide and high, with the outline glyphs rasterised at that size.
+Canvas mediumSheet(int s = 1) {
     const int cells = 52;
-    Canvas c(cells * 12, 11 * 9);
+    Canvas c(cells * 12 * s, 11 * 9 * s);
     for (int row = 0; row <= 10; ++row) {
-        const int y = row * 9;
-        const Shader col = bandShader(kMediumColours[row], float(y), 9);
+        const int y = row * 9 * s;
+        const Shader col = bandShader(kMediumColours[row], float(y), float(9 * s));
         for (int cell = 0; cell < cells; ++cell) {
             const char ch = kMediumCells[cell];
+            const int x = cell * 12 * s;
             if (ch == ' ') continue;
             if (ch == '_') {
-                shade(c, cell * 12, y + 7, cell * 12 + 10, y + 9, col);
+                shade(c, x, y + 7 * s, x + 10 * s, y + 9 * s, col);
                 continue;
             }
             if (const char* rows = pixelsFor(kMediumPixels, 5, ch)) {
-                pixelGlyph(c, rows, cell * 12, y, col);
+                pixelGlyph(c, rows, x, y, col, s);
                 continue;
             }
-            glyphInBox(c, ch, cell * 12, y, 12, 9, 9, 9, col, 1.4f);
+            glyphInBox(c, ch, x, y, 12 * s, 9 * s, float(9 * s), float(9 * s), col, s > 1 ? 1.1f : 1.4f);
         }
     }
     return c;
 }
 
 // The small sheet's input cursor ('#') is a solid block.
-void smallCursor(Canvas& c, int x, int y, const Shader& col) {
-    shade(c, x + 1, y, x + 7, y + 7, col);
+void smallCursor(Canvas& c, int x, int y, const Shader& col, int s = 1) {
+    shade(c, x + s, y, x + 7 * s, y + 7 * s, col);
 }
 
 // Widths of the proportional glyphs, cells 0..73.
@@ -260,51 +268,56 @@ const char* const kAltPixels[74] = {
 const int kBigX[11] = {326, 35, 54, 88, 121, 157, 191, 224, 258, 291, 361};
 const int kBigW[11] = {33, 16, 33, 32, 35, 33, 32, 33, 32, 33, 7};
 
-Canvas smallSheet() {
-    Canvas c(74 * 8, 158);
-    auto fixedRow = [&](int colour, int y) {
-        const Shader col = bandShader(kSmallColours[colour], float(y), 8);
+Canvas smallSheet(int s = 1) {
+    Canvas c(74 * 8 * s, 158 * s);
+    auto fixedRow = [&](int colour, int row) {
+        const int y = row * s;
+        const Shader col = bandShader(kSmallColours[colour], float(y), float(8 * s));
         for (int cell = 0; cell <= 52; ++cell) {
             const char ch = kSmallCells[cell];
+            const int x = cell * 8 * s;
             if (ch == ' ') continue;
             if (ch == '#') {
-                smallCursor(c, cell * 8, y, col);
+                smallCursor(c, x, y, col, s);
                 continue;
             }
             if (ch == '_') {
-                shade(c, cell * 8, y + 6, cell * 8 + 7, y + 8, col);
+                shade(c, x, y + 6 * s, x + 7 * s, y + 8 * s, col);
                 continue;
             }
             if (const char* rows = pixelsFor(kSmallPixels, 3, ch)) {
-                pixelGlyph(c, rows, cell * 8, y, col);
+                pixelGlyph(c, rows, x, y, col, s);
                 continue;
             }
             // Centred, the stems of 'C' and 'E' fall on the columns the euro
             // is copied from.
-            glyphInBox(c, ch, cell * 8, y, 8, 8, 7, 7, col, 1.6f);
+            glyphInBox(c, ch, x, y, 8 * s, 8 * s, float(7 * s), float(7 * s), col, s > 1 ? 1.2f : 1.6f);
         }
     };
     for (int colour = 1; colour <= 4; ++colour) fixedRow(colour, 8 * colour + 5);
     for (int colour = 5; colour <= 12; ++colour) fixedRow(colour, 8 * colour + 54);
 
     // Proportional rows: any other colour at 78, colour 1 at 86.
-    auto altRow = [&](int y, Band band) {
-        const Shader col = bandShader(band, float(y), 6);
+    auto altRow = [&](int row, Band band) {
+        const int y = row * s;
+        const Shader col = bandShader(band, float(y), float(6 * s));
         for (int cell = 0; cell < 74; ++cell)
-            pixelGlyph(c, kAltPixels[cell], cell * 8, y, col);
+            pixelGlyph(c, kAltPixels[cell], cell * 8 * s, y, col, s);
     };
     altRow(78, {0xD0E0F0, 0x90A8C8});
     altRow(86, {0xFFFFFF, 0xFFE8A0});
 
     // Big popup digits with a dark rim so they read over explosions.
-    Canvas big(c.w, 33);
-    const Shader gold = [](float, float py) {
-        return mix(hex(0xFFFFD0), hex(0xFF9A00), clamp01((py - 2) / 28));
+    Canvas big(c.w, 33 * s);
+    const float k = float(s);
+    const Shader gold = [k](float, float py) {
+        return mix(hex(0xFFFFD0), hex(0xFF9A00), clamp01((py / k - 2) / 28));
     };
     for (int d = 0; d <= 10; ++d)
-        glyphInBox(big, d == 10 ? '.' : '0' + d, kBigX[d] + 1, 0, kBigW[d] - 2, 33, 31, 29, gold, 1.2f);
-    outline(big, hex(0x301000), 0.35f);
-    blit(c, big, 0, 45);
+        glyphInBox(big, d == 10 ? '.' : '0' + d, (kBigX[d] + 1) * s, 0, (kBigW[d] - 2) * s, 33 * s, 31 * k, 29 * k,
+                   gold, 1.2f);
+    for (int i = 0; i < s; ++i) outline(big, hex(0x301000), 0.35f);
+    blit(c, big, 0, 45 * s);
     return c;
 }
 
@@ -368,6 +381,11 @@ Canvas endFontSheet() {
 void addSheet(PackEntries& pack, const char* name, const Canvas& c) { pack.push_back({name, encodeTga(c)}); }
 
 }  // namespace
+
+void addHdFonts(PackEntries& pack) {
+    addSheet(pack, "abcd_3.tga", mediumSheet(2));
+    addSheet(pack, "abcd_2.tga", smallSheet(2));
+}
 
 void addFonts(PackEntries& pack) {
     addSheet(pack, "abcd_3.tga", mediumSheet());

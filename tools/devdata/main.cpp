@@ -1,6 +1,7 @@
 // korvanth_devdata <install-folder>: writes the development install folder
 // (data/korvanth.pac, data/samples, data/music, data/wavepacks and the
-// stand-in site's online wave set in site/wavesets).
+// stand-in site's online wave set in site/wavesets), the HD pack and the two
+// fan editions' folders.
 #include "devdata.h"
 
 #include <cstdio>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     ok = DevData::writeVoices(data) && ok;
     ok = DevData::writeMusic(data) && ok;
     ok = DevData::writeManual(root) && ok;
+    ok = ok && DevData::writeHdPack(root) && DevData::writeFanEditions(root);
     if (!ok) return 1;
     std::printf("devdata: %zu pack entries in %s\n", pack.size(), root.c_str());
     return 0;

@@ -565,4 +565,37 @@ bool writeSamples(const std::string& dataDir) {
     return true;
 }
 
+// The HD edition's few loose sounds: the same effects at twice the rate, with
+// a short room around them, under data/hd/samples/.
+bool writeHdSamples(const std::string& dataDir) {
+    const std::string dir = dataDir + "/hd/samples";
+    if (!makeDirs(dir)) {
+        std::fprintf(stderr, "devdata: cannot create %s\n", dir.c_str());
+        return false;
+    }
+    for (const Effect& e : kEffects) {
+        const std::string name = e.name;
+        if (name != "tast" && name != "explo1" && name != "laser1" && name != "shot1") continue;
+        const Buffer base = e.make();
+        Buffer b(base.size() * 2 + size_t(R / 4), 0.0f);
+        for (size_t i = 0; i + 1 < base.size() * 2; ++i) {
+            const size_t k = i / 2;
+            const float next = k + 1 < base.size() ? base[k + 1] : 0.0f;
+            b[i] = (i & 1) ? 0.5f * (base[k] + next) : base[k];
+        }
+        for (int echo = 1; echo <= 3; ++echo) {
+            const size_t delay = size_t(2 * R) * size_t(echo) * 37 / 1000;
+            for (size_t i = b.size(); i-- > delay;) b[i] += b[i - delay] * 0.22f / float(echo);
+        }
+        normalize(b, 0.85);
+        trimTail(b, 1.0f / 4096);
+        fadeOut(b, 2 * R, 0.005);
+        if (!writeFile(dir + "/" + name + ".wav", wav16(b, 2 * R))) {
+            std::fprintf(stderr, "devdata: cannot write HD sample %s\n", e.name);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace DevData
