@@ -1,22 +1,646 @@
-// Stand-in duel: none ever runs, so every hook gives the local answer.
+// The duel's lockstep: the wire messages, the handshake, the start on both
+// devices, the per-frame exchange of inputs and the replicated queries.
 #include "online/net_duel.h"
+#include "online/net_duel_state.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "audio/mixer.h"
+#include "audio/music.h"
+#include "audio/sfx.h"
+#include "audio/voices.h"
+#include "flow/bonus_stage.h"
+#include "flow/game_phases.h"
+#include "flow/game_screen.h"
+#include "frontend/dialogs.h"
+#include "frontend/stars.h"
+#include "frontend/title_controller.h"
+#include "online/duel_check.h"
+#include "platform/legacy_key.h"
+#include "platform/platform.h"
+#include "play/effects.h"
+#include "play/flares.h"
+#include "records/hiscore.h"
+#include "resources/random.h"
+#include "resources/settings.h"
 
 namespace NetDuel {
 
+int gStage = Stage::Idle;
+bool gGuest = false;
+bool gStartPending = false;
+Input gLocal[kRing];
+Input gRemote[kRing];
+Input gNow;
+Input gGuestMouse;
+bool gGuestClicks = false;
+uint32_t gFrame = 0;
+int gDelay = kDefaultDelay;
+uint32_t gBase = 0;
+uint64_t gClockNs = 0;
+uint32_t gOffset = 0;
+uint32_t gStartRandom[5];
+int gPings = 0;
+uint32_t gPingSent = 0;
+uint32_t gPingBest = kNoPing;
+uint32_t gPendingRandom[5];
+uint32_t gPendingBase = 0;
+int gPendingDelay = kDefaultDelay;
+bool gPendingStart = false;
+std::vector<uint8_t> gStartMessage;
+std::vector<uint8_t> gOwnSettings;
+bool gWaitShown = false;
+bool gChatShown = false;
+int gPausedFrames = 0;
+bool gChatPlayOn = false;
+std::string gDetail;
+
+namespace {
+
+// The link states the lockstep acts on.
+constexpr int kLinkLost = 4;
+constexpr int kLinkFailed = 5;
+
+constexpr const char* kLeftText = "THE OTHER PLAYER LEFT THE DUEL";
+constexpr const char* kNoStartText = "THE DUEL COULD NOT START";
+constexpr const char* kVersionText = "THE OTHER DEVICE RUNS ANOTHER VERSION - UPDATE IT OR RELOAD THE PAGE";
+constexpr const char* kGoneText = "THE OTHER PLAYER DID NOT COME BACK - THE DUEL WAS STOPPED";
+
+// The eight bindings the guest sends as buttons, in bit order.
+constexpr uint32_t kBindings[] = {Settings::keyLeft, Settings::keyRight, Settings::keyUp, Settings::keyDown,
+                                  Settings::keyFire, Settings::keyRocket, Settings::keyPause,
+                                  Settings::keyProfile};
+// The four fixed keys, from bit 0x100 on.
+constexpr int kFixedKeys[] = {LegacyKey::Escape, LegacyKey::Space, LegacyKey::Return, LegacyKey::P};
+constexpr int kPlayOnKey = LegacyKey::P;
+
+// Until the transport is wired in, no link: nothing is sent or received.
+bool noSend(const uint8_t*, int) { return false; }
+int noReceive(uint8_t*, int) { return 0; }
+int noState() { return 0; }
+void noWait(int) { }
+void noListen(bool) { }
+void noBytes(const uint8_t*, int) { }
+bool noTyping() { return false; }
+void noChat(bool) { }
+
+constexpr LinkCalls kLinkDefaults = {noSend, noReceive, noState, noWait, noListen,
+                                     noBytes, noBytes, noTyping, noTyping, noChat};
+
+uint32_t sdlTicks() { return (uint32_t)SDL_GetTicks(); }
+uint64_t sdlTicksNs() { return SDL_GetTicksNS(); }
+void sdlDelay(uint32_t ms) { SDL_Delay(ms); }
+void pumpAndPresent() {
+    Platform::processEvents();
+    Platform::presentOverlay();
+}
+
+constexpr ClockCalls kClockDefaults = {sdlTicks, sdlTicksNs, sdlDelay, pumpAndPresent};
+
+LinkCalls gLink = kLinkDefaults;
+ClockCalls gClock = kClockDefaults;
+
+std::vector<uint8_t> gBuffer;   // the receive buffer, made on first use
+
+template <typename T>
+void fill(T& member, T fallback) {
+    if (!member) member = fallback;
+}
+
+void sendBytes(const std::vector<uint8_t>& bytes) { gLink.send(bytes.data(), (int)bytes.size()); }
+
+void sendKind(uint8_t kind) {
+    const uint8_t byte = kind;
+    gLink.send(&byte, 1);
+}
+
+void sendHello() {
+    std::vector<uint8_t> m;
+    Writer out(m);
+    out.u8(MessageKind::Hello);
+    out.u16(kVersionLength);
+    out.bytes(kVersion, kVersionLength);
+    sendBytes(m);
+}
+
+void sendPing() {
+    gPingSent = gClock.ticks();
+    sendKind(MessageKind::Ping);
+}
+
+int16_t clampX(int x) { return (int16_t)std::clamp(x, 0, kScreenW - 1); }
+int16_t clampY(int y) { return (int16_t)std::clamp(y, 0, kScreenH - 1); }
+
+bool keyBit(const Input& in, int k) { return (in.keys[k / 8] >> (k % 8)) & 1; }
+
+// The common start of both devices.
+void commonStart(const uint32_t seeds[5], uint32_t base, int delay) {
+    std::memcpy(gStartRandom, seeds, sizeof gStartRandom);
+    resetChecks();
+    gBase = base;
+    gDelay = delay;
+    gClockNs = 0;
+    gFrame = 0;
+    std::memset(gLocal, 0, sizeof gLocal);
+    std::memset(gRemote, 0, sizeof gRemote);
+    // The previous duel's last frame must not answer a query of this one.
+    gNow = Input{};
+    gGuestMouse = Input{};
+    gGuestClicks = false;
+    gStage = Stage::Running;
+    gStartPending = true;
+    forgetMenuDialog();
+    gLink.listen(false);
+}
+
+// The host's Start, after the fifth Pong.
+void sendStart() {
+    LogOutForDuel();
+    uint32_t seeds[5];
+    for (uint32_t& seed : seeds) {
+        const uint32_t draw = RandomNext();
+        seed = draw ^ (uint32_t)gClock.ticksNs();
+    }
+    const int delay = delayFor(gPingBest);
+    const uint32_t base = (uint32_t)Platform::getMilliseconds();
+    const std::vector<uint8_t> hall = Hiscore::packed();
+
+    std::vector<uint8_t> m;
+    Writer out(m);
+    out.u8(MessageKind::Start);
+    for (uint32_t seed : seeds) out.u32(seed);
+    out.u32(base);
+    out.u8((uint8_t)delay);
+    out.u32(Settings::kSize);
+    out.bytes(Settings::raw(), Settings::kSize);
+    out.u32((uint32_t)hall.size());
+    out.bytes(hall.data(), hall.size());
+    sendBytes(m);
+
+    gStartMessage = std::move(m);
+    std::memcpy(gPendingRandom, seeds, sizeof gPendingRandom);
+    gPendingBase = base;
+    gPendingDelay = delay;
+    gPendingStart = true;
+}
+
+void onHello(Reader& in) {
+    const uint16_t count = in.u16();
+    std::string text;
+    if (in.ok() && in.remaining() >= count) {
+        text.resize(count);
+        in.bytes(text.data(), count);
+    }
+    if (text != kVersion) {
+        finish(kVersionText, false);
+        return;
+    }
+    if (!gGuest) sendPing();
+}
+
+// Pongs count only on the host during the handshake; after the fifth the
+// Start goes out and no further Ping, so a peer that repeats itself cannot
+// keep the two devices pinging or make the host send a second Start.
+void onPong() {
+    if (gGuest || gStage != Stage::Handshake || gPings >= 5) return;
+    const uint32_t trip = gClock.ticks() - gPingSent;
+    gPingBest = std::min(gPingBest, trip);
+    if (++gPings == 5) sendStart();
+    else sendPing();
+}
+
+void onAccept() {
+    if (gGuest || gStage != Stage::Handshake || !gPendingStart) return;
+    commonStart(gPendingRandom, gPendingBase, gPendingDelay);
+    recordStart();
+}
+
+void onFrameInput(Reader& in) {
+    const uint32_t frame = in.u32();
+    Input input{};
+    // The other role's form: the guest reads the host's.
+    if (!readInput(in, gGuest, input) || gStage != Stage::Running) return;
+    if (frame <= gFrame || frame - gFrame >= (uint32_t)kRing) return;
+    input.present = 1;
+    gRemote[frame & (kRing - 1)] = input;
+}
+
+void onQuit(Reader& in) {
+    const bool normal = in.u8() == 1;
+    if (normal) finish(nullptr, false);
+    else if (gStage == Stage::Handshake || gStage == Stage::Running) finish(kLeftText, false);
+    else finish(nullptr, false);
+}
+
+void handle(const uint8_t* m, int n) {
+    Reader in(m + 1, (size_t)n - 1);
+    switch (m[0]) {
+        case MessageKind::Hello: onHello(in); break;
+        case MessageKind::Ping: sendKind(MessageKind::Pong); break;
+        case MessageKind::Pong: onPong(); break;
+        case MessageKind::Start:
+            if (gGuest && gStage == Stage::Handshake) receiveStart(in);
+            break;
+        case MessageKind::Accept: onAccept(); break;
+        case MessageKind::FrameInput: onFrameInput(in); break;
+        case MessageKind::Check: receiveCheck(in); break;
+        case MessageKind::Quit: onQuit(in); break;
+        default: break;   // a kind of a later version
+    }
+}
+
+// The bits of the guest's buttons from its own keyboard: the player-one
+// entry of each binding of the block in use.
+uint16_t guestButtons() {
+    uint16_t bits = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int key = Settings::getInt(kBindings[i]);
+        bool down = key == kPlayOnKey && gChatPlayOn;
+        if (!(key == LegacyKey::Escape && gChatShown)) down = down || Platform::localKeyDown(key);
+        if (down) bits |= uint16_t(1u << i);
+    }
+    if (Platform::localKeyDown(LegacyKey::Escape) && !gChatShown) bits |= GuestButton::Escape;
+    if (Platform::localKeyDown(LegacyKey::Space)) bits |= GuestButton::Space;
+    if (Platform::localKeyDown(LegacyKey::Return)) bits |= GuestButton::Return;
+    if (Platform::localKeyDown(kPlayOnKey) || gChatPlayOn) bits |= GuestButton::PlayOn;
+    return bits;
+}
+
+Input sample() {
+    Input s{};
+    s.present = 1;
+    if (gLink.typing()) return s;
+    gChatPlayOn = gLink.takePlayOn();
+    if (!gGuest) {
+        for (int k = 0; k < 100; ++k) {
+            bool down = k == kPlayOnKey && gChatPlayOn;
+            if (!(k == LegacyKey::Escape && gChatShown)) down = down || Platform::localKeyDown(k);
+            if (down) s.keys[k / 8] |= uint8_t(1u << (k % 8));
+        }
+    }
+    int x = 0, y = 0;
+    Platform::localMousePosition(x, y);
+    s.mouseX = clampX(x);
+    s.mouseY = clampY(y);
+    s.mouseButtons = uint8_t((Platform::localMouseLeftDown() ? 1 : 0) + (Platform::localMouseRightDown() ? 2 : 0));
+    if (gGuest) {
+        s.buttons = guestButtons();
+    } else {
+        const float wheel = std::clamp(Platform::localTakeWheel(), -100.0f, 100.0f);
+        s.wheel = (int8_t)std::trunc(wheel);
+    }
+    if (gChatShown) s.mouseButtons = 0;
+    return s;
+}
+
+void sendFrameInput(uint32_t frame, const Input& in) {
+    std::vector<uint8_t> m;
+    Writer out(m);
+    out.u8(MessageKind::FrameInput);
+    out.u32(frame);
+    writeInput(out, in, !gGuest);
+    sendBytes(m);
+}
+
+// Step 8 of the boundary: false when the duel ended while it waited.
+bool waitForRemote(uint32_t e, Input& remote) {
+    const uint32_t start = gClock.ticks();
+    for (;;) {
+        poll();
+        if (gStage != Stage::Running) return false;
+        Input& slot = gRemote[e & (kRing - 1)];
+        if (slot.present) {
+            showWait(-1);
+            remote = slot;
+            slot.present = 0;
+            return true;
+        }
+        const int link = gLink.state();
+        if (link == kLinkLost || link == kLinkFailed) {
+            finish(kLeftText, false);
+            return false;
+        }
+        const uint32_t elapsed = gClock.ticks() - start;
+        if (elapsed >= (uint32_t)kWaitLimitMs) {
+            finish(kGoneText, false);
+            return false;
+        }
+        if (elapsed >= (uint32_t)kWaitOverlayMs) showWait((int)((30999 - elapsed) / 1000));
+        gClock.delay(1);
+        if (gWaitShown && (gClock.ticks() - start) % 50 == 0) gClock.pumpOverlay();
+    }
+}
+
+bool guestMouseDrives() {
+    if (gGuestClicks) return true;
+    return Game::phase == Game::Phase::MemoryStation && Game::mode == Game::Mode::Together &&
+           Specials::memoryPlayer == 1;
+}
+
+const Input& mouseInput() { return guestMouseDrives() ? gGuestMouse : gNow; }
+
+void showChat() {
+    if (Game::phase == Game::Phase::Paused && !DialogIsOpen()) ++gPausedFrames;
+    else gPausedFrames = 0;
+    const bool shown = gPausedFrames >= 10;
+    if (shown == gChatShown) return;
+    gChatShown = shown;
+    gLink.chat(gChatShown);
+}
+
+}  // namespace
+
+void setLinkCalls(const LinkCalls* replacement) {
+    gLink = replacement ? *replacement : kLinkDefaults;
+    fill(gLink.send, kLinkDefaults.send);
+    fill(gLink.receive, kLinkDefaults.receive);
+    fill(gLink.state, kLinkDefaults.state);
+    fill(gLink.wait, kLinkDefaults.wait);
+    fill(gLink.listen, kLinkDefaults.listen);
+    fill(gLink.record, kLinkDefaults.record);
+    fill(gLink.diag, kLinkDefaults.diag);
+    fill(gLink.typing, kLinkDefaults.typing);
+    fill(gLink.takePlayOn, kLinkDefaults.takePlayOn);
+    fill(gLink.chat, kLinkDefaults.chat);
+}
+
+void setClockCalls(const ClockCalls* replacement) {
+    gClock = replacement ? *replacement : kClockDefaults;
+    fill(gClock.ticks, kClockDefaults.ticks);
+    fill(gClock.ticksNs, kClockDefaults.ticksNs);
+    fill(gClock.delay, kClockDefaults.delay);
+    fill(gClock.pumpOverlay, kClockDefaults.pumpOverlay);
+}
+
+const LinkCalls& link() { return gLink; }
+const ClockCalls& clock() { return gClock; }
+
+int delayFor(uint32_t best) {
+    if (best == kNoPing) return kDefaultDelay;
+    const int32_t product = (int32_t)(best * 60u);
+    return 3 + std::min(12, std::max(0, product / 2000));
+}
+
+void writeInput(Writer& out, const Input& in, bool host) {
+    if (host) {
+        out.bytes(in.keys, sizeof in.keys);
+        out.i16(in.mouseX);
+        out.i16(in.mouseY);
+        out.u8(in.mouseButtons);
+        out.i8(in.wheel);
+    } else {
+        out.u16(in.buttons);
+        out.i16(in.mouseX);
+        out.i16(in.mouseY);
+        out.u8(in.mouseButtons);
+    }
+}
+
+// A peer's position is clamped like a sampled one, so a dialog or the
+// memory station never sees a point off the screen.
+bool readInput(Reader& in, bool host, Input& out) {
+    out = Input{};
+    if (host) {
+        in.bytes(out.keys, sizeof out.keys);
+    } else {
+        out.buttons = in.u16();
+    }
+    out.mouseX = clampX(in.i16());
+    out.mouseY = clampY(in.i16());
+    out.mouseButtons = in.u8();
+    if (host) out.wheel = in.i8();
+    return in.ok();
+}
+
+void poll() {
+    if (gBuffer.empty()) gBuffer.resize(kMaxMessage);
+    for (int taken = 0; taken < kMessagesPerPoll; ++taken) {
+        const int n = gLink.receive(gBuffer.data(), kMaxMessage);
+        if (n == 0) return;
+        if (n < 0) continue;   // too long for the buffer: lost
+        handle(gBuffer.data(), std::min(n, kMaxMessage));
+        if (gStage == Stage::Idle) return;
+    }
+}
+
+void receiveStart(Reader& in) {
+    uint32_t seeds[5];
+    for (uint32_t& seed : seeds) seed = in.u32();
+    const uint32_t base = in.u32();
+    const int delay = in.u8();
+    const uint32_t settingsSize = in.u32();
+    uint8_t block[Settings::kSize];
+    bool good = in.ok() && settingsSize == (uint32_t)Settings::kSize && in.bytes(block, sizeof block);
+    const uint32_t hallSize = in.u32();
+    good = good && in.ok() && in.remaining() >= hallSize;
+    // Checked before anything is installed: the host's values index the
+    // guest's tables, and a block out of range keeps the guest's own. The
+    // delay is one the host can choose.
+    good = good && delay >= 3 && delay <= 15 && Settings::countOutOfRange(block, "network duel") == 0;
+    if (!good) {
+        finish(kNoStartText, false);
+        return;
+    }
+    std::vector<uint8_t> image(hallSize);
+    in.bytes(image.data(), hallSize);
+
+    LogOutForDuel();
+    gOwnSettings.assign(Settings::raw(), Settings::raw() + Settings::kSize);
+    std::memcpy(Settings::raw(), block, Settings::kSize);
+    Settings::frozen = true;
+    Hiscore::frozen = true;
+    if (!Hiscore::unpack(image.data(), image.size())) {
+        finish(kNoStartText, false);
+        return;
+    }
+    applySettings();
+    sendKind(MessageKind::Accept);
+    commonStart(seeds, base, delay);
+}
+
+void showWait(int seconds) {
+    if (seconds >= 0) {
+        if (!gWaitShown) Audio::pauseAll();
+        gWaitShown = true;
+        gLink.wait(seconds);
+        return;
+    }
+    if (!gWaitShown) return;
+    gWaitShown = false;
+    gLink.wait(-1);
+    Audio::resumeAll();
+}
+
+void beginHandshake() {
+    gStage = Stage::Handshake;
+    gPings = 0;
+    gPingBest = kNoPing;
+    gPendingStart = false;
+    sendHello();
+}
+
+void sendQuit(bool normal) {
+    const uint8_t m[2] = {MessageKind::Quit, uint8_t(normal ? 1 : 0)};
+    gLink.send(m, 2);
+}
+
+void applySettings() {
+    Effects::UpdateSparksMin();
+    SelectStarsAfterToggle();
+    SetSoundVolume(Settings::getInt(Settings::effectVolume));
+    SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
+    ApplyMusicVolume();
+    ApplyBorderColour();
+    Voices::load();
+}
+
 bool available() { return true; }
-bool active() { return false; }
-bool guest() { return false; }
-bool startPending() { return false; }
-bool keyDown(int key) { (void)key; return false; }
-bool mouseLeftDown() { return false; }
-bool mouseRightDown() { return false; }
-void mousePosition(int& x, int& y) { (void)x; (void)y; }
-int takeWheel() { return 0; }
-uint32_t now() { return 0; }
-uint32_t clockOffset() { return 0; }
-void frameBoundary() { }
+bool active() { return gStage == Stage::Running; }
+bool guest() { return active() && gGuest; }
+
+bool startPending() {
+    if (!gStartPending) return false;
+    gStartPending = false;
+    RandomSetState(gStartRandom);
+    RandomTraceHook = traceRandom;
+    Effects::UpdateSparksMin();
+    SelectStarsAfterToggle();
+    Gameplay::initTables();
+    InitStarTables();
+    InitStarDrift();
+    ClearFlares();
+    ClearEffects(true);
+    ClearDebris();
+    Voices::clearQueue();
+    Gameplay::demo = false;
+    Gameplay::showDemo = false;
+    Game::savedMode = -1;
+    return true;
+}
+
+void frameBoundary() {
+    if (gStage != Stage::Running) return;
+    poll();
+    if (gStage != Stage::Running) return;
+    if (gFrame != 0 && Game::phase == Game::Phase::Title && !gStartPending) {
+        finish(nullptr, true);
+        return;
+    }
+    uint32_t e = 1;
+    if (gFrame != 0) {
+        gClockNs += Platform::frameNs();
+        e = gFrame + 1;
+    }
+    if (gStartPending) e = 0;
+
+    const Input mine = sample();
+    gLocal[(e + gDelay) & (kRing - 1)] = mine;
+    sendFrameInput(e + gDelay, mine);
+
+    if (e != 0 && e % 30 == 0) {
+        checkStep(e);
+        if (gStage != Stage::Running) return;
+    }
+    Input local{}, remote{};
+    if (e >= (uint32_t)gDelay) {
+        if (!waitForRemote(e, remote)) return;
+        local = gLocal[e & (kRing - 1)];
+    }
+    const Input& host = gGuest ? remote : local;
+    const Input& guestIn = gGuest ? local : remote;
+    gNow = host;
+    gNow.buttons = guestIn.buttons;
+    gGuestMouse = guestIn;
+
+    if (DialogIsOpen() && (gNow.mouseButtons & 3) == 0) {
+        if (guestIn.mouseButtons & 3) gGuestClicks = true;
+    } else {
+        gGuestClicks = false;
+    }
+    gFrame = e;
+    showChat();
+    if (!gGuest) {
+        recordFrame(host, guestIn);
+        recordFlush();
+    }
+}
+
 bool catchingUp() { return false; }
-bool chatOpen() { return false; }
-bool chatCursor(int& x, int& y) { (void)x; (void)y; return false; }
+bool chatOpen() { return gChatShown; }
+
+bool chatCursor(int& x, int& y) {
+    if (!gChatShown) return false;
+    Platform::localMousePosition(x, y);
+    return true;
+}
+
+bool keyDown(int k) {
+    if (k >= 0 && k < 100 && keyBit(gNow, k)) return true;
+    const uint16_t bits = gNow.buttons;
+    if (bits == 0) return false;
+    for (int i = 0; i < 8; ++i)
+        if ((bits & (1u << i)) && k == Settings::getInt(kBindings[i] + 4)) return true;
+    for (int i = 0; i < 4; ++i)
+        if ((bits & (0x100u << i)) && k == kFixedKeys[i]) return true;
+    return false;
+}
+
+bool mouseLeftDown() { return (mouseInput().mouseButtons & 1) != 0; }
+bool mouseRightDown() { return (mouseInput().mouseButtons & 2) != 0; }
+
+void mousePosition(int& x, int& y) {
+    const Input& in = mouseInput();
+    x = in.mouseX;
+    y = in.mouseY;
+}
+
+float takeWheel() {
+    const float wheel = (float)gNow.wheel;
+    gNow.wheel = 0;
+    return wheel;
+}
+
+uint32_t now() { return gBase + (uint32_t)(gClockNs / 1000000u); }
+uint32_t clockOffset() { return gOffset; }
+
+void reset() {
+    gStage = Stage::Idle;
+    gGuest = false;
+    gStartPending = false;
+    std::memset(gLocal, 0, sizeof gLocal);
+    std::memset(gRemote, 0, sizeof gRemote);
+    gNow = Input{};
+    gGuestMouse = Input{};
+    gGuestClicks = false;
+    gFrame = 0;
+    gDelay = kDefaultDelay;
+    gBase = 0;
+    gClockNs = 0;
+    gOffset = 0;
+    std::memset(gStartRandom, 0, sizeof gStartRandom);
+    gPings = 0;
+    gPingSent = 0;
+    gPingBest = kNoPing;
+    std::memset(gPendingRandom, 0, sizeof gPendingRandom);
+    gPendingBase = 0;
+    gPendingDelay = kDefaultDelay;
+    gPendingStart = false;
+    gStartMessage.clear();
+    gOwnSettings.clear();
+    gWaitShown = false;
+    gChatShown = false;
+    gPausedFrames = 0;
+    gChatPlayOn = false;
+    gDetail.clear();
+    resetChecks();
+    clearTrace();
+    resetRecord();
+    setLinkCalls(nullptr);
+    setClockCalls(nullptr);
+}
 
 }  // namespace NetDuel

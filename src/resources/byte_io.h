@@ -111,6 +111,35 @@ private:
     bool failed_ = false;
 };
 
+// Appends to a byte vector it does not own, for messages and records whose
+// length is only known once they are written; it never runs out of room.
+class ByteAppender {
+public:
+    explicit ByteAppender(std::vector<uint8_t>& out) : out_(out) {}
+
+    void bytes(const void* src, size_t n) {
+        const uint8_t* p = static_cast<const uint8_t*>(src);
+        if (n) out_.insert(out_.end(), p, p + n);
+    }
+    void u8(uint8_t v) { out_.push_back(v); }
+    void i8(int8_t v) { u8(uint8_t(v)); }
+    void u16(uint16_t v) {
+        uint8_t b[2];
+        ByteIO::storeU16(b, v);
+        bytes(b, 2);
+    }
+    void i16(int16_t v) { u16(uint16_t(v)); }
+    void u32(uint32_t v) {
+        uint8_t b[4];
+        ByteIO::storeU32(b, v);
+        bytes(b, 4);
+    }
+    size_t size() const { return out_.size(); }
+
+private:
+    std::vector<uint8_t>& out_;
+};
+
 // The same bounded reads from an open stream, fetched in large pieces: a pack
 // directory of thousands of entries would otherwise cost a system call per
 // field.

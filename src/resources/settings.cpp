@@ -321,21 +321,45 @@ Ranges checkRanges() {
     return r;
 }
 
-int resetOutOfRange(uint8_t* block, const char* source) {
-    int reset = 0;
+namespace {
+
+// Calls out(range, slot, value) for every field slot of `block` whose value
+// lies outside its range; answers how many there were.
+template <typename Out>
+int eachOutOfRange(const uint8_t* block, Out out) {
+    int count = 0;
     for (const FieldRange& r : kRanges) {
         for (int slot = 0; slot < r.slots; ++slot) {
-            const uint32_t key = r.key + 4 * slot;
-            const double value = valueAt(block, key, r.width);
+            const double value = valueAt(block, r.key + 4 * slot, r.width);
             if (holdsRange(value, r)) continue;
-            const double fallback = defaultOf(key);
-            storeValue(block, key, r.width, fallback);
-            SDL_Log("%s: settings field %s%s out of range (%.9g), default %g taken", source, r.name,
-                    r.slots > 1 ? (slot == 0 ? " of player one" : " of player two") : "", value, fallback);
-            ++reset;
+            out(r, slot, value);
+            ++count;
         }
     }
-    return reset;
+    return count;
+}
+
+const char* slotName(const FieldRange& r, int slot) {
+    if (r.slots < 2) return "";
+    return slot == 0 ? " of player one" : " of player two";
+}
+
+}  // namespace
+
+int resetOutOfRange(uint8_t* block, const char* source) {
+    return eachOutOfRange(block, [&](const FieldRange& r, int slot, double value) {
+        const uint32_t key = r.key + 4 * slot;
+        const double fallback = defaultOf(key);
+        storeValue(block, key, r.width, fallback);
+        SDL_Log("%s: settings field %s%s out of range (%.9g), default %g taken", source, r.name,
+                slotName(r, slot), value, fallback);
+    });
+}
+
+int countOutOfRange(const uint8_t* block, const char* source) {
+    return eachOutOfRange(block, [&](const FieldRange& r, int slot, double value) {
+        SDL_Log("%s: settings field %s%s out of range (%.9g)", source, r.name, slotName(r, slot), value);
+    });
 }
 
 }  // namespace Settings

@@ -119,6 +119,10 @@ Ranges checkRanges();
 // range and fields without a range are left as they are. Returns how many
 // fields were reset (a row's slot counts as one field).
 int resetOutOfRange(uint8_t* block, const char* source);
+// The same check without changing anything: how many fields of `block` lie
+// outside their ranges, each with one log line. A block from another device
+// is refused whole when any does.
+int countOutOfRange(const uint8_t* block, const char* source);
 
 std::string baseDataDir();           // ends in '/', created on first use
 // KORVANTH_DATA's value, or null when it is unset or empty (an empty value

@@ -40,6 +40,7 @@
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
+#include "online/net_duel_state.h"
 #include "online/online_hof.h"
 #include "platform/input_script.h"
 #include "platform/screenshot.h"
@@ -319,6 +320,7 @@ void resetComponents() {
     Edition::reset();
     WavePack::reset();
     OnlineHof::reset();
+    NetDuel::reset();
 }
 
 }  // namespace

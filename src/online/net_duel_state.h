@@ -1,0 +1,138 @@
+#pragma once
+// The duel's state that the lockstep, the state checks and the duel menus
+// share, and the operations they call on each other. Game thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "online/net_duel.h"
+#include "resources/byte_io.h"
+
+namespace NetDuel {
+
+using Writer = ByteAppender;   // builds one message
+using Reader = ByteReader;     // reads one; a read past the end marks it bad for good
+
+inline constexpr char kVersion[] = "1.35-1";
+inline constexpr int kVersionLength = 6;
+inline constexpr int kRing = 256;                  // frames held by each input ring
+inline constexpr uint32_t kNoPing = 0xFFFFFFFFu;   // no round trip measured yet
+inline constexpr int kDefaultDelay = 4;
+inline constexpr int kMaxMessage = 1 << 20;        // the receive buffer
+inline constexpr int kMessagesPerPoll = 64;
+inline constexpr int kWaitLimitMs = 30000;
+inline constexpr int kWaitOverlayMs = 300;
+inline constexpr int kScreenW = 800;
+inline constexpr int kScreenH = 600;
+
+// Message lengths and the offsets of the Start message's fields.
+inline constexpr int kHelloSize = 9;
+inline constexpr int kHostInputSize = 24;
+inline constexpr int kGuestInputSize = 12;
+inline constexpr int kCheckSize = 37;
+inline constexpr int kStartSeeds = 1;
+inline constexpr int kStartBase = 21;
+inline constexpr int kStartDelay = 25;
+inline constexpr int kStartSettingsSize = 26;
+inline constexpr int kStartSettings = 30;
+inline constexpr int kStartHallSize = 1622;
+inline constexpr int kStartHall = 1626;
+
+// One device's input for one frame.
+struct Input {
+    uint8_t present;        // 1: sampled or received
+    uint16_t buttons;       // the guest's GuestButton bits; 0 from the host
+    uint8_t keys[13];       // the host's LegacyKey bitmap; 0 from the guest
+    int16_t mouseX, mouseY;
+    uint8_t mouseButtons;   // bit 0 left, bit 1 right
+    int8_t wheel;           // the host's, -100..100
+};
+
+extern int gStage;
+extern bool gGuest;
+extern bool gStartPending;
+
+extern Input gLocal[kRing];    // this device's inputs, by frame AND 255
+extern Input gRemote[kRing];   // the other device's
+extern Input gNow;             // host keys and mouse with the guest's buttons
+extern Input gGuestMouse;      // the guest's record of the frame
+extern bool gGuestClicks;      // the guest's mouse drives the game's mouse
+extern uint32_t gFrame;        // the frame being played, 0 before the first
+extern int gDelay;             // input delay in frames
+
+extern uint32_t gBase;         // the host's clock at its Start, ms
+extern uint64_t gClockNs;      // frame periods played in the duel so far
+extern uint32_t gOffset;       // added to the local ticks after a duel
+extern uint32_t gStartRandom[5];
+
+// The host's handshake.
+extern int gPings;
+extern uint32_t gPingSent;
+extern uint32_t gPingBest;
+extern uint32_t gPendingRandom[5];
+extern uint32_t gPendingBase;
+extern int gPendingDelay;
+extern bool gPendingStart;                  // a Start went out; Accept may come
+extern std::vector<uint8_t> gStartMessage;  // the Start as sent, kind byte included
+
+extern std::vector<uint8_t> gOwnSettings;   // the guest's own block while a duel runs
+
+extern bool gWaitShown;     // the waiting overlay is up and audio paused
+extern bool gChatShown;
+extern int gPausedFrames;
+extern bool gChatPlayOn;
+
+extern std::string gDetail;  // the second line of the end message
+
+// Drains the link: at most 64 messages per call.
+void poll();
+// The guest's side of Start; the reader stands after the kind byte.
+void receiveStart(Reader& in);
+// seconds >= 0 shows the waiting overlay with them, -1 hides it.
+void showWait(int seconds);
+// The link opened: stage Handshake, the ping count reset, Hello out.
+void beginHandshake();
+void sendQuit(bool normal);
+// The host's input delay for the best round trip (kNoPing: none measured).
+int delayFor(uint32_t bestRoundTripMs);
+
+// Message forms (tests and the fuzz target build and read them too).
+void writeInput(Writer& out, const Input& in, bool host);
+bool readInput(Reader& in, bool host, Input& out);   // false when short
+
+// Of the duel menus: ends a duel in any stage (null message: no end
+// dialog; normal goes into the Quit), and forgets the menu's dialog when a
+// duel starts.
+void finish(const char* message, bool normal);
+void forgetMenuDialog();
+
+// What the lockstep calls of the transport, the chat and the machine; tests
+// put a scripted peer and a stepped clock in place. Null members keep the
+// defaults.
+struct LinkCalls {
+    bool (*send)(const uint8_t* data, int len);
+    int (*receive)(uint8_t* dst, int capacity);
+    int (*state)();
+    void (*wait)(int seconds);
+    void (*listen)(bool on);
+    void (*record)(const uint8_t* data, int len);
+    void (*diag)(const uint8_t* data, int len);
+    bool (*typing)();
+    bool (*takePlayOn)();
+    void (*chat)(bool shown);
+};
+struct ClockCalls {
+    uint32_t (*ticks)();       // ms
+    uint64_t (*ticksNs)();
+    void (*delay)(uint32_t ms);
+    void (*pumpOverlay)();     // events and the overlay while waiting
+};
+void setLinkCalls(const LinkCalls* replacement);    // nullptr restores the defaults
+void setClockCalls(const ClockCalls* replacement);
+const LinkCalls& link();
+const ClockCalls& clock();
+
+// Back to the program-start state (tests).
+void reset();
+
+}  // namespace NetDuel

@@ -1,0 +1,873 @@
+// The duel's lockstep against a scripted other device: the message forms,
+// the handshake and the start on both devices, the input delay, the
+// replicated queries, the wait for a late device and the ends of a duel.
+#include "online/net_duel.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "flow/bonus_stage.h"
+#include "flow/game_phases.h"
+#include "online/duel_peer.h"
+#include "platform/input_script.h"
+#include "platform/legacy_key.h"
+#include "platform/platform.h"
+#include "resources/random.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using namespace DuelPeer;
+using NetDuel::Input;
+namespace Kind = NetDuel::MessageKind;
+namespace Stage = NetDuel::Stage;
+
+constexpr const char* kLeft = "THE OTHER PLAYER LEFT THE DUEL";
+constexpr const char* kNoStart = "THE DUEL COULD NOT START";
+constexpr const char* kGone = "THE OTHER PLAYER DID NOT COME BACK - THE DUEL WAS STOPPED";
+constexpr const char* kVersion = "THE OTHER DEVICE RUNS ANOTHER VERSION - UPDATE IT OR RELOAD THE PAGE";
+
+// The scripted input of this machine for the frames the tests run in (the
+// frame counter stays 0).
+void holdKeys(const std::vector<int>& keys) {
+    std::string text;
+    for (int k : keys) text += (text.empty() ? "0:" : ",0:") + std::to_string(k);
+    setenv("KORVANTH_KEYS", text.c_str(), 1);
+    InputScript::reloadFromEnvironment();
+}
+
+void placeMouse(int x, int y, bool left = false) {
+    const std::string text = "0:" + std::to_string(x) + ":" + std::to_string(y) + (left ? ":1" : "");
+    setenv("KORVANTH_MOUSE", text.c_str(), 1);
+    InputScript::reloadFromEnvironment();
+}
+
+class NetDuelTest : public DuelTest {
+protected:
+    void SetUp() override {
+        DuelTest::SetUp();
+        Game::phase = Game::Phase::Playing;
+        holdKeys({});
+        placeMouse(0, 0);
+    }
+    TestSupport::LogCapture log;   // the voice loader's misses stay out of the output
+};
+
+Input hostInput(int seed) {
+    Input in{};
+    for (int i = 0; i < 13; ++i) in.keys[i] = uint8_t(seed * 7 + i);
+    in.keys[12] &= 0x0F;   // keys 96..99 only
+    in.mouseX = int16_t(100 + seed);
+    in.mouseY = int16_t(200 + seed);
+    in.mouseButtons = uint8_t(seed & 3);
+    in.wheel = int8_t(-seed);
+    return in;
+}
+
+Input guestInput(int seed) {
+    Input in{};
+    in.buttons = uint16_t(0x0FFF & (seed * 37));
+    in.mouseX = int16_t(300 + seed);
+    in.mouseY = int16_t(400 + seed);
+    in.mouseButtons = uint8_t((seed + 1) & 3);
+    return in;
+}
+
+bool sameInput(const Input& a, const Input& b) {
+    return a.buttons == b.buttons && std::memcmp(a.keys, b.keys, 13) == 0 && a.mouseX == b.mouseX &&
+           a.mouseY == b.mouseY && a.mouseButtons == b.mouseButtons && a.wheel == b.wheel;
+}
+
+// ---------------------------------------------------------------- codec ---
+
+TEST_F(NetDuelTest, InputFormsKeepTheirLayoutAndComeBackWhole) {
+    struct Case {
+        bool host;
+        Input in;
+        size_t length;
+        int mouseXAt, mouseYAt, buttonsAt;
+    };
+    const Case cases[] = {
+        {true, hostInput(3), NetDuel::kHostInputSize, 18, 20, 22},
+        {false, guestInput(5), NetDuel::kGuestInputSize, 7, 9, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host ? "host" : "guest");
+        const Bytes m = inputMessage(0x01020304, c.in, c.host);
+        ASSERT_EQ(m.size(), c.length);
+        EXPECT_EQ(m[0], 'I');
+        EXPECT_EQ(ByteIO::loadU32(m.data() + 1), 0x01020304u);
+        EXPECT_EQ((int16_t)ByteIO::loadU16(m.data() + c.mouseXAt), c.in.mouseX);
+        EXPECT_EQ((int16_t)ByteIO::loadU16(m.data() + c.mouseYAt), c.in.mouseY);
+        EXPECT_EQ(m[c.buttonsAt], c.in.mouseButtons);
+        if (c.host) {
+            EXPECT_EQ(std::memcmp(m.data() + 5, c.in.keys, 13), 0);
+            EXPECT_EQ((int8_t)m[23], c.in.wheel);
+        } else {
+            EXPECT_EQ(ByteIO::loadU16(m.data() + 5), c.in.buttons);
+        }
+        NetDuel::Reader in(m.data() + 5, m.size() - 5);
+        Input back{};
+        ASSERT_TRUE(NetDuel::readInput(in, c.host, back));
+        EXPECT_TRUE(sameInput(back, c.in));
+    }
+}
+
+TEST_F(NetDuelTest, TheHostsStartHoldsItsFieldsAtTheirOffsets) {
+    Settings::setInt(Settings::difficulty, 2);
+    startHost(100);
+    const std::vector<Bytes> starts = sent(Kind::Start);
+    ASSERT_EQ(starts.size(), 1u);
+    const Bytes& m = starts[0];
+    const Bytes hall = Hiscore::packed();
+    ASSERT_EQ(m.size(), 1626 + hall.size());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ByteIO::loadU32(m.data() + 1 + 4 * i), NetDuel::gStartRandom[i]);
+    EXPECT_EQ(ByteIO::loadU32(m.data() + 21), NetDuel::gBase);
+    EXPECT_EQ(m[25], 6);   // a 100 ms round trip
+    EXPECT_EQ(ByteIO::loadU32(m.data() + 26), 1592u);
+    EXPECT_EQ(std::memcmp(m.data() + 30, Settings::raw(), 1592), 0);
+    EXPECT_EQ(ByteIO::loadU32(m.data() + 1622), hall.size());
+    EXPECT_EQ(std::memcmp(m.data() + 1626, hall.data(), hall.size()), 0);
+    EXPECT_EQ(NetDuel::gStartMessage, m);
+    EXPECT_EQ(NetDuel::gDelay, 6);
+}
+
+TEST_F(NetDuelTest, AStartCutAtAnyFieldIsRefusedAndTheGuestKeepsItsOwn) {
+    const uint32_t seeds[5] = {9, 8, 7, 6, 5};
+    Bytes host(Settings::raw(), Settings::raw() + Settings::kSize);
+    Settings::setInt(Settings::difficulty, 3);
+    Settings::setInt(Settings::musicVolume, 17);
+    const Bytes own(Settings::raw(), Settings::raw() + Settings::kSize);
+    const Bytes full = startMessage(seeds, 1000, 5, host.data());
+    const size_t cuts[] = {1, 21, 25, 26, 30, 1622, 1626, full.size() - 1};
+    for (size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer().fromUs.clear();
+        NetDuel::gGuest = true;
+        NetDuel::beginHandshake();
+        sendToUs(Bytes(full.begin(), full.begin() + (std::ptrdiff_t)cut));
+        NetDuel::poll();
+        EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+        EXPECT_TRUE(dialogShows(kNoStart));
+        EXPECT_TRUE(sent(Kind::Accept).empty());
+        EXPECT_EQ(std::memcmp(Settings::raw(), own.data(), own.size()), 0);
+        EXPECT_FALSE(Settings::frozen);
+        EXPECT_FALSE(Hiscore::frozen);
+        DialogResetAll();
+    }
+}
+
+TEST_F(NetDuelTest, TheGuestInstallsAWholeStartAndAccepts) {
+    Settings::setInt(Settings::musicVolume, 10);
+    const Bytes own(Settings::raw(), Settings::raw() + Settings::kSize);
+    Bytes host = own;
+    ByteIO::storeU32(host.data() + (Settings::musicVolume - Settings::kBase), 200);
+    const uint32_t seeds[5] = {11, 22, 33, 44, 55};
+    NetDuel::gGuest = true;
+    NetDuel::beginHandshake();
+    sendToUs(startMessage(seeds, 7777, 9, host.data()));
+    NetDuel::poll();
+    ASSERT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(sent(Kind::Accept).size(), 1u);
+    EXPECT_EQ(Settings::getInt(Settings::musicVolume), 200);
+    EXPECT_TRUE(Settings::frozen);
+    EXPECT_TRUE(Hiscore::frozen);
+    EXPECT_EQ(NetDuel::gOwnSettings, own);
+    EXPECT_EQ(NetDuel::gDelay, 9);
+    EXPECT_EQ(NetDuel::gBase, 7777u);
+    EXPECT_EQ(NetDuel::now(), 7777u);
+    EXPECT_TRUE(NetDuel::active());
+    EXPECT_TRUE(NetDuel::guest());
+    EXPECT_EQ(peer().listens, std::vector<bool>{false});
+    // The game starts from the host's seeds with the trace on, once, and
+    // draws the same numbers whatever this device's generator held before.
+    EXPECT_EQ(std::vector<uint32_t>(NetDuel::gStartRandom, NetDuel::gStartRandom + 5),
+              std::vector<uint32_t>(seeds, seeds + 5));
+    const uint32_t before[5] = {0xDEAD, 1, 2, 3, 4};
+    RandomSetState(before);
+    ASSERT_TRUE(NetDuel::startPending());
+    EXPECT_EQ(RandomTraceHook, &NetDuel::traceRandom);
+    EXPECT_FALSE(NetDuel::startPending());
+    uint32_t first[5], second[5];
+    RandomGetState(first);
+    const uint32_t other[5] = {5, 6, 7, 8, 9};
+    RandomSetState(other);
+    NetDuel::gStartPending = true;
+    ASSERT_TRUE(NetDuel::startPending());
+    RandomGetState(second);
+    EXPECT_EQ(std::vector<uint32_t>(first, first + 5), std::vector<uint32_t>(second, second + 5));
+}
+
+TEST_F(NetDuelTest, ShortAndForeignMessagesAreIgnoredWhereThePartSaysSo) {
+    peer().partner = [](uint32_t) { return Input{}; };
+    startGuest(4);
+    playTo(5);
+    peer().partner = nullptr;
+    const uint32_t frame = NetDuel::gFrame + 100;
+    const Bytes input = inputMessage(frame, hostInput(1), true);
+    uint32_t parts[8] = {};
+    const Bytes check = checkMessage(frame, parts);
+    for (size_t cut = 1; cut < input.size(); ++cut) {
+        SCOPED_TRACE("input cut at " + std::to_string(cut));
+        sendToUs(Bytes(input.begin(), input.begin() + (std::ptrdiff_t)cut));
+        NetDuel::poll();
+        EXPECT_FALSE(NetDuel::gRemote[frame & 255].present);
+    }
+    for (size_t cut = 1; cut < check.size(); ++cut) {
+        SCOPED_TRACE("check cut at " + std::to_string(cut));
+        sendToUs(Bytes(check.begin(), check.begin() + (std::ptrdiff_t)cut));
+        NetDuel::poll();
+        EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    }
+    // Unknown kinds, a Start to a running guest and an Accept to a guest.
+    for (uint8_t kind : {uint8_t(0), uint8_t('Z'), uint8_t('h'), uint8_t(0xFF), Kind::Accept}) sendKind(kind);
+    const uint32_t seeds[5] = {};
+    sendToUs(startMessage(seeds, 1, 4));
+    sendToUs(input);
+    const size_t before = peer().fromUs.size();
+    NetDuel::poll();
+    EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(peer().fromUs.size(), before);
+    EXPECT_TRUE(NetDuel::gRemote[frame & 255].present);   // the whole one after them counts
+    EXPECT_FALSE(DialogIsOpen());
+}
+
+TEST_F(NetDuelTest, AHelloOfAnotherVersionOrCutShortEndsTheDuel) {
+    const Bytes good = hello();
+    ASSERT_EQ(good.size(), 9u);
+    std::vector<Bytes> bad = {hello("1.35-2"), hello("1.35-1 "), hello("")};
+    for (size_t cut = 1; cut < good.size(); ++cut) bad.emplace_back(good.begin(), good.begin() + (std::ptrdiff_t)cut);
+    for (const Bytes& m : bad) {
+        SCOPED_TRACE(std::string(m.begin(), m.end()));
+        NetDuel::gGuest = false;
+        NetDuel::beginHandshake();
+        sendToUs(m);
+        NetDuel::poll();
+        EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+        EXPECT_TRUE(dialogShows(kVersion));
+        DialogResetAll();
+    }
+    // The right one makes the host ping; the guest only listens.
+    for (bool guest : {false, true}) {
+        peer().fromUs.clear();
+        NetDuel::gGuest = guest;
+        NetDuel::beginHandshake();
+        sendToUs(good);
+        NetDuel::poll();
+        EXPECT_EQ(NetDuel::gStage, Stage::Handshake);
+        EXPECT_EQ(sent(Kind::Ping).size(), guest ? 0u : 1u);
+        EXPECT_EQ(sent(Kind::Hello).size(), 1u);
+    }
+}
+
+TEST_F(NetDuelTest, TheHostPingsFiveTimesThenStartsOnceAndStartsOnAccept) {
+    NetDuel::gGuest = false;
+    NetDuel::beginHandshake();
+    sendToUs(hello());
+    NetDuel::poll();
+    const uint32_t trips[5] = {90, 40, 70, 300, 55};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(sent(Kind::Ping).size(), size_t(i + 1));
+        EXPECT_TRUE(sent(Kind::Start).empty());
+        peer().ms += trips[i];
+        sendKind(Kind::Pong);
+        NetDuel::poll();
+    }
+    EXPECT_EQ(NetDuel::gPingBest, 40u);
+    EXPECT_EQ(sent(Kind::Ping).size(), 5u);
+    ASSERT_EQ(sent(Kind::Start).size(), 1u);
+    EXPECT_EQ(sent(Kind::Start)[0][25], 4);   // 40 ms: 3 + 1
+    // A repeating peer starts nothing further.
+    sendKind(Kind::Pong);
+    NetDuel::poll();
+    EXPECT_EQ(sent(Kind::Start).size(), 1u);
+    EXPECT_EQ(sent(Kind::Ping).size(), 5u);
+    EXPECT_EQ(NetDuel::gStage, Stage::Handshake);
+    // Every Ping is answered, in any role.
+    sendKind(Kind::Ping);
+    NetDuel::poll();
+    EXPECT_EQ(sent(Kind::Pong).size(), 1u);
+    sendKind(Kind::Accept);
+    NetDuel::poll();
+    EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(NetDuel::gDelay, 4);
+    EXPECT_EQ(NetDuel::pendingRecord().at(0), 'S');
+}
+
+TEST_F(NetDuelTest, AnAcceptBeforeAnyStartIsIgnored) {
+    NetDuel::gGuest = false;
+    NetDuel::beginHandshake();
+    sendKind(Kind::Accept);
+    NetDuel::poll();
+    EXPECT_EQ(NetDuel::gStage, Stage::Handshake);
+}
+
+TEST(NetDuelDelay, TheDelayCountsTheOneWayTripInFrames) {
+    struct Case {
+        uint32_t trip;
+        int delay;
+    };
+    const Case cases[] = {{NetDuel::kNoPing, 4}, {0, 3}, {33, 3}, {34, 4}, {100, 6},
+                          {366, 13}, {399, 14}, {400, 15}, {5000, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trip);
+        EXPECT_EQ(NetDuel::delayFor(c.trip), c.delay);
+    }
+}
+
+// ------------------------------------------------------------- mended ---
+
+TEST_F(NetDuelTest, AHostBlockWithAnyFieldOutOfRangeIsRefusedBeforeItIsInstalled) {
+    struct Case {
+        const char* name;
+        uint32_t key;
+        bool isFloat;
+        double value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"left of player one", Settings::keyLeft, false, 100, true},
+        {"fire of player two", Settings::keyFire + 4, false, -1, true},
+        {"pause of player two", Settings::keyPause + 4, false, 99, false},
+        {"left, entry 3", Settings::keyLeft + 8, false, 500, false},
+        {"profile, entry 4", Settings::keyProfile + 12, false, -7, false},
+        {"difficulty", Settings::difficulty, false, 4, true},
+        {"difficulty low", Settings::difficulty, false, -1, true},
+        {"input device two", Settings::inputDevice + 4, false, 3, true},
+        {"stars low", Settings::starCount, true, 49.5, true},
+        {"stars high", Settings::starCount, true, 3000.5, true},
+        {"stars not a number", Settings::starCount, true, NAN, true},
+        {"stars at the top", Settings::starCount, true, 3000, false},
+        {"sparks low", Settings::explosionSparks, true, 9.9, true},
+        {"sparks high", Settings::explosionSparks, true, 151, true},
+        {"music volume", Settings::musicVolume, false, 256, true},
+        {"effect volume", Settings::effectVolume, false, -1, true},
+        {"voice volume", Settings::voiceVolume, false, 300, true},
+        {"alien buffers", Settings::alienBufferCount, false, 4, true},
+        {"game speed", Settings::gameSpeed, false, 91, true},
+        {"brightness", Settings::backgroundBrightness, false, 39, true},
+        {"background", Settings::background, false, 2, true},
+        {"colour depth", Settings::colourDepth, false, 24, true},
+        {"collisions", Settings::collisionDetection, false, 1, true},
+        {"mix frequency", Settings::mixFrequency, false, 30000, true},
+    };
+    Settings::setDefaults();
+    const Bytes own(Settings::raw(), Settings::raw() + Settings::kSize);
+    const uint32_t seeds[5] = {1, 2, 3, 4, 5};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer().fromUs.clear();
+        Bytes host = own;
+        uint8_t* at = host.data() + (c.key - Settings::kBase);
+        if (c.isFloat) {
+            const float v = (float)c.value;
+            std::memcpy(at, &v, 4);
+        } else {
+            ByteIO::storeU32(at, (uint32_t)(int32_t)c.value);
+        }
+        NetDuel::gGuest = true;
+        NetDuel::beginHandshake();
+        sendToUs(startMessage(seeds, 1, 4, host.data()));
+        NetDuel::poll();
+        EXPECT_EQ(NetDuel::gStage, c.refused ? Stage::Idle : Stage::Running);
+        EXPECT_EQ(dialogShows(kNoStart), c.refused);
+        EXPECT_EQ(sent(Kind::Accept).size(), c.refused ? 0u : 1u);
+        if (c.refused) EXPECT_EQ(std::memcmp(Settings::raw(), own.data(), own.size()), 0);
+        std::memcpy(Settings::raw(), own.data(), own.size());
+        Settings::frozen = false;
+        Hiscore::frozen = false;
+        DialogResetAll();
+    }
+}
+
+TEST_F(NetDuelTest, AnInputDelayNoHostChoosesIsRefused) {
+    const uint32_t seeds[5] = {1, 2, 3, 4, 5};
+    for (int delay : {0, 2, 3, 15, 16, 255}) {
+        SCOPED_TRACE(delay);
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        NetDuel::gGuest = true;
+        NetDuel::beginHandshake();
+        sendToUs(startMessage(seeds, 1, (uint8_t)delay));
+        NetDuel::poll();
+        const bool taken = delay >= 3 && delay <= 15;
+        EXPECT_EQ(NetDuel::gStage, taken ? Stage::Running : Stage::Idle);
+        DialogResetAll();
+    }
+}
+
+TEST_F(NetDuelTest, KeyNumbersOutsideTheBitmapReadNoBit) {
+    NetDuel::gStage = Stage::Running;
+    std::memset(NetDuel::gNow.keys, 0xFF, 13);
+    NetDuel::gNow.buttons = 0;
+    EXPECT_TRUE(NetDuel::keyDown(0));
+    EXPECT_TRUE(NetDuel::keyDown(99));
+    EXPECT_FALSE(NetDuel::keyDown(-1));
+    EXPECT_FALSE(NetDuel::keyDown(-8));
+    EXPECT_FALSE(NetDuel::keyDown(100));
+    EXPECT_FALSE(NetDuel::keyDown(103));
+}
+
+TEST_F(NetDuelTest, MousePositionsStayOnTheScreenSampledAndReceived) {
+    struct Case {
+        int x, y, wantX, wantY;
+    };
+    const Case cases[] = {{-50, -1, 0, 0}, {0, 0, 0, 0}, {799, 599, 799, 599}, {800, 600, 799, 599},
+                          {32767, -32768, 799, 0}, {400, 300, 400, 300}};
+    startHost();
+    playTo(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        placeMouse(c.x, c.y);
+        peer().fromUs.clear();
+        const uint32_t next = NetDuel::gFrame + 1;
+        Input guest{};
+        guest.mouseX = (int16_t)c.x;
+        guest.mouseY = (int16_t)c.y;
+        sendToUs(inputMessage(next + 1, guest, false));
+        NetDuel::gRemote[next & 255] = Input{1};
+        NetDuel::frameBoundary();
+        const std::vector<Bytes> inputs = sent(Kind::FrameInput);
+        ASSERT_EQ(inputs.size(), 1u);
+        EXPECT_EQ((int16_t)ByteIO::loadU16(inputs[0].data() + 18), c.wantX);
+        EXPECT_EQ((int16_t)ByteIO::loadU16(inputs[0].data() + 20), c.wantY);
+        NetDuel::poll();
+        const Input& got = NetDuel::gRemote[(next + 1) & 255];
+        EXPECT_EQ(got.mouseX, c.wantX);
+        EXPECT_EQ(got.mouseY, c.wantY);
+    }
+}
+
+// ----------------------------------------------------------- lockstep ---
+
+TEST_F(NetDuelTest, InputSampledAtFrameELandsAtEPlusTheDelayOnBothDevices) {
+    for (bool asGuest : {false, true}) {
+        SCOPED_TRACE(asGuest ? "guest" : "host");
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer() = Peer{};
+        // The other device's input for frame f carries f in its mouse x.
+        peer().partner = [](uint32_t f) {
+            Input in{};
+            in.mouseX = (int16_t)f;
+            in.mouseY = 1;
+            return in;
+        };
+        if (asGuest) startGuest(5);
+        else startHost(100);   // delay 6
+        const uint32_t delay = (uint32_t)NetDuel::gDelay;
+        std::vector<uint32_t> sentFor;
+        for (uint32_t e = 0; e <= 20; ++e) {
+            placeMouse(200 + (int)e, 2);
+            NetDuel::frameBoundary();
+            NetDuel::startPending();
+            ASSERT_EQ(NetDuel::gFrame, e);
+            const Input& mine = asGuest ? NetDuel::gGuestMouse : NetDuel::gNow;
+            const Input theirs = asGuest ? NetDuel::gNow : NetDuel::gGuestMouse;
+            if (e < delay) {
+                EXPECT_EQ(mine.mouseX, 0) << e;
+                EXPECT_EQ(theirs.mouseX, 0) << e;
+            } else {
+                EXPECT_EQ(mine.mouseX, int(200 + e - delay)) << e;
+                EXPECT_EQ(theirs.mouseX, int(e)) << e;
+            }
+        }
+        for (const Bytes& m : sent(Kind::FrameInput)) sentFor.push_back(ByteIO::loadU32(m.data() + 1));
+        ASSERT_EQ(sentFor.size(), 21u);
+        for (uint32_t e = 0; e <= 20; ++e) EXPECT_EQ(sentFor[e], e + delay);
+    }
+}
+
+TEST_F(NetDuelTest, TheGuestsButtonsAreItsPlayerOneKeysReadAsPlayerTwosOnBothDevices) {
+    Settings::setDefaults();
+    // Bindings that show which entry is read: player one's and player two's differ.
+    Settings::setInt(Settings::keyLeft, LegacyKey::A);
+    Settings::setInt(Settings::keyLeft + 4, LegacyKey::B);
+    Settings::setInt(Settings::keyPause, LegacyKey::Q);
+    Settings::setInt(Settings::keyPause + 4, LegacyKey::R);
+    Settings::setInt(Settings::keyFire, LegacyKey::Escape);
+    Settings::setInt(Settings::keyFire + 4, LegacyKey::F);
+    Settings::setInt(Settings::keyRocket, LegacyKey::P);
+    Settings::setInt(Settings::keyRocket + 4, LegacyKey::G);
+    struct Case {
+        const char* name;
+        std::vector<int> held;
+        bool chatShown, playOn;
+        uint16_t bits;
+        std::vector<int> downOnHost;   // keyDown true
+        std::vector<int> upOnHost;     // keyDown false
+    };
+    namespace B = NetDuel::GuestButton;
+    const Case cases[] = {
+        {"left", {LegacyKey::A}, false, false, B::Left, {LegacyKey::B}, {LegacyKey::A}},
+        {"pause", {LegacyKey::Q}, false, false, B::Pause, {LegacyKey::R}, {LegacyKey::Q, LegacyKey::P}},
+        {"P is P", {LegacyKey::P}, false, false, uint16_t(B::PlayOn | B::Rocket), {LegacyKey::P, LegacyKey::G}, {}},
+        {"play on", {}, false, true, uint16_t(B::PlayOn | B::Rocket), {LegacyKey::P}, {}},
+        {"escape", {LegacyKey::Escape}, false, false, uint16_t(B::Escape | B::Fire), {LegacyKey::Escape, LegacyKey::F}, {}},
+        {"escape while chatting", {LegacyKey::Escape}, true, false, 0, {}, {LegacyKey::Escape, LegacyKey::F}},
+        {"space, return", {LegacyKey::Space, LegacyKey::Return}, false, false, uint16_t(B::Space | B::Return),
+         {LegacyKey::Space, LegacyKey::Return}, {}},
+        {"player two's own key", {LegacyKey::B}, false, false, 0, {}, {LegacyKey::B}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        holdKeys(c.held);
+        // The guest samples.
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer() = Peer{};
+        peer().playOn = c.playOn;
+        peer().partner = [](uint32_t) { return Input{}; };
+        startGuest(3);
+        if (c.chatShown) {
+            // A pause long enough keeps the panel up.
+            Game::phase = Game::Phase::Paused;
+            NetDuel::gPausedFrames = 100;
+            NetDuel::gChatShown = true;
+        }
+        playTo(4);
+        Game::phase = Game::Phase::Playing;
+        const std::vector<Bytes> inputs = sent(Kind::FrameInput);
+        ASSERT_FALSE(inputs.empty());
+        const uint16_t bits = ByteIO::loadU16(inputs.back().data() + 5);
+        EXPECT_EQ(bits, c.bits);
+        // The guest's own game reads them as player two's.
+        for (int k : c.downOnHost) EXPECT_TRUE(NetDuel::keyDown(k)) << "guest, key " << k;
+        // The host's game reads them the same way.
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer() = Peer{};
+        holdKeys({});
+        peer().partner = [&](uint32_t) {
+            Input in{};
+            in.buttons = c.bits;
+            return in;
+        };
+        startHost();
+        playTo(4);
+        for (int k : c.downOnHost) EXPECT_TRUE(NetDuel::keyDown(k)) << "host, key " << k;
+        for (int k : c.upOnHost) EXPECT_FALSE(NetDuel::keyDown(k)) << "host, key " << k;
+    }
+}
+
+TEST_F(NetDuelTest, TheHostsWheelIsClampedAndReadOnce) {
+    ASSERT_TRUE(SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS));
+    peer().partner = [](uint32_t) { return Input{}; };
+    startHost();
+    playTo(3);
+    Platform::localTakeWheel();
+    SDL_Event wheel{};
+    wheel.type = SDL_EVENT_MOUSE_WHEEL;
+    wheel.wheel.y = -250.0f;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    Platform::processEvents();
+    NetDuel::frameBoundary();   // sampled for frame 4 + 3
+    const std::vector<Bytes> inputs = sent(Kind::FrameInput);
+    EXPECT_EQ((int8_t)inputs.back()[23], -100);
+    playTo(6);
+    EXPECT_EQ(NetDuel::takeWheel(), 0.0f);
+    NetDuel::frameBoundary();
+    EXPECT_EQ(NetDuel::gFrame, 7u);
+    EXPECT_EQ(NetDuel::takeWheel(), -100.0f);
+    EXPECT_EQ(NetDuel::takeWheel(), 0.0f);
+    EXPECT_EQ(Platform::takeWheel(), 0.0f);
+}
+
+TEST_F(NetDuelTest, AFrameInputCountsOnlyInsideTheWindowAheadOfThePlayedFrame) {
+    struct Case {
+        int64_t ahead;   // from gFrame
+        bool stored;
+    };
+    const Case cases[] = {{-1, false}, {0, false}, {1, true}, {2, true}, {255, true}, {256, false},
+                          {257, false}, {0xFFFFFFFFll - 10, false}};
+    peer().partner = [](uint32_t) { return Input{}; };
+    startGuest(4);
+    playTo(10);
+    peer().partner = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ahead);
+        const uint32_t frame = NetDuel::gFrame + (uint32_t)c.ahead;
+        NetDuel::gRemote[frame & 255] = Input{};
+        sendToUs(inputMessage(frame, hostInput(2), true));
+        NetDuel::poll();
+        EXPECT_EQ(NetDuel::gRemote[frame & 255].present != 0, c.stored);
+        if (c.stored) {
+            const Input& got = NetDuel::gRemote[frame & 255];
+            EXPECT_EQ(got.buttons, 0);   // the host's form holds no buttons
+            EXPECT_EQ(std::memcmp(got.keys, hostInput(2).keys, 13), 0);
+        }
+        NetDuel::gRemote[frame & 255] = Input{};
+    }
+    // Outside Running nothing is taken.
+    NetDuel::gStage = Stage::Handshake;
+    sendToUs(inputMessage(NetDuel::gFrame + 1, hostInput(2), true));
+    NetDuel::poll();
+    EXPECT_FALSE(NetDuel::gRemote[(NetDuel::gFrame + 1) & 255].present);
+}
+
+TEST_F(NetDuelTest, AQuitEndsTheDuelWithTheTextItsByteAndStageCall) {
+    struct Case {
+        const char* name;
+        int stage;
+        Bytes quit;
+        const char* message;   // null: no end dialog
+    };
+    const Case cases[] = {
+        {"normal, running", Stage::Running, {'Q', 1}, nullptr},
+        {"not normal, running", Stage::Running, {'Q', 0}, kLeft},
+        {"no byte, running", Stage::Running, {'Q'}, kLeft},
+        {"another byte, running", Stage::Running, {'Q', 7}, kLeft},
+        {"not normal, handshake", Stage::Handshake, {'Q', 0}, kLeft},
+        {"normal, handshake", Stage::Handshake, {'Q', 1}, nullptr},
+        {"not normal, joining", Stage::Joining, {'Q', 0}, nullptr},
+        {"not normal, hosting", Stage::Hosting, {'Q'}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer() = Peer{};
+        if (c.stage == Stage::Running) startGuest(4);
+        else NetDuel::gStage = c.stage;
+        sendToUs(c.quit);
+        NetDuel::poll();
+        EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+        EXPECT_EQ(DialogIsOpen(), c.message != nullptr);
+        if (c.message) EXPECT_TRUE(dialogShows(c.message));
+        // The other device hears a Quit that is not normal.
+        const std::vector<Bytes> quits = sent(Kind::Quit);
+        ASSERT_EQ(quits.size(), 1u);
+        EXPECT_EQ(quits[0], (Bytes{'Q', 0}));
+        DialogResetAll();
+    }
+}
+
+TEST_F(NetDuelTest, BackAtTheTitleBothDevicesEndNormally) {
+    peer().partner = [](uint32_t) { return Input{}; };
+    startHost();
+    playTo(8);
+    Game::phase = Game::Phase::Title;
+    NetDuel::frameBoundary();
+    EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+    EXPECT_EQ(sent(Kind::Quit).back(), (Bytes{'Q', 1}));
+    EXPECT_FALSE(DialogIsOpen());
+    ASSERT_GE(peer().record.size(), 2u);
+    EXPECT_EQ(peer().record[peer().record.size() - 2], 'E');
+    EXPECT_EQ(peer().record.back(), 1);
+}
+
+TEST_F(NetDuelTest, AMissingInputShowsTheSecondsLeftAndStopsTheDuelAt30Seconds) {
+    startHost();
+    playTo(2);   // frames below the delay need no input
+    std::vector<std::pair<uint32_t, int>> shown;   // elapsed ms, seconds
+    const uint32_t start = peer().ms;
+    bool paused = false;
+    peer().atTick = [&](uint32_t ms) {
+        if (!peer().waits.empty() && (shown.empty() || shown.back().second != peer().waits.back()))
+            shown.emplace_back(ms - start, peer().waits.back());
+        paused = paused || NetDuel::gWaitShown;
+    };
+    NetDuel::frameBoundary();   // frame 3 waits for an input that never comes
+    EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+    EXPECT_TRUE(dialogShows(kGone));
+    EXPECT_TRUE(paused);
+    EXPECT_FALSE(NetDuel::gWaitShown);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().second, 30);
+    EXPECT_GE(shown.front().first, 300u);
+    EXPECT_LE(shown.front().first, 302u);
+    // 29.5 s into the wait the overlay shows one second.
+    int at29500 = -2;
+    for (const auto& [ms, seconds] : shown)
+        if (ms <= 29501) at29500 = seconds;
+    EXPECT_EQ(at29500, 1);
+    EXPECT_EQ(peer().waits.back(), -1);
+    EXPECT_GE(peer().ms - start, 30000u);
+    EXPECT_LE(peer().ms - start, 30002u);
+    // Events and the overlay every 50 ms while it is up.
+    EXPECT_NEAR(peer().pumps, (30000 - 300) / 50, 2);
+}
+
+TEST_F(NetDuelTest, AnInputThatComesLateHidesTheOverlayAndTheFramePlays) {
+    startHost();
+    playTo(2);
+    const uint32_t begin = peer().ms;
+    peer().atTick = [begin](uint32_t ms) {
+        if (ms - begin == 2000) sendToUs(inputMessage(3, Input{0, 0x10}, false));
+    };
+    NetDuel::frameBoundary();
+    peer().atTick = nullptr;
+    EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(NetDuel::gFrame, 3u);
+    EXPECT_EQ(NetDuel::gNow.buttons, 0x10);
+    EXPECT_FALSE(NetDuel::gWaitShown);
+    ASSERT_GE(peer().waits.size(), 2u);
+    EXPECT_EQ(peer().waits.front(), 30);
+    EXPECT_EQ(peer().waits.back(), -1);
+}
+
+TEST_F(NetDuelTest, ALostLinkWhileWaitingEndsTheDuel) {
+    startGuest(3);
+    playTo(2);
+    peer().linkState = 4;   // Lost
+    NetDuel::frameBoundary();
+    EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+    EXPECT_TRUE(dialogShows(kLeft));
+}
+
+TEST_F(NetDuelTest, TheClockAfterADuelGoesOnFromTheDuelClock) {
+    peer().partner = [](uint32_t) { return Input{}; };
+    startGuest(4, 123456);
+    playTo(10);
+    EXPECT_EQ(NetDuel::now(), 123456u + (uint32_t)(9 * Platform::frameNs() / 1000000));
+    // Ten minutes of frames later the host quits.
+    NetDuel::gClockNs = 600ull * 1000000000ull;
+    const uint32_t duelClock = NetDuel::now();
+    EXPECT_EQ(duelClock, 123456u + 600000u);
+    sendToUs(Bytes{'Q', 1});
+    NetDuel::poll();
+    ASSERT_FALSE(NetDuel::active());
+    EXPECT_EQ(peer().ms + NetDuel::clockOffset(), duelClock);
+}
+
+TEST_F(NetDuelTest, APollTakesAtMost64MessagesLostOnesCounted) {
+    struct Case {
+        int tooLong, pings, pongs;
+    };
+    const Case cases[] = {{0, 100, 64}, {0, 10, 10}, {10, 60, 54}, {64, 5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tooLong) + " too long, " + std::to_string(c.pings) + " pings");
+        peer() = Peer{};
+        NetDuel::gGuest = true;
+        NetDuel::beginHandshake();
+        peer().fromUs.clear();
+        for (int i = 0; i < c.tooLong; ++i) sendToUs(Bytes(NetDuel::kMaxMessage + 1, 'P'));
+        for (int i = 0; i < c.pings; ++i) sendKind(Kind::Ping);
+        NetDuel::poll();
+        EXPECT_EQ((int)sent(Kind::Pong).size(), c.pongs);
+    }
+}
+
+TEST_F(NetDuelTest, TheGuestsMouseTakesAnOpenDialogWithItsFirstClick) {
+    struct Step {
+        bool dialog;
+        uint8_t hostButtons, guestButtons;
+        bool guestDrives;
+    };
+    const Step steps[] = {
+        {false, 0, 1, false},   // no dialog: the host's mouse
+        {true, 0, 0, false},
+        {true, 0, 1, true},     // the guest clicks into the dialog
+        {true, 0, 0, true},     // and keeps it
+        {true, 2, 0, false},    // until the host presses
+        {true, 0, 0, false},
+        {true, 0, 2, true},
+        {false, 0, 0, false},   // or the dialog closes
+    };
+    int at = 0;
+    peer().partner = [&](uint32_t f) {
+        Input in{};
+        in.mouseX = 700;
+        in.mouseY = 500;
+        in.mouseButtons = f >= 4 && f - 4 < std::size(steps) ? steps[f - 4].guestButtons : 0;
+        return in;
+    };
+    startHost();
+    playTo(3);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(at++);
+        if (s.dialog && !DialogIsOpen()) DialogCreate(100, 100, 200, 100, 2);
+        if (!s.dialog) DialogResetAll();
+        // The host's buttons of frame e were sampled delay frames ago: put them in place.
+        NetDuel::gLocal[(NetDuel::gFrame + 1) & 255].mouseButtons = s.hostButtons;
+        NetDuel::gLocal[(NetDuel::gFrame + 1) & 255].mouseX = 10;
+        NetDuel::frameBoundary();
+        EXPECT_EQ(NetDuel::gGuestClicks, s.guestDrives);
+        int x = 0, y = 0;
+        NetDuel::mousePosition(x, y);
+        EXPECT_EQ(x, s.guestDrives ? 700 : 10);
+    }
+}
+
+TEST_F(NetDuelTest, PlayerTwosMemoryStationIsPlayedWithTheGuestsMouse) {
+    peer().partner = [](uint32_t) {
+        Input in{};
+        in.mouseX = 640;
+        in.mouseY = 480;
+        in.mouseButtons = 2;
+        return in;
+    };
+    startHost();
+    placeMouse(5, 6);
+    playTo(6);
+    struct Case {
+        int phase, mode, player;
+        bool guestMouse;
+    };
+    const Case cases[] = {
+        {Game::Phase::MemoryStation, Game::Mode::Together, 1, true},
+        {Game::Phase::MemoryStation, Game::Mode::Together, 0, false},
+        {Game::Phase::MemoryStation, Game::Mode::Turns, 1, false},
+        {Game::Phase::Playing, Game::Mode::Together, 1, false},
+    };
+    for (const Case& c : cases) {
+        Game::phase = c.phase;
+        Game::mode = c.mode;
+        Specials::memoryPlayer = c.player;
+        int x = 0, y = 0;
+        NetDuel::mousePosition(x, y);
+        EXPECT_EQ(x, c.guestMouse ? 640 : 5);
+        EXPECT_EQ(y, c.guestMouse ? 480 : 6);
+        EXPECT_EQ(NetDuel::mouseRightDown(), c.guestMouse);
+    }
+}
+
+TEST_F(NetDuelTest, TenPausedFramesShowTheChatWhichHidesMouseButtonsAndTyping) {
+    peer().partner = [](uint32_t) { return Input{}; };
+    startHost();
+    playTo(4);
+    Game::phase = Game::Phase::Paused;
+    for (int i = 0; i < 9; ++i) NetDuel::frameBoundary();
+    EXPECT_FALSE(NetDuel::chatOpen());
+    NetDuel::frameBoundary();
+    EXPECT_TRUE(NetDuel::chatOpen());
+    EXPECT_EQ(peer().chats, std::vector<bool>{true});
+    int x = -1, y = -1;
+    placeMouse(33, 44, true);
+    EXPECT_TRUE(NetDuel::chatCursor(x, y));
+    EXPECT_EQ(x, 33);
+    NetDuel::frameBoundary();
+    EXPECT_EQ(sent(Kind::FrameInput).back()[22], 0);   // buttons up while the chat shows
+    // While the chat has the keyboard nothing is sampled.
+    holdKeys({LegacyKey::Space});
+    peer().typing = true;
+    NetDuel::frameBoundary();
+    const Bytes typed = sent(Kind::FrameInput).back();
+    EXPECT_TRUE(std::all_of(typed.begin() + 5, typed.end(), [](uint8_t b) { return b == 0; }));
+    Game::phase = Game::Phase::Playing;
+    NetDuel::frameBoundary();
+    EXPECT_FALSE(NetDuel::chatOpen());
+    EXPECT_EQ(peer().chats, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
