@@ -258,7 +258,9 @@ bool sendAll(const std::vector<Pending>& pending) {
 void finishBackground(const std::vector<Pending>& pending) {
     const bool accepted = sendAll(pending);
     gStatusSince = ticks();
-    gStatus = accepted ? Accepted : (gLastStatus == 0 ? Unreachable : Refused);
+    const int status = accepted ? Accepted : (gLastStatus == 0 ? Unreachable : Refused);
+    gStatus = status;
+    SDL_Log("online hall of fame: the background submission ends with status %d", status);
     gSending = 0;
 }
 
