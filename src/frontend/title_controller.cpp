@@ -265,7 +265,11 @@ bool dialogResults() {
     // The profile screens (and the overview over them) come first.
     if (id >= 0 && HandleProfileDialogButton()) return true;
     switch (id) {
-    case 79999:   // news NO
+    case News::kDialogYes:
+        resetDialogIds();
+        News::enable();
+        break;
+    case News::kDialogNo:
         resetDialogIds();
         *News::setting() = 1;
         closeDialogs();
@@ -890,6 +894,7 @@ bool HandleMenuAction() {
     DialogInput();
     if (!dialogResults()) return false;
     detectClick();
+    News::menuInput(gPressedButton, gClickedButton);
     if (!Game::inputBlocked && !DialogHasInputFocus()) {
         const Next next = unblockedActions();
         if (next == Next::Return) return true;

@@ -31,6 +31,7 @@ SDL_Gamepad* gGamepad = nullptr;
 float gItemScale = 1.0f;
 SDL_Rect gItemView = { 0, 0, kLogicalW, kLogicalH };
 uint64_t gLastPresentNs = 0;
+Platform::UrlOpener gUrlOpener = nullptr;
 
 bool background() {
     static const bool on = [] {
@@ -228,7 +229,13 @@ void setWindowSize(int w, int h) {
     else SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+void setUrlOpener(UrlOpener opener) { gUrlOpener = opener; }
+
 void openUrl(const char* url) {
+    if (gUrlOpener) {
+        gUrlOpener(url);
+        return;
+    }
     if (!SDL_OpenURL(url)) {
         SDL_Log("could not open %s: %s", url, SDL_GetError());
         return;

@@ -22,6 +22,10 @@ int getMilliseconds();              // the game clock; compare unsigned
 
 void setWindowSize(int w, int h);
 void openUrl(const char* url);
+// Tests watch the pages the game opens instead of a browser; null gives
+// the desktop's browser back.
+using UrlOpener = void (*)(const char* url);
+void setUrlOpener(UrlOpener opener);
 void setMouseGrab(bool on);
 bool cursorHidden();
 void beginItemZoom(float x, float y, float factor);

@@ -42,7 +42,9 @@
 #include "frontend/title.h"
 #include "online/net_duel_state.h"
 #include "online/online_hof.h"
+#include "online/news.h"
 #include "platform/input_script.h"
+#include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "play/attack_patterns.h"
 #include "play/bullets.h"
@@ -321,6 +323,8 @@ void resetComponents() {
     WavePack::reset();
     OnlineHof::reset();
     NetDuel::reset();
+    News::reset();
+    Platform::setUrlOpener(nullptr);
 }
 
 }  // namespace
