@@ -215,6 +215,7 @@ void presentOverlay() {
 void setMaxFrameRate(int fps) { gFrameNs = Pacing::periodFor(fps); }
 uint64_t frameNs() { return gFrameNs; }
 uint32_t frameCounter() { return gFrame; }
+void resetFrameCounter() { gFrame = 0; }
 
 int getMilliseconds() {
     if (NetDuel::active()) return (int)NetDuel::now();

@@ -18,6 +18,7 @@ void presentOverlay();
 void setMaxFrameRate(int fps);
 uint64_t frameNs();
 uint32_t frameCounter();            // frames ended so far (scripts, captures)
+void resetFrameCounter();           // back to 0, as at start (tests)
 int getMilliseconds();              // the game clock; compare unsigned
 
 void setWindowSize(int w, int h);

@@ -24,6 +24,7 @@
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
+#include "online/news.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "play/hud.h"
@@ -32,6 +33,7 @@
 #include "records/profiles.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -276,6 +278,15 @@ struct TitleControllerTest : ::testing::Test {
     }
 
     static int setting(uint32_t key) { return Settings::getInt(key); }
+
+    static bool newsQuestionUp() {
+        for (int d = 0; d < Dialogs::kSlots; ++d) {
+            const Dialogs::Dialog* q = Dialogs::slot(d);
+            if (q->open && q->active && q->textCount > 0 && std::strcmp(q->texts[0].text, "KORVANTH NEWS FEED") == 0)
+                return true;
+        }
+        return false;
+    }
 };
 
 // One pressed id or one hotkey, one frame: what it must change.
@@ -375,6 +386,8 @@ TEST_F(TitleControllerTest, EachMenuIdAndHotkeyGivesItsSettingPageBlockAndCall) 
         {"F5 without levels", -1, LegacyKey::F1 + 4, nullptr, [&] { calls("")(); }},
         {"F6", -1, LegacyKey::F1 + 5, nullptr, [&] { calls("jukebox")(); }},
         {"F9", -1, LegacyKey::F1 + 8, nullptr, [&] { EXPECT_EQ(Game::phase, Game::Phase::InputConfig); }},
+        {"F11", -1, LegacyKey::F1 + 10, nullptr, [&] { EXPECT_TRUE(S::newsQuestionUp()); }},
+        {"news question entry", 171, -1, nullptr, [&] { EXPECT_TRUE(S::newsQuestionUp()); }},
         {"Right skips to the next page at once", -1, LegacyKey::Right, nullptr, [&] { page(1, 30000); }},
         {"B", -1, LegacyKey::A + 1, nullptr, [&] { EXPECT_EQ(*Settings::byteAt(Settings::borderMode), 1); page(3, 15000); }},
         {"W", -1, LegacyKey::A + 22, [] { *Settings::byteAt(Settings::windowed) = 0; },
@@ -540,6 +553,43 @@ TEST_F(TitleControllerTest, QuitYesBlanksTheScreenAndEndsAtOnceWithoutAGoodbyeVo
     EXPECT_EQ(joined(rec().calls), "black");
     EXPECT_EQ(rec().goodbyeMs, -1);
     EXPECT_EQ(Title::quitDialog(), -1);
+}
+
+TEST_F(TitleControllerTest, TheNewsQuestionsAnswersTurnTheFeedOffOrOnAndTheLineTakesTheMouse) {
+    TestSupport::EnvGuard url("KORVANTH_NEWS_URL", "http://127.0.0.1:1/api/news.php");
+    Settings::setInt(Settings::newsShown, 100);
+    struct Case {
+        int answer;
+        int16_t feed;
+    };
+    for (const Case& c : {Case{News::kDialogNo, News::Off}, Case{News::kDialogYes, News::On}}) {
+        SCOPED_TRACE(c.answer);
+        DialogResetAll();   // the last answer's dialog would slide out over drawn frames
+        hold({});
+        frame();
+        hold({LegacyKey::F1 + 10});
+        frame();
+        hold({});
+        ASSERT_TRUE(newsQuestionUp());
+        Dialogs::clickedDialog = 0;
+        Dialogs::clickedButton = c.answer;
+        frame();
+        EXPECT_FALSE(newsQuestionUp());
+        EXPECT_EQ(*News::setting(), c.feed);
+        EXPECT_EQ(Dialogs::clickedButton, -1);
+    }
+    // YES checked at once: nobody answered, so the line shows the failure
+    // text, and turning the feed on let seen items scroll again.
+    EXPECT_EQ(News::line().text[0], News::kDownText);
+    EXPECT_EQ(setting(Settings::newsShown), 0);
+    // Each menu frame hands the mouse to the line.
+    News::line().down = true;
+    Game::mouseY = 574;
+    frame();
+    EXPECT_EQ(News::line().colour, 9);
+    Game::mouseY = 300;
+    frame();
+    EXPECT_EQ(News::line().colour, 12);
 }
 
 TEST_F(TitleControllerTest, LeftAloneTheAttractDemoStartsAfterTwoMinutes) {

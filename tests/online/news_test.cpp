@@ -445,6 +445,7 @@ struct NewsLoginTest : ProfileScreensFixture::ProfileScreens, NewsBase {
     void SetUp() override {
         ProfileScreens::SetUp();
         setUpNews();
+        Settings::setDefaults();
     }
     void TearDown() override {
         tearDownNews();
@@ -488,7 +489,9 @@ TEST_F(NewsLoginTest, ALoginChecksWhileNoReplyCameInThisRun) {
             copyInt(Settings::gamesPlayed, c.games);
         });
         News::line().fetched = c.fetchedBefore;
-        if (*c.replies) ASSERT_TRUE(site.script("/api/news.php", "", c.replies));
+        if (*c.replies) {
+            ASSERT_TRUE(site.script("/api/news.php", "", c.replies));
+        }
         logIn(0, "");
         ASSERT_EQ(Profiles::current, 0);
         EXPECT_EQ(site.count("/api/news.php"), c.requests);

@@ -325,6 +325,7 @@ void resetComponents() {
     NetDuel::reset();
     News::reset();
     Platform::setUrlOpener(nullptr);
+    Platform::resetFrameCounter();   // scripted input counts frames from 0
 }
 
 }  // namespace

@@ -46,5 +46,6 @@ void addHdFonts(PackEntries& pack);                  // fonts.cpp: the text font
 bool writeHdSamples(const std::string& dataDir);     // samples.cpp: data/hd/samples
 bool writeHdPack(const std::string& root);
 bool writeFanEditions(const std::string& root);
+bool writeSiteNews(const std::string& root);         // site_news.cpp: site/news.txt for the stand-in site
 
 }  // namespace DevData
