@@ -1,0 +1,93 @@
+// The duel's message handling on any bytes: the input is a role and stage
+// byte, then messages as the link hands them over whole (a u16 length, then
+// that many bytes). Whatever arrives, a duel that runs holds a settings
+// block in range, and every received position lies on the screen.
+#include <SDL3/SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "online/duel_check.h"
+#include "online/net_duel_state.h"
+#include "records/hiscore.h"
+#include "resources/byte_io.h"
+#include "resources/settings.h"
+
+namespace {
+
+std::deque<std::vector<uint8_t>> gMessages;
+uint32_t gTicks = 0;
+
+bool sendNothing(const uint8_t*, int) { return true; }
+
+int receiveNext(uint8_t* dst, int capacity) {
+    if (gMessages.empty()) return 0;
+    std::vector<uint8_t> m = std::move(gMessages.front());
+    gMessages.pop_front();
+    if ((int)m.size() > capacity) return -1;
+    if (!m.empty()) std::memcpy(dst, m.data(), m.size());
+    return (int)m.size();
+}
+
+const NetDuel::LinkCalls kLink = {sendNothing, receiveNext, [] { return 3; }, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr};
+const NetDuel::ClockCalls kClock = {[] { return gTicks; }, [] { return uint64_t(gTicks) * 1000000u; },
+                                    [](uint32_t ms) { gTicks += ms; }, [] { }};
+
+void check(bool holds) {
+    if (!holds) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::vector<uint8_t> own = [] {
+        SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
+        Settings::setDefaults();
+        return std::vector<uint8_t>(Settings::raw(), Settings::raw() + Settings::kSize);
+    }();
+    if (size < 1) return 0;
+    NetDuel::reset();
+    std::memcpy(Settings::raw(), own.data(), own.size());
+    Settings::frozen = false;
+    Hiscore::frozen = false;
+    NetDuel::setLinkCalls(&kLink);
+    NetDuel::setClockCalls(&kClock);
+    gMessages.clear();
+    gTicks = 1000;
+
+    NetDuel::gGuest = (data[0] & 1) != 0;
+    NetDuel::beginHandshake();
+    if (data[0] & 2) {
+        // A duel already running from frame data[0] >> 2.
+        const uint32_t seeds[5] = {1, 2, 3, 4, 5};
+        std::memcpy(NetDuel::gStartRandom, seeds, sizeof seeds);
+        NetDuel::resetChecks();
+        NetDuel::gStage = NetDuel::Stage::Running;
+        NetDuel::gFrame = data[0] >> 2;
+    }
+    ByteReader in(data + 1, size - 1);
+    while (in.remaining() >= 2) {
+        const uint16_t n = in.u16();
+        std::vector<uint8_t> m(n < in.remaining() ? n : in.remaining());
+        in.bytes(m.data(), m.size());
+        gMessages.push_back(std::move(m));
+    }
+    while (!gMessages.empty() && NetDuel::gStage != NetDuel::Stage::Idle) {
+        NetDuel::poll();
+        check(NetDuel::gStage >= NetDuel::Stage::Idle && NetDuel::gStage <= NetDuel::Stage::Running);
+        if (NetDuel::gStage == NetDuel::Stage::Running)
+            check(Settings::countOutOfRange(Settings::raw(), "fuzz") == 0);
+        for (const NetDuel::Input& r : NetDuel::gRemote)
+            check(r.mouseX >= 0 && r.mouseX < 800 && r.mouseY >= 0 && r.mouseY < 600);
+        check(NetDuel::gDelay >= 3 && NetDuel::gDelay <= 15);
+    }
+    // A guest that ended gave the block it played with back.
+    if (NetDuel::gStage == NetDuel::Stage::Idle) check(std::memcmp(Settings::raw(), own.data(), own.size()) == 0);
+    NetDuel::reset();
+    return 0;
+}
