@@ -1,8 +1,9 @@
 // Every test process runs headless unless the caller chose otherwise: SDL's
 // offscreen video with the software renderer, the dummy audio driver and a
 // hidden window. Set before main, so SDL sees it when it first reads the
-// environment. The hall-of-fame address is a closed port of this machine,
-// so that no test (nor a game it starts) reaches for the built-in site.
+// environment. The hall-of-fame address and the site's (the wave-set list
+// and its downloads) are a closed port of this machine, so that no test
+// (nor a game it starts) reaches for the built-in site.
 #include <cstdlib>
 
 namespace {
@@ -14,6 +15,7 @@ struct HeadlessEnvironment {
         setenv("SDL_AUDIO_DRIVER", "dummy", 0);
         setenv("KORVANTH_BACKGROUND", "1", 0);
         setenv("KORVANTH_HOF_URL", "http://127.0.0.1:1/api/hof.php", 0);
+        setenv("KORVANTH_SITE_URL", "http://127.0.0.1:1", 0);
     }
 };
 
