@@ -555,6 +555,15 @@ TEST_F(WavePacks, TheNoteBesideASavedGame) {
         EXPECT_FALSE(loggedPart(log, "saved game:"));
         EXPECT_FALSE(TestSupport::fileExists(note));
     }
+    // No note while a pack is in force: the edition's own waves come back.
+    {
+        LogCapture log;
+        WavePack::useForSave(mPac, mInstall.path(), save);
+        EXPECT_EQ(WavePack::active(), "");
+        EXPECT_EQ(firstLevel(), "base");
+        EXPECT_EQ(textOf(Levels::slots[0].image), "base");
+        EXPECT_TRUE(logged(log, "saved game: played with the edition's own waves"));
+    }
     // The pack vanished: the edition's own waves.
     TestSupport::writeText(note, "beta");
     WavePack::leave(mPac, mInstall.path());
