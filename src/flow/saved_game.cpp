@@ -15,6 +15,7 @@
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,9 @@ int64_t gGameId = 0;
 int64_t gPlayed = 0;
 int32_t gDifficulty = 0;
 int32_t gEndMarker = 0;
+
+// What unpack inflates into (see there).
+std::vector<uint8_t> gInflated;
 
 // The game-wide values of the tail, gathered so that a load can check them
 // before any of them is laid over the live game.
@@ -230,26 +234,53 @@ constexpr void tailRuns(Io& io, Tail& t) {
        t.hiscoreTable, t.difficultySetting, t.perfectBonusLevels, t.bonusLevelsPlayed);
 }
 
+// Where the values of a snapshot are kept: in a State, or the records of
+// the live game itself.
+struct Fields {
+    int64_t& header;
+    int64_t& gameId;
+    Player (&players)[4];
+    Enemy (&enemies)[Enemies::kTables][Enemies::kPerTable];
+    Level::Record (&records)[Level::kRecordCount];
+    Tail& tail;
+};
+
+Fields fieldsOf(State& s) { return {s.header, s.gameId, s.players, s.enemies, s.records, s.tail}; }
+
 template <class Io>
-void imageRuns(Io& io, State& s) {
-    io.base(0);
+void recordRuns(Io& io, Player& p) { playerRuns(io, p); }
+template <class Io>
+void recordRuns(Io& io, Enemy& e) { enemyRuns(io, e); }
+template <class Io>
+void recordRuns(Io& io, Level::Record& r) { levelRuns(io, r); }
+
+struct Reader;
+
+// One record of size bytes at offset. The reader takes a record in pieces
+// (see there); the others walk its fields.
+template <class Io, class R>
+void recordAt(Io& io, size_t offset, size_t size, R& r) {
+    if constexpr (std::is_same_v<Io, Reader>) {
+        io.record(offset, size, r);
+    } else {
+        io.base(offset, size);
+        recordRuns(io, r);
+    }
+}
+
+// io.base(offset, size) starts a record of size bytes at offset.
+template <class Io>
+void imageRuns(Io& io, const Fields& s) {
+    io.base(0, kPlayersAt);
     io.at(0);
     io(s.header, s.gameId);
-    for (int i = 0; i < 4; ++i) {
-        io.base(kPlayersAt + kPlayerRecord * i);
-        playerRuns(io, s.players[i]);
-    }
-    for (int t = 0; t < Enemies::kTables; ++t) {
-        for (int e = 0; e < Enemies::kPerTable; ++e) {
-            io.base(kEnemiesAt + kEnemyTable * t + kEnemyRecord * e);
-            enemyRuns(io, s.enemies[t][e]);
-        }
-    }
-    for (int n = 0; n < Level::kRecordCount; ++n) {
-        io.base(kLevelsAt + kLevelRecord * n);
-        levelRuns(io, s.records[n]);
-    }
-    io.base(0);
+    for (int i = 0; i < 4; ++i) recordAt(io, kPlayersAt + kPlayerRecord * i, kPlayerRecord, s.players[i]);
+    for (int t = 0; t < Enemies::kTables; ++t)
+        for (int e = 0; e < Enemies::kPerTable; ++e)
+            recordAt(io, kEnemiesAt + kEnemyTable * t + kEnemyRecord * e, kEnemyRecord, s.enemies[t][e]);
+    for (int n = 0; n < Level::kRecordCount; ++n)
+        recordAt(io, kLevelsAt + kLevelRecord * n, kLevelRecord, s.records[n]);
+    io.base(0, kSnapshotSize);
     tailRuns(io, s.tail);
 }
 
@@ -261,7 +292,7 @@ struct Writer {
     ByteWriter out;
     size_t origin = 0;
 
-    void base(size_t at) { origin = at; }
+    void base(size_t at, size_t) { origin = at; }
     void at(size_t offset) { out.seek(origin + offset); }
     void fixed(float v) { out.f32(v); }
     template <class... F>
@@ -284,30 +315,194 @@ struct Writer {
     }
 };
 
-struct Reader {
-    ByteReader in;
-    size_t origin = 0;
+// What a record reads as when the image does not hold it whole.
+constexpr uint8_t kNoRecord[kSnapshotSize] = {};
 
-    void base(size_t at) { origin = at; }
-    void at(size_t offset) { in.seek(origin + offset); }
-    void fixed(float) { in.skip(4); }
+static_assert(std::endian::native == std::endian::little, "records are copied from the file byte for byte");
+
+// Whether any of n bytes of floats is no number or infinite (all exponent
+// bits set), found without a branch per value and two floats at a time: a
+// load looks at tens of thousands of them.
+uint64_t nonNumbers(const uint8_t* p, size_t n) {
+    constexpr uint64_t kExponents = 0x000000ff000000ffull, kOne = 0x0000000100000001ull;
+    uint64_t found = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t bits;
+        std::memcpy(&bits, p + i, 8);
+        found |= ((bits >> 23) & kExponents) + kOne;
+    }
+    if (i < n) {
+        uint32_t bits;
+        std::memcpy(&bits, p + i, 4);
+        found |= ((bits >> 23) & 0xff) + 1;
+    }
+    return found & 0x0000010000000100ull;   // an exponent of all ones carried into the bit above it
+}
+
+// A record's runs mostly list fields that follow one another both in the
+// file and in the game's own record: each such stretch is one piece, copied
+// at once. The pieces of each kind of record are worked out once, from its
+// runs; a flag (a bool) is a piece of its own, as its byte must become 0 or 1.
+// The floats are listed apart, as stretches of the file, for the check that
+// each is a number.
+struct Piece {
+    uint16_t from, to, size;   // offset in the file's record, offset in the game's record, bytes
+    bool flag;
+};
+
+struct Stretch {
+    uint16_t from, size;
+};
+
+struct Pieces {
+    static constexpr int kMost = 512;
+    Piece list[kMost];
+    int count = 0;
+    Stretch floats[kMost];
+    int floatCount = 0;
+    bool ok = true;   // every field found a piece inside the record
+};
+
+struct Planner {
+    const char* record;
+    size_t size;
+    Pieces& pieces;
+    size_t cursor = 0;
+
+    void base(size_t, size_t) {}
+    void at(size_t offset) { cursor = offset; }
+    void fixed(float) { cursor += 4; }
     template <class... F>
     void operator()(F&... fields) {
-        (take(fields), ...);
+        (step(fields), ...);
     }
     template <class T, size_t N>
-    void take(T (&a)[N]) {
-        for (T& v : a) take(v);
+    void step(T (&a)[N]) {
+        for (T& v : a) step(v);
     }
     template <class T>
         requires kScalar<T>
-    void take(T& v) {
-        if constexpr (std::is_same_v<T, bool>) v = in.u8() != 0;
-        else if constexpr (std::is_same_v<T, float>) v = in.f32();
-        else if constexpr (sizeof(T) == 1) v = T(in.u8());
-        else if constexpr (sizeof(T) == 2) v = T(in.u16());
-        else if constexpr (sizeof(T) == 4) v = T(in.u32());
-        else v = T(in.u64());
+    void step(T& v) {
+        static_assert(!std::is_floating_point_v<T> || std::is_same_v<T, float>, "files hold 4-byte floats");
+        if (cursor + sizeof(T) > size) {
+            pieces.ok = false;
+            return;
+        }
+        add(cursor, size_t(reinterpret_cast<const char*>(&v) - record), sizeof(T), std::is_same_v<T, bool>);
+        if (std::is_same_v<T, float>) addFloat(cursor);
+        cursor += sizeof(T);
+    }
+    void add(size_t from, size_t to, size_t n, bool flag) {
+        if (pieces.count > 0 && !flag) {
+            Piece& last = pieces.list[pieces.count - 1];
+            if (!last.flag && last.from + last.size == from && last.to + last.size == to) {
+                last.size = uint16_t(last.size + n);
+                return;
+            }
+        }
+        if (pieces.count == Pieces::kMost) {
+            pieces.ok = false;
+            return;
+        }
+        pieces.list[pieces.count++] = {uint16_t(from), uint16_t(to), uint16_t(n), flag};
+    }
+    void addFloat(size_t from) {
+        if (pieces.floatCount > 0) {
+            Stretch& last = pieces.floats[pieces.floatCount - 1];
+            if (last.from + last.size == from) {
+                last.size = uint16_t(last.size + 4);
+                return;
+            }
+        }
+        if (pieces.floatCount == Pieces::kMost) {
+            pieces.ok = false;
+            return;
+        }
+        pieces.floats[pieces.floatCount++] = {uint16_t(from), 4};
+    }
+};
+
+template <class R>
+const Pieces& piecesOf(size_t size) {
+    static const Pieces pieces = [size] {
+        Pieces p;
+        R record{};
+        Planner planner{reinterpret_cast<const char*>(&record), size, p};
+        recordRuns(planner, record);
+        return p;
+    }();
+    return pieces;
+}
+
+// Takes each record from the image in one piece through the bounded reader,
+// and copies its fields out of that piece in the stretches worked out above;
+// the game-wide values around the records are read field by field. A record
+// the image does not hold reads as zero, as the bounded reader's fields do.
+struct Reader {
+    ByteReader in;
+    const uint8_t* piece = kNoRecord;
+    size_t cursor = 0;
+    bool checkNumbers = true;   // a second read of an image already checked leaves it out
+    uint64_t nonNumber = 0;     // set once any float read is no number or infinite
+
+    void base(size_t at, size_t size) { piece = take(at, size); }
+    void at(size_t offset) { cursor = offset; }
+    void fixed(float) { cursor += 4; }
+
+    const uint8_t* take(size_t at, size_t size) {
+        in.seek(at);
+        const uint8_t* bytes = in.view(size);
+        return bytes ? bytes : kNoRecord;
+    }
+
+    template <class R>
+    void record(size_t at, size_t size, R& r) {
+        const Pieces& pieces = piecesOf<R>(size);
+        if (!pieces.ok) {   // not a layout the compile-time checks let through
+            base(at, size);
+            recordRuns(*this, r);
+            return;
+        }
+        const uint8_t* from = take(at, size);
+        char* to = reinterpret_cast<char*>(&r);
+        for (int i = 0; i < pieces.count; ++i) {
+            const Piece& p = pieces.list[i];
+            if (p.flag) *reinterpret_cast<bool*>(to + p.to) = from[p.from] != 0;
+            else std::memcpy(to + p.to, from + p.from, p.size);
+        }
+        if (!checkNumbers) return;
+        for (int i = 0; i < pieces.floatCount; ++i)
+            nonNumber |= nonNumbers(from + pieces.floats[i].from, pieces.floats[i].size);
+    }
+
+    template <class... F>
+    void operator()(F&... fields) {
+        (field(fields), ...);
+    }
+    template <class T, size_t N>
+    void field(T (&a)[N]) {
+        for (T& v : a) field(v);
+    }
+    template <class T>
+        requires kScalar<T>
+    void field(T& v) {
+        const uint8_t* p = piece + cursor;
+        cursor += sizeof(T);
+        if constexpr (std::is_same_v<T, bool>) {
+            v = p[0] != 0;
+        } else if constexpr (std::is_same_v<T, float>) {
+            v = std::bit_cast<float>(ByteIO::loadU32(p));
+            nonNumber |= nonNumbers(p, 4);
+        } else if constexpr (sizeof(T) == 1) {
+            v = T(p[0]);
+        } else if constexpr (sizeof(T) == 2) {
+            v = T(ByteIO::loadU16(p));
+        } else if constexpr (sizeof(T) == 4) {
+            v = T(ByteIO::loadU32(p));
+        } else {
+            v = T(ByteIO::loadU64(p));
+        }
     }
 };
 
@@ -378,28 +573,6 @@ static_assert(playerAt(&Player::bank) == 24 && playerAt(&Player::rankMarks) == 1
 static_assert(playerAt(&Player::malfunctionAliens) == 368 && playerAt(&Player::malfunctionToughness) == 372);
 static_assert(enemyAt(&Enemy::x) == 8 && enemyAt(&Enemy::frame) == 248);
 
-// Walks every field and finds the floats that are no number or infinite.
-struct FiniteCheck {
-    bool finite = true;
-
-    void base(size_t) {}
-    void at(size_t) {}
-    void fixed(float) {}
-    template <class... F>
-    void operator()(F&... fields) {
-        (look(fields), ...);
-    }
-    template <class T, size_t N>
-    void look(T (&a)[N]) {
-        for (T& v : a) look(v);
-    }
-    template <class T>
-        requires kScalar<T>
-    void look(T& v) {
-        if constexpr (std::is_floating_point_v<T>) finite = finite && std::isfinite(v);
-    }
-};
-
 constexpr Layout tailLayout(bool marker) {
     Tail t{};
     Layout l;
@@ -455,14 +628,10 @@ void capture(State& s) {
     t.bonusLevelsPlayed = Level::bonusLevelsPlayed;
 }
 
-void apply(const State& s) {
-    gHeader = s.header;
-    gGameId = s.gameId;
-    std::copy(std::begin(s.players), std::end(s.players), Game::players);
-    for (int t = 0; t < Enemies::kTables; ++t)
-        std::copy(std::begin(s.enemies[t]), std::end(s.enemies[t]), Enemies::enemies[t]);
-    std::copy(std::begin(s.records), std::end(s.records), Level::records);
-    const Tail& t = s.tail;
+// The game-wide values of a checked snapshot.
+void applyTail(int64_t header, int64_t gameId, const Tail& t) {
+    gHeader = header;
+    gGameId = gameId;
     Level::number = t.levelNumber;
     Level::setUpDone = t.setUpDone;
     Level::setUpLevel = t.setUpLevel;
@@ -549,8 +718,9 @@ const char* playerRefusal(const Player& p) {
 }
 bool validMode(int v) { return v >= 0 && v < int(std::size(kRespawnShieldMs)); }
 
-// Every value that indexes a table or bounds a loop, before anything is used.
-const char* refusal(const State& s) {
+// Every value that indexes a table or bounds a loop, before anything is used;
+// allNumbers tells whether every float read was a finite number.
+const char* refusal(const State& s, bool allNumbers) {
     const Tail& t = s.tail;
     if (s.header != kMagic) return "not a saved game";
     if (t.endMarker != kEndMarker) return "no end marker";
@@ -576,29 +746,52 @@ const char* refusal(const State& s) {
                 return "enemy position out of range";
             if (!within(e.frame, -kFarAway, kFarAway)) return "enemy frame out of range";
         }
-    FiniteCheck check;
-    imageRuns(check, const_cast<State&>(s));
-    if (!check.finite) return "a value that is no number";
+    if (!allNumbers) return "a value that is no number";
     return nullptr;
 }
 
-// Reads a snapshot over a copy of the live state, so that a refused file
-// changes nothing.
-std::unique_ptr<State> readChecked(const std::vector<uint8_t>& image) {
+// The copy a snapshot is read into and checked in before anything live is
+// touched, so that a refused file changes nothing. It is large, so it is made
+// once and kept. Only the fields the file holds are ever written into it, and
+// only those are checked, so what an earlier image left there never matters.
+std::unique_ptr<State> gScratch;
+
+State& scratch() {
+    if (!gScratch) gScratch = std::make_unique<State>();
+    return *gScratch;
+}
+
+// Reads a snapshot into the scratch copy and checks it; false (and one log
+// line) when it is refused.
+bool readChecked(const std::vector<uint8_t>& image) {
     if (image.size() != size_t(kSnapshotSize)) {
         SDL_Log("ERROR: saved game refused: %zu bytes", image.size());
-        return nullptr;
+        return false;
     }
-    auto s = std::make_unique<State>();
-    capture(*s);
+    State& s = scratch();
     Reader r{ByteReader(image.data(), image.size())};
-    imageRuns(r, *s);
-    for (Player& p : s->players) unscramble(p);
-    if (const char* why = refusal(*s)) {
+    imageRuns(r, fieldsOf(s));
+    for (Player& p : s.players) unscramble(p);
+    if (const char* why = refusal(s, r.nonNumber == 0)) {
         SDL_Log("ERROR: saved game refused: %s", why);
-        return nullptr;
+        return false;
     }
-    return s;
+    return true;
+}
+
+// Lays a snapshot that readChecked accepted over the live game. It is read
+// once more, straight into the game's own records, so that what the file
+// does not hold (pictures, masks, sounds, the game speed) stays as it is
+// without copying the whole game aside first.
+void applyChecked(const std::vector<uint8_t>& image) {
+    int64_t header = 0, gameId = 0;
+    Tail tail{};
+    tail.difficulty = Gameplay::difficulty;
+    Reader r{ByteReader(image.data(), image.size())};
+    r.checkNumbers = false;
+    imageRuns(r, Fields{header, gameId, Game::players, Enemies::enemies, Level::records, tail});
+    for (Player& p : Game::players) unscramble(p);
+    applyTail(header, gameId, tail);
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>& image) {
@@ -724,27 +917,28 @@ std::vector<uint8_t> snapshot() {
     for (Player& p : s->players) scramble(p);
     std::vector<uint8_t> image(kSnapshotSize, 0);
     Writer w{ByteWriter(image)};
-    imageRuns(w, *s);
+    imageRuns(w, fieldsOf(*s));
     return image;
 }
 
 bool unpack(const uint8_t* data, size_t size, std::vector<uint8_t>& image) {
     if (!data || size == 0 || size > size_t(kMaxFileSize)) return false;
-    // One byte more than a snapshot, so that a longer stream shows.
-    std::vector<uint8_t> out(size_t(kSnapshotSize) + 1);
-    uLongf got = uLongf(out.size());
+    // One byte more than a snapshot, so that a longer stream shows. The
+    // buffer is handed over on success and the caller's old one kept for
+    // the next call: a fresh buffer each time costs more than the inflating.
+    gInflated.resize(size_t(kSnapshotSize) + 1);
+    uLongf got = uLongf(gInflated.size());
     uLong used = uLong(size);
-    const int result = uncompress2(out.data(), &got, data, &used);
+    const int result = uncompress2(gInflated.data(), &got, data, &used);
     if (result != Z_OK || got != uLongf(kSnapshotSize) || used != size) return false;
-    out.resize(kSnapshotSize);
-    image = std::move(out);
+    gInflated.resize(kSnapshotSize);
+    image.swap(gInflated);
     return true;
 }
 
 bool restore(const std::vector<uint8_t>& image) {
-    std::unique_ptr<State> s = readChecked(image);
-    if (!s) return false;
-    apply(*s);
+    if (!readChecked(image)) return false;
+    applyChecked(image);
     return true;
 }
 
@@ -793,17 +987,14 @@ bool save(int profile) {
 bool exists(int profile) {
     if (profile < 0) return false;
     std::vector<uint8_t> image;
-    return readFile(file(profile), image) && readChecked(image) != nullptr;
+    return readFile(file(profile), image) && readChecked(image);
 }
 
 void load(int profile) {
     if (profile < 0) return;
     std::vector<uint8_t> image;
     const std::string path = file(profile);
-    if (!readFile(path, image)) return;
-    std::unique_ptr<State> s = readChecked(image);
-    if (!s) return;
-    apply(*s);
+    if (!readFile(path, image) || !restore(image)) return;
 
     noteLoadedInProfile(profile);
     SDL_RemovePath(path.c_str());

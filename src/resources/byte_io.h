@@ -52,6 +52,9 @@ public:
     uint64_t u64();
     int64_t i64() { return int64_t(u64()); }
     float f32();
+    // The next n bytes where they lie, for a record decoded in one piece; null
+    // (and the error flag) when they do not all fit. Moves past them.
+    const uint8_t* view(size_t n) { return take(n); }
 
     // Moving past the end is allowed: every later read then gives 0.
     void skip(size_t n) { pos_ = n > SIZE_MAX - pos_ ? SIZE_MAX : pos_ + n; }

@@ -66,6 +66,8 @@ Bytes deflate(const Bytes& raw) {
 // Float bit patterns as a poke writes them.
 constexpr int32_t kNaN = 0x7FC00000;
 constexpr int32_t kInfinity = 0x7F800000;
+constexpr int32_t kMinusInfinity = int32_t(0xFF800000u);
+constexpr int32_t kNegativeNaN = int32_t(0xFFC00001u);
 constexpr int32_t kFloat64 = 0x42800000;
 constexpr int32_t kFloatMinus1 = int32_t(0xBF800000);
 constexpr int32_t kFloat9 = 0x41100000;
@@ -441,6 +443,8 @@ TEST_F(SavedGame, RefusedFilesChangeNothing) {
         {"enemy frame far", poked(enemy(2, 7, 248), kFloatMinus1e7)},
         {"any float no number", poked(enemy(0, 10, 12), kNaN)},   // its y
         {"a player's float no number", poked(player(0, 4), kNaN)},   // x
+        {"an enemy's last float infinite", poked(enemy(3, 149, 928), kMinusInfinity)},   // its sparkle timer
+        {"a no-number with its sign bit", poked(enemy(1, 2, 12), kNegativeNaN)},
     };
     Player& p = Game::players[0];
     p.lives = 2;

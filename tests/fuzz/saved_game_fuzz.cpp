@@ -67,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> image = empty;
     if (size == 0) return 0;
     if ((data[0] & 1) == 0) {
-        std::vector<uint8_t> unpacked;
+        // Kept between runs: unpack trades buffers with it instead of
+        // allocating a snapshot's worth each time.
+        static std::vector<uint8_t> unpacked;
         if (SaveGame::unpack(data + 1, size - 1, unpacked)) SaveGame::restore(unpacked);
         return 0;
     }
