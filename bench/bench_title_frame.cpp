@@ -2,8 +2,8 @@
 // software renderer: the star field, the emblem with its flares, glows and
 // sparks after the intro, the logo and the menu bar. Once with the star
 // count and style of the game-frame benchmark (the defaults: 600 pixel
-// stars), once with 3,000 sprite stars. A title frame costs far more than a
-// game frame on this renderer, so each runs 300 frames after the intro.
+// stars), once with 3,000 sprite stars. Each runs 300 frames after the
+// intro, while the emblem rests and glows.
 //   korvanth_bench --benchmark_filter='GameFrame|TitleFrame'
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,10 @@
 // sparks, and a coloured light sweeps across the logo now and then.
 #include "frontend/title.h"
 
+#include <SDL3/SDL.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "app/game.h"
 #include "audio/sfx.h"
@@ -87,6 +90,55 @@ float wrapDegrees(float a) {
 
 uint8_t byte(float v) { return uint8_t(std::clamp(int(v), 0, 255)); }
 
+// The sweep, the idle flares, the bird's glow and the sparks are soft
+// additive light, several screens of turned pictures a frame, which a
+// software renderer draws as textured triangles at great cost. They are
+// drawn into a target of a quarter of the screen's size each way and that
+// is stretched, smoothed, over the frame: additive light adds the same in
+// any order, so the sum lands where each glow would have, and it is
+// too soft for the coarser grid to show.
+constexpr int kGlowScale = 4;
+
+struct GlowPass {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
+    SDL_Texture* previous = nullptr;
+    float scaleX = 1, scaleY = 1;
+};
+
+// Points the drawing at a fresh, black glow target; leaves the renderer as
+// it is (and the glows go straight to the frame) when there is none to make.
+GlowPass beginGlows() {
+    GlowPass pass;
+    pass.renderer = Graphic::renderer();
+    if (!pass.renderer) return pass;
+    pass.target = SDL_CreateTexture(pass.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    800 / kGlowScale, 600 / kGlowScale);
+    if (!pass.target) return pass;
+    pass.previous = SDL_GetRenderTarget(pass.renderer);
+    SDL_GetRenderScale(pass.renderer, &pass.scaleX, &pass.scaleY);
+    SDL_SetRenderTarget(pass.renderer, pass.target);
+    SDL_SetRenderScale(pass.renderer, 1.0f / kGlowScale, 1.0f / kGlowScale);
+    // Opaque black: each glow's additive blend keeps the target's alpha, so
+    // the target adds its colour, and only its colour, to the frame.
+    SDL_SetRenderDrawColor(pass.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(pass.renderer);
+    return pass;
+}
+
+// Adds the glows to the frame and points the drawing back at it.
+void endGlows(GlowPass& pass) {
+    if (!pass.target) return;
+    SDL_SetRenderTarget(pass.renderer, pass.previous);
+    SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
+    SDL_SetTextureBlendMode(pass.target, SDL_BLENDMODE_ADD);
+    SDL_SetTextureScaleMode(pass.target, SDL_SCALEMODE_LINEAR);
+    const SDL_FRect screen{0, 0, 800, 600};
+    SDL_RenderTexture(pass.renderer, pass.target, nullptr, &screen);
+    SDL_DestroyTexture(pass.target);
+    pass.target = nullptr;
+}
+
 void restartIntro() {
     for (Spark& s : gSparks) s.live = false;
     gBird = true;
@@ -120,6 +172,95 @@ void queueEmblemPart(Graphic* g, float x1, float y1, float x2, float y2, uint8_t
     QueueSpriteRotated(g, x1, y1, x2, y2, r, gr, b, a, 0, degrees);
 }
 
+// A resting sword and its glow keep one angle and size for as long as the
+// title stays idle, yet as turned quads they cost a software renderer more
+// than the whole play field. Each is turned once into a picture of its own,
+// made for the renderer in use, and then drawn upright.
+struct TurnedPart {
+    Graphic picture;           // the part turned, on a clear square
+    const SDL_Texture* from = nullptr;
+    int side = 0;              // of the upright part, px
+    float degrees = 0;
+    SDL_Renderer* renderer = nullptr;
+};
+TurnedPart gTurned[4];   // left glow, left sword, right glow, right sword
+
+// The renderer takes its textures with it when it goes; what was made for
+// it is then only forgotten.
+void forgetTurned(void*, void* part) {
+    auto* t = static_cast<TurnedPart*>(part);
+    t->picture.texture = nullptr;
+    t->renderer = nullptr;
+}
+
+// The square that holds a part of the given side turned by degrees.
+int turnedSide(int side, float degrees) {
+    const float rad = degrees * 3.14159265f / 180.0f;
+    return int(std::ceil(float(side) * (std::fabs(std::cos(rad)) + std::fabs(std::sin(rad))))) + 2;
+}
+
+// The picture of g turned by degrees at side px, made now if it is not
+// there yet; null when no target can be made.
+Graphic* turned(TurnedPart& t, Graphic* g, int side, float degrees) {
+    SDL_Renderer* renderer = Graphic::renderer();
+    if (!g || !g->texture || !renderer) return nullptr;
+    if (t.picture.texture && t.renderer == renderer && t.from == g->texture && t.side == side &&
+        t.degrees == degrees)
+        return &t.picture;
+    t.picture.release();
+    const int box = turnedSide(side, degrees);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box, box);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    float scaleX = 1, scaleY = 1;
+    SDL_GetRenderScale(renderer, &scaleX, &scaleY);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderScale(renderer, 1, 1);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    // Copied as it is, colour and alpha: the tint, the alpha and the blend
+    // come when the turned picture is drawn.
+    const int mode = g->alphaMode;
+    g->alphaMode = Graphic::Copy;
+    g->setBlitColor(1, 1, 1, 1);
+    const float at = float(box - side) * 0.5f;
+    g->stretchAlphaRect(0, 0, float(g->width), float(g->height), at, at, at + float(side), at + float(side), 1.0f,
+                        degrees);
+    g->alphaMode = mode;
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetRenderScale(renderer, scaleX, scaleY);
+    SDL_SetTextureScaleMode(target, SDL_SCALEMODE_NEAREST);
+    if (t.renderer != renderer) {
+        const char* names[4] = {"korvanth.title.turned0", "korvanth.title.turned1", "korvanth.title.turned2",
+                                "korvanth.title.turned3"};
+        SDL_SetPointerPropertyWithCleanup(SDL_GetRendererProperties(renderer), names[&t - gTurned], &t,
+                                          forgetTurned, nullptr);
+    }
+    t.picture.texture = target;
+    t.picture.width = t.picture.height = box;
+    t.picture.alphaMode = mode;
+    t.from = g->texture;
+    t.side = side;
+    t.degrees = degrees;
+    t.renderer = renderer;
+    return &t.picture;
+}
+
+// Queues part g of side px centred at (cx, cy) and turned by degrees: its
+// turned picture while the title rests, else the turned quad itself.
+void queueTurnedPart(TurnedPart& t, bool resting, Graphic* g, float cx, float cy, float side, uint8_t r,
+                     uint8_t gr, uint8_t b, uint8_t a, float degrees) {
+    const float half = side * 0.5f;
+    Graphic* upright = resting && side == std::floor(side) ? turned(t, g, int(side), degrees) : nullptr;
+    if (!upright) {
+        queueEmblemPart(g, cx - half, cy - half, cx + half, cy + half, r, gr, b, a, degrees);
+        return;
+    }
+    const float box = float(upright->width) * 0.5f;
+    queueEmblemPart(upright, cx - box, cy - box, cx + box, cy + box, r, gr, b, a, 0);
+}
+
 void drawBird() {
     if (!gBird) return;
     const float h = gBirdHalf, s = gShakeAmount;
@@ -140,10 +281,12 @@ void drawSword(Sword& w, int side, float drawnAngle) {
     const float cx = w.x + kCentreX, cy = w.y + kCentreY, z = w.size, s = gShakeAmount;
     const float dx = 34.0f * float(side);
     const float glow = std::min(gGlowAlpha * 1.2f, 255.0f);
-    queueEmblemPart(Gfx::korvanthLogoSwordGlow, cx - z + s + dx - 57, cy - z + s - 57, cx + z - s + dx + 57,
-                    cy + z - s + 57, 255, 64, 0, byte(glow), drawnAngle);
-    queueEmblemPart(Gfx::korvanthLogoSword, cx - z + s + dx, cy - z + s, cx + z - s + dx, cy + z - s, 255, 255,
-                    255, 255, drawnAngle);
+    const bool resting = w.spin == 0 && s == 0;
+    TurnedPart* parts = side < 0 ? &gTurned[0] : &gTurned[2];
+    queueTurnedPart(parts[0], resting, Gfx::korvanthLogoSwordGlow, cx + dx, cy, 2 * (z - s) + 114, 255, 64, 0,
+                    byte(glow), drawnAngle);
+    queueTurnedPart(parts[1], resting, Gfx::korvanthLogoSword, cx + dx, cy, 2 * (z - s), 255, 255, 255, 255,
+                    drawnAngle);
 }
 
 void restOrFly(Sword& w, float restX) {
@@ -369,8 +512,11 @@ void ScreenTitle() {
     } else if (gTitleStartIntro) {
         restartIntro();
     }
+    const bool glows = gLogo || gIdle;
+    GlowPass pass = glows ? beginGlows() : GlowPass{};
     drawLogo();
     if (gIdle) idleEffects();
+    endGlows(pass);
     drawSwordLeft();
     drawSwordRight();
     drawBird();

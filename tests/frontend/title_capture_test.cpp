@@ -151,6 +151,13 @@ TEST_F(TitleCapture, AfterTheIntroTheEmblemGlowsUnderTheLogoAndTheBarRests) {
     EXPECT_GT(halo[0], halo[2] + 20);
     // No bar while the mouse rests.
     EXPECT_EQ(brightIn(0, 584, 800, 596), 0);
+    // The glows and the resting swords are drawn aside first: the drawing
+    // goes back to the frame, at the frame's own scale.
+    EXPECT_EQ(SDL_GetRenderTarget(screen.renderer), nullptr);
+    float scaleX = 0, scaleY = 0;
+    SDL_GetRenderScale(screen.renderer, &scaleX, &scaleY);
+    EXPECT_EQ(scaleX, 1.0f);
+    EXPECT_EQ(scaleY, 1.0f);
 }
 
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
