@@ -8,10 +8,13 @@
 #include <stb/stb_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <SDL3/SDL.h>
+
+#include "resources/settings.h"
 
 namespace {
 
@@ -60,6 +63,37 @@ TEST(EditionRun, TheChoiceScreenOffersFourEditionsAndThePickIsPlayedAndRemembere
     }
     EXPECT_EQ(red(10, 180), 0);
     SDL_DestroySurface(shot);
+}
+
+// QUIT > CHOOSE EDITION on the title of the HD edition ends the main loop,
+// shows the choice screen in the same process and plays the pick.
+TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
+    TempDir work, data;
+    // Settings exist in the base and the HD folder, so no presets question
+    // comes first, and the edition's own waves are asked for, so no wave
+    // pack screen.
+    Settings::setDefaults();
+    std::filesystem::create_directories(data.file("hd"));
+    for (const char* file : {"KorVanth.inf", "hd/KorVanth.inf"})
+        ASSERT_TRUE(TestSupport::writeFile(data.file(file), {Settings::raw(), Settings::raw() + Settings::kSize}));
+    const std::vector<std::string> env = {
+        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
+        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=original",
+        "KORVANTH_OSTREL_DIR=", "KORVANTH_QUESSA_DIR=", "KORVANTH_DEBUG=0",
+        // On the title: onto QUIT, up onto CHOOSE EDITION, a click; then on
+        // the choice screen right three times and Return.
+        "KORVANTH_MOUSE=60-90:770:590,91-105:730:559,106-109:730:559:1,110-200:730:559",
+        "KORVANTH_KEYS=2-3:4,6-7:4,260-261:3,280-281:3,300-301:3,340-343:7", "KORVANTH_SHOTS="};
+    const std::string line = "quessa edition: " + std::string(KORVANTH_GAMEDATA) + "/quessa, ";
+    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000,
+                                        [&](const std::string& out) { return out.find(line) != std::string::npos; });
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // One process: the HD pack was opened at the start, before the switch.
+    EXPECT_NE(r.output.find("korvanth-hd.pac"), std::string::npos) << r.output;
+    std::vector<uint8_t> cfg = TestSupport::readFile(data.file("edition.cfg"));
+    EXPECT_EQ(std::string(cfg.begin(), cfg.end()), "quessa\n");
 }
 
 }  // namespace
