@@ -1,9 +1,439 @@
-// Stand-in duel overlay: no chat panel, nothing to draw.
-#include "online/net_link.h"
+// The duel link: the shared state, the chunked message service on the "duel"
+// channel, the peer's event sink and the close path.
+//
+// Lock order: the backend is never called with gLock held. Events come in on
+// the backend's threads; the sink checks the generation, then takes gLock
+// only to change state. Sends take gSendLock (never taken by a sink) so the
+// chunks of one message never mix with another's.
+#include "online/net_link_state.h"
+
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "online/rtc_tcp.h"
 
 namespace NetLink {
 
+std::recursive_mutex& gLock = *new std::recursive_mutex;
+std::atomic<int> gGeneration{0};
+int gState = Idle;
+PeerRef& gPeer = *new PeerRef;
+Rtc::Channel* gChannel = nullptr;
+bool gChannelOpen = false;
+Rtc::Channel* gChat = nullptr;
+bool gChatOpen = false;
+std::deque<InboxMessage>& gInbox = *new std::deque<InboxMessage>;
+uint64_t gInboxBytes = 0;
+std::vector<uint8_t>& gParts = *new std::vector<uint8_t>;
+bool gPartsTooBig = false;
+std::string& gCode = *new std::string;
+std::string& gToken = *new std::string;
+std::string& gGuestToken = *new std::string;
+std::string& gError = *new std::string;
+std::string& gList = *new std::string;
+bool gListening = false;
+std::vector<uint8_t>& gRecord = *new std::vector<uint8_t>;
+uint64_t gRecordBase = 0;
+uint64_t gRecordSent = 0;
+bool gRecordFull = false;
+bool gWatched = false;
+int gWaitSeconds = -1;
+std::atomic<bool> gTestAsked{false};
+
+namespace {
+
+std::mutex& gSendLock = *new std::mutex;
+std::atomic<const Rtc::Backend*> gBackend{nullptr};
+
+const Rtc::Backend* backendFromEnvironment() {
+    const char* wanted = std::getenv("KORVANTH_DUEL_BACKEND");
+    if (wanted && *wanted && std::strcmp(wanted, "tcp") != 0)
+        SDL_Log("network duel: no link backend \"%s\" in this build; the duel uses tcp", wanted);
+    return &RtcTcp::kBackend;
+}
+
+// Under gLock. A stale or full inbox ends the link: the other device is
+// sending faster than this one can play, or is not playing fair.
+void pushMessage(InboxMessage message) {
+    if (gInbox.size() >= size_t(kInboxMessages) || gInboxBytes + message.bytes.size() > kInboxBytes) {
+        if (gState == Open) {
+            SDL_Log("network duel: the other device sent more than the inbox holds");
+            gState = Lost;
+        }
+        return;
+    }
+    gInboxBytes += message.bytes.size();
+    gInbox.push_back(std::move(message));
+}
+
+void peerStateChanged(Rtc::PeerState s) {
+    if (s == Rtc::PeerState::Failed && gState != Open) {
+        gError = "THE DEVICES COULD NOT REACH EACH OTHER";
+        gState = Failed;
+    } else if (s == Rtc::PeerState::Closed && gState == Open) {
+        gState = Lost;
+    }
+}
+
+void channelOpened(Rtc::Channel* channel, int generation) {
+    if (channel == gChat) {
+        gChatOpen = true;
+        chatOpened(generation);
+        return;
+    }
+    if (channel != gChannel) return;
+    gChannelOpen = true;
+    gState = Open;
+    if (!gToken.empty()) startHostTimers(generation);
+}
+
+void channelClosed(Rtc::Channel* channel) {
+    if (channel == gChat) {
+        gChatOpen = false;
+        return;
+    }
+    if (channel != gChannel) return;
+    gChannelOpen = false;
+    if (gState == Open) gState = Lost;
+}
+
+}  // namespace
+
+// PeerRef
+
+PeerRef::PeerRef(const Rtc::Backend* backend, Rtc::Peer* peer) : mBackend(backend), mPeer(peer) {}
+
+PeerRef::PeerRef(const PeerRef& other) : mBackend(other.mBackend), mPeer(other.mPeer) {
+    if (mPeer) mBackend->retain(mPeer);
+}
+
+PeerRef& PeerRef::operator=(const PeerRef& other) {
+    if (this != &other) {
+        PeerRef copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+PeerRef::PeerRef(PeerRef&& other) noexcept : mBackend(other.mBackend), mPeer(other.mPeer) {
+    other.mPeer = nullptr;
+}
+
+PeerRef& PeerRef::operator=(PeerRef&& other) noexcept {
+    if (this != &other) {
+        reset();
+        mBackend = other.mBackend;
+        mPeer = other.mPeer;
+        other.mPeer = nullptr;
+    }
+    return *this;
+}
+
+PeerRef::~PeerRef() { reset(); }
+
+void PeerRef::reset() {
+    if (mPeer) mBackend->release(mPeer);
+    mPeer = nullptr;
+}
+
+// Backend choice
+
+const Rtc::Backend& backend() {
+    const Rtc::Backend* b = gBackend.load();
+    if (!b) {
+        b = backendFromEnvironment();
+        gBackend.store(b);
+    }
+    return *b;
+}
+
+const Rtc::Backend* useBackend(const Rtc::Backend* b) {
+    const Rtc::Backend* old = gBackend.exchange(b);
+    return old;
+}
+
+// Connection pieces
+
+void fail(int generation, const std::string& text) {
+    std::lock_guard<std::recursive_mutex> lock(gLock);
+    if (!current(generation)) return;
+    gError = text;
+    gState = Failed;
+}
+
+PeerRef newPeer(int generation, std::string& error) {
+    const Rtc::Backend& b = backend();
+    Rtc::PeerConfig config;
+    config.stunServers[0] = "stun:stun.l.google.com:19302";
+    config.stunServers[1] = "stun:stun.cloudflare.com:3478";
+    Rtc::Peer* peer = b.createPeer(config, &onEvent, generation, error);
+    if (!peer && error.empty()) error = "THE DUEL LINK COULD NOT BE SET UP";
+    return PeerRef(&b, peer);
+}
+
+namespace {
+
+Rtc::Channel* makeChannel(const PeerRef& peer, const Rtc::ChannelConfig& config, std::string& error) {
+    if (!peer) return nullptr;
+    Rtc::Channel* channel = peer.backend()->createChannel(peer.get(), config, error);
+    if (!channel && error.empty()) error = "THE DUEL LINK COULD NOT BE SET UP";
+    return channel;
+}
+
+}  // namespace
+
+Rtc::Channel* duelChannel(const PeerRef& peer, std::string& error) {
+    Rtc::ChannelConfig config;
+    config.label = "duel";
+    return makeChannel(peer, config, error);
+}
+
+Rtc::Channel* chatChannel(const PeerRef& peer, std::string& error) {
+    Rtc::ChannelConfig config;
+    config.label = "chat";
+    config.negotiated = true;
+    config.id = kChatChannelId;
+    return makeChannel(peer, config, error);
+}
+
+bool adopt(int generation, const PeerRef& peer, Rtc::Channel* duel, Rtc::Channel* chat) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(gLock);
+        if (current(generation)) {
+            gPeer = peer;
+            gChannel = duel;
+            gChannelOpen = false;
+            gChat = chat;
+            gChatOpen = false;
+            return true;
+        }
+    }
+    if (peer) peer.backend()->close(peer.get());
+    return false;
+}
+
+void watchChannel(Rtc::Channel* channel, int generation) {
+    std::lock_guard<std::recursive_mutex> lock(gLock);
+    if (!current(generation)) return;
+    gChannel = channel;
+    gChannelOpen = false;
+}
+
+std::string gatheredDescription(const PeerRef& peer) {
+    if (!peer) return {};
+    const Rtc::Backend* b = peer.backend();
+    const Timing& t = timing();
+    for (int i = 0; i < t.gatherPasses; ++i) {
+        if (b->gatheringComplete(peer.get())) break;
+        SDL_Delay(Uint32(t.gatherMs));
+    }
+    return b->localDescription(peer.get());
+}
+
+// Chunks
+
+void addChunk(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    bool more = data[0] != 0;
+    size_t n = size - 1;
+    if (!gPartsTooBig && gParts.size() + n > size_t(kMaxMessage)) {
+        gPartsTooBig = true;
+        gParts.clear();
+        gParts.shrink_to_fit();
+    }
+    if (!gPartsTooBig) gParts.insert(gParts.end(), data + 1, data + size);
+    if (more) return;
+    InboxMessage message;
+    message.tooBig = gPartsTooBig;
+    if (!gPartsTooBig) message.bytes = std::move(gParts);
+    gParts = {};
+    gPartsTooBig = false;
+    pushMessage(std::move(message));
+}
+
+// The sink
+
+void onEvent(const Rtc::Event& event) {
+    // Text and empty messages on the "duel" channel are nothing; checked
+    // before the lock, as is the generation, so old peers cost nothing.
+    if (!current(event.generation)) return;
+    std::lock_guard<std::recursive_mutex> lock(gLock);
+    if (!current(event.generation)) return;
+    switch (event.kind) {
+    case Rtc::EventKind::PeerState:
+        peerStateChanged(event.peerState);
+        break;
+    case Rtc::EventKind::DataChannel:
+        // The guest takes the "duel" channel as it is announced; the chat
+        // channel is negotiated and never comes this way.
+        if (std::strcmp(event.label ? event.label : "", "duel") == 0)
+            watchChannel(event.channel, event.generation);
+        break;
+    case Rtc::EventKind::Open:
+        channelOpened(event.channel, event.generation);
+        break;
+    case Rtc::EventKind::Closed:
+        channelClosed(event.channel);
+        break;
+    case Rtc::EventKind::Message:
+        if (event.channel == gChat && gChat) {
+            if (event.text) chatMessage(event.generation, std::string((const char*)event.data, event.size));
+        } else if (event.channel == gChannel && gChannel && !event.text && event.size > 0) {
+            addChunk(event.data, event.size);
+        }
+        break;
+    case Rtc::EventKind::Error:
+        if (gState == Hosting || gState == Joining) {
+            gError = event.error && *event.error ? event.error : "THE DEVICES COULD NOT REACH EACH OTHER";
+            gState = Failed;
+        }
+        break;
+    }
+}
+
+// Public operations
+
+int state() {
+    std::lock_guard<std::recursive_mutex> lock(gLock);
+    return gState;
+}
+
+namespace {
+
+// The open channel of the current connection and a reference to its peer,
+// taken under gLock so the sends can run without it.
+bool openChannel(bool chat, PeerRef& peer, Rtc::Channel*& channel) {
+    std::lock_guard<std::recursive_mutex> lock(gLock);
+    channel = chat ? gChat : gChannel;
+    bool open = chat ? gChatOpen : gChannelOpen;
+    if (!channel || !open || !gPeer) return false;
+    peer = gPeer;
+    return true;
+}
+
+}  // namespace
+
+bool send(const uint8_t* data, int len) {
+    PeerRef peer;
+    Rtc::Channel* channel = nullptr;
+    if (len < 0 || (len > 0 && !data)) return false;
+    if (!openChannel(false, peer, channel)) return false;
+    const Rtc::Backend* b = peer.backend();
+    std::lock_guard<std::mutex> sending(gSendLock);
+    if (len == 0) {
+        const uint8_t last = 0;
+        b->send(channel, &last, 1, false);
+        return true;
+    }
+    std::vector<uint8_t> chunk;
+    chunk.reserve(size_t(std::min(len, kChunkPayload)) + 1);
+    for (int offset = 0; offset < len; offset += kChunkPayload) {
+        int n = std::min(kChunkPayload, len - offset);
+        chunk.assign(1, offset + kChunkPayload < len ? 1 : 0);
+        chunk.insert(chunk.end(), data + offset, data + offset + n);
+        // A chunk the backend cannot take is not reported: the lockstep
+        // notices a lost message as a missing input.
+        b->send(channel, chunk.data(), chunk.size(), false);
+    }
+    return true;
+}
+
+bool sendChat(const std::string& text) {
+    PeerRef peer;
+    Rtc::Channel* channel = nullptr;
+    if (text.empty()) return false;
+    if (!openChannel(true, peer, channel)) return false;
+    std::lock_guard<std::mutex> sending(gSendLock);
+    return peer.backend()->send(channel, (const uint8_t*)text.data(), text.size(), true);
+}
+
+int receive(uint8_t* dst, int capacity) {
+    std::lock_guard<std::recursive_mutex> lock(gLock);
+    if (gInbox.empty()) return 0;
+    InboxMessage message = std::move(gInbox.front());
+    gInbox.pop_front();
+    gInboxBytes -= message.bytes.size();
+    if (message.tooBig || message.bytes.size() > size_t(std::max(capacity, 0))) return -1;
+    if (!message.bytes.empty()) std::memcpy(dst, message.bytes.data(), message.bytes.size());
+    return int(message.bytes.size());
+}
+
+void wait(int seconds) {
+    std::lock_guard<std::recursive_mutex> lock(gLock);
+    gWaitSeconds = seconds;
+}
+
+void close() {
+    std::string code, token, guestToken;
+    std::vector<uint8_t> tail;
+    uint64_t tailAt = 0;
+    PeerRef peer;
+    {
+        std::lock_guard<std::recursive_mutex> lock(gLock);
+        gGeneration.fetch_add(1);
+        code = gCode;
+        token = gToken;
+        guestToken = gGuestToken;
+        // What the site does not hold yet of a watched duel's record still
+        // goes out, End entry included, before the record is emptied.
+        if (gWatched && !token.empty() && gRecordBase + gRecord.size() > gRecordSent) {
+            tailAt = gRecordSent;
+            tail.assign(gRecord.begin() + std::ptrdiff_t(gRecordSent - gRecordBase), gRecord.end());
+        }
+        peer = std::move(gPeer);
+        gPeer.reset();
+        gChannel = nullptr;
+        gChannelOpen = false;
+        gChat = nullptr;
+        gChatOpen = false;
+        gInbox.clear();
+        gInboxBytes = 0;
+        gParts.clear();
+        gPartsTooBig = false;
+        gRecord.clear();
+        gRecord.shrink_to_fit();
+        gRecordBase = 0;
+        gRecordSent = 0;
+        gRecordFull = false;
+        gWatched = false;
+        gState = Idle;
+        gError.clear();
+        gGuestToken.clear();
+        gToken.clear();
+        gCode.clear();
+        gWaitSeconds = -1;
+        chatClosed();
+    }
+    setTyping(false);
+    // The backend flushes what was sent (the final Quit) and tears down on a
+    // thread of its own.
+    if (peer) peer.backend()->close(peer.get());
+    if (!code.empty() && (!token.empty() || !guestToken.empty()))
+        startCloseNotice(code, token, guestToken, tailAt, std::move(tail));
+}
+
+void reset() {
+    close();
+    {
+        std::lock_guard<std::recursive_mutex> lock(gLock);
+        gList.clear();
+        gListening = false;
+    }
+    useBackend(nullptr);
+    timing() = Timing{};
+    gTestAsked.store(false);
+}
+
+// Chat panel stand-ins: the chat panel's file replaces this block.
 bool handleEvent(const SDL_Event& event) { (void)event; return false; }
 void draw() { }
+void chatOpened(int generation) { (void)generation; }
+void chatMessage(int generation, const std::string& text) { (void)generation; (void)text; }
+void chatClosed() { }
+void setTyping(bool on) { (void)on; }
+// End of the chat panel stand-ins.
 
 }  // namespace NetLink

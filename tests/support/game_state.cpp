@@ -43,6 +43,7 @@
 #include "online/net_duel_state.h"
 #include "online/online_hof.h"
 #include "online/news.h"
+#include "online/net_link_state.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
@@ -326,6 +327,7 @@ void resetComponents() {
     News::reset();
     Platform::setUrlOpener(nullptr);
     Platform::resetFrameCounter();   // scripted input counts frames from 0
+    NetLink::reset();
 }
 
 }  // namespace
