@@ -1,0 +1,524 @@
+// The duel's signalling through the stand-in site, with the fake backend
+// under the link: the requests of every action, the failures the player sees,
+// workers whose connection went stale, the record feed and its bounds.
+#include "online/net_link.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/net_link_state.h"
+#include "online/rtc_fake.h"
+#include "online/text_tools.h"
+#include "platform/http.h"
+#include "support/log_capture.h"
+#include "support/stand_in_site.h"
+#include "support/test_support.h"
+
+namespace {
+
+using TextTools::jsonValue;
+
+bool waitFor(const std::function<bool()>& done) {
+    // A net for an event that never comes; each pass is 1 ms.
+    for (int i = 0; i < 10000; ++i) {
+        if (done()) return true;
+        SDL_Delay(1);
+    }
+    return done();
+}
+
+// One logged request of the stand-in.
+struct Logged {
+    std::string method, action, body, query, note;
+    int status = 0;
+};
+
+std::vector<Logged> entries(const std::string& log) {
+    std::vector<Logged> out;
+    size_t at = log.find("{\"method\"");
+    while (at != std::string::npos) {
+        size_t next = log.find("{\"method\"", at + 1);
+        size_t end = next == std::string::npos ? log.size() : next;
+        Logged e;
+        e.method = jsonValue(log, "method", at, end);
+        e.action = jsonValue(log, "action", at, end);
+        e.body = jsonValue(log, "body", at, end);
+        e.note = jsonValue(log, "note", at, end);
+        e.status = std::atoi(jsonValue(log, "status", at, end).c_str());
+        size_t q = log.find("\"query\": {", at);
+        if (q < end) e.query = log.substr(q + 10, log.find('}', q) - q - 10);
+        out.push_back(e);
+        at = next;
+    }
+    return out;
+}
+
+std::vector<Logged> withAction(const std::vector<Logged>& all, const std::string& action) {
+    std::vector<Logged> out;
+    for (const Logged& e : all)
+        if (e.action == action) out.push_back(e);
+    return out;
+}
+
+// A site that holds each request until the test answers it: one connection
+// at a time, the next waits in the backlog.
+class HeldSite {
+public:
+    HeldSite() {
+        mListen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(mListen, (sockaddr*)&a, sizeof a);
+        ::listen(mListen, 8);
+        getsockname(mListen, (sockaddr*)&a, &len);
+        mPort = ntohs(a.sin_port);
+        mThread = std::thread([this] { serve(); });
+    }
+    ~HeldSite() {
+        {
+            std::lock_guard<std::mutex> lock(mM);
+            mStop = true;
+            mAnswered = true;
+        }
+        mCv.notify_all();
+        ::shutdown(mListen, SHUT_RDWR);
+        ::close(mListen);
+        mThread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(mPort); }
+    // Waits for a request that holds needle; any other (a worker of an
+    // earlier test, still finishing) is turned away with a 404.
+    bool waitForRequest(const std::string& needle, std::string* text = nullptr) {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mM);
+            if (!mCv.wait_for(lock, std::chrono::seconds(10), [this] { return mHeld && !mAnswered; })) return false;
+            if (mRequest.find(needle) != std::string::npos) {
+                if (text) *text = mRequest;
+                return true;
+            }
+            lock.unlock();
+            answer(404, "{}");
+        }
+    }
+    // Answers the held request and waits until the client has gone.
+    void answer(int status, const std::string& body) {
+        std::unique_lock<std::mutex> lock(mM);
+        mStatus = status;
+        mBody = body;
+        mAnswered = true;
+        int done = mDone;
+        mCv.notify_all();
+        mCv.wait_for(lock, std::chrono::seconds(10), [this, done] { return mDone > done; });
+    }
+
+private:
+    void serve() {
+        for (;;) {
+            int c = ::accept(mListen, nullptr, nullptr);
+            if (c < 0) return;
+            std::string request;
+            char buffer[4096];
+            size_t length = 0, end = std::string::npos;
+            while (end == std::string::npos || request.size() < end + 4 + length) {
+                ssize_t n = ::recv(c, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, size_t(n));
+                end = request.find("\r\n\r\n");
+                size_t at = request.find("Content-Length: ");
+                if (at != std::string::npos && at < end) length = size_t(std::atol(request.c_str() + at + 16));
+            }
+            std::unique_lock<std::mutex> lock(mM);
+            mRequest = request;
+            mHeld = true;
+            mAnswered = false;
+            mCv.notify_all();
+            mCv.wait(lock, [this] { return mAnswered; });
+            std::string reply = "HTTP/1.1 " + std::to_string(mStatus) + " X\r\nContent-Type: application/json\r\n"
+                                "Content-Length: " + std::to_string(mBody.size()) + "\r\nConnection: close\r\n\r\n" + mBody;
+            bool stop = mStop;
+            lock.unlock();
+            if (!stop) ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::shutdown(c, SHUT_WR);
+            while (::recv(c, buffer, sizeof buffer, 0) > 0) {
+            }
+            ::close(c);
+            lock.lock();
+            mHeld = false;
+            ++mDone;
+            mCv.notify_all();
+            if (mStop) return;
+        }
+    }
+    int mListen = -1;
+    int mPort = 0;
+    std::thread mThread;
+    std::mutex mM;
+    std::condition_variable mCv;
+    bool mHeld = false, mAnswered = false, mStop = false;
+    int mDone = 0;   // requests answered and gone
+    std::string mRequest, mBody;
+    int mStatus = 200;
+};
+
+class DuelSignalling : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sSite = std::make_unique<TestSupport::StandInSite>(); }
+    static void TearDownTestSuite() { sSite.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(sSite->started());
+        sSite->reset();
+        mOld = NetLink::useBackend(&RtcFake::kBackend);
+        mUrl = std::make_unique<TestSupport::EnvGuard>("KORVANTH_SITE_URL", sSite->url("").c_str());
+        mTimeouts = Http::timeouts();
+        NetLink::Timing& t = NetLink::timing();
+        t.gatherMs = 1;
+        t.pollMs = 2;
+        t.joinMs = 1;
+        t.timerMs = 2;
+        t.listMs = 2;
+    }
+    void TearDown() override {
+        NetLink::reset();
+        RtcFake::reset();
+        NetLink::useBackend(mOld);
+        Http::setTimeouts(mTimeouts);
+        mUrl.reset();
+    }
+    std::string base() const { return sSite->url("/api/duel.php"); }
+    Http::Response post(const std::string& body) {
+        return Http::request("POST", base(), body, "Content-Type: application/json");
+    }
+    Http::Response get(const std::string& query) { return Http::request("GET", base() + "?" + query, "", ""); }
+    // The test plays the guest of the room with this code: takes the offer,
+    // answers through the site. The guest token, "" on failure.
+    std::string guestJoins(const std::string& code) {
+        Http::Response room = get("action=room&code=" + code);
+        if (room.status != 200) return {};
+        std::string answer = RtcFake::farAccept(jsonValue(room.body, "offer", 0, room.body.size()));
+        Http::Response r = post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":\"" + answer + "\"}");
+        return jsonValue(r.body, "gtoken", 0, r.body.size());
+    }
+    // The test hosts: a room whose offer the far end made.
+    std::string farHosts(std::string* token = nullptr) {
+        std::string offer = RtcFake::farOffer();
+        Http::Response r = post("{\"action\":\"host\",\"name\":\"far\",\"offer\":\"" + offer + "\",\"public\":false}");
+        if (token) *token = jsonValue(r.body, "token", 0, r.body.size());
+        return jsonValue(r.body, "code", 0, r.body.size());
+    }
+    bool settles(int from) {
+        return waitFor([from] { return NetLink::state() != from; });
+    }
+
+    static std::unique_ptr<TestSupport::StandInSite> sSite;
+    const Rtc::Backend* mOld = nullptr;
+    std::unique_ptr<TestSupport::EnvGuard> mUrl;
+    Http::Timeouts mTimeouts;
+};
+
+std::unique_ptr<TestSupport::StandInSite> DuelSignalling::sSite;
+
+TEST_F(DuelSignalling, AHostedDuelSendsEveryActionAsTheSiteExpectsIt) {
+    NetLink::host("Anna \"A\"", true);
+    ASSERT_TRUE(waitFor([] { return !NetLink::text(0).empty(); }));
+    std::string code = NetLink::text(0);
+    std::string token;
+    {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        token = NetLink::gToken;
+    }
+    std::string guestToken = guestJoins(code);
+    ASSERT_FALSE(guestToken.empty());
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Open; }));
+    // Watched: the record goes to the site, and its tail at the close.
+    ASSERT_TRUE(waitFor([] {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        return NetLink::gWatched;
+    }));
+    // Small enough that the site's whole state fits in one reply.
+    std::vector<uint8_t> rec(40000);
+    for (size_t i = 0; i < rec.size(); ++i) rec[i] = uint8_t(i % 251);
+    NetLink::record(rec.data(), 31000);
+    ASSERT_TRUE(waitFor([] {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        return NetLink::gRecordSent == 31000;
+    }));
+    NetLink::record(rec.data() + 31000, 9000);
+    const uint8_t report[] = {'K', 'V', 'D', 'G'};
+    NetLink::diag(report, 4);
+    NetLink::close();
+    ASSERT_TRUE(waitFor([] { return DuelSignalling::sSite->count("/api/duel.php", "close") == 1; }));
+    ASSERT_TRUE(waitFor([] { return DuelSignalling::sSite->count("/api/duel.php", "diag") == 1; }));
+
+    std::vector<Logged> log = entries(sSite->log());
+    const std::string ct = "{\"action\":";
+    std::vector<Logged> hosts = withAction(log, "host");
+    ASSERT_EQ(hosts.size(), 1u);
+    EXPECT_EQ(hosts[0].body, "{\"action\":\"host\",\"name\":\"Anna \\\"A\\\"\",\"offer\":\"fake-offer 0\",\"public\":true}");
+    EXPECT_EQ(hosts[0].status, 201);
+    std::vector<Logged> polls = withAction(log, "poll");
+    ASSERT_GE(polls.size(), 1u);
+    EXPECT_EQ(polls[0].method, "GET");
+    EXPECT_EQ(polls[0].query, "\"action\": \"poll\", \"code\": \"" + code + "\", \"token\": \"" + token + "\"");
+    std::vector<Logged> playing = withAction(log, "playing");
+    ASSERT_GE(playing.size(), 1u);
+    EXPECT_EQ(playing[0].body, "{\"action\":\"playing\",\"code\":\"" + code + "\",\"token\":\"" + token + "\"}");
+    std::vector<Logged> watched = withAction(log, "watched");
+    ASSERT_GE(watched.size(), 1u);
+    EXPECT_EQ(watched[0].query, "\"action\": \"watched\", \"code\": \"" + code + "\", \"token\": \"" + token + "\"");
+    std::vector<Logged> feeds = withAction(log, "feed");
+    // 30000 bytes, the other 1000, then the last 9000: by the timer, or at
+    // the close when the timer had not come round to them (or both).
+    ASSERT_GE(feeds.size(), 3u);
+    EXPECT_EQ(feeds[0].body, "{\"action\":\"feed\",\"code\":\"" + code + "\",\"token\":\"" + token +
+                                 "\",\"at\":0,\"data\":\"" + TextTools::base64(rec.data(), 30000) + "\"}");
+    EXPECT_EQ(feeds[1].note, "fed 1000 at 30000");
+    EXPECT_EQ(feeds.back().note, "fed 9000 at 31000");
+    std::vector<Logged> closes = withAction(log, "close");
+    EXPECT_EQ(closes[0].body, "{\"action\":\"close\",\"code\":\"" + code + "\",\"token\":\"" + token +
+                                  "\",\"gtoken\":\"\"}");
+    std::vector<Logged> diags = withAction(log, "diag");
+    EXPECT_EQ(diags[0].body, "{\"action\":\"diag\",\"code\":\"" + code + "\",\"token\":\"" + token +
+                                 "\",\"gtoken\":\"\",\"gz\":false,\"ua\":\"PC app\",\"build\":\"app\",\"data\":\"S1ZERw==\"}");
+    // The site holds the whole record.
+    std::string state = Http::request("GET", sSite->url("/_duel/state"), "", "").body;
+    size_t room = state.find("\"code\": \"" + code + "\"");
+    ASSERT_NE(room, std::string::npos);
+    EXPECT_TRUE(jsonValue(state, "record", room, state.size()) == TextTools::base64(rec.data(), rec.size()));
+}
+
+TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
+    std::string hostToken;
+    std::string code = farHosts(&hostToken);
+    ASSERT_EQ(code.size(), 4u);
+    NetLink::join(code);
+    ASSERT_TRUE(waitFor([this] { return sSite->count("/api/duel.php", "answer") == 1; }));
+    Http::Response poll = get("action=poll&code=" + code + "&token=" + hostToken);
+    std::string answer = jsonValue(poll.body, "answer", 0, poll.body.size());
+    ASSERT_TRUE(RtcFake::farSetAnswer(answer));
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Open; }));
+    std::vector<Logged> log = entries(sSite->log());
+    std::vector<Logged> rooms = withAction(log, "room");
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(rooms[0].query, "\"action\": \"room\", \"code\": \"" + code + "\"");
+    std::vector<Logged> answers = withAction(log, "answer");
+    EXPECT_EQ(answers[0].body, "{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":\"" + answer + "\"}");
+    // The guest tells the site it went, with its own token only.
+    std::string guestToken;
+    {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        guestToken = NetLink::gGuestToken;
+    }
+    ASSERT_FALSE(guestToken.empty());
+    NetLink::close();
+    ASSERT_TRUE(waitFor([this] { return sSite->count("/api/duel.php", "close") == 1; }));
+    std::vector<Logged> closes = withAction(entries(sSite->log()), "close");
+    EXPECT_EQ(closes[0].body,
+              "{\"action\":\"close\",\"code\":\"" + code + "\",\"token\":\"\",\"gtoken\":\"" + guestToken + "\"}");
+    EXPECT_EQ(closes[0].status, 200);
+}
+
+TEST_F(DuelSignalling, FailuresOfTheSiteShowTheirText) {
+    struct Case {
+        const char* what;
+        const char* action;
+        const char* replies;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"200 is not 201", "host", R"([{"status":200,"body":"{\"code\":\"1234\",\"token\":\"t\",\"message\":\"Try later!\"}"}])",
+         "TRY LATER!"},
+        {"no answer at all", "host", R"([{"status":0}])", "NO CONNECTION TO THE SITE"},
+        {"a failure without a message", "host", R"([{"status":500,"body":"{}"}])", ""},
+        {"a room code of five digits", "host", R"([{"status":201,"body":"{\"code\":\"12345\",\"token\":\"t\"}"}])",
+         "THE SITE GAVE NO ROOM CODE"},
+        {"a room code with a query in it", "host",
+         R"([{"status":201,"body":"{\"code\":\"1&a=\",\"token\":\"t\",\"message\":\"odd\"}"}])", "ODD"},
+        {"poll refused", "poll", R"([{"status":410,"body":"{\"message\":\"Room expired\"}"}])", "ROOM EXPIRED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sSite->reset();
+        ASSERT_TRUE(sSite->script("/api/duel.php", c.action, c.replies));
+        NetLink::host("ANNA", false);
+        ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
+        EXPECT_EQ(NetLink::text(1), c.text);
+        NetLink::close();
+    }
+}
+
+TEST_F(DuelSignalling, CodesOfAnotherFormNeverLeaveTheDevice) {
+    for (const char* code : {"12", "1&a=", "12345", "", "12a4", "１２３"}) {
+        SCOPED_TRACE(code);
+        NetLink::join(code);
+        EXPECT_EQ(NetLink::state(), NetLink::Failed);
+        EXPECT_EQ(NetLink::text(1), "NO GAME HAS THAT CODE");
+    }
+    EXPECT_EQ(sSite->count("/api/duel.php"), 0);
+    NetLink::join("0042");   // a good code goes to the site, which knows no such room
+    ASSERT_TRUE(settles(NetLink::Joining));
+    EXPECT_EQ(NetLink::text(1), "NO GAME HAS THAT CODE");
+    EXPECT_EQ(sSite->count("/api/duel.php", "room"), 1);
+}
+
+TEST_F(DuelSignalling, TokensGoPercentEncodedIntoQueries) {
+    ASSERT_TRUE(sSite->script("/api/duel.php", "host",
+                              R"([{"status":201,"body":"{\"code\":\"0007\",\"token\":\"a&b=c d\"}"}])"));
+    ASSERT_TRUE(sSite->script("/api/duel.php", "poll", R"([{"status":404,"body":"{\"message\":\"gone\"}"}])"));
+    NetLink::host("ANNA", false);
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
+    std::vector<Logged> polls = withAction(entries(sSite->log()), "poll");
+    ASSERT_EQ(polls.size(), 1u);
+    // The stand-in shows the query decoded: the token arrived whole, as one value.
+    EXPECT_EQ(polls[0].query, "\"action\": \"poll\", \"code\": \"0007\", \"token\": \"a&b=c d\"");
+}
+
+TEST_F(DuelSignalling, AGuestWhoseChannelNeverOpensFails) {
+    std::string code = farHosts();
+    NetLink::timing().joinPasses = 20;
+    NetLink::join(code);
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
+    EXPECT_EQ(NetLink::text(1), "NO CONNECTION TO THE OTHER DEVICE");
+}
+
+TEST_F(DuelSignalling, RefusedDescriptionsEndInFailed) {
+    // The host's offer refused by this guest.
+    RtcFake::knobs().refuseOffer = true;
+    NetLink::join(farHosts());
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
+    EXPECT_EQ(NetLink::text(1), "THE OFFER WAS REFUSED");
+    // A guest's answer refused by this host.
+    RtcFake::knobs().refuseOffer = false;
+    RtcFake::knobs().refuseAnswer = true;
+    NetLink::host("ANNA", false);
+    ASSERT_TRUE(waitFor([] { return !NetLink::text(0).empty(); }));
+    ASSERT_FALSE(guestJoins(NetLink::text(0)).empty());
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
+    EXPECT_EQ(NetLink::text(1), "THE ANSWER WAS REFUSED");
+}
+
+TEST_F(DuelSignalling, TheHostStopsWaitingForAGuestAfterItsBound) {
+    NetLink::timing().pollLimitMs = 30;
+    NetLink::host("ANNA", false);
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
+    EXPECT_EQ(NetLink::text(1), "NOBODY JOINED THE GAME IN TIME");
+    EXPECT_GE(sSite->count("/api/duel.php", "poll"), 1);
+}
+
+TEST_F(DuelSignalling, TheListShowsRoomsWithFourDigitCodesOnly) {
+    const char* body =
+        R"([{"code":"1234","name":"anna é!","public":true,"local":false},)"
+        R"({"code":"5678","name":"Bob","public":true,"local":true},)"
+        R"({"code":"123","name":"short"},{"name":"none"},{"code":"1&a=","name":"odd"},)"
+        R"({"code":"0001","name":"a name longer than twenty-four","public":true }])";
+    ASSERT_TRUE(sSite->script("/api/duel.php", "list", std::string("[{\"status\":200,\"body\":") +
+                                                           TextTools::jsonQuote(body) + "}]"));
+    NetLink::listen(true);
+    ASSERT_TRUE(waitFor([] { return !NetLink::text(2).empty(); }));
+    EXPECT_EQ(NetLink::text(2), "1234|ANNA   !|P\n5678|BOB\n0001|A NAME LONGER THAN TWENT");
+    NetLink::listen(false);
+    EXPECT_EQ(NetLink::text(2), "");
+}
+
+TEST_F(DuelSignalling, AWorkerOfAStaleConnectionStoresNothing) {
+    HeldSite held;
+    TestSupport::EnvGuard url("KORVANTH_SITE_URL", held.url().c_str());
+    // The first host's request is held while a second host begins.
+    NetLink::host("FIRST", false);
+    ASSERT_TRUE(held.waitForRequest("FIRST"));
+    NetLink::host("SECOND", false);
+    held.answer(201, R"({"code":"1111","token":"one"})");
+    std::string second;
+    ASSERT_TRUE(held.waitForRequest("SECOND", &second));
+    EXPECT_NE(second.find("\"action\":\"host\""), std::string::npos);
+    EXPECT_EQ(NetLink::text(0), "");
+    held.answer(201, R"({"code":"2222","token":"two"})");
+    ASSERT_TRUE(waitFor([] { return NetLink::text(0) == "2222"; }));
+    std::string poll;
+    ASSERT_TRUE(held.waitForRequest("action=poll", &poll));
+    EXPECT_NE(poll.find("code=2222&token=two"), std::string::npos);
+    NetLink::close();
+    held.answer(200, R"({"answer":"fake-answer 9"})");
+    std::string notice;
+    ASSERT_TRUE(held.waitForRequest("\"action\":\"close\"", &notice));   // the close tells the site
+    EXPECT_NE(notice.find("\"code\":\"2222\""), std::string::npos);
+    held.answer(200, "{}");
+
+    // A join whose room reply comes after the close makes no peer.
+    int peers = RtcFake::peerCount();
+    NetLink::join("1234");
+    ASSERT_TRUE(held.waitForRequest("action=room"));
+    NetLink::close();
+    held.answer(200, R"({"offer":"fake-offer 0"})");
+    EXPECT_EQ(NetLink::state(), NetLink::Idle);
+    EXPECT_EQ(NetLink::text(0), "");
+    EXPECT_EQ(RtcFake::peerCount(), peers);
+}
+
+TEST_F(DuelSignalling, ListeningOffDropsAListUnderWay) {
+    HeldSite held;
+    TestSupport::EnvGuard url("KORVANTH_SITE_URL", held.url().c_str());
+    NetLink::listen(true);
+    ASSERT_TRUE(held.waitForRequest("action=list"));
+    NetLink::listen(false);
+    held.answer(200, R"([{"code":"1234","name":"ANNA"}])");
+    EXPECT_EQ(NetLink::text(2), "");
+    std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+    EXPECT_FALSE(NetLink::gListening);
+}
+
+TEST_F(DuelSignalling, AFeedReplyWithoutAUsableSizeLeavesThePosition) {
+    NetLink::host("ANNA", false);
+    ASSERT_TRUE(waitFor([] { return !NetLink::text(0).empty(); }));
+    // The site's three bad answers come first, each used once.
+    ASSERT_TRUE(sSite->script("/api/duel.php", "feed",
+                              R"([{"status":200,"body":"{\"size\":\"x\"}"},{"status":200,"body":"{}"},)"
+                              R"({"status":200,"body":"{\"size\":999999}"},{"status":503,"body":"{\"size\":5}"}])"));
+    std::vector<uint8_t> rec(100, 7);
+    NetLink::record(rec.data(), 100);
+    ASSERT_FALSE(guestJoins(NetLink::text(0)).empty());
+    ASSERT_TRUE(waitFor([] {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        return NetLink::gRecordSent == 100;
+    }));
+    std::vector<Logged> feeds = withAction(entries(sSite->log()), "feed");
+    ASSERT_EQ(feeds.size(), 5u);
+    for (const Logged& f : feeds) EXPECT_NE(f.body.find("\"at\":0,"), std::string::npos) << f.body;
+}
+
+// Hosting and closing in quick turns while old peers keep firing: every
+// close ends in Idle and nothing old comes back.
+TEST_F(DuelSignalling, HostAndCloseInQuickTurnsWithOldCallbacksFiring) {
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        NetLink::host("ANNA", round % 2 == 0);
+        if (round % 3 == 0) waitFor([] { return !NetLink::text(0).empty(); });
+        for (int p = 0; p < RtcFake::peerCount(); ++p) {
+            Rtc::Event e;
+            e.kind = p % 2 ? Rtc::EventKind::Open : Rtc::EventKind::PeerState;
+            e.peerState = Rtc::PeerState::Failed;
+            e.channel = RtcFake::channelOf(p, "duel");
+            if (p + 1 < RtcFake::peerCount()) RtcFake::fire(p, e);
+        }
+        NetLink::close();
+        EXPECT_EQ(NetLink::state(), NetLink::Idle);
+        EXPECT_EQ(NetLink::text(0), "");
+    }
+}
+
+}  // namespace
