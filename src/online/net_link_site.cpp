@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "online/net_link_state.h"
+#include "online/site_address.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
 
@@ -18,8 +19,6 @@ namespace NetLink {
 
 namespace {
 
-// The built-in address of the game's web site.
-constexpr const char* kSiteBase = "https://korvanth.invalid";
 constexpr size_t kFeedBytes = 30000;
 constexpr size_t kReportBytes = 600000;
 // Of the record, what the site already holds is freed in pieces this big.
@@ -325,10 +324,7 @@ bool validCode(const std::string& code) {
     return true;
 }
 
-std::string siteUrl() {
-    const char* base = std::getenv("KORVANTH_SITE_URL");
-    return std::string(base && *base ? base : kSiteBase) + "/api/duel.php";
-}
+std::string siteUrl() { return SiteAddress::base() + "/api/duel.php"; }
 
 void startHostWorker(int generation, const std::string& name, bool isPublic) {
     std::thread(hostWorker, generation, name, isPublic).detach();
