@@ -522,6 +522,30 @@ TEST_F(WavePacks, AStatusOtherThan200UsesTheListKept) {
     EXPECT_EQ(readText(kept("online.txt")), "old\tOld\tY\tv1\t-\t/wavesets/old.pac\n");
 }
 
+TEST_F(WavePacks, AListOverTheClientsBoundIsCutAndKeptAsRead) {
+    // 2,000 lines of 42 bytes: 84,000 bytes, more than the client reads.
+    std::string list;
+    for (int i = 0; i < 2000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "set-%04d\tSet %04d\tAuthor\tv1\t-\t/w/%04d.pac\n", i, i, i);
+        list += line;
+    }
+    ASSERT_EQ(list.size(), 84000u);
+    offer(list);
+    const size_t sets = WavePack::onlineSets().size();
+    const uint64_t size = TestSupport::fileSize(kept("online.txt"));
+    EXPECT_GE(size, 65536u);
+    EXPECT_LE(size, 65536u + 1023u);
+    EXPECT_EQ(readText(kept("online.txt")), list.substr(0, size));
+    // The lines read whole, and the one at the cut when six fields made it.
+    EXPECT_GE(sets, size / 42);
+    EXPECT_LE(sets, size / 42 + 1);
+    // The list kept that way still serves when the site is down.
+    newRun();
+    EnvGuard down("KORVANTH_SITE_URL", closedSite().c_str());
+    EXPECT_EQ(WavePack::onlineSets().size(), sets);
+}
+
 TEST_F(WavePacks, TheNoteBesideASavedGame) {
     char name[] = "korvanth", test[] = "--test";   // the level buffer fills without its loading screen
     char* args[] = {name, test};
