@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -362,6 +363,22 @@ TEST(EditionFiles, ALinkedFolderIsNotFollowedAndTheWalkStopsAtItsDepth) {
         SCOPED_TRACE(level);
         EXPECT_EQ(files.count(at + "f.txt"), level <= Edition::kMaxDepth ? 1u : 0u);
     }
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST(EditionFiles, TheWalkKeepsTheFirstFilesOfAnOversizedTreeWithOneLogLine) {
+    TempDir dir;
+    const std::string top = dir.file("data");
+    fs::create_directories(top + "/samples");
+    for (size_t i = 0; i <= Edition::kMaxFiles; ++i) {
+        FILE* f = std::fopen((top + "/samples/s" + std::to_string(i) + ".wav").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    Edition::FileMap files;
+    TestSupport::LogCapture log;
+    Edition::listModFiles(top, "", files);
+    EXPECT_EQ(files.size(), Edition::kMaxFiles);
     EXPECT_EQ(log.lines.size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include "devdata.h"
 #include "paint.h"
 #include "picture_art.h"
+#include "tool_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,12 +92,17 @@ void addFighters(PackEntries& pack, const FanEdition& e) {
     }
 }
 
+// Painted side by side, added in a fixed order.
 void addAliens(PackEntries& pack, const FanEdition& e) {
-    for (int d = 0; d < Aliens::kDesignCount; ++d)
-        for (int p = 0; p < Aliens::kPlatingCount; ++p) {
-            const int drawn = (d + e.designShift) % Aliens::kDesignCount;
-            Aliens::addSheet(pack, Aliens::stem(d, p), hueTurned(Aliens::sheet(drawn, p), e.hueDegrees));
-        }
+    constexpr int kSheets = Aliens::kDesignCount * Aliens::kPlatingCount;
+    std::vector<Canvas> painted(kSheets);
+    parallelFor(kSheets, 4, [&](int i) {
+        const int d = i / Aliens::kPlatingCount, p = i % Aliens::kPlatingCount;
+        const int drawn = (d + e.designShift) % Aliens::kDesignCount;
+        painted[size_t(i)] = hueTurned(Aliens::sheet(drawn, p), e.hueDegrees);
+    });
+    for (int i = 0; i < kSheets; ++i)
+        Aliens::addSheet(pack, Aliens::stem(i / Aliens::kPlatingCount, i % Aliens::kPlatingCount), painted[size_t(i)]);
 }
 
 bool writeFanEdition(const std::string& root, const FanEdition& e) {
