@@ -386,7 +386,9 @@ TEST_F(NetDuelTest, AHostBlockWithAnyFieldOutOfRangeIsRefusedBeforeItIsInstalled
         EXPECT_EQ(NetDuel::gStage, c.refused ? Stage::Idle : Stage::Running);
         EXPECT_EQ(dialogShows(kNoStart), c.refused);
         EXPECT_EQ(sent(Kind::Accept).size(), c.refused ? 0u : 1u);
-        if (c.refused) EXPECT_EQ(std::memcmp(Settings::raw(), own.data(), own.size()), 0);
+        if (c.refused) {
+            EXPECT_EQ(std::memcmp(Settings::raw(), own.data(), own.size()), 0);
+        }
         std::memcpy(Settings::raw(), own.data(), own.size());
         Settings::frozen = false;
         Hiscore::frozen = false;
@@ -440,7 +442,8 @@ TEST_F(NetDuelTest, MousePositionsStayOnTheScreenSampledAndReceived) {
         guest.mouseX = (int16_t)c.x;
         guest.mouseY = (int16_t)c.y;
         sendToUs(inputMessage(next + 1, guest, false));
-        NetDuel::gRemote[next & 255] = Input{1};
+        NetDuel::gRemote[next & 255] = Input{};
+        NetDuel::gRemote[next & 255].present = 1;
         NetDuel::frameBoundary();
         const std::vector<Bytes> inputs = sent(Kind::FrameInput);
         ASSERT_EQ(inputs.size(), 1u);
@@ -653,7 +656,9 @@ TEST_F(NetDuelTest, AQuitEndsTheDuelWithTheTextItsByteAndStageCall) {
         NetDuel::poll();
         EXPECT_EQ(NetDuel::gStage, Stage::Idle);
         EXPECT_EQ(DialogIsOpen(), c.message != nullptr);
-        if (c.message) EXPECT_TRUE(dialogShows(c.message));
+        if (c.message) {
+            EXPECT_TRUE(dialogShows(c.message));
+        }
         // The other device hears a Quit that is not normal.
         const std::vector<Bytes> quits = sent(Kind::Quit);
         ASSERT_EQ(quits.size(), 1u);
@@ -713,7 +718,9 @@ TEST_F(NetDuelTest, AnInputThatComesLateHidesTheOverlayAndTheFramePlays) {
     playTo(2);
     const uint32_t begin = peer().ms;
     peer().atTick = [begin](uint32_t ms) {
-        if (ms - begin == 2000) sendToUs(inputMessage(3, Input{0, 0x10}, false));
+        Input late{};
+        late.buttons = 0x10;
+        if (ms - begin == 2000) sendToUs(inputMessage(3, late, false));
     };
     NetDuel::frameBoundary();
     peer().atTick = nullptr;
