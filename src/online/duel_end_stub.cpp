@@ -6,6 +6,7 @@
 #include "frontend/dialogs.h"
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"
+#include "online/net_link.h"
 #include "records/hiscore.h"
 #include "resources/settings.h"
 
@@ -19,6 +20,7 @@ void finish(const char* message, bool normal) {
         if (!gGuest) recordEnd(message == nullptr);
     }
     if (gStage != Stage::Idle) sendQuit(normal);
+    NetLink::close();
     gStage = Stage::Idle;
     gStartPending = false;
     if (gGuest && !gOwnSettings.empty()) {

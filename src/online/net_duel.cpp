@@ -20,6 +20,7 @@
 #include "frontend/stars.h"
 #include "frontend/title_controller.h"
 #include "online/duel_check.h"
+#include "online/net_link.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/effects.h"
@@ -61,9 +62,8 @@ std::string gDetail;
 
 namespace {
 
-// The link states the lockstep acts on.
-constexpr int kLinkLost = 4;
-constexpr int kLinkFailed = 5;
+constexpr int kLinkLost = NetLink::Lost;
+constexpr int kLinkFailed = NetLink::Failed;
 
 constexpr const char* kLeftText = "THE OTHER PLAYER LEFT THE DUEL";
 constexpr const char* kNoStartText = "THE DUEL COULD NOT START";
@@ -78,18 +78,13 @@ constexpr uint32_t kBindings[] = {Settings::keyLeft, Settings::keyRight, Setting
 constexpr int kFixedKeys[] = {LegacyKey::Escape, LegacyKey::Space, LegacyKey::Return, LegacyKey::P};
 constexpr int kPlayOnKey = LegacyKey::P;
 
-// Until the transport is wired in, no link: nothing is sent or received.
-bool noSend(const uint8_t*, int) { return false; }
-int noReceive(uint8_t*, int) { return 0; }
-int noState() { return 0; }
-void noWait(int) { }
-void noListen(bool) { }
-void noBytes(const uint8_t*, int) { }
+// The chat panel's calls, until it is wired in: never typing, no play-on.
 bool noTyping() { return false; }
 void noChat(bool) { }
 
-constexpr LinkCalls kLinkDefaults = {noSend, noReceive, noState, noWait, noListen,
-                                     noBytes, noBytes, noTyping, noTyping, noChat};
+constexpr LinkCalls kLinkDefaults = {NetLink::send, NetLink::receive, NetLink::state, NetLink::wait,
+                                     NetLink::listen, NetLink::record, NetLink::diag,
+                                     noTyping, noTyping, noChat};
 
 uint32_t sdlTicks() { return (uint32_t)SDL_GetTicks(); }
 uint64_t sdlTicksNs() { return SDL_GetTicksNS(); }
