@@ -29,6 +29,7 @@ constexpr const char* kLoopback = "127.0.0.1";
 constexpr int kKeyBytes = 16;
 constexpr uint64_t kFlushMs = 1000;       // what was sent may still leave this long after close
 constexpr uint64_t kHelloMs = 2000;       // a connecting program must prove itself this fast
+constexpr uint64_t kDrainMs = 500;        // the other side's last bytes are read this long at the end
 constexpr size_t kOutLimit = 16u << 20;   // queued bytes a peer that stopped reading may hold up
 
 enum Kind : uint8_t { kBinary = 0, kText = 1, kAnnounce = 2, kHello = 3, kWelcome = 4 };
@@ -96,6 +97,7 @@ void emitMessage(TcpPeer* p, TcpChannel* c, bool text, const uint8_t* data, size
     e.kind = Rtc::EventKind::Message;
     e.generation = p->generation;
     e.channel = handle(c);
+    e.label = c->label.c_str();
     e.text = text;
     e.data = data;
     e.size = size;
@@ -418,7 +420,19 @@ bool Io::handleFrame(uint8_t stream, uint8_t kind, const uint8_t* data, size_t s
 void Io::end() {
     TcpPeer* p = mPeer;
     if (mFd >= 0) {
-        ::shutdown(mFd, SHUT_RDWR);
+        // Our side ends with a FIN after the last frame. What the other side
+        // still sends is read and dropped until it ends too (briefly): a close
+        // with unread bytes would reset the connection, and a reset can cost
+        // the other side the frames it has not read yet.
+        ::shutdown(mFd, SHUT_WR);
+        uint64_t until = SDL_GetTicks() + kDrainMs;
+        char drop[4096];
+        for (;;) {
+            uint64_t now = SDL_GetTicks();
+            pollfd f = {mFd, POLLIN, 0};
+            if (now >= until || ::poll(&f, 1, int(until - now)) <= 0) break;
+            if (::recv(mFd, drop, sizeof drop, 0) <= 0) break;
+        }
         ::close(mFd);
     }
     std::vector<TcpChannel*> closed;

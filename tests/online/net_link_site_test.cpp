@@ -22,6 +22,7 @@
 
 #include "online/net_link_state.h"
 #include "online/rtc_fake.h"
+#include "online/rtc_tcp.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
 #include "support/log_capture.h"
@@ -519,6 +520,146 @@ TEST_F(DuelSignalling, HostAndCloseInQuickTurnsWithOldCallbacksFiring) {
         EXPECT_EQ(NetLink::state(), NetLink::Idle);
         EXPECT_EQ(NetLink::text(0), "");
     }
+}
+
+// The link over the loopback TCP backend, hosted and joined through the
+// stand-in, with the test playing the other device on a peer of its own.
+struct FarTcp {
+    std::vector<std::string> opened;
+    std::vector<uint8_t> parts;
+    std::vector<std::vector<uint8_t>> messages;
+    Rtc::Channel* duel = nullptr;
+    bool closed = false;
+};
+// The far peer's thread may deliver a last event after the test: the sink
+// then finds no test to tell.
+std::mutex gFarTcpLock;
+FarTcp* gFarTcp = nullptr;
+
+void farTcpSink(const Rtc::Event& e) {
+    std::lock_guard<std::mutex> lock(gFarTcpLock);
+    if (!gFarTcp) return;
+    if (e.kind == Rtc::EventKind::DataChannel) gFarTcp->duel = e.channel;
+    if (e.kind == Rtc::EventKind::Open) gFarTcp->opened.push_back(e.label);
+    if (e.kind == Rtc::EventKind::PeerState && e.peerState == Rtc::PeerState::Closed) gFarTcp->closed = true;
+    if (e.kind == Rtc::EventKind::Message && !e.text && e.size > 0 && std::string(e.label) == "duel") {
+        gFarTcp->parts.insert(gFarTcp->parts.end(), e.data + 1, e.data + e.size);
+        if (e.data[0] == 0) {
+            gFarTcp->messages.push_back(gFarTcp->parts);
+            gFarTcp->parts.clear();
+        }
+    }
+}
+
+class DuelOverTcp : public DuelSignalling {
+protected:
+    void SetUp() override {
+        DuelSignalling::SetUp();
+        NetLink::useBackend(&RtcTcp::kBackend);
+        {
+            std::lock_guard<std::mutex> lock(gFarTcpLock);
+            gFarTcp = &mFar;
+        }
+        std::string error;
+        mPeer = RtcTcp::kBackend.createPeer(Rtc::PeerConfig{}, &farTcpSink, 1, error);
+        mChat = RtcTcp::kBackend.createChannel(mPeer, Rtc::ChannelConfig{"chat", true, 7}, error);
+    }
+    void TearDown() override {
+        NetLink::close();
+        RtcTcp::kBackend.close(mPeer);
+        RtcTcp::kBackend.release(mPeer);
+        {
+            std::lock_guard<std::mutex> lock(gFarTcpLock);
+            gFarTcp = nullptr;
+        }
+        DuelSignalling::TearDown();
+    }
+    std::vector<std::vector<uint8_t>> farMessages(size_t n) {
+        waitFor([this, n] {
+            std::lock_guard<std::mutex> lock(gFarTcpLock);
+            return mFar.messages.size() >= n;
+        });
+        std::lock_guard<std::mutex> lock(gFarTcpLock);
+        return mFar.messages;
+    }
+    FarTcp mFar;
+    Rtc::Peer* mPeer = nullptr;
+    Rtc::Channel* mChat = nullptr;
+};
+
+TEST_F(DuelOverTcp, AHostedLinkCarriesMessagesBothWaysAndItsLastOneBeforeTheClose) {
+    NetLink::host("ANNA", false);
+    ASSERT_TRUE(waitFor([] { return !NetLink::text(0).empty(); }));
+    std::string code = NetLink::text(0);
+    Http::Response room = get("action=room&code=" + code);
+    std::string error;
+    ASSERT_TRUE(RtcTcp::kBackend.acceptOffer(mPeer, jsonValue(room.body, "offer", 0, room.body.size()), error)) << error;
+    std::string answer = RtcTcp::kBackend.localDescription(mPeer);
+    ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":" + TextTools::jsonQuote(answer) + "}").status,
+              200);
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Open; }));
+
+    std::vector<uint8_t> start(40000);
+    for (size_t i = 0; i < start.size(); ++i) start[i] = uint8_t(i * 13);
+    EXPECT_TRUE(NetLink::send(start.data(), int(start.size())));
+    ASSERT_EQ(farMessages(1).size(), 1u);
+    EXPECT_EQ(farMessages(1)[0], start);
+
+    Rtc::Channel* duel;
+    {
+        std::lock_guard<std::mutex> lock(gFarTcpLock);
+        duel = mFar.duel;
+    }
+    ASSERT_NE(duel, nullptr);
+    const uint8_t hello[] = {0, 'h', 'i'};
+    ASSERT_TRUE(RtcTcp::kBackend.send(duel, hello, sizeof hello, false));
+    uint8_t buffer[16];
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        return !NetLink::gInbox.empty();
+    }));
+    EXPECT_EQ(NetLink::receive(buffer, sizeof buffer), 2);
+
+    const uint8_t quit[] = {9, 1};
+    EXPECT_TRUE(NetLink::send(quit, 2));
+    NetLink::close();
+    std::vector<std::vector<uint8_t>> got = farMessages(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], std::vector<uint8_t>(quit, quit + 2));
+    EXPECT_TRUE(waitFor([this] {
+        std::lock_guard<std::mutex> lock(gFarTcpLock);
+        return mFar.closed;
+    }));
+}
+
+TEST_F(DuelOverTcp, AJoinedLinkOpensOnTheChannelTheHostAnnounces) {
+    std::string error;
+    Rtc::Channel* duel = RtcTcp::kBackend.createChannel(mPeer, Rtc::ChannelConfig{"duel", false, -1}, error);
+    ASSERT_NE(duel, nullptr);
+    ASSERT_TRUE(RtcTcp::kBackend.makeOffer(mPeer, error));
+    Http::Response hosted = post("{\"action\":\"host\",\"name\":\"far\",\"offer\":" +
+                                 TextTools::jsonQuote(RtcTcp::kBackend.localDescription(mPeer)) + ",\"public\":false}");
+    std::string code = jsonValue(hosted.body, "code", 0, hosted.body.size());
+    std::string token = jsonValue(hosted.body, "token", 0, hosted.body.size());
+    NetLink::join(code);
+    std::string answer;
+    ASSERT_TRUE(waitFor([&] {
+        Http::Response r = get("action=poll&code=" + code + "&token=" + token);
+        answer = jsonValue(r.body, "answer", 0, r.body.size());
+        return !answer.empty() && answer != "null";
+    }));
+    ASSERT_TRUE(RtcTcp::kBackend.setAnswer(mPeer, answer, error)) << error;
+    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Open; }));
+    const uint8_t ping[] = {0, 7};
+    ASSERT_TRUE(RtcTcp::kBackend.send(duel, ping, 2, false));
+    ASSERT_TRUE(waitFor([] {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        return !NetLink::gInbox.empty();
+    }));
+    uint8_t buffer[4];
+    EXPECT_EQ(NetLink::receive(buffer, 4), 1);
+    EXPECT_EQ(buffer[0], 7);
+    EXPECT_TRUE(NetLink::sendChat("{\"t\":\"m\",\"x\":\"HI\"}"));
 }
 
 }  // namespace

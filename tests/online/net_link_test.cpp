@@ -11,6 +11,7 @@
 
 #include "online/net_link_state.h"
 #include "online/rtc_fake.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -285,6 +286,31 @@ TEST_F(NetLinkTest, CallsTheBackendRefusesEndInFailedWithAText) {
         EXPECT_FALSE(NetLink::text(1).empty());
         NetLink::close();
     }
+}
+
+TEST_F(NetLinkTest, TheRecordFreesWhatTheSiteHoldsAndStopsAtItsCap) {
+    TestSupport::LogCapture log;
+    const Bytes piece = pattern(1 << 20);
+    NetLink::record(piece.data(), int(piece.size()));
+    {
+        // The site holds the first 100000 bytes: the next record frees them.
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        NetLink::gRecordSent = 100000;
+    }
+    NetLink::record(piece.data(), 10);
+    {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        EXPECT_EQ(NetLink::gRecordBase, 100000u);
+        EXPECT_EQ(NetLink::gRecord.size(), piece.size() - 100000 + 10);
+        EXPECT_EQ(NetLink::gRecord[0], piece[100000]);
+    }
+    for (int i = 0; i < 20; ++i) NetLink::record(piece.data(), int(piece.size()));
+    std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+    EXPECT_LE(NetLink::gRecord.size(), NetLink::kRecordLimit);
+    EXPECT_GE(NetLink::gRecord.size(), NetLink::kRecordLimit - piece.size());
+    int full = 0;
+    for (const std::string& line : log.lines) full += line.find("duel record is full") != std::string::npos;
+    EXPECT_EQ(full, 1);
 }
 
 TEST(NetLinkText, AnswersItsTextsAndTheTestRequestOnce) {

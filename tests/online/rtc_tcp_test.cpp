@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -74,9 +75,13 @@ struct Seen {
     Rtc::Channel* announcedChannel = nullptr;
 };
 Seen gHostSeen, gGuestSeen;
+// Each test's peers have generations of their own: the last events of an
+// earlier test's peers, still closing, are not counted.
+std::atomic<int> gTestGeneration{0};
 
 void record(Seen& s, const Rtc::Event& e) {
     std::lock_guard<std::mutex> lock(s.m);
+    if (e.generation / 2 != gTestGeneration.load()) return;
     std::string label = e.label ? e.label : "";
     switch (e.kind) {
     case Rtc::EventKind::PeerState: s.states.push_back(e.peerState); break;
@@ -124,8 +129,9 @@ protected:
         }
         std::string error;
         const Rtc::Backend& b = RtcTcp::kBackend;
-        mHost = b.createPeer(Rtc::PeerConfig{}, &hostSink, 1, error);
-        mGuest = b.createPeer(Rtc::PeerConfig{}, &guestSink, 2, error);
+        int generation = gTestGeneration.fetch_add(1) + 1;
+        mHost = b.createPeer(Rtc::PeerConfig{}, &hostSink, 2 * generation, error);
+        mGuest = b.createPeer(Rtc::PeerConfig{}, &guestSink, 2 * generation + 1, error);
         ASSERT_TRUE(mHost && mGuest);
         mDuel = b.createChannel(mHost, Rtc::ChannelConfig{"duel", false, -1}, error);
         mHostChat = b.createChannel(mHost, Rtc::ChannelConfig{"chat", true, 7}, error);
