@@ -68,10 +68,16 @@ std::vector<Logged> entries(const std::string& log) {
     return out;
 }
 
-std::vector<Logged> withAction(const std::vector<Logged>& all, const std::string& action) {
+// The requests of one action, of one room when code is given: workers of an
+// earlier test may still be finishing against the same stand-in.
+std::vector<Logged> withAction(const std::vector<Logged>& all, const std::string& action,
+                               const std::string& code = "") {
     std::vector<Logged> out;
-    for (const Logged& e : all)
-        if (e.action == action) out.push_back(e);
+    for (const Logged& e : all) {
+        bool room = code.empty() || e.body.find("\"code\":\"" + code + "\"") != std::string::npos ||
+                    e.query.find("\"code\": \"" + code + "\"") != std::string::npos;
+        if (e.action == action && room) out.push_back(e);
+    }
     return out;
 }
 
@@ -263,26 +269,28 @@ TEST_F(DuelSignalling, AHostedDuelSendsEveryActionAsTheSiteExpectsIt) {
     const uint8_t report[] = {'K', 'V', 'D', 'G'};
     NetLink::diag(report, 4);
     NetLink::close();
-    ASSERT_TRUE(waitFor([] { return DuelSignalling::sSite->count("/api/duel.php", "close") == 1; }));
-    ASSERT_TRUE(waitFor([] { return DuelSignalling::sSite->count("/api/duel.php", "diag") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return withAction(entries(sSite->log()), "close", code).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return withAction(entries(sSite->log()), "diag", code).size() == 1; }));
 
     std::vector<Logged> log = entries(sSite->log());
     const std::string ct = "{\"action\":";
-    std::vector<Logged> hosts = withAction(log, "host");
+    std::vector<Logged> hosts;
+    for (const Logged& e : withAction(log, "host"))
+        if (e.body.find("Anna") != std::string::npos) hosts.push_back(e);
     ASSERT_EQ(hosts.size(), 1u);
     EXPECT_EQ(hosts[0].body, "{\"action\":\"host\",\"name\":\"Anna \\\"A\\\"\",\"offer\":\"fake-offer 0\",\"public\":true}");
     EXPECT_EQ(hosts[0].status, 201);
-    std::vector<Logged> polls = withAction(log, "poll");
+    std::vector<Logged> polls = withAction(log, "poll", code);
     ASSERT_GE(polls.size(), 1u);
     EXPECT_EQ(polls[0].method, "GET");
     EXPECT_EQ(polls[0].query, "\"action\": \"poll\", \"code\": \"" + code + "\", \"token\": \"" + token + "\"");
-    std::vector<Logged> playing = withAction(log, "playing");
+    std::vector<Logged> playing = withAction(log, "playing", code);
     ASSERT_GE(playing.size(), 1u);
     EXPECT_EQ(playing[0].body, "{\"action\":\"playing\",\"code\":\"" + code + "\",\"token\":\"" + token + "\"}");
-    std::vector<Logged> watched = withAction(log, "watched");
+    std::vector<Logged> watched = withAction(log, "watched", code);
     ASSERT_GE(watched.size(), 1u);
     EXPECT_EQ(watched[0].query, "\"action\": \"watched\", \"code\": \"" + code + "\", \"token\": \"" + token + "\"");
-    std::vector<Logged> feeds = withAction(log, "feed");
+    std::vector<Logged> feeds = withAction(log, "feed", code);
     // 30000 bytes, the other 1000, then the last 9000: by the timer, or at
     // the close when the timer had not come round to them (or both).
     ASSERT_GE(feeds.size(), 3u);
@@ -290,10 +298,10 @@ TEST_F(DuelSignalling, AHostedDuelSendsEveryActionAsTheSiteExpectsIt) {
                                  "\",\"at\":0,\"data\":\"" + TextTools::base64(rec.data(), 30000) + "\"}");
     EXPECT_EQ(feeds[1].note, "fed 1000 at 30000");
     EXPECT_EQ(feeds.back().note, "fed 9000 at 31000");
-    std::vector<Logged> closes = withAction(log, "close");
+    std::vector<Logged> closes = withAction(log, "close", code);
     EXPECT_EQ(closes[0].body, "{\"action\":\"close\",\"code\":\"" + code + "\",\"token\":\"" + token +
                                   "\",\"gtoken\":\"\"}");
-    std::vector<Logged> diags = withAction(log, "diag");
+    std::vector<Logged> diags = withAction(log, "diag", code);
     EXPECT_EQ(diags[0].body, "{\"action\":\"diag\",\"code\":\"" + code + "\",\"token\":\"" + token +
                                  "\",\"gtoken\":\"\",\"gz\":false,\"ua\":\"PC app\",\"build\":\"app\",\"data\":\"S1ZERw==\"}");
     // The site holds the whole record.
@@ -308,16 +316,16 @@ TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
     std::string code = farHosts(&hostToken);
     ASSERT_EQ(code.size(), 4u);
     NetLink::join(code);
-    ASSERT_TRUE(waitFor([this] { return sSite->count("/api/duel.php", "answer") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return withAction(entries(sSite->log()), "answer", code).size() == 1; }));
     Http::Response poll = get("action=poll&code=" + code + "&token=" + hostToken);
     std::string answer = jsonValue(poll.body, "answer", 0, poll.body.size());
     ASSERT_TRUE(RtcFake::farSetAnswer(answer));
     ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Open; }));
     std::vector<Logged> log = entries(sSite->log());
-    std::vector<Logged> rooms = withAction(log, "room");
+    std::vector<Logged> rooms = withAction(log, "room", code);
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_EQ(rooms[0].query, "\"action\": \"room\", \"code\": \"" + code + "\"");
-    std::vector<Logged> answers = withAction(log, "answer");
+    std::vector<Logged> answers = withAction(log, "answer", code);
     EXPECT_EQ(answers[0].body, "{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":\"" + answer + "\"}");
     // The guest tells the site it went, with its own token only.
     std::string guestToken;
@@ -327,8 +335,8 @@ TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
     }
     ASSERT_FALSE(guestToken.empty());
     NetLink::close();
-    ASSERT_TRUE(waitFor([this] { return sSite->count("/api/duel.php", "close") == 1; }));
-    std::vector<Logged> closes = withAction(entries(sSite->log()), "close");
+    ASSERT_TRUE(waitFor([&] { return withAction(entries(sSite->log()), "close", code).size() == 1; }));
+    std::vector<Logged> closes = withAction(entries(sSite->log()), "close", code);
     EXPECT_EQ(closes[0].body,
               "{\"action\":\"close\",\"code\":\"" + code + "\",\"token\":\"\",\"gtoken\":\"" + guestToken + "\"}");
     EXPECT_EQ(closes[0].status, 200);
@@ -370,11 +378,12 @@ TEST_F(DuelSignalling, CodesOfAnotherFormNeverLeaveTheDevice) {
         EXPECT_EQ(NetLink::state(), NetLink::Failed);
         EXPECT_EQ(NetLink::text(1), "NO GAME HAS THAT CODE");
     }
-    EXPECT_EQ(sSite->count("/api/duel.php"), 0);
+    std::vector<Logged> log = entries(sSite->log());
+    for (const char* code : {"12", "1&a=", "12345", "12a4"}) EXPECT_TRUE(withAction(log, "room", code).empty()) << code;
     NetLink::join("0042");   // a good code goes to the site, which knows no such room
     ASSERT_TRUE(settles(NetLink::Joining));
     EXPECT_EQ(NetLink::text(1), "NO GAME HAS THAT CODE");
-    EXPECT_EQ(sSite->count("/api/duel.php", "room"), 1);
+    EXPECT_EQ(withAction(entries(sSite->log()), "room", "0042").size(), 1u);
 }
 
 TEST_F(DuelSignalling, TokensGoPercentEncodedIntoQueries) {
@@ -383,7 +392,7 @@ TEST_F(DuelSignalling, TokensGoPercentEncodedIntoQueries) {
     ASSERT_TRUE(sSite->script("/api/duel.php", "poll", R"([{"status":404,"body":"{\"message\":\"gone\"}"}])"));
     NetLink::host("ANNA", false);
     ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
-    std::vector<Logged> polls = withAction(entries(sSite->log()), "poll");
+    std::vector<Logged> polls = withAction(entries(sSite->log()), "poll", "0007");
     ASSERT_EQ(polls.size(), 1u);
     // The stand-in shows the query decoded: the token arrived whole, as one value.
     EXPECT_EQ(polls[0].query, "\"action\": \"poll\", \"code\": \"0007\", \"token\": \"a&b=c d\"");
@@ -497,7 +506,7 @@ TEST_F(DuelSignalling, AFeedReplyWithoutAUsableSizeLeavesThePosition) {
         std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
         return NetLink::gRecordSent == 100;
     }));
-    std::vector<Logged> feeds = withAction(entries(sSite->log()), "feed");
+    std::vector<Logged> feeds = withAction(entries(sSite->log()), "feed", NetLink::text(0));
     ASSERT_EQ(feeds.size(), 5u);
     for (const Logged& f : feeds) EXPECT_NE(f.body.find("\"at\":0,"), std::string::npos) << f.body;
 }
