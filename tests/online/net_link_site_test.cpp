@@ -542,7 +542,7 @@ struct FarTcp {
 };
 // The far peer's thread may deliver a last event after the test: the sink
 // then finds no test to tell.
-std::mutex gFarTcpLock;
+std::mutex& gFarTcpLock = *new std::mutex;
 FarTcp* gFarTcp = nullptr;
 
 void farTcpSink(const Rtc::Event& e) {

@@ -74,7 +74,10 @@ struct Seen {
     std::vector<std::string> messages;   // label + ":" + (t|b) + bytes
     Rtc::Channel* announcedChannel = nullptr;
 };
-Seen gHostSeen, gGuestSeen;
+// Made once and kept: the peers' threads may deliver their last events while
+// the process already ends.
+Seen& gHostSeen = *new Seen;
+Seen& gGuestSeen = *new Seen;
 // Each test's peers have generations of their own: the last events of an
 // earlier test's peers, still closing, are not counted.
 std::atomic<int> gTestGeneration{0};
