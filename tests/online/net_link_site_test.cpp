@@ -441,6 +441,10 @@ TEST_F(DuelSignalling, TheListShowsRoomsWithFourDigitCodesOnly) {
     NetLink::listen(true);
     ASSERT_TRUE(waitFor([] { return !NetLink::text(2).empty(); }));
     EXPECT_EQ(NetLink::text(2), "1234|ANNA   !|P\n5678|BOB\n0001|A NAME LONGER THAN TWENT");
+    std::vector<Logged> lists = withAction(entries(sSite->log()), "list");
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists[0].method, "GET");
+    EXPECT_EQ(lists[0].query, "\"action\": \"list\"");
     NetLink::listen(false);
     EXPECT_EQ(NetLink::text(2), "");
 }
