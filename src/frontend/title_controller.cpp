@@ -26,6 +26,7 @@
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
+#include "online/duel_menu.h"
 #include "online/net_duel.h"
 #include "online/news.h"
 #include "play/effects.h"
@@ -264,6 +265,7 @@ bool dialogResults() {
     }
     // The profile screens (and the overview over them) come first.
     if (id >= 0 && HandleProfileDialogButton()) return true;
+    if (id >= 0 && NetDuel::handleDialogButton(id)) return true;
     switch (id) {
     case News::kDialogYes:
         resetDialogIds();
@@ -685,11 +687,20 @@ void settingsKeys() {
     }
 }
 
-// True when a game started (the frame ends).
+void openDuelMenu() {
+    NetDuel::openMenu();
+    block(500);
+}
+
+// True when a game started or the duel menu opened (the frame ends).
 bool gameStartKeys() {
     if (escapeHeld() || Game::inputBlocked) return false;
     if (down(LegacyKey::Space) || playerOneFire()) {
         startFromFire();
+        return true;
+    }
+    if (down(LegacyKey::F1 + 3) && NetDuel::available()) {
+        openDuelMenu();
         return true;
     }
     if (down(LegacyKey::F1)) {
@@ -717,6 +728,10 @@ bool gameStartKeys() {
 // No dialog open or focused. False when the frame ends here.
 bool noDialogActions() {
     const bool esc = escapeHeld();
+    if (is(18) && !esc && !Game::inputBlocked && NetDuel::available()) {
+        openDuelMenu();
+        return false;
+    }
     if (is(17) && !esc) {
         Gameplay::demo = true;
         startAutoPlay(9, true);
@@ -893,6 +908,7 @@ bool HandleMenuAction() {
     gClickedButton = -1;
     DialogInput();
     if (!dialogResults()) return false;
+    NetDuel::menuFrame();
     detectClick();
     News::menuInput(gPressedButton, gClickedButton);
     if (!Game::inputBlocked && !DialogHasInputFocus()) {

@@ -19,6 +19,7 @@
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
 #include "frontend/title_controller.h"
+#include "online/duel_chat.h"
 #include "online/duel_check.h"
 #include "online/net_link.h"
 #include "platform/legacy_key.h"
@@ -78,13 +79,9 @@ constexpr uint32_t kBindings[] = {Settings::keyLeft, Settings::keyRight, Setting
 constexpr int kFixedKeys[] = {LegacyKey::Escape, LegacyKey::Space, LegacyKey::Return, LegacyKey::P};
 constexpr int kPlayOnKey = LegacyKey::P;
 
-// The chat panel's calls, until it is wired in: never typing, no play-on.
-bool noTyping() { return false; }
-void noChat(bool) { }
-
-constexpr LinkCalls kLinkDefaults = {NetLink::send, NetLink::receive, NetLink::state, NetLink::wait,
-                                     NetLink::listen, NetLink::record, NetLink::diag,
-                                     noTyping, noTyping, noChat};
+constexpr LinkCalls kLinkDefaults = {NetLink::send,   NetLink::receive, NetLink::state,  NetLink::wait,
+                                     NetLink::listen, NetLink::record,  NetLink::diag,   NetLink::typing,
+                                     NetLink::takePlayOn, NetLink::chat};
 
 uint32_t sdlTicks() { return (uint32_t)SDL_GetTicks(); }
 uint64_t sdlTicksNs() { return SDL_GetTicksNS(); }

@@ -427,13 +427,5 @@ void reset() {
     gTestAsked.store(false);
 }
 
-// Chat panel stand-ins: the chat panel's file replaces this block.
-bool handleEvent(const SDL_Event& event) { (void)event; return false; }
-void draw() { }
-void chatOpened(int generation) { (void)generation; }
-void chatMessage(int generation, const std::string& text) { (void)generation; (void)text; }
-void chatClosed() { }
-void setTyping(bool on) { (void)on; }
-// End of the chat panel stand-ins.
 
 }  // namespace NetLink

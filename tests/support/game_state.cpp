@@ -40,6 +40,8 @@
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
+#include "online/duel_chat.h"
+#include "online/duel_menu.h"
 #include "online/net_duel_state.h"
 #include "online/online_hof.h"
 #include "online/news.h"
@@ -328,6 +330,8 @@ void resetComponents() {
     Platform::setUrlOpener(nullptr);
     Platform::resetFrameCounter();   // scripted input counts frames from 0
     NetLink::reset();
+    NetDuel::resetMenu();
+    NetLink::resetChat();
 }
 
 }  // namespace
