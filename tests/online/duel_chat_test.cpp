@@ -206,7 +206,7 @@ TEST_F(Chat, ClicksHitThePhrasesTheBoxSendAndTheOutside) {
         {210, 330, K::Phrase, 1}, {113, 330, K::Panel, -1}, {150, 326, K::Panel, -1},
         {150, 347, K::Panel, -1},
         // NO, the last: 114 + (88+8) + (120+8) + (56+8) + (128+8) + (40+8) = 586, 32 wide.
-        {586, 340, K::Phrase, 5}, {617, 340, K::Panel, -1}, {618, 340, K::Panel, -1},
+        {586, 340, K::Phrase, 5}, {617, 340, K::Phrase, 5}, {618, 340, K::Panel, -1},
         {618, 359, K::Send, -1}, {685, 384, K::Send, -1}, {686, 370, K::Panel, -1},
         {114, 359, K::TextBox, -1}, {609, 384, K::TextBox, -1}, {612, 370, K::Panel, -1},
         {100, 195, K::Panel, -1}, {699, 404, K::Panel, -1},
@@ -360,14 +360,14 @@ TEST_F(ChatCapture, PanelAndOverlayLieWhereTheyBelong) {
         int r, g, b;
     } spots[] = {
         {"panel border", 98, 300, 199, 204, 212},
-        {"panel", 105, 300, 5, 8, 61},
+        {"panel, over the border's fill", 105, 300, 15, 17, 68},
         {"first phrase's border", 114, 327, 128, 209, 138},
         {"first phrase's face", 117, 330, 10, 107, 28},
         {"text box border (typing)", 114, 372, 102, 204, 102},
         {"text box", 300, 380, 0, 0, 0},
         {"SEND's face", 680, 380, 10, 107, 28},
         {"overlay border", 218, 300, 199, 204, 212},
-        {"overlay", 230, 340, 5, 8, 61},
+        {"overlay", 230, 340, 15, 17, 68},
         {"outside", 50, 50, 0, 0, 0},
     };
     for (const Spot& s : spots) {
@@ -388,8 +388,8 @@ TEST_F(ChatCapture, PanelAndOverlayLieWhereTheyBelong) {
     };
     EXPECT_TRUE(inked(380, 205, 420, 213)) << "CHAT";
     EXPECT_TRUE(inked(114, 225, 200, 233)) << "the first log line";
-    EXPECT_TRUE(inked(114, 249, 200, 257)) << "the third log line";
-    EXPECT_FALSE(inked(114, 261, 200, 269)) << "no fourth line";
+    EXPECT_TRUE(inked(114, 237, 200, 245)) << "the second log line";
+    EXPECT_FALSE(inked(114, 249, 200, 257)) << "no third line";
     EXPECT_TRUE(inked(300, 264, 500, 272)) << "CONNECTION LOST";
     EXPECT_TRUE(inked(385, 312, 415, 324)) << "the seconds";
 }

@@ -23,6 +23,7 @@
 #include "online/net_link.h"
 #include "records/hiscore.h"
 #include "records/profiles.h"
+#include "resources/random.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
 
@@ -455,9 +456,14 @@ protected:
         };
         Title::resetController();
         Title::setCalls(&kNone);
+        RandomSeed(20261215);
         Game::phase = Game::Phase::Title;
         Game::now = 100000;
         Game::demoAt = Game::now + Title::kDemoAfterMs;
+        Game::infoPage = 0;
+        Game::infoPageTimeout = 60000;
+        Game::infoPageSince = Game::now;
+        Game::infoPageAdvance = false;
         Game::inputBlocked = false;
         Game::inputBlockedUntil = 0;
         Game::mouseDown = false;
