@@ -317,8 +317,16 @@ void chatMessage(int generation, const std::string& text) {
     Guard lock(gLock);
     if (gGeneration.load() != generation) return;
     const std::string kind = TextTools::jsonValue(text, "t", 0, text.size());
-    if (kind == "name") gTheirName = TextTools::upper(TextTools::jsonValue(text, "n", 0, text.size()), kChatNameBytes);
-    else if (kind == "m") addChatLine(false, TextTools::jsonValue(text, "x", 0, text.size()));
+    if (kind == "name") {
+        gTheirName = TextTools::upper(TextTools::jsonValue(text, "n", 0, text.size()), kChatNameBytes);
+        return;
+    }
+    if (kind != "m") return;
+    const std::string line = normaliseLine(TextTools::jsonValue(text, "x", 0, text.size()));
+    if (line.empty()) return;
+    addChatLine(false, line);
+    // Only the filtered text reaches the log: no control bytes from the other device.
+    SDL_Log("network duel: the other player says: %s", TextTools::upper(line, kChatLineBytes).c_str());
 }
 
 void chatClosed() {

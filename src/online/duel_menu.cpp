@@ -13,6 +13,8 @@
 #include "records/profiles.h"
 #include "resources/settings.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -269,6 +271,7 @@ void menuFrame() {
     }
     const bool connecting = gStage == Stage::Hosting || gStage == Stage::Joining;
     if (connecting && f == NetLink::State::Open) {
+        SDL_Log("network duel: connected as the %s, the handshake begins", gGuest ? "guest" : "host");
         beginHandshake();
         if (gScreen == Screen::Hosting || gScreen == Screen::Connecting)
             DialogSetText(gDialog, 1, "CONNECTED - STARTING THE DUEL");
@@ -283,6 +286,10 @@ void menuFrame() {
 }
 
 void finish(const char* message, bool normal) {
+    if (gStage != Stage::Idle) {
+        if (message) SDL_Log("network duel: the duel ended after %u frames: %s", unsigned(gFrame), message);
+        else SDL_Log("network duel: the duel ended normally after %u frames", unsigned(gFrame));
+    }
     showWait(-1);
     clearTrace();
     const int s = gStage;
