@@ -364,6 +364,54 @@ TEST_F(DuelMenu, TheListWaitsWhileTheCodeIsTypedAndRefreshesInPlace) {
     EXPECT_EQ(dialog().height, 260);
 }
 
+// Room codes are four digits, typed or asked for by the test variable: any
+// other form is refused by the link's own join with its failure text, and
+// nothing reaches the site.
+TEST_F(DuelMenu, CodesOfAnotherFormEndWithTheJoinsFailureText) {
+    LinkCalls link = kLink;
+    link.state = [] { return NetLink::state(); };
+    setLinkCalls(&link);
+    MenuCalls menu = kMenu;
+    menu.join = nullptr;      // the link's own
+    menu.close = nullptr;
+    menu.text = [](int which) {
+        if (which == 1) return NetLink::text(1);
+        std::string t = fake().texts.count(which) ? fake().texts[which] : std::string();
+        fake().texts.erase(which);
+        return which == 4 ? std::string("PC") : t;
+    };
+    setMenuCalls(&menu);
+    struct Case {
+        const char* name;
+        const char* typed;      // null: the test variable asks
+        const char* scripted;
+    } cases[] = {
+        {"typed with a query in it", "1&a=", nullptr},
+        {"typed letters", "12ab", nullptr},
+        {"asked for with five digits", nullptr, "join:12345"},
+        {"asked for with two digits", nullptr, "join:12"},
+        {"asked for with a query in it", nullptr, "join:1&a="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogResetAll();
+        resetMenu();
+        if (c.typed) {
+            openMenu();
+            press(MenuButton::JoinWithCode);
+            typeCode(c.typed);
+            press(MenuButton::Join);
+        } else {
+            fake().texts[5] = c.scripted;
+            menuFrame();
+        }
+        menuFrame();
+        EXPECT_EQ(gStage, Stage::Idle);
+        ASSERT_EQ(screen(), Screen::Message);
+        EXPECT_EQ(line(1), "NO GAME HAS THAT CODE");
+    }
+}
+
 // A guest plays with the host's block and hall of fame; the end of the duel
 // gives it its own again and lets both be saved again.
 class DuelSwap : public DuelMenu {

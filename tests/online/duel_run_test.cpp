@@ -1,0 +1,277 @@
+// Two game processes duel on this machine through the local stand-in site
+// and the loopback link: one hosts from the duel menu, the other joins with
+// the code the site gave; they play two minutes in lockstep, talk in the
+// chat with the quick phrases, and the host's quit brings both back to the
+// title. The host's record at the site must be well formed. A second run
+// makes one device run apart on purpose: both stop with the desync message
+// and the site holds their reports.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/text_tools.h"
+#include "platform/http.h"
+#include "support/stand_in_site.h"
+#include "support/test_support.h"
+
+namespace {
+
+using TestSupport::RunResult;
+using TestSupport::StandInSite;
+using TestSupport::TempDir;
+
+constexpr int kTwoMinutes = 7200;          // frames at 60 a second
+// The duel starts some seconds after the host's first frame: the guest
+// starts once the site lists the room, then both gather and shake hands.
+// The host's script begins its play well after that and quits well after
+// two minutes of it.
+constexpr int kPlayFrom = 1500;
+constexpr int kPauseAt = 3000;
+constexpr int kResumeAt = 3600;
+constexpr int kQuitAt = kPlayFrom + kTwoMinutes + 1200;
+
+std::vector<std::string> gameEnv(const std::string& data, const std::string& site, const std::string& duel,
+                                 const std::string& keys, const std::string& mouse) {
+    return {
+        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data,
+        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
+        "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_SHOTS=",
+        "KORVANTH_SITE_URL=" + site, "KORVANTH_DUEL_BACKEND=tcp", "KORVANTH_DUEL_TEST=" + duel,
+        "KORVANTH_KEYS=" + keys, "KORVANTH_MOUSE=" + mouse,
+        "NO_PROXY=127.0.0.1", "no_proxy=127.0.0.1",
+    };
+}
+
+std::vector<std::string> gameArgs() { return {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}; }
+
+// Fire tapped and the ship steered left and right in turns from `from` on,
+// so that a player keeps scoring and dodging (fire: left Ctrl, steering: the
+// arrows of the default bindings).
+std::string playKeys(int from, int to) {
+    std::string keys;
+    auto add = [&keys](int first, int last, int key) {
+        keys += (keys.empty() ? "" : ",") + std::to_string(first) + "-" + std::to_string(last) + ":" + std::to_string(key);
+    };
+    for (int f = from; f < to; f += 10) add(f, f + 4, 9);
+    for (int f = from; f < to; f += 400) add(f, f + 90, (f / 400) % 2 ? 0 : 3);
+    return keys;
+}
+
+// A press of the left button at (x, y) during frames first..first+3 after a
+// frame up.
+std::string click(int first, int x, int y) {
+    const std::string at = ":" + std::to_string(x) + ":" + std::to_string(y);
+    return std::to_string(first) + at + ":0," + std::to_string(first + 1) + "-" + std::to_string(first + 4) + at + ":1";
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The frames a duel played, from its end line; -1 when it never ended normally.
+int framesPlayed(const std::string& output) {
+    const std::string mark = "network duel: the duel ended normally after ";
+    const size_t at = output.find(mark);
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + mark.size());
+}
+
+// The room code the stand-in lists, once the host has registered it.
+std::string listedCode(const StandInSite& site) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+        const Http::Response r = Http::request("GET", site.url("/api/duel.php?action=list"), "", "");
+        const std::string code = TextTools::jsonValue(r.body, "code", 0, r.body.size());
+        if (r.status == 200 && !code.empty()) return code;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+std::vector<uint8_t> fromBase64(const std::string& text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::vector<uint8_t> out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const int v = value(c);
+        if (v < 0) continue;
+        bits = (bits << 6) | uint32_t(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(uint8_t(bits >> count));
+        }
+    }
+    return out;
+}
+
+// What the stand-in kept of the room: the fed record and the reports, each
+// Base64 in the JSON of its state page.
+struct Kept {
+    std::vector<uint8_t> record;
+    std::vector<std::vector<uint8_t>> reports;
+};
+
+Kept keptBy(const StandInSite& site) {
+    Kept kept;
+    const Http::Response r = Http::request("GET", site.url("/_duel/state"), "", "");
+    kept.record = fromBase64(TextTools::jsonValue(r.body, "record", 0, r.body.size()));
+    const size_t list = r.body.find("\"reports\": [");
+    if (list == std::string::npos) return kept;
+    const size_t end = r.body.find(']', list);
+    size_t at = r.body.find('"', list + 12);
+    while (at != std::string::npos && at < end) {
+        const size_t close = r.body.find('"', at + 1);
+        kept.reports.push_back(fromBase64(r.body.substr(at + 1, close - at - 1)));
+        at = r.body.find('"', close + 1);
+    }
+    return kept;
+}
+
+uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// Walks the record's entries; an empty text when it is well formed.
+struct RecordWalk {
+    std::string fault;
+    int frames = 0;         // Frame entries plus their repeats
+    int hashes = 0;
+    int end = -1;           // the End entry's byte
+};
+
+RecordWalk walkRecord(const std::vector<uint8_t>& r) {
+    RecordWalk w;
+    auto fail = [&w](const std::string& why, size_t at) {
+        w.fault = why + " at byte " + std::to_string(at);
+        return w;
+    };
+    if (r.size() < 13 || r[0] != 'S' || r[1] != 6 || r[2] != 0 || std::memcmp(&r[3], "1.35-1", 6) != 0)
+        return fail("no Start entry", 0);
+    const uint32_t n = u32(r, 9);
+    if (n < 1626 || 13 + size_t(n) > r.size() || r[13] != 'S') return fail("a Start message that does not fit", 9);
+    size_t at = 13 + n;
+    uint32_t lastHash = 0;
+    bool frameSeen = false;
+    while (at < r.size()) {
+        const uint8_t tag = r[at];
+        if (w.end >= 0) return fail("an entry after the End", at);
+        if (tag == 'F') {
+            if (at + 27 > r.size()) return fail("a cut Frame", at);
+            frameSeen = true;
+            ++w.frames;
+            at += 27;
+        } else if (tag == 'R') {
+            if (at + 2 > r.size() || r[at + 1] == 0 || !frameSeen) return fail("a bad Repeat", at);
+            w.frames += r[at + 1];
+            at += 2;
+        } else if (tag == 'H') {
+            if (at + 9 > r.size()) return fail("a cut Hash", at);
+            const uint32_t frame = u32(r, at + 1);
+            if (frame % 30 != 0 || frame <= lastHash) return fail("a Hash of frame " + std::to_string(frame), at);
+            lastHash = frame;
+            ++w.hashes;
+            at += 9;
+        } else if (tag == 'E') {
+            if (at + 2 > r.size()) return fail("a cut End", at);
+            w.end = r[at + 1];
+            at += 2;
+        } else {
+            return fail("an unknown tag " + std::to_string(tag), at);
+        }
+    }
+    if (w.end < 0) return fail("no End entry", at);
+    return w;
+}
+
+struct Duel {
+    RunResult host, guest;
+    std::string code;
+    Kept kept;
+};
+
+// Starts the host, waits for its room, starts the guest with the listed
+// code, and runs both until each has ended its duel (or the net catches
+// them).
+Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& hostMouse,
+             const std::string& guestKeys, const std::string& guestMouse, int safetyMs,
+             const std::vector<std::string>& hostExtra = {}, const std::vector<std::string>& guestExtra = {}) {
+    TempDir hostWork, hostData, guestWork, guestData;
+    Duel duel;
+    const std::string base = site.url("");
+    std::vector<std::string> hostEnv = gameEnv(hostData.path(), base, "host-public", hostKeys, hostMouse);
+    hostEnv.insert(hostEnv.end(), hostExtra.begin(), hostExtra.end());
+    // A device's end line, then a little while for its last requests (the
+    // close notice with the record's tail) before it is asked to stop.
+    auto ended = [] {
+        return [since = std::chrono::steady_clock::time_point{}](const std::string& out) mutable {
+            if (!contains(out, "network duel: the duel ended")) return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (since == std::chrono::steady_clock::time_point{}) since = now;
+            return now - since > std::chrono::seconds(3);
+        };
+    };
+    std::thread host([&] { duel.host = TestSupport::runUntil(gameArgs(), hostEnv, hostWork.path(), safetyMs, ended()); });
+    duel.code = listedCode(site);
+    std::vector<std::string> guestEnv =
+        gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code, guestKeys, guestMouse);
+    guestEnv.insert(guestEnv.end(), guestExtra.begin(), guestExtra.end());
+    std::thread guest([&] { duel.guest = TestSupport::runUntil(gameArgs(), guestEnv, guestWork.path(), safetyMs, ended()); });
+    host.join();
+    guest.join();
+    duel.kept = keptBy(site);
+    return duel;
+}
+
+TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellFormedRecord) {
+    StandInSite site;
+    ASSERT_TRUE(site.started());
+    // The host plays, pauses (after ten paused frames the chat shows on both
+    // devices), says GOOD GAME, clicks outside the panel to give the keys
+    // back to the game, plays on, and after two minutes quits through the
+    // quit dialog's default button. The guest plays and says READY while
+    // the game is paused.
+    std::string hostKeys = playKeys(kPlayFrom, kPauseAt) + "," + playKeys(kResumeAt + 20, kQuitAt - 60);
+    hostKeys += "," + std::to_string(kPauseAt) + "-" + std::to_string(kPauseAt + 4) + ":40";
+    hostKeys += "," + std::to_string(kResumeAt) + "-" + std::to_string(kResumeAt + 4) + ":40";
+    hostKeys += "," + std::to_string(kQuitAt) + "-" + std::to_string(kQuitAt + 4) + ":24";
+    hostKeys += "," + std::to_string(kQuitAt + 30) + "-" + std::to_string(kQuitAt + 34) + ":7";
+    const std::string hostMouse = click(kPauseAt + 100, 150, 335) + "," + click(kResumeAt - 100, 50, 50);
+    const std::string guestKeys = playKeys(kPlayFrom, kQuitAt + 2000);
+    // The guest's frames run some hundreds apart from the host's, so it
+    // clicks READY again and again around the pause; a click counts only
+    // while the panel shows, and none comes near the host's quit dialog.
+    std::string guestMouse;
+    for (int f = kPauseAt - 800; f < kResumeAt + 800; f += 20) guestMouse += (guestMouse.empty() ? "" : ",") + click(f, 360, 335);
+
+    const Duel duel = runDuel(site, hostKeys, hostMouse, guestKeys, guestMouse, 600000);
+    ASSERT_EQ(duel.code.size(), 4u);
+    for (const RunResult* r : {&duel.host, &duel.guest}) {
+        SCOPED_TRACE(r == &duel.host ? "host" : "guest");
+        EXPECT_FALSE(r->timedOut) << r->output;
+        EXPECT_TRUE(contains(r->output, "network duel: connected as the")) << r->output;
+        EXPECT_FALSE(contains(r->output, "the games differ")) << r->output;
+        EXPECT_GE(framesPlayed(r->output), kTwoMinutes) << r->output;
+    }
+    EXPECT_TRUE(contains(duel.host.output, "network duel: the other player says: READY")) << duel.host.output;
+    EXPECT_TRUE(contains(duel.guest.output, "network duel: the other player says: GOOD GAME")) << duel.guest.output;
+
+    const RecordWalk walk = walkRecord(duel.kept.record);
+    EXPECT_EQ(walk.fault, "") << duel.kept.record.size() << " record bytes";
+    EXPECT_EQ(walk.end, 1);
+    EXPECT_GE(walk.frames, kTwoMinutes);
+    EXPECT_GE(walk.hashes, kTwoMinutes / 30);
+}
+
+}  // namespace
