@@ -30,10 +30,10 @@ constexpr int kTwoMinutes = 7200;          // frames at 60 a second
 // starts once the site lists the room, then both gather and shake hands.
 // The host's script begins its play well after that and quits well after
 // two minutes of it.
-constexpr int kPlayFrom = 1500;
-constexpr int kPauseAt = 3000;
-constexpr int kResumeAt = 3600;
-constexpr int kQuitAt = kPlayFrom + kTwoMinutes + 1200;
+constexpr int kPauseAt = 1500;       // in the first wave
+constexpr int kResumeAt = 2100;
+constexpr int kPlayFrom = kResumeAt + 20;
+constexpr int kQuitAt = kPauseAt + kTwoMinutes + 1200;
 
 std::vector<std::string> gameEnv(const std::string& data, const std::string& site, const std::string& duel,
                                  const std::string& keys, const std::string& mouse) {
@@ -125,7 +125,13 @@ struct Kept {
 
 Kept keptBy(const StandInSite& site) {
     Kept kept;
-    const Http::Response r = Http::request("GET", site.url("/_duel/state"), "", "");
+    // A download: the state page outgrows the limit of a plain request.
+    TempDir dir;
+    Http::Response r;
+    if (Http::download(site.url("/_duel/state"), dir.file("state.json"), 64u << 20)) {
+        const std::vector<uint8_t> bytes = TestSupport::readFile(dir.file("state.json"));
+        r.body.assign(bytes.begin(), bytes.end());
+    }
     kept.record = fromBase64(TextTools::jsonValue(r.body, "record", 0, r.body.size()));
     const size_t list = r.body.find("\"reports\": [");
     if (list == std::string::npos) return kept;
@@ -242,13 +248,13 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellForme
     // back to the game, plays on, and after two minutes quits through the
     // quit dialog's default button. The guest plays and says READY while
     // the game is paused.
-    std::string hostKeys = playKeys(kPlayFrom, kPauseAt) + "," + playKeys(kResumeAt + 20, kQuitAt - 60);
+    std::string hostKeys = playKeys(kPlayFrom, kQuitAt - 60);
     hostKeys += "," + std::to_string(kPauseAt) + "-" + std::to_string(kPauseAt + 4) + ":40";
     hostKeys += "," + std::to_string(kResumeAt) + "-" + std::to_string(kResumeAt + 4) + ":40";
     hostKeys += "," + std::to_string(kQuitAt) + "-" + std::to_string(kQuitAt + 4) + ":24";
     hostKeys += "," + std::to_string(kQuitAt + 30) + "-" + std::to_string(kQuitAt + 34) + ":7";
     const std::string hostMouse = click(kPauseAt + 100, 150, 335) + "," + click(kResumeAt - 100, 50, 50);
-    const std::string guestKeys = playKeys(kPlayFrom, kQuitAt + 2000);
+    const std::string guestKeys = playKeys(kPlayFrom - 800, kQuitAt + 2000);
     // The guest's frames run some hundreds apart from the host's, so it
     // clicks READY again and again around the pause; a click counts only
     // while the panel shows, and none comes near the host's quit dialog.
@@ -272,6 +278,42 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellForme
     EXPECT_EQ(walk.end, 1);
     EXPECT_GE(walk.frames, kTwoMinutes);
     EXPECT_GE(walk.hashes, kTwoMinutes / 30);
+}
+
+// The guest plays another wave pack's levels: a difference the test puts on
+// one device only. The two games run apart within the first checks; both
+// stop with the message, and the site holds a report from each device in
+// the report's layout.
+TEST(DuelRun, DevicesThatRunApartStopWithTheMessageAndReportToTheSite) {
+    StandInSite site;
+    ASSERT_TRUE(site.started());
+    const Duel duel = runDuel(site, "", "", "", "", 240000, {}, {"KORVANTH_WAVEPACK=nebula-run"});
+    ASSERT_EQ(duel.code.size(), 4u);
+    for (const RunResult* r : {&duel.host, &duel.guest}) {
+        SCOPED_TRACE(r == &duel.host ? "host" : "guest");
+        EXPECT_FALSE(r->timedOut) << r->output;
+        EXPECT_TRUE(contains(r->output, "network duel: the games differ at frame")) << r->output;
+        EXPECT_TRUE(contains(r->output, ": THE TWO GAMES RAN APART - THE DUEL WAS STOPPED")) << r->output;
+    }
+    ASSERT_EQ(duel.kept.reports.size(), 2u);
+    int guests = 0;
+    for (const std::vector<uint8_t>& report : duel.kept.reports) {
+        ASSERT_GE(report.size(), 4u * 427);
+        const uint32_t n = u32(report, 4 * 426);
+        EXPECT_EQ(report.size(), 4u * (427 + n));
+        EXPECT_EQ(std::memcmp(report.data(), "KVDG", 4), 0);
+        EXPECT_EQ(u32(report, 4), 1u);
+        EXPECT_LE(u32(report, 8), 1u);
+        guests += int(u32(report, 8));
+        const uint32_t frame = u32(report, 12);
+        EXPECT_EQ(frame % 30, 0u);
+        EXPECT_LT(u32(report, 16), frame);          // the last agreement came before
+        EXPECT_GE(u32(report, 20), 3u);             // the input delay
+        EXPECT_LE(u32(report, 20), 15u);
+        EXPECT_EQ(u32(report, 4 * 27), 1592u);
+        EXPECT_EQ(n % 3, 0u);                       // three words per draw
+    }
+    EXPECT_EQ(guests, 1);
 }
 
 }  // namespace
