@@ -48,7 +48,7 @@ std::vector<std::string> gameEnv(const std::string& data, const std::string& sit
     };
 }
 
-std::vector<std::string> gameArgs() { return {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}; }
+std::vector<std::string> gameArgs(const char* edition = "--prael") { return {KORVANTH_BINARY, KORVANTH_GAMEDATA, edition}; }
 
 // Fire tapped and the ship steered left and right in turns from `from` on,
 // so that a player keeps scoring and dodging (fire: left Ctrl, steering: the
@@ -212,12 +212,11 @@ struct Duel {
 // them).
 Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& hostMouse,
              const std::string& guestKeys, const std::string& guestMouse, int safetyMs,
-             const std::vector<std::string>& hostExtra = {}, const std::vector<std::string>& guestExtra = {}) {
+             const std::vector<std::string>& guestExtra = {}, const char* guestEdition = "--prael") {
     TempDir hostWork, hostData, guestWork, guestData;
     Duel duel;
     const std::string base = site.url("");
     std::vector<std::string> hostEnv = gameEnv(hostData.path(), base, "host-public", hostKeys, hostMouse);
-    hostEnv.insert(hostEnv.end(), hostExtra.begin(), hostExtra.end());
     // A device's end line, then a little while for its last requests (the
     // close notice with the record's tail) before it is asked to stop.
     auto ended = [] {
@@ -233,7 +232,7 @@ Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& 
     std::vector<std::string> guestEnv =
         gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code, guestKeys, guestMouse);
     guestEnv.insert(guestEnv.end(), guestExtra.begin(), guestExtra.end());
-    std::thread guest([&] { duel.guest = TestSupport::runUntil(gameArgs(), guestEnv, guestWork.path(), safetyMs, ended()); });
+    std::thread guest([&] { duel.guest = TestSupport::runUntil(gameArgs(guestEdition), guestEnv, guestWork.path(), safetyMs, ended()); });
     host.join();
     guest.join();
     duel.kept = keptBy(site);
@@ -280,14 +279,15 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellForme
     EXPECT_GE(walk.hashes, kTwoMinutes / 30);
 }
 
-// The guest plays another wave pack's levels: a difference the test puts on
-// one device only. The two games run apart within the first checks; both
+// The guest plays another wave pack's levels (a wave pack lies over the
+// HD edition, never the base one): a difference the test puts on one device
+// only. The two games run apart within the first checks; both
 // stop with the message, and the site holds a report from each device in
 // the report's layout.
 TEST(DuelRun, DevicesThatRunApartStopWithTheMessageAndReportToTheSite) {
     StandInSite site;
     ASSERT_TRUE(site.started());
-    const Duel duel = runDuel(site, "", "", "", "", 240000, {}, {"KORVANTH_WAVEPACK=nebula-run"});
+    const Duel duel = runDuel(site, "", "", "", "", 240000, {"KORVANTH_WAVEPACK=nebula-run"}, "--hd");
     ASSERT_EQ(duel.code.size(), 4u);
     for (const RunResult* r : {&duel.host, &duel.guest}) {
         SCOPED_TRACE(r == &duel.host ? "host" : "guest");
