@@ -286,9 +286,10 @@ void menuFrame() {
 }
 
 void finish(const char* message, bool normal) {
+    const unsigned frames = gStage == Stage::Running ? unsigned(gFrame) : 0u;
     if (gStage != Stage::Idle) {
-        if (message) SDL_Log("network duel: the duel ended after %u frames: %s", unsigned(gFrame), message);
-        else SDL_Log("network duel: the duel ended normally after %u frames", unsigned(gFrame));
+        if (message) SDL_Log("network duel: the duel ended after %u frames: %s", frames, message);
+        else SDL_Log("network duel: the duel ended normally after %u frames", frames);
     }
     showWait(-1);
     clearTrace();

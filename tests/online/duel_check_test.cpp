@@ -207,6 +207,7 @@ TEST_F(DuelCheckTest, AChecksSecondSetTriggersTheComparisonAndAgreementCutsTheTr
 TEST_F(DuelCheckTest, TheReportHoldsTheLayoutAndTheTraceSinceTheLastAgreement) {
     for (bool asGuest : {false, true}) {
         SCOPED_TRACE(asGuest ? "guest" : "host");
+        Game::phase = Game::Phase::Playing;   // the row before ended its duel at the title
         NetDuel::reset();
         NetDuel::setLinkCalls(&kPeerLink);
         NetDuel::setClockCalls(&kPeerClock);
