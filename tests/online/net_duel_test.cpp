@@ -141,6 +141,7 @@ TEST_F(NetDuelTest, TheHostsStartHoldsItsFieldsAtTheirOffsets) {
 }
 
 TEST_F(NetDuelTest, AStartCutAtAnyFieldIsRefusedAndTheGuestKeepsItsOwn) {
+    Game::phase = Game::Phase::Title;   // a start is shaken on at the title, which finish leaves alone
     const uint32_t seeds[5] = {9, 8, 7, 6, 5};
     Bytes host(Settings::raw(), Settings::raw() + Settings::kSize);
     Settings::setInt(Settings::difficulty, 3);
@@ -329,6 +330,7 @@ TEST(NetDuelDelay, TheDelayCountsTheOneWayTripInFrames) {
 // ------------------------------------------------------------- mended ---
 
 TEST_F(NetDuelTest, AHostBlockWithAnyFieldOutOfRangeIsRefusedBeforeItIsInstalled) {
+    Game::phase = Game::Phase::Title;   // a start is shaken on at the title, which finish leaves alone
     struct Case {
         const char* name;
         uint32_t key;
