@@ -1,7 +1,9 @@
 // The duel's message handling on any bytes: the input is a role and stage
-// byte, then messages as the link hands them over whole (a u16 length, then
-// that many bytes). Whatever arrives, a duel that runs holds a settings
-// block in range, and every received position lies on the screen.
+// byte, then messages (a u16 length, then that many bytes), handed over
+// whole, or with the top bit of the first byte set as raw chunks through the
+// link's joining on the in-process backend. Whatever arrives, a duel that
+// runs holds a settings block in range, and every received position lies on
+// the screen.
 #include <SDL3/SDL.h>
 
 #include <cstddef>
@@ -13,6 +15,9 @@
 
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"
+#include "online/net_link.h"
+#include "online/net_link_state.h"
+#include "online/rtc_fake.h"
 #include "records/hiscore.h"
 #include "resources/byte_io.h"
 #include "resources/settings.h"
@@ -47,6 +52,7 @@ void check(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<uint8_t> own = [] {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
+        NetLink::useBackend(&RtcFake::kBackend);
         Settings::setDefaults();
         return std::vector<uint8_t>(Settings::raw(), Settings::raw() + Settings::kSize);
     }();
@@ -55,7 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(Settings::raw(), own.data(), own.size());
     Settings::frozen = false;
     Hiscore::frozen = false;
-    NetDuel::setLinkCalls(&kLink);
+    const bool chunks = (data[0] & 0x80) != 0;
+    RtcFake::reset();
+    if (chunks) {
+        if (!RtcFake::openLink((data[0] & 1) == 0)) std::abort();
+    } else {
+        NetDuel::setLinkCalls(&kLink);
+    }
     NetDuel::setClockCalls(&kClock);
     gMessages.clear();
     gTicks = 1000;
@@ -63,21 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NetDuel::gGuest = (data[0] & 1) != 0;
     NetDuel::beginHandshake();
     if (data[0] & 2) {
-        // A duel already running from frame data[0] >> 2.
+        // A duel already running from frame (data[0] >> 2) & 31.
         const uint32_t seeds[5] = {1, 2, 3, 4, 5};
         std::memcpy(NetDuel::gStartRandom, seeds, sizeof seeds);
         NetDuel::resetChecks();
         NetDuel::gStage = NetDuel::Stage::Running;
-        NetDuel::gFrame = data[0] >> 2;
+        NetDuel::gFrame = (data[0] >> 2) & 31;
     }
     ByteReader in(data + 1, size - 1);
     while (in.remaining() >= 2) {
         const uint16_t n = in.u16();
         std::vector<uint8_t> m(n < in.remaining() ? n : in.remaining());
         in.bytes(m.data(), m.size());
-        gMessages.push_back(std::move(m));
+        if (chunks) RtcFake::sendRaw(m);
+        else gMessages.push_back(std::move(m));
     }
-    while (!gMessages.empty() && NetDuel::gStage != NetDuel::Stage::Idle) {
+    for (int round = 0; round < 200 && NetDuel::gStage != NetDuel::Stage::Idle; ++round) {
+        if (!chunks && gMessages.empty()) break;
         NetDuel::poll();
         check(NetDuel::gStage >= NetDuel::Stage::Idle && NetDuel::gStage <= NetDuel::Stage::Running);
         if (NetDuel::gStage == NetDuel::Stage::Running)
@@ -89,5 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A guest that ended gave the block it played with back.
     if (NetDuel::gStage == NetDuel::Stage::Idle) check(std::memcmp(Settings::raw(), own.data(), own.size()) == 0);
     NetDuel::reset();
+    NetLink::close();
+    RtcFake::reset();
     return 0;
 }
