@@ -22,6 +22,9 @@ packages=(
   libxkbcommon-dev libxfixes-dev libxtst-dev
   libasound2-dev libpulse-dev libudev-dev libdbus-1-dev libgl-dev libegl-dev
   libwayland-dev wayland-protocols libdecor-0-dev
+  gstreamer1.0-plugins-bad gstreamer1.0-plugins-good gstreamer1.0-nice
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev
+  python3-aiortc
 )
 
 # A source-only entry for the next release, built from the machine's own

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "online/duel_network.h"
+#include "online/rtc_gst.h"
 #include "online/rtc_tcp.h"
 
 namespace NetLink {
@@ -48,11 +50,13 @@ namespace {
 std::mutex& gSendLock = *new std::mutex;
 std::atomic<const Rtc::Backend*> gBackend{nullptr};
 
+// WebRTC unless KORVANTH_DUEL_BACKEND asks for the loopback TCP link of the tests.
 const Rtc::Backend* backendFromEnvironment() {
     const char* wanted = std::getenv("KORVANTH_DUEL_BACKEND");
-    if (wanted && *wanted && std::strcmp(wanted, "tcp") != 0)
-        SDL_Log("network duel: no link backend \"%s\" in this build; the duel uses tcp", wanted);
-    return &RtcTcp::kBackend;
+    if (wanted && std::strcmp(wanted, "tcp") == 0) return &RtcTcp::kBackend;
+    if (wanted && *wanted && std::strcmp(wanted, "webrtc") != 0)
+        SDL_Log("network duel: no link backend \"%s\" in this build; the duel uses webrtc", wanted);
+    return &RtcGst::kBackend;
 }
 
 // Under gLock. A stale or full inbox ends the link: the other device is
@@ -166,9 +170,7 @@ void fail(int generation, const std::string& text) {
 
 PeerRef newPeer(int generation, std::string& error) {
     const Rtc::Backend& b = backend();
-    Rtc::PeerConfig config;
-    config.stunServers[0] = "stun:stun.l.google.com:19302";
-    config.stunServers[1] = "stun:stun.cloudflare.com:3478";
+    Rtc::PeerConfig config = DuelNetwork::peerConfig();
     Rtc::Peer* peer = b.createPeer(config, &onEvent, generation, error);
     if (!peer && error.empty()) error = "THE DUEL LINK COULD NOT BE SET UP";
     return PeerRef(&b, peer);

@@ -71,7 +71,7 @@ extern std::atomic<bool> gTestAsked;   // text(5) was answered
 inline constexpr uint64_t kRecordLimit = 16u << 20;   // record bytes kept unsent at most
 inline constexpr int kChatChannelId = 7;
 
-// The backend in use: chosen by KORVANTH_DUEL_BACKEND ("tcp", the default)
+// The backend in use: chosen by KORVANTH_DUEL_BACKEND ("webrtc", the default, or "tcp")
 // on first use. useBackend (tests) replaces it and returns the previous one;
 // null goes back to the environment's choice.
 const Rtc::Backend& backend();

@@ -56,7 +56,8 @@ struct PeerConfig {
     // ICE servers in the form "stun:host:port"; empty entries are unused,
     // none at all means no STUN.
     std::string stunServers[2];
-    // When not empty, the only local address candidates are gathered on.
+    // When not empty, the only local addresses candidates are gathered on
+    // (numeric, comma-separated).
     std::string localAddress;
     bool iceTcp = false;
 };
