@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online/duel_network.h"
@@ -558,6 +559,75 @@ TEST_F(RtcGstLink, ConnectionsClosedAtAnyStepLeaveIdleWhileTheirCallbacksStillFi
         uint8_t in[16];
         EXPECT_EQ(NetLink::receive(in, sizeof in), 0);
         EXPECT_EQ(NetLink::state(), NetLink::Idle);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An independent peer, aiortc, against the link on webrtcbin, in both roles.
+TEST_F(RtcGstLink, AnAiortcPeerSpeaksTheLinkInEitherRole) {
+    for (bool linkHosts : {true, false}) {
+        SCOPED_TRACE(linkHosts ? "the link hosts" : "aiortc hosts");
+        sSite->reset();
+        std::string code;
+        if (linkHosts) {
+            NetLink::host("ANNA", false);
+            code = hostedCode();
+            ASSERT_EQ(code.size(), 4u) << NetLink::text(1);
+        }
+        std::vector<std::string> argv = {TestSupport::python(), KORVANTH_SOURCE_DIR "/tests/online/aiortc_peer.py",
+                                         "--site", sSite->url(""), "--role", linkHosts ? "guest" : "host",
+                                         "--code", code};
+        TestSupport::RunResult result;
+        std::thread peer([&] {
+            result = TestSupport::runUntil(argv, {}, ".", 60000, [](const std::string& out) {
+                return out.find("interop: done") != std::string::npos ||
+                       out.find("interop: failed") != std::string::npos;
+            });
+        });
+        if (!linkHosts) {
+            // The room aiortc hosts is public: the list names it.
+            ASSERT_TRUE(waitFor([&] {
+                Http::Response list = get("action=list");
+                code = value(list, "code");
+                return code.size() == 4;
+            }));
+            NetLink::join(code);
+        }
+        bool open = waitFor([] { return NetLink::state() == NetLink::Open; }, 30000);
+        std::vector<uint8_t> in(NetLink::kMaxMessage);
+        auto next = [&]() {
+            int n = 0;
+            waitFor([&] { return (n = NetLink::receive(in.data(), int(in.size()))) != 0; }, 10000);
+            return std::string((const char*)in.data(), size_t(std::max(n, 0)));
+        };
+        if (open) {
+            EXPECT_EQ(next(), std::string("H\x06\x00" "1.35-1", 9));
+            std::string big = bytes(40000, 9);
+            ASSERT_TRUE(NetLink::send((const uint8_t*)big.data(), int(big.size())));
+            EXPECT_EQ(next(), big);
+            for (int i = 0; i < 5; ++i) {
+                const uint8_t ping = 'P';
+                ASSERT_TRUE(NetLink::send(&ping, 1));
+                EXPECT_EQ(next(), "P");
+            }
+            ASSERT_TRUE(waitFor([] { return NetLink::sendChat("{\"t\":\"m\",\"x\":\"HI FROM KORVANTH\"}"); }));
+            const uint8_t quit[2] = {'Q', 1};
+            ASSERT_TRUE(NetLink::send(quit, 2));
+            EXPECT_EQ(next(), std::string("Q\x01", 2));
+        }
+        peer.join();
+        NetLink::close();
+        ASSERT_TRUE(open) << NetLink::text(1) << "\n" << result.output;
+        EXPECT_FALSE(result.timedOut) << result.output;
+        EXPECT_NE(result.output.find("interop: chat {\"t\":\"m\",\"x\":\"HI FROM KORVANTH\"}"), std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find("interop: done"), std::string::npos) << result.output;
+        std::string log = sSite->log();
+        std::string offer = jsonValue(log, "offer", 0, log.size());
+        EXPECT_TRUE(offer.empty() || onlyLoopbackCandidates(offer));
     }
 }
 
