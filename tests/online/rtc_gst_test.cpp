@@ -591,7 +591,10 @@ TEST_F(RtcGstLink, AnAiortcPeerSpeaksTheLinkInEitherRole) {
             // The room aiortc hosts is public: the list names it.
             ASSERT_TRUE(waitFor([&] {
                 Http::Response list = get("action=list");
-                code = value(list, "code");
+                size_t at = list.body.find("AIORTC");
+                size_t start = at == std::string::npos ? at : list.body.rfind('{', at);
+                if (start == std::string::npos) return false;
+                code = jsonValue(list.body, "code", start, list.body.find('}', start));
                 return code.size() == 4;
             }));
             NetLink::join(code);
