@@ -29,6 +29,7 @@
 #include "online/duel_menu.h"
 #include "online/net_duel.h"
 #include "online/news.h"
+#include "online/online_hof.h"
 #include "play/effects.h"
 #include "play/hud.h"
 #include "play/level_buffer.h"
@@ -63,6 +64,8 @@ constexpr int kTimeTrialMs = 181000;
 constexpr int kPageMs[Title::kPageCount] = {60000, 30000, 30000, 15000, 15000, 15000};
 constexpr int kControlsPage = 3;
 constexpr int kHallOfFamePage = 5;
+// The hall-of-fame page's submit button and the buttons of its dialog.
+constexpr int kSubmitButton = 555, kSubmitOnlinePage = 8802, kSubmitOk = 8803;
 
 constexpr Game::Screen kPages[Title::kPageCount] = {
     ScreenTitle, HelpAboutTheGame, HelpTheMission, HelpGameControls, HelpBonusesAndWeapons, ScreenHallOfFame,
@@ -119,6 +122,7 @@ void blackScreen() {
 const Title::Calls kDefaultCalls = {
     Gameplay::StartGame, Manual::open, Jukebox::open, OpenProfileList,
     Edition::askSwitch, defaultGoodbyeWait, Levels::CheckTimeTrialLevels, NextVoicePack, blackScreen,
+    OnlineHof::submitAll, OnlineHof::openPage,
 };
 Title::Calls gCalls = kDefaultCalls;
 
@@ -235,6 +239,26 @@ void openQuitQuestion() {
     DialogSelectButton(d, Title::kQuitYes);
 }
 
+// Sends what the online hall of fame has not yet taken, at once, and says
+// how it went.
+void openSubmitDialog() {
+    const bool accepted = gCalls.submitHiscores();
+    const int d = DialogCreate(Dialogs::kCentred, 220, 550, accepted ? 140 : 120, Dialogs::Style::Sliding);
+    if (d < 0) return;
+    DialogAddText(Dialogs::kCentred, 20, d, "SUBMIT HISCORE", 9);
+    if (accepted) {
+        DialogAddText(Dialogs::kCentred, 50, d, "A NEW HISCORE WAS ADDED TO ONLINE", 11);
+        DialogAddText(Dialogs::kCentred, 65, d, "HALL OF FAME LIST", 11);
+    } else {
+        DialogAddText(Dialogs::kCentred, 50, d, "NO NEW HISCORE WAS ADDED", 11);
+        if (OnlineHof::clockWrong()) DialogAddText(Dialogs::kCentred, 65, d, "CHECK THE CLOCK OF THIS DEVICE", 9);
+    }
+    const int y = accepted ? 105 : 85;
+    DialogAddButton(30, y, d, kSubmitOnlinePage, " ONLINE HALL OF FAME ", 2);
+    DialogAddButton(480, y, d, kSubmitOk, " OK ", 3);
+    DialogSetDefaultButton(d, kSubmitOk);
+}
+
 void resetDialogIds() {
     Dialogs::clickedButton = -1;
     Dialogs::clickedDialog = -1;
@@ -278,7 +302,12 @@ bool dialogResults() {
         storeProfileSettings();
         Settings::save();
         break;
-    case 8802: case 8803: case 4999: case 7980: case 7995: case 10003:
+    case kSubmitOnlinePage:
+        resetDialogIds();
+        closeDialogs();
+        gCalls.openOnlinePage(Game::hiscoreTable);
+        break;
+    case kSubmitOk: case 4999: case 7980: case 7995: case 10003:
         resetDialogIds();
         closeDialogs();
         break;
@@ -569,8 +598,9 @@ Next unblockedActions() {
 
 // Every frame, dialog or not. False when the frame ends here.
 bool alwaysActions() {
-    if (is(555) && Game::screen == gPageDrawers[kHallOfFamePage] && !DialogIsOpen()) {
-        SDL_Log("online hall of fame: the service is not there yet");
+    if (is(kSubmitButton) && Game::screen == gPageDrawers[kHallOfFamePage] && !DialogIsOpen() &&
+        OnlineHof::available()) {
+        openSubmitDialog();
         Title::showPage(kHallOfFamePage, 50000);
         return false;
     }
@@ -880,6 +910,8 @@ void setCalls(const Calls* replacement) {
     };
     take(gCalls.startGame, replacement->startGame);
     take(gCalls.openManual, replacement->openManual);
+    take(gCalls.submitHiscores, replacement->submitHiscores);
+    take(gCalls.openOnlinePage, replacement->openOnlinePage);
     take(gCalls.openJukebox, replacement->openJukebox);
     take(gCalls.openProfileList, replacement->openProfileList);
     take(gCalls.askEditionSwitch, replacement->askEditionSwitch);

@@ -53,6 +53,8 @@ struct Calls {
     bool (*timeTrialLevels)();
     void (*nextVoicePack)();
     void (*blackScreen)();         // the goodbye's black screen, shown at once
+    bool (*submitHiscores)();      // true when the online hall of fame took an entry
+    void (*openOnlinePage)(int table);
 };
 void setCalls(const Calls* replacement);  // nullptr restores the defaults
 

@@ -25,6 +25,7 @@
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "online/news.h"
+#include "online/online_hof.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "play/hud.h"
@@ -42,6 +43,7 @@ struct Recorded {
     int clicks = 0;
     int goodbyeMs = -1;
     bool trialLevels = false;
+    bool submitTaken = false;   // what the online hall of fame answers a submission
 };
 Recorded& rec() {
     static Recorded r;
@@ -65,6 +67,11 @@ const Title::Calls kRecording = {
     [] { return rec().trialLevels; },
     [] { rec().calls.push_back("voicepack"); },
     [] { rec().calls.push_back("black"); },
+    [] {
+        rec().calls.push_back("submit");
+        return rec().submitTaken;
+    },
+    [](int table) { rec().calls.push_back("online page " + std::to_string(table)); },
 };
 
 std::string joined(const std::vector<std::string>& v) {
@@ -90,6 +97,7 @@ struct TitleControllerTest : ::testing::Test {
         void (*pages[6])();
         std::optional<std::string> keys;
         int tast;
+        bool onlineHof;
     } saved;
     std::vector<MenuButton> buttons;
 
@@ -140,6 +148,7 @@ struct TitleControllerTest : ::testing::Test {
         if (const char* k = std::getenv("KORVANTH_KEYS")) saved.keys = k;
         buttons.assign(std::begin(gMenuButtons), std::end(gMenuButtons));
         saved.tast = Sfx::tast;
+        saved.onlineHof = OnlineHof::available();
         Sfx::tast = 901;   // the menu click, heard through the sample watch
 
         Settings::setDefaults();
@@ -188,6 +197,7 @@ struct TitleControllerTest : ::testing::Test {
         Title::setCalls(nullptr);
         SetSampleWatch(nullptr);
         Sfx::tast = saved.tast;
+        OnlineHof::setAvailable(saved.onlineHof);
         Profiles::current = -1;
         Profiles::reset();
         for (int p = 1; p < 6; ++p) Title::setPageDrawer(p, saved.pages[p]);
@@ -590,6 +600,68 @@ TEST_F(TitleControllerTest, TheNewsQuestionsAnswersTurnTheFeedOffOrOnAndTheLineT
     Game::mouseY = 300;
     frame();
     EXPECT_EQ(News::line().colour, 12);
+}
+
+TEST_F(TitleControllerTest, TheSubmitButtonSendsAtOnceAndItsDialogSaysWhatTheOnlineHallOfFameTook) {
+    struct Case {
+        const char* name;
+        bool offered, onHallOfFame, taken;
+        int answer;
+        const char* calls;   // after the press and the answer
+        int height;          // of the dialog; 0 when none opens
+        std::vector<std::string> texts;
+        int buttonsY;
+    };
+    const Case cases[] = {
+        {"taken, then the online page", true, true, true, 8802, "submit,online page 3", 140,
+         {"SUBMIT HISCORE", "A NEW HISCORE WAS ADDED TO ONLINE", "HALL OF FAME LIST"}, 105},
+        {"nothing taken, then OK", true, true, false, 8803, "submit", 120,
+         {"SUBMIT HISCORE", "NO NEW HISCORE WAS ADDED"}, 85},
+        {"the service not offered", false, true, true, -1, "", 0, {}, 0},
+        {"another page showing", true, false, true, -1, "", 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OnlineHof::setAvailable(c.offered);
+        rec().submitTaken = c.taken;
+        Game::hiscoreTable = 3;
+        Title::showPage(c.onHallOfFame ? 5 : 4, 60000);
+        frame();
+        PressMenuButton(555);
+        frame();
+        int open = -1;
+        for (int d = 0; d < Dialogs::kSlots; ++d)
+            if (Dialogs::slot(d)->open) open = d;
+        if (c.height == 0) {
+            EXPECT_EQ(open, -1);
+            EXPECT_EQ(joined(rec().calls), c.calls);
+            continue;
+        }
+        ASSERT_GE(open, 0);
+        const Dialogs::Dialog* d = Dialogs::slot(open);
+        EXPECT_EQ(d->width, 550);
+        EXPECT_EQ(d->height, c.height);
+        ASSERT_EQ(d->textCount, int(c.texts.size()));
+        for (int t = 0; t < d->textCount; ++t) EXPECT_EQ(d->texts[t].text, c.texts[t]);
+        ASSERT_EQ(d->buttonCount, 2);
+        EXPECT_EQ(d->buttons[0].id, 8802);
+        EXPECT_EQ(d->buttons[0].x, 30);
+        EXPECT_EQ(d->buttons[1].id, 8803);
+        EXPECT_EQ(d->buttons[1].x, 480);
+        EXPECT_EQ(d->buttons[0].y, c.buttonsY);
+        EXPECT_EQ(d->buttons[1].y, c.buttonsY);
+        EXPECT_EQ(d->defaultButton, 8803);
+        EXPECT_EQ(Game::infoPage, 5);
+        EXPECT_EQ(Game::infoPageTimeout, 50000);
+        Dialogs::clickedDialog = open;
+        Dialogs::clickedButton = c.answer;
+        frame();
+        EXPECT_EQ(joined(rec().calls), c.calls);
+        EXPECT_FALSE(Dialogs::slot(open)->active);
+        EXPECT_EQ(Dialogs::clickedButton, -1);
+    }
 }
 
 TEST_F(TitleControllerTest, LeftAloneTheAttractDemoStartsAfterTwoMinutes) {
