@@ -42,13 +42,14 @@ constexpr int kPlayFrom = kResumeAt + 20;
 constexpr int kQuitAt = kPauseAt + kPlayFrames + 600;
 
 std::vector<std::string> gameEnv(const std::string& data, const std::string& site, const std::string& duel,
-                                 const std::string& keys, const std::string& mouse) {
+                                 const std::string& keys, const std::string& mouse, const std::string& backend) {
     return {
         "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
         "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data,
         "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
         "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_SHOTS=",
-        "KORVANTH_SITE_URL=" + site, "KORVANTH_DUEL_BACKEND=tcp", "KORVANTH_DUEL_TEST=" + duel,
+        "KORVANTH_SITE_URL=" + site, "KORVANTH_DUEL_BACKEND=" + backend,
+        "KORVANTH_DUEL_NO_STUN=1", "KORVANTH_DUEL_ADDRESSES=127.0.0.1", "KORVANTH_DUEL_TEST=" + duel,
         "KORVANTH_KEYS=" + keys, "KORVANTH_MOUSE=" + mouse,
         "NO_PROXY=127.0.0.1", "no_proxy=127.0.0.1",
     };
@@ -218,11 +219,12 @@ struct Duel {
 // them).
 Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& hostMouse,
              const std::string& guestKeys, const std::string& guestMouse, int safetyMs,
-             const std::vector<std::string>& guestExtra = {}, const char* guestEdition = "--prael") {
+             const std::vector<std::string>& guestExtra = {}, const char* guestEdition = "--prael",
+             const std::string& backend = "tcp") {
     TempDir hostWork, hostData, guestWork, guestData;
     Duel duel;
     const std::string base = site.url("");
-    std::vector<std::string> hostEnv = gameEnv(hostData.path(), base, "host-public", hostKeys, hostMouse);
+    std::vector<std::string> hostEnv = gameEnv(hostData.path(), base, "host-public", hostKeys, hostMouse, backend);
     // A device's end line, then a little while for its last requests (the
     // close notice with the record's tail) before it is asked to stop.
     auto ended = [] {
@@ -236,7 +238,7 @@ Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& 
     std::thread host([&] { duel.host = TestSupport::runUntil(gameArgs(), hostEnv, hostWork.path(), safetyMs, ended()); });
     duel.code = listedCode(site);
     std::vector<std::string> guestEnv =
-        gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code, guestKeys, guestMouse);
+        gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code, guestKeys, guestMouse, backend);
     guestEnv.insert(guestEnv.end(), guestExtra.begin(), guestExtra.end());
     std::thread guest([&] { duel.guest = TestSupport::runUntil(gameArgs(guestEdition), guestEnv, guestWork.path(), safetyMs, ended()); });
     host.join();
@@ -245,9 +247,9 @@ Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& 
     return duel;
 }
 
-TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellFormedRecord) {
-    StandInSite site;
-    ASSERT_TRUE(site.started());
+// Two minutes of a duel over the link backend, as the first run below
+// describes it.
+void playTwoMinutes(StandInSite& site, const std::string& backend) {
     // The host plays, pauses (after ten paused frames the chat shows on both
     // devices), says GOOD GAME, clicks outside the panel to give the keys
     // back to the game, plays on, and after two minutes quits through the
@@ -266,7 +268,7 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellForme
     std::string guestMouse;
     for (int f = kPauseAt - 800; f < kResumeAt + 800; f += 20) guestMouse += (guestMouse.empty() ? "" : ",") + click(f, 360, 335);
 
-    const Duel duel = runDuel(site, hostKeys, hostMouse, guestKeys, guestMouse, 600000);
+    const Duel duel = runDuel(site, hostKeys, hostMouse, guestKeys, guestMouse, 600000, {}, "--prael", backend);
     ASSERT_EQ(duel.code.size(), 4u);
     for (const RunResult* r : {&duel.host, &duel.guest}) {
         SCOPED_TRACE(r == &duel.host ? "host" : "guest");
@@ -283,6 +285,51 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellForme
     EXPECT_EQ(walk.end, 1);
     EXPECT_GE(walk.frames, kPlayFrames);
     EXPECT_GE(walk.hashes, kPlayFrames / 30);
+}
+
+TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellFormedRecord) {
+    StandInSite site;
+    ASSERT_TRUE(site.started());
+    playTwoMinutes(site, "tcp");
+}
+
+// Every candidate line of a description names 127.0.0.1, and it has some.
+::testing::AssertionResult onlyLoopbackCandidates(const std::string& sdp) {
+    int candidates = 0;
+    for (size_t at = sdp.find("a=candidate:"); at != std::string::npos; at = sdp.find("a=candidate:", at + 1)) {
+        const std::string line = sdp.substr(at, sdp.find('\n', at) - at);
+        if (!contains(line, " 127.0.0.1 ")) return ::testing::AssertionFailure() << "off this machine: " << line;
+        ++candidates;
+    }
+    if (candidates == 0) return ::testing::AssertionFailure() << "no candidate in:\n" << sdp;
+    return ::testing::AssertionSuccess();
+}
+
+// The same duel over WebRTC (webrtcbin) on 127.0.0.1 without STUN: both
+// descriptions the site carried offer this machine's loopback address only.
+TEST(DuelRun, TwoGamesPlayTwoMinutesOverWebRtcOnThisMachineOnly) {
+    TempDir logDir;
+    const std::string logFile = logDir.file("site.log");
+    StandInSite site({"--log", logFile});
+    ASSERT_TRUE(site.started());
+    playTwoMinutes(site, "webrtc");
+    const std::vector<uint8_t> logBytes = TestSupport::readFile(logFile);
+    const std::string log(logBytes.begin(), logBytes.end());
+    std::string offer, answer;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string body = TextTools::jsonValue(log, "body", at, end);
+        if (contains(body, "\"action\":\"host\"")) offer = TextTools::jsonValue(body, "offer", 0, body.size());
+        if (contains(body, "\"action\":\"answer\"")) {
+            // The action's own value is "answer" too: the field comes after it.
+            answer = TextTools::jsonValue(body, "answer", body.find("\"answer\":"), body.size());
+        }
+        at = end + 1;
+    }
+    EXPECT_TRUE(contains(offer, "webrtc-datachannel")) << offer;
+    EXPECT_TRUE(onlyLoopbackCandidates(offer));
+    EXPECT_TRUE(onlyLoopbackCandidates(answer));
 }
 
 // The guest plays another wave pack's levels (a wave pack lies over the
