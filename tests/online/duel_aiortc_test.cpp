@@ -1,0 +1,166 @@
+// The game's WebRTC link against an independent peer: Debian's aiortc,
+// driven by tests/online/aiortc_peer.py, plays a duel's handshake, frames
+// and chat with one game process through the local stand-in site, once as
+// the guest of a hosting game and once as the host of a joining one. Both
+// sides use no STUN server and offer only 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/text_tools.h"
+#include "platform/http.h"
+#include "records/hiscore.h"
+#include "resources/settings.h"
+#include "support/stand_in_site.h"
+#include "support/test_support.h"
+
+namespace {
+
+using TestSupport::RunResult;
+using TestSupport::StandInSite;
+using TestSupport::TempDir;
+
+const std::string kPeer = std::string(KORVANTH_SOURCE_DIR) + "/tests/online/aiortc_peer.py";
+constexpr int kSafetyMs = 150000;
+constexpr const char* kPeerLine = "HELLO FROM AIORTC";
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+bool aiortcImports() {
+    TempDir work;
+    const RunResult r = TestSupport::run({TestSupport::python(), "-c", "import aiortc, aioice"}, {}, work.path(), 60000);
+    return r.exitCode == 0;
+}
+
+// The game clicks the chat's quick phrase NO (the panel's last button, at
+// the right, clear of the connecting dialog's centred button) every 20
+// frames: a click counts only once the peer has paused the duel and the
+// panel shows.
+std::string phraseClicks() {
+    std::string mouse;
+    for (int f = 400; f < 20000; f += 20) {
+        const std::string at = ":600:336";
+        mouse += (mouse.empty() ? "" : ",") + std::to_string(f) + at + ":0," + std::to_string(f + 1) + "-" +
+                 std::to_string(f + 4) + at + ":1";
+    }
+    return mouse;
+}
+
+std::vector<std::string> gameEnv(const std::string& data, const std::string& site, const std::string& duel) {
+    return {
+        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data,
+        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
+        "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_SHOTS=", "KORVANTH_KEYS=",
+        "KORVANTH_MOUSE=" + phraseClicks(),
+        "KORVANTH_SITE_URL=" + site, "KORVANTH_DUEL_TEST=" + duel,
+        "KORVANTH_DUEL_BACKEND=webrtc", "KORVANTH_DUEL_NO_STUN=1", "KORVANTH_DUEL_ADDRESSES=127.0.0.1",
+        "NO_PROXY=127.0.0.1", "no_proxy=127.0.0.1",
+    };
+}
+
+// The game's run ends on the duel's end line, or some seconds after the
+// peer has ended (a peer that gave up leaves nothing to wait for).
+RunResult runGame(const std::string& data, const std::string& site, const std::string& duel,
+                  const std::atomic<bool>& peerEnded) {
+    TempDir work;
+    auto done = [&peerEnded, since = std::chrono::steady_clock::time_point{}](const std::string& out) mutable {
+        if (contains(out, "network duel: the duel ended")) return true;
+        if (!peerEnded) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (since == std::chrono::steady_clock::time_point{}) since = now;
+        return now - since > std::chrono::seconds(10);
+    };
+    return TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}, gameEnv(data, site, duel), work.path(),
+                                 kSafetyMs, done);
+}
+
+RunResult runPeer(const std::vector<std::string>& extra) {
+    TempDir work;
+    std::vector<std::string> argv = {TestSupport::python(), kPeer, "--duel", "--timeout", "90", "--line", kPeerLine};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return TestSupport::run(argv, {"NO_PROXY=127.0.0.1", "no_proxy=127.0.0.1"}, work.path(), kSafetyMs);
+}
+
+// The room code the stand-in lists once the aiortc host registered it.
+std::string listedCode(const StandInSite& site) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+        const Http::Response r = Http::request("GET", site.url("/api/duel.php?action=list"), "", "");
+        const std::string code = TextTools::jsonValue(r.body, "code", 0, r.body.size());
+        if (r.status == 200 && !code.empty()) return code;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+class DuelAiortc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!aiortcImports()) GTEST_SKIP() << "python3-aiortc cannot be imported: the interop runs are skipped";
+        ASSERT_TRUE(site.started());
+    }
+
+    void expectDuelPlayed(const RunResult& game, const RunResult& peer, const char* role) {
+        EXPECT_FALSE(peer.timedOut) << peer.output;
+        EXPECT_EQ(peer.exitCode, 0) << peer.output << "\n--- game ---\n" << game.output;
+        EXPECT_TRUE(contains(peer.output, "interop: done")) << peer.output;
+        EXPECT_TRUE(contains(peer.output, "the other player says: 'NO'")) << peer.output;
+        EXPECT_FALSE(game.timedOut) << game.output;
+        EXPECT_TRUE(contains(game.output, std::string("network duel: connected as the ") + role)) << game.output;
+        EXPECT_TRUE(contains(game.output, std::string("network duel: the other player says: ") + kPeerLine)) << game.output;
+        EXPECT_TRUE(contains(game.output, "network duel: the duel ended normally after ")) << game.output;
+        EXPECT_FALSE(contains(game.output, "the games differ")) << game.output;
+        // In the sanitizer build the game's own report comes on its way out.
+        EXPECT_FALSE(contains(game.output, "Sanitizer")) << game.output;
+    }
+
+    StandInSite site;
+    TempDir data;
+};
+
+TEST_F(DuelAiortc, AnAiortcGuestPlaysTheHandshakeFramesAndChatWithAHostingGame) {
+    RunResult game;
+    std::atomic<bool> peerEnded{false};
+    std::thread host([&] { game = runGame(data.path(), site.url(""), "host", peerEnded); });
+    // The peer joins the first room the site lists: the game's.
+    const RunResult peer = runPeer({"--site", site.url(""), "--role", "guest"});
+    peerEnded = true;
+    host.join();
+    expectDuelPlayed(game, peer, "host");
+    EXPECT_TRUE(contains(peer.output, "the Start has the layout")) << peer.output;
+}
+
+TEST_F(DuelAiortc, AnAiortcHostStartsAJoiningGameInManyChunksWithASettingsBlockAndHallOfFameTheGameWrote) {
+    // What a fresh game would save: its default settings block and an empty
+    // hall of fame, each through the game's own writer.
+    Settings::setDefaults();
+    const std::string settings = data.file("host-settings.inf");
+    ASSERT_TRUE(TestSupport::writeFile(settings, std::vector<uint8_t>(Settings::raw(), Settings::raw() + 1592)));
+    Hiscore::makeEmpty();
+    const std::string hallOfFame = data.file("host-hall-of-fame.his");
+    ASSERT_TRUE(TestSupport::writeFile(hallOfFame, Hiscore::packed()));
+
+    RunResult peer;
+    std::atomic<bool> peerEnded{false};
+    std::thread host([&] {
+        // The hall of fame goes stored, so the Start crosses in dozens of chunks.
+        peer = runPeer({"--site", site.url(""), "--role", "host", "--settings", settings, "--hall-of-fame", hallOfFame,
+                        "--stored"});
+        peerEnded = true;
+    });
+    const std::string code = listedCode(site);
+    RunResult game;
+    if (!code.empty()) game = runGame(data.path(), site.url(""), "join:" + code, peerEnded);
+    host.join();
+    ASSERT_EQ(code.size(), 4u) << peer.output;
+    expectDuelPlayed(game, peer, "guest");
+    EXPECT_TRUE(contains(peer.output, "interop: Start sent in 42 chunks")) << peer.output;
+    EXPECT_TRUE(contains(peer.output, "interop: Accept came")) << peer.output;
+}
+
+}  // namespace
