@@ -7,6 +7,8 @@
 # end-to-end runs (suites named *Run) are left out: each plays the game in a
 # child process of its own, so they cannot leak state into this one, and
 # running them a second time would only double the slowest part of the suite.
+# So are the data tool's repeat checks and the duels against the aiortc
+# peer, which only drive child processes.
 set -euo pipefail
 dir="$1/tests"
 shift
@@ -17,7 +19,7 @@ for seed in "${seeds[@]}"; do
   find "$dir" -maxdepth 1 -name 'test_*' -type f -perm -u+x -printf '%f\n' | sort |
     xargs -P "$jobs" -I{} sh -c '
       log="$1.one-process-$3.log"
-      if ! (cd "$2" && "./$1" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1 --gtest_filter="-*Run.*") > "$2/$log" 2>&1; then
+      if ! (cd "$2" && "./$1" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1 --gtest_filter="-*Run.*:PicturesGeneration.SameBytesOnEveryRun:SoundData.GenerationIsRepeatable:DuelAiortc.*") > "$2/$log" 2>&1; then
         tail -n 60 "$2/$log" >&2
         echo "one process: $1 failed with seed $3 (log: $2/$log)" >&2
         exit 1

@@ -17,7 +17,11 @@ ctest --test-dir build/release --output-on-failure -j"$jobs"
 bash tools/one_process.sh build/release
 
 bash tools/build.sh sanitize
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+# The data tool already runs once under the sanitizers, to make the install
+# the tests play on; that it writes the same bytes twice is checked in the
+# normal build only.
+ctest --test-dir build/sanitize --output-on-failure -j"$jobs" \
+  -E '^(PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
 bash tools/one_process.sh build/sanitize
 
 bash tools/build.sh fuzz
