@@ -15,6 +15,7 @@
 #include "platform/http.h"
 #include "records/hiscore.h"
 #include "resources/settings.h"
+#include "online/listed_code.h"
 #include "support/stand_in_site.h"
 #include "support/test_support.h"
 
@@ -84,18 +85,6 @@ RunResult runPeer(const std::vector<std::string>& extra) {
     std::vector<std::string> argv = {TestSupport::python(), kPeer, "--duel", "--timeout", "90", "--line", kPeerLine};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return TestSupport::run(argv, {"NO_PROXY=127.0.0.1", "no_proxy=127.0.0.1"}, work.path(), kSafetyMs);
-}
-
-// The room code the stand-in lists once the aiortc host registered it.
-std::string listedCode(const StandInSite& site) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until) {
-        const Http::Response r = Http::request("GET", site.url("/api/duel.php?action=list"), "", "");
-        const std::string code = TextTools::jsonValue(r.body, "code", 0, r.body.size());
-        if (r.status == 200 && !code.empty()) return code;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return "";
 }
 
 class DuelAiortc : public ::testing::Test {

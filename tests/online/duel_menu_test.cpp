@@ -501,6 +501,7 @@ protected:
         DuelMenu::SetUp();
         static const Title::Calls kNone = {
             [](bool) {}, [] {}, [] {}, [] {}, [] {}, [](int) {}, [] { return false; }, [] {}, [] {},
+            [] { return false; }, [](int) {},
         };
         Title::resetController();
         Title::setCalls(&kNone);

@@ -16,6 +16,7 @@
 
 #include "online/text_tools.h"
 #include "platform/http.h"
+#include "online/listed_code.h"
 #include "support/stand_in_site.h"
 #include "support/test_support.h"
 
@@ -84,18 +85,6 @@ int framesPlayed(const std::string& output) {
     const std::string mark = "network duel: the duel ended normally after ";
     const size_t at = output.find(mark);
     return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + mark.size());
-}
-
-// The room code the stand-in lists, once the host has registered it.
-std::string listedCode(const StandInSite& site) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until) {
-        const Http::Response r = Http::request("GET", site.url("/api/duel.php?action=list"), "", "");
-        const std::string code = TextTools::jsonValue(r.body, "code", 0, r.body.size());
-        if (r.status == 200 && !code.empty()) return code;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return "";
 }
 
 std::vector<uint8_t> fromBase64(const std::string& text) {

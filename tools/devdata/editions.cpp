@@ -94,7 +94,7 @@ void addFighters(PackEntries& pack, const FanEdition& e) {
 
 // Painted side by side, added in a fixed order.
 void addAliens(PackEntries& pack, const FanEdition& e) {
-    constexpr int kSheets = Aliens::kDesignCount * Aliens::kPlatingCount;
+    constexpr int kSheets = int(Aliens::kDesignCount) * int(Aliens::kPlatingCount);
     std::vector<Canvas> painted(kSheets);
     parallelFor(kSheets, 4, [&](int i) {
         const int d = i / Aliens::kPlatingCount, p = i % Aliens::kPlatingCount;
