@@ -22,6 +22,7 @@ extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, 
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "app/game.h"
 #include "content/wave_pack.h"
@@ -256,15 +257,18 @@ void recordRuns(Io& io, Level::Record& r) { levelRuns(io, r); }
 
 struct Reader;
 
-// One record of size bytes at offset. The reader takes a record in pieces
-// (see there); the others walk its fields.
-template <class Io, class R>
-void recordAt(Io& io, size_t offset, size_t size, R& r) {
+// A table of count records of size bytes each, the first at offset. The
+// reader takes a table in pieces (see there); the others walk each record's
+// fields.
+template <class Io, class R, size_t N>
+void tableAt(Io& io, size_t offset, size_t size, R (&records)[N]) {
     if constexpr (std::is_same_v<Io, Reader>) {
-        io.record(offset, size, r);
+        io.table(offset, size, records);
     } else {
-        io.base(offset, size);
-        recordRuns(io, r);
+        for (size_t i = 0; i < N; ++i) {
+            io.base(offset + size * i, size);
+            recordRuns(io, records[i]);
+        }
     }
 }
 
@@ -274,12 +278,9 @@ void imageRuns(Io& io, const Fields& s) {
     io.base(0, kPlayersAt);
     io.at(0);
     io(s.header, s.gameId);
-    for (int i = 0; i < 4; ++i) recordAt(io, kPlayersAt + kPlayerRecord * i, kPlayerRecord, s.players[i]);
-    for (int t = 0; t < Enemies::kTables; ++t)
-        for (int e = 0; e < Enemies::kPerTable; ++e)
-            recordAt(io, kEnemiesAt + kEnemyTable * t + kEnemyRecord * e, kEnemyRecord, s.enemies[t][e]);
-    for (int n = 0; n < Level::kRecordCount; ++n)
-        recordAt(io, kLevelsAt + kLevelRecord * n, kLevelRecord, s.records[n]);
+    tableAt(io, kPlayersAt, kPlayerRecord, s.players);
+    for (int t = 0; t < Enemies::kTables; ++t) tableAt(io, kEnemiesAt + kEnemyTable * t, kEnemyRecord, s.enemies[t]);
+    tableAt(io, kLevelsAt, kLevelRecord, s.records);
     io.base(0, kSnapshotSize);
     tailRuns(io, s.tail);
 }
@@ -315,52 +316,26 @@ struct Writer {
     }
 };
 
-// What a record reads as when the image does not hold it whole.
+// What a table reads as when the image does not hold it whole; every table
+// lies inside the snapshot, so this covers any of them.
 constexpr uint8_t kNoRecord[kSnapshotSize] = {};
 
 static_assert(std::endian::native == std::endian::little, "records are copied from the file byte for byte");
-
-// Whether any of n bytes of floats is no number or infinite (all exponent
-// bits set), found without a branch per value and two floats at a time: a
-// load looks at tens of thousands of them.
-uint64_t nonNumbers(const uint8_t* p, size_t n) {
-    constexpr uint64_t kExponents = 0x000000ff000000ffull, kOne = 0x0000000100000001ull;
-    uint64_t found = 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t bits;
-        std::memcpy(&bits, p + i, 8);
-        found |= ((bits >> 23) & kExponents) + kOne;
-    }
-    if (i < n) {
-        uint32_t bits;
-        std::memcpy(&bits, p + i, 4);
-        found |= ((bits >> 23) & 0xff) + 1;
-    }
-    return found & 0x0000010000000100ull;   // an exponent of all ones carried into the bit above it
-}
 
 // A record's runs mostly list fields that follow one another both in the
 // file and in the game's own record: each such stretch is one piece, copied
 // at once. The pieces of each kind of record are worked out once, from its
 // runs; a flag (a bool) is a piece of its own, as its byte must become 0 or 1.
-// The floats are listed apart, as stretches of the file, for the check that
-// each is a number.
 struct Piece {
     uint16_t from, to, size;   // offset in the file's record, offset in the game's record, bytes
-    bool flag;
-};
-
-struct Stretch {
-    uint16_t from, size;
 };
 
 struct Pieces {
     static constexpr int kMost = 512;
     Piece list[kMost];
     int count = 0;
-    Stretch floats[kMost];
-    int floatCount = 0;
+    Piece flags[kMost];
+    int flagCount = 0;
     bool ok = true;   // every field found a piece inside the record
 };
 
@@ -389,37 +364,24 @@ struct Planner {
             pieces.ok = false;
             return;
         }
-        add(cursor, size_t(reinterpret_cast<const char*>(&v) - record), sizeof(T), std::is_same_v<T, bool>);
-        if (std::is_same_v<T, float>) addFloat(cursor);
+        const size_t to = size_t(reinterpret_cast<const char*>(&v) - record);
+        if (std::is_same_v<T, bool>) add(pieces.flags, pieces.flagCount, cursor, to, 1, false);
+        else add(pieces.list, pieces.count, cursor, to, sizeof(T), true);
         cursor += sizeof(T);
     }
-    void add(size_t from, size_t to, size_t n, bool flag) {
-        if (pieces.count > 0 && !flag) {
-            Piece& last = pieces.list[pieces.count - 1];
-            if (!last.flag && last.from + last.size == from && last.to + last.size == to) {
+    void add(Piece* list, int& count, size_t from, size_t to, size_t n, bool join) {
+        if (count > 0 && join) {
+            Piece& last = list[count - 1];
+            if (last.from + last.size == from && last.to + last.size == to) {
                 last.size = uint16_t(last.size + n);
                 return;
             }
         }
-        if (pieces.count == Pieces::kMost) {
+        if (count == Pieces::kMost) {
             pieces.ok = false;
             return;
         }
-        pieces.list[pieces.count++] = {uint16_t(from), uint16_t(to), uint16_t(n), flag};
-    }
-    void addFloat(size_t from) {
-        if (pieces.floatCount > 0) {
-            Stretch& last = pieces.floats[pieces.floatCount - 1];
-            if (last.from + last.size == from) {
-                last.size = uint16_t(last.size + 4);
-                return;
-            }
-        }
-        if (pieces.floatCount == Pieces::kMost) {
-            pieces.ok = false;
-            return;
-        }
-        pieces.floats[pieces.floatCount++] = {uint16_t(from), 4};
+        list[count++] = {uint16_t(from), uint16_t(to), uint16_t(n)};
     }
 };
 
@@ -435,16 +397,15 @@ const Pieces& piecesOf(size_t size) {
     return pieces;
 }
 
-// Takes each record from the image in one piece through the bounded reader,
-// and copies its fields out of that piece in the stretches worked out above;
-// the game-wide values around the records are read field by field. A record
-// the image does not hold reads as zero, as the bounded reader's fields do.
+// Takes each table of records from the image in one piece through the
+// bounded reader, and copies each record's fields out of that piece in the
+// stretches worked out above; the game-wide values around the tables are read
+// field by field. A table the image does not hold reads as zero, as the
+// bounded reader's fields do.
 struct Reader {
     ByteReader in;
     const uint8_t* piece = kNoRecord;
     size_t cursor = 0;
-    bool checkNumbers = true;   // a second read of an image already checked leaves it out
-    uint64_t nonNumber = 0;     // set once any float read is no number or infinite
 
     void base(size_t at, size_t size) { piece = take(at, size); }
     void at(size_t offset) { cursor = offset; }
@@ -456,24 +417,29 @@ struct Reader {
         return bytes ? bytes : kNoRecord;
     }
 
-    template <class R>
-    void record(size_t at, size_t size, R& r) {
+    template <class R, size_t N>
+    void table(size_t at, size_t size, R (&records)[N]) {
         const Pieces& pieces = piecesOf<R>(size);
         if (!pieces.ok) {   // not a layout the compile-time checks let through
-            base(at, size);
-            recordRuns(*this, r);
+            for (size_t i = 0; i < N; ++i) {
+                base(at + size * i, size);
+                recordRuns(*this, records[i]);
+            }
             return;
         }
-        const uint8_t* from = take(at, size);
-        char* to = reinterpret_cast<char*>(&r);
-        for (int i = 0; i < pieces.count; ++i) {
-            const Piece& p = pieces.list[i];
-            if (p.flag) *reinterpret_cast<bool*>(to + p.to) = from[p.from] != 0;
-            else std::memcpy(to + p.to, from + p.from, p.size);
+        const uint8_t* from = take(at, size * N);
+        for (R& r : records) {
+            char* to = reinterpret_cast<char*>(&r);
+            for (int i = 0; i < pieces.count; ++i) {
+                const Piece& p = pieces.list[i];
+                std::memcpy(to + p.to, from + p.from, p.size);
+            }
+            for (int i = 0; i < pieces.flagCount; ++i) {
+                const Piece& p = pieces.flags[i];
+                *reinterpret_cast<bool*>(to + p.to) = from[p.from] != 0;
+            }
+            from += size;
         }
-        if (!checkNumbers) return;
-        for (int i = 0; i < pieces.floatCount; ++i)
-            nonNumber |= nonNumbers(from + pieces.floats[i].from, pieces.floats[i].size);
     }
 
     template <class... F>
@@ -493,7 +459,6 @@ struct Reader {
             v = p[0] != 0;
         } else if constexpr (std::is_same_v<T, float>) {
             v = std::bit_cast<float>(ByteIO::loadU32(p));
-            nonNumber |= nonNumbers(p, 4);
         } else if constexpr (sizeof(T) == 1) {
             v = T(p[0]);
         } else if constexpr (sizeof(T) == 2) {
@@ -573,20 +538,153 @@ static_assert(playerAt(&Player::bank) == 24 && playerAt(&Player::rankMarks) == 1
 static_assert(playerAt(&Player::malfunctionAliens) == 368 && playerAt(&Player::malfunctionToughness) == 372);
 static_assert(enemyAt(&Enemy::x) == 8 && enemyAt(&Enemy::frame) == 248);
 
-constexpr Layout tailLayout(bool marker) {
-    Tail t{};
+// The tail's offsets count from the start of the snapshot.
+constexpr Layout tailLayout(Tail& t, const void* target) {
     Layout l;
     l.cursor = kTailAt;
-    l.target = marker ? static_cast<const void*>(&t.endMarker) : static_cast<const void*>(&t.mode);
+    l.target = target;
     tailRuns(l, t);
     return l;
 }
-static_assert(tailLayout(true).end == kSnapshotSize && !tailLayout(true).overlap);
-static_assert(tailLayout(true).found == kEndMarkerAt && tailLayout(false).found == kModeAt);
+constexpr Layout kTailLayout = [] {
+    Tail t{};
+    return tailLayout(t, nullptr);
+}();
+template <class F>
+constexpr int tailAt(F Tail::*field) {
+    Tail t{};
+    return tailLayout(t, &(t.*field)).found;
+}
+template <class F>
+constexpr int tailAt(F Gameplay::Difficulty::*field) {
+    Tail t{};
+    return tailLayout(t, &(t.difficulty.*field)).found;
+}
+static_assert(kTailLayout.end == kSnapshotSize && !kTailLayout.overlap);
+static_assert(tailAt(&Tail::endMarker) == kEndMarkerAt && tailAt(&Tail::mode) == kModeAt);
 static_assert(kEnemiesAt == kPlayersAt + 4 * kPlayerRecord);
 static_assert(kLevelsAt == kEnemiesAt + Enemies::kTables * kEnemyTable);
 static_assert(kTailAt == kLevelsAt + Level::kRecordCount * kLevelRecord);
 static_assert(kSnapshotSize == kTailAt + 232);
+
+// ---- checking a snapshot where it lies ----
+//
+// A load checks the image before it touches anything. The checks read the
+// few values they need straight from the file's bytes at the offsets above:
+// reading the whole image into a copy first cost several times all the
+// checks, and an image that is refused is then never read at all.
+
+template <class C, class T>
+T memberType(T C::*);
+
+// The value of a field in the file's bytes of its record (the tail's from
+// the start of the image).
+template <auto Field>
+auto valueIn(const uint8_t* record) {
+    using T = decltype(memberType(Field));
+    static_assert(kScalar<T>);
+    constexpr int at = [] {
+        if constexpr (requires { playerAt(Field); }) return playerAt(Field);
+        else if constexpr (requires { enemyAt(Field); }) return enemyAt(Field);
+        else return tailAt(Field);
+    }();
+    static_assert(at >= 0, "the runs place the field");
+    if constexpr (std::is_same_v<T, bool>) {
+        return record[at] != 0;
+    } else {
+        T v;
+        std::memcpy(&v, record + at, sizeof v);
+        return v;
+    }
+}
+
+// Where a record's runs place floats, as stretches of the file's record
+// (of the image, for the tail); worked out at compile time.
+struct FloatStretches {
+    struct Stretch {
+        int from = 0, size = 0;
+    };
+    Stretch list[24]{};
+    int count = 0;
+};
+
+struct FloatPlanner {
+    FloatStretches out;
+    int cursor = 0;
+
+    constexpr void at(int offset) { cursor = offset; }
+    constexpr void fixed(float) { cursor += 4; }
+    template <class... F>
+    constexpr void operator()(F&... fields) {
+        (step(fields), ...);
+    }
+    template <class T, size_t N>
+    constexpr void step(T (&a)[N]) {
+        for (T& v : a) step(v);
+    }
+    template <class T>
+        requires kScalar<T>
+    constexpr void step(T&) {
+        if (std::is_same_v<T, float>) add(cursor);
+        cursor += int(sizeof(T));
+    }
+    constexpr void add(int from) {
+        if (out.count > 0 && out.list[out.count - 1].from + out.list[out.count - 1].size == from) {
+            out.list[out.count - 1].size += 4;
+            return;
+        }
+        out.list[out.count++] = {from, 4};   // past the list's end does not compile
+    }
+};
+
+template <class R, class Runs>
+constexpr FloatStretches floatsOf(Runs runs) {
+    R record{};
+    FloatPlanner planner;
+    runs(planner, record);
+    return planner.out;
+}
+constexpr FloatStretches kPlayerFloats = floatsOf<Player>([](FloatPlanner& io, Player& p) { playerRuns(io, p); });
+constexpr FloatStretches kEnemyFloats = floatsOf<Enemy>([](FloatPlanner& io, Enemy& e) { enemyRuns(io, e); });
+constexpr FloatStretches kLevelFloats =
+    floatsOf<Level::Record>([](FloatPlanner& io, Level::Record& r) { levelRuns(io, r); });
+constexpr FloatStretches kTailFloats = floatsOf<Tail>([](FloatPlanner& io, Tail& t) { tailRuns(io, t); });
+static_assert(kLevelFloats.count == 0, "level records hold no floats");
+
+// Whether a float's exponent bits are all ones (no number, or infinite),
+// two floats at a time and without a branch: a load looks at tens of
+// thousands of them. An exponent of all ones carries into the bit above it.
+constexpr uint64_t kExponents = 0x000000ff000000ffull, kOne = 0x0000000100000001ull;
+constexpr uint64_t kCarried = 0x0000010000000100ull;
+
+inline uint64_t exponentCarries(const uint8_t* p, int bytes) {
+    if (bytes == 8) {
+        uint64_t bits;
+        std::memcpy(&bits, p, 8);
+        return ((bits >> 23) & kExponents) + kOne;
+    }
+    uint32_t bits;
+    std::memcpy(&bits, p, 4);
+    return ((bits >> 23) & 0xff) + 1;
+}
+
+// The stretches and their lengths are constants, so this unfolds into
+// straight-line code with no loop to count.
+template <int Size>
+uint64_t nonNumbers(const uint8_t* p) {
+    return [p]<size_t... W>(std::index_sequence<W...>) {
+        uint64_t found = (exponentCarries(p + 8 * W, 8) | ... | 0);
+        if constexpr (Size % 8 != 0) found |= exponentCarries(p + Size - 4, 4);
+        return found;
+    }(std::make_index_sequence<Size / 8>{});
+}
+
+template <const FloatStretches& F>
+uint64_t nonNumbersIn(const uint8_t* record) {
+    return [record]<size_t... I>(std::index_sequence<I...>) {
+        return (nonNumbers<F.list[I].size>(record + F.list[I].from) | ... | 0);
+    }(std::make_index_sequence<F.count>{}) & kCarried;
+}
 
 // ---- the live state ----
 
@@ -704,91 +802,106 @@ constexpr float kMaxMalfunctionAliens = 8.0f;
 constexpr float kAllMarks = 63.0f;
 constexpr float kBankBelow = 11.0f;
 
-const char* playerRefusal(const Player& p) {
-    if (p.rank < 0 || p.rank > 32 || p.highestRank < 0 || p.highestRank > 32) return "rank out of range";
-    if (p.weapon < 0 || p.weapon > 9) return "weapon out of range";
-    if (p.memoryColumns < 0 || p.memoryColumns > 8 || p.memoryRows < 0 || p.memoryRows > 8)
-        return "board size out of range";
-    if (!within(p.rankMarks, 0, kAllMarks)) return "rank marks out of range";
-    if (!within(p.malfunctionAliens, 0, kMaxMalfunctionAliens)) return "malfunction aliens out of range";
-    if (p.malfunctionToughness < 0 || p.malfunctionToughness > kMaxToughness) return "toughness out of range";
-    if (!(p.bank >= 0 && p.bank < kBankBelow)) return "bank out of range";
-    if (p.hurryUpInterval < 0 || p.hurryUpInterval > kMaxHurryUpMs) return "hurry-up interval out of range";
+// p is a player's record in the file.
+const char* playerRefusal(const uint8_t* p) {
+    const auto rank = valueIn<&Player::rank>(p), highestRank = valueIn<&Player::highestRank>(p);
+    if (rank < 0 || rank > 32 || highestRank < 0 || highestRank > 32) return "rank out of range";
+    const auto weapon = valueIn<&Player::weapon>(p);
+    if (weapon < 0 || weapon > 9) return "weapon out of range";
+    const auto columns = valueIn<&Player::memoryColumns>(p), rows = valueIn<&Player::memoryRows>(p);
+    if (columns < 0 || columns > 8 || rows < 0 || rows > 8) return "board size out of range";
+    if (!within(valueIn<&Player::rankMarks>(p), 0, kAllMarks)) return "rank marks out of range";
+    if (!within(valueIn<&Player::malfunctionAliens>(p), 0, kMaxMalfunctionAliens))
+        return "malfunction aliens out of range";
+    const auto toughness = valueIn<&Player::malfunctionToughness>(p);
+    if (toughness < 0 || toughness > kMaxToughness) return "toughness out of range";
+    const auto bank = valueIn<&Player::bank>(p);
+    if (!(bank >= 0 && bank < kBankBelow)) return "bank out of range";
+    const auto hurryUp = valueIn<&Player::hurryUpInterval>(p);
+    if (hurryUp < 0 || hurryUp > kMaxHurryUpMs) return "hurry-up interval out of range";
     return nullptr;
 }
+
+// e is an enemy's record in the file.
+const char* enemyRefusal(const uint8_t* e) {
+    const auto pattern = valueIn<&Enemy::pattern>(e);
+    if (pattern < 0 || pattern >= Enemies::kPatternCount) return "attack pattern out of range";
+    if (!within(valueIn<&Enemy::x>(e), -kFarAway, kFarAway) || !within(valueIn<&Enemy::y>(e), -kFarAway, kFarAway))
+        return "enemy position out of range";
+    if (!within(valueIn<&Enemy::frame>(e), -kFarAway, kFarAway)) return "enemy frame out of range";
+    return nullptr;
+}
+
 bool validMode(int v) { return v >= 0 && v < int(std::size(kRespawnShieldMs)); }
 
+// Whether every float of the image is a finite number.
+bool allNumbers(const uint8_t* image) {
+    uint64_t found = nonNumbersIn<kTailFloats>(image);
+    for (int i = 0; i < 4; ++i) found |= nonNumbersIn<kPlayerFloats>(image + kPlayersAt + kPlayerRecord * i);
+    const uint8_t* enemy = image + kEnemiesAt;
+    for (int e = 0; e < Enemies::kTables * Enemies::kPerTable; ++e, enemy += kEnemyRecord)
+        found |= nonNumbersIn<kEnemyFloats>(enemy);
+    return found == 0;
+}
+
 // Every value that indexes a table or bounds a loop, before anything is used;
-// allNumbers tells whether every float read was a finite number.
-const char* refusal(const State& s, bool allNumbers) {
-    const Tail& t = s.tail;
-    if (s.header != kMagic) return "not a saved game";
-    if (t.endMarker != kEndMarker) return "no end marker";
-    if (!inSlots(t.current)) return "current player out of range";
-    if (!inSlots(t.shopPlayer)) return "shop player out of range";
-    if (!inSlots(t.promoted)) return "promoted player out of range";
-    if (!inSlots(t.memoryPlayer)) return "memory player out of range";
-    if (!inSlots(t.stormPlayer)) return "storm player out of range";
-    if (!validMode(t.mode)) return "mode out of range";
-    if (t.savedMode != -1 && !validMode(t.savedMode)) return "saved mode out of range";
-    if (t.difficultySetting < 0 || t.difficultySetting > 3) return "difficulty out of range";
-    if (t.hiscoreTable < 0 || t.hiscoreTable > 5) return "hall-of-fame table out of range";
-    if (t.perfectStep < 0 || t.perfectStep > 9) return "perfect ladder out of range";
-    if (t.perfectStepPending < 0 || t.perfectStepPending > 9) return "perfect ladder step out of range";
-    if (!within(t.difficulty.dropOdds, 0, kFarAway)) return "drop odds out of range";
-    if (t.sideShipLevelL < -1 || t.sideShipLevelR < -1) return "side-ship level out of range";
-    for (const Player& p : s.players)
-        if (const char* why = playerRefusal(p)) return why;
-    for (const auto& table : s.enemies)
-        for (const Enemy& e : table) {
-            if (e.pattern < 0 || e.pattern >= Enemies::kPatternCount) return "attack pattern out of range";
-            if (!within(e.x, -kFarAway, kFarAway) || !within(e.y, -kFarAway, kFarAway))
-                return "enemy position out of range";
-            if (!within(e.frame, -kFarAway, kFarAway)) return "enemy frame out of range";
-        }
-    if (!allNumbers) return "a value that is no number";
+// image holds a whole snapshot.
+const char* refusal(const uint8_t* image) {
+    int64_t header;
+    std::memcpy(&header, image, sizeof header);
+    if (header != kMagic) return "not a saved game";
+    const uint8_t* t = image;   // the tail's offsets count from the image's start
+    if (valueIn<&Tail::endMarker>(t) != kEndMarker) return "no end marker";
+    if (!inSlots(valueIn<&Tail::current>(t))) return "current player out of range";
+    if (!inSlots(valueIn<&Tail::shopPlayer>(t))) return "shop player out of range";
+    if (!inSlots(valueIn<&Tail::promoted>(t))) return "promoted player out of range";
+    if (!inSlots(valueIn<&Tail::memoryPlayer>(t))) return "memory player out of range";
+    if (!inSlots(valueIn<&Tail::stormPlayer>(t))) return "storm player out of range";
+    if (!validMode(valueIn<&Tail::mode>(t))) return "mode out of range";
+    const auto savedMode = valueIn<&Tail::savedMode>(t);
+    if (savedMode != -1 && !validMode(savedMode)) return "saved mode out of range";
+    const auto difficulty = valueIn<&Tail::difficultySetting>(t);
+    if (difficulty < 0 || difficulty > 3) return "difficulty out of range";
+    const auto table = valueIn<&Tail::hiscoreTable>(t);
+    if (table < 0 || table > 5) return "hall-of-fame table out of range";
+    const auto step = valueIn<&Tail::perfectStep>(t), pending = valueIn<&Tail::perfectStepPending>(t);
+    if (step < 0 || step > 9) return "perfect ladder out of range";
+    if (pending < 0 || pending > 9) return "perfect ladder step out of range";
+    if (!within(valueIn<&Gameplay::Difficulty::dropOdds>(t), 0, kFarAway)) return "drop odds out of range";
+    if (valueIn<&Tail::sideShipLevelL>(t) < -1 || valueIn<&Tail::sideShipLevelR>(t) < -1)
+        return "side-ship level out of range";
+    for (int i = 0; i < 4; ++i)
+        if (const char* why = playerRefusal(image + kPlayersAt + kPlayerRecord * i)) return why;
+    const uint8_t* enemy = image + kEnemiesAt;
+    for (int e = 0; e < Enemies::kTables * Enemies::kPerTable; ++e, enemy += kEnemyRecord)
+        if (const char* why = enemyRefusal(enemy)) return why;
+    if (!allNumbers(image)) return "a value that is no number";
     return nullptr;
 }
 
-// The copy a snapshot is read into and checked in before anything live is
-// touched, so that a refused file changes nothing. It is large, so it is made
-// once and kept. Only the fields the file holds are ever written into it, and
-// only those are checked, so what an earlier image left there never matters.
-std::unique_ptr<State> gScratch;
-
-State& scratch() {
-    if (!gScratch) gScratch = std::make_unique<State>();
-    return *gScratch;
-}
-
-// Reads a snapshot into the scratch copy and checks it; false (and one log
-// line) when it is refused.
+// Checks a snapshot where it lies, so that a refused file changes nothing;
+// false (and one log line) when it is refused.
 bool readChecked(const std::vector<uint8_t>& image) {
     if (image.size() != size_t(kSnapshotSize)) {
         SDL_Log("ERROR: saved game refused: %zu bytes", image.size());
         return false;
     }
-    State& s = scratch();
-    Reader r{ByteReader(image.data(), image.size())};
-    imageRuns(r, fieldsOf(s));
-    for (Player& p : s.players) unscramble(p);
-    if (const char* why = refusal(s, r.nonNumber == 0)) {
+    if (const char* why = refusal(image.data())) {
         SDL_Log("ERROR: saved game refused: %s", why);
         return false;
     }
     return true;
 }
 
-// Lays a snapshot that readChecked accepted over the live game. It is read
-// once more, straight into the game's own records, so that what the file
-// does not hold (pictures, masks, sounds, the game speed) stays as it is
-// without copying the whole game aside first.
+// Lays a snapshot that readChecked accepted over the live game, straight
+// into the game's own records, so that what the file does not hold
+// (pictures, masks, sounds, the game speed) stays as it is without copying
+// the whole game aside first.
 void applyChecked(const std::vector<uint8_t>& image) {
     int64_t header = 0, gameId = 0;
     Tail tail{};
     tail.difficulty = Gameplay::difficulty;
     Reader r{ByteReader(image.data(), image.size())};
-    r.checkNumbers = false;
     imageRuns(r, Fields{header, gameId, Game::players, Enemies::enemies, Level::records, tail});
     for (Player& p : Game::players) unscramble(p);
     applyTail(header, gameId, tail);
