@@ -1,10 +1,11 @@
 // The saved-game reader on any bytes. The first byte picks the path:
 //  - even: the input is a whole save file (the zlib stream and its length);
 //  - odd: the rest is a list of patches, each a u32 offset, a u16 length and
-//    that many bytes, laid over the snapshot of an empty game. A real save
-//    becomes a short list (its snapshot is mostly zero), so the seeds made from real
-//    saves start the fuzzer on real players, enemies and levels, and each
-//    mutation changes a value the range checks and the restore look at.
+//    that many bytes, laid over a snapshot that is all zero but its magic and
+//    end marker. A real save becomes a short list (its snapshot is mostly
+//    zero), so the seeds made from real saves start the fuzzer on real
+//    players, enemies and levels, and each mutation changes a value the
+//    range checks and the restore look at.
 // Each run reads one whole snapshot, as a load does; a whole file is never
 // inflated beyond one snapshot.
 #include <SDL3/SDL.h>
@@ -15,11 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game.h"
-#include "flow/game_phases.h"
 #include "flow/saved_game.h"
-#include "play/enemy.h"
-#include "play/player.h"
 
 namespace {
 
@@ -49,16 +46,13 @@ void layPatches(const uint8_t* data, size_t size, std::vector<uint8_t>& image, s
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The snapshot of an empty game with its magic and end marker: what a
-    // patch list is laid over, and what its bytes go back to after each run.
+    // What a patch list is laid over, and what its bytes go back to after
+    // each run: a snapshot all zero but its magic and end marker, which a
+    // load accepts. The seeds from real saves are written against the same
+    // (tests/flow/saved_game_seeds_test.cpp).
     static const std::vector<uint8_t> empty = [] {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
-        std::memset(&Game::players, 0, sizeof Game::players);
-        std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
-        Game::current = 0;
-        Game::mode = Game::Mode::Single;
-        Game::savedMode = -1;
-        std::vector<uint8_t> image = SaveGame::snapshot();
+        std::vector<uint8_t> image(SaveGame::kSnapshotSize, 0);
         const int64_t magic = 0x594453;
         std::memcpy(image.data(), &magic, 8);
         std::memcpy(image.data() + SaveGame::kEndMarkerAt, &SaveGame::kEndMarker, 4);
