@@ -1,10 +1,13 @@
 // One title frame on the generated install, drawn and flushed on the
-// software renderer: the star field, the emblem with its flares, glows and
-// sparks after the intro, the logo and the menu bar. Once with the star
-// count and style of the game-frame benchmark (the defaults: 600 pixel
-// stars), once with 3,000 sprite stars. Each runs 300 frames after the
-// intro, while the emblem rests and glows.
-//   korvanth_bench --benchmark_filter='GameFrame|TitleFrame'
+// software renderer: the background, the star field, the emblem with its
+// flares, glows and sparks after the intro, the logo and the menu bar. Once
+// with the star count and style of the game-frame benchmark (the defaults:
+// 600 pixel stars), once with 3,000 sprite stars. Each times 300 frames
+// after the untimed intro, while the emblem rests and glows, so the pictures
+// the title keeps for its resting parts are made before the timing starts;
+// a time is the mean cost of one such frame, to be held against
+// BM_GameFrameDrawn's (a drawn play frame on the same renderer).
+//   korvanth_bench --benchmark_filter='GameFrameDrawn|TitleFrame'
 #include <benchmark/benchmark.h>
 
 #include <SDL3/SDL.h>

@@ -158,6 +158,28 @@ Graphic* backgroundPicture() {
     }
 }
 
+// The two copies change only with the phase's width and the tint, yet
+// drawn as tinted stretches over the frame's edge a software renderer
+// scales each into a scratch surface of its own every frame. So the
+// picture is kept at its shown size and tint, and copied.
+KeptPicture gBackground;
+
+void drawBackgroundCopies(Graphic& picture, float left, float right, uint8_t red, uint8_t green, uint8_t blue) {
+    const float scroll = Stars::backgroundScroll;
+    const KeptPicture::Recipe recipe{int(right - left), 600, 0, 0, 0, red, green, blue};
+    if (Graphic* kept = gBackground.get(&picture, recipe)) {
+        const float w = float(kept->width), h = float(kept->height);
+        kept->stretchAlphaRect(0, 0, w, h, left, scroll - 600, right, scroll, 1, 0);
+        kept->stretchAlphaRect(0, 0, w, h, left, scroll, right, scroll + 600, 1, 0);
+        return;
+    }
+    picture.setBlitColor(float(red) / 255, float(green) / 255, float(blue) / 255, 1);
+    const float w = float(picture.width), h = float(picture.height);
+    picture.stretchAlphaRect(0, 0, w, h, left, scroll - 600, right, scroll, 1, 0);
+    picture.stretchAlphaRect(0, 0, w, h, left, scroll, right, scroll + 600, 1, 0);
+    picture.setBlitColor(1, 1, 1, 1);
+}
+
 // One flat star of the play field: its warp streak, the star, its fall.
 void drawFlatStar(Stars::FlatStar& s, float v, bool malfunction) {
     const float f = std::min(1.0f / (v / 30.0f), 1.0f);
@@ -318,12 +340,7 @@ void DrawTitleBackground() {
             red = std::clamp(brightness + std::min(heat, 255), 0, 255);
             green = blue = std::clamp(brightness - heat, 0, 255);
         }
-        picture->setBlitColor(float(red) / 255, float(green) / 255, float(blue) / 255, 1);
-        const float w = float(picture->width), h = float(picture->height);
-        const float scroll = Stars::backgroundScroll;
-        picture->stretchAlphaRect(0, 0, w, h, left, scroll - 600, right, scroll, 1, 0);
-        picture->stretchAlphaRect(0, 0, w, h, left, scroll, right, scroll + 600, 1, 0);
-        picture->setBlitColor(1, 1, 1, 1);
+        drawBackgroundCopies(*picture, left, right, uint8_t(red), uint8_t(green), uint8_t(blue));
     }
     if (paused()) return;
     float scroll = Stars::backgroundScroll + v / 20;

@@ -99,6 +99,13 @@ uint8_t byte(float v) { return uint8_t(std::clamp(int(v), 0, 255)); }
 // too soft for the coarser grid to show.
 constexpr int kGlowScale = 4;
 
+// Both targets are kept: a software renderer clears a fresh one at great
+// cost, and the stretch is made into a frame-sized picture of its own
+// because it would otherwise scale through a scratch surface every frame;
+// added to the frame pixel for pixel it is a plain blend. Neither holds
+// alpha, which halves the cost of the adding there.
+KeptPicture gGlows, gGlowsStretched;
+
 struct GlowPass {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* target = nullptr;
@@ -106,21 +113,20 @@ struct GlowPass {
     float scaleX = 1, scaleY = 1;
 };
 
-// Points the drawing at a fresh, black glow target; leaves the renderer as
-// it is (and the glows go straight to the frame) when there is none to make.
+// Points the drawing at the black glow target; leaves the renderer as it is
+// (and the glows go straight to the frame) when there is none to make.
 GlowPass beginGlows() {
     GlowPass pass;
     pass.renderer = Graphic::renderer();
     if (!pass.renderer) return pass;
-    pass.target = SDL_CreateTexture(pass.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    800 / kGlowScale, 600 / kGlowScale);
+    pass.target = gGlows.target(800 / kGlowScale, 600 / kGlowScale, true);
     if (!pass.target) return pass;
     pass.previous = SDL_GetRenderTarget(pass.renderer);
     SDL_GetRenderScale(pass.renderer, &pass.scaleX, &pass.scaleY);
     SDL_SetRenderTarget(pass.renderer, pass.target);
     SDL_SetRenderScale(pass.renderer, 1.0f / kGlowScale, 1.0f / kGlowScale);
-    // Opaque black: each glow's additive blend keeps the target's alpha, so
-    // the target adds its colour, and only its colour, to the frame.
+    // Opaque black: where the target has alpha, each glow's additive blend
+    // keeps it, so the target adds its colour, and only its colour, to the frame.
     SDL_SetRenderDrawColor(pass.renderer, 0, 0, 0, 255);
     SDL_RenderClear(pass.renderer);
     return pass;
@@ -131,11 +137,21 @@ void endGlows(GlowPass& pass) {
     if (!pass.target) return;
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
-    SDL_SetTextureBlendMode(pass.target, SDL_BLENDMODE_ADD);
     SDL_SetTextureScaleMode(pass.target, SDL_SCALEMODE_LINEAR);
+    float sx = 1, sy = 1;
+    Graphic::pixelScale(sx, sy);
+    SDL_Texture* stretched = gGlowsStretched.target(int(800 * sx), int(600 * sy), true);
+    SDL_Texture* added = pass.target;
+    if (stretched) {
+        SDL_SetRenderTarget(pass.renderer, stretched);
+        SDL_SetTextureBlendMode(pass.target, SDL_BLENDMODE_NONE);
+        SDL_RenderTexture(pass.renderer, pass.target, nullptr, nullptr);
+        SDL_SetRenderTarget(pass.renderer, pass.previous);
+        added = stretched;
+    }
+    SDL_SetTextureBlendMode(added, SDL_BLENDMODE_ADD);
     const SDL_FRect screen{0, 0, 800, 600};
-    SDL_RenderTexture(pass.renderer, pass.target, nullptr, &screen);
-    SDL_DestroyTexture(pass.target);
+    SDL_RenderTexture(pass.renderer, added, nullptr, &screen);
     pass.target = nullptr;
 }
 
@@ -167,105 +183,68 @@ void startSweep(int red) {
     for (float& spin : gSweepSpin) spin = RandomFloat(-10, 10);
 }
 
-void queueEmblemPart(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r, uint8_t gr, uint8_t b,
-                     uint8_t a, float degrees) {
-    QueueSpriteRotated(g, x1, y1, x2, y2, r, gr, b, a, 0, degrees);
-}
-
-// A resting sword and its glow keep one angle and size for as long as the
-// title stays idle, yet as turned quads they cost a software renderer more
-// than the whole play field. Each is turned once into a picture of its own,
-// made for the renderer in use, and then drawn upright.
-struct TurnedPart {
-    Graphic picture;           // the part turned, on a clear square
-    const SDL_Texture* from = nullptr;
-    int side = 0;              // of the upright part, px
-    float degrees = 0;
-    SDL_Renderer* renderer = nullptr;
+// While the emblem rests its parts keep their size and angle, yet drawn
+// stretched, tinted or turned a software renderer scales each through a
+// scratch surface (and turns it as textured triangles) every frame, at more
+// than the cost of the whole play field. Each resting part is kept as a
+// picture at its shown size, angle, tint and alpha, and copied upright. The
+// swords' glows pulse: each is kept turned and tinted, and from that a faded
+// copy is made each frame, which a software renderer copies many times
+// faster than it blends a faded picture.
+enum KeptPart {
+    LeftGlow, LeftGlowFaded, LeftSword, RightGlow, RightGlowFaded, RightSword,
+    Bird, FarShadow, NearShadow, Fighter, LogoGlow, kKeptParts
 };
-TurnedPart gTurned[4];   // left glow, left sword, right glow, right sword
+KeptPicture gKept[kKeptParts];
 
-// The renderer takes its textures with it when it goes; what was made for
-// it is then only forgotten.
-void forgetTurned(void*, void* part) {
-    auto* t = static_cast<TurnedPart*>(part);
-    t->picture.texture = nullptr;
-    t->renderer = nullptr;
-}
+struct Placed {
+    Graphic* g;
+    float x1, y1, x2, y2;
+    uint8_t r, gr, b, a;
+    float degrees;
+};
 
-// The square that holds a part of the given side turned by degrees.
-int turnedSide(int side, float degrees) {
+// Where and how to queue g over (x1, y1)-(x2, y2) turned by degrees: its
+// kept picture while it rests at a whole size, else g itself.
+Placed place(KeptPart part, bool resting, Graphic* g, float x1, float y1, float x2, float y2, uint8_t r,
+             uint8_t gr, uint8_t b, uint8_t a, float degrees) {
+    const Placed as = {g, x1, y1, x2, y2, r, gr, b, a, degrees};
+    const float w = x2 - x1, h = y2 - y1;
+    if (!resting || w <= 0 || h <= 0 || w != std::floor(w) || h != std::floor(h)) return as;
     const float rad = degrees * 3.14159265f / 180.0f;
-    return int(std::ceil(float(side) * (std::fabs(std::cos(rad)) + std::fabs(std::sin(rad))))) + 2;
+    const float c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    // A turned part gets a clear margin, so its smoothed edge is not cut.
+    const bool turned = degrees != 0;
+    const int boxW = turned ? int(std::ceil(w * c + h * s)) + 2 : int(w);
+    const int boxH = turned ? int(std::ceil(w * s + h * c)) + 2 : int(h);
+    Graphic* kept = gKept[part].get(g, {boxW, boxH, w, h, degrees, r, gr, b, a});
+    if (!kept) return as;
+    const float cx = (x1 + x2) * 0.5f - float(boxW) * 0.5f, cy = (y1 + y2) * 0.5f - float(boxH) * 0.5f;
+    return {kept, cx, cy, cx + float(boxW), cy + float(boxH), 255, 255, 255, 255, 0};
 }
 
-// The picture of g turned by degrees at side px, made now if it is not
-// there yet; null when no target can be made.
-Graphic* turned(TurnedPart& t, Graphic* g, int side, float degrees) {
-    SDL_Renderer* renderer = Graphic::renderer();
-    if (!g || !g->texture || !renderer) return nullptr;
-    if (t.picture.texture && t.renderer == renderer && t.from == g->texture && t.side == side &&
-        t.degrees == degrees)
-        return &t.picture;
-    t.picture.release();
-    const int box = turnedSide(side, degrees);
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box, box);
-    if (!target) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    float scaleX = 1, scaleY = 1;
-    SDL_GetRenderScale(renderer, &scaleX, &scaleY);
-    SDL_SetRenderTarget(renderer, target);
-    SDL_SetRenderScale(renderer, 1, 1);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    // Copied as it is, colour and alpha: the tint, the alpha and the blend
-    // come when the turned picture is drawn.
-    const int mode = g->alphaMode;
-    g->alphaMode = Graphic::Copy;
-    g->setBlitColor(1, 1, 1, 1);
-    const float at = float(box - side) * 0.5f;
-    g->stretchAlphaRect(0, 0, float(g->width), float(g->height), at, at, at + float(side), at + float(side), 1.0f,
-                        degrees);
-    g->alphaMode = mode;
-    SDL_SetRenderTarget(renderer, previous);
-    SDL_SetRenderScale(renderer, scaleX, scaleY);
-    SDL_SetTextureScaleMode(target, SDL_SCALEMODE_NEAREST);
-    if (t.renderer != renderer) {
-        const char* names[4] = {"korvanth.title.turned0", "korvanth.title.turned1", "korvanth.title.turned2",
-                                "korvanth.title.turned3"};
-        SDL_SetPointerPropertyWithCleanup(SDL_GetRendererProperties(renderer), names[&t - gTurned], &t,
-                                          forgetTurned, nullptr);
+// A kept part faded to alpha a through a kept copy of its own.
+Placed fade(KeptPart part, const Placed& p, uint8_t a) {
+    Placed faded = p;
+    faded.a = a;
+    const bool kept = p.degrees == 0 && p.r == 255 && p.gr == 255 && p.b == 255 && p.a == 255;
+    if (!kept) return faded;
+    if (Graphic* g = gKept[part].get(p.g, {p.g->width, p.g->height, 0, 0, 0, 255, 255, 255, a})) {
+        faded.g = g;
+        faded.a = 255;
     }
-    t.picture.texture = target;
-    t.picture.width = t.picture.height = box;
-    t.picture.alphaMode = mode;
-    t.from = g->texture;
-    t.side = side;
-    t.degrees = degrees;
-    t.renderer = renderer;
-    return &t.picture;
+    return faded;
 }
 
-// Queues part g of side px centred at (cx, cy) and turned by degrees: its
-// turned picture while the title rests, else the turned quad itself.
-void queueTurnedPart(TurnedPart& t, bool resting, Graphic* g, float cx, float cy, float side, uint8_t r,
-                     uint8_t gr, uint8_t b, uint8_t a, float degrees) {
-    const float half = side * 0.5f;
-    Graphic* upright = resting && side == std::floor(side) ? turned(t, g, int(side), degrees) : nullptr;
-    if (!upright) {
-        queueEmblemPart(g, cx - half, cy - half, cx + half, cy + half, r, gr, b, a, degrees);
-        return;
-    }
-    const float box = float(upright->width) * 0.5f;
-    queueEmblemPart(upright, cx - box, cy - box, cx + box, cy + box, r, gr, b, a, 0);
+void queueEmblemPart(const Placed& p) {
+    QueueSpriteRotated(p.g, p.x1, p.y1, p.x2, p.y2, p.r, p.gr, p.b, p.a, 0, p.degrees);
 }
 
 void drawBird() {
     if (!gBird) return;
     const float h = gBirdHalf, s = gShakeAmount;
-    queueEmblemPart(Gfx::korvanthLogoBird, kCentreX - h + s, kCentreY - h + s, kCentreX + h - s, kCentreY + h - s,
-                    255, 255, 255, 255, 0);
+    queueEmblemPart(place(Bird, h == 180 && s == 0, Gfx::korvanthLogoBird, kCentreX - h + s, kCentreY - h + s,
+                          kCentreX + h - s, kCentreY + h - s, 255, 255, 255, 255, 0));
     gBirdHalf = h * 1.1f;
     if (gBirdHalf > 180) {
         gBirdHalf = 180;
@@ -282,11 +261,13 @@ void drawSword(Sword& w, int side, float drawnAngle) {
     const float dx = 34.0f * float(side);
     const float glow = std::min(gGlowAlpha * 1.2f, 255.0f);
     const bool resting = w.spin == 0 && s == 0;
-    TurnedPart* parts = side < 0 ? &gTurned[0] : &gTurned[2];
-    queueTurnedPart(parts[0], resting, Gfx::korvanthLogoSwordGlow, cx + dx, cy, 2 * (z - s) + 114, 255, 64, 0,
-                    byte(glow), drawnAngle);
-    queueTurnedPart(parts[1], resting, Gfx::korvanthLogoSword, cx + dx, cy, 2 * (z - s), 255, 255, 255, 255,
-                    drawnAngle);
+    const float glowHalf = (z - s) + 57, swordHalf = z - s;
+    const Placed turnedGlow = place(side < 0 ? LeftGlow : RightGlow, resting, Gfx::korvanthLogoSwordGlow,
+                                    cx + dx - glowHalf, cy - glowHalf, cx + dx + glowHalf, cy + glowHalf, 255, 64, 0,
+                                    255, drawnAngle);
+    queueEmblemPart(fade(side < 0 ? LeftGlowFaded : RightGlowFaded, turnedGlow, byte(glow)));
+    queueEmblemPart(place(side < 0 ? LeftSword : RightSword, resting, Gfx::korvanthLogoSword, cx + dx - swordHalf,
+                          cy - swordHalf, cx + dx + swordHalf, cy + swordHalf, 255, 255, 255, 255, drawnAngle));
 }
 
 void restOrFly(Sword& w, float restX) {
@@ -329,10 +310,13 @@ void drawFighter() {
     if (!gFighter) return;
     const float y = gFighterY, f = gFighterSize;
     const float x1 = kCentreX - f - 84, y1 = kCentreY + y - f - 134, x2 = kCentreX + f + 84, y2 = kCentreY + y + f + 34;
-    queueEmblemPart(Gfx::korvanthLogoFightershadow, x1 + 15, y1 + 15, x2 + 15, y2 + 15, 255, 255, 255, 140, 0);
-    queueEmblemPart(Gfx::korvanthLogoFightershadow, kCentreX - f - 75 + 8, kCentreY + y - f - 125 + 8,
-                    kCentreX + f + 75 + 8, kCentreY + y + f + 25 + 8, 255, 255, 255, 200, 0);
-    queueEmblemPart(Gfx::korvanthLogoFighter, x1, y1, x2, y2, 255, 255, 255, 255, 0);
+    const bool resting = y == 0 && f == 0;
+    queueEmblemPart(place(FarShadow, resting, Gfx::korvanthLogoFightershadow, x1 + 15, y1 + 15, x2 + 15, y2 + 15, 255,
+                          255, 255, 140, 0));
+    queueEmblemPart(place(NearShadow, resting, Gfx::korvanthLogoFightershadow, kCentreX - f - 75 + 8,
+                          kCentreY + y - f - 125 + 8, kCentreX + f + 75 + 8, kCentreY + y + f + 25 + 8, 255, 255, 255,
+                          200, 0));
+    queueEmblemPart(place(Fighter, resting, Gfx::korvanthLogoFighter, x1, y1, x2, y2, 255, 255, 255, 255, 0));
     gFlareSize = std::min(gFlareSize * 1.2f, 300.0f);
     if (gFighterY <= 0) return;
     gFighterY *= 0.8f;
@@ -382,7 +366,7 @@ void drawSweep() {
     if (gSweepX > 800) gSweep = false;
 }
 
-void drawLogo() {
+void moveLogo() {
     if (gLogo) {
         gLogoOffset -= int(gLogoSpeed);
         gLogoSpeed *= 1.05f;
@@ -399,9 +383,17 @@ void drawLogo() {
     if (!gLogo) return;
     if (gSweep) drawSweep();
     else if (RandomInt(0, 900) == 1) startSweep(255);
+}
+
+// Queued once the drawing is back on the frame, so the glow's kept picture
+// is made at the frame's scale.
+void queueLogo() {
+    if (!gLogo) return;
     BlitClipped(53, 50 - gLogoOffset, Gfx::newlogo3, 0, 0, 693, 110);
-    QueueSprite(Gfx::newlogo3GlowDranvik, 0, float(gGlowY - 200), 800, float(gGlowY + 200), byte(float(gSweepRed)),
-                0, 0, byte(gGlowPulse), 0);
+    const Placed glow = place(LogoGlow, true, Gfx::newlogo3GlowDranvik, 0, float(gGlowY - 200), 800,
+                              float(gGlowY + 200), byte(float(gSweepRed)), 0, 0, 255, 0);
+    QueueSprite(glow.g, glow.x1, glow.y1, glow.x2, glow.y2, glow.r, glow.gr, glow.b, byte(gGlowPulse), 0);
+
 }
 
 void startSpark() {
@@ -514,9 +506,10 @@ void ScreenTitle() {
     }
     const bool glows = gLogo || gIdle;
     GlowPass pass = glows ? beginGlows() : GlowPass{};
-    drawLogo();
+    moveLogo();
     if (gIdle) idleEffects();
     endGlows(pass);
+    queueLogo();
     drawSwordLeft();
     drawSwordRight();
     drawBird();

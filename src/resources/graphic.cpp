@@ -256,3 +256,161 @@ void Graphic::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short 
     drawQuad(*this, colour, texRect(sx1, sy1, w, h), turn(x, y, cx, cy, c, s),
              turn(x + w, y, cx, cy, c, s), turn(x, y + h, cx, cy, c, s));
 }
+
+void Graphic::pixelScale(float& sx, float& sy) {
+    sx = sy = 1.0f;
+    SDL_Renderer* r = renderer();
+    if (!r) return;
+    SDL_GetRenderScale(r, &sx, &sy);
+    int w = 0, h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    if (!SDL_GetRenderLogicalPresentation(r, &w, &h, &mode) || mode == SDL_LOGICAL_PRESENTATION_DISABLED || w <= 0 ||
+        h <= 0)
+        return;
+    SDL_FRect shown{};
+    if (!SDL_GetRenderLogicalPresentationRect(r, &shown) || shown.w <= 0 || shown.h <= 0) return;
+    sx *= shown.w / float(w);
+    sy *= shown.h / float(h);
+}
+
+namespace {
+
+// One property per kept picture on its renderer's properties, so the
+// renderer's end reaches it.
+void keptName(const KeptPicture* kept, char (&name)[48]) {
+    SDL_snprintf(name, sizeof name, "korvanth.kept.%p", static_cast<const void*>(kept));
+}
+
+// The renderer's own first texture format (for a software renderer the
+// screen's, so a copy to the screen converts nothing), or for an opaque
+// picture the first of the renderer's formats that is the same without alpha.
+SDL_PixelFormat targetFormat(SDL_Renderer* r, bool opaque) {
+    const auto* formats = static_cast<const SDL_PixelFormat*>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(r), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    if (!formats || formats[0] == SDL_PIXELFORMAT_UNKNOWN) return SDL_PIXELFORMAT_ARGB8888;
+    if (!opaque) return formats[0];
+    const SDL_PixelFormatDetails* first = SDL_GetPixelFormatDetails(formats[0]);
+    for (int i = 0; first && formats[i] != SDL_PIXELFORMAT_UNKNOWN; ++i) {
+        const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(formats[i]);
+        if (d && d->bits_per_pixel == first->bits_per_pixel && d->Amask == 0 && d->Rmask == first->Rmask &&
+            d->Gmask == first->Gmask && d->Bmask == first->Bmask)
+            return formats[i];
+    }
+    return formats[0];
+}
+
+}  // namespace
+
+KeptPicture::~KeptPicture() { forget(); }
+
+void KeptPicture::rendererGone(void* renderer, void* kept) {
+    auto* k = static_cast<KeptPicture*>(kept);
+    if (k->renderer_ != renderer) return;
+    // The renderer takes its textures with it.
+    k->picture.texture = nullptr;
+    k->renderer_ = nullptr;
+    k->drawn_ = false;
+}
+
+void KeptPicture::own(SDL_Renderer* r) {
+    char name[48];
+    keptName(this, name);
+    renderer_ = r;
+    rendererId_ = SDL_GetRendererProperties(r);
+    SDL_SetPointerPropertyWithCleanup(rendererId_, name, this, rendererGone, r);
+}
+
+void KeptPicture::forget() {
+    drawn_ = false;
+    if (!renderer_) return;
+    if (picture.texture) SDL_DestroyTexture(picture.texture);
+    picture.texture = nullptr;
+    char name[48];
+    keptName(this, name);
+    SDL_ClearProperty(SDL_GetRendererProperties(renderer_), name);
+    renderer_ = nullptr;
+}
+
+SDL_Texture* KeptPicture::target(int w, int h, bool opaque) {
+    SDL_Renderer* r = Graphic::renderer();
+    if (!r || w <= 0 || h <= 0) return nullptr;
+    drawn_ = false;
+    if (picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
+        pixelH_ == h && opaque_ == opaque)
+        return picture.texture;
+    forget();
+    SDL_Texture* made = SDL_CreateTexture(r, targetFormat(r, opaque), SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) {
+        SDL_Log("ERROR: No %dx%d picture to keep: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    own(r);
+    picture.texture = made;
+    picture.width = w;
+    picture.height = h;
+    picture.scaleX = picture.scaleY = 1.0f;
+    pixelW_ = w;
+    pixelH_ = h;
+    opaque_ = opaque;
+    return made;
+}
+
+Graphic* KeptPicture::get(Graphic* from, const Recipe& recipe) {
+    SDL_Renderer* r = Graphic::renderer();
+    if (!from || !from->texture || !r || recipe.w <= 0 || recipe.h <= 0) return nullptr;
+    float sx = 1, sy = 1;
+    Graphic::pixelScale(sx, sy);
+    // The software renderer cuts a destination's size to whole pixels the same way.
+    const int w = int(float(recipe.w) * sx), h = int(float(recipe.h) * sy);
+    const uint32_t source = SDL_GetTextureProperties(from->texture);
+    const bool same = drawn_ && picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) &&
+                      from_ == from && sourceId_ == source && recipe_ == recipe && pixelW_ == w && pixelH_ == h;
+    if (!same && !make(from, recipe, w, h)) return nullptr;
+    picture.alphaMode = from->alphaMode;
+    return &picture;
+}
+
+bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
+    SDL_Renderer* r = Graphic::renderer();
+    SDL_Texture* made = target(w, h);
+    if (!made) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, made);
+    SDL_SetRenderScale(r, 1, 1);
+    const float dw = (recipe.drawnW > 0 ? recipe.drawnW : float(recipe.w)) * float(w) / float(recipe.w);
+    const float dh = (recipe.drawnH > 0 ? recipe.drawnH : float(recipe.h)) * float(h) / float(recipe.h);
+    const float x = (float(w) - dw) * 0.5f, y = (float(h) - dh) * 0.5f;
+    // A copy over the whole box leaves nothing of the last picture to clear.
+    if (recipe.degrees != 0 || dw < float(w) || dh < float(h)) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+    }
+    // Copied as it is, colour and alpha, through the recipe's tint and fade;
+    // the source's own drawing state is put back.
+    const int mode = from->alphaMode;
+    const bool tinted = from->tinted;
+    const float tint[4] = {from->tintR, from->tintG, from->tintB, from->alpha};
+    from->alphaMode = Graphic::Copy;
+    from->setBlitColor(recipe.r / 255.0f, recipe.g / 255.0f, recipe.b / 255.0f, recipe.a / 255.0f);
+    from->stretchAlphaRect(0, 0, float(from->width), float(from->height), x, y, x + dw, y + dh, 1, recipe.degrees);
+    from->alphaMode = mode;
+    from->tinted = tinted;
+    from->tintR = tint[0];
+    from->tintG = tint[1];
+    from->tintB = tint[2];
+    from->alpha = tint[3];
+    SDL_SetRenderTarget(r, previous);
+    SDL_ScaleMode scale = SDL_SCALEMODE_LINEAR;
+    SDL_GetTextureScaleMode(from->texture, &scale);
+    SDL_SetTextureScaleMode(made, scale);
+    picture.width = recipe.w;
+    picture.height = recipe.h;
+    picture.scaleX = float(w) / float(recipe.w);
+    picture.scaleY = float(h) / float(recipe.h);
+    picture.tinted = false;
+    from_ = from;
+    sourceId_ = SDL_GetTextureProperties(from->texture);
+    recipe_ = recipe;
+    drawn_ = true;
+    return true;
+}

@@ -54,6 +54,9 @@ public:
     // unless a tool or test has put another in its place (null puts it back).
     static SDL_Renderer* renderer();
     static void useRenderer(SDL_Renderer* renderer);
+    // From the current render target's coordinates to its pixels: the render
+    // scale times the logical presentation's stretch, if there is one.
+    static void pixelScale(float& sx, float& sy);
 
     SDL_Texture* texture = nullptr;
     int width = 0;
@@ -64,4 +67,58 @@ public:
     float tintR = 1.0f, tintG = 1.0f, tintB = 1.0f;
     float alpha = 1.0f;
     int alphaMode = Normal;
+};
+
+// A picture drawn once from another at the pixel size it covers on the
+// screen, kept while nothing it is made from changes. A software renderer
+// makes and clears a scratch surface the size of the destination for every
+// tinted, blended or clipped stretch and for every turned quad, and that
+// costs more than the drawing; a kept picture drawn at its own size is a
+// plain copy. (A GPU renderer draws either as fast; there it only holds one
+// more texture.) What is kept belongs to the renderer it was made on: when
+// that renderer goes it is only forgotten, never touched.
+class KeptPicture {
+public:
+    // The whole source drawn into a clear box of w x h (logical px), at
+    // drawnW x drawnH in its middle (the box's size when 0), turned by
+    // degrees, tinted by r, g, b and faded by a. The blend and any further
+    // tint come when the kept picture is drawn.
+    struct Recipe {
+        int w = 0, h = 0;
+        float drawnW = 0, drawnH = 0;
+        float degrees = 0;
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+        bool operator==(const Recipe&) const = default;
+    };
+
+    KeptPicture() = default;
+    ~KeptPicture();
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+
+    // The picture of from by recipe for the current render target, made now
+    // when what is kept was made from anything else (another picture or
+    // texture, recipe, renderer or pixel size); null when none can be made.
+    Graphic* get(Graphic* from, const Recipe& recipe);
+    // A kept render target of w x h pixels on the current renderer, for a
+    // pass drawn afresh each frame; its contents are the caller's. An opaque
+    // one has no alpha where the renderer offers that (a software renderer
+    // adds such a picture to the screen about twice as fast).
+    SDL_Texture* target(int w, int h, bool opaque = false);
+    void forget();   // drops what is kept
+
+    Graphic picture;   // what get() hands out; no texture when nothing is kept
+
+private:
+    static void rendererGone(void* renderer, void* kept);
+    void own(SDL_Renderer* renderer);
+    bool make(Graphic* from, const Recipe& recipe, int w, int h);
+
+    SDL_Renderer* renderer_ = nullptr;
+    uint32_t rendererId_ = 0, sourceId_ = 0;   // property ids: unique while the objects live
+    const Graphic* from_ = nullptr;
+    Recipe recipe_;
+    int pixelW_ = 0, pixelH_ = 0;
+    bool opaque_ = false;
+    bool drawn_ = false;   // the target holds the recipe's picture
 };

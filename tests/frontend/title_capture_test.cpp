@@ -5,7 +5,9 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,7 @@ struct TitleCapture : ::testing::Test {
     void TearDown() override {
         Platform::useRenderer(nullptr);
         Graphic::useRenderer(screen.renderer);
+        Layers::setQueueWatch(nullptr);
         DiscardLayers(true);
         for (int i = 0; i < kPictureCount; ++i) *kPictures[i].slot = old[i];
         for (MenuButton& b : gMenuButtons) b = MenuButton{};
@@ -158,6 +161,43 @@ TEST_F(TitleCapture, AfterTheIntroTheEmblemGlowsUnderTheLogoAndTheBarRests) {
     SDL_GetRenderScale(screen.renderer, &scaleX, &scaleY);
     EXPECT_EQ(scaleX, 1.0f);
     EXPECT_EQ(scaleY, 1.0f);
+}
+
+std::vector<Layers::Queued> gQueued;
+void watchQueue(const Layers::Queued& q) { gQueued.push_back(q); }
+
+TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRenderer) {
+    runUnseen(300);
+    Layers::setQueueWatch(watchQueue);
+    auto emblem = [&] {
+        gQueued.clear();
+        frame();
+        std::vector<Layers::Queued> out;
+        for (const Layers::Queued& q : gQueued)
+            if (q.layer == Layers::LayerId::Rotated) out.push_back(q);
+        return out;
+    };
+    const Graphic* originals[] = {Gfx::korvanthLogoSword, Gfx::korvanthLogoSwordGlow, Gfx::korvanthLogoBird,
+                                  Gfx::korvanthLogoFighter, Gfx::korvanthLogoFightershadow};
+    const std::vector<Layers::Queued> kept = emblem();
+    ASSERT_EQ(kept.size(), 8u);   // two swords with their glows, the bird, two shadows, the fighter
+    for (const Layers::Queued& q : kept) {
+        EXPECT_EQ(q.degrees, 0);
+        EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 0);
+        EXPECT_EQ(q.r + q.gr + q.b + q.a, 4 * 255);   // tint and alpha are in the picture
+    }
+    // Without a renderer nothing can be kept: the parts go as they are, the
+    // swords turned.
+    Graphic::useRenderer(nullptr);
+    Platform::useRenderer(nullptr);
+    const std::vector<Layers::Queued> plain = emblem();
+    Graphic::useRenderer(screen.renderer);
+    Platform::useRenderer(screen.renderer);
+    Layers::setQueueWatch(nullptr);
+    ASSERT_EQ(plain.size(), 8u);
+    EXPECT_EQ(plain[1].g, Gfx::korvanthLogoSword);
+    EXPECT_NE(plain[1].degrees, 0);
+    for (const Layers::Queued& q : plain) EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
 }
 
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {

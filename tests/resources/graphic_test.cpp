@@ -154,3 +154,101 @@ TEST(Graphic, RotationTurnsCounterClockwiseAndScaleWorksAboutTheCentre) {
     g.blitAlphaRectFx(0, 0, 40, 40, 300, 300, 0.0f, 1.0f, 2.0f);
     EXPECT_EQ(screen.pixel(310, 310)[0], 255);
 }
+
+namespace {
+
+// The colour one draw of a kept picture leaves on black at (x, y).
+std::vector<int> keptAt(Screen& screen, Graphic& kept, int x, int y) {
+    screen.clear(0, 0, 0);
+    kept.stretchAlphaRect(0, 0, float(kept.width), float(kept.height), 0, 0, float(kept.width),
+                          float(kept.height), 1, 0);
+    return screen.pixel(x, y);
+}
+
+}  // namespace
+
+TEST(KeptPicture, IsMadeOnceAndAgainWhenWhatItIsMadeFromChanges) {
+    Screen screen;
+    Graphic source;
+    ASSERT_TRUE(source.loadPixels(solid(4, 4, 200, 100, 50, 255).data(), 4, 4));
+    source.setBlitColor(0.5f, 0.5f, 0.5f, 0.5f);   // the source's own state stays as it was
+    KeptPicture kept;
+    Graphic* g = kept.get(&source, {40, 20});
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->width, 40);
+    EXPECT_EQ(g->height, 20);
+    EXPECT_EQ(keptAt(screen, *g, 20, 10), (std::vector<int>{200, 100, 50, 255}));
+    EXPECT_TRUE(source.tinted);
+    EXPECT_EQ(source.tintR, 0.5f);
+    EXPECT_EQ(source.alphaMode, Graphic::Normal);
+
+    struct Case {
+        const char* change;
+        KeptPicture::Recipe recipe;
+        std::vector<int> colour;
+    } cases[] = {
+        {"the same recipe", {40, 20}, {200, 100, 50, 255}},
+        {"a tint", {40, 20, 0, 0, 0, 255, 0, 0}, {200, 0, 0, 255}},
+        {"a fade", {40, 20, 0, 0, 0, 255, 255, 255, 128}, {100, 50, 25, 255}},
+        {"a smaller source in the box", {40, 20, 20, 10}, {200, 100, 50, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Graphic* again = kept.get(&source, c.recipe);
+        ASSERT_EQ(again, g);
+        const std::vector<int> p = keptAt(screen, *again, 20, 10);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], c.colour[i], 2) << i;
+    }
+    // Outside the smaller source the box is clear.
+    EXPECT_EQ(keptAt(screen, *g, 2, 2), (std::vector<int>{0, 0, 0, 255}));
+
+    // A new texture in the same picture is a new source.
+    ASSERT_TRUE(source.replaceTexture(solid(4, 4, 0, 255, 0, 255).data(), 4, 4));
+    EXPECT_EQ(keptAt(screen, *kept.get(&source, {40, 20}), 20, 10), (std::vector<int>{0, 255, 0, 255}));
+}
+
+TEST(KeptPicture, HasThePixelsItCoversOnAScaledScreen) {
+    SDL_Surface* surface = SDL_CreateSurface(1200, 900, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    Graphic::useRenderer(renderer);
+    Graphic source;
+    ASSERT_TRUE(source.loadPixels(solid(8, 8, 9, 9, 9, 255).data(), 8, 8));
+    KeptPicture kept;
+    auto pixels = [&] {
+        float w = 0, h = 0;
+        Graphic* g = kept.get(&source, {800, 600});
+        if (g) SDL_GetTextureSize(g->texture, &w, &h);
+        return std::pair{int(w), int(h)};
+    };
+    EXPECT_EQ(pixels(), (std::pair{800, 600}));
+    SDL_SetRenderLogicalPresentation(renderer, 800, 600, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    EXPECT_EQ(pixels(), (std::pair{1200, 900}));
+    SDL_SetRenderScale(renderer, 0.5f, 0.5f);
+    EXPECT_EQ(pixels(), (std::pair{600, 450}));
+    source.release();
+    Graphic::useRenderer(nullptr);
+    kept.forget();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroySurface(surface);
+}
+
+TEST(KeptPicture, IsForgottenWithItsRendererAndMadeAnewOnTheNext) {
+    KeptPicture kept, target;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Screen screen;
+        Graphic source;
+        ASSERT_TRUE(source.loadPixels(solid(4, 4, 10, 20, 30, 255).data(), 4, 4));
+        Graphic* g = kept.get(&source, {16, 16});
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(keptAt(screen, *g, 8, 8), (std::vector<int>{10, 20, 30, 255}));
+        ASSERT_NE(target.target(8, 8, true), nullptr);
+        EXPECT_EQ(target.target(8, 8, true), target.picture.texture);   // kept, not made again
+        source.release();
+        // The screen's renderer goes here, and with it what was made for it.
+    }
+    EXPECT_EQ(kept.picture.texture, nullptr);
+    EXPECT_EQ(target.picture.texture, nullptr);
+    EXPECT_EQ(kept.get(nullptr, {16, 16}), nullptr);
+}
