@@ -193,7 +193,7 @@ void startSweep(int red) {
 // faster than it blends a faded picture.
 enum KeptPart {
     LeftGlow, LeftGlowFaded, LeftSword, RightGlow, RightGlowFaded, RightSword,
-    Bird, FarShadow, NearShadow, Fighter, LogoGlow, kKeptParts
+    Bird, FarShadow, NearShadow, Fighter, LogoGlow, LogoGlowFaded, kKeptParts
 };
 KeptPicture gKept[kKeptParts];
 
@@ -390,9 +390,14 @@ void moveLogo() {
 void queueLogo() {
     if (!gLogo) return;
     BlitClipped(53, 50 - gLogoOffset, Gfx::newlogo3, 0, 0, 693, 110);
-    const Placed glow = place(LogoGlow, true, Gfx::newlogo3GlowDranvik, 0, float(gGlowY - 200), 800,
-                              float(gGlowY + 200), byte(float(gSweepRed)), 0, 0, 255, 0);
-    QueueSprite(glow.g, glow.x1, glow.y1, glow.x2, glow.y2, glow.r, glow.gr, glow.b, byte(gGlowPulse), 0);
+    const float y = float(gGlowY - 200);
+    const uint8_t red = byte(float(gSweepRed)), pulse = byte(gGlowPulse);
+    // The glow is only ever added: it is kept with its alpha in its colour,
+    // and each frame's pulse is a faded copy of that.
+    Graphic* glow = gKept[LogoGlow].get(Gfx::newlogo3GlowDranvik, {800, 400, 0, 0, 0, red, 0, 0, 255, true});
+    Graphic* faded = glow ? gKept[LogoGlowFaded].get(glow, {800, 400, 0, 0, 0, 255, 255, 255, pulse, true}) : nullptr;
+    if (faded) QueueSprite(faded, 0, y, 800, y + 400, 255, 255, 255, 255, 0);
+    else QueueSprite(Gfx::newlogo3GlowDranvik, 0, y, 800, y + 400, red, 0, 0, pulse, 0);
 
 }
 

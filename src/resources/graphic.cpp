@@ -372,7 +372,7 @@ Graphic* KeptPicture::get(Graphic* from, const Recipe& recipe) {
 
 bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     SDL_Renderer* r = Graphic::renderer();
-    SDL_Texture* made = target(w, h);
+    SDL_Texture* made = target(w, h, recipe.opaque);
     if (!made) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     SDL_SetRenderTarget(r, made);
@@ -381,17 +381,25 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     const float dh = (recipe.drawnH > 0 ? recipe.drawnH : float(recipe.h)) * float(h) / float(recipe.h);
     const float x = (float(w) - dw) * 0.5f, y = (float(h) - dh) * 0.5f;
     // A copy over the whole box leaves nothing of the last picture to clear.
-    if (recipe.degrees != 0 || dw < float(w) || dh < float(h)) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(from->texture),
+                                                              SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
+    const bool sourceOpaque = !SDL_ISPIXELFORMAT_ALPHA(format);
+    const bool copied = !recipe.opaque || sourceOpaque;
+    if (recipe.degrees != 0 || dw < float(w) || dh < float(h) || !copied) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, recipe.opaque ? 255 : 0);
         SDL_RenderClear(r);
     }
-    // Copied as it is, colour and alpha, through the recipe's tint and fade;
-    // the source's own drawing state is put back.
+    // Copied as it is, colour and alpha, through the recipe's tint and fade
+    // (an opaque picture from one with alpha is blended over its black
+    // instead, and one without alpha fades by its colour); the source's own
+    // drawing state is put back.
     const int mode = from->alphaMode;
     const bool tinted = from->tinted;
     const float tint[4] = {from->tintR, from->tintG, from->tintB, from->alpha};
-    from->alphaMode = Graphic::Copy;
-    from->setBlitColor(recipe.r / 255.0f, recipe.g / 255.0f, recipe.b / 255.0f, recipe.a / 255.0f);
+    const float fade = recipe.a / 255.0f, colourFade = recipe.opaque && sourceOpaque ? fade : 1.0f;
+    from->alphaMode = copied ? Graphic::Copy : Graphic::Normal;
+    from->setBlitColor(recipe.r / 255.0f * colourFade, recipe.g / 255.0f * colourFade,
+                       recipe.b / 255.0f * colourFade, colourFade == 1.0f ? fade : 1.0f);
     from->stretchAlphaRect(0, 0, float(from->width), float(from->height), x, y, x + dw, y + dh, 1, recipe.degrees);
     from->alphaMode = mode;
     from->tinted = tinted;

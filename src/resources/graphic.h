@@ -82,12 +82,15 @@ public:
     // The whole source drawn into a clear box of w x h (logical px), at
     // drawnW x drawnH in its middle (the box's size when 0), turned by
     // degrees, tinted by r, g, b and faded by a. The blend and any further
-    // tint come when the kept picture is drawn.
+    // tint come when the kept picture is drawn. An opaque one has its alpha
+    // multiplied into its colour over black, for pictures that are only
+    // ever added: a software renderer adds those about twice as fast.
     struct Recipe {
         int w = 0, h = 0;
         float drawnW = 0, drawnH = 0;
         float degrees = 0;
         uint8_t r = 255, g = 255, b = 255, a = 255;
+        bool opaque = false;
         bool operator==(const Recipe&) const = default;
     };
 

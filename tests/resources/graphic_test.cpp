@@ -202,6 +202,20 @@ TEST(KeptPicture, IsMadeOnceAndAgainWhenWhatItIsMadeFromChanges) {
     // Outside the smaller source the box is clear.
     EXPECT_EQ(keptAt(screen, *g, 2, 2), (std::vector<int>{0, 0, 0, 255}));
 
+    // An opaque one has the source's alpha in its colour, and one made from
+    // that fades by its colour.
+    Graphic half;
+    ASSERT_TRUE(half.loadPixels(solid(4, 4, 200, 100, 50, 128).data(), 4, 4));
+    KeptPicture opaque, faded;
+    Graphic* o = opaque.get(&half, {40, 20, 0, 0, 0, 255, 255, 255, 255, true});
+    ASSERT_NE(o, nullptr);
+    Graphic* f = faded.get(o, {40, 20, 0, 0, 0, 255, 255, 255, 128, true});
+    ASSERT_NE(f, nullptr);
+    for (auto [picture, colour] : {std::pair{o, std::vector<int>{100, 50, 25}}, {f, {50, 25, 12}}}) {
+        const std::vector<int> p = keptAt(screen, *picture, 20, 10);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], colour[i], 2) << i;
+    }
+
     // A new texture in the same picture is a new source.
     ASSERT_TRUE(source.replaceTexture(solid(4, 4, 0, 255, 0, 255).data(), 4, 4));
     EXPECT_EQ(keptAt(screen, *kept.get(&source, {40, 20}), 20, 10), (std::vector<int>{0, 255, 0, 255}));
