@@ -21,6 +21,7 @@ extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -427,19 +428,15 @@ struct Reader {
             }
             return;
         }
-        const uint8_t* from = take(at, size * N);
-        for (R& r : records) {
-            char* to = reinterpret_cast<char*>(&r);
-            for (int i = 0; i < pieces.count; ++i) {
-                const Piece& p = pieces.list[i];
-                std::memcpy(to + p.to, from + p.from, p.size);
-            }
-            for (int i = 0; i < pieces.flagCount; ++i) {
-                const Piece& p = pieces.flags[i];
-                *reinterpret_cast<bool*>(to + p.to) = from[p.from] != 0;
-            }
-            from += size;
-        }
+        // A piece at a time down the whole table: the piece's offsets and
+        // size stay put while the records go by.
+        const uint8_t* table = take(at, size * N);
+        char* live = reinterpret_cast<char*>(records);
+        for (const Piece p : std::span(pieces.list, size_t(pieces.count)))
+            for (size_t n = 0; n < N; ++n) std::memcpy(live + sizeof(R) * n + p.to, table + size * n + p.from, p.size);
+        for (const Piece p : std::span(pieces.flags, size_t(pieces.flagCount)))
+            for (size_t n = 0; n < N; ++n)
+                *reinterpret_cast<bool*>(live + sizeof(R) * n + p.to) = table[size * n + p.from] != 0;
     }
 
     template <class... F>
