@@ -1,10 +1,10 @@
 // Real saves: the auto-play pilot flies games on the generated install and
 // the game's own save writes them at a few moments (an early level, enemies
-// in formation under fire, the shop, a bonus stage, a game of two players,
-// a time trial).
-// Each one must load back whole. The same saves are the saved-game fuzz
-// target's seeds: with KORVANTH_WRITE_SEEDS naming a folder, the test writes
-// them there in both of the target's forms (see tests/fuzz/saved_game_fuzz.cpp):
+// in formation under fire, the shop, a bonus stage, a game of two players, a
+// time trial), and a load must take each one. The same saves are the
+// saved-game fuzz target's seeds: with KORVANTH_WRITE_SEEDS naming a folder,
+// the test writes them there in both of the target's forms (see
+// tests/fuzz/saved_game_fuzz.cpp):
 //   KORVANTH_WRITE_SEEDS=tests/fuzz/seeds/saved_game build/release/tests/test_flow
 //     --gtest_filter='SavedGameSeeds.*'
 // The pilot, the clocks and the generator are seeded, so every run writes
@@ -213,7 +213,7 @@ int activeIn(int table, int state) {
     return n;
 }
 
-TEST_F(SavedGameSeeds, RealSavesLoadBackWhole) {
+TEST_F(SavedGameSeeds, ALoadTakesEverySaveOfARealGame) {
     startGame(Game::Mode::Single, 77);
     const Player& p = Game::players[0];
     ASSERT_TRUE(playUntil(2000, [] {
