@@ -96,15 +96,17 @@ uint8_t byte(float v) { return uint8_t(std::clamp(int(v), 0, 255)); }
 // drawn into a target of a quarter of the screen's size each way and that
 // is stretched, smoothed, over the frame: additive light adds the same in
 // any order, so the sum lands where each glow would have, and it is
-// too soft for the coarser grid to show.
-constexpr int kGlowScale = 4;
+// too soft for the coarser grid to show. The five idle flares, each wider
+// than the screen is high and softer still, go into an eighth-size target
+// added to the quarter-size one in the same way.
+constexpr int kGlowScale = 4, kFlareScale = 8;
 
-// Both targets are kept: a software renderer clears a fresh one at great
-// cost, and the stretch is made into a frame-sized picture of its own
+// The targets are kept: a software renderer clears a fresh one at great
+// cost, and the last stretch is made into a frame-sized picture of its own
 // because it would otherwise scale through a scratch surface every frame;
-// added to the frame pixel for pixel it is a plain blend. Neither holds
+// added to the frame pixel for pixel it is a plain blend. None holds
 // alpha, which halves the cost of the adding there.
-KeptPicture gGlows, gGlowsStretched;
+KeptPicture gGlows, gGlowsStretched, gFlares;
 
 struct GlowPass {
     SDL_Renderer* renderer = nullptr;
@@ -113,18 +115,19 @@ struct GlowPass {
     float scaleX = 1, scaleY = 1;
 };
 
-// Points the drawing at the black glow target; leaves the renderer as it is
-// (and the glows go straight to the frame) when there is none to make.
-GlowPass beginGlows() {
+// Points the drawing at a black target of 1/scale of the screen each way,
+// kept in kept; leaves the renderer as it is (and the glows go where the
+// drawing went before) when there is none to make.
+GlowPass beginGlows(KeptPicture& kept, int scale) {
     GlowPass pass;
     pass.renderer = Graphic::renderer();
     if (!pass.renderer) return pass;
-    pass.target = gGlows.target(800 / kGlowScale, 600 / kGlowScale, true);
+    pass.target = kept.target(800 / scale, 600 / scale, true);
     if (!pass.target) return pass;
     pass.previous = SDL_GetRenderTarget(pass.renderer);
     SDL_GetRenderScale(pass.renderer, &pass.scaleX, &pass.scaleY);
     SDL_SetRenderTarget(pass.renderer, pass.target);
-    SDL_SetRenderScale(pass.renderer, 1.0f / kGlowScale, 1.0f / kGlowScale);
+    SDL_SetRenderScale(pass.renderer, 1.0f / float(scale), 1.0f / float(scale));
     // Opaque black: where the target has alpha, each glow's additive blend
     // keeps it, so the target adds its colour, and only its colour, to the frame.
     SDL_SetRenderDrawColor(pass.renderer, 0, 0, 0, 255);
@@ -132,22 +135,23 @@ GlowPass beginGlows() {
     return pass;
 }
 
-// Adds the glows to the frame and points the drawing back at it.
-void endGlows(GlowPass& pass) {
+// Adds the glows to what the drawing went to before and points it back
+// there; through a frame-sized copy kept in stretched, if one is given.
+void endGlows(GlowPass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
     SDL_SetTextureScaleMode(pass.target, SDL_SCALEMODE_LINEAR);
     float sx = 1, sy = 1;
     Graphic::pixelScale(sx, sy);
-    SDL_Texture* stretched = gGlowsStretched.target(int(800 * sx), int(600 * sy), true);
+    SDL_Texture* copy = stretched ? stretched->target(int(800 * sx), int(600 * sy), true) : nullptr;
     SDL_Texture* added = pass.target;
-    if (stretched) {
-        SDL_SetRenderTarget(pass.renderer, stretched);
+    if (copy) {
+        SDL_SetRenderTarget(pass.renderer, copy);
         SDL_SetTextureBlendMode(pass.target, SDL_BLENDMODE_NONE);
         SDL_RenderTexture(pass.renderer, pass.target, nullptr, nullptr);
         SDL_SetRenderTarget(pass.renderer, pass.previous);
-        added = stretched;
+        added = copy;
     }
     SDL_SetTextureBlendMode(added, SDL_BLENDMODE_ADD);
     const SDL_FRect screen{0, 0, 800, 600};
@@ -447,7 +451,7 @@ void sparks() {
                               byte(s.alpha), float(360 - s.angle));
 }
 
-void idleEffects() {
+void idleEffects(bool insideGlows) {
     const int m = int(gFlareSize);
     struct Piece {
         Graphic* g;
@@ -462,10 +466,14 @@ void idleEffects() {
         {Gfx::star2, 400 - m, 300 - m, 400 + m, 300 + m, -4.5f},
         {Gfx::flare[10], 340 - m, 240 - m, 460 + m, 360 + m, 5.2f},
     };
+    // Only inside the quarter-size pass: drawn straight to the frame the
+    // flares keep the frame's sharpness.
+    GlowPass flares = insideGlows ? beginGlows(gFlares, kFlareScale) : GlowPass{};
     for (int k = 0; k < 5; ++k) {
         const Piece& p = pieces[k];
         DrawGraphicTinted(p.g, p.x1, p.y1, p.x2, p.y2, 255, 0, 0, 128, gFlareAngle[k]);
     }
+    endGlows(flares, nullptr);
     for (int k = 0; k < 5; ++k) gFlareAngle[k] = wrapDegrees(gFlareAngle[k] + pieces[k].turn);
     DrawGraphicTinted(Gfx::korvanthLogoBirdFlare, 170, 125, 630, 585, 255, 0, 0, byte(gGlowAlpha), 0);
     gGlowAlpha += gGlowSpeed;
@@ -510,10 +518,10 @@ void ScreenTitle() {
         restartIntro();
     }
     const bool glows = gLogo || gIdle;
-    GlowPass pass = glows ? beginGlows() : GlowPass{};
+    GlowPass pass = glows ? beginGlows(gGlows, kGlowScale) : GlowPass{};
     moveLogo();
-    if (gIdle) idleEffects();
-    endGlows(pass);
+    if (gIdle) idleEffects(pass.target != nullptr);
+    endGlows(pass, &gGlowsStretched);
     queueLogo();
     drawSwordLeft();
     drawSwordRight();
