@@ -300,7 +300,11 @@ void drawStarsSprites() {
         const float reach = std::max(w, h) * scale;
         if (x < -reach || x > 800 + reach || y < -reach || y > 600 + reach) continue;
         g.setBlitColor(0.5f, 0.75f, 1, float(155 - int(z * 0.0775f)) / 255);
-        g.blitAlphaRectFx(0, 0, w, h, short(int(x - w / 2)), short(int(y - h / 2)), 0, scale, 1);
+        // Unturned, so a plain stretch about the star's centre: a software
+        // renderer draws that several times faster than two triangles.
+        const float cx = float(short(int(x - w / 2))) + w / 2, cy = float(short(int(y - h / 2))) + h / 2;
+        const float hw = w * scale / 2, hh = h * scale / 2;
+        g.stretchAlphaRect(0, 0, w, h, cx - hw, cy - hh, cx + hw, cy + hh, 1, 0);
     }
     for (Graphic* g : {Gfx::star1, Gfx::star2, Gfx::star3})
         if (g) g->setBlitColor(1, 1, 1, 1);
