@@ -1070,6 +1070,13 @@ void chooseItemCode() {
     if (Gameplay::demo && itemCode < 86) itemCode = 86;
 }
 
+// Testers and the end-to-end runs follow a game's visits in the log.
+void logVisit(const char* how) {
+    const Player& p = served();
+    SDL_Log("shop: %s for player %d at level %d, score %lld, lives %d, money %d", how, player + 1, p.level,
+            (long long)p.score, p.lives, p.money);
+}
+
 }  // namespace
 
 int rowsOffered(int code) { return std::clamp(code - 65, 1, kRows); }
@@ -1102,6 +1109,7 @@ void enter(int slot) {
     openPanel();
     Game::phase = Game::Phase::Shop;
     Game::mouseActive = false;
+    logVisit("opens");
 }
 
 void enterSaved() {
@@ -1119,6 +1127,7 @@ void enterSaved() {
     Game::phase = Game::Phase::Shop;
     Game::mouseActive = false;
     DiscardLayers(true);
+    logVisit("opens again");
 }
 
 void screen() {

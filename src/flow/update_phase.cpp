@@ -40,6 +40,8 @@
 #include "resources/layers.h"
 #include "resources/random.h"
 
+#include <SDL3/SDL_log.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +120,7 @@ void advanceLevel() {
     getReadyEndsAt = (uint32_t)Game::now + (Game::mode == Game::Mode::TimeTrial ? 1000 : 2000);
     Game::phase = Game::Phase::GetReady;
     Level::advanced = true;
+    SDL_Log("game: on to level %d", p.level);
 }
 
 void dropSideShips(Player& p) {

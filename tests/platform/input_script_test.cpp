@@ -1,10 +1,16 @@
 // The KORVANTH_KEYS and KORVANTH_MOUSE parsers and their frame queries.
 #include "platform/input_script.h"
 
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+#include <SDL3/SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +128,142 @@ TEST(MouseScript, FieldsNeverComeFromTheNextItem) {
     EXPECT_EQ(item->x, 10);
     EXPECT_EQ(item->y, 0);
     EXPECT_EQ(item->button, 0);
+}
+
+// Sections: each waits for its mark in the log and ends when the next starts.
+TEST(ScriptMarks, SectionsFollowTheLogInOrder) {
+    auto s = keys("1-2:4,~shop: opens,0-1:5,~on to level 2,3:6");
+    ASSERT_EQ(s->count, 3);
+    ASSERT_EQ(s->marks.count, 2);
+    // Steps of (line logged on a frame, or none) and then what is held.
+    struct Step { const char* line; int frame; bool started; int query; bool held4, held5, held6; };
+    const Step steps[] = {
+        {nullptr, 0, false, 1, true, false, false},
+        {"game: on to level 2", 5, false, 6, false, false, false},       // the second mark waits for the first
+        {"INFO: shop: opens for player 1", 10, true, 10, false, true, false},
+        {nullptr, 0, false, 2, false, false, false},                    // section 0 is over
+        {nullptr, 0, false, 11, false, true, false},
+        {nullptr, 0, false, 12, false, false, false},
+        {"game: on to level 2", 20, true, 23, false, false, true},
+        {"game: on to level 2", 30, false, 33, false, false, false},    // no third section
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.line ? step.line : "(no line)") + " / frame " + std::to_string(step.query));
+        if (step.line) {
+            EXPECT_EQ(InputScript::noteLine(s->marks, step.line, step.frame), step.started);
+        }
+        EXPECT_EQ(InputScript::keyHeld(*s, step.query, 4), step.held4);
+        EXPECT_EQ(InputScript::keyHeld(*s, step.query, 5), step.held5);
+        EXPECT_EQ(InputScript::keyHeld(*s, step.query, 6), step.held6);
+        EXPECT_EQ(InputScript::anyKeyHeld(*s, step.query), step.held4 || step.held5 || step.held6);
+    }
+}
+
+TEST(ScriptMarks, MarkTexts) {
+    struct Case { const char* text; int marks; const char* first; int items; } cases[] = {
+        {"~game: mode 0 starts,5:4", 1, "game: mode 0 starts", 1},   // colons belong to the text
+        {"  ~ both ends ,5:4", 1, " both ends ", 1},                 // blanks before the '~' only
+        {"~,5:4", 1, "", 1},                                         // empty: any line
+        {"5~x:4", 0, "", 1},                                         // a '~' inside an item is no mark
+        {"~a,~b,~c", 3, "a", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto s = keys(c.text);
+        EXPECT_EQ(s->marks.count, c.marks);
+        EXPECT_EQ(s->count, c.items);
+        if (c.marks) {
+            EXPECT_STREQ(s->marks.text[0], c.first);
+        }
+    }
+    // An empty mark starts its section on the next line, whatever it says.
+    auto any = keys("~,0:4");
+    EXPECT_TRUE(InputScript::noteLine(any->marks, "anything", 7));
+    EXPECT_TRUE(InputScript::keyHeld(*any, 7, 4));
+    // A line starts one section, even when the next mark matches it too.
+    auto twice = keys("~a,0-9:4,~a,0-9:5");
+    EXPECT_TRUE(InputScript::noteLine(twice->marks, "a", 3));
+    EXPECT_TRUE(InputScript::keyHeld(*twice, 4, 4));
+    EXPECT_FALSE(InputScript::keyHeld(*twice, 4, 5));
+}
+
+TEST(ScriptMarks, HostileScriptsAreCapped) {
+    // A mark longer than its field is cut.
+    const std::string longText(InputScript::kMarkSize * 2, 'x');
+    auto cut = keys(("~" + longText + ",0:4").c_str());
+    ASSERT_EQ(cut->marks.count, 1);
+    EXPECT_EQ(std::string(cut->marks.text[0]), longText.substr(0, InputScript::kMarkSize - 1));
+    EXPECT_TRUE(InputScript::noteLine(cut->marks, longText.c_str(), 1));
+    // Marks past the limit are dropped with every item after them.
+    std::string text;
+    for (int i = 0; i <= InputScript::kMaxMarks; ++i) text += "~m" + std::to_string(i) + ",0:" + std::to_string(i % 90) + ",";
+    auto many = keys(text.c_str());
+    EXPECT_EQ(many->marks.count, InputScript::kMaxMarks);
+    EXPECT_EQ(many->count, InputScript::kMaxMarks);
+    EXPECT_EQ(many->items[many->count - 1].section, InputScript::kMaxMarks);
+    // Lines past the last mark change nothing.
+    auto none = keys("3:4");
+    EXPECT_FALSE(InputScript::noteLine(none->marks, "anything", 1));
+    EXPECT_FALSE(InputScript::noteLine(none->marks, nullptr, 1));
+    EXPECT_TRUE(InputScript::keyHeld(*none, 3, 4));
+}
+
+TEST(ScriptMarks, MouseSectionsHandBackToTheRealMouse) {
+    auto s = mouse("0-100:1:2,~go,0-5:7:8:1");
+    ASSERT_EQ(s->count, 2);
+    ASSERT_NE(InputScript::mouseAt(*s, 3), nullptr);
+    EXPECT_EQ(InputScript::mouseAt(*s, 3)->x, 1);
+    EXPECT_TRUE(InputScript::noteLine(s->marks, "go", 50));
+    EXPECT_EQ(InputScript::mouseAt(*s, 49), nullptr);
+    const InputScript::MouseItem* item = InputScript::mouseAt(*s, 55);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->x, 7);
+    EXPECT_EQ(item->y, 8);
+    EXPECT_NE(item->button, 0);
+    EXPECT_EQ(InputScript::mouseAt(*s, 56), nullptr);
+}
+
+// The process's scripts watch the log while they wait on it, and only the
+// main thread's lines count.
+class ScriptLog : public ::testing::Test {
+protected:
+    void TearDown() override {
+        keysVar.reset();
+        InputScript::reloadFromEnvironment();
+    }
+    std::unique_ptr<TestSupport::EnvGuard> keysVar;
+};
+
+int logFromThread(void*) {
+    SDL_Log("script test: from a thread");
+    return 0;
+}
+
+TEST_F(ScriptLog, OnlyTheMainThreadsLinesStartASection) {
+    SDL_LogOutputFunction before = nullptr;
+    void* beforeData = nullptr;
+    SDL_GetLogOutputFunction(&before, &beforeData);
+    keysVar = std::make_unique<TestSupport::EnvGuard>("KORVANTH_KEYS", "~script test: from,0-2:4");
+    InputScript::reloadFromEnvironment();
+    const int frame = (int)Platform::frameCounter();
+    EXPECT_FALSE(InputScript::keyHeld(InputScript::keys(), frame, 4));
+    SDL_Thread* thread = SDL_CreateThread(logFromThread, "script-log", nullptr);
+    ASSERT_NE(thread, nullptr);
+    SDL_WaitThread(thread, nullptr);
+    EXPECT_FALSE(InputScript::keyHeld(InputScript::keys(), frame, 4));
+    SDL_Log("script test: from the main thread");
+    EXPECT_TRUE(InputScript::keyHeld(InputScript::keys(), frame, 4));
+    EXPECT_TRUE(InputScript::keyHeld(InputScript::keys(), frame + 2, 4));
+    EXPECT_FALSE(InputScript::keyHeld(InputScript::keys(), frame + 3, 4));
+
+    // Without marks the output installed before is back.
+    keysVar.reset();
+    InputScript::reloadFromEnvironment();
+    SDL_LogOutputFunction after = nullptr;
+    void* afterData = nullptr;
+    SDL_GetLogOutputFunction(&after, &afterData);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(afterData, beforeData);
 }
 
 }  // namespace
