@@ -1,6 +1,6 @@
 // Auto play started from the title in the real program: the pilot flies a
-// game through its first levels, and the game's own quit question ends the
-// program, so that a sanitizer build also checks the way out.
+// game through its first levels, and the quit questions of the game and the
+// title end the program, so that a sanitizer build also checks the way out.
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 using TestSupport::RunResult;
 using TestSupport::TempDir;
 
-constexpr int kEscape = 24, kDown = 2, kReturn = 7, kLShift = 5, kAlt = 77, kF1 = 10;
+constexpr int kEscape = 24, kReturn = 7, kLShift = 5, kAlt = 77, kF1 = 10;
 
 bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
 
@@ -35,18 +35,19 @@ std::vector<int> levelsReached(const std::string& out) {
     return levels;
 }
 
-TEST(AutoPlayRun, ThePilotFliesThreeLevelsAndTheQuitQuestionEndsTheProgram) {
+TEST(AutoPlayRun, ThePilotFliesThreeLevelsAndTheQuitQuestionsEndTheProgram) {
     TempDir work, data;
     // After the splash screens Escape closes the presets offer of a fresh
     // data folder, and Shift+Alt+F1 starts auto play. Once the pilot has
-    // gone on three levels (a warp may skip some), Escape opens the quit
-    // question, and its third button (two steps down) quits to the system.
+    // gone on three levels (a warp may skip some), Escape opens the game's
+    // quit question and Return answers its default, QUIT CURRENT GAME; on
+    // the title Escape asks whether to quit and Return answers YES.
     const std::string onward = ",~game: on to level ";
     const std::string keys = "280-283:" + std::to_string(kEscape) + ",360-365:" + std::to_string(kLShift) +
                              ",360-365:" + std::to_string(kAlt) + ",360-365:" + std::to_string(kF1) + onward +
                              onward + onward + ",60-63:" + std::to_string(kEscape) +
-                             ",130-133:" + std::to_string(kDown) + ",145-148:" + std::to_string(kDown) +
-                             ",160-163:" + std::to_string(kReturn);
+                             ",160-163:" + std::to_string(kReturn) + ",~OPENING SONG title,120-123:" +
+                             std::to_string(kEscape) + ",200-203:" + std::to_string(kReturn);
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}, environment(data.path(), keys),
                                    work.path(), 280000);
     ASSERT_FALSE(r.timedOut) << r.output;
@@ -59,6 +60,7 @@ TEST(AutoPlayRun, ThePilotFliesThreeLevelsAndTheQuitQuestionEndsTheProgram) {
     EXPECT_EQ(levels.size(), 3u) << "the quit question did not end the game at once\n" << r.output;
     for (size_t i = 1; i < levels.size(); ++i) EXPECT_GT(levels[i], levels[i - 1]) << r.output;
     EXPECT_GE(levels.back(), 4) << r.output;
+    EXPECT_FALSE(has(r.output, "game over")) << r.output;
     for (const char* report : {"runtime error", "AddressSanitizer", "LeakSanitizer"})
         EXPECT_FALSE(has(r.output, report)) << r.output;
 }
