@@ -211,6 +211,53 @@ void drawQuad(Graphic& g, SDL_FColor colour, const Graphic::Rect& src, SDL_FPoin
     SDL_RenderGeometry(Graphic::renderer(), g.texture, v, 4, kIndices, 6);
 }
 
+// The part of the current target a draw can reach, in render coordinates:
+// the viewport (drawing clips to it), within the clip rectangle if one is set.
+bool visibleArea(SDL_FRect& area) {
+    SDL_Renderer* r = Graphic::renderer();
+    SDL_Rect view{};
+    if (!r || !SDL_GetRenderViewport(r, &view)) return false;
+    area = {0, 0, float(view.w), float(view.h)};
+    SDL_Rect clip{};
+    if (SDL_RenderClipEnabled(r) && SDL_GetRenderClipRect(r, &clip)) {
+        const float x1 = std::max(area.x, float(clip.x)), y1 = std::max(area.y, float(clip.y));
+        const float x2 = std::min(area.x + area.w, float(clip.x + clip.w));
+        const float y2 = std::min(area.y + area.h, float(clip.y + clip.h));
+        area = {x1, y1, std::max(0.0f, x2 - x1), std::max(0.0f, y2 - y1)};
+    }
+    return true;
+}
+
+// One axis of clipToVisible: [from, from + size) of the source drawn to
+// [at, at + length), cut to what reaches [lo, hi), on whole texels with one
+// texel to spare each side, so filtering at the edge sees what it saw before.
+bool clipAxis(float& from, float& size, float& at, float& length, float lo, float hi) {
+    if (at >= hi || at + length <= lo) return false;
+    if (at >= lo && at + length <= hi) return true;
+    const float perTexel = length / size;
+    const float first = std::max(from, std::floor(from + (lo - at) / perTexel) - 1.0f);
+    const float last = std::min(from + size, std::ceil(from + (hi - at) / perTexel) + 1.0f);
+    if (last <= first) return false;
+    at += (first - from) * perTexel;
+    length = (last - first) * perTexel;
+    from = first;
+    size = last - first;
+    return true;
+}
+
+// Cuts a plain stretch to the part of the target it can reach. A software
+// renderer makes and clears a scratch surface the size of the whole
+// destination for a tinted or blended stretch, which for a picture drawn
+// thousands of pixels wide (the intro's fighter) is hundreds of megabytes a
+// draw. False when nothing of it would show.
+bool clipToVisible(SDL_FRect& src, SDL_FRect& dst) {
+    SDL_FRect area{};
+    if (!visibleArea(area)) return true;
+    if (src.w <= 0 || src.h <= 0) return false;
+    return clipAxis(src.x, src.w, dst.x, dst.w, area.x, area.x + area.w) &&
+           clipAxis(src.y, src.h, dst.y, dst.h, area.y, area.y + area.h);
+}
+
 }  // namespace
 
 void Graphic::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, float x, float y) {
@@ -233,9 +280,9 @@ void Graphic::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2,
     // renderer draws many times faster than two textured triangles.
     if (std::fmod(degrees, 360.0f) == 0.0f && dx2 > dx1 && dy2 > dy1) {
         const Rect t = texRect(sx1, sy1, sx2 - sx1, sy2 - sy1);
-        const SDL_FRect src{t.x, t.y, t.w, t.h};
-        const SDL_FRect dst{dx1, dy1, dx2 - dx1, dy2 - dy1};
-        SDL_RenderTexture(Graphic::renderer(), texture, &src, &dst);
+        SDL_FRect src{t.x, t.y, t.w, t.h};
+        SDL_FRect dst{dx1, dy1, dx2 - dx1, dy2 - dy1};
+        if (clipToVisible(src, dst)) SDL_RenderTexture(Graphic::renderer(), texture, &src, &dst);
         return;
     }
     const float cx = (dx1 + dx2) * 0.5f, cy = (dy1 + dy2) * 0.5f;

@@ -1,6 +1,10 @@
 // Graphic: decoding from the pack, textures, tint state, HD scale, geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
 #include "graphics_fixture.h"
 #include "resources/pac.h"
 
@@ -265,4 +269,133 @@ TEST(KeptPicture, IsForgottenWithItsRendererAndMadeAnewOnTheNext) {
     EXPECT_EQ(kept.picture.texture, nullptr);
     EXPECT_EQ(target.picture.texture, nullptr);
     EXPECT_EQ(kept.get(nullptr, {16, 16}), nullptr);
+}
+
+namespace {
+
+// Every pixel of a software screen's surface, RGBA, whatever its viewport.
+std::vector<uint8_t> allPixels(Screen& screen) {
+    std::vector<uint8_t> out;
+    SDL_FlushRenderer(screen.renderer);
+    SDL_Surface* rgba = SDL_ConvertSurface(screen.surface, SDL_PIXELFORMAT_RGBA32);
+    if (rgba)
+        for (int y = 0; y < rgba->h; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            out.insert(out.end(), row, row + rgba->w * 4);
+        }
+    SDL_DestroySurface(rgba);
+    return out;
+}
+
+// A picture whose every texel differs, half see-through at the bottom.
+std::vector<uint8_t> pattern(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(x * 255 / (w - 1));
+            p[1] = uint8_t(y * 255 / (h - 1));
+            p[2] = uint8_t((x + y) % 2 ? 230 : 40);
+            p[3] = y < h / 2 ? 255 : 128;
+        }
+    return px;
+}
+
+}  // namespace
+
+// A stretch far larger than the screen is cut to what shows: the same
+// pixels as the whole stretch, on every kind of target the game draws to.
+TEST(Graphic, OversizeStretchShowsWhatTheWholeStretchShowed) {
+    struct Case {
+        const char* target;
+        float scale;
+        int logicalW, logicalH;
+        SDL_Rect viewport, clip;
+        bool linear;
+        float dx1, dy1, dx2, dy2;
+    } cases[] = {
+        {"plain, nearest", 1, 0, 0, {}, {}, false, -700, -500, 900, 700},
+        {"plain, linear", 1, 0, 0, {}, {}, true, -700.3f, -500.6f, 899.1f, 700.2f},
+        {"over the right and bottom edges", 1, 0, 0, {}, {}, true, 20.5f, 10.25f, 1620, 1210},
+        {"render scale 2", 2, 0, 0, {}, {}, true, -350.5f, -250, 450, 350.5f},
+        {"render scale a half", 0.5f, 0, 0, {}, {}, true, -1400, -1000, 1800.7f, 1400},
+        {"logical size of the screen", 1, 800, 600, {}, {}, true, -700.3f, -500.6f, 899.1f, 700.2f},
+        {"letterboxed logical size", 1, 400, 400, {}, {}, true, -300, -300.5f, 700, 640},
+        {"viewport", 1, 0, 0, {10, 6, 30, 20}, {}, true, -700.3f, -500.6f, 899.1f, 700.2f},
+        {"clip rectangle", 1, 0, 0, {}, {12, 9, 17, 21}, true, -700.3f, -500.6f, 899.1f, 700.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Screen screen;
+        ASSERT_NE(screen.renderer, nullptr);
+        SDL_SetRenderScale(screen.renderer, c.scale, c.scale);
+        if (c.logicalW)
+            SDL_SetRenderLogicalPresentation(screen.renderer, c.logicalW, c.logicalH,
+                                             SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        if (c.viewport.w) SDL_SetRenderViewport(screen.renderer, &c.viewport);
+        if (c.clip.w) SDL_SetRenderClipRect(screen.renderer, &c.clip);
+        SDL_RenderPresent(screen.renderer);   // a new presentation takes hold from the next frame
+        Graphic g;
+        ASSERT_TRUE(g.loadPixels(pattern(16, 12).data(), 16, 12));
+        g.setTextureQuality(c.linear);
+        g.setBlitColor(1.0f, 0.8f, 0.9f, 0.8f);   // tinted and blended: the slow path
+
+        screen.clear(20, 30, 40);
+        g.stretchAlphaRect(0, 0, 16, 12, c.dx1, c.dy1, c.dx2, c.dy2, 1, 0);
+        const std::vector<uint8_t> cut = allPixels(screen);
+        // The whole stretch, straight to the renderer, with the state the
+        // draw above left on the texture.
+        screen.clear(20, 30, 40);
+        const SDL_FRect src{0, 0, 16, 12}, dst{c.dx1, c.dy1, c.dx2 - c.dx1, c.dy2 - c.dy1};
+        SDL_RenderTexture(screen.renderer, g.texture, &src, &dst);
+        const std::vector<uint8_t> whole = allPixels(screen);
+
+        ASSERT_EQ(cut.size(), size_t(800 * 600 * 4));
+        ASSERT_EQ(whole.size(), cut.size());
+        // SDL's own stretch steps in fixed point, so a texel's edge may
+        // fall a pixel over: each value is matched within a pixel of it.
+        int unmatched = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                for (int ch = 0; ch < 4; ++ch) {
+                    bool near = false;
+                    for (int ny = std::max(0, y - 1); ny <= std::min(599, y + 1) && !near; ++ny)
+                        for (int nx = std::max(0, x - 1); nx <= std::min(799, x + 1) && !near; ++nx)
+                            near = std::abs(int(cut[(size_t(y) * 800 + x) * 4 + ch]) -
+                                            int(whole[(size_t(ny) * 800 + nx) * 4 + ch])) <= 6;
+                    if (!near && unmatched++ == 0) ADD_FAILURE() << "first at " << x << "," << y << " channel " << ch << ": "
+                                                               << int(cut[(size_t(y) * 800 + x) * 4 + ch]) << " for "
+                                                               << int(whole[(size_t(y) * 800 + x) * 4 + ch]);
+                }
+        EXPECT_EQ(unmatched, 0);
+    }
+}
+
+// A stretch millions of pixels wide still shows its visible part, and one
+// wholly off the screen draws nothing.
+TEST(Graphic, EnormousStretchIsCutToTheScreen) {
+    Screen screen;
+    ASSERT_NE(screen.renderer, nullptr);
+    Graphic g;
+    std::vector<uint8_t> px = solid(400, 300, 255, 0, 0, 255);
+    for (size_t i = 0; i < px.size(); i += 4)
+        if ((i / 4) % 400 >= 200) { px[i] = 0; px[i + 2] = 255; }   // left red, right blue
+    ASSERT_TRUE(g.loadPixels(px.data(), 400, 300));
+    g.setTextureQuality(false);
+    g.setBlitColor(1, 1, 1, 0.5f);
+
+    screen.clear(0, 0, 0);
+    g.stretchAlphaRect(0, 0, 400, 300, 400 - 4e5f, -3e5f, 400 + 4e5f, 3e5f, 1, 0);
+    EXPECT_NEAR(screen.pixel(300, 300)[0], 128, 2);
+    EXPECT_EQ(screen.pixel(300, 300)[2], 0);
+    EXPECT_NEAR(screen.pixel(500, 300)[2], 128, 2);
+    EXPECT_EQ(screen.pixel(500, 300)[0], 0);
+
+    screen.clear(0, 0, 0);
+    for (auto [x1, y1, x2, y2] : {std::array{900.0f, 0.0f, 4e6f, 600.0f}, {-4e6f, 0.0f, -0.5f, 600.0f},
+                                  {0.0f, 600.0f, 800.0f, 4e6f}, {0.0f, -4e6f, 800.0f, -1.0f}}) {
+        g.stretchAlphaRect(0, 0, 400, 300, x1, y1, x2, y2, 1, 0);
+    }
+    const std::vector<uint8_t> after = allPixels(screen);
+    EXPECT_EQ(std::count(after.begin(), after.end(), 0), std::ptrdiff_t(after.size() * 3 / 4));
 }
