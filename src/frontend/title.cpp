@@ -427,6 +427,27 @@ void startSpark() {
     }
 }
 
+// A spark's size, turn and tint stay for its life, only its place and fade
+// change: its turned picture is kept, and each frame is a faded copy of it
+// rather than a turned quad.
+KeptPicture gSparkPictures[Title::kSparkCount];
+
+void drawSpark(int i, const Spark& s) {
+    const int x1 = int(s.x - s.size), y1 = int(s.y - s.size), x2 = int(s.x + s.size), y2 = int(s.y + s.size);
+    const float degrees = float(360 - s.angle), side = 2 * s.size;
+    const float rad = degrees * 3.14159265f / 180.0f;
+    const int box = int(std::ceil(side * (std::fabs(std::cos(rad)) + std::fabs(std::sin(rad))))) + 2;
+    Graphic* kept = gSparkPictures[i].get(Gfx::flareStreak, {box, box, side, side, degrees, byte(float(s.red)),
+                                                              byte(float(s.green)), byte(float(s.blue)), 255});
+    if (!kept) {
+        DrawGraphicTinted(Gfx::flareStreak, x1, y1, x2, y2, byte(float(s.red)), byte(float(s.green)),
+                          byte(float(s.blue)), byte(s.alpha), degrees);
+        return;
+    }
+    const int cx = (x1 + x2 - box) / 2, cy = (y1 + y2 - box) / 2;
+    DrawGraphicTinted(kept, cx, cy, cx + box, cy + box, 255, 255, 255, byte(s.alpha), 0);
+}
+
 void sparks() {
     if (RandomInt(0, 100) <= 29) startSpark();
     for (Spark& s : gSparks) {
@@ -443,12 +464,12 @@ void sparks() {
     // A spark keeps flying after it has faded out, and soon leaves the
     // screen: such sparks add nothing to the additive picture, so they are
     // not sent to the renderer at all.
-    for (const Spark& s : gSparks)
+    for (int i = 0; i < Title::kSparkCount; ++i) {
+        const Spark& s = gSparks[i];
         if (s.live && byte(s.alpha) > 0 && s.x + s.size > 0 && s.x - s.size < 800 && s.y + s.size > 0 &&
             s.y - s.size < 600)
-            DrawGraphicTinted(Gfx::flareStreak, int(s.x - s.size), int(s.y - s.size), int(s.x + s.size),
-                              int(s.y + s.size), byte(float(s.red)), byte(float(s.green)), byte(float(s.blue)),
-                              byte(s.alpha), float(360 - s.angle));
+            drawSpark(i, s);
+    }
 }
 
 void idleEffects(bool insideGlows) {

@@ -200,6 +200,49 @@ TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRender
     for (const Layers::Queued& q : plain) EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
 }
 
+// A streak spark keeps its size, turn and tint for its life: it is drawn
+// upright from a picture turned and tinted once, faded as it flies.
+TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
+    runUnseen(300);
+    ASSERT_GT(Title::liveSparks(), 10);
+    GraphicsFixture::Recorder recorder;
+    auto sparkDraws = [&] {
+        std::vector<Layers::DrawCall> out;
+        for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
+            if (c.kind == Layers::DrawCall::Stretch && c.g && c.g->alphaMode == Gfx::flareStreak->alphaMode &&
+                c.g->width == c.g->height && c.dx2 - c.dx1 == float(c.g->width) && c.g != Gfx::korvanthLogoBirdFlare)
+                out.push_back(c);
+        GraphicsFixture::Recorder::calls().clear();
+        return out;
+    };
+    std::vector<std::pair<const Graphic*, SDL_Texture*>> seen;
+    int faded = 0, remade = 0;
+    for (int i = 0; i < 10; ++i) {
+        frame();
+        for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls()) {
+            EXPECT_NE(c.g, Gfx::flareStreak);
+            if (c.g == Gfx::flareStreak) break;
+        }
+        for (const Layers::DrawCall& c : sparkDraws()) {
+            EXPECT_EQ(c.degrees, 0);
+            faded += c.alpha < 1.0f;
+            for (auto [g, texture] : seen) remade += g == c.g && texture != c.g->texture;
+            seen.push_back({c.g, c.g->texture});
+        }
+    }
+    EXPECT_GT(faded, 100);
+    EXPECT_LT(remade, 10);   // only a spark that ends and starts anew is made again
+    // Without a renderer nothing can be kept: each spark is the streak turned.
+    Graphic::useRenderer(nullptr);
+    Platform::useRenderer(nullptr);
+    frame();
+    int turned = 0;
+    for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls()) turned += c.g == Gfx::flareStreak && c.degrees != 0;
+    Graphic::useRenderer(screen.renderer);
+    Platform::useRenderer(screen.renderer);
+    EXPECT_GT(turned, 10);
+}
+
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
     runUnseen(300);
     Game::mouseActive = true;
