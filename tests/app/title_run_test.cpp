@@ -135,6 +135,13 @@ int logIn(Keys& keys, Mouse& mouse, int at, bool openList) {
     return at + 240;
 }
 
+// Frames after a level starts before the quit question is asked. The game's
+// clock is the wall clock and a frame lasts at least a sixtieth of a second,
+// so 40 frames are past the level's 500 ms input block on any machine; on a
+// loaded one every frame is longer, and the later the question the more time
+// the aliens have to end the game first.
+constexpr int kQuitAfter = 40;
+
 // In play, from `at`: Escape opens the game's quit question, and Return, once
 // it has slid in, answers its default, QUIT CURRENT GAME. Back on the title,
 // Escape asks whether to quit, and Return answers YES. (The defaults need no
@@ -223,7 +230,7 @@ TEST(TitleRun, AProfileMadeOnTheTitleLogsInStartsAGameAndQuitsThroughTheGamesQue
     keys.press(loggedIn, kEscape);
     keys.press(loggedIn + 80, kSpace);
     keys.mark("game: mode 0 starts at level 1");
-    quitThroughBothQuestions(keys, 120);
+    quitThroughBothQuestions(keys, kQuitAfter);
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"},
                                    environment(data.path(), keys.text, mouse.done()), work.path(), 280000);
     ASSERT_FALSE(r.timedOut) << r.output;
@@ -305,7 +312,7 @@ TEST(TitleRun, AGameSavedAtTheShopResumesInItsShopInALaterStartAndPlaysOn) {
     resume.mark("shop: opens again");
     resume.press(120, kEscape);
     resume.mark("game: on to level 11");
-    quitThroughBothQuestions(resume, 120);
+    quitThroughBothQuestions(resume, kQuitAfter);
     RunResult third = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"},
                                        environment(data.path(), resume.text, hand.done()), work.path(), 280000);
     ASSERT_FALSE(third.timedOut) << third.output;
