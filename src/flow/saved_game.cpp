@@ -290,24 +290,36 @@ void imageRuns(Io& io, const Fields& s) {
 template <class T>
 constexpr bool kScalar = std::is_arithmetic_v<T>;
 
-struct Writer {
+// What every walker over a record's runs shares: a run hands over its fields,
+// arrays are walked element by element, and each number goes to the walker's
+// own `scalar`.
+template <class Self>
+struct FieldWalk {
+    template <class... F>
+    constexpr void operator()(F&... fields) {
+        (each(fields), ...);
+    }
+    template <class T, size_t N>
+    constexpr void each(T (&a)[N]) {
+        for (T& v : a) each(v);
+    }
+    template <class T>
+        requires kScalar<T>
+    constexpr void each(T& v) {
+        static_cast<Self&>(*this).scalar(v);
+    }
+};
+
+struct Writer : FieldWalk<Writer> {
     ByteWriter out;
     size_t origin = 0;
 
     void base(size_t at, size_t) { origin = at; }
     void at(size_t offset) { out.seek(origin + offset); }
     void fixed(float v) { out.f32(v); }
-    template <class... F>
-    void operator()(F&... fields) {
-        (put(fields), ...);
-    }
-    template <class T, size_t N>
-    void put(T (&a)[N]) {
-        for (T& v : a) put(v);
-    }
     template <class T>
         requires kScalar<T>
-    void put(T& v) {
+    void scalar(T& v) {
         if constexpr (std::is_same_v<T, bool>) out.u8(v ? 1 : 0);
         else if constexpr (std::is_same_v<T, float>) out.f32(v);
         else if constexpr (sizeof(T) == 1) out.u8(uint8_t(v));
@@ -340,7 +352,7 @@ struct Pieces {
     bool ok = true;   // every field found a piece inside the record
 };
 
-struct Planner {
+struct Planner : FieldWalk<Planner> {
     const char* record;
     size_t size;
     Pieces& pieces;
@@ -349,17 +361,9 @@ struct Planner {
     void base(size_t, size_t) {}
     void at(size_t offset) { cursor = offset; }
     void fixed(float) { cursor += 4; }
-    template <class... F>
-    void operator()(F&... fields) {
-        (step(fields), ...);
-    }
-    template <class T, size_t N>
-    void step(T (&a)[N]) {
-        for (T& v : a) step(v);
-    }
     template <class T>
         requires kScalar<T>
-    void step(T& v) {
+    void scalar(T& v) {
         static_assert(!std::is_floating_point_v<T> || std::is_same_v<T, float>, "files hold 4-byte floats");
         if (cursor + sizeof(T) > size) {
             pieces.ok = false;
@@ -391,7 +395,7 @@ const Pieces& piecesOf(size_t size) {
     static const Pieces pieces = [size] {
         Pieces p;
         R record{};
-        Planner planner{reinterpret_cast<const char*>(&record), size, p};
+        Planner planner{{}, reinterpret_cast<const char*>(&record), size, p};
         recordRuns(planner, record);
         return p;
     }();
@@ -403,7 +407,7 @@ const Pieces& piecesOf(size_t size) {
 // stretches worked out above; the game-wide values around the tables are read
 // field by field. A table the image does not hold reads as zero, as the
 // bounded reader's fields do.
-struct Reader {
+struct Reader : FieldWalk<Reader> {
     ByteReader in;
     const uint8_t* piece = kNoRecord;
     size_t cursor = 0;
@@ -439,17 +443,9 @@ struct Reader {
                 *reinterpret_cast<bool*>(live + sizeof(R) * n + p.to) = table[size * n + p.from] != 0;
     }
 
-    template <class... F>
-    void operator()(F&... fields) {
-        (field(fields), ...);
-    }
-    template <class T, size_t N>
-    void field(T (&a)[N]) {
-        for (T& v : a) field(v);
-    }
     template <class T>
         requires kScalar<T>
-    void field(T& v) {
+    void scalar(T& v) {
         const uint8_t* p = piece + cursor;
         cursor += sizeof(T);
         if constexpr (std::is_same_v<T, bool>) {
@@ -470,7 +466,7 @@ struct Reader {
 
 // Walks the runs at compile time: where one field lands, where the record
 // ends, and whether a run starts before the previous one ended.
-struct Layout {
+struct Layout : FieldWalk<Layout> {
     const void* target = nullptr;
     int cursor = 0, found = -1, end = 0;
     bool overlap = false;
@@ -480,17 +476,9 @@ struct Layout {
         cursor = offset;
     }
     constexpr void fixed(float) { cursor += 4; }
-    template <class... F>
-    constexpr void operator()(F&... fields) {
-        (step(fields), ...);
-    }
-    template <class T, size_t N>
-    constexpr void step(T (&a)[N]) {
-        for (T& v : a) step(v);
-    }
     template <class T>
         requires kScalar<T>
-    constexpr void step(T& v) {
+    constexpr void scalar(T& v) {
         if (static_cast<const void*>(&v) == target) found = cursor;
         cursor += int(sizeof(T));
         end = std::max(end, cursor);
@@ -605,23 +593,15 @@ struct FloatStretches {
     int count = 0;
 };
 
-struct FloatPlanner {
+struct FloatPlanner : FieldWalk<FloatPlanner> {
     FloatStretches out;
     int cursor = 0;
 
     constexpr void at(int offset) { cursor = offset; }
     constexpr void fixed(float) { cursor += 4; }
-    template <class... F>
-    constexpr void operator()(F&... fields) {
-        (step(fields), ...);
-    }
-    template <class T, size_t N>
-    constexpr void step(T (&a)[N]) {
-        for (T& v : a) step(v);
-    }
     template <class T>
         requires kScalar<T>
-    constexpr void step(T&) {
+    constexpr void scalar(T&) {
         if (std::is_same_v<T, float>) add(cursor);
         cursor += int(sizeof(T));
     }
@@ -898,7 +878,7 @@ void applyChecked(const std::vector<uint8_t>& image) {
     int64_t header = 0, gameId = 0;
     Tail tail{};
     tail.difficulty = Gameplay::difficulty;
-    Reader r{ByteReader(image.data(), image.size())};
+    Reader r{{}, ByteReader(image.data(), image.size())};
     imageRuns(r, Fields{header, gameId, Game::players, Enemies::enemies, Level::records, tail});
     for (Player& p : Game::players) unscramble(p);
     applyTail(header, gameId, tail);
@@ -1026,7 +1006,7 @@ std::vector<uint8_t> snapshot() {
     });
     for (Player& p : s->players) scramble(p);
     std::vector<uint8_t> image(kSnapshotSize, 0);
-    Writer w{ByteWriter(image)};
+    Writer w{{}, ByteWriter(image)};
     imageRuns(w, fieldsOf(*s));
     return image;
 }
