@@ -29,7 +29,7 @@ constexpr int kLineY = 570;
 constexpr int kHoverTop = 571, kHoverBottom = 577;
 constexpr float kStartX = 850.0f, kEntryX = 800.0f;
 constexpr float kSpeed = 1.1f, kFastSpeed = 3.1f;
-constexpr int kColour = 7, kFlicker = 12, kHoverColour = 9;
+constexpr int kFlicker = 12, kHoverColour = 9;
 constexpr int kMaxShown = 7, kMaxScrolls = 4;
 
 FieldRef<int32_t> seen(int j) { return *Settings::intAt(Settings::newsSeen + 4 * uint32_t(j)); }
