@@ -5,11 +5,13 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.c>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace Audio {
 namespace {
@@ -152,6 +154,41 @@ bool vorbisCommentsFit(const uint8_t* data, size_t size) {
         if (!length(n) || n > c.size() - at) return false;
         at += n;
     }
+    return true;
+}
+
+// Every allocation of the Ogg decoder comes from one buffer of ours. With
+// malloc of its own, a set-up that fails part way leaves what it had made
+// behind (megabytes, for a forged codebook), and a forged length asks for
+// whatever it says. The buffer grows until the headers fit, up to a bound
+// far above what any sample's set-up needs (a few hundred kilobytes).
+constexpr int kVorbisFirstBuffer = 256 * 1024, kVorbisBufferBound = 16 * 1024 * 1024;
+
+bool decodeVorbis(const uint8_t* data, int size, int& channels, int& rate, std::vector<short>& pcm) {
+    std::unique_ptr<char[]> buffer;
+    stb_vorbis* v = nullptr;
+    for (int bytes = kVorbisFirstBuffer; !v && bytes <= kVorbisBufferBound; bytes *= 2) {
+        buffer.reset(new char[size_t(bytes)]);
+        const stb_vorbis_alloc alloc{buffer.get(), bytes};
+        int error = VORBIS__no_error;
+        v = stb_vorbis_open_memory(data, size, &error, &alloc);
+        if (!v && error != VORBIS_outofmem) return false;
+    }
+    if (!v) return false;
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    channels = info.channels;
+    rate = int(info.sample_rate);
+    const size_t step = size_t(std::max(channels, 1)) * 4096;
+    size_t used = 0;
+    pcm.assign(step, 0);
+    for (;;) {
+        const int n = stb_vorbis_get_frame_short_interleaved(v, channels, pcm.data() + used, int(pcm.size() - used));
+        if (n <= 0) break;
+        used += size_t(n) * size_t(channels);
+        if (pcm.size() - used < step) pcm.resize(pcm.size() * 2);
+    }
+    stb_vorbis_close(v);
+    pcm.resize(used);
     return true;
 }
 
@@ -412,16 +449,13 @@ bool decodeFile(const char* path, const uint8_t* data, size_t size, bool toRate4
         if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
         if (!vorbisCommentsFit(data, size)) return false;
         int channels = 0, fileRate = 0;
-        short* pcm = nullptr;
-        const int frames = stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &fileRate, &pcm);
-        bool ok = false;
-        if (frames > 0 && pcm && channels > 0 && fileRate > 0) {
-            const SDL_AudioSpec from{SDL_AUDIO_S16, channels, fileRate};
-            ok = toStereoFloat(from, pcm, static_cast<size_t>(frames) * channels * 2, toRate, out);
-            rate = toRate > 0 ? toRate : fileRate;
-        }
-        free(pcm);
-        return ok;
+        std::vector<short> pcm;
+        if (!decodeVorbis(data, static_cast<int>(size), channels, fileRate, pcm)) return false;
+        if (pcm.empty() || channels <= 0 || fileRate <= 0) return false;
+        const SDL_AudioSpec from{SDL_AUDIO_S16, channels, fileRate};
+        if (!toStereoFloat(from, pcm.data(), pcm.size() * sizeof(short), toRate, out)) return false;
+        rate = toRate > 0 ? toRate : fileRate;
+        return true;
     }
     if (endsWith(path, ".wav")) {
         SDL_AudioSpec spec{};

@@ -428,4 +428,29 @@ TEST(DecodeFile, AnOggWithAForgedCommentHeaderIsRefused) {
     EXPECT_TRUE(decodeFile("c.ogg", ogg.data(), ogg.size(), false, out, rate));
 }
 
+// A set-up header that fails part way, here a sparse codebook claiming 16
+// million entries whose first length is the invalid 32, is refused; under
+// the sanitizers the test binary's exit shows that nothing it had made
+// (16 MB for the lengths) is left behind.
+TEST(DecodeFile, AnOggWhoseCodebookFailsPartWayIsRefusedWholly) {
+    TestSupport::TempDir dir;
+    const std::vector<uint8_t> ogg = AudioFixtures::ogg(dir, AudioFixtures::wav(2205, 22050, 1), "b");
+    ASSERT_FALSE(ogg.empty()) << "oggenc could not encode";
+    const uint8_t tag[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto found = std::search(ogg.begin(), ogg.end(), std::begin(tag), std::end(tag));
+    ASSERT_NE(found, ogg.end());
+    const size_t book = size_t(found - ogg.begin()) + 8;   // after the codebook count
+    ASSERT_EQ(std::string(ogg.begin() + long(book), ogg.begin() + long(book) + 3), "BCV");
+    std::vector<uint8_t> forged = ogg;
+    forged[book + 5] = forged[book + 6] = forged[book + 7] = 0xFF;   // entries
+    // Read from the lowest bit: not ordered, sparse, the first entry present,
+    // its length 31 + 1.
+    forged[book + 8] = 0xFE;
+    std::vector<float> out;
+    int rate = 0;
+    EXPECT_FALSE(decodeFile("b.ogg", forged.data(), forged.size(), false, out, rate));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(decodeFile("b.ogg", ogg.data(), ogg.size(), false, out, rate));
+}
+
 }  // namespace

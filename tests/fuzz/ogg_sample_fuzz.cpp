@@ -9,13 +9,6 @@
 
 #include "audio/mix.h"
 
-// On a forged length stb_vorbis asks malloc for more than exists and takes
-// the null it gets as a refusal (as the C library gives it), and a set-up
-// that fails after a sparse codebook leaves that codebook's few hundred
-// bytes behind. Neither is a fault of ours for the run to stop on.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:start_decoder\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
