@@ -227,15 +227,37 @@ Placed place(KeptPart part, bool resting, Graphic* g, float x1, float y1, float 
     return {kept, cx, cy, cx + float(boxW), cy + float(boxH), 255, 255, 255, 255, 0};
 }
 
+// The lit part of a kept picture on whole logical px: the rest of it is
+// clear, so a faded copy of only that part, in its place, draws the same.
+Graphic::Rect litPart(const Graphic& kept) {
+    const Graphic::Rect lit = kept.litRect();
+    const float x1 = std::max(0.0f, std::floor(lit.x)), y1 = std::max(0.0f, std::floor(lit.y));
+    const float x2 = std::min(float(kept.width), std::ceil(lit.x + lit.w));
+    const float y2 = std::min(float(kept.height), std::ceil(lit.y + lit.h));
+    if (x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+// The lit part of a kept picture placed with its top left at (x, y), faded
+// to alpha a through a kept copy of that part; null when there is none.
+Graphic* fadedPart(KeptPicture& copy, Graphic* kept, uint8_t a, bool opaque, float& x, float& y) {
+    const Graphic::Rect lit = litPart(*kept);
+    if (lit.w <= 0 || lit.h <= 0) return nullptr;
+    Graphic* faded = copy.get(kept, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, a, opaque, lit});
+    x += lit.x;
+    y += lit.y;
+    return faded;
+}
+
 // A kept part faded to alpha a through a kept copy of its own.
 Placed fade(KeptPart part, const Placed& p, uint8_t a) {
     Placed faded = p;
     faded.a = a;
     const bool kept = p.degrees == 0 && p.r == 255 && p.gr == 255 && p.b == 255 && p.a == 255;
     if (!kept) return faded;
-    if (Graphic* g = gKept[part].get(p.g, {p.g->width, p.g->height, 0, 0, 0, 255, 255, 255, a})) {
-        faded.g = g;
-        faded.a = 255;
+    float x = p.x1, y = p.y1;
+    if (Graphic* g = fadedPart(gKept[part], p.g, a, false, x, y)) {
+        faded = {g, x, y, x + float(g->width), y + float(g->height), 255, 255, 255, 255, 0};
     }
     return faded;
 }
@@ -399,8 +421,9 @@ void queueLogo() {
     // The glow is only ever added: it is kept with its alpha in its colour,
     // and each frame's pulse is a faded copy of that.
     Graphic* glow = gKept[LogoGlow].get(Gfx::newlogo3GlowDranvik, {800, 400, 0, 0, 0, red, 0, 0, 255, true});
-    Graphic* faded = glow ? gKept[LogoGlowFaded].get(glow, {800, 400, 0, 0, 0, 255, 255, 255, pulse, true}) : nullptr;
-    if (faded) QueueSprite(faded, 0, y, 800, y + 400, 255, 255, 255, 255, 0);
+    float x = 0, top = y;
+    Graphic* faded = glow ? fadedPart(gKept[LogoGlowFaded], glow, pulse, true, x, top) : nullptr;
+    if (faded) QueueSprite(faded, x, top, x + float(faded->width), top + float(faded->height), 255, 255, 255, 255, 0);
     else QueueSprite(Gfx::newlogo3GlowDranvik, 0, y, 800, y + 400, red, 0, 0, pulse, 0);
 
 }

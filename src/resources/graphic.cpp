@@ -60,6 +60,32 @@ SDL_FPoint turn(float px, float py, float cx, float cy, float c, float s) {
     return {cx + (px - cx) * c + (py - cy) * s, cy - (px - cx) * s + (py - cy) * c};
 }
 
+// The smallest rectangle of an RGBA picture outside which every pixel is
+// clear; empty when all are. Each scan stops at the first pixel that shows,
+// so an opaque picture costs a few pixels and a soft glow its clear margin.
+Graphic::Rect litBounds(const uint8_t* rgba, int w, int h) {
+    auto shows = [&](int x, int y) { return rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] != 0; };
+    auto rowShows = [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (shows(x, y)) return true;
+        return false;
+    };
+    int top = 0, bottom = h;
+    while (top < h && !rowShows(top)) ++top;
+    if (top == h) return {0, 0, 0, 0};
+    while (!rowShows(bottom - 1)) --bottom;
+    int left = w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        int x = 0;
+        while (x < left && !shows(x, y)) ++x;
+        left = std::min(left, x);
+        int end = w;
+        while (end > right && !shows(end - 1, y)) --end;
+        right = std::max(right, end);
+    }
+    return {float(left), float(top), float(right - left), float(bottom - top)};
+}
+
 }  // namespace
 
 Graphic::~Graphic() { release(); }
@@ -98,6 +124,7 @@ bool Graphic::load(const Pac& pac, const std::string& name) {
         SDL_SetTextureScaleMode(made, SDL_SCALEMODE_LINEAR);
         if (texture) SDL_DestroyTexture(texture);
         texture = made;
+        litTexels = litBounds(pixels.data(), w, h);
     }
     scaleX = scaleY = 1.0f;
     if (!made) return false;
@@ -123,6 +150,7 @@ bool Graphic::replaceTexture(const uint8_t* rgba, int w, int h) {
     SDL_SetTextureScaleMode(made, mode);
     if (texture) SDL_DestroyTexture(texture);
     texture = made;
+    litTexels = litBounds(rgba, w, h);
     return true;
 }
 
@@ -165,6 +193,11 @@ void Graphic::setBlitColor(float r, float g, float b, float a) {
     tintB = clamp01(b);
     alpha = clamp01(a);
     tinted = true;
+}
+
+Graphic::Rect Graphic::litRect() const {
+    if (litTexels.w < 0 || litTexels.h < 0 || scaleX <= 0 || scaleY <= 0) return {0, 0, float(width), float(height)};
+    return {litTexels.x / scaleX, litTexels.y / scaleY, litTexels.w / scaleX, litTexels.h / scaleY};
 }
 
 Graphic::Rect Graphic::texRect(float x, float y, float w, float h) const {
@@ -346,6 +379,39 @@ SDL_PixelFormat targetFormat(SDL_Renderer* r, bool opaque) {
     return formats[0];
 }
 
+// Where the lit part of part of from lands when part is drawn to at (box px),
+// turned by degrees about at's centre: its bounds, on whole px with one to
+// spare, within the w x h box. A stretch smooths over a source texel more
+// each side, so the lit part is widened by that first.
+Graphic::Rect litInBox(const Graphic& from, const Graphic::Rect& part, const Graphic::Rect& at, float degrees, int w,
+                       int h) {
+    const Graphic::Rect lit = from.litRect();
+    const float texelW = from.scaleX > 0 ? 1 / from.scaleX : 1, texelH = from.scaleY > 0 ? 1 / from.scaleY : 1;
+    const float x1 = std::max(part.x, lit.x - texelW), y1 = std::max(part.y, lit.y - texelH);
+    const float x2 = std::min(part.x + part.w, lit.x + lit.w + texelW);
+    const float y2 = std::min(part.y + part.h, lit.y + lit.h + texelH);
+    if (x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
+    const float kx = at.w / part.w, ky = at.h / part.h;
+    const float cx = at.x + at.w * 0.5f, cy = at.y + at.h * 0.5f;
+    const float rad = degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    float left = float(w), top = float(h), right = 0, bottom = 0;
+    for (float px : {x1, x2})
+        for (float py : {y1, y2}) {
+            const SDL_FPoint q = turn(at.x + (px - part.x) * kx, at.y + (py - part.y) * ky, cx, cy, c, s);
+            left = std::min(left, q.x);
+            right = std::max(right, q.x);
+            top = std::min(top, q.y);
+            bottom = std::max(bottom, q.y);
+        }
+    left = std::max(0.0f, std::floor(left) - 1);
+    top = std::max(0.0f, std::floor(top) - 1);
+    right = std::min(float(w), std::ceil(right) + 1);
+    bottom = std::min(float(h), std::ceil(bottom) + 1);
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 KeptPicture::~KeptPicture() { forget(); }
@@ -396,6 +462,7 @@ SDL_Texture* KeptPicture::target(int w, int h, bool opaque) {
     picture.width = w;
     picture.height = h;
     picture.scaleX = picture.scaleY = 1.0f;
+    picture.litTexels = {0, 0, -1, -1};
     pixelW_ = w;
     pixelH_ = h;
     opaque_ = opaque;
@@ -427,6 +494,8 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     const float dw = (recipe.drawnW > 0 ? recipe.drawnW : float(recipe.w)) * float(w) / float(recipe.w);
     const float dh = (recipe.drawnH > 0 ? recipe.drawnH : float(recipe.h)) * float(h) / float(recipe.h);
     const float x = (float(w) - dw) * 0.5f, y = (float(h) - dh) * 0.5f;
+    const Graphic::Rect part = recipe.part.w > 0 && recipe.part.h > 0
+        ? recipe.part : Graphic::Rect{0, 0, float(from->width), float(from->height)};
     // A copy over the whole box leaves nothing of the last picture to clear.
     const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(from->texture),
                                                               SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
@@ -447,7 +516,7 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     from->alphaMode = copied ? Graphic::Copy : Graphic::Normal;
     from->setBlitColor(recipe.r / 255.0f * colourFade, recipe.g / 255.0f * colourFade,
                        recipe.b / 255.0f * colourFade, colourFade == 1.0f ? fade : 1.0f);
-    from->stretchAlphaRect(0, 0, float(from->width), float(from->height), x, y, x + dw, y + dh, 1, recipe.degrees);
+    from->stretchAlphaRect(part.x, part.y, part.x + part.w, part.y + part.h, x, y, x + dw, y + dh, 1, recipe.degrees);
     from->alphaMode = mode;
     from->tinted = tinted;
     from->tintR = tint[0];
@@ -463,6 +532,7 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     picture.scaleX = float(w) / float(recipe.w);
     picture.scaleY = float(h) / float(recipe.h);
     picture.tinted = false;
+    picture.litTexels = litInBox(*from, part, {x, y, dw, dh}, recipe.degrees, w, h);
     from_ = from;
     sourceId_ = SDL_GetTextureProperties(from->texture);
     recipe_ = recipe;

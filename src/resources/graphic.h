@@ -24,6 +24,7 @@ public:
 
     struct Rect {
         float x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Rect&) const = default;
     };
 
     Graphic() = default;
@@ -58,6 +59,12 @@ public:
     // scale times the logical presentation's stretch, if there is one.
     static void pixelScale(float& sx, float& sy);
 
+    // The part of the picture outside which every pixel is clear (alpha
+    // zero), in logical px: drawn with any blend, nothing of the picture
+    // lands outside it (give or take the smoothing of a stretch). The whole
+    // picture when it is not known.
+    Rect litRect() const;
+
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
@@ -67,6 +74,7 @@ public:
     float tintR = 1.0f, tintG = 1.0f, tintB = 1.0f;
     float alpha = 1.0f;
     int alphaMode = Normal;
+    Rect litTexels{0, 0, -1, -1};   // of the texture; a negative size when not known
 };
 
 // A picture drawn once from another at the pixel size it covers on the
@@ -84,13 +92,15 @@ public:
     // degrees, tinted by r, g, b and faded by a. The blend and any further
     // tint come when the kept picture is drawn. An opaque one has its alpha
     // multiplied into its colour over black, for pictures that are only
-    // ever added: a software renderer adds those about twice as fast.
+    // ever added: a software renderer adds those about twice as fast. Only
+    // part of the source (logical px) is drawn when part has a size.
     struct Recipe {
         int w = 0, h = 0;
         float drawnW = 0, drawnH = 0;
         float degrees = 0;
         uint8_t r = 255, g = 255, b = 255, a = 255;
         bool opaque = false;
+        Graphic::Rect part{};
         bool operator==(const Recipe&) const = default;
     };
 
@@ -110,7 +120,9 @@ public:
     SDL_Texture* target(int w, int h, bool opaque = false);
     void forget();   // drops what is kept
 
-    Graphic picture;   // what get() hands out; no texture when nothing is kept
+    // What get() hands out; no texture when nothing is kept. Its lit part
+    // is where the source's lit part landed in the box, on whole px.
+    Graphic picture;
 
 private:
     static void rendererGone(void* renderer, void* kept);

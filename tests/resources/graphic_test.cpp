@@ -399,3 +399,117 @@ TEST(Graphic, EnormousStretchIsCutToTheScreen) {
     const std::vector<uint8_t> after = allPixels(screen);
     EXPECT_EQ(std::count(after.begin(), after.end(), 0), std::ptrdiff_t(after.size() * 3 / 4));
 }
+
+namespace {
+
+// A clear w x h picture with the box (x1, y1)-(x2, y2) filled, half see-through.
+std::vector<uint8_t> blob(int w, int h, int x1, int y1, int x2, int y2) {
+    std::vector<uint8_t> px(size_t(w) * h * 4, 0);
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = 250; p[1] = 120; p[2] = 30; p[3] = 128;
+        }
+    return px;
+}
+
+// The bounds of the pixels of the screen that are not black.
+Graphic::Rect shownOnScreen(Screen& screen) {
+    const std::vector<uint8_t> px = allPixels(screen);
+    int x1 = 800, y1 = 600, x2 = 0, y2 = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t* p = &px[(size_t(y) * 800 + x) * 4];
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0) continue;
+            x1 = std::min(x1, x);
+            y1 = std::min(y1, y);
+            x2 = std::max(x2, x + 1);
+            y2 = std::max(y2, y + 1);
+        }
+    if (x2 <= x1) return {0, 0, 0, 0};
+    return {float(x1), float(y1), float(x2 - x1), float(y2 - y1)};
+}
+
+}  // namespace
+
+TEST(Graphic, LitRectHoldsEveryPixelThatShows) {
+    Screen screen;
+    struct Case {
+        const char* picture;
+        std::vector<uint8_t> pixels;
+        int w, h;
+        Graphic::Rect lit;
+    } cases[] = {
+        {"opaque", solid(6, 4, 1, 2, 3, 255), 6, 4, {0, 0, 6, 4}},
+        {"all clear", solid(6, 4, 255, 255, 255, 0), 6, 4, {0, 0, 0, 0}},
+        {"a blob off the middle", blob(20, 10, 3, 6, 9, 8), 20, 10, {3, 6, 6, 2}},
+        {"one pixel in a corner", blob(20, 10, 19, 9, 20, 10), 20, 10, {19, 9, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Graphic g;
+        EXPECT_EQ(g.litRect(), (Graphic::Rect{0, 0, 0, 0}));   // nothing loaded: the whole of nothing
+        ASSERT_TRUE(g.loadPixels(c.pixels.data(), c.w, c.h));
+        EXPECT_EQ(g.litRect(), c.lit);
+    }
+    // An HD picture's lit part is in the logical size.
+    Graphic hd;
+    ASSERT_TRUE(hd.loadPixels(solid(10, 5, 0, 0, 0, 255).data(), 10, 5));
+    ASSERT_TRUE(hd.loadHdPixels(blob(20, 10, 4, 2, 10, 6).data(), 20, 10));
+    EXPECT_EQ(hd.litRect(), (Graphic::Rect{2, 1, 3, 2}));
+}
+
+// A kept picture's lit part holds all it shows, upright or turned, smoothed
+// and scaled, and a faded copy of only that part shows what a faded copy of
+// the whole showed.
+TEST(KeptPicture, LitPartHoldsAllItShowsAndAFadedCopyOfItDrawsTheSame) {
+    Screen screen;
+    Graphic source;   // a narrow upright band, like a sword's glow
+    ASSERT_TRUE(source.loadPixels(blob(64, 64, 24, 4, 40, 60).data(), 64, 64));
+    struct Case {
+        const char* recipe;
+        KeptPicture::Recipe kept;
+    } cases[] = {
+        {"upright, larger", {300, 300}},
+        {"upright, inside a larger box", {300, 300, 200, 250}},
+        {"turned by 50 degrees", {420, 420, 290, 290, 50}},
+        {"turned by 310 degrees, opaque", {420, 420, 290, 290, 310, 255, 64, 0, 255, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recipe);
+        KeptPicture kept, wholeFaded, partFaded;
+        Graphic* g = kept.get(&source, c.kept);
+        ASSERT_NE(g, nullptr);
+        const Graphic::Rect lit = g->litRect();
+        screen.clear(0, 0, 0);
+        g->setAlphaMode(Graphic::Additive);
+        g->stretchAlphaRect(0, 0, float(g->width), float(g->height), 10, 10, 10 + float(g->width),
+                            10 + float(g->height), 1, 0);
+        const Graphic::Rect shown = shownOnScreen(screen);
+        ASSERT_GT(shown.w, 0);
+        EXPECT_LE(lit.x + 10, shown.x);
+        EXPECT_LE(lit.y + 10, shown.y);
+        EXPECT_GE(lit.x + lit.w + 10, shown.x + shown.w);
+        EXPECT_GE(lit.y + lit.h + 10, shown.y + shown.h);
+        // Tight, too: beyond what shows, at most a source texel (4.5 px
+        // here) turned, and a pixel to spare.
+        EXPECT_GE(lit.x + 10, shown.x - 10);
+        EXPECT_LE(lit.x + lit.w + 10, shown.x + shown.w + 10);
+        EXPECT_LT(lit.w * lit.h, 0.7f * float(g->width * g->height));
+
+        Graphic* whole = wholeFaded.get(g, {g->width, g->height, 0, 0, 0, 255, 255, 255, 100, c.kept.opaque});
+        Graphic* part = partFaded.get(g, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, 100, c.kept.opaque, lit});
+        ASSERT_NE(whole, nullptr);
+        ASSERT_NE(part, nullptr);
+        screen.clear(0, 0, 0);
+        whole->setAlphaMode(Graphic::Additive);
+        whole->stretchAlphaRect(0, 0, float(whole->width), float(whole->height), 10, 10, 10 + float(whole->width),
+                                10 + float(whole->height), 1, 0);
+        const std::vector<uint8_t> fromWhole = allPixels(screen);
+        screen.clear(0, 0, 0);
+        part->setAlphaMode(Graphic::Additive);
+        part->stretchAlphaRect(0, 0, lit.w, lit.h, 10 + lit.x, 10 + lit.y, 10 + lit.x + lit.w, 10 + lit.y + lit.h, 1,
+                               0);
+        EXPECT_TRUE(allPixels(screen) == fromWhole);
+    }
+}
