@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/game.h"
 #include "audio/sfx.h"
@@ -106,7 +107,8 @@ constexpr int kGlowScale = 4, kFlareScale = 8;
 // because it would otherwise scale through a scratch surface every frame;
 // added to the frame pixel for pixel it is a plain blend. None holds
 // alpha, which halves the cost of the adding there.
-KeptPicture gGlows, gGlowsStretched, gFlares;
+KeptPicture gGlows, gFlares;
+KeptPicture gGlowsStretched[2];   // the even bands and the odd ones (see addLitBands)
 
 struct GlowPass {
     SDL_Renderer* renderer = nullptr;
@@ -135,20 +137,125 @@ GlowPass beginGlows(KeptPicture& kept, int scale) {
     return pass;
 }
 
+// A software renderer adds pixel by pixel, so the stretched glows cost what
+// they cover, and much of the frame around the emblem is dark. There the
+// glow target is read back (a small picture) and the glows are stretched and
+// added band by band of its rows, each band only over the columns that its
+// rows and their neighbours light: black adds nothing, and a linear stretch
+// reaches one texel further. (On a GPU adding costs nothing, but reading
+// back would wait for it.)
+constexpr int kGlowW = 800 / kGlowScale, kGlowH = 600 / kGlowScale, kBandRows = 6;
+constexpr int kBands = (kGlowH + kBandRows - 1) / kBandRows;
+
+// Of each row of the glow target, the first lit column and one past the last.
+struct LitRows {
+    int first[kGlowH], last[kGlowH];
+};
+
+int gBandsAdded = 0;
+
+// Reads the current target, which is the glow target; false where that is
+// not worth it or fails.
+bool readLitRows(SDL_Renderer* renderer, LitRows& rows) {
+    if (!Title::glowsInBands) return false;
+    const char* name = SDL_GetRendererName(renderer);
+    if (!name || std::strcmp(name, SDL_SOFTWARE_RENDERER) != 0) return false;
+    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
+    if (!read) return false;
+    const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(read->format);
+    const bool ok = d && d->bytes_per_pixel == 4 && read->w == kGlowW && read->h == kGlowH;
+    const uint32_t colour = d ? d->Rmask | d->Gmask | d->Bmask : 0;
+    for (int y = 0; ok && y < kGlowH; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(read->pixels) + y * read->pitch);
+        int first = 0, last = kGlowW;
+        while (first < kGlowW && !(row[first] & colour)) ++first;
+        while (last > first && !(row[last - 1] & colour)) --last;
+        rows.first[y] = first;
+        rows.last[y] = last;
+    }
+    SDL_DestroySurface(read);
+    return ok;
+}
+
+// Band k's rows of the glow target, the texels that it shows and those its
+// stretch reads (one more each way, so that what it shows is smoothed as in
+// a stretch of the whole); false when none of it is lit.
+bool litBand(const LitRows& rows, int k, SDL_Rect& shown, SDL_Rect& read) {
+    const int top = k * kBandRows, bottom = std::min(kGlowH, top + kBandRows);
+    int first = kGlowW, last = 0;
+    for (int y = std::max(0, top - 1); y < std::min(kGlowH, bottom + 1); ++y) {
+        if (rows.first[y] >= rows.last[y]) continue;
+        first = std::min(first, rows.first[y]);
+        last = std::max(last, rows.last[y]);
+    }
+    if (first >= last) return false;
+    const int x1 = std::max(0, first - 1), x2 = std::min(kGlowW, last + 1);
+    shown = {x1, top, x2 - x1, bottom - top};
+    const int rx1 = std::max(0, first - 2), rx2 = std::min(kGlowW, last + 2);
+    const int ry1 = std::max(0, top - 1), ry2 = std::min(kGlowH, bottom + 1);
+    read = {rx1, ry1, rx2 - rx1, ry2 - ry1};
+    return true;
+}
+
+SDL_FRect scaled(const SDL_Rect& r, float sx, float sy) {
+    return {float(r.x) * sx, float(r.y) * sy, float(r.w) * sx, float(r.h) * sy};
+}
+
+// Stretches the lit bands of the glow target into the two copies and adds
+// them to the frame (the current target). A band's stretch also writes the
+// rows next to it, smoothed only from its own texels: the even bands go to
+// one copy and the odd ones to the other, so none spoils what another shows.
+void addLitBands(GlowPass& pass, const LitRows& rows, SDL_Texture* const copies[2], int ratioX, int ratioY, float sx,
+                 float sy) {
+    SDL_Rect shown[kBands], read[kBands];
+    bool lit[kBands];
+    for (int k = 0; k < kBands; ++k) lit[k] = litBand(rows, k, shown[k], read[k]);
+    for (int parity = 0; parity < 2; ++parity) {
+        SDL_SetRenderTarget(pass.renderer, copies[parity]);
+        SDL_SetRenderScale(pass.renderer, 1, 1);
+        for (int k = parity; k < kBands; k += 2) {
+            if (!lit[k]) continue;
+            const SDL_FRect from = scaled(read[k], 1, 1), to = scaled(read[k], float(ratioX), float(ratioY));
+            SDL_RenderTexture(pass.renderer, pass.target, &from, &to);
+        }
+    }
+    SDL_SetRenderTarget(pass.renderer, pass.previous);
+    SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
+    for (int k = 0; k < kBands; ++k) {
+        if (!lit[k]) continue;
+        ++gBandsAdded;
+        const SDL_FRect from = scaled(shown[k], float(ratioX), float(ratioY));
+        const SDL_FRect to = scaled(shown[k], float(ratioX) / sx, float(ratioY) / sy);
+        SDL_RenderTexture(pass.renderer, copies[k % 2], &from, &to);
+    }
+}
+
 // Adds the glows to what the drawing went to before and points it back
-// there; through a frame-sized copy kept in stretched, if one is given.
+// there; through frame-sized copies kept in stretched (two), if given.
 void endGlows(GlowPass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
+    if (stretched) gBandsAdded = 0;
+    LitRows rows;
+    const bool bands = stretched && readLitRows(pass.renderer, rows);
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
     SDL_SetTextureScaleMode(pass.target, SDL_SCALEMODE_LINEAR);
+    SDL_SetTextureBlendMode(pass.target, SDL_BLENDMODE_NONE);
     float sx = 1, sy = 1;
     Graphic::pixelScale(sx, sy);
-    SDL_Texture* copy = stretched ? stretched->target(int(800 * sx), int(600 * sy), true) : nullptr;
+    const int w = int(800 * sx), h = int(600 * sy);
+    SDL_Texture* copy = stretched ? stretched[0].target(w, h, true) : nullptr;
+    SDL_Texture* odd = copy && bands && w % kGlowW == 0 && h % kGlowH == 0 ? stretched[1].target(w, h, true) : nullptr;
+    if (odd) {
+        SDL_Texture* const copies[2] = {copy, odd};
+        for (SDL_Texture* c : copies) SDL_SetTextureBlendMode(c, SDL_BLENDMODE_ADD);
+        addLitBands(pass, rows, copies, w / kGlowW, h / kGlowH, sx, sy);
+        pass.target = nullptr;
+        return;
+    }
     SDL_Texture* added = pass.target;
     if (copy) {
         SDL_SetRenderTarget(pass.renderer, copy);
-        SDL_SetTextureBlendMode(pass.target, SDL_BLENDMODE_NONE);
         SDL_RenderTexture(pass.renderer, pass.target, nullptr, nullptr);
         SDL_SetRenderTarget(pass.renderer, pass.previous);
         added = copy;
@@ -495,6 +602,13 @@ void sparks() {
     }
 }
 
+// The flares keep their size and tint once the emblem rests, and only turn.
+// A software renderer turns a picture as textured triangles, and for a
+// tinted, faded one blends every pixel through a scratch surface; each is
+// kept at the size it covers, with its tint and fade in its colour, so the
+// triangles only copy and the adding needs no alpha.
+KeptPicture gFlarePictures[5];
+
 void idleEffects(bool insideGlows) {
     const int m = int(gFlareSize);
     struct Piece {
@@ -515,7 +629,11 @@ void idleEffects(bool insideGlows) {
     GlowPass flares = insideGlows ? beginGlows(gFlares, kFlareScale) : GlowPass{};
     for (int k = 0; k < 5; ++k) {
         const Piece& p = pieces[k];
-        DrawGraphicTinted(p.g, p.x1, p.y1, p.x2, p.y2, 255, 0, 0, 128, gFlareAngle[k]);
+        const KeptPicture::Recipe recipe{std::abs(p.x2 - p.x1), std::abs(p.y2 - p.y1), 0, 0, 0, 255, 0, 0, 128, true};
+        if (Graphic* kept = gFlarePictures[k].get(p.g, recipe))
+            DrawGraphicTinted(kept, p.x1, p.y1, p.x2, p.y2, 255, 255, 255, 255, gFlareAngle[k]);
+        else
+            DrawGraphicTinted(p.g, p.x1, p.y1, p.x2, p.y2, 255, 0, 0, 128, gFlareAngle[k]);
     }
     endGlows(flares, nullptr);
     for (int k = 0; k < 5; ++k) gFlareAngle[k] = wrapDegrees(gFlareAngle[k] + pieces[k].turn);
@@ -565,7 +683,7 @@ void ScreenTitle() {
     GlowPass pass = glows ? beginGlows(gGlows, kGlowScale) : GlowPass{};
     moveLogo();
     if (gIdle) idleEffects(pass.target != nullptr);
-    endGlows(pass, &gGlowsStretched);
+    endGlows(pass, gGlowsStretched);
     queueLogo();
     drawSwordLeft();
     drawSwordRight();
@@ -623,6 +741,8 @@ bool idle() { return gIdle; }
 int logoOffset() { return gLogoOffset; }
 bool sweeping() { return gSweep; }
 int sweepRed() { return gSweepRed; }
+int glowBandsAdded() { return gBandsAdded; }
+bool glowsInBands = true;
 
 void reset() {
     gTitleStartIntro = true;
@@ -645,6 +765,8 @@ void reset() {
     gGlowPulseSpeed = 2;
     gHintBlink = false;
     gHintBlinkAt = 0;
+    gBandsAdded = 0;
+    glowsInBands = true;
 }
 
 }  // namespace Title

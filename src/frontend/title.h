@@ -22,5 +22,7 @@ bool idle();
 int logoOffset();
 bool sweeping();
 int sweepRed();
+int glowBandsAdded();       // bands of the glows the last frame added; 0: all at once
+extern bool glowsInBands;   // false adds the glows all at once (tests compare)
 void reset();
 }  // namespace Title

@@ -206,11 +206,18 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
     runUnseen(300);
     ASSERT_GT(Title::liveSparks(), 10);
     GraphicsFixture::Recorder recorder;
+    // The idle flares, turned, are kept too, opaque: no spark is.
+    auto opaque = [](const Graphic* g) {
+        const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(g->texture),
+                                                                  SDL_PROP_TEXTURE_FORMAT_NUMBER, 0));
+        return !SDL_ISPIXELFORMAT_ALPHA(format);
+    };
     auto sparkDraws = [&] {
         std::vector<Layers::DrawCall> out;
         for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
             if (c.kind == Layers::DrawCall::Stretch && c.g && c.g->alphaMode == Gfx::flareStreak->alphaMode &&
-                c.g->width == c.g->height && c.dx2 - c.dx1 == float(c.g->width) && c.g != Gfx::korvanthLogoBirdFlare)
+                c.g->width == c.g->height && c.dx2 - c.dx1 == float(c.g->width) && c.g != Gfx::korvanthLogoBirdFlare &&
+                !opaque(c.g))
                 out.push_back(c);
         GraphicsFixture::Recorder::calls().clear();
         return out;
@@ -241,6 +248,63 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
     Graphic::useRenderer(screen.renderer);
     Platform::useRenderer(screen.renderer);
     EXPECT_GT(turned, 10);
+}
+
+// The glows are added to the frame band by band, each only over the columns
+// they light there: the frame shows the same as with the glows added all at
+// once, while the emblem rests and while the sweep crosses the logo. The
+// bird's glow is a hard-edged square here and the idle flares are left out,
+// so that the smoothing of the stretch reaches past the edge of what is lit
+// into bands and columns that are dark.
+TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
+    // Drawn over (170, 125)-(630, 585) a texel a pixel: lit from y 144, the
+    // first row of a band of the quarter-size glow target.
+    Graphic square;
+    std::vector<uint8_t> white(size_t(64) * 460 * 4, 255);
+    std::fill(white.begin(), white.begin() + 64 * 19 * 4, uint8_t(0));
+    ASSERT_TRUE(square.loadPixels(white.data(), 64, 460));
+    square.setAlphaMode(Graphic::AlphaMode::Additive);
+    Graphic clear;
+    const std::vector<uint8_t> none(size_t(4) * 4 * 4, 0);
+    ASSERT_TRUE(clear.loadPixels(none.data(), 4, 4));
+    Graphic** const swapped[] = {&Gfx::korvanthLogoBirdFlare, &Gfx::flareAtmos, &Gfx::star1, &Gfx::star2, &Gfx::star3,
+                                 &Gfx::flare[10]};
+    Graphic* kept[std::size(swapped)];
+    for (size_t i = 0; i < std::size(swapped); ++i) {
+        kept[i] = *swapped[i];
+        *swapped[i] = i == 0 ? &square : &clear;
+    }
+    uint32_t start[5];   // a seed leaves part of the generator as it was
+    RandomGetState(start);
+    auto drawn = [&](bool inBands, int sweepFrames) {
+        Title::reset();
+        Title::glowsInBands = inBands;
+        RandomSetState(start);
+        InitStarTables();
+        Game::players[0] = Player{};
+        InitStarDrift();
+        Stars::backgroundScroll = 0;
+        Game::now = 500000;
+        runUnseen(300);
+        if (sweepFrames > 0) {
+            RestartTitleSweep();
+            runUnseen(sweepFrames);
+        }
+        capture(inBands ? "title_glows_in_bands.bmp" : "title_glows_at_once.bmp");
+        const auto* p = static_cast<const uint8_t*>(screen.surface->pixels);
+        return std::vector<uint8_t>(p, p + size_t(screen.surface->pitch) * size_t(screen.surface->h));
+    };
+    for (int sweep : {0, 12, 40}) {
+        SCOPED_TRACE(sweep);
+        const std::vector<uint8_t> banded = drawn(true, sweep);
+        EXPECT_GT(Title::glowBandsAdded(), 0);
+        const std::vector<uint8_t> whole = drawn(false, sweep);
+        EXPECT_EQ(Title::glowBandsAdded(), 0);
+        size_t differ = 0;
+        for (size_t i = 0; i < banded.size(); ++i) differ += banded[i] != whole[i];
+        EXPECT_EQ(differ, 0u);
+    }
+    for (size_t i = 0; i < std::size(swapped); ++i) *swapped[i] = kept[i];
 }
 
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
