@@ -306,7 +306,7 @@ enum KeptPart {
     LeftGlow, LeftGlowFaded, LeftSword, RightGlow, RightGlowFaded, RightSword,
     Bird, FarShadow, NearShadow, Fighter, LogoGlow, LogoGlowFaded, kKeptParts
 };
-KeptPicture gKept[kKeptParts];
+KeptPicture gKept[kKeptParts], gTrimmed[kKeptParts];
 
 struct Placed {
     Graphic* g;
@@ -314,6 +314,30 @@ struct Placed {
     uint8_t r, gr, b, a;
     float degrees;
 };
+
+// The lit part of a kept picture on whole logical px: the rest of it is
+// clear, so a faded copy of only that part, in its place, draws the same.
+Graphic::Rect litPart(const Graphic& kept) {
+    const Graphic::Rect lit = kept.litRect();
+    const float x1 = std::max(0.0f, std::floor(lit.x)), y1 = std::max(0.0f, std::floor(lit.y));
+    const float x2 = std::min(float(kept.width), std::ceil(lit.x + lit.w));
+    const float y2 = std::min(float(kept.height), std::ceil(lit.y + lit.h));
+    if (x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+// The lit part of a kept picture placed with its top left at (x, y), faded
+// to alpha a through a kept copy of that part, and (x, y) moved to where
+// that goes; null (and (x, y) as they were) when there is none.
+Graphic* fadedPart(KeptPicture& copy, Graphic* kept, uint8_t a, bool opaque, float& x, float& y) {
+    const Graphic::Rect lit = litPart(*kept);
+    if (lit.w <= 0 || lit.h <= 0) return nullptr;
+    Graphic* faded = copy.get(kept, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, a, opaque, lit});
+    if (!faded) return nullptr;
+    x += lit.x;
+    y += lit.y;
+    return faded;
+}
 
 // Where and how to queue g over (x1, y1)-(x2, y2) turned by degrees: its
 // kept picture while it rests at a whole size, else g itself.
@@ -330,30 +354,10 @@ Placed place(KeptPart part, bool resting, Graphic* g, float x1, float y1, float 
     const int boxH = turned ? int(std::ceil(w * s + h * c)) + 2 : int(h);
     Graphic* kept = gKept[part].get(g, {boxW, boxH, w, h, degrees, r, gr, b, a});
     if (!kept) return as;
-    const float cx = (x1 + x2) * 0.5f - float(boxW) * 0.5f, cy = (y1 + y2) * 0.5f - float(boxH) * 0.5f;
-    return {kept, cx, cy, cx + float(boxW), cy + float(boxH), 255, 255, 255, 255, 0};
-}
-
-// The lit part of a kept picture on whole logical px: the rest of it is
-// clear, so a faded copy of only that part, in its place, draws the same.
-Graphic::Rect litPart(const Graphic& kept) {
-    const Graphic::Rect lit = kept.litRect();
-    const float x1 = std::max(0.0f, std::floor(lit.x)), y1 = std::max(0.0f, std::floor(lit.y));
-    const float x2 = std::min(float(kept.width), std::ceil(lit.x + lit.w));
-    const float y2 = std::min(float(kept.height), std::ceil(lit.y + lit.h));
-    if (x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
-    return {x1, y1, x2 - x1, y2 - y1};
-}
-
-// The lit part of a kept picture placed with its top left at (x, y), faded
-// to alpha a through a kept copy of that part; null when there is none.
-Graphic* fadedPart(KeptPicture& copy, Graphic* kept, uint8_t a, bool opaque, float& x, float& y) {
-    const Graphic::Rect lit = litPart(*kept);
-    if (lit.w <= 0 || lit.h <= 0) return nullptr;
-    Graphic* faded = copy.get(kept, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, a, opaque, lit});
-    x += lit.x;
-    y += lit.y;
-    return faded;
+    float cx = (x1 + x2) * 0.5f - float(boxW) * 0.5f, cy = (y1 + y2) * 0.5f - float(boxH) * 0.5f;
+    // A turned sword is thin across a wide box: only its lit part is drawn.
+    if (Graphic* trimmed = fadedPart(gTrimmed[part], kept, 255, false, cx, cy)) kept = trimmed;
+    return {kept, cx, cy, cx + float(kept->width), cy + float(kept->height), 255, 255, 255, 255, 0};
 }
 
 // A kept part faded to alpha a through a kept copy of its own.
@@ -560,7 +564,7 @@ void startSpark() {
 // A spark's size, turn and tint stay for its life, only its place and fade
 // change: its turned picture is kept, and each frame is a faded copy of it
 // rather than a turned quad.
-KeptPicture gSparkPictures[Title::kSparkCount];
+KeptPicture gSparkPictures[Title::kSparkCount], gSparkParts[Title::kSparkCount];
 
 void drawSpark(int i, const Spark& s) {
     const int x1 = int(s.x - s.size), y1 = int(s.y - s.size), x2 = int(s.x + s.size), y2 = int(s.y + s.size);
@@ -574,8 +578,11 @@ void drawSpark(int i, const Spark& s) {
                           byte(float(s.blue)), byte(s.alpha), degrees);
         return;
     }
-    const int cx = (x1 + x2 - box) / 2, cy = (y1 + y2 - box) / 2;
-    DrawGraphicTinted(kept, cx, cy, cx + box, cy + box, 255, 255, 255, byte(s.alpha), 0);
+    float cx = float((x1 + x2 - box) / 2), cy = float((y1 + y2 - box) / 2);
+    // The streak is thin: only the lit part of its turned box is blended.
+    if (Graphic* trimmed = fadedPart(gSparkParts[i], kept, 255, false, cx, cy)) kept = trimmed;
+    DrawGraphicTinted(kept, int(cx), int(cy), int(cx) + kept->width, int(cy) + kept->height, 255, 255, 255,
+                      byte(s.alpha), 0);
 }
 
 void sparks() {

@@ -448,6 +448,7 @@ SDL_Texture* KeptPicture::target(int w, int h, bool opaque) {
     SDL_Renderer* r = Graphic::renderer();
     if (!r || w <= 0 || h <= 0) return nullptr;
     drawn_ = false;
+    ++picture.drawings;
     if (picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
         pixelH_ == h && opaque_ == opaque)
         return picture.texture;
@@ -478,7 +479,8 @@ Graphic* KeptPicture::get(Graphic* from, const Recipe& recipe) {
     const int w = int(float(recipe.w) * sx), h = int(float(recipe.h) * sy);
     const uint32_t source = SDL_GetTextureProperties(from->texture);
     const bool same = drawn_ && picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) &&
-                      from_ == from && sourceId_ == source && recipe_ == recipe && pixelW_ == w && pixelH_ == h;
+                      from_ == from && sourceId_ == source && sourceDrawings_ == from->drawings && recipe_ == recipe &&
+                      pixelW_ == w && pixelH_ == h;
     if (!same && !make(from, recipe, w, h)) return nullptr;
     picture.alphaMode = from->alphaMode;
     return &picture;
@@ -535,6 +537,8 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     picture.litTexels = litInBox(*from, part, {x, y, dw, dh}, recipe.degrees, w, h);
     from_ = from;
     sourceId_ = SDL_GetTextureProperties(from->texture);
+    sourceDrawings_ = from->drawings;
+    ++picture.drawings;
     recipe_ = recipe;
     drawn_ = true;
     return true;

@@ -75,6 +75,9 @@ public:
     float alpha = 1.0f;
     int alphaMode = Normal;
     Rect litTexels{0, 0, -1, -1};   // of the texture; a negative size when not known
+    // Counts the kept pictures drawn into this one's texture, so that one
+    // made from it knows it is out of date although the texture is the same.
+    uint32_t drawings = 0;
 };
 
 // A picture drawn once from another at the pixel size it covers on the
@@ -131,6 +134,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     uint32_t rendererId_ = 0, sourceId_ = 0;   // property ids: unique while the objects live
+    uint32_t sourceDrawings_ = 0;
     const Graphic* from_ = nullptr;
     Recipe recipe_;
     int pixelW_ = 0, pixelH_ = 0;

@@ -216,8 +216,7 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
         std::vector<Layers::DrawCall> out;
         for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
             if (c.kind == Layers::DrawCall::Stretch && c.g && c.g->alphaMode == Gfx::flareStreak->alphaMode &&
-                c.g->width == c.g->height && c.dx2 - c.dx1 == float(c.g->width) && c.g != Gfx::korvanthLogoBirdFlare &&
-                !opaque(c.g))
+                c.dx2 - c.dx1 == float(c.g->width) && c.g != Gfx::korvanthLogoBirdFlare && !opaque(c.g))
                 out.push_back(c);
         GraphicsFixture::Recorder::calls().clear();
         return out;

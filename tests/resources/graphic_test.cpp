@@ -513,3 +513,24 @@ TEST(KeptPicture, LitPartHoldsAllItShowsAndAFadedCopyOfItDrawsTheSame) {
         EXPECT_TRUE(allPixels(screen) == fromWhole);
     }
 }
+
+// A picture kept from a kept picture is made again when that one is drawn
+// anew, although its texture stays the same.
+TEST(KeptPicture, MadeFromAKeptPictureFollowsItsNewDrawing) {
+    Screen screen;
+    Graphic source;
+    ASSERT_TRUE(source.loadPixels(solid(4, 4, 200, 100, 50, 255).data(), 4, 4));
+    KeptPicture first, second;
+    Graphic* red = first.get(&source, {40, 20, 0, 0, 0, 255, 0, 0});
+    ASSERT_NE(red, nullptr);
+    SDL_Texture* texture = red->texture;
+    Graphic* copy = second.get(red, {40, 20});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(keptAt(screen, *copy, 20, 10)[0], 200, 2);
+    Graphic* blue = first.get(&source, {40, 20, 0, 0, 0, 0, 0, 255});
+    ASSERT_EQ(blue->texture, texture);   // drawn anew in the same texture
+    copy = second.get(blue, {40, 20});
+    const std::vector<int> p = keptAt(screen, *copy, 20, 10);
+    EXPECT_NEAR(p[0], 0, 2);
+    EXPECT_NEAR(p[2], 50, 2);
+}
