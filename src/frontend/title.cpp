@@ -637,9 +637,12 @@ void idleEffects(bool insideGlows) {
     for (int k = 0; k < 5; ++k) {
         const Piece& p = pieces[k];
         const KeptPicture::Recipe recipe{std::abs(p.x2 - p.x1), std::abs(p.y2 - p.y1), 0, 0, 0, 255, 0, 0, 128, true};
-        if (Graphic* kept = gFlarePictures[k].get(p.g, recipe))
+        if (Graphic* kept = gFlarePictures[k].get(p.g, recipe)) {
+            // The first one goes onto the pass's fresh black, where a plain
+            // copy of an opaque picture adds the same, without a scratch surface.
+            if (k == 0 && flares.target) kept->setAlphaMode(Graphic::Copy);
             DrawGraphicTinted(kept, p.x1, p.y1, p.x2, p.y2, 255, 255, 255, 255, gFlareAngle[k]);
-        else
+        } else
             DrawGraphicTinted(p.g, p.x1, p.y1, p.x2, p.y2, 255, 0, 0, 128, gFlareAngle[k]);
     }
     endGlows(flares, nullptr);
