@@ -388,6 +388,13 @@ TEST(DecodeFile, KeepsTheRateAndRejectsDamagedFiles) {
     EXPECT_NEAR(static_cast<double>(out.size() / 2), 11025.0, 1200.0);
 }
 
+// Where the Vorbis header packet of this type (3 comments, 5 set-up)
+// starts in an Ogg file; its size when there is none.
+size_t vorbisHeaderAt(const std::vector<uint8_t>& ogg, uint8_t type) {
+    const uint8_t tag[] = {type, 'v', 'o', 'r', 'b', 'i', 's'};
+    return size_t(std::search(ogg.begin(), ogg.end(), std::begin(tag), std::end(tag)) - ogg.begin());
+}
+
 // The comment header's counts and lengths reach stb_vorbis's allocations;
 // forged ones are refused before it sees them, and the file around them is
 // otherwise a good one.
@@ -395,10 +402,8 @@ TEST(DecodeFile, AnOggWithAForgedCommentHeaderIsRefused) {
     TestSupport::TempDir dir;
     const std::vector<uint8_t> ogg = AudioFixtures::ogg(dir, AudioFixtures::wav(2205, 22050, 1), "c");
     ASSERT_FALSE(ogg.empty()) << "oggenc could not encode";
-    const uint8_t tag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-    auto found = std::search(ogg.begin(), ogg.end(), std::begin(tag), std::end(tag));
-    ASSERT_NE(found, ogg.end());
-    const size_t header = size_t(found - ogg.begin());
+    const size_t header = vorbisHeaderAt(ogg, 3);
+    ASSERT_LT(header, ogg.size());
     auto u32 = [](const std::vector<uint8_t>& b, size_t at) {
         return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
     };
@@ -436,10 +441,9 @@ TEST(DecodeFile, AnOggWhoseCodebookFailsPartWayIsRefusedWholly) {
     TestSupport::TempDir dir;
     const std::vector<uint8_t> ogg = AudioFixtures::ogg(dir, AudioFixtures::wav(2205, 22050, 1), "b");
     ASSERT_FALSE(ogg.empty()) << "oggenc could not encode";
-    const uint8_t tag[] = {5, 'v', 'o', 'r', 'b', 'i', 's'};
-    auto found = std::search(ogg.begin(), ogg.end(), std::begin(tag), std::end(tag));
-    ASSERT_NE(found, ogg.end());
-    const size_t book = size_t(found - ogg.begin()) + 8;   // after the codebook count
+    const size_t header = vorbisHeaderAt(ogg, 5);
+    ASSERT_LT(header, ogg.size());
+    const size_t book = header + 8;   // after the codebook count
     ASSERT_EQ(std::string(ogg.begin() + long(book), ogg.begin() + long(book) + 3), "BCV");
     std::vector<uint8_t> forged = ogg;
     forged[book + 5] = forged[book + 6] = forged[book + 7] = 0xFF;   // entries
