@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "app/game.h"
 #include "audio/sfx.h"
@@ -108,7 +107,8 @@ constexpr int kGlowScale = 4, kFlareScale = 8;
 // because it would otherwise scale through a scratch surface every frame;
 // added to the frame pixel for pixel it is a plain blend. None holds
 // alpha, which halves the cost of the adding there.
-KeptPicture gGlows, gFlares, gGlowsStretched;
+KeptPicture gGlows, gFlares;
+KeptPicture gGlowsStretched[2];   // the even bands and the odd ones (see addLitBands)
 
 struct GlowPass {
     SDL_Renderer* renderer = nullptr;
@@ -147,14 +147,10 @@ GlowPass beginGlows(KeptPicture& kept, int scale) {
 constexpr int kGlowW = 800 / kGlowScale, kGlowH = 600 / kGlowScale, kBandRows = 6;
 constexpr int kBands = (kGlowH + kBandRows - 1) / kBandRows;
 
-// The glow target as read back, and of each of its rows the first lit
-// column and one past the last.
+// Of each row of the glow target, the first lit column and one past the last.
 struct LitRows {
     int first[kGlowH], last[kGlowH];
-    uint32_t pixels[kGlowH][kGlowW];
-    SDL_PixelFormat format;
 };
-LitRows gLitRows;
 
 int gBandsAdded = 0;
 
@@ -169,10 +165,8 @@ bool readLitRows(SDL_Renderer* renderer, LitRows& rows) {
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(read->format);
     const bool ok = d && d->bytes_per_pixel == 4 && read->w == kGlowW && read->h == kGlowH;
     const uint32_t colour = d ? d->Rmask | d->Gmask | d->Bmask : 0;
-    rows.format = read->format;
     for (int y = 0; ok && y < kGlowH; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(read->pixels) + y * read->pitch);
-        std::memcpy(rows.pixels[y], row, sizeof rows.pixels[y]);
         int first = 0, last = kGlowW;
         while (first < kGlowW && !(row[first] & colour)) ++first;
         while (last > first && !(row[last - 1] & colour)) --last;
@@ -183,10 +177,10 @@ bool readLitRows(SDL_Renderer* renderer, LitRows& rows) {
     return ok;
 }
 
-// Band k's rows of the glow target and the texels that it shows (one more
-// each way than it lights: a linear stretch reaches that far); false when
-// none of it is lit.
-bool litBand(const LitRows& rows, int k, SDL_Rect& shown) {
+// Band k's rows of the glow target, the texels that it shows and those its
+// stretch reads (one more each way, so that what it shows is smoothed as in
+// a stretch of the whole); false when none of it is lit.
+bool litBand(const LitRows& rows, int k, SDL_Rect& shown, SDL_Rect& read) {
     const int top = k * kBandRows, bottom = std::min(kGlowH, top + kBandRows);
     int first = kGlowW, last = 0;
     for (int y = std::max(0, top - 1); y < std::min(kGlowH, bottom + 1); ++y) {
@@ -197,6 +191,9 @@ bool litBand(const LitRows& rows, int k, SDL_Rect& shown) {
     if (first >= last) return false;
     const int x1 = std::max(0, first - 1), x2 = std::min(kGlowW, last + 1);
     shown = {x1, top, x2 - x1, bottom - top};
+    const int rx1 = std::max(0, first - 2), rx2 = std::min(kGlowW, last + 2);
+    const int ry1 = std::max(0, top - 1), ry2 = std::min(kGlowH, bottom + 1);
+    read = {rx1, ry1, rx2 - rx1, ry2 - ry1};
     return true;
 }
 
@@ -204,140 +201,41 @@ SDL_FRect scaled(const SDL_Rect& r, float sx, float sy) {
     return {float(r.x) * sx, float(r.y) * sy, float(r.w) * sx, float(r.h) * sy};
 }
 
-// Where pixel i of a linear stretch of n texels over m pixels samples: the
-// two texels and the second's weight in 128ths, on the fixed-point steps of
-// SDL's own stretch (texel centres on pixel centres, the edges held), so
-// that a band shows what SDL's stretch of the whole shows.
-struct Tap {
-    int first, second, weight;
-};
-
-Tap tapAt(int i, int n, int m) {
-    const int64_t step = (int64_t(n) << 16) / m;
-    const int64_t at = (int64_t(1) << 15) * n / m - (int64_t(1) << 15) + int64_t(i) * step;
-    if (at < 0) return {0, 0, 0};
-    const int t = int(at >> 16);
-    if (t > n - 2) return {n - 1, n - 1, 0};
-    return {t, t + 1, int(at >> 9) & 127};
-}
-
-// The taps of a stretch of the glow target over w x h pixels, made when
-// that size changes.
-struct StretchTaps {
-    int w = 0, h = 0;
-    bool eighths = false;   // every weight a whole number of eighths
-    std::vector<Tap> columns, lines;
-};
-StretchTaps gStretch;
-
-// Whether the glow target's stretch over w x h pixels samples on eighths of
-// a texel (as at four times its size), which stretchBand needs.
-bool stretchesInEighths(int w, int h) {
-    StretchTaps& s = gStretch;
-    if (s.w == w && s.h == h) return s.eighths;
-    s.w = w;
-    s.h = h;
-    s.columns.resize(size_t(w));
-    s.lines.resize(size_t(h));
-    s.eighths = true;
-    for (int x = 0; x < w; ++x) {
-        s.columns[size_t(x)] = tapAt(x, kGlowW, w);
-        s.eighths = s.eighths && s.columns[size_t(x)].weight % 16 == 0;
-    }
-    for (int y = 0; y < h; ++y) {
-        s.lines[size_t(y)] = tapAt(y, kGlowH, h);
-        s.eighths = s.eighths && s.lines[size_t(y)].weight % 16 == 0;
-    }
-    return s.eighths;
-}
-
-// The four bytes of a pixel, each in a quarter of a word: weighed twice by
-// eighths, each still fits its quarter.
-uint64_t spread(uint32_t p) {
-    const uint64_t q = p;
-    return (q & 0xFF) | (q & 0xFF00) << 8 | (q & 0xFF0000) << 16 | (q & 0xFF000000) << 24;
-}
-
-uint32_t gather(uint64_t v) {
-    v = (v >> 6) & 0x00FF00FF00FF00FFull;
-    v |= v >> 8;
-    return (uint32_t(v) & 0xFFFF) | uint32_t(v >> 32) << 16;
-}
-
-// SDL's software stretch samples each pixel apart, at several times the
-// cost of this: a band's texels are stretched here into the copy, each row
-// of the glow target that it reads stretched along once, and each pixel
-// row blended from two of those, all four bytes of a pixel at a time. At a
-// stretch of four texel centres fall on eighths of a texel, so (as in
-// SDL's, which keeps all its bits until the last step) the bands show the
-// very pixels of SDL's stretch of the whole.
-void stretchBand(const LitRows& rows, const SDL_Rect& shown, SDL_Texture* copy, int w, int h) {
-    static std::vector<uint32_t> band;
-    static std::vector<uint64_t> stretched[kBandRows + 2];
-    static uint64_t texels[kGlowW];
-    const std::vector<Tap>& columns = gStretch.columns;
-    const std::vector<Tap>& lines = gStretch.lines;
-    for (auto& row : stretched) row.resize(size_t(w));
-    const int x1 = shown.x * w / kGlowW, x2 = (shown.x + shown.w) * w / kGlowW;
-    const int y1 = shown.y * h / kGlowH, y2 = (shown.y + shown.h) * h / kGlowH;
-    const int top = lines[size_t(y1)].first, bottom = lines[size_t(y2 - 1)].second;
-    const int from = columns[size_t(x1)].first, to = columns[size_t(x2 - 1)].second + 1;
-    for (int t = top; t <= bottom; ++t) {
-        for (int c = from; c < to; ++c) texels[c] = spread(rows.pixels[t][c]);
-        uint64_t* row = stretched[t - top].data();
-        for (int x = x1; x < x2; ++x) {
-            const Tap& u = columns[size_t(x)];
-            row[x] = texels[u.first] * uint64_t((128 - u.weight) >> 4) + texels[u.second] * uint64_t(u.weight >> 4);
-        }
-    }
-    const int n = x2 - x1;
-    band.resize(size_t(n) * size_t(y2 - y1));
-    uint32_t* out = band.data();
-    for (int y = y1; y < y2; ++y, out += n) {
-        const Tap& v = lines[size_t(y)];
-        const uint64_t* a = stretched[v.first - top].data() + x1;
-        const uint64_t* b = stretched[v.second - top].data() + x1;
-        const uint64_t keep = uint64_t((128 - v.weight) >> 4), take = uint64_t(v.weight >> 4);
-        for (int x = 0; x < n; ++x) out[x] = gather(a[x] * keep + b[x] * take);
-    }
-    const SDL_Rect at{x1, y1, n, y2 - y1};
-    SDL_UpdateTexture(copy, &at, band.data(), int(sizeof(uint32_t)) * n);
-}
-
-// Stretches the lit bands of the glow target into the copy and adds them to
-// the frame (the current target).
-void addLitBands(GlowPass& pass, const LitRows& rows, SDL_Texture* copy, int w, int h, float sx, float sy) {
-    SDL_Rect shown[kBands];
+// Stretches the lit bands of the glow target into the two copies and adds
+// them to the frame (the current target). A band's stretch also writes the
+// rows next to it, smoothed only from its own texels: the even bands go to
+// one copy and the odd ones to the other, so none spoils what another shows.
+void addLitBands(GlowPass& pass, const LitRows& rows, SDL_Texture* const copies[2], int ratioX, int ratioY, float sx,
+                 float sy) {
+    SDL_Rect shown[kBands], read[kBands];
     bool lit[kBands];
-    for (int k = 0; k < kBands; ++k) {
-        lit[k] = litBand(rows, k, shown[k]);
-        if (lit[k]) stretchBand(rows, shown[k], copy, w, h);
+    for (int k = 0; k < kBands; ++k) lit[k] = litBand(rows, k, shown[k], read[k]);
+    for (int parity = 0; parity < 2; ++parity) {
+        SDL_SetRenderTarget(pass.renderer, copies[parity]);
+        SDL_SetRenderScale(pass.renderer, 1, 1);
+        for (int k = parity; k < kBands; k += 2) {
+            if (!lit[k]) continue;
+            const SDL_FRect from = scaled(read[k], 1, 1), to = scaled(read[k], float(ratioX), float(ratioY));
+            SDL_RenderTexture(pass.renderer, pass.target, &from, &to);
+        }
     }
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
-    const float ratioX = float(w / kGlowW), ratioY = float(h / kGlowH);
     for (int k = 0; k < kBands; ++k) {
         if (!lit[k]) continue;
         ++gBandsAdded;
-        const SDL_FRect from = scaled(shown[k], ratioX, ratioY);
-        const SDL_FRect to = scaled(shown[k], ratioX / sx, ratioY / sy);
-        SDL_RenderTexture(pass.renderer, copy, &from, &to);
+        const SDL_FRect from = scaled(shown[k], float(ratioX), float(ratioY));
+        const SDL_FRect to = scaled(shown[k], float(ratioX) / sx, float(ratioY) / sy);
+        SDL_RenderTexture(pass.renderer, copies[k % 2], &from, &to);
     }
 }
 
-SDL_PixelFormat formatOf(SDL_Texture* t) {
-    return SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(t), SDL_PROP_TEXTURE_FORMAT_NUMBER,
-                                                 SDL_PIXELFORMAT_UNKNOWN));
-}
-
 // Adds the glows to what the drawing went to before and points it back
-// there; through a frame-sized copy kept in stretched, if given. Band by
-// band where the glow target was read back and the stretch samples on
-// eighths of a texel; else (a GPU, or a frame of another size) all at once.
+// there; through frame-sized copies kept in stretched (two), if given.
 void endGlows(GlowPass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
     if (stretched) gBandsAdded = 0;
-    LitRows& rows = gLitRows;
+    LitRows rows;
     const bool bands = stretched && readLitRows(pass.renderer, rows);
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
@@ -346,11 +244,12 @@ void endGlows(GlowPass& pass, KeptPicture* stretched) {
     float sx = 1, sy = 1;
     Graphic::pixelScale(sx, sy);
     const int w = int(800 * sx), h = int(600 * sy);
-    SDL_Texture* copy = stretched ? stretched->target(w, h, true) : nullptr;
-    if (copy && bands && w % kGlowW == 0 && h % kGlowH == 0 && formatOf(copy) == rows.format &&
-        stretchesInEighths(w, h)) {
-        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_ADD);
-        addLitBands(pass, rows, copy, w, h, sx, sy);
+    SDL_Texture* copy = stretched ? stretched[0].target(w, h, true) : nullptr;
+    SDL_Texture* odd = copy && bands && w % kGlowW == 0 && h % kGlowH == 0 ? stretched[1].target(w, h, true) : nullptr;
+    if (odd) {
+        SDL_Texture* const copies[2] = {copy, odd};
+        for (SDL_Texture* c : copies) SDL_SetTextureBlendMode(c, SDL_BLENDMODE_ADD);
+        addLitBands(pass, rows, copies, w / kGlowW, h / kGlowH, sx, sy);
         pass.target = nullptr;
         return;
     }
@@ -794,7 +693,7 @@ void ScreenTitle() {
     GlowPass pass = glows ? beginGlows(gGlows, kGlowScale) : GlowPass{};
     moveLogo();
     if (gIdle) idleEffects(pass.target != nullptr);
-    endGlows(pass, &gGlowsStretched);
+    endGlows(pass, gGlowsStretched);
     queueLogo();
     drawSwordLeft();
     drawSwordRight();
