@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -260,10 +261,12 @@ TEST(TitleRun, AProfileMadeOnTheTitleLogsInStartsAGameAndQuitsThroughTheGamesQue
     for (const std::string& name : hallOfFameNames(data)) EXPECT_NE(name, "PILOT");
 }
 
-TEST(TitleRun, AGameSavedAtTheShopResumesInItsShopInALaterStartAndPlaysOn) {
-    TempDir work, data;
-    makeVeteran(data);
-
+// A veteran's test-mode game played until F1 in the first shop saves it and
+// ends the program, each try in a fresh data folder. The aliens' dice are
+// seeded from the clock, and now and then a bonus stage's flight passes
+// where the standing ship is: a life lost is not what the run is about, so
+// such a try ends at the game over and the game is played again.
+RunResult playUntilSavedInTheShop(const TempDir& work, std::unique_ptr<TempDir>& data) {
     // In test mode the veteran's game starts at once at level 10, a bonus
     // stage. The credits buy nothing: the player only fires at the aliens
     // flying by, and F1 in the shop after the stage saves and ends the
@@ -272,10 +275,26 @@ TEST(TitleRun, AGameSavedAtTheShopResumesInItsShopInALaterStartAndPlaysOn) {
     for (int frame = 200; frame < 1000; frame += 8) play.press(frame, kFire);
     play.mark("shop: opens for");
     play.press(120, kF1);
-    std::vector<std::string> env = environment(data.path(), play.text, "", "10");
-    env.push_back("KORVANTH_PROFILE=0");
-    RunResult second = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael", "--test"}, env,
-                                        work.path(), 280000);
+    constexpr int kTries = 3;
+    RunResult r;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        data = std::make_unique<TempDir>();
+        makeVeteran(*data);
+        std::vector<std::string> env = environment(data->path(), play.text, "", "10");
+        env.push_back("KORVANTH_PROFILE=0");
+        r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael", "--test"}, env, work.path(),
+                                  200000, [](const std::string& out) { return has(out, "game over"); });
+        if (r.timedOut || (!has(r.output, "game over") && visitIn(r.output, "shop: opens").lives == 3)) break;
+        if (attempt + 1 < kTries) std::printf("the ship was hit in try %d; playing again\n", attempt + 1);
+    }
+    return r;
+}
+
+TEST(TitleRun, AGameSavedAtTheShopResumesInItsShopInALaterStartAndPlaysOn) {
+    TempDir work;
+    std::unique_ptr<TempDir> dataFolder;
+    RunResult second = playUntilSavedInTheShop(work, dataFolder);
+    const TempDir& data = *dataFolder;
     ASSERT_FALSE(second.timedOut) << second.output;
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_TRUE(has(second.output, "profiles: test mode logs in profile 0")) << second.output;
