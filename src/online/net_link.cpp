@@ -169,7 +169,15 @@ void fail(int generation, const std::string& text) {
 }
 
 PeerRef newPeer(int generation, std::string& error) {
-    const Rtc::Backend& b = backend();
+    // A worker whose connection was closed before it got this far sets up
+    // nothing: the backend in place by then may not be the one it began with.
+    const Rtc::Backend* chosen;
+    {
+        std::lock_guard<std::recursive_mutex> lock(gLock);
+        if (!current(generation)) return PeerRef();
+        chosen = &backend();
+    }
+    const Rtc::Backend& b = *chosen;
     Rtc::PeerConfig config = DuelNetwork::peerConfig();
     Rtc::Peer* peer = b.createPeer(config, &onEvent, generation, error);
     if (!peer && error.empty()) error = "THE DUEL LINK COULD NOT BE SET UP";

@@ -85,6 +85,7 @@ void fail(int generation, const std::string& text);
 
 // The pieces of a connection, used by the signalling workers. None holds
 // gLock while it calls the backend.
+// No peer, and no error, once the generation is no longer current.
 PeerRef newPeer(int generation, std::string& error);
 Rtc::Channel* duelChannel(const PeerRef& peer, std::string& error);     // "duel", in band
 Rtc::Channel* chatChannel(const PeerRef& peer, std::string& error);     // "chat", negotiated id 7

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -482,6 +483,32 @@ TEST_F(DuelSignalling, AWorkerOfAStaleConnectionStoresNothing) {
     EXPECT_EQ(NetLink::state(), NetLink::Idle);
     EXPECT_EQ(NetLink::text(0), "");
     EXPECT_EQ(RtcFake::peerCount(), peers);
+}
+
+// A host closed at once, before its worker began, and another backend put in
+// place (as a test's tear-down does): the late worker sets up no peer on it.
+std::atomic<int> gLatePeers{0};
+Rtc::Peer* countLatePeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation, std::string& error) {
+    gLatePeers.fetch_add(1);
+    return RtcFake::kBackend.createPeer(config, sink, generation, error);
+}
+
+TEST_F(DuelSignalling, AWorkerOfAClosedHostSetsUpNoPeerOnTheBackendPutInPlaceLater) {
+    Rtc::Backend counting = RtcFake::kBackend;
+    counting.createPeer = &countLatePeer;
+    gLatePeers.store(0);
+    for (int round = 0; round < 20; ++round) {
+        NetLink::useBackend(&RtcFake::kBackend);
+        NetLink::host("ANNA", false);
+        NetLink::close();
+        NetLink::useBackend(&counting);
+    }
+    // The workers get no further once their generation is gone; give the
+    // slowest of them time to reach the backend if it were going to.
+    SDL_Delay(300);
+    NetLink::useBackend(&RtcFake::kBackend);
+    EXPECT_EQ(gLatePeers.load(), 0);
+    EXPECT_EQ(NetLink::state(), NetLink::Idle);
 }
 
 TEST_F(DuelSignalling, ListeningOffDropsAListUnderWay) {
