@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/game.h"
 #include "audio/sfx.h"
@@ -120,7 +121,7 @@ struct GlowPass {
 // Points the drawing at a black target of 1/scale of the screen each way,
 // kept in kept; leaves the renderer as it is (and the glows go where the
 // drawing went before) when there is none to make.
-GlowPass beginGlows(KeptPicture& kept, int scale) {
+GlowPass beginGlows(KeptPicture& kept, int scale, bool clear = true) {
     GlowPass pass;
     pass.renderer = Graphic::renderer();
     if (!pass.renderer) return pass;
@@ -130,6 +131,7 @@ GlowPass beginGlows(KeptPicture& kept, int scale) {
     SDL_GetRenderScale(pass.renderer, &pass.scaleX, &pass.scaleY);
     SDL_SetRenderTarget(pass.renderer, pass.target);
     SDL_SetRenderScale(pass.renderer, 1.0f / float(scale), 1.0f / float(scale));
+    if (!clear) return pass;
     // Opaque black: where the target has alpha, each glow's additive blend
     // keeps it, so the target adds its colour, and only its colour, to the frame.
     SDL_SetRenderDrawColor(pass.renderer, 0, 0, 0, 255);
@@ -156,10 +158,13 @@ int gBandsAdded = 0;
 
 // Reads the current target, which is the glow target; false where that is
 // not worth it or fails.
+bool softwareRenderer(SDL_Renderer* renderer) {
+    const char* name = renderer ? SDL_GetRendererName(renderer) : nullptr;
+    return name && std::strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
+}
+
 bool readLitRows(SDL_Renderer* renderer, LitRows& rows) {
-    if (!Title::glowsInBands) return false;
-    const char* name = SDL_GetRendererName(renderer);
-    if (!name || std::strcmp(name, SDL_SOFTWARE_RENDERER) != 0) return false;
+    if (!Title::glowsInBands || !softwareRenderer(renderer)) return false;
     SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
     if (!read) return false;
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(read->format);
@@ -616,6 +621,115 @@ void sparks() {
 // triangles only copy and the adding needs no alpha.
 KeptPicture gFlarePictures[5];
 
+// A software renderer turns each flare as two textured triangles, each
+// through a scratch surface as large as the flare target, at a fifth of the
+// frame's cost. The target is small, an eighth of the screen each way, so
+// there the flares are turned here instead: each target pixel takes the
+// nearest pixel of each kept flare under its centre, added, as the triangles
+// do, and the sum goes to the target in one upload.
+constexpr int kFlareW = 800 / kFlareScale, kFlareH = 600 / kFlareScale;
+
+// The pixels of a kept flare, read back once each time it is made.
+struct FlarePixels {
+    const Graphic* kept = nullptr;
+    uint32_t drawings = 0;
+    int w = 0, h = 0;
+    std::vector<uint32_t> xrgb;
+};
+FlarePixels gFlarePixels[5];
+bool gFlaresTurnedHere = false;   // the last frame's were
+
+bool readFlare(SDL_Renderer* renderer, SDL_Texture* back, Graphic* kept, FlarePixels& out) {
+    if (out.kept == kept && out.drawings == kept->drawings && !out.xrgb.empty()) return true;
+    out = FlarePixels{};
+    SDL_SetRenderTarget(renderer, kept->texture);
+    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, back);
+    SDL_Surface* plain = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_XRGB8888) : nullptr;
+    SDL_DestroySurface(read);
+    if (!plain) return false;
+    out.w = plain->w;
+    out.h = plain->h;
+    out.xrgb.resize(size_t(out.w) * size_t(out.h));
+    for (int y = 0; y < out.h; ++y)
+        std::memcpy(&out.xrgb[size_t(y) * size_t(out.w)], static_cast<const uint8_t*>(plain->pixels) + y * plain->pitch,
+                    size_t(out.w) * 4);
+    SDL_DestroySurface(plain);
+    out.kept = kept;
+    out.drawings = kept->drawings;
+    return true;
+}
+
+struct TurnedFlare {
+    const FlarePixels* pixels;
+    float x1, y1, x2, y2, degrees;
+};
+
+// The first and one past the last i at which from + i * step lies in [0, 1).
+void insideRange(float from, float step, int count, int& first, int& end) {
+    if (step == 0) {
+        if (from < 0 || from >= 1) end = first;
+        return;
+    }
+    float a = (0 - from) / step, b = (1 - from) / step;
+    if (a > b) std::swap(a, b);
+    first = std::max(first, int(std::ceil(a)));
+    end = std::min(end, std::min(count, int(std::ceil(b))));
+}
+
+// Adds one flare, placed over (x1, y1)-(x2, y2) (swapped corners mirror it)
+// and turned about its centre, to the sums of each channel.
+void addTurnedFlare(const TurnedFlare& f, uint16_t (&sum)[kFlareH][kFlareW][3]) {
+    const float w = f.x2 - f.x1, h = f.y2 - f.y1;
+    if (w == 0 || h == 0) return;
+    const float cx = (f.x1 + f.x2) * 0.5f, cy = (f.y1 + f.y2) * 0.5f;
+    const float rad = f.degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const int tw = f.pixels->w, th = f.pixels->h;
+    const uint32_t* texels = f.pixels->xrgb.data();
+    // From the screen to the flare's own axes, in parts of its width and height.
+    const float du = c * float(kFlareScale) / w, dv = s * float(kFlareScale) / h;
+    const float dx0 = 0.5f * float(kFlareScale) - cx;
+    for (int j = 0; j < kFlareH; ++j) {
+        const float dy = (float(j) + 0.5f) * float(kFlareScale) - cy;
+        const float u0 = (dx0 * c - dy * s) / w + 0.5f, v0 = (dx0 * s + dy * c) / h + 0.5f;
+        int first = 0, end = kFlareW;
+        insideRange(u0, du, kFlareW, first, end);
+        insideRange(v0, dv, kFlareW, first, end);
+        for (int i = first; i < end; ++i) {
+            // Rounding at the ends of the range may step a hair outside.
+            const int tx = std::clamp(int((u0 + float(i) * du) * float(tw)), 0, tw - 1);
+            const int ty = std::clamp(int((v0 + float(i) * dv) * float(th)), 0, th - 1);
+            const uint32_t p = texels[size_t(ty) * size_t(tw) + size_t(tx)];
+            uint16_t* out = sum[j][i];
+            out[0] = uint16_t(out[0] + ((p >> 16) & 0xff));
+            out[1] = uint16_t(out[1] + ((p >> 8) & 0xff));
+            out[2] = uint16_t(out[2] + (p & 0xff));
+        }
+    }
+}
+
+// Turns the flares into the pass's target; false, with nothing drawn, where
+// they must go through the renderer.
+bool turnFlaresHere(const GlowPass& pass, const TurnedFlare (&flares)[5]) {
+    const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(pass.target),
+                                                              SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
+    const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(format);
+    if (!d || d->bytes_per_pixel != 4 || d->Rbits != 8 || d->Gbits != 8 || d->Bbits != 8) return false;
+    static uint16_t sum[kFlareH][kFlareW][3];
+    static uint32_t pixels[kFlareH][kFlareW];
+    std::memset(sum, 0, sizeof sum);
+    for (const TurnedFlare& f : flares) addTurnedFlare(f, sum);
+    const uint32_t opaque = d->Amask;
+    for (int j = 0; j < kFlareH; ++j)
+        for (int i = 0; i < kFlareW; ++i) {
+            const uint16_t* v = sum[j][i];
+            pixels[j][i] = opaque | uint32_t(std::min<int>(v[0], 255)) << d->Rshift |
+                           uint32_t(std::min<int>(v[1], 255)) << d->Gshift | uint32_t(std::min<int>(v[2], 255)) << d->Bshift;
+        }
+    return SDL_UpdateTexture(pass.target, nullptr, pixels, int(sizeof pixels[0]));
+}
+
 void idleEffects(bool insideGlows) {
     const int m = int(gFlareSize);
     struct Piece {
@@ -633,17 +747,37 @@ void idleEffects(bool insideGlows) {
     };
     // Only inside the quarter-size pass: drawn straight to the frame the
     // flares keep the frame's sharpness.
-    GlowPass flares = insideGlows ? beginGlows(gFlares, kFlareScale) : GlowPass{};
+    const bool here = insideGlows && Title::flaresTurnedHere && softwareRenderer(Graphic::renderer());
+    GlowPass flares = insideGlows ? beginGlows(gFlares, kFlareScale, !here) : GlowPass{};
+    Graphic* kept[5] = {};
     for (int k = 0; k < 5; ++k) {
         const Piece& p = pieces[k];
         const KeptPicture::Recipe recipe{std::abs(p.x2 - p.x1), std::abs(p.y2 - p.y1), 0, 0, 0, 255, 0, 0, 128, true};
-        if (Graphic* kept = gFlarePictures[k].get(p.g, recipe)) {
-            // The first one goes onto the pass's fresh black, where a plain
-            // copy of an opaque picture adds the same, without a scratch surface.
-            if (k == 0 && flares.target) kept->setAlphaMode(Graphic::Copy);
-            DrawGraphicTinted(kept, p.x1, p.y1, p.x2, p.y2, 255, 255, 255, 255, gFlareAngle[k]);
-        } else
-            DrawGraphicTinted(p.g, p.x1, p.y1, p.x2, p.y2, 255, 0, 0, 128, gFlareAngle[k]);
+        kept[k] = gFlarePictures[k].get(p.g, recipe);
+    }
+    TurnedFlare turned[5];
+    bool ready = here && flares.target;
+    for (int k = 0; ready && k < 5; ++k) {
+        const Piece& p = pieces[k];
+        ready = kept[k] && readFlare(flares.renderer, flares.target, kept[k], gFlarePixels[k]);
+        turned[k] = {&gFlarePixels[k], float(p.x1), float(p.y1), float(p.x2), float(p.y2), gFlareAngle[k]};
+    }
+    gFlaresTurnedHere = ready && turnFlaresHere(flares, turned);
+    if (!gFlaresTurnedHere) {
+        if (here && flares.target) {
+            SDL_SetRenderDrawColor(flares.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(flares.renderer);
+        }
+        for (int k = 0; k < 5; ++k) {
+            const Piece& p = pieces[k];
+            if (kept[k]) {
+                // The first one goes onto the pass's fresh black, where a plain
+                // copy of an opaque picture adds the same, without a scratch surface.
+                if (k == 0 && flares.target) kept[k]->setAlphaMode(Graphic::Copy);
+                DrawGraphicTinted(kept[k], p.x1, p.y1, p.x2, p.y2, 255, 255, 255, 255, gFlareAngle[k]);
+            } else
+                DrawGraphicTinted(p.g, p.x1, p.y1, p.x2, p.y2, 255, 0, 0, 128, gFlareAngle[k]);
+        }
     }
     endGlows(flares, nullptr);
     for (int k = 0; k < 5; ++k) gFlareAngle[k] = wrapDegrees(gFlareAngle[k] + pieces[k].turn);
@@ -753,6 +887,8 @@ bool sweeping() { return gSweep; }
 int sweepRed() { return gSweepRed; }
 int glowBandsAdded() { return gBandsAdded; }
 bool glowsInBands = true;
+bool flaresTurnedHere = true;
+bool flaresWereTurnedHere() { return gFlaresTurnedHere; }
 
 void reset() {
     gTitleStartIntro = true;
@@ -777,6 +913,8 @@ void reset() {
     gHintBlinkAt = 0;
     gBandsAdded = 0;
     glowsInBands = true;
+    flaresTurnedHere = true;
+    gFlaresTurnedHere = false;
 }
 
 }  // namespace Title

@@ -24,5 +24,7 @@ bool sweeping();
 int sweepRed();
 int glowBandsAdded();       // bands of the glows the last frame added; 0: all at once
 extern bool glowsInBands;   // false adds the glows all at once (tests compare)
+extern bool flaresTurnedHere;   // false has the renderer turn the idle flares (tests compare)
+bool flaresWereTurnedHere();    // by the last frame, rather than by the renderer
 void reset();
 }  // namespace Title

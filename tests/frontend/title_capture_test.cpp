@@ -306,6 +306,56 @@ TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
     for (size_t i = 0; i < std::size(swapped); ++i) *swapped[i] = kept[i];
 }
 
+// On a software renderer the title turns the idle flares itself, on their
+// small target: the frame shows what the renderer's own turning shows, but
+// where a sample point lies on a texel's edge and the two round apart.
+TEST_F(TitleCapture, IdleFlaresTurnedByTheTitleShowAsTheRendererTurnsThem) {
+    constexpr int kBlock = 40;
+    uint32_t start[5];
+    RandomGetState(start);
+    auto drawn = [&](bool here, int frames) {
+        Title::reset();
+        Title::flaresTurnedHere = here;
+        RandomSetState(start);
+        InitStarTables();
+        Game::players[0] = Player{};
+        InitStarDrift();
+        Stars::backgroundScroll = 0;
+        Game::now = 500000;
+        runUnseen(frames);
+        capture(here ? "title_flares_turned_here.bmp" : "title_flares_turned_by_renderer.bmp");
+        const auto* p = static_cast<const uint8_t*>(screen.surface->pixels);
+        return std::vector<uint8_t>(p, p + size_t(screen.surface->pitch) * size_t(screen.surface->h));
+    };
+    // Still growing, and resting at two angles.
+    for (int frames : {250, 300, 345}) {
+        SCOPED_TRACE(frames);
+        const std::vector<uint8_t> here = drawn(true, frames);
+        ASSERT_TRUE(Title::idle());
+        EXPECT_TRUE(Title::flaresWereTurnedHere());
+        const std::vector<uint8_t> renderer = drawn(false, frames);
+        EXPECT_FALSE(Title::flaresWereTurnedHere());
+        // The renderer puts a turned picture's corners on whole pixels of the
+        // target, an eighth of the screen: its flares stand up to 8 px from
+        // where the title puts them, which blocks of the frame even out.
+        const int pitch = screen.surface->pitch;
+        double worst = 0;
+        for (int by = 0; by + kBlock <= 600; by += kBlock)
+            for (int bx = 0; bx + kBlock <= 800; bx += kBlock)
+                for (int c = 0; c < 3; ++c) {
+                    long a = 0, b = 0;
+                    for (int y = by; y < by + kBlock; ++y)
+                        for (int x = bx; x < bx + kBlock; ++x) {
+                            a += here[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(c)];
+                            b += renderer[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(c)];
+                        }
+                    worst = std::max(worst, std::abs(double(a - b)) / (kBlock * kBlock));
+                }
+        EXPECT_LT(worst, 18.0);   // 10-15 here; turned the other way 20-26, put in blue over 100
+        EXPECT_GT(brightIn(300, 200, 500, 400), 100);
+    }
+}
+
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
     runUnseen(300);
     Game::mouseActive = true;
