@@ -673,8 +673,10 @@ void insideRange(float from, float step, int count, int& first, int& end) {
     }
     float a = (0 - from) / step, b = (1 - from) / step;
     if (a > b) std::swap(a, b);
-    first = std::max(first, int(std::ceil(a)));
-    end = std::min(end, std::min(count, int(std::ceil(b))));
+    // Clamped first: a step near nothing puts the ends far past any int.
+    const float limit = float(count) + 1;
+    first = std::max(first, int(std::ceil(std::clamp(a, -1.0f, limit))));
+    end = std::min(end, std::min(count, int(std::ceil(std::clamp(b, -1.0f, limit)))));
 }
 
 // Adds one flare, placed over (x1, y1)-(x2, y2) (swapped corners mirror it)
