@@ -117,6 +117,21 @@ struct TitleCapture : ::testing::Test {
         ScreenTitle();
         FlushAllLayers();
     }
+    // The title from its start again, the generator as it was at start (a
+    // seed leaves part of it as it was).
+    void restartSeeded(const uint32_t* start) {
+        Title::reset();
+        RandomSetState(start);
+        InitStarTables();
+        Game::players[0] = Player{};
+        InitStarDrift();
+        Stars::backgroundScroll = 0;
+        Game::now = 500000;
+    }
+    std::vector<uint8_t> screenBytes() const {
+        const auto* p = static_cast<const uint8_t*>(screen.surface->pixels);
+        return std::vector<uint8_t>(p, p + size_t(screen.surface->pitch) * size_t(screen.surface->h));
+    }
     void capture(const char* name) {
         screen.clear(0, 0, 0);
         frame();
@@ -276,22 +291,15 @@ TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
     uint32_t start[5];   // a seed leaves part of the generator as it was
     RandomGetState(start);
     auto drawn = [&](bool inBands, int sweepFrames) {
-        Title::reset();
+        restartSeeded(start);
         Title::glowsInBands = inBands;
-        RandomSetState(start);
-        InitStarTables();
-        Game::players[0] = Player{};
-        InitStarDrift();
-        Stars::backgroundScroll = 0;
-        Game::now = 500000;
         runUnseen(300);
         if (sweepFrames > 0) {
             RestartTitleSweep();
             runUnseen(sweepFrames);
         }
         capture(inBands ? "title_glows_in_bands.bmp" : "title_glows_at_once.bmp");
-        const auto* p = static_cast<const uint8_t*>(screen.surface->pixels);
-        return std::vector<uint8_t>(p, p + size_t(screen.surface->pitch) * size_t(screen.surface->h));
+        return screenBytes();
     };
     for (int sweep : {0, 12, 40}) {
         SCOPED_TRACE(sweep);
@@ -307,25 +315,17 @@ TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
 }
 
 // On a software renderer the title turns the idle flares itself, on their
-// small target: the frame shows what the renderer's own turning shows, but
-// where a sample point lies on a texel's edge and the two round apart.
+// small target: the frame shows what the renderer's own turning shows.
 TEST_F(TitleCapture, IdleFlaresTurnedByTheTitleShowAsTheRendererTurnsThem) {
     constexpr int kBlock = 40;
     uint32_t start[5];
     RandomGetState(start);
     auto drawn = [&](bool here, int frames) {
-        Title::reset();
+        restartSeeded(start);
         Title::flaresTurnedHere = here;
-        RandomSetState(start);
-        InitStarTables();
-        Game::players[0] = Player{};
-        InitStarDrift();
-        Stars::backgroundScroll = 0;
-        Game::now = 500000;
         runUnseen(frames);
         capture(here ? "title_flares_turned_here.bmp" : "title_flares_turned_by_renderer.bmp");
-        const auto* p = static_cast<const uint8_t*>(screen.surface->pixels);
-        return std::vector<uint8_t>(p, p + size_t(screen.surface->pitch) * size_t(screen.surface->h));
+        return screenBytes();
     };
     // Still growing, and resting at two angles.
     for (int frames : {250, 300, 345}) {
