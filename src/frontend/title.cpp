@@ -109,7 +109,9 @@ constexpr int kGlowScale = 4, kFlareScale = 8;
 // added to the frame pixel for pixel it is a plain blend. None holds
 // alpha, which halves the cost of the adding there.
 KeptPicture gGlows, gFlares;
-KeptPicture gGlowsStretched[2];   // the even bands and the odd ones (see addLitBands)
+// The even bands and the odd ones (see addLitBands), and the frame's bands
+// with the glows added (see addLitBandsHere).
+KeptPicture gGlowsStretched[3];
 
 struct GlowPass {
     SDL_Renderer* renderer = nullptr;
@@ -152,9 +154,13 @@ constexpr int kBands = (kGlowH + kBandRows - 1) / kBandRows;
 // Of each row of the glow target, the first lit column and one past the last.
 struct LitRows {
     int first[kGlowH], last[kGlowH];
+    uint32_t pixels[kGlowH][kGlowW];   // as read back
+    SDL_PixelFormat format = SDL_PIXELFORMAT_UNKNOWN;
 };
+LitRows gLitRows;   // too large for the stack of every caller
 
 int gBandsAdded = 0;
+bool gGlowsAddedHere = false;   // the last frame's were
 
 // Reads the current target, which is the glow target; false where that is
 // not worth it or fails.
@@ -170,8 +176,10 @@ bool readLitRows(SDL_Renderer* renderer, LitRows& rows) {
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(read->format);
     const bool ok = d && d->bytes_per_pixel == 4 && read->w == kGlowW && read->h == kGlowH;
     const uint32_t colour = d ? d->Rmask | d->Gmask | d->Bmask : 0;
+    rows.format = read->format;
     for (int y = 0; ok && y < kGlowH; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(read->pixels) + y * read->pitch);
+        std::memcpy(rows.pixels[y], row, sizeof rows.pixels[y]);
         int first = 0, last = kGlowW;
         while (first < kGlowW && !(row[first] & colour)) ++first;
         while (last > first && !(row[last - 1] & colour)) --last;
@@ -235,12 +243,138 @@ void addLitBands(GlowPass& pass, const LitRows& rows, SDL_Texture* const copies[
     }
 }
 
+// Even the adding of the lit bands costs the software renderer much of a
+// frame: it adds pixel by pixel, where a plain copy of a picture in the
+// frame's own format is a copy of memory. When the frame is 800x600 pixels,
+// four times the glow target, each lit band of the frame is read back, the
+// glows are stretched and added to it here, and it is copied back.
+
+// Where pixel i of a linear stretch of n texels over m pixels samples: the
+// two texels and the second's weight in 128ths, on the fixed-point steps of
+// SDL's own stretch (texel centres on pixel centres, the edges held).
+struct Tap {
+    int first, second, weight;
+};
+
+Tap tapAt(int i, int n, int m) {
+    const int64_t step = (int64_t(n) << 16) / m;
+    const int64_t at = (int64_t(1) << 15) * n / m - (int64_t(1) << 15) + int64_t(i) * step;
+    if (at < 0) return {0, 0, 0};
+    const int t = int(at >> 16);
+    if (t > n - 2) return {n - 1, n - 1, 0};
+    return {t, t + 1, int(at >> 9) & 127};
+}
+
+constexpr int kFrameW = kGlowW * 4, kFrameH = kGlowH * 4;
+
+struct StretchTaps {
+    Tap columns[kFrameW], lines[kFrameH];
+    StretchTaps() {
+        for (int x = 0; x < kFrameW; ++x) columns[x] = tapAt(x, kGlowW, kFrameW);
+        for (int y = 0; y < kFrameH; ++y) lines[y] = tapAt(y, kGlowH, kFrameH);
+    }
+};
+
+// The four bytes of a pixel, each in a quarter of a word: weighed twice by
+// eighths (at a stretch of four every weight is whole eighths), each still
+// fits its quarter.
+uint64_t spread(uint32_t p) {
+    const uint64_t q = p;
+    return (q & 0xFF) | (q & 0xFF00) << 8 | (q & 0xFF0000) << 16 | (q & 0xFF000000) << 24;
+}
+
+uint32_t gather(uint64_t v) {
+    v = (v >> 6) & 0x00FF00FF00FF00FFull;
+    v |= v >> 8;
+    return (uint32_t(v) & 0xFFFF) | uint32_t(v >> 32) << 16;
+}
+
+// Stretches band shown of the glow target (in its texels) as SDL's linear
+// stretch of the whole would, and adds it to the frame's pixels of the band,
+// colour only, each byte held at 255 (as SDL's additive blend does).
+void addStretchedBand(const LitRows& rows, const SDL_Rect& shown, uint32_t colour, uint8_t* frame, int pitch) {
+    static const StretchTaps taps;
+    static uint64_t stretched[kBandRows + 2][kFrameW];
+    static uint64_t texels[kGlowW];
+    const int x1 = shown.x * 4, x2 = (shown.x + shown.w) * 4;
+    const int y1 = shown.y * 4, y2 = (shown.y + shown.h) * 4;
+    const int top = taps.lines[y1].first, bottom = taps.lines[y2 - 1].second;
+    const int from = taps.columns[x1].first, to = taps.columns[x2 - 1].second + 1;
+    for (int t = top; t <= bottom; ++t) {
+        for (int c = from; c < to; ++c) texels[c] = spread(rows.pixels[t][c] & colour);
+        uint64_t* row = stretched[t - top];
+        for (int x = x1; x < x2; ++x) {
+            const Tap& u = taps.columns[x];
+            row[x] = texels[u.first] * uint64_t((128 - u.weight) >> 4) + texels[u.second] * uint64_t(u.weight >> 4);
+        }
+    }
+    const int n = x2 - x1;
+    for (int y = y1; y < y2; ++y) {
+        const Tap& v = taps.lines[y];
+        const uint64_t* a = stretched[v.first - top] + x1;
+        const uint64_t* b = stretched[v.second - top] + x1;
+        const uint64_t keep = uint64_t((128 - v.weight) >> 4), take = uint64_t(v.weight >> 4);
+        auto* out = reinterpret_cast<uint32_t*>(frame + size_t(y - y1) * size_t(pitch));
+        for (int x = 0; x < n; ++x) {
+            const uint32_t g = gather(a[x] * keep + b[x] * take);
+            uint32_t p = out[x];
+            // Bytewise saturating add: the carries out of each byte set it to 255.
+            const uint32_t sum = (p & 0x7F7F7F7Fu) + (g & 0x7F7F7F7Fu);
+            const uint32_t high = (p | g) & 0x80808080u, both = p & g & 0x80808080u;
+            const uint32_t carry = (sum & high) | both;
+            p = (sum ^ high) | ((carry >> 7) * 0xFFu);
+            out[x] = p;
+        }
+    }
+}
+
+// The frame's format and the glow target's lay out their colour alike, and
+// the copy of the frame's bands is in the frame's own format.
+bool sameColourLayout(SDL_PixelFormat a, SDL_PixelFormat b) {
+    const SDL_PixelFormatDetails* da = SDL_GetPixelFormatDetails(a);
+    const SDL_PixelFormatDetails* db = SDL_GetPixelFormatDetails(b);
+    return da && db && da->bytes_per_pixel == 4 && db->bytes_per_pixel == 4 && da->Rmask == db->Rmask &&
+           da->Gmask == db->Gmask && da->Bmask == db->Bmask && (da->Rmask | da->Gmask | da->Bmask) != 0;
+}
+
+// The lit bands added to the frame here, through copy (frame-sized, in the
+// frame's format); false, with nothing drawn, where that cannot be done.
+bool addLitBandsHere(GlowPass& pass, const LitRows& rows, SDL_Texture* copy) {
+    const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(copy),
+                                                              SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
+    if (!sameColourLayout(format, rows.format)) return false;
+    const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(rows.format);
+    const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
+    SDL_SetRenderTarget(pass.renderer, pass.previous);
+    SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    for (int k = 0; k < kBands; ++k) {
+        SDL_Rect shown, read;
+        if (!litBand(rows, k, shown, read)) continue;
+        const SDL_Rect at{shown.x * 4, shown.y * 4, shown.w * 4, shown.h * 4};
+        SDL_Surface* band = SDL_RenderReadPixels(pass.renderer, &at);
+        SDL_Surface* same = band && band->format == format ? band : nullptr;
+        if (same && same->w == at.w && same->h == at.h) {
+            addStretchedBand(rows, shown, colour, static_cast<uint8_t*>(same->pixels), same->pitch);
+            SDL_UpdateTexture(copy, &at, same->pixels, same->pitch);
+            const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
+            SDL_RenderTexture(pass.renderer, copy, &to, &to);
+            ++gBandsAdded;
+        }
+        SDL_DestroySurface(band);
+    }
+    return true;
+}
+
 // Adds the glows to what the drawing went to before and points it back
 // there; through frame-sized copies kept in stretched (two), if given.
 void endGlows(GlowPass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
-    if (stretched) gBandsAdded = 0;
-    LitRows rows;
+    if (stretched) {
+        gBandsAdded = 0;
+        gGlowsAddedHere = false;
+    }
+    LitRows& rows = gLitRows;
     const bool bands = stretched && readLitRows(pass.renderer, rows);
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
@@ -249,6 +383,16 @@ void endGlows(GlowPass& pass, KeptPicture* stretched) {
     float sx = 1, sy = 1;
     Graphic::pixelScale(sx, sy);
     const int w = int(800 * sx), h = int(600 * sy);
+    // Here only onto the frame itself at its own scale, where a band of the
+    // screen is a band of pixels to read.
+    if (bands && w == kFrameW && h == kFrameH && !pass.previous && sx == 1 && sy == 1 && Title::glowsAddedHere) {
+        SDL_Texture* frameCopy = stretched[2].target(w, h, false);
+        if (frameCopy && addLitBandsHere(pass, rows, frameCopy)) {
+            gGlowsAddedHere = true;
+            pass.target = nullptr;
+            return;
+        }
+    }
     SDL_Texture* copy = stretched ? stretched[0].target(w, h, true) : nullptr;
     SDL_Texture* odd = copy && bands && w % kGlowW == 0 && h % kGlowH == 0 ? stretched[1].target(w, h, true) : nullptr;
     if (odd) {
@@ -890,6 +1034,8 @@ int sweepRed() { return gSweepRed; }
 int glowBandsAdded() { return gBandsAdded; }
 bool glowsInBands = true;
 bool flaresTurnedHere = true;
+bool glowsAddedHere = true;
+bool glowsWereAddedHere() { return gGlowsAddedHere; }
 bool flaresWereTurnedHere() { return gFlaresTurnedHere; }
 
 void reset() {
@@ -916,7 +1062,9 @@ void reset() {
     gBandsAdded = 0;
     glowsInBands = true;
     flaresTurnedHere = true;
+    glowsAddedHere = true;
     gFlaresTurnedHere = false;
+    gGlowsAddedHere = false;
 }
 
 }  // namespace Title

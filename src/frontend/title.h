@@ -26,5 +26,7 @@ int glowBandsAdded();       // bands of the glows the last frame added; 0: all a
 extern bool glowsInBands;   // false adds the glows all at once (tests compare)
 extern bool flaresTurnedHere;   // false has the renderer turn the idle flares (tests compare)
 bool flaresWereTurnedHere();    // by the last frame, rather than by the renderer
+extern bool glowsAddedHere;     // false has the renderer add the glow bands (tests compare)
+bool glowsWereAddedHere();      // by the last frame, rather than by the renderer
 void reset();
 }  // namespace Title

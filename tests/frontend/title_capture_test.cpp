@@ -265,8 +265,9 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
 }
 
 // The glows are added to the frame band by band, each only over the columns
-// they light there: the frame shows the same as with the glows added all at
-// once, while the emblem rests and while the sweep crosses the logo. The
+// they light there, by the title or by the renderer: the frame shows the
+// same as with the glows added all at once, while the emblem rests and while
+// the sweep crosses the logo. The
 // bird's glow is a hard-edged square here and the idle flares are left out,
 // so that the smoothing of the stretch reaches past the edge of what is lit
 // into bands and columns that are dark.
@@ -290,28 +291,42 @@ TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
     }
     uint32_t start[5];   // a seed leaves part of the generator as it was
     RandomGetState(start);
-    auto drawn = [&](bool inBands, int sweepFrames) {
+    auto drawn = [&](bool inBands, bool here, int sweepFrames) {
         restartSeeded(start);
         Title::glowsInBands = inBands;
+        Title::glowsAddedHere = here;
         runUnseen(300);
         if (sweepFrames > 0) {
             RestartTitleSweep();
             runUnseen(sweepFrames);
         }
-        capture(inBands ? "title_glows_in_bands.bmp" : "title_glows_at_once.bmp");
+        capture(!inBands ? "title_glows_at_once.bmp" : here ? "title_glows_added_here.bmp" : "title_glows_in_bands.bmp");
         return screenBytes();
+    };
+    auto differ = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
     };
     for (int sweep : {0, 12, 40}) {
         SCOPED_TRACE(sweep);
-        const std::vector<uint8_t> banded = drawn(true, sweep);
+        const std::vector<uint8_t> here = drawn(true, true, sweep);
         EXPECT_GT(Title::glowBandsAdded(), 0);
-        const std::vector<uint8_t> whole = drawn(false, sweep);
+        EXPECT_TRUE(Title::glowsWereAddedHere());
+        const std::vector<uint8_t> banded = drawn(true, false, sweep);
+        EXPECT_GT(Title::glowBandsAdded(), 0);
+        EXPECT_FALSE(Title::glowsWereAddedHere());
+        const std::vector<uint8_t> whole = drawn(false, true, sweep);
         EXPECT_EQ(Title::glowBandsAdded(), 0);
-        size_t differ = 0;
-        for (size_t i = 0; i < banded.size(); ++i) differ += banded[i] != whole[i];
-        EXPECT_EQ(differ, 0u);
+        EXPECT_EQ(differ(here, whole), 0u);
+        EXPECT_EQ(differ(banded, whole), 0u);
     }
+    // With its own pictures the title's bands, added by the title and by the
+    // renderer, show the same too (flares over most of the frame).
     for (size_t i = 0; i < std::size(swapped); ++i) *swapped[i] = kept[i];
+    const std::vector<uint8_t> here = drawn(true, true, 12);
+    EXPECT_TRUE(Title::glowsWereAddedHere());
+    EXPECT_EQ(differ(here, drawn(true, false, 12)), 0u);
 }
 
 // On a software renderer the title turns the idle flares itself, on their
