@@ -5,6 +5,7 @@
 #include "frontend/title.h"
 
 #include <SDL3/SDL.h>
+#include <SDL3/SDL_intrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -289,6 +290,36 @@ uint32_t gather(uint64_t v) {
     return (uint32_t(v) & 0xFFFF) | uint32_t(v >> 32) << 16;
 }
 
+// Adds to n pixels of the frame the blend of two stretched rows, each byte
+// held at 255. Each stretched pixel's four 16-bit parts hold at most 255 *
+// 8, so with weights in eighths every sum fits its part.
+void addBlendedRow(const uint64_t* a, const uint64_t* b, int keep, int take, uint32_t* out, int n) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    // Four pixels at a time: their sixteen parts weighed, packed to bytes and added.
+    const __m128i k = _mm_set1_epi16(short(keep)), t = _mm_set1_epi16(short(take));
+    auto blend = [&](int at) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(pa, k), _mm_mullo_epi16(pb, t)), 6);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i glow = _mm_packus_epi16(blend(x), blend(x + 2));
+        auto* at = reinterpret_cast<__m128i*>(out + x);
+        _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), glow));
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t g = gather(a[x] * uint64_t(keep) + b[x] * uint64_t(take));
+        uint32_t p = out[x];
+        // Bytewise saturating add: the carries out of each byte set it to 255.
+        const uint32_t sum = (p & 0x7F7F7F7Fu) + (g & 0x7F7F7F7Fu);
+        const uint32_t high = (p | g) & 0x80808080u, both = p & g & 0x80808080u;
+        const uint32_t carry = (sum & high) | both;
+        out[x] = (sum ^ high) | ((carry >> 7) * 0xFFu);
+    }
+}
+
 // Stretches band shown of the glow target (in its texels) as SDL's linear
 // stretch of the whole would, and adds it to the frame's pixels of the band,
 // colour only, each byte held at 255 (as SDL's additive blend does).
@@ -313,18 +344,9 @@ void addStretchedBand(const LitRows& rows, const SDL_Rect& shown, uint32_t colou
         const Tap& v = taps.lines[y];
         const uint64_t* a = stretched[v.first - top] + x1;
         const uint64_t* b = stretched[v.second - top] + x1;
-        const uint64_t keep = uint64_t((128 - v.weight) >> 4), take = uint64_t(v.weight >> 4);
+        const int keep = (128 - v.weight) >> 4, take = v.weight >> 4;
         auto* out = reinterpret_cast<uint32_t*>(frame + size_t(y - y1) * size_t(pitch));
-        for (int x = 0; x < n; ++x) {
-            const uint32_t g = gather(a[x] * keep + b[x] * take);
-            uint32_t p = out[x];
-            // Bytewise saturating add: the carries out of each byte set it to 255.
-            const uint32_t sum = (p & 0x7F7F7F7Fu) + (g & 0x7F7F7F7Fu);
-            const uint32_t high = (p | g) & 0x80808080u, both = p & g & 0x80808080u;
-            const uint32_t carry = (sum & high) | both;
-            p = (sum ^ high) | ((carry >> 7) * 0xFFu);
-            out[x] = p;
-        }
+        addBlendedRow(a, b, keep, take, out, n);
     }
 }
 
