@@ -370,15 +370,23 @@ bool addLitBandsHere(GlowPass& pass, const LitRows& rows, SDL_Texture* copy) {
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    bool first = true;
     for (int k = 0; k < kBands; ++k) {
         SDL_Rect shown, read;
         if (!litBand(rows, k, shown, read)) continue;
         const SDL_Rect at{shown.x * 4, shown.y * 4, shown.w * 4, shown.h * 4};
         SDL_Surface* band = SDL_RenderReadPixels(pass.renderer, &at);
-        SDL_Surface* same = band && band->format == format ? band : nullptr;
-        if (same && same->w == at.w && same->h == at.h) {
-            addStretchedBand(rows, shown, colour, static_cast<uint8_t*>(same->pixels), same->pitch);
-            SDL_UpdateTexture(copy, &at, same->pixels, same->pitch);
+        const bool usable = band && band->format == format && band->w == at.w && band->h == at.h;
+        // The frame's format shows in the first band read, before anything
+        // is drawn: one the copy does not share leaves it all to the renderer.
+        if (!usable && first) {
+            SDL_DestroySurface(band);
+            return false;
+        }
+        first = false;
+        if (usable) {
+            addStretchedBand(rows, shown, colour, static_cast<uint8_t*>(band->pixels), band->pitch);
+            SDL_UpdateTexture(copy, &at, band->pixels, band->pitch);
             const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
             SDL_RenderTexture(pass.renderer, copy, &to, &to);
             ++gBandsAdded;
