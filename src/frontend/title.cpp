@@ -656,19 +656,192 @@ void shake() {
     }
 }
 
-void drawSweep() {
-    Graphic* five = Gfx::flare[5];
-    Graphic* eight = Gfx::flare[8];
+// A software renderer turns each flare as two textured triangles, each
+// through a scratch surface as large as the glow target it goes to, at a
+// fifth of the frame's cost. Those targets are small, a quarter or an eighth
+// of the screen each way, so there the flares are turned here instead: each
+// target pixel takes the nearest pixel of each flare under its centre,
+// added, as the triangles do, and the sum goes to the target in one upload.
+
+// The pixels of a kept flare, read back once each time it is made.
+struct FlarePixels {
+    const Graphic* kept = nullptr;
+    uint32_t drawings = 0;
+    int w = 0, h = 0;
+    std::vector<uint32_t> xrgb;
+};
+FlarePixels gFlarePixels[5];
+bool gFlaresTurnedHere = false;   // the last frame's were
+
+bool readFlare(SDL_Renderer* renderer, SDL_Texture* back, Graphic* kept, FlarePixels& out) {
+    if (out.kept == kept && out.drawings == kept->drawings && !out.xrgb.empty()) return true;
+    out = FlarePixels{};
+    SDL_SetRenderTarget(renderer, kept->texture);
+    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, back);
+    SDL_Surface* plain = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_XRGB8888) : nullptr;
+    SDL_DestroySurface(read);
+    if (!plain) return false;
+    out.w = plain->w;
+    out.h = plain->h;
+    out.xrgb.resize(size_t(out.w) * size_t(out.h));
+    for (int y = 0; y < out.h; ++y)
+        std::memcpy(&out.xrgb[size_t(y) * size_t(out.w)], static_cast<const uint8_t*>(plain->pixels) + y * plain->pitch,
+                    size_t(out.w) * 4);
+    SDL_DestroySurface(plain);
+    out.kept = kept;
+    out.drawings = kept->drawings;
+    return true;
+}
+
+struct TurnedFlare {
+    const FlarePixels* pixels;
+    float x1, y1, x2, y2, degrees;
+    int weight[3] = {256, 256, 256};   // of red, green and blue, in 256ths
+};
+
+// The sums of each channel over a target of w x h pixels, 1/scale of the
+// screen each way.
+struct FlareSums {
+    int w, h, scale;
+    std::vector<uint16_t> rgb;
+    FlareSums(int width, int height, int s) : w(width), h(height), scale(s), rgb(size_t(width) * size_t(height) * 3) {}
+};
+
+// The first and one past the last i at which from + i * step lies in [0, 1).
+void insideRange(float from, float step, int count, int& first, int& end) {
+    if (step == 0) {
+        if (from < 0 || from >= 1) end = first;
+        return;
+    }
+    float a = (0 - from) / step, b = (1 - from) / step;
+    if (a > b) std::swap(a, b);
+    // Clamped first: a step near nothing puts the ends far past any int.
+    const float limit = float(count) + 1;
+    first = std::max(first, int(std::ceil(std::clamp(a, -1.0f, limit))));
+    end = std::min(end, std::min(count, int(std::ceil(std::clamp(b, -1.0f, limit)))));
+}
+
+// Adds one flare, placed over (x1, y1)-(x2, y2) (swapped corners mirror it)
+// and turned about its centre, to the sums of each channel.
+void addTurnedFlare(const TurnedFlare& f, FlareSums& sums) {
+    const float w = f.x2 - f.x1, h = f.y2 - f.y1;
+    if (w == 0 || h == 0) return;
+    const float cx = (f.x1 + f.x2) * 0.5f, cy = (f.y1 + f.y2) * 0.5f;
+    const float rad = f.degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const int tw = f.pixels->w, th = f.pixels->h;
+    const uint32_t* texels = f.pixels->xrgb.data();
+    const float scale = float(sums.scale);
+    const uint32_t wr = uint32_t(f.weight[0]), wg = uint32_t(f.weight[1]), wb = uint32_t(f.weight[2]);
+    // From the screen to the flare's own axes, in parts of its width and height.
+    const float du = c * scale / w, dv = s * scale / h;
+    const float dx0 = 0.5f * scale - cx;
+    for (int j = 0; j < sums.h; ++j) {
+        const float dy = (float(j) + 0.5f) * scale - cy;
+        const float u0 = (dx0 * c - dy * s) / w + 0.5f, v0 = (dx0 * s + dy * c) / h + 0.5f;
+        int first = 0, end = sums.w;
+        insideRange(u0, du, sums.w, first, end);
+        insideRange(v0, dv, sums.w, first, end);
+        uint16_t* row = sums.rgb.data() + size_t(j) * size_t(sums.w) * 3;
+        for (int i = first; i < end; ++i) {
+            // Rounding at the ends of the range may step a hair outside.
+            const int tx = std::clamp(int((u0 + float(i) * du) * float(tw)), 0, tw - 1);
+            const int ty = std::clamp(int((v0 + float(i) * dv) * float(th)), 0, th - 1);
+            const uint32_t p = texels[size_t(ty) * size_t(tw) + size_t(tx)];
+            uint16_t* out = row + size_t(i) * 3;
+            out[0] = uint16_t(out[0] + ((((p >> 16) & 0xff) * wr) >> 8));
+            out[1] = uint16_t(out[1] + ((((p >> 8) & 0xff) * wg) >> 8));
+            out[2] = uint16_t(out[2] + (((p & 0xff) * wb) >> 8));
+        }
+    }
+}
+
+// Puts the sums, each held at 255, into target (their size, 8 bits a
+// channel) in place of all it holds; false, with nothing changed, where the
+// format does not allow it.
+bool uploadFlareSums(SDL_Texture* target, const FlareSums& sums) {
+    const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(target),
+                                                              SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
+    const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(format);
+    if (!d || d->bytes_per_pixel != 4 || d->Rbits != 8 || d->Gbits != 8 || d->Bbits != 8) return false;
+    static std::vector<uint32_t> pixels;
+    pixels.resize(size_t(sums.w) * size_t(sums.h));
+    const uint16_t* v = sums.rgb.data();
+    for (uint32_t& p : pixels) {
+        p = d->Amask | uint32_t(std::min<int>(v[0], 255)) << d->Rshift | uint32_t(std::min<int>(v[1], 255)) << d->Gshift |
+            uint32_t(std::min<int>(v[2], 255)) << d->Bshift;
+        v += 3;
+    }
+    return SDL_UpdateTexture(target, nullptr, pixels.data(), int(sizeof(uint32_t)) * sums.w);
+}
+
+// Turns the flares into the pass's target; false, with nothing drawn, where
+// they must go through the renderer.
+bool turnFlaresHere(const GlowPass& pass, const TurnedFlare* flares, int count, int scale) {
+    static FlareSums sums[2] = {{800 / kFlareScale, 600 / kFlareScale, kFlareScale},
+                                {800 / kGlowScale, 600 / kGlowScale, kGlowScale}};
+    FlareSums& to = sums[scale == kFlareScale ? 0 : 1];
+    std::fill(to.rgb.begin(), to.rgb.end(), uint16_t(0));
+    for (int k = 0; k < count; ++k) addTurnedFlare(flares[k], to);
+    return uploadFlareSums(pass.target, to);
+}
+
+// The sweep's flares are tinted and faded anew each frame: they are kept at
+// their pictures' own size with their alpha in their colour, and the tint
+// and fade are weights of the turning here.
+KeptPicture gSweepPictures[2];
+FlarePixels gSweepPixels[2];
+bool gSweepTurnedHere = false;   // the last frame's was
+
+struct SweepFlare {
+    Graphic* g;
+    float half;
+    int red;
+    uint8_t alpha;
+    float angle;
+};
+
+// The sweep's flares turned into the glow pass's target, which they are the
+// first to go to; false, with nothing drawn, where they must go through the
+// renderer.
+bool turnSweepHere(const GlowPass& pass, const SweepFlare (&flares)[3], float x, float y) {
+    if (!pass.target || !Title::flaresTurnedHere || !softwareRenderer(pass.renderer)) return false;
+    TurnedFlare turned[3];
+    int count = 0;
+    for (const SweepFlare& f : flares) {
+        if (f.alpha == 0 || f.red <= 0 || !f.g) continue;
+        const int slot = f.g == Gfx::flare[5] ? 0 : 1;
+        const KeptPicture::Recipe recipe{f.g->width * kGlowScale, f.g->height * kGlowScale, 0, 0, 0,
+                                         255, 255, 255, 255, true};
+        Graphic* kept = gSweepPictures[slot].get(f.g, recipe);
+        if (!kept || !readFlare(pass.renderer, pass.target, kept, gSweepPixels[slot])) return false;
+        TurnedFlare& t = turned[count++];
+        t = {&gSweepPixels[slot], float(int(x - f.half)), float(int(y - f.half)), float(int(x + f.half)),
+             float(int(y + f.half)), f.angle};
+        t.weight[0] = (std::min(f.red, 255) * int(f.alpha) * 256 + 32512) / 65025;
+        t.weight[1] = t.weight[2] = 0;
+    }
+    // What is queued for the target (its clearing) is done before the
+    // upload takes its place.
+    SDL_FlushRenderer(pass.renderer);
+    return count == 0 || turnFlaresHere(pass, turned, count, kGlowScale);
+}
+
+void drawSweep(const GlowPass& pass) {
     const float x = gSweepX, y = gSweepY;
     const uint8_t a = byte(gSweepAlpha);
-    auto flare = [&](Graphic* g, float half, int red, uint8_t alpha, float angle) {
-        if (alpha == 0 || red <= 0) return;   // additive: nothing to see
-        DrawGraphicTinted(g, int(x - half), int(y - half), int(x + half), int(y + half), byte(float(red)), 0, 0,
-                          alpha, angle);
+    const SweepFlare flares[3] = {
+        {Gfx::flare[5], 400, gSweepRed, a, gSweepAngle[0]},
+        {Gfx::flare[8], 560, gSweepRed / 2, byte(gSweepAlpha * 0.25f), gSweepAngle[1]},
+        {Gfx::flare[8], 720, gSweepRed / 4, byte(gSweepAlpha * 0.125f), gSweepAngle[2]},
     };
-    flare(five, 400, gSweepRed, a, gSweepAngle[0]);
-    flare(eight, 560, gSweepRed / 2, byte(gSweepAlpha * 0.25f), gSweepAngle[1]);
-    flare(eight, 720, gSweepRed / 4, byte(gSweepAlpha * 0.125f), gSweepAngle[2]);
+    gSweepTurnedHere = turnSweepHere(pass, flares, x, y);
+    for (const SweepFlare& f : flares) {
+        if (gSweepTurnedHere || f.alpha == 0 || f.red <= 0) continue;   // additive: nothing to see
+        DrawGraphicTinted(f.g, int(x - f.half), int(y - f.half), int(x + f.half), int(y + f.half),
+                          byte(float(f.red)), 0, 0, f.alpha, f.angle);
+    }
     for (int k = 0; k < 3; ++k) gSweepAngle[k] = wrapDegrees(gSweepAngle[k] + gSweepSpin[k]);
     gSweepX += 10;
     gSweepAlpha += gSweepFade;
@@ -682,7 +855,7 @@ void drawSweep() {
     if (gSweepX > 800) gSweep = false;
 }
 
-void moveLogo() {
+void moveLogo(const GlowPass& pass) {
     if (gLogo) {
         gLogoOffset -= int(gLogoSpeed);
         gLogoSpeed *= 1.05f;
@@ -697,7 +870,7 @@ void moveLogo() {
     gGlowY = 155 - gLogoOffset;
     gSweepY = float(gGlowY - 40);
     if (!gLogo) return;
-    if (gSweep) drawSweep();
+    if (gSweep) drawSweep(pass);
     else if (RandomInt(0, 900) == 1) startSweep(255);
 }
 
@@ -795,117 +968,6 @@ void sparks() {
 // triangles only copy and the adding needs no alpha.
 KeptPicture gFlarePictures[5];
 
-// A software renderer turns each flare as two textured triangles, each
-// through a scratch surface as large as the flare target, at a fifth of the
-// frame's cost. The target is small, an eighth of the screen each way, so
-// there the flares are turned here instead: each target pixel takes the
-// nearest pixel of each kept flare under its centre, added, as the triangles
-// do, and the sum goes to the target in one upload.
-constexpr int kFlareW = 800 / kFlareScale, kFlareH = 600 / kFlareScale;
-
-// The pixels of a kept flare, read back once each time it is made.
-struct FlarePixels {
-    const Graphic* kept = nullptr;
-    uint32_t drawings = 0;
-    int w = 0, h = 0;
-    std::vector<uint32_t> xrgb;
-};
-FlarePixels gFlarePixels[5];
-bool gFlaresTurnedHere = false;   // the last frame's were
-
-bool readFlare(SDL_Renderer* renderer, SDL_Texture* back, Graphic* kept, FlarePixels& out) {
-    if (out.kept == kept && out.drawings == kept->drawings && !out.xrgb.empty()) return true;
-    out = FlarePixels{};
-    SDL_SetRenderTarget(renderer, kept->texture);
-    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
-    SDL_SetRenderTarget(renderer, back);
-    SDL_Surface* plain = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_XRGB8888) : nullptr;
-    SDL_DestroySurface(read);
-    if (!plain) return false;
-    out.w = plain->w;
-    out.h = plain->h;
-    out.xrgb.resize(size_t(out.w) * size_t(out.h));
-    for (int y = 0; y < out.h; ++y)
-        std::memcpy(&out.xrgb[size_t(y) * size_t(out.w)], static_cast<const uint8_t*>(plain->pixels) + y * plain->pitch,
-                    size_t(out.w) * 4);
-    SDL_DestroySurface(plain);
-    out.kept = kept;
-    out.drawings = kept->drawings;
-    return true;
-}
-
-struct TurnedFlare {
-    const FlarePixels* pixels;
-    float x1, y1, x2, y2, degrees;
-};
-
-// The first and one past the last i at which from + i * step lies in [0, 1).
-void insideRange(float from, float step, int count, int& first, int& end) {
-    if (step == 0) {
-        if (from < 0 || from >= 1) end = first;
-        return;
-    }
-    float a = (0 - from) / step, b = (1 - from) / step;
-    if (a > b) std::swap(a, b);
-    // Clamped first: a step near nothing puts the ends far past any int.
-    const float limit = float(count) + 1;
-    first = std::max(first, int(std::ceil(std::clamp(a, -1.0f, limit))));
-    end = std::min(end, std::min(count, int(std::ceil(std::clamp(b, -1.0f, limit)))));
-}
-
-// Adds one flare, placed over (x1, y1)-(x2, y2) (swapped corners mirror it)
-// and turned about its centre, to the sums of each channel.
-void addTurnedFlare(const TurnedFlare& f, uint16_t (&sum)[kFlareH][kFlareW][3]) {
-    const float w = f.x2 - f.x1, h = f.y2 - f.y1;
-    if (w == 0 || h == 0) return;
-    const float cx = (f.x1 + f.x2) * 0.5f, cy = (f.y1 + f.y2) * 0.5f;
-    const float rad = f.degrees * 3.14159265f / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
-    const int tw = f.pixels->w, th = f.pixels->h;
-    const uint32_t* texels = f.pixels->xrgb.data();
-    // From the screen to the flare's own axes, in parts of its width and height.
-    const float du = c * float(kFlareScale) / w, dv = s * float(kFlareScale) / h;
-    const float dx0 = 0.5f * float(kFlareScale) - cx;
-    for (int j = 0; j < kFlareH; ++j) {
-        const float dy = (float(j) + 0.5f) * float(kFlareScale) - cy;
-        const float u0 = (dx0 * c - dy * s) / w + 0.5f, v0 = (dx0 * s + dy * c) / h + 0.5f;
-        int first = 0, end = kFlareW;
-        insideRange(u0, du, kFlareW, first, end);
-        insideRange(v0, dv, kFlareW, first, end);
-        for (int i = first; i < end; ++i) {
-            // Rounding at the ends of the range may step a hair outside.
-            const int tx = std::clamp(int((u0 + float(i) * du) * float(tw)), 0, tw - 1);
-            const int ty = std::clamp(int((v0 + float(i) * dv) * float(th)), 0, th - 1);
-            const uint32_t p = texels[size_t(ty) * size_t(tw) + size_t(tx)];
-            uint16_t* out = sum[j][i];
-            out[0] = uint16_t(out[0] + ((p >> 16) & 0xff));
-            out[1] = uint16_t(out[1] + ((p >> 8) & 0xff));
-            out[2] = uint16_t(out[2] + (p & 0xff));
-        }
-    }
-}
-
-// Turns the flares into the pass's target; false, with nothing drawn, where
-// they must go through the renderer.
-bool turnFlaresHere(const GlowPass& pass, const TurnedFlare (&flares)[5]) {
-    const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(pass.target),
-                                                              SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
-    const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(format);
-    if (!d || d->bytes_per_pixel != 4 || d->Rbits != 8 || d->Gbits != 8 || d->Bbits != 8) return false;
-    static uint16_t sum[kFlareH][kFlareW][3];
-    static uint32_t pixels[kFlareH][kFlareW];
-    std::memset(sum, 0, sizeof sum);
-    for (const TurnedFlare& f : flares) addTurnedFlare(f, sum);
-    const uint32_t opaque = d->Amask;
-    for (int j = 0; j < kFlareH; ++j)
-        for (int i = 0; i < kFlareW; ++i) {
-            const uint16_t* v = sum[j][i];
-            pixels[j][i] = opaque | uint32_t(std::min<int>(v[0], 255)) << d->Rshift |
-                           uint32_t(std::min<int>(v[1], 255)) << d->Gshift | uint32_t(std::min<int>(v[2], 255)) << d->Bshift;
-        }
-    return SDL_UpdateTexture(pass.target, nullptr, pixels, int(sizeof pixels[0]));
-}
-
 void idleEffects(bool insideGlows) {
     const int m = int(gFlareSize);
     struct Piece {
@@ -938,7 +1000,7 @@ void idleEffects(bool insideGlows) {
         ready = kept[k] && readFlare(flares.renderer, flares.target, kept[k], gFlarePixels[k]);
         turned[k] = {&gFlarePixels[k], float(p.x1), float(p.y1), float(p.x2), float(p.y2), gFlareAngle[k]};
     }
-    gFlaresTurnedHere = ready && turnFlaresHere(flares, turned);
+    gFlaresTurnedHere = ready && turnFlaresHere(flares, turned, 5, kFlareScale);
     if (!gFlaresTurnedHere) {
         if (here && flares.target) {
             SDL_SetRenderDrawColor(flares.renderer, 0, 0, 0, 255);
@@ -1001,7 +1063,7 @@ void ScreenTitle() {
     }
     const bool glows = gLogo || gIdle;
     GlowPass pass = glows ? beginGlows(gGlows, kGlowScale) : GlowPass{};
-    moveLogo();
+    moveLogo(pass);
     if (gIdle) idleEffects(pass.target != nullptr);
     endGlows(pass, gGlowsStretched);
     queueLogo();
@@ -1067,6 +1129,7 @@ bool flaresTurnedHere = true;
 bool glowsAddedHere = true;
 bool glowsWereAddedHere() { return gGlowsAddedHere; }
 bool flaresWereTurnedHere() { return gFlaresTurnedHere; }
+bool sweepWasTurnedHere() { return gSweepTurnedHere; }
 
 void reset() {
     gTitleStartIntro = true;
@@ -1094,6 +1157,7 @@ void reset() {
     flaresTurnedHere = true;
     glowsAddedHere = true;
     gFlaresTurnedHere = false;
+    gSweepTurnedHere = false;
     gGlowsAddedHere = false;
 }
 

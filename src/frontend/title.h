@@ -24,8 +24,9 @@ bool sweeping();
 int sweepRed();
 int glowBandsAdded();       // bands of the glows the last frame added; 0: all at once
 extern bool glowsInBands;   // false adds the glows all at once (tests compare)
-extern bool flaresTurnedHere;   // false has the renderer turn the idle flares (tests compare)
-bool flaresWereTurnedHere();    // by the last frame, rather than by the renderer
+extern bool flaresTurnedHere;   // false has the renderer turn the flares (tests compare)
+bool flaresWereTurnedHere();    // the idle ones, by the last frame, rather than by the renderer
+bool sweepWasTurnedHere();      // the sweep's, likewise
 extern bool glowsAddedHere;     // false has the renderer add the glow bands (tests compare)
 bool glowsWereAddedHere();      // by the last frame, rather than by the renderer
 void reset();

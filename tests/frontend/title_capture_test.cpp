@@ -329,9 +329,10 @@ TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
     EXPECT_EQ(differ(here, drawn(true, false, 12)), 0u);
 }
 
-// On a software renderer the title turns the idle flares itself, on their
-// small target: the frame shows what the renderer's own turning shows.
-TEST_F(TitleCapture, IdleFlaresTurnedByTheTitleShowAsTheRendererTurnsThem) {
+// On a software renderer the title turns the idle flares and the sweep's
+// itself, on their small targets: the frame shows what the renderer's own
+// turning shows.
+TEST_F(TitleCapture, FlaresTurnedByTheTitleShowAsTheRendererTurnsThem) {
     constexpr int kBlock = 40;
     uint32_t start[5];
     RandomGetState(start);
@@ -342,31 +343,41 @@ TEST_F(TitleCapture, IdleFlaresTurnedByTheTitleShowAsTheRendererTurnsThem) {
         capture(here ? "title_flares_turned_here.bmp" : "title_flares_turned_by_renderer.bmp");
         return screenBytes();
     };
-    // Still growing, and resting at two angles.
-    for (int frames : {250, 300, 345}) {
-        SCOPED_TRACE(frames);
-        const std::vector<uint8_t> here = drawn(true, frames);
+    // The renderer puts a turned picture's corners on whole pixels of its
+    // target, a quarter or an eighth of the screen: its flares stand up to
+    // 4 or 8 px from where the title puts them, which blocks of the frame
+    // even out. Found here: idle 10-15 (turned the other way 20-26, put in
+    // blue over 100), with the sweep 13-20 (its flares turned the other way
+    // 40-55).
+    const struct {
+        int frames;
+        bool sweep;
+        double limit;
+    } cases[] = {{250, true, 28}, {270, true, 28}, {300, false, 18}, {345, false, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        const std::vector<uint8_t> here = drawn(true, c.frames);
         ASSERT_TRUE(Title::idle());
+        ASSERT_EQ(Title::sweeping(), c.sweep);
         EXPECT_TRUE(Title::flaresWereTurnedHere());
-        const std::vector<uint8_t> renderer = drawn(false, frames);
+        EXPECT_EQ(Title::sweepWasTurnedHere(), c.sweep);
+        const std::vector<uint8_t> renderer = drawn(false, c.frames);
         EXPECT_FALSE(Title::flaresWereTurnedHere());
-        // The renderer puts a turned picture's corners on whole pixels of the
-        // target, an eighth of the screen: its flares stand up to 8 px from
-        // where the title puts them, which blocks of the frame even out.
+        EXPECT_FALSE(Title::sweepWasTurnedHere());
         const int pitch = screen.surface->pitch;
         double worst = 0;
         for (int by = 0; by + kBlock <= 600; by += kBlock)
             for (int bx = 0; bx + kBlock <= 800; bx += kBlock)
-                for (int c = 0; c < 3; ++c) {
+                for (int ch = 0; ch < 3; ++ch) {
                     long a = 0, b = 0;
                     for (int y = by; y < by + kBlock; ++y)
                         for (int x = bx; x < bx + kBlock; ++x) {
-                            a += here[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(c)];
-                            b += renderer[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(c)];
+                            a += here[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(ch)];
+                            b += renderer[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(ch)];
                         }
                     worst = std::max(worst, std::abs(double(a - b)) / (kBlock * kBlock));
                 }
-        EXPECT_LT(worst, 18.0);   // 10-15 here; turned the other way 20-26, put in blue over 100
+        EXPECT_LT(worst, c.limit);
         EXPECT_GT(brightIn(300, 200, 500, 400), 100);
     }
 }
