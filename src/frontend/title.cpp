@@ -668,13 +668,13 @@ struct FlarePixels {
     const Graphic* kept = nullptr;
     uint32_t drawings = 0;
     int w = 0, h = 0;
-    std::vector<uint32_t> xrgb;
+    std::vector<uint64_t> lanes;   // blue, green and red of each, spread (see spread)
 };
 FlarePixels gFlarePixels[5];
 bool gFlaresTurnedHere = false;   // the last frame's were
 
 bool readFlare(SDL_Renderer* renderer, SDL_Texture* back, Graphic* kept, FlarePixels& out) {
-    if (out.kept == kept && out.drawings == kept->drawings && !out.xrgb.empty()) return true;
+    if (out.kept == kept && out.drawings == kept->drawings && !out.lanes.empty()) return true;
     out = FlarePixels{};
     SDL_SetRenderTarget(renderer, kept->texture);
     SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
@@ -684,10 +684,11 @@ bool readFlare(SDL_Renderer* renderer, SDL_Texture* back, Graphic* kept, FlarePi
     if (!plain) return false;
     out.w = plain->w;
     out.h = plain->h;
-    out.xrgb.resize(size_t(out.w) * size_t(out.h));
-    for (int y = 0; y < out.h; ++y)
-        std::memcpy(&out.xrgb[size_t(y) * size_t(out.w)], static_cast<const uint8_t*>(plain->pixels) + y * plain->pitch,
-                    size_t(out.w) * 4);
+    out.lanes.resize(size_t(out.w) * size_t(out.h));
+    for (int y = 0; y < out.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(plain->pixels) + y * plain->pitch);
+        for (int x = 0; x < out.w; ++x) out.lanes[size_t(y) * size_t(out.w) + size_t(x)] = spread(row[x] & 0xFFFFFFu);
+    }
     SDL_DestroySurface(plain);
     out.kept = kept;
     out.drawings = kept->drawings;
@@ -704,8 +705,8 @@ struct TurnedFlare {
 // screen each way.
 struct FlareSums {
     int w, h, scale;
-    std::vector<uint16_t> rgb;
-    FlareSums(int width, int height, int s) : w(width), h(height), scale(s), rgb(size_t(width) * size_t(height) * 3) {}
+    std::vector<uint64_t> lanes;   // as the flares' pixels
+    FlareSums(int width, int height, int s) : w(width), h(height), scale(s), lanes(size_t(width) * size_t(height)) {}
 };
 
 // The first and one past the last i at which from + i * step lies in [0, 1).
@@ -722,6 +723,14 @@ void insideRange(float from, float step, int count, int& first, int& end) {
     end = std::min(end, std::min(count, int(std::ceil(std::clamp(b, -1.0f, limit)))));
 }
 
+// A texel's lanes weighed by 256ths, each lane its own weight.
+uint64_t weighed(uint64_t t, const int (&weight)[3]) {
+    constexpr uint64_t kBlue = 0xFFFF, kGreen = kBlue << 16, kRed = kBlue << 32;
+    const uint64_t v = (t & kRed) * uint64_t(weight[0]) + (t & kGreen) * uint64_t(weight[1]) +
+                       (t & kBlue) * uint64_t(weight[2]);
+    return (v >> 8) & 0x00FF00FF00FF00FFull;
+}
+
 // Adds one flare, placed over (x1, y1)-(x2, y2) (swapped corners mirror it)
 // and turned about its centre, to the sums of each channel.
 void addTurnedFlare(const TurnedFlare& f, FlareSums& sums) {
@@ -731,28 +740,29 @@ void addTurnedFlare(const TurnedFlare& f, FlareSums& sums) {
     const float rad = f.degrees * 3.14159265f / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);
     const int tw = f.pixels->w, th = f.pixels->h;
-    const uint32_t* texels = f.pixels->xrgb.data();
+    const uint64_t* texels = f.pixels->lanes.data();
+    const bool plain = f.weight[0] == 256 && f.weight[1] == 256 && f.weight[2] == 256;
     const float scale = float(sums.scale);
-    const uint32_t wr = uint32_t(f.weight[0]), wg = uint32_t(f.weight[1]), wb = uint32_t(f.weight[2]);
-    // From the screen to the flare's own axes, in parts of its width and height.
+    // From the screen to the flare's own axes, in parts of its width and
+    // height; along a row in texels, 16 bits of them fraction.
     const float du = c * scale / w, dv = s * scale / h;
     const float dx0 = 0.5f * scale - cx;
+    const auto fixed = [](float v) { return int32_t(std::lround(v * 65536.0f)); };
+    const int32_t stepX = fixed(du * float(tw)), stepY = fixed(dv * float(th));
     for (int j = 0; j < sums.h; ++j) {
         const float dy = (float(j) + 0.5f) * scale - cy;
         const float u0 = (dx0 * c - dy * s) / w + 0.5f, v0 = (dx0 * s + dy * c) / h + 0.5f;
         int first = 0, end = sums.w;
         insideRange(u0, du, sums.w, first, end);
         insideRange(v0, dv, sums.w, first, end);
-        uint16_t* row = sums.rgb.data() + size_t(j) * size_t(sums.w) * 3;
-        for (int i = first; i < end; ++i) {
+        if (first >= end) continue;
+        int32_t tx = fixed((u0 + float(first) * du) * float(tw)), ty = fixed((v0 + float(first) * dv) * float(th));
+        uint64_t* row = sums.lanes.data() + size_t(j) * size_t(sums.w);
+        for (int i = first; i < end; ++i, tx += stepX, ty += stepY) {
             // Rounding at the ends of the range may step a hair outside.
-            const int tx = std::clamp(int((u0 + float(i) * du) * float(tw)), 0, tw - 1);
-            const int ty = std::clamp(int((v0 + float(i) * dv) * float(th)), 0, th - 1);
-            const uint32_t p = texels[size_t(ty) * size_t(tw) + size_t(tx)];
-            uint16_t* out = row + size_t(i) * 3;
-            out[0] = uint16_t(out[0] + ((((p >> 16) & 0xff) * wr) >> 8));
-            out[1] = uint16_t(out[1] + ((((p >> 8) & 0xff) * wg) >> 8));
-            out[2] = uint16_t(out[2] + (((p & 0xff) * wb) >> 8));
+            const int x = std::clamp(tx >> 16, 0, tw - 1), y = std::clamp(ty >> 16, 0, th - 1);
+            const uint64_t t = texels[size_t(y) * size_t(tw) + size_t(x)];
+            row[i] += plain ? t : weighed(t, f.weight);
         }
     }
 }
@@ -766,12 +776,11 @@ bool uploadFlareSums(SDL_Texture* target, const FlareSums& sums) {
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(format);
     if (!d || d->bytes_per_pixel != 4 || d->Rbits != 8 || d->Gbits != 8 || d->Bbits != 8) return false;
     static std::vector<uint32_t> pixels;
-    pixels.resize(size_t(sums.w) * size_t(sums.h));
-    const uint16_t* v = sums.rgb.data();
-    for (uint32_t& p : pixels) {
-        p = d->Amask | uint32_t(std::min<int>(v[0], 255)) << d->Rshift | uint32_t(std::min<int>(v[1], 255)) << d->Gshift |
-            uint32_t(std::min<int>(v[2], 255)) << d->Bshift;
-        v += 3;
+    pixels.resize(sums.lanes.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint64_t v = sums.lanes[i];
+        const auto lane = [v](int k) { return std::min<uint32_t>(uint32_t(v >> (16 * k)) & 0xFFFF, 255); };
+        pixels[i] = d->Amask | lane(2) << d->Rshift | lane(1) << d->Gshift | lane(0) << d->Bshift;
     }
     return SDL_UpdateTexture(target, nullptr, pixels.data(), int(sizeof(uint32_t)) * sums.w);
 }
@@ -782,7 +791,7 @@ bool turnFlaresHere(const GlowPass& pass, const TurnedFlare* flares, int count, 
     static FlareSums sums[2] = {{800 / kFlareScale, 600 / kFlareScale, kFlareScale},
                                 {800 / kGlowScale, 600 / kGlowScale, kGlowScale}};
     FlareSums& to = sums[scale == kFlareScale ? 0 : 1];
-    std::fill(to.rgb.begin(), to.rgb.end(), uint16_t(0));
+    std::fill(to.lanes.begin(), to.lanes.end(), uint64_t(0));
     for (int k = 0; k < count; ++k) addTurnedFlare(flares[k], to);
     return uploadFlareSums(pass.target, to);
 }
