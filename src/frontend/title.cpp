@@ -362,8 +362,7 @@ bool sameColourLayout(SDL_PixelFormat a, SDL_PixelFormat b) {
 // The lit bands added to the frame here, through copy (frame-sized, in the
 // frame's format); false, with nothing drawn, where that cannot be done.
 bool addLitBandsHere(GlowPass& pass, const LitRows& rows, SDL_Texture* copy) {
-    const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(copy),
-                                                              SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
+    const auto format = SDL_PixelFormat(Graphic::textureFormat(copy));
     if (!sameColourLayout(format, rows.format)) return false;
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(rows.format);
     const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
@@ -771,8 +770,7 @@ void addTurnedFlare(const TurnedFlare& f, FlareSums& sums) {
 // channel) in place of all it holds; false, with nothing changed, where the
 // format does not allow it.
 bool uploadFlareSums(SDL_Texture* target, const FlareSums& sums) {
-    const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(target),
-                                                              SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
+    const auto format = SDL_PixelFormat(Graphic::textureFormat(target));
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(format);
     if (!d || d->bytes_per_pixel != 4 || d->Rbits != 8 || d->Gbits != 8 || d->Bbits != 8) return false;
     static std::vector<uint32_t> pixels;

@@ -337,6 +337,12 @@ void Graphic::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short 
              turn(x + w, y, cx, cy, c, s), turn(x, y + h, cx, cy, c, s));
 }
 
+uint32_t Graphic::textureFormat(SDL_Texture* texture) {
+    if (!texture) return SDL_PIXELFORMAT_UNKNOWN;
+    return uint32_t(SDL_GetNumberProperty(SDL_GetTextureProperties(texture), SDL_PROP_TEXTURE_FORMAT_NUMBER,
+                                          SDL_PIXELFORMAT_UNKNOWN));
+}
+
 void Graphic::pixelScale(float& sx, float& sy) {
     sx = sy = 1.0f;
     SDL_Renderer* r = renderer();
@@ -499,8 +505,7 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     const Graphic::Rect part = recipe.part.w > 0 && recipe.part.h > 0
         ? recipe.part : Graphic::Rect{0, 0, float(from->width), float(from->height)};
     // A copy over the whole box leaves nothing of the last picture to clear.
-    const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(from->texture),
-                                                              SDL_PROP_TEXTURE_FORMAT_NUMBER, SDL_PIXELFORMAT_UNKNOWN));
+    const auto format = SDL_PixelFormat(Graphic::textureFormat(from->texture));
     const bool sourceOpaque = !SDL_ISPIXELFORMAT_ALPHA(format);
     const bool copied = !recipe.opaque || sourceOpaque;
     if (recipe.degrees != 0 || dw < float(w) || dh < float(h) || !copied) {

@@ -58,6 +58,8 @@ public:
     // From the current render target's coordinates to its pixels: the render
     // scale times the logical presentation's stretch, if there is one.
     static void pixelScale(float& sx, float& sy);
+    // A texture's pixel format (an SDL_PixelFormat); 0, unknown, when there is none.
+    static uint32_t textureFormat(SDL_Texture* texture);
 
     // The part of the picture outside which every pixel is clear (alpha
     // zero), in logical px: drawn with any blend, nothing of the picture

@@ -223,9 +223,7 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
     GraphicsFixture::Recorder recorder;
     // The idle flares, turned, are kept too, opaque: no spark is.
     auto opaque = [](const Graphic* g) {
-        const auto format = SDL_PixelFormat(SDL_GetNumberProperty(SDL_GetTextureProperties(g->texture),
-                                                                  SDL_PROP_TEXTURE_FORMAT_NUMBER, 0));
-        return !SDL_ISPIXELFORMAT_ALPHA(format);
+        return !SDL_ISPIXELFORMAT_ALPHA(SDL_PixelFormat(Graphic::textureFormat(g->texture)));
     };
     auto sparkDraws = [&] {
         std::vector<Layers::DrawCall> out;
