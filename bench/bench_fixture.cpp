@@ -8,6 +8,7 @@
 #include "flow/debug_keys.h"
 #include "platform/platform.h"
 #include "resources/graphic.h"
+#include "resources/random.h"
 #include "resources/settings.h"
 
 namespace BenchFixture {
@@ -28,6 +29,15 @@ void useTestMode() {
     char arg0[] = "bench", arg1[] = "--test";
     char* argv[] = {arg0, arg1, nullptr};
     DebugKeys::readArguments(2, argv);
+}
+
+void seedRandom(uint32_t seed) {
+    RandomSeed(seed);
+    uint32_t state[5];
+    RandomGetState(state);
+    state[0] = seed ^ 0x9E3779B9u;
+    state[4] = seed * 2654435761u + 1u;
+    RandomSetState(state);
 }
 
 SoftwareScreen::SoftwareScreen() {

@@ -3,6 +3,7 @@
 // screen that the pictures draw into.
 #include <SDL3/SDL.h>
 
+#include <cstdint>
 #include <string>
 
 #include "resources/pac.h"
@@ -15,6 +16,11 @@ std::string packPath();
 
 // Turns on test mode, so that loading screens never wait for a frame.
 void useTestMode();
+
+// Seeds the whole of the game's generator, so that every repetition of a
+// benchmark plays the same frames: a seed alone leaves two of its five
+// words as the last run left them.
+void seedRandom(uint32_t seed);
 
 // An 800x600 surface with a software renderer, made current for Graphic.
 struct SoftwareScreen {

@@ -28,7 +28,7 @@ constexpr uint32_t kFrameMs = 17;
 
 
 void startGame() {
-    RandomSeed(20261215);
+    BenchFixture::seedRandom(20261215);
     Game::now = 1000000;
     Game::mode = Game::Mode::Single;
     Gameplay::demo = true;

@@ -57,7 +57,7 @@ void runTitle(benchmark::State& state, float stars, int style) {
     }
     Settings::setFloat(Settings::starCount, stars);
     Settings::setInt(Settings::starStyle, style);
-    RandomSeed(20261215);
+    BenchFixture::seedRandom(20261215);
     Game::now = 1000000;
     Game::phase = Game::Phase::Title;
     Game::mouseX = 300;
@@ -65,8 +65,13 @@ void runTitle(benchmark::State& state, float stars, int style) {
     InitStarDrift();
     Title::reset();
     for (int i = 0; i < kIntroFrames; ++i) titleFrame(title.screen.renderer);
-    for (auto _ : state) titleFrame(title.screen.renderer);
+    int sweepFrames = 0;
+    for (auto _ : state) {
+        titleFrame(title.screen.renderer);
+        sweepFrames += Title::sweeping();
+    }
     state.counters["sparks"] = Title::liveSparks();
+    state.counters["sweep frames"] = sweepFrames;
     DiscardLayers(true);
 }
 

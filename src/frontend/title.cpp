@@ -165,13 +165,8 @@ bool gGlowsAddedHere = false;   // the last frame's were
 
 // Reads the current target, which is the glow target; false where that is
 // not worth it or fails.
-bool softwareRenderer(SDL_Renderer* renderer) {
-    const char* name = renderer ? SDL_GetRendererName(renderer) : nullptr;
-    return name && std::strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
-}
-
 bool readLitRows(SDL_Renderer* renderer, LitRows& rows) {
-    if (!Title::glowsInBands || !softwareRenderer(renderer)) return false;
+    if (!Title::glowsInBands || !Graphic::softwareRenderer(renderer)) return false;
     SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
     if (!read) return false;
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(read->format);
@@ -510,7 +505,7 @@ Graphic::Rect litPart(const Graphic& kept) {
 Graphic* fadedPart(KeptPicture& copy, Graphic* kept, uint8_t a, bool opaque, float& x, float& y) {
     const Graphic::Rect lit = litPart(*kept);
     if (lit.w <= 0 || lit.h <= 0) return nullptr;
-    Graphic* faded = copy.get(kept, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, a, opaque, lit});
+    Graphic* faded = copy.get(kept, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, a, opaque, lit, true});
     if (!faded) return nullptr;
     x += lit.x;
     y += lit.y;
@@ -530,7 +525,7 @@ Placed place(KeptPart part, bool resting, Graphic* g, float x1, float y1, float 
     const bool turned = degrees != 0;
     const int boxW = turned ? int(std::ceil(w * c + h * s)) + 2 : int(w);
     const int boxH = turned ? int(std::ceil(w * s + h * c)) + 2 : int(h);
-    Graphic* kept = gKept[part].get(g, {boxW, boxH, w, h, degrees, r, gr, b, a});
+    Graphic* kept = gKept[part].get(g, {boxW, boxH, w, h, degrees, r, gr, b, a, false, {}, true});
     if (!kept) return as;
     float cx = (x1 + x2) * 0.5f - float(boxW) * 0.5f, cy = (y1 + y2) * 0.5f - float(boxH) * 0.5f;
     // A turned sword is thin across a wide box: only its lit part is drawn.
@@ -813,7 +808,7 @@ struct SweepFlare {
 // first to go to; false, with nothing drawn, where they must go through the
 // renderer.
 bool turnSweepHere(const GlowPass& pass, const SweepFlare (&flares)[3], float x, float y) {
-    if (!pass.target || !Title::flaresTurnedHere || !softwareRenderer(pass.renderer)) return false;
+    if (!pass.target || !Title::flaresTurnedHere || !Graphic::softwareRenderer(pass.renderer)) return false;
     TurnedFlare turned[3];
     int count = 0;
     for (const SweepFlare& f : flares) {
@@ -890,7 +885,7 @@ void queueLogo() {
     const uint8_t red = byte(float(gSweepRed)), pulse = byte(gGlowPulse);
     // The glow is only ever added: it is kept with its alpha in its colour,
     // and each frame's pulse is a faded copy of that.
-    Graphic* glow = gKept[LogoGlow].get(Gfx::newlogo3GlowDranvik, {800, 400, 0, 0, 0, red, 0, 0, 255, true});
+    Graphic* glow = gKept[LogoGlow].get(Gfx::newlogo3GlowDranvik, {800, 400, 0, 0, 0, red, 0, 0, 255, true, {}, true});
     float x = 0, top = y;
     Graphic* faded = glow ? fadedPart(gKept[LogoGlowFaded], glow, pulse, true, x, top) : nullptr;
     if (faded) QueueSprite(faded, x, top, x + float(faded->width), top + float(faded->height), 255, 255, 255, 255, 0);
@@ -931,7 +926,8 @@ void drawSpark(int i, const Spark& s) {
     const float rad = degrees * 3.14159265f / 180.0f;
     const int box = int(std::ceil(side * (std::fabs(std::cos(rad)) + std::fabs(std::sin(rad))))) + 2;
     Graphic* kept = gSparkPictures[i].get(Gfx::flareStreak, {box, box, side, side, degrees, byte(float(s.red)),
-                                                              byte(float(s.green)), byte(float(s.blue)), 255});
+                                                              byte(float(s.green)), byte(float(s.blue)), 255,
+                                                              false, {}, true});
     if (!kept) {
         DrawGraphicTinted(Gfx::flareStreak, x1, y1, x2, y2, byte(float(s.red)), byte(float(s.green)),
                           byte(float(s.blue)), byte(s.alpha), degrees);
@@ -992,7 +988,7 @@ void idleEffects(bool insideGlows) {
     };
     // Only inside the quarter-size pass: drawn straight to the frame the
     // flares keep the frame's sharpness.
-    const bool here = insideGlows && Title::flaresTurnedHere && softwareRenderer(Graphic::renderer());
+    const bool here = insideGlows && Title::flaresTurnedHere && Graphic::softwareRenderer(Graphic::renderer());
     GlowPass flares = insideGlows ? beginGlows(gFlares, kFlareScale, !here) : GlowPass{};
     Graphic* kept[5] = {};
     for (int k = 0; k < 5; ++k) {

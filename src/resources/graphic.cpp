@@ -4,7 +4,10 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "content/hd_edition.h"
 #include "platform/platform.h"
@@ -86,7 +89,90 @@ Graphic::Rect litBounds(const uint8_t* rgba, int w, int h) {
     return {float(left), float(top), float(right - left), float(bottom - top)};
 }
 
+// One more draw costs the software renderer about what adding this many
+// pixels does (its blend of pixel alpha is several times faster; the title
+// measured the same within its noise from 64 to 4,096).
+constexpr long kRunCost = 256;
+
+// Groups the rows' lit columns [first, end) into runs, each the smallest
+// rectangle around its rows, so that the pixels the runs cover plus cost
+// for each run are fewest; false when that takes more runs than there is
+// room for. Unlit rows may lie inside a run or between runs.
+bool groupRows(const std::vector<int>& first, const std::vector<int>& end, long cost, Graphic::LitRuns& out) {
+    const int h = int(first.size());
+    auto lit = [&](int y) { return end[size_t(y)] > first[size_t(y)]; };
+    // best[j]: the least cost of rows [0, j); start[j]: the first row of the
+    // run that ends there, or -1 when row j - 1 is in none.
+    std::vector<long> best(size_t(h) + 1, 0);
+    std::vector<int> start(size_t(h) + 1, -1);
+    for (int j = 1; j <= h; ++j) {
+        best[size_t(j)] = best[size_t(j) - 1];
+        if (!lit(j - 1)) continue;
+        best[size_t(j)] = LONG_MAX;
+        int left = INT_MAX, right = INT_MIN;
+        for (int i = j - 1; i >= 0; --i) {
+            if (!lit(i)) continue;
+            left = std::min(left, first[size_t(i)]);
+            right = std::max(right, end[size_t(i)]);
+            const long area = long(right - left) * (j - i);
+            // Taller runs only cover more.
+            if (area >= best[size_t(j)]) break;
+            const long total = best[size_t(i)] + cost + area;
+            if (total < best[size_t(j)]) {
+                best[size_t(j)] = total;
+                start[size_t(j)] = i;
+            }
+        }
+    }
+    int count = 0;
+    for (int j = h; j > 0;) j = start[size_t(j)] < 0 ? j - 1 : (++count, start[size_t(j)]);
+    if (count > Graphic::LitRuns::kCapacity) return false;
+    out.count = count;
+    for (int j = h, k = count; j > 0;) {
+        const int i = start[size_t(j)];
+        if (i < 0) {
+            --j;
+            continue;
+        }
+        int left = INT_MAX, right = INT_MIN;
+        for (int y = i; y < j; ++y)
+            if (lit(y)) {
+                left = std::min(left, first[size_t(y)]);
+                right = std::max(right, end[size_t(y)]);
+            }
+        out.runs[--k] = {int16_t(left), int16_t(i), int16_t(right - left), int16_t(j - i)};
+        j = i;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool Graphic::drawsLitRuns = true;
+uint32_t Graphic::drawsByRuns = 0;
+
+void Graphic::findLitRuns(const void* pixels, int pitch, int w, int h, uint32_t mask, LitRuns& out) {
+    out.count = 0;
+    if (!pixels || w <= 0 || h <= 0 || w > INT16_MAX || h > INT16_MAX) return;
+    std::vector<int> first(size_t(h), 0), end(size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitch);
+        auto lit = [&](int x) {
+            uint32_t p = 0;
+            std::memcpy(&p, row + size_t(x) * 4, 4);
+            return (p & mask) != 0;
+        };
+        int a = 0, b = w;
+        while (a < w && !lit(a)) ++a;
+        while (b > a && !lit(b - 1)) --b;
+        first[size_t(y)] = a;
+        end[size_t(y)] = b;
+    }
+    // Fewer, wider runs until they fit; one cost as large as the picture
+    // joins every lit row.
+    for (long cost = kRunCost;; cost *= 2)
+        if (groupRows(first, end, cost, out) || cost > long(w) * h) return;
+}
 
 Graphic::~Graphic() { release(); }
 
@@ -291,6 +377,49 @@ bool clipToVisible(SDL_FRect& src, SDL_FRect& dst) {
            clipAxis(src.y, src.h, dst.y, dst.h, area.y, area.y + area.h);
 }
 
+bool powerOfTwo(float v) {
+    int e = 0;
+    return v > 0 && std::frexp(v, &e) == 0.5f;
+}
+
+// The runs of g that src (texels) holds, drawn to dst (render coordinates)
+// where that shows what the whole draw would. The draw must go pixel for
+// pixel (the software renderer then copies rather than stretches), on a
+// scale of a power of two, so each piece lands on the very pixels it would
+// have; and the blend must leave a pixel alone where the source is zero,
+// or (onto clear) the target must be clear there. False where not.
+bool drawLitRuns(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, bool ontoClear) {
+    SDL_Renderer* r = Graphic::renderer();
+    if (!g.litRuns || !Graphic::drawsLitRuns || !r) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureBlendMode(g.texture, &mode);
+    const bool keeps = mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_BLEND_PREMULTIPLIED ||
+                       mode == SDL_BLENDMODE_ADD || mode == SDL_BLENDMODE_ADD_PREMULTIPLIED;
+    if (!keeps && !ontoClear) return false;
+    float sx = 1, sy = 1;
+    Graphic::pixelScale(sx, sy);
+    float tw = 0, th = 0;
+    SDL_GetTextureSize(g.texture, &tw, &th);
+    if (!powerOfTwo(sx) || !powerOfTwo(sy) || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th)
+        return false;
+    // As the software renderer cuts them to whole pixels.
+    const int texX = int(src.x), texY = int(src.y), texW = int(src.w), texH = int(src.h);
+    const int atX = int(dst.x * sx), atY = int(dst.y * sy);
+    if (int(dst.w * sx) != texW || int(dst.h * sy) != texH) return false;
+    for (int i = 0; i < g.litRuns->count; ++i) {
+        const Graphic::LitRuns::Run& run = g.litRuns->runs[i];
+        const int x1 = std::max(texX, int(run.x)), x2 = std::min(texX + texW, run.x + run.w);
+        const int y1 = std::max(texY, int(run.y)), y2 = std::min(texY + texH, run.y + run.h);
+        if (x2 <= x1 || y2 <= y1) continue;
+        const SDL_FRect from{float(x1), float(y1), float(x2 - x1), float(y2 - y1)};
+        const SDL_FRect to{float(atX + x1 - texX) / sx, float(atY + y1 - texY) / sy, float(x2 - x1) / sx,
+                           float(y2 - y1) / sy};
+        SDL_RenderTexture(r, g.texture, &from, &to);
+    }
+    ++Graphic::drawsByRuns;
+    return true;
+}
+
 }  // namespace
 
 void Graphic::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, float x, float y) {
@@ -303,26 +432,38 @@ void Graphic::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, float x,
     SDL_RenderTexture(renderer(), texture, &src, &dst);
 }
 
-void Graphic::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2,
-                               float dx1, float dy1, float dx2, float dy2,
-                               float alphaArg, float degrees) {
-    if (!texture) return;
-    float a = tinted ? alphaArg * alpha : (alphaArg < 0.0f ? 1.0f : alphaArg);
-    const SDL_FColor colour = prepare(*this, a);
+namespace {
+
+// A stretch of g as stretchAlphaRect draws it; onto clear, the pixels of
+// the target under it are all zero.
+void stretch(Graphic& g, float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
+             float alphaArg, float degrees, bool ontoClear) {
+    if (!g.texture) return;
+    const float a = g.tinted ? alphaArg * g.alpha : (alphaArg < 0.0f ? 1.0f : alphaArg);
+    const SDL_FColor colour = prepare(g, a);
     // An unturned, unmirrored quad is a plain stretch, which a software
     // renderer draws many times faster than two textured triangles.
     if (std::fmod(degrees, 360.0f) == 0.0f && dx2 > dx1 && dy2 > dy1) {
-        const Rect t = texRect(sx1, sy1, sx2 - sx1, sy2 - sy1);
+        const Graphic::Rect t = g.texRect(sx1, sy1, sx2 - sx1, sy2 - sy1);
         SDL_FRect src{t.x, t.y, t.w, t.h};
         SDL_FRect dst{dx1, dy1, dx2 - dx1, dy2 - dy1};
-        if (clipToVisible(src, dst)) SDL_RenderTexture(Graphic::renderer(), texture, &src, &dst);
+        if (clipToVisible(src, dst) && !drawLitRuns(g, src, dst, ontoClear))
+            SDL_RenderTexture(Graphic::renderer(), g.texture, &src, &dst);
         return;
     }
     const float cx = (dx1 + dx2) * 0.5f, cy = (dy1 + dy2) * 0.5f;
     const float rad = degrees * 3.14159265f / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);
-    drawQuad(*this, colour, texRect(sx1, sy1, sx2 - sx1, sy2 - sy1), turn(dx1, dy1, cx, cy, c, s),
+    drawQuad(g, colour, g.texRect(sx1, sy1, sx2 - sx1, sy2 - sy1), turn(dx1, dy1, cx, cy, c, s),
              turn(dx2, dy1, cx, cy, c, s), turn(dx1, dy2, cx, cy, c, s));
+}
+
+}  // namespace
+
+void Graphic::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2,
+                               float dx1, float dy1, float dx2, float dy2,
+                               float alphaArg, float degrees) {
+    stretch(*this, sx1, sy1, sx2, sy2, dx1, dy1, dx2, dy2, alphaArg, degrees, false);
 }
 
 void Graphic::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short x, short y,
@@ -341,6 +482,11 @@ uint32_t Graphic::textureFormat(SDL_Texture* texture) {
     if (!texture) return SDL_PIXELFORMAT_UNKNOWN;
     return uint32_t(SDL_GetNumberProperty(SDL_GetTextureProperties(texture), SDL_PROP_TEXTURE_FORMAT_NUMBER,
                                           SDL_PIXELFORMAT_UNKNOWN));
+}
+
+bool Graphic::softwareRenderer(SDL_Renderer* r) {
+    const char* name = r ? SDL_GetRendererName(r) : nullptr;
+    return name && std::strcmp(name, SDL_SOFTWARE_RENDERER) == 0;
 }
 
 void Graphic::pixelScale(float& sx, float& sy) {
@@ -418,6 +564,30 @@ Graphic::Rect litInBox(const Graphic& from, const Graphic::Rect& part, const Gra
     return {left, top, right - left, bottom - top};
 }
 
+// The runs of part of from (logical px) copied pixel for pixel over the
+// whole of a w x h box: from's runs within it, moved to the box's corner.
+// False when from has none or the copy is not such.
+bool runsOfCopy(const Graphic& from, const Graphic::Rect& part, const Graphic::Rect& at, float degrees, int w, int h,
+                Graphic::LitRuns& out) {
+    if (!from.litRuns || degrees != 0 || at.x != 0 || at.y != 0 || at.w != float(w) || at.h != float(h)) return false;
+    const Graphic::Rect t = from.texRect(part.x, part.y, part.w, part.h);
+    if (t.w != float(w) || t.h != float(h) || t.x != std::floor(t.x) || t.y != std::floor(t.y)) return false;
+    const int tx = int(t.x), ty = int(t.y);
+    out.count = 0;
+    for (int i = 0; i < from.litRuns->count; ++i) {
+        const Graphic::LitRuns::Run& run = from.litRuns->runs[i];
+        const int x1 = std::max(tx, int(run.x)), x2 = std::min(tx + w, run.x + run.w);
+        const int y1 = std::max(ty, int(run.y)), y2 = std::min(ty + h, run.y + run.h);
+        if (x2 > x1 && y2 > y1)
+            out.runs[out.count++] = {int16_t(x1 - tx), int16_t(y1 - ty), int16_t(x2 - x1), int16_t(y2 - y1)};
+    }
+    return true;
+}
+
+bool sameRuns(const Graphic::LitRuns& a, const Graphic::LitRuns& b) {
+    return a.count == b.count && std::memcmp(a.runs, b.runs, sizeof a.runs[0] * size_t(a.count)) == 0;
+}
+
 }  // namespace
 
 KeptPicture::~KeptPicture() { forget(); }
@@ -451,13 +621,21 @@ void KeptPicture::forget() {
 }
 
 SDL_Texture* KeptPicture::target(int w, int h, bool opaque) {
+    bool reused = false;
+    clearOutsideRuns_ = false;
+    return keep(w, h, opaque, reused);
+}
+
+SDL_Texture* KeptPicture::keep(int w, int h, bool opaque, bool& reused) {
     SDL_Renderer* r = Graphic::renderer();
+    reused = false;
     if (!r || w <= 0 || h <= 0) return nullptr;
     drawn_ = false;
     ++picture.drawings;
-    if (picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
-        pixelH_ == h && opaque_ == opaque)
-        return picture.texture;
+    picture.litRuns = nullptr;
+    reused = picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
+             pixelH_ == h && opaque_ == opaque;
+    if (reused) return picture.texture;
     forget();
     SDL_Texture* made = SDL_CreateTexture(r, targetFormat(r, opaque), SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) {
@@ -494,7 +672,10 @@ Graphic* KeptPicture::get(Graphic* from, const Recipe& recipe) {
 
 bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     SDL_Renderer* r = Graphic::renderer();
-    SDL_Texture* made = target(w, h, recipe.opaque);
+    bool reused = false;
+    SDL_Texture* made = keep(w, h, recipe.opaque, reused);
+    const bool clearOutside = reused && clearOutsideRuns_;
+    clearOutsideRuns_ = false;
     if (!made) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     SDL_SetRenderTarget(r, made);
@@ -508,7 +689,14 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     const auto format = SDL_PixelFormat(Graphic::textureFormat(from->texture));
     const bool sourceOpaque = !SDL_ISPIXELFORMAT_ALPHA(format);
     const bool copied = !recipe.opaque || sourceOpaque;
-    if (recipe.degrees != 0 || dw < float(w) || dh < float(h) || !copied) {
+    // A copy of part of a picture with runs copies only those, onto a box
+    // that is clear outside them: cleared unless the last copy left it so.
+    Graphic::LitRuns runs;
+    const bool runsKnown = Graphic::drawsLitRuns && runsOfCopy(*from, part, {x, y, dw, dh}, recipe.degrees, w, h, runs);
+    const bool ontoClear = runsKnown && copied;
+    const bool cleared = ontoClear ? !(clearOutside && sameRuns(runs, runs_))
+                                   : recipe.degrees != 0 || dw < float(w) || dh < float(h) || !copied;
+    if (cleared) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, recipe.opaque ? 255 : 0);
         SDL_RenderClear(r);
     }
@@ -523,13 +711,21 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     from->alphaMode = copied ? Graphic::Copy : Graphic::Normal;
     from->setBlitColor(recipe.r / 255.0f * colourFade, recipe.g / 255.0f * colourFade,
                        recipe.b / 255.0f * colourFade, colourFade == 1.0f ? fade : 1.0f);
-    from->stretchAlphaRect(part.x, part.y, part.x + part.w, part.y + part.h, x, y, x + dw, y + dh, 1, recipe.degrees);
+    stretch(*from, part.x, part.y, part.x + part.w, part.y + part.h, x, y, x + dw, y + dh, 1, recipe.degrees,
+            ontoClear);
     from->alphaMode = mode;
     from->tinted = tinted;
     from->tintR = tint[0];
     from->tintG = tint[1];
     from->tintB = tint[2];
     from->alpha = tint[3];
+    if (runsKnown) {
+        runs_ = runs;
+        picture.litRuns = &runs_;
+        clearOutsideRuns_ = ontoClear;
+    } else if (recipe.learnRuns && Graphic::drawsLitRuns && Graphic::softwareRenderer(r)) {
+        learnRuns(r);
+    }
     SDL_SetRenderTarget(r, previous);
     SDL_ScaleMode scale = SDL_SCALEMODE_LINEAR;
     SDL_GetTextureScaleMode(from->texture, &scale);
@@ -547,4 +743,18 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     recipe_ = recipe;
     drawn_ = true;
     return true;
+}
+
+// Reads the kept picture back from the current target, which is its own.
+void KeptPicture::learnRuns(SDL_Renderer* r) {
+    SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
+    if (!read) return;
+    const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(read->format);
+    if (d && d->bits_per_pixel == 32 && SDL_LockSurface(read)) {
+        Graphic::findLitRuns(read->pixels, read->pitch, read->w, read->h, d->Rmask | d->Gmask | d->Bmask | d->Amask,
+                             runs_);
+        picture.litRuns = &runs_;
+        SDL_UnlockSurface(read);
+    }
+    SDL_DestroySurface(read);
 }

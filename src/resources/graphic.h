@@ -60,6 +60,30 @@ public:
     static void pixelScale(float& sx, float& sy);
     // A texture's pixel format (an SDL_PixelFormat); 0, unknown, when there is none.
     static uint32_t textureFormat(SDL_Texture* texture);
+    // SDL's software renderer, which costs what each draw covers.
+    static bool softwareRenderer(SDL_Renderer* renderer);
+
+    // Where a picture is lit, a band of rows at a time: outside these
+    // rectangles (texels) every byte of every pixel is zero, and blended,
+    // added or copied onto clear pixels such a pixel changes nothing. A
+    // software renderer blends every pixel of what it copies, and a turned
+    // sword fills a tenth of its box; drawn pixel for pixel, a picture with
+    // runs sends only them.
+    struct LitRuns {
+        struct Run {
+            int16_t x, y, w, h;
+        };
+        static constexpr int kCapacity = 96;
+        Run runs[kCapacity];
+        int count = 0;
+    };
+    // The runs of a w x h picture of 32-bit pixels, rows pitch bytes apart,
+    // a pixel lit where any bit of mask is set in it. Rows go together while
+    // that costs fewer pixels than one more draw would.
+    static void findLitRuns(const void* pixels, int pitch, int w, int h, uint32_t mask, LitRuns& out);
+    // Off, every draw sends the whole picture (for tests).
+    static bool drawsLitRuns;
+    static uint32_t drawsByRuns;   // the draws that sent only runs, for tests
 
     // The part of the picture outside which every pixel is clear (alpha
     // zero), in logical px: drawn with any blend, nothing of the picture
@@ -77,6 +101,7 @@ public:
     float alpha = 1.0f;
     int alphaMode = Normal;
     Rect litTexels{0, 0, -1, -1};   // of the texture; a negative size when not known
+    const LitRuns* litRuns = nullptr;   // of the texture; null when not known. Not owned
     // Counts the kept pictures drawn into this one's texture, so that one
     // made from it knows it is out of date although the texture is the same.
     uint32_t drawings = 0;
@@ -106,6 +131,10 @@ public:
         uint8_t r = 255, g = 255, b = 255, a = 255;
         bool opaque = false;
         Graphic::Rect part{};
+        // Read back once when made, to learn its lit runs: for a mostly
+        // clear picture kept a while. A copy of part of a picture with runs
+        // has them without this.
+        bool learnRuns = false;
         bool operator==(const Recipe&) const = default;
     };
 
@@ -133,6 +162,8 @@ private:
     static void rendererGone(void* renderer, void* kept);
     void own(SDL_Renderer* renderer);
     bool make(Graphic* from, const Recipe& recipe, int w, int h);
+    SDL_Texture* keep(int w, int h, bool opaque, bool& reused);
+    void learnRuns(SDL_Renderer* renderer);
 
     SDL_Renderer* renderer_ = nullptr;
     uint32_t rendererId_ = 0, sourceId_ = 0;   // property ids: unique while the objects live
@@ -142,4 +173,8 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     bool opaque_ = false;
     bool drawn_ = false;   // the target holds the recipe's picture
+    // Whether all outside runs_ is clear in the target, as a copy of runs
+    // leaves it until anything else is drawn there.
+    bool clearOutsideRuns_ = false;
+    Graphic::LitRuns runs_;
 };

@@ -327,6 +327,35 @@ TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
     EXPECT_EQ(differ(here, drawn(true, false, 12)), 0u);
 }
 
+// The resting emblem, the logo's glow and the sparks are sent to the
+// software renderer only where they are lit: the frame shows the same to
+// the byte as with each sent whole, at rest and while the sweep crosses.
+TEST_F(TitleCapture, PartsSentOnlyWhereTheyAreLitShowTheSameAsSentWhole) {
+    uint32_t start[5];   // a seed leaves part of the generator as it was
+    RandomGetState(start);
+    auto drawn = [&](bool byRuns, int sweepFrames) {
+        restartSeeded(start);
+        Graphic::drawsLitRuns = byRuns;
+        runUnseen(300);
+        if (sweepFrames > 0) {
+            RestartTitleSweep();
+            runUnseen(sweepFrames);
+        }
+        // A few frames shown, so faded copies are made anew from pictures kept.
+        const uint32_t before = Graphic::drawsByRuns;
+        for (int i = 0; i < 3; ++i) capture(byRuns ? "title_by_runs.bmp" : "title_sent_whole.bmp");
+        if (byRuns) EXPECT_GT(Graphic::drawsByRuns - before, 3u * 8);   // the emblem's eight parts and more
+        else EXPECT_EQ(Graphic::drawsByRuns, before);
+        return screenBytes();
+    };
+    for (int sweep : {0, 30}) {
+        SCOPED_TRACE(sweep);
+        const std::vector<uint8_t> byRuns = drawn(true, sweep);
+        EXPECT_TRUE(byRuns == drawn(false, sweep));
+    }
+    Graphic::drawsLitRuns = true;
+}
+
 // On a software renderer the title turns the idle flares and the sweep's
 // itself, on their small targets: the frame shows what the renderer's own
 // turning shows.

@@ -534,3 +534,138 @@ TEST(KeptPicture, MadeFromAKeptPictureFollowsItsNewDrawing) {
     EXPECT_NEAR(p[0], 0, 2);
     EXPECT_NEAR(p[2], 50, 2);
 }
+
+namespace {
+
+// Every lit pixel of a w x h RGBA picture lies in a run, no row is in two,
+// and the runs cover this many pixels in all.
+long checkRuns(const std::vector<uint8_t>& px, int w, int h, const Graphic::LitRuns& runs) {
+    std::vector<int> runOfRow(size_t(h), -1);
+    long covered = 0;
+    for (int i = 0; i < runs.count; ++i) {
+        const Graphic::LitRuns::Run& r = runs.runs[i];
+        EXPECT_GT(r.w, 0);
+        EXPECT_GT(r.h, 0);
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h);
+        covered += long(r.w) * r.h;
+        for (int y = r.y; y < r.y + r.h && y < h; ++y) {
+            EXPECT_EQ(runOfRow[size_t(y)], -1) << "row " << y << " is in two runs";
+            runOfRow[size_t(y)] = i;
+        }
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            if (!(p[0] | p[1] | p[2] | p[3])) continue;
+            const int i = runOfRow[size_t(y)];
+            const bool inside = i >= 0 && x >= runs.runs[i].x && x < runs.runs[i].x + runs.runs[i].w;
+            EXPECT_TRUE(inside) << "lit pixel " << x << "," << y << " in no run";
+            if (!inside) return covered;
+        }
+    return covered;
+}
+
+// A clear w x h picture lit along a band `width` px wide from its top left
+// to its bottom right, like a turned sword.
+std::vector<uint8_t> diagonal(int w, int h, int width) {
+    std::vector<uint8_t> px(size_t(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::abs(x - y * w / h) < width / 2) px[(size_t(y) * w + x) * 4 + 3] = 200;
+    return px;
+}
+
+}  // namespace
+
+// The lit runs of a picture hold every pixel that is not all zero and,
+// for a thin turned picture, little else, within the room they have.
+TEST(Graphic, LitRunsHoldEveryLitPixelAndLittleElse) {
+    std::vector<uint8_t> twoBlobs = blob(40, 30, 2, 1, 10, 6);
+    const std::vector<uint8_t> second = blob(40, 30, 20, 20, 38, 28);
+    for (size_t i = 0; i < twoBlobs.size(); ++i) twoBlobs[i] |= second[i];
+    // A short lit stretch at a new place in every row: more rows than runs.
+    std::vector<uint8_t> scattered(size_t(300) * 400 * 4, 0);
+    for (int y = 0; y < 400; ++y)
+        for (int x = (y * 97) % 290; x < (y * 97) % 290 + 4; ++x) scattered[(size_t(y) * 300 + x) * 4] = 9;
+    struct Case {
+        const char* picture;
+        std::vector<uint8_t> px;
+        int w, h;
+        int runs;          // -1: any number that fits
+        long mostCovered;  // pixels
+    } cases[] = {
+        {"all clear", solid(20, 10, 0, 0, 0, 0), 20, 10, 0, 0},
+        {"one pixel in a corner", blob(20, 10, 19, 9, 20, 10), 20, 10, 1, 1},
+        {"two blobs apart", twoBlobs, 40, 30, 2, 8 * 5 + 18 * 8},
+        {"opaque", solid(30, 20, 1, 1, 1, 255), 30, 20, 1, 600},
+        {"a thin diagonal", diagonal(400, 400, 30), 400, 400, -1, 400 * 400 / 5},
+        {"scattered rows", scattered, 300, 400, -1, 300 * 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Graphic::LitRuns runs;
+        Graphic::findLitRuns(c.px.data(), c.w * 4, c.w, c.h, 0xFFFFFFFFu, runs);
+        const long covered = checkRuns(c.px, c.w, c.h, runs);
+        if (c.runs >= 0) EXPECT_EQ(runs.count, c.runs);
+        EXPECT_LE(runs.count, Graphic::LitRuns::kCapacity);
+        EXPECT_LE(covered, c.mostCovered);
+    }
+    // Where the mask leaves out a format's spare byte, that byte lights nothing.
+    const std::vector<uint8_t> spare = solid(8, 8, 0, 0, 0, 255);
+    Graphic::LitRuns runs;
+    Graphic::findLitRuns(spare.data(), 8 * 4, 8, 8, 0x00FFFFFFu, runs);
+    EXPECT_EQ(runs.count, 0);
+}
+
+// A kept picture that has learnt its lit runs, and a faded copy of part of
+// it made each frame, show the same sent as runs as sent whole: blended or
+// added, over a busy screen, on whole or half pixels and partly off it.
+TEST(KeptPicture, DrawnByItsLitRunsShowsWhatTheWholePictureShows) {
+    Screen screen;
+    Graphic source, busy;
+    ASSERT_TRUE(source.loadPixels(blob(64, 64, 28, 2, 36, 62).data(), 64, 64));
+    ASSERT_TRUE(busy.loadPixels(pattern(800, 600).data(), 800, 600));
+    busy.setAlphaMode(Graphic::Copy);
+    KeptPicture turned, faded;
+    auto draw = [&](bool byRuns, int mode, float x, float y, uint8_t fade) {
+        Graphic::drawsLitRuns = byRuns;
+        const uint32_t before = Graphic::drawsByRuns;
+        busy.stretchAlphaRect(0, 0, 800, 600, 0, 0, 800, 600, 1, 0);
+        Graphic* g = turned.get(&source, {360, 360, 300, 300, 35, 255, 200, 90, 255, false, {}, true});
+        EXPECT_NE(g, nullptr);
+        if (!g) return std::vector<uint8_t>{};
+        const Graphic::Rect lit = g->litRect();
+        Graphic* part = faded.get(g, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, fade, false, lit});
+        EXPECT_NE(part, nullptr);
+        if (!part) return std::vector<uint8_t>{};
+        for (Graphic* shown : {g, part}) {
+            shown->setAlphaMode(mode);
+            const float at = shown == part ? 1 : 0;
+            shown->stretchAlphaRect(0, 0, float(shown->width), float(shown->height), x + at * lit.x, y + at * lit.y,
+                                    x + at * lit.x + float(shown->width), y + at * lit.y + float(shown->height), 1, 0);
+        }
+        // Both draws, and the making of a faded copy anew.
+        if (byRuns) EXPECT_GE(Graphic::drawsByRuns - before, 2u);
+        else EXPECT_EQ(Graphic::drawsByRuns, before);
+        return allPixels(screen);
+    };
+    struct Case {
+        const char* draw;
+        int mode;
+        float x, y;
+    } cases[] = {
+        {"blended on whole pixels", Graphic::Normal, 40, 30},
+        {"added on half pixels", Graphic::Additive, 100.5f, 60.5f},
+        {"blended, partly off the screen", Graphic::Normal, 600, -120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        // The faded copy is made anew with each fade, by runs onto a box
+        // left clear by the last.
+        for (uint8_t fade : {uint8_t(90), uint8_t(200), uint8_t(90)}) {
+            const std::vector<uint8_t> byRuns = draw(true, c.mode, c.x, c.y, fade);
+            EXPECT_TRUE(byRuns == draw(false, c.mode, c.x, c.y, fade)) << int(fade);
+        }
+    }
+    Graphic::drawsLitRuns = true;
+}
