@@ -345,20 +345,11 @@ void addStretchedBand(const LitRows& rows, const SDL_Rect& shown, uint32_t colou
     }
 }
 
-// The frame's format and the glow target's lay out their colour alike, and
-// the copy of the frame's bands is in the frame's own format.
-bool sameColourLayout(SDL_PixelFormat a, SDL_PixelFormat b) {
-    const SDL_PixelFormatDetails* da = SDL_GetPixelFormatDetails(a);
-    const SDL_PixelFormatDetails* db = SDL_GetPixelFormatDetails(b);
-    return da && db && da->bytes_per_pixel == 4 && db->bytes_per_pixel == 4 && da->Rmask == db->Rmask &&
-           da->Gmask == db->Gmask && da->Bmask == db->Bmask && (da->Rmask | da->Gmask | da->Bmask) != 0;
-}
-
 // The lit bands added to the frame here, through copy (frame-sized, in the
 // frame's format); false, with nothing drawn, where that cannot be done.
 bool addLitBandsHere(GlowPass& pass, const LitRows& rows, SDL_Texture* copy) {
     const auto format = SDL_PixelFormat(Graphic::textureFormat(copy));
-    if (!sameColourLayout(format, rows.format)) return false;
+    if (!Graphic::sameColourLayout(format, rows.format)) return false;
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(rows.format);
     const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
     SDL_SetRenderTarget(pass.renderer, pass.previous);

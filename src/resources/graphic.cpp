@@ -2,6 +2,7 @@
 #include "resources/image_decode.h"
 
 #include <SDL3/SDL.h>
+#include <SDL3/SDL_intrin.h>
 
 #include <algorithm>
 #include <climits>
@@ -150,6 +151,8 @@ bool groupRows(const std::vector<int>& first, const std::vector<int>& end, long 
 
 bool Graphic::drawsLitRuns = true;
 uint32_t Graphic::drawsByRuns = 0;
+bool Graphic::addsByHand = true;
+uint32_t Graphic::addedByHand = 0;
 
 void Graphic::findLitRuns(const void* pixels, int pitch, int w, int h, uint32_t mask, LitRuns& out) {
     out.count = 0;
@@ -377,46 +380,165 @@ bool clipToVisible(SDL_FRect& src, SDL_FRect& dst) {
            clipAxis(src.y, src.h, dst.y, dst.h, area.y, area.y + area.h);
 }
 
+// The scratch copy of the target that an add by hand goes back through.
+KeptPicture gAddCopy;
+
 bool powerOfTwo(float v) {
     int e = 0;
     return v > 0 && std::frexp(v, &e) == 0.5f;
 }
 
-// The runs of g that src (texels) holds, drawn to dst (render coordinates)
-// where that shows what the whole draw would. The draw must go pixel for
-// pixel (the software renderer then copies rather than stretches), on a
-// scale of a power of two, so each piece lands on the very pixels it would
-// have; and the blend must leave a pixel alone where the source is zero,
-// or (onto clear) the target must be clear there. False where not.
+// A draw of src (texels) to dst (render coordinates) that goes pixel for
+// pixel, as the software renderer cuts both to whole pixels: texel (tex.x
+// + i, tex.y + j) lands on pixel (atX + i, atY + j). The render scale must
+// be a power of two, so that a part of it placed by pixels lands on the
+// very pixels it would have. False where the draw is not such.
+struct PixelForPixel {
+    SDL_Rect tex;
+    int atX, atY;
+    float sx, sy;
+};
+
+bool pixelForPixel(const Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, PixelForPixel& out) {
+    Graphic::pixelScale(out.sx, out.sy);
+    float tw = 0, th = 0;
+    SDL_GetTextureSize(g.texture, &tw, &th);
+    if (!powerOfTwo(out.sx) || !powerOfTwo(out.sy) || src.x < 0 || src.y < 0 || src.x + src.w > tw ||
+        src.y + src.h > th)
+        return false;
+    out.tex = {int(src.x), int(src.y), int(src.w), int(src.h)};
+    out.atX = int(dst.x * out.sx);
+    out.atY = int(dst.y * out.sy);
+    return int(dst.w * out.sx) == out.tex.w && int(dst.h * out.sy) == out.tex.h;
+}
+
+// A run of the picture within the texels drawn; false when none of it is.
+bool runWithin(const Graphic::LitRuns::Run& run, const SDL_Rect& tex, SDL_Rect& out) {
+    const int x1 = std::max(tex.x, int(run.x)), x2 = std::min(tex.x + tex.w, run.x + run.w);
+    const int y1 = std::max(tex.y, int(run.y)), y2 = std::min(tex.y + tex.h, run.y + run.h);
+    out = {x1, y1, x2 - x1, y2 - y1};
+    return x2 > x1 && y2 > y1;
+}
+
+SDL_BlendMode blendOf(SDL_Texture* texture) {
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_GetTextureBlendMode(texture, &mode);
+    return mode;
+}
+
+// The runs of g that src holds, drawn where that shows what the whole draw
+// would: pixel for pixel, with a blend that leaves a pixel alone where the
+// source is zero, or (onto clear) onto a target that is clear there. False
+// where not.
 bool drawLitRuns(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, bool ontoClear) {
     SDL_Renderer* r = Graphic::renderer();
     if (!g.litRuns || !Graphic::drawsLitRuns || !r) return false;
-    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-    SDL_GetTextureBlendMode(g.texture, &mode);
+    const SDL_BlendMode mode = blendOf(g.texture);
     const bool keeps = mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_BLEND_PREMULTIPLIED ||
                        mode == SDL_BLENDMODE_ADD || mode == SDL_BLENDMODE_ADD_PREMULTIPLIED;
-    if (!keeps && !ontoClear) return false;
-    float sx = 1, sy = 1;
-    Graphic::pixelScale(sx, sy);
-    float tw = 0, th = 0;
-    SDL_GetTextureSize(g.texture, &tw, &th);
-    if (!powerOfTwo(sx) || !powerOfTwo(sy) || src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th)
-        return false;
-    // As the software renderer cuts them to whole pixels.
-    const int texX = int(src.x), texY = int(src.y), texW = int(src.w), texH = int(src.h);
-    const int atX = int(dst.x * sx), atY = int(dst.y * sy);
-    if (int(dst.w * sx) != texW || int(dst.h * sy) != texH) return false;
+    PixelForPixel p{};
+    if ((!keeps && !ontoClear) || !pixelForPixel(g, src, dst, p)) return false;
     for (int i = 0; i < g.litRuns->count; ++i) {
-        const Graphic::LitRuns::Run& run = g.litRuns->runs[i];
-        const int x1 = std::max(texX, int(run.x)), x2 = std::min(texX + texW, run.x + run.w);
-        const int y1 = std::max(texY, int(run.y)), y2 = std::min(texY + texH, run.y + run.h);
-        if (x2 <= x1 || y2 <= y1) continue;
-        const SDL_FRect from{float(x1), float(y1), float(x2 - x1), float(y2 - y1)};
-        const SDL_FRect to{float(atX + x1 - texX) / sx, float(atY + y1 - texY) / sy, float(x2 - x1) / sx,
-                           float(y2 - y1) / sy};
+        SDL_Rect t;
+        if (!runWithin(g.litRuns->runs[i], p.tex, t)) continue;
+        const SDL_FRect from{float(t.x), float(t.y), float(t.w), float(t.h)};
+        const SDL_FRect to{float(p.atX + t.x - p.tex.x) / p.sx, float(p.atY + t.y - p.tex.y) / p.sy,
+                           float(t.w) / p.sx, float(t.h) / p.sy};
         SDL_RenderTexture(r, g.texture, &from, &to);
     }
     ++Graphic::drawsByRuns;
+    return true;
+}
+
+// Adds n pixels of a picture without alpha to n of the target, its colour
+// bytes each held at 255 as the renderer's add holds them; the target's
+// alpha stays, and a spare byte of a target without alpha ends zero, as
+// the renderer leaves both.
+void addPixels(const uint32_t* from, uint32_t* to, int n, uint32_t colour, uint32_t alpha) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    const __m128i c = _mm_set1_epi32(int(colour)), a = _mm_set1_epi32(int(alpha));
+    for (; x + 4 <= n; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(to + x);
+        const __m128i t = _mm_loadu_si128(at);
+        const __m128i f = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)), c);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_adds_epu8(_mm_and_si128(t, c), f), _mm_and_si128(t, a)));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t sum = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t byte = 0xFFu << shift;
+            if (!(colour & byte)) continue;
+            const uint32_t v = ((to[x] & byte) >> shift) + ((from[x] & byte) >> shift);
+            sum |= std::min(v, 255u) << shift;
+        }
+        to[x] = sum | (to[x] & alpha);
+    }
+}
+
+// The software renderer adds pixel by pixel through its generic loop, at
+// many times the cost of a copy of memory. An add of a picture without
+// alpha or tint, pixel for pixel at the target's own scale, is done here:
+// the picture's runs and the target under them are read back, added, and
+// the target's part copied back through scratch, a copy in its format.
+// False, with nothing drawn, where that cannot be done.
+bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL_FColor& tint, KeptPicture& scratch) {
+    SDL_Renderer* r = Graphic::renderer();
+    if (!g.litRuns || !Graphic::addsByHand || !Graphic::softwareRenderer(r) || blendOf(g.texture) != SDL_BLENDMODE_ADD)
+        return false;
+    // As the renderer rounds a tint to bytes.
+    auto whole = [](float v) { return std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f) == 255; };
+    if (!whole(tint.r) || !whole(tint.g) || !whole(tint.b) || !whole(tint.a) || SDL_RenderClipEnabled(r)) return false;
+    const auto format = SDL_PixelFormat(Graphic::textureFormat(g.texture));
+    PixelForPixel p{};
+    int w = 0, h = 0;
+    if (SDL_ISPIXELFORMAT_ALPHA(format) || !pixelForPixel(g, src, dst, p) || p.sx != 1 || p.sy != 1 ||
+        !SDL_GetCurrentRenderOutputSize(r, &w, &h))
+        return false;
+    SDL_Texture* back = SDL_GetRenderTarget(r);
+    SDL_Texture* copy = scratch.target(w, h, false);
+    if (!copy || !SDL_SetRenderTarget(r, g.texture)) return false;
+    SDL_Surface* picture = SDL_RenderReadPixels(r, &p.tex);
+    SDL_SetRenderTarget(r, back);
+    const auto shown = SDL_PixelFormat(Graphic::textureFormat(copy));
+    const bool usable = picture && picture->w == p.tex.w && picture->h == p.tex.h &&
+                        Graphic::sameColourLayout(picture->format, shown);
+    if (!usable) {
+        SDL_DestroySurface(picture);
+        return false;
+    }
+    const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(shown);
+    const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(copy, 255, 255, 255);
+    SDL_SetTextureAlphaMod(copy, 255);
+    for (int i = 0; i < g.litRuns->count; ++i) {
+        SDL_Rect t;
+        if (!runWithin(g.litRuns->runs[i], p.tex, t)) continue;
+        // The part of the run on the target.
+        SDL_Rect at{p.atX + t.x - p.tex.x, p.atY + t.y - p.tex.y, t.w, t.h};
+        const SDL_Rect target{0, 0, w, h};
+        if (!SDL_GetRectIntersection(&at, &target, &at)) continue;
+        SDL_Surface* under = SDL_RenderReadPixels(r, &at);
+        if (under && under->format == shown && under->w == at.w && under->h == at.h) {
+            const int fromX = at.x - p.atX, fromY = at.y - p.atY;
+            for (int y = 0; y < at.h; ++y) {
+                const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
+                                                                     size_t(fromY + y) * size_t(picture->pitch)) +
+                                   fromX;
+                auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(under->pixels) +
+                                                       size_t(y) * size_t(under->pitch));
+                addPixels(from, to, at.w, colour, d->Amask);
+            }
+            SDL_UpdateTexture(copy, &at, under->pixels, under->pitch);
+            const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
+            SDL_RenderTexture(r, copy, &to, &to);
+        }
+        SDL_DestroySurface(under);
+    }
+    SDL_DestroySurface(picture);
+    ++Graphic::addedByHand;
     return true;
 }
 
@@ -447,7 +569,8 @@ void stretch(Graphic& g, float sx1, float sy1, float sx2, float sy2, float dx1, 
         const Graphic::Rect t = g.texRect(sx1, sy1, sx2 - sx1, sy2 - sy1);
         SDL_FRect src{t.x, t.y, t.w, t.h};
         SDL_FRect dst{dx1, dy1, dx2 - dx1, dy2 - dy1};
-        if (clipToVisible(src, dst) && !drawLitRuns(g, src, dst, ontoClear))
+        if (clipToVisible(src, dst) && !addByHand(g, src, dst, colour, gAddCopy) &&
+            !drawLitRuns(g, src, dst, ontoClear))
             SDL_RenderTexture(Graphic::renderer(), g.texture, &src, &dst);
         return;
     }
@@ -482,6 +605,13 @@ uint32_t Graphic::textureFormat(SDL_Texture* texture) {
     if (!texture) return SDL_PIXELFORMAT_UNKNOWN;
     return uint32_t(SDL_GetNumberProperty(SDL_GetTextureProperties(texture), SDL_PROP_TEXTURE_FORMAT_NUMBER,
                                           SDL_PIXELFORMAT_UNKNOWN));
+}
+
+bool Graphic::sameColourLayout(uint32_t a, uint32_t b) {
+    const SDL_PixelFormatDetails* da = SDL_GetPixelFormatDetails(SDL_PixelFormat(a));
+    const SDL_PixelFormatDetails* db = SDL_GetPixelFormatDetails(SDL_PixelFormat(b));
+    return da && db && da->bytes_per_pixel == 4 && db->bytes_per_pixel == 4 && da->Rmask == db->Rmask &&
+           da->Gmask == db->Gmask && da->Bmask == db->Bmask && (da->Rmask | da->Gmask | da->Bmask) != 0;
 }
 
 bool Graphic::softwareRenderer(SDL_Renderer* r) {

@@ -62,6 +62,8 @@ public:
     static uint32_t textureFormat(SDL_Texture* texture);
     // SDL's software renderer, which costs what each draw covers.
     static bool softwareRenderer(SDL_Renderer* renderer);
+    // Two pixel formats of four bytes a pixel with their colour in the same bytes.
+    static bool sameColourLayout(uint32_t a, uint32_t b);
 
     // Where a picture is lit, a band of rows at a time: outside these
     // rectangles (texels) every byte of every pixel is zero, and blended,
@@ -84,6 +86,9 @@ public:
     // Off, every draw sends the whole picture (for tests).
     static bool drawsLitRuns;
     static uint32_t drawsByRuns;   // the draws that sent only runs, for tests
+    // Off, a software renderer adds every picture itself (for tests).
+    static bool addsByHand;
+    static uint32_t addedByHand;   // the adds done by hand, for tests
 
     // The part of the picture outside which every pixel is clear (alpha
     // zero), in logical px: drawn with any blend, nothing of the picture
