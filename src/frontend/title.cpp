@@ -305,13 +305,7 @@ void addBlendedRow(const uint64_t* a, const uint64_t* b, int keep, int take, uin
     }
 #endif
     for (; x < n; ++x) {
-        const uint32_t g = gather(a[x] * uint64_t(keep) + b[x] * uint64_t(take));
-        uint32_t p = out[x];
-        // Bytewise saturating add: the carries out of each byte set it to 255.
-        const uint32_t sum = (p & 0x7F7F7F7Fu) + (g & 0x7F7F7F7Fu);
-        const uint32_t high = (p | g) & 0x80808080u, both = p & g & 0x80808080u;
-        const uint32_t carry = (sum & high) | both;
-        out[x] = (sum ^ high) | ((carry >> 7) * 0xFFu);
+        out[x] = Graphic::addBytes(out[x], gather(a[x] * uint64_t(keep) + b[x] * uint64_t(take)));
     }
 }
 

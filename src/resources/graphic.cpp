@@ -465,16 +465,7 @@ void addPixels(const uint32_t* from, uint32_t* to, int n, uint32_t colour, uint3
         _mm_storeu_si128(at, _mm_or_si128(_mm_adds_epu8(_mm_and_si128(t, c), f), _mm_and_si128(t, a)));
     }
 #endif
-    for (; x < n; ++x) {
-        uint32_t sum = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const uint32_t byte = 0xFFu << shift;
-            if (!(colour & byte)) continue;
-            const uint32_t v = ((to[x] & byte) >> shift) + ((from[x] & byte) >> shift);
-            sum |= std::min(v, 255u) << shift;
-        }
-        to[x] = sum | (to[x] & alpha);
-    }
+    for (; x < n; ++x) to[x] = Graphic::addBytes(to[x] & colour, from[x] & colour) | (to[x] & alpha);
 }
 
 // The software renderer adds pixel by pixel through its generic loop, at
@@ -605,6 +596,15 @@ uint32_t Graphic::textureFormat(SDL_Texture* texture) {
     if (!texture) return SDL_PIXELFORMAT_UNKNOWN;
     return uint32_t(SDL_GetNumberProperty(SDL_GetTextureProperties(texture), SDL_PROP_TEXTURE_FORMAT_NUMBER,
                                           SDL_PIXELFORMAT_UNKNOWN));
+}
+
+uint32_t Graphic::addBytes(uint32_t a, uint32_t b) {
+    // The carries out of each byte's low seven bits, and its top bits, say
+    // which bytes overflow; those are set to 255.
+    const uint32_t sum = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
+    const uint32_t high = (a | b) & 0x80808080u, both = a & b & 0x80808080u;
+    const uint32_t carry = (sum & high) | both;
+    return (sum ^ high) | ((carry >> 7) * 0xFFu);
 }
 
 bool Graphic::sameColourLayout(uint32_t a, uint32_t b) {

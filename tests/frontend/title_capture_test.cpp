@@ -328,14 +328,16 @@ TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
 }
 
 // The resting emblem, the logo's glow and the sparks are sent to the
-// software renderer only where they are lit: the frame shows the same to
-// the byte as with each sent whole, at rest and while the sweep crosses.
+// software renderer only where they are lit, and the logo's glow is added
+// by hand: the frame shows the same to the byte as with each sent whole
+// and added by the renderer, at rest and while the sweep crosses.
 TEST_F(TitleCapture, PartsSentOnlyWhereTheyAreLitShowTheSameAsSentWhole) {
     uint32_t start[5];   // a seed leaves part of the generator as it was
     RandomGetState(start);
     auto drawn = [&](bool byRuns, int sweepFrames) {
         restartSeeded(start);
-        Graphic::drawsLitRuns = byRuns;
+        Graphic::drawsLitRuns = Graphic::addsByHand = byRuns;
+        const uint32_t addedBefore = Graphic::addedByHand;
         runUnseen(300);
         if (sweepFrames > 0) {
             RestartTitleSweep();
@@ -346,6 +348,7 @@ TEST_F(TitleCapture, PartsSentOnlyWhereTheyAreLitShowTheSameAsSentWhole) {
         for (int i = 0; i < 3; ++i) capture(byRuns ? "title_by_runs.bmp" : "title_sent_whole.bmp");
         if (byRuns) EXPECT_GT(Graphic::drawsByRuns - before, 3u * 8);   // the emblem's eight parts and more
         else EXPECT_EQ(Graphic::drawsByRuns, before);
+        EXPECT_EQ(Graphic::addedByHand - addedBefore, byRuns ? 3u : 0u);   // the logo's glow, a frame each
         return screenBytes();
     };
     for (int sweep : {0, 30}) {
@@ -353,7 +356,7 @@ TEST_F(TitleCapture, PartsSentOnlyWhereTheyAreLitShowTheSameAsSentWhole) {
         const std::vector<uint8_t> byRuns = drawn(true, sweep);
         EXPECT_TRUE(byRuns == drawn(false, sweep));
     }
-    Graphic::drawsLitRuns = true;
+    Graphic::drawsLitRuns = Graphic::addsByHand = true;
 }
 
 // On a software renderer the title turns the idle flares and the sweep's

@@ -669,3 +669,78 @@ TEST(KeptPicture, DrawnByItsLitRunsShowsWhatTheWholePictureShows) {
     }
     Graphic::drawsLitRuns = true;
 }
+
+// An add of a kept picture without alpha, pixel for pixel, is done by hand
+// on a software renderer: the screen ends the same to the byte as the
+// renderer's own add leaves it, held at 255, on a screen with alpha and on
+// one without, on whole or half pixels and partly off the screen. A tinted
+// add is left to the renderer.
+TEST(KeptPicture, AddedByHandShowsWhatTheRendererAdds) {
+    struct Case {
+        const char* draw;
+        SDL_PixelFormat screen;
+        float x, y;
+        float tint;
+        bool byHand;
+    } cases[] = {
+        {"on whole pixels", SDL_PIXELFORMAT_RGBA32, 40, 30, 1, true},
+        {"on half pixels, a screen without alpha", SDL_PIXELFORMAT_XRGB8888, 100.5f, 60.5f, 1, true},
+        {"partly off the screen", SDL_PIXELFORMAT_RGBA32, 620, -150, 1, true},
+        {"tinted", SDL_PIXELFORMAT_RGBA32, 40, 30, 0.5f, false},
+    };
+    std::vector<uint8_t> glow = blob(64, 64, 20, 2, 44, 62);
+    for (size_t i = 0; i < glow.size(); i += 4) glow[i + 3] = glow[i + 3] ? 255 : 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        SDL_Surface* surface = SDL_CreateSurface(800, 600, c.screen);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        Graphic::useRenderer(renderer);
+        Graphic source, busy;
+        ASSERT_TRUE(source.loadPixels(glow.data(), 64, 64));
+        ASSERT_TRUE(busy.loadPixels(pattern(800, 600).data(), 800, 600));
+        busy.setAlphaMode(Graphic::Copy);
+        KeptPicture kept;
+        auto added = [&](bool byHand) {
+            Graphic::addsByHand = byHand;
+            busy.stretchAlphaRect(0, 0, 800, 600, 0, 0, 800, 600, 1, 0);
+            Graphic* g = kept.get(&source, {300, 300, 0, 0, 20, 255, 160, 90, 255, true, {}, true});
+            EXPECT_NE(g, nullptr);
+            if (!g) return std::vector<uint8_t>{};
+            g->setAlphaMode(Graphic::Additive);
+            g->setBlitColor(c.tint, c.tint, c.tint, 1);
+            const uint32_t before = Graphic::addedByHand;
+            for (int twice = 0; twice < 2; ++twice)   // the second add meets the first's 255s
+                g->stretchAlphaRect(0, 0, 300, 300, c.x, c.y, c.x + 300, c.y + 300, 1, 0);
+            EXPECT_EQ(Graphic::addedByHand - before, byHand && c.byHand ? 2u : 0u);
+            SDL_FlushRenderer(renderer);
+            const auto* p = static_cast<const uint8_t*>(surface->pixels);
+            return std::vector<uint8_t>(p, p + size_t(surface->pitch) * size_t(surface->h));
+        };
+        const std::vector<uint8_t> byHand = added(true);
+        EXPECT_TRUE(byHand == added(false));
+        Graphic::addsByHand = true;
+        kept.forget();
+        source.release();
+        busy.release();
+        Graphic::useRenderer(nullptr);
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroySurface(surface);
+    }
+}
+
+TEST(Graphic, AddBytesHoldsEachByteAt255) {
+    struct Case {
+        uint32_t a, b, sum;
+    } cases[] = {
+        {0x01020304u, 0x10203040u, 0x11223344u},
+        {0x7F7F7F7Fu, 0x01010101u, 0x80808080u},   // a carry into the top bit only
+        {0xFE80FF00u, 0x0280FF00u, 0xFFFFFF00u},   // each overflow held, alone
+        {0x80000001u, 0x80FF00FFu, 0xFFFF00FFu},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Graphic::addBytes(c.a, c.b), c.sum) << std::hex << c.a << " + " << c.b;
+        EXPECT_EQ(Graphic::addBytes(c.b, c.a), c.sum);
+    }
+}
