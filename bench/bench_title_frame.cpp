@@ -6,7 +6,9 @@
 // after the untimed intro, while the emblem rests and glows, so the pictures
 // the title keeps for its resting parts are made before the timing starts;
 // a time is the mean cost of one such frame, to be held against
-// BM_GameFrameDrawn's (a drawn play frame on the same renderer).
+// BM_GameFrameDrawn's (a drawn play frame on the same renderer). The whole
+// generator is seeded, so every repetition draws the same frames; "sweep
+// frames" counts those the logo's sweep crosses, the dearest.
 //   korvanth_bench --benchmark_filter='GameFrameDrawn|TitleFrame'
 #include <benchmark/benchmark.h>
 
