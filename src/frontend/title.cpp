@@ -395,7 +395,9 @@ void endGlows(GlowPass& pass, KeptPicture* stretched) {
     // Here only onto the frame itself at its own scale, where a band of the
     // screen is a band of pixels to read.
     if (bands && w == kFrameW && h == kFrameH && !pass.previous && sx == 1 && sy == 1 && Title::glowsAddedHere) {
-        SDL_Texture* frameCopy = stretched[2].target(w, h, false);
+        // In the frame's own format, so the bands go back as copies of memory.
+        const bool frameOpaque = !SDL_ISPIXELFORMAT_ALPHA(SDL_PixelFormat(Graphic::drawnFormat()));
+        SDL_Texture* frameCopy = stretched[2].target(w, h, frameOpaque);
         if (frameCopy && addLitBandsHere(pass, rows, frameCopy)) {
             gGlowsAddedHere = true;
             pass.target = nullptr;

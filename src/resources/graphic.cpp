@@ -488,11 +488,11 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
         !SDL_GetCurrentRenderOutputSize(r, &w, &h))
         return false;
     SDL_Texture* back = SDL_GetRenderTarget(r);
-    SDL_Texture* copy = scratch.target(w, h, false);
-    if (!copy || !SDL_SetRenderTarget(r, g.texture)) return false;
+    const auto shown = SDL_PixelFormat(Graphic::drawnFormat());
+    SDL_Texture* copy = scratch.target(w, h, !SDL_ISPIXELFORMAT_ALPHA(shown));
+    if (!copy || Graphic::textureFormat(copy) != shown || !SDL_SetRenderTarget(r, g.texture)) return false;
     SDL_Surface* picture = SDL_RenderReadPixels(r, &p.tex);
     SDL_SetRenderTarget(r, back);
-    const auto shown = SDL_PixelFormat(Graphic::textureFormat(copy));
     const bool usable = picture && picture->w == p.tex.w && picture->h == p.tex.h &&
                         Graphic::sameColourLayout(picture->format, shown);
     if (!usable) {
@@ -504,6 +504,7 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(copy, 255, 255, 255);
     SDL_SetTextureAlphaMod(copy, 255);
+    bool first = true;
     for (int i = 0; i < g.litRuns->count; ++i) {
         SDL_Rect t;
         if (!runWithin(g.litRuns->runs[i], p.tex, t)) continue;
@@ -512,7 +513,15 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
         const SDL_Rect target{0, 0, w, h};
         if (!SDL_GetRectIntersection(&at, &target, &at)) continue;
         SDL_Surface* under = SDL_RenderReadPixels(r, &at);
-        if (under && under->format == shown && under->w == at.w && under->h == at.h) {
+        const bool read = under && under->format == shown && under->w == at.w && under->h == at.h;
+        // The target reads back in its own format, or nothing is drawn at all.
+        if (!read && first) {
+            SDL_DestroySurface(under);
+            SDL_DestroySurface(picture);
+            return false;
+        }
+        first = false;
+        if (read) {
             const int fromX = at.x - p.atX, fromY = at.y - p.atY;
             for (int y = 0; y < at.h; ++y) {
                 const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
@@ -607,6 +616,15 @@ uint32_t Graphic::addBytes(uint32_t a, uint32_t b) {
     return (sum ^ high) | ((carry >> 7) * 0xFFu);
 }
 
+uint32_t Graphic::drawnFormat() {
+    SDL_Renderer* r = renderer();
+    if (!r) return SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_Texture* target = SDL_GetRenderTarget(r)) return textureFormat(target);
+    const auto* formats = static_cast<const SDL_PixelFormat*>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(r), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    return formats ? formats[0] : SDL_PIXELFORMAT_UNKNOWN;
+}
+
 bool Graphic::sameColourLayout(uint32_t a, uint32_t b) {
     const SDL_PixelFormatDetails* da = SDL_GetPixelFormatDetails(SDL_PixelFormat(a));
     const SDL_PixelFormatDetails* db = SDL_GetPixelFormatDetails(SDL_PixelFormat(b));
@@ -644,21 +662,25 @@ void keptName(const KeptPicture* kept, char (&name)[48]) {
 }
 
 // The renderer's own first texture format (for a software renderer the
-// screen's, so a copy to the screen converts nothing), or for an opaque
-// picture the first of the renderer's formats that is the same without alpha.
+// screen's, so a copy to the screen converts nothing), or the first of its
+// formats that is the same with alpha, for a picture with clear parts (a
+// screen has none of its own), or without, for an opaque picture.
 SDL_PixelFormat targetFormat(SDL_Renderer* r, bool opaque) {
     const auto* formats = static_cast<const SDL_PixelFormat*>(
         SDL_GetPointerProperty(SDL_GetRendererProperties(r), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
     if (!formats || formats[0] == SDL_PIXELFORMAT_UNKNOWN) return SDL_PIXELFORMAT_ARGB8888;
-    if (!opaque) return formats[0];
     const SDL_PixelFormatDetails* first = SDL_GetPixelFormatDetails(formats[0]);
-    for (int i = 0; first && formats[i] != SDL_PIXELFORMAT_UNKNOWN; ++i) {
+    if (!first || (first->Amask == 0) == opaque) return formats[0];
+    for (int i = 0; formats[i] != SDL_PIXELFORMAT_UNKNOWN; ++i) {
         const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(formats[i]);
-        if (d && d->bits_per_pixel == first->bits_per_pixel && d->Amask == 0 && d->Rmask == first->Rmask &&
-            d->Gmask == first->Gmask && d->Bmask == first->Bmask)
+        if (d && d->bits_per_pixel == first->bits_per_pixel && (d->Amask == 0) == opaque &&
+            d->Rmask == first->Rmask && d->Gmask == first->Gmask && d->Bmask == first->Bmask)
             return formats[i];
     }
-    return formats[0];
+    if (opaque) return formats[0];
+    for (int i = 0; formats[i] != SDL_PIXELFORMAT_UNKNOWN; ++i)
+        if (SDL_ISPIXELFORMAT_ALPHA(formats[i])) return formats[i];
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 // Where the lit part of part of from lands when part is drawn to at (box px),

@@ -62,6 +62,9 @@ public:
     static uint32_t textureFormat(SDL_Texture* texture);
     // SDL's software renderer, which costs what each draw covers.
     static bool softwareRenderer(SDL_Renderer* renderer);
+    // The pixel format of what the drawing goes to now: the target's, or
+    // the renderer's first (for a software renderer the screen's).
+    static uint32_t drawnFormat();
     // Each byte of a plus the same byte of b, held at 255.
     static uint32_t addBytes(uint32_t a, uint32_t b);
     // Two pixel formats of four bytes a pixel with their colour in the same bytes.

@@ -692,11 +692,8 @@ TEST(KeptPicture, AddedByHandShowsWhatTheRendererAdds) {
     for (size_t i = 0; i < glow.size(); i += 4) glow[i + 3] = glow[i + 3] ? 255 : 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.draw);
-        SDL_Surface* surface = SDL_CreateSurface(800, 600, c.screen);
-        ASSERT_NE(surface, nullptr);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr);
-        Graphic::useRenderer(renderer);
+        Screen screen(c.screen);
+        ASSERT_NE(screen.renderer, nullptr);
         Graphic source, busy;
         ASSERT_TRUE(source.loadPixels(glow.data(), 64, 64));
         ASSERT_TRUE(busy.loadPixels(pattern(800, 600).data(), 800, 600));
@@ -714,20 +711,33 @@ TEST(KeptPicture, AddedByHandShowsWhatTheRendererAdds) {
             for (int twice = 0; twice < 2; ++twice)   // the second add meets the first's 255s
                 g->stretchAlphaRect(0, 0, 300, 300, c.x, c.y, c.x + 300, c.y + 300, 1, 0);
             EXPECT_EQ(Graphic::addedByHand - before, byHand && c.byHand ? 2u : 0u);
-            SDL_FlushRenderer(renderer);
-            const auto* p = static_cast<const uint8_t*>(surface->pixels);
-            return std::vector<uint8_t>(p, p + size_t(surface->pitch) * size_t(surface->h));
+            SDL_FlushRenderer(screen.renderer);
+            const auto* p = static_cast<const uint8_t*>(screen.surface->pixels);
+            return std::vector<uint8_t>(p, p + size_t(screen.surface->pitch) * size_t(screen.surface->h));
         };
         const std::vector<uint8_t> byHand = added(true);
         EXPECT_TRUE(byHand == added(false));
         Graphic::addsByHand = true;
-        kept.forget();
-        source.release();
-        busy.release();
-        Graphic::useRenderer(nullptr);
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroySurface(surface);
     }
+}
+
+// On a screen without alpha, as a window's is, a kept picture keeps its
+// clear parts and its fade: it is not made in the screen's own format.
+TEST(KeptPicture, KeepsItsClearPartsOnAScreenWithoutAlpha) {
+    Screen screen(SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_NE(screen.renderer, nullptr);
+    Graphic source;
+    ASSERT_TRUE(source.loadPixels(solid(16, 16, 200, 100, 50, 255).data(), 16, 16));
+    KeptPicture kept;
+    Graphic* g = kept.get(&source, {100, 100, 60, 60, 30, 255, 255, 255, 128});
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(SDL_PixelFormat(Graphic::textureFormat(g->texture))));
+    screen.clear(255, 255, 255);
+    g->stretchAlphaRect(0, 0, 100, 100, 0, 0, 100, 100, 1, 0);
+    const std::vector<int> corner = screen.pixel(2, 2), middle = screen.pixel(50, 50);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(corner[i], 255) << i;   // clear: the white shows
+    EXPECT_NEAR(middle[0], (200 + 255) / 2, 3);                  // faded to half over white
+    EXPECT_NEAR(middle[2], (50 + 255) / 2, 3);
 }
 
 TEST(Graphic, AddBytesHoldsEachByteAt255) {

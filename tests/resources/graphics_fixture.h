@@ -17,12 +17,13 @@
 
 namespace GraphicsFixture {
 
-// An 800x600 software screen that Graphic uses while the object lives.
+// An 800x600 software screen that Graphic uses while the object lives; RGBA
+// unless another format is asked for (a window's screen has no alpha).
 struct Screen {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    Screen() {
-        surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
+    explicit Screen(SDL_PixelFormat format = SDL_PIXELFORMAT_RGBA32) {
+        surface = SDL_CreateSurface(800, 600, format);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         Graphic::useRenderer(renderer);
     }
