@@ -40,8 +40,8 @@ void seedRandom(uint32_t seed) {
     RandomSetState(state);
 }
 
-SoftwareScreen::SoftwareScreen() {
-    surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
+SoftwareScreen::SoftwareScreen(SDL_PixelFormat format) {
+    surface = SDL_CreateSurface(800, 600, format);
     renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     Graphic::useRenderer(renderer);
     // The star pixels and filled shapes land on the same surface as the pictures.
@@ -55,7 +55,7 @@ SoftwareScreen::~SoftwareScreen() {
     if (surface) SDL_DestroySurface(surface);
 }
 
-LoadedEdition::LoadedEdition() {
+LoadedEdition::LoadedEdition(SDL_PixelFormat format) : screen(format) {
     const std::string path = packPath();
     if (path.empty() || !pac.open(path)) return;
     useTestMode();

@@ -22,11 +22,14 @@ void useTestMode();
 // words as the last run left them.
 void seedRandom(uint32_t seed);
 
+// A window's screen has no alpha; a surface made for drawing often has.
+inline constexpr SDL_PixelFormat kWindowFormat = SDL_PIXELFORMAT_XRGB8888;
+
 // An 800x600 surface with a software renderer, made current for Graphic.
 struct SoftwareScreen {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SoftwareScreen();
+    explicit SoftwareScreen(SDL_PixelFormat format = SDL_PIXELFORMAT_RGBA32);
     ~SoftwareScreen();
     SoftwareScreen(const SoftwareScreen&) = delete;
     SoftwareScreen& operator=(const SoftwareScreen&) = delete;
@@ -38,7 +41,7 @@ struct LoadedEdition {
     Pac pac;
     SoftwareScreen screen;
     bool ok = false;
-    LoadedEdition();
+    explicit LoadedEdition(SDL_PixelFormat format = SDL_PIXELFORMAT_RGBA32);
     ~LoadedEdition();
     LoadedEdition(const LoadedEdition&) = delete;
     LoadedEdition& operator=(const LoadedEdition&) = delete;

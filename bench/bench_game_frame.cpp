@@ -47,8 +47,8 @@ int activeEnemies() {
     return n;
 }
 
-void runFrames(benchmark::State& state, bool draw) {
-    BenchFixture::LoadedEdition game;
+void runFrames(benchmark::State& state, bool draw, SDL_PixelFormat screen = SDL_PIXELFORMAT_RGBA32) {
+    BenchFixture::LoadedEdition game(screen);
     if (!game.ok) {
         state.SkipWithError(BenchFixture::kNoPack);
         return;
@@ -86,5 +86,9 @@ BENCHMARK(BM_GameFrameUpdate)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 void BM_GameFrameDrawn(benchmark::State& state) { runFrames(state, true); }
 BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Onto a screen without alpha, as a window's is.
+void BM_GameFrameDrawnOnAWindow(benchmark::State& state) { runFrames(state, true, BenchFixture::kWindowFormat); }
+BENCHMARK(BM_GameFrameDrawnOnAWindow)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

@@ -35,6 +35,7 @@ constexpr int kIntroFrames = 300;   // the emblem is complete and idle by then
 
 // The loaded edition, with the title's state put back afterwards.
 struct LoadedTitle : BenchFixture::LoadedEdition {
+    explicit LoadedTitle(SDL_PixelFormat screen) : LoadedEdition(screen) {}
     ~LoadedTitle() {
         Game::screen = nullptr;
         Title::reset();
@@ -51,8 +52,8 @@ void titleFrame(SDL_Renderer* renderer) {
     SDL_FlushRenderer(renderer);
 }
 
-void runTitle(benchmark::State& state, float stars, int style) {
-    LoadedTitle title;
+void runTitle(benchmark::State& state, float stars, int style, SDL_PixelFormat screen = SDL_PIXELFORMAT_RGBA32) {
+    LoadedTitle title(screen);
     if (!title.ok) {
         state.SkipWithError(BenchFixture::kNoPack);
         return;
@@ -79,6 +80,10 @@ void runTitle(benchmark::State& state, float stars, int style) {
 
 void BM_TitleFrameDrawn(benchmark::State& state) { runTitle(state, 600, 1); }
 BENCHMARK(BM_TitleFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// Onto a screen without alpha, as a window's is: against BM_GameFrameDrawnOnAWindow.
+void BM_TitleFrameDrawnOnAWindow(benchmark::State& state) { runTitle(state, 600, 1, BenchFixture::kWindowFormat); }
+BENCHMARK(BM_TitleFrameDrawnOnAWindow)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_TitleFrameDrawn3000SpriteStars(benchmark::State& state) { runTitle(state, 3000, 0); }
 BENCHMARK(BM_TitleFrameDrawn3000SpriteStars)->Unit(benchmark::kMicrosecond)->Iterations(300);
