@@ -86,6 +86,7 @@ struct TitleCapture : ::testing::Test {
         Platform::useRenderer(screen.renderer);
     }
     void TearDown() override {
+        Graphic::drawsLitRuns = Graphic::addsByHand = true;
         Platform::useRenderer(nullptr);
         Graphic::useRenderer(screen.renderer);
         Layers::setQueueWatch(nullptr);
