@@ -654,12 +654,10 @@ struct FlarePixels {
 FlarePixels gFlarePixels[5];
 bool gFlaresTurnedHere = false;   // the last frame's were
 
-bool readFlare(SDL_Renderer* renderer, SDL_Texture* back, Graphic* kept, FlarePixels& out) {
+bool readFlare(Graphic* kept, FlarePixels& out) {
     if (out.kept == kept && out.drawings == kept->drawings && !out.lanes.empty()) return true;
     out = FlarePixels{};
-    SDL_SetRenderTarget(renderer, kept->texture);
-    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
-    SDL_SetRenderTarget(renderer, back);
+    SDL_Surface* read = Graphic::readTexture(kept->texture, nullptr);
     SDL_Surface* plain = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_XRGB8888) : nullptr;
     SDL_DestroySurface(read);
     if (!plain) return false;
@@ -804,7 +802,7 @@ bool turnSweepHere(const GlowPass& pass, const SweepFlare (&flares)[3], float x,
         const KeptPicture::Recipe recipe{f.g->width * kGlowScale, f.g->height * kGlowScale, 0, 0, 0,
                                          255, 255, 255, 255, true};
         Graphic* kept = gSweepPictures[slot].get(f.g, recipe);
-        if (!kept || !readFlare(pass.renderer, pass.target, kept, gSweepPixels[slot])) return false;
+        if (!kept || !readFlare(kept, gSweepPixels[slot])) return false;
         TurnedFlare& t = turned[count++];
         t = {&gSweepPixels[slot], float(int(x - f.half)), float(int(y - f.half)), float(int(x + f.half)),
              float(int(y + f.half)), f.angle};
@@ -987,7 +985,7 @@ void idleEffects(bool insideGlows) {
     bool ready = here && flares.target;
     for (int k = 0; ready && k < 5; ++k) {
         const Piece& p = pieces[k];
-        ready = kept[k] && readFlare(flares.renderer, flares.target, kept[k], gFlarePixels[k]);
+        ready = kept[k] && readFlare(kept[k], gFlarePixels[k]);
         turned[k] = {&gFlarePixels[k], float(p.x1), float(p.y1), float(p.x2), float(p.y2), gFlareAngle[k]};
     }
     gFlaresTurnedHere = ready && turnFlaresHere(flares, turned, 5, kFlareScale);

@@ -20,6 +20,13 @@ SDL_Renderer* gRendererOverride = nullptr;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// The formats the renderer makes textures in, ended by an unknown one;
+// null when it says none.
+const SDL_PixelFormat* rendererFormats(SDL_Renderer* r) {
+    return static_cast<const SDL_PixelFormat*>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(r), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+}
+
 SDL_BlendMode customBlend(SDL_BlendFactor src, SDL_BlendFactor dst) {
     return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD,
                                       src, dst, SDL_BLENDOPERATION_ADD);
@@ -487,12 +494,10 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
     if (SDL_ISPIXELFORMAT_ALPHA(format) || !pixelForPixel(g, src, dst, p) || p.sx != 1 || p.sy != 1 ||
         !SDL_GetCurrentRenderOutputSize(r, &w, &h))
         return false;
-    SDL_Texture* back = SDL_GetRenderTarget(r);
     const auto shown = SDL_PixelFormat(Graphic::drawnFormat());
     SDL_Texture* copy = scratch.target(w, h, !SDL_ISPIXELFORMAT_ALPHA(shown));
-    if (!copy || Graphic::textureFormat(copy) != shown || !SDL_SetRenderTarget(r, g.texture)) return false;
-    SDL_Surface* picture = SDL_RenderReadPixels(r, &p.tex);
-    SDL_SetRenderTarget(r, back);
+    if (!copy || Graphic::textureFormat(copy) != shown) return false;
+    SDL_Surface* picture = Graphic::readTexture(g.texture, &p.tex);
     const bool usable = picture && picture->w == p.tex.w && picture->h == p.tex.h &&
                         Graphic::sameColourLayout(picture->format, shown);
     if (!usable) {
@@ -616,12 +621,20 @@ uint32_t Graphic::addBytes(uint32_t a, uint32_t b) {
     return (sum ^ high) | ((carry >> 7) * 0xFFu);
 }
 
+SDL_Surface* Graphic::readTexture(SDL_Texture* texture, const SDL_Rect* part) {
+    SDL_Renderer* r = renderer();
+    SDL_Texture* back = r ? SDL_GetRenderTarget(r) : nullptr;
+    if (!r || !texture || !SDL_SetRenderTarget(r, texture)) return nullptr;
+    SDL_Surface* read = SDL_RenderReadPixels(r, part);
+    SDL_SetRenderTarget(r, back);
+    return read;
+}
+
 uint32_t Graphic::drawnFormat() {
     SDL_Renderer* r = renderer();
     if (!r) return SDL_PIXELFORMAT_UNKNOWN;
     if (SDL_Texture* target = SDL_GetRenderTarget(r)) return textureFormat(target);
-    const auto* formats = static_cast<const SDL_PixelFormat*>(
-        SDL_GetPointerProperty(SDL_GetRendererProperties(r), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    const SDL_PixelFormat* formats = rendererFormats(r);
     return formats ? formats[0] : SDL_PIXELFORMAT_UNKNOWN;
 }
 
@@ -666,8 +679,7 @@ void keptName(const KeptPicture* kept, char (&name)[48]) {
 // formats that is the same with alpha, for a picture with clear parts (a
 // screen has none of its own), or without, for an opaque picture.
 SDL_PixelFormat targetFormat(SDL_Renderer* r, bool opaque) {
-    const auto* formats = static_cast<const SDL_PixelFormat*>(
-        SDL_GetPointerProperty(SDL_GetRendererProperties(r), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    const SDL_PixelFormat* formats = rendererFormats(r);
     if (!formats || formats[0] == SDL_PIXELFORMAT_UNKNOWN) return SDL_PIXELFORMAT_ARGB8888;
     const SDL_PixelFormatDetails* first = SDL_GetPixelFormatDetails(formats[0]);
     if (!first || (first->Amask == 0) == opaque) return formats[0];

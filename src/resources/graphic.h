@@ -6,7 +6,9 @@
 #include <string>
 
 class Pac;
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 class Graphic {
@@ -62,6 +64,10 @@ public:
     static uint32_t textureFormat(SDL_Texture* texture);
     // SDL's software renderer, which costs what each draw covers.
     static bool softwareRenderer(SDL_Renderer* renderer);
+    // Part of a render-target texture (all of it when part is null) read
+    // back, the drawing's own target put back after; null on failure. The
+    // caller destroys the surface.
+    static SDL_Surface* readTexture(SDL_Texture* texture, const SDL_Rect* part);
     // The pixel format of what the drawing goes to now: the target's, or
     // the renderer's first (for a software renderer the screen's).
     static uint32_t drawnFormat();
