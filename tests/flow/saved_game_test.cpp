@@ -395,8 +395,15 @@ TEST_F(SavedGame, RefusedFilesChangeNothing) {
     longer.push_back(0);
     Bytes trailing = good;
     trailing.push_back(0);
-    Bytes damaged = good;
-    damaged[damaged.size() / 2] ^= 0xFF;
+    // A flipped byte can leave the stream meaning the same (a match's
+    // distance changed within a run of zeros, say), and the save holds a
+    // time, so the byte flipped is the first from the middle that damages it.
+    Bytes damaged, inflated;
+    for (size_t at = good.size() / 2; at < good.size(); ++at) {
+        damaged = good;
+        damaged[at] ^= 0xFF;
+        if (!SaveGame::unpack(damaged.data(), damaged.size(), inflated)) break;
+    }
     const struct {
         const char* what;
         Bytes file;
