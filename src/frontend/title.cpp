@@ -17,6 +17,7 @@
 #include "flow/game_phases.h"
 #include "flow/promotion.h"
 #include "frontend/dialogs.h"
+#include "frontend/glow_sums.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
 #include "online/news.h"
@@ -33,6 +34,10 @@ float gSweepAngle[3] = {0.0f, 130.0f, 241.0f};
 bool gTitleStartIntro = true;
 
 namespace {
+
+using GlowSums::spread;
+using GlowSums::Sums;
+using GlowSums::Tap;
 
 constexpr float kCentreX = 400, kCentreY = 350;
 
@@ -163,6 +168,104 @@ LitRows gLitRows;   // too large for the stack of every caller
 int gBandsAdded = 0;
 bool gGlowsAddedHere = false;   // the last frame's were
 
+// On a software renderer the glow pass's light is summed here (see
+// glow_sums.h) rather than drawn into its target: the sweep and the idle
+// flares turned, the bird's glow and the sparks faded. What must still go
+// through the renderer goes to the target, which joins the sums when the
+// pass ends.
+GlowSums::Sums gGlowSums(kGlowW, kGlowH, kGlowScale);
+bool gSumming = false;          // this frame's glow pass sums here
+bool gTargetDrawn = false;      // and something went to its target all the same
+bool gGlowsSummedHere = false;  // the last frame's were
+
+// A target whose pixels are four bytes with eight bits of each colour.
+const SDL_PixelFormatDetails* byteColours(SDL_Texture* target) {
+    const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(SDL_PixelFormat(Graphic::textureFormat(target)));
+    if (!d || d->bytes_per_pixel != 4 || d->Rbits != 8 || d->Gbits != 8 || d->Bbits != 8) return nullptr;
+    return d;
+}
+
+void startSums(const GlowPass& pass) {
+    gSumming = pass.target && Title::glowsSummedHere && Graphic::softwareRenderer(pass.renderer) &&
+               !Layers::drawSink() && byteColours(pass.target);
+    gTargetDrawn = false;
+    gGlowsSummedHere = false;
+    if (gSumming) gGlowSums.clear();
+}
+
+// Adds to the sums what the renderer drew into the target (the current one).
+bool addTargetToSums(SDL_Renderer* renderer) {
+    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
+    SDL_Surface* plain = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_XRGB8888) : nullptr;
+    SDL_DestroySurface(read);
+    const bool ok = plain && plain->w == gGlowSums.w && plain->h == gGlowSums.h;
+    for (int y = 0; ok && y < plain->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(plain->pixels) + y * plain->pitch);
+        uint64_t* sums = gGlowSums.lanes.data() + size_t(y) * size_t(gGlowSums.w);
+        for (int x = 0; x < plain->w; ++x) sums[x] += spread(row[x] & 0xFFFFFFu);
+    }
+    SDL_DestroySurface(plain);
+    return ok;
+}
+
+// The glow pass's light, summed and drawn, as the rows of its target;
+// false when it was not summed, or the target could not be read.
+bool finishSums(const GlowPass& pass, LitRows& rows) {
+    if (!gSumming) return false;
+    gSumming = false;
+    const SDL_PixelFormatDetails* d = byteColours(pass.target);
+    if (!d || (gTargetDrawn && !addTargetToSums(pass.renderer))) return false;
+    const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
+    rows.format = d->format;
+    for (int y = 0; y < kGlowH; ++y) {
+        uint32_t* row = rows.pixels[y];
+        const uint64_t* sums = gGlowSums.lanes.data() + size_t(y) * size_t(kGlowW);
+        for (int x = 0; x < kGlowW; ++x) row[x] = GlowSums::pixelOf(sums[x], d->Rshift, d->Gshift, d->Bshift, d->Amask);
+        int first = 0, last = kGlowW;
+        while (first < kGlowW && !(row[first] & colour)) ++first;
+        while (last > first && !(row[last - 1] & colour)) --last;
+        rows.first[y] = first;
+        rows.last[y] = last;
+    }
+    gGlowsSummedHere = true;
+    return true;
+}
+
+// The pixels of a kept picture with alpha, read back once each time it is made.
+struct KeptPixels {
+    const Graphic* kept = nullptr;
+    uint32_t drawings = 0;
+    GlowSums::Picture picture;
+};
+
+bool readKept(Graphic* kept, KeptPixels& out) {
+    if (out.kept == kept && out.drawings == kept->drawings && out.picture.w > 0) return true;
+    out = KeptPixels{};
+    SDL_Surface* read = Graphic::readTexture(kept->texture, nullptr);
+    SDL_Surface* argb = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    SDL_DestroySurface(read);
+    if (!argb) return false;
+    GlowSums::setPixels(argb->pixels, argb->w, argb->h, argb->pitch, out.picture);
+    SDL_DestroySurface(argb);
+    out.kept = kept;
+    out.drawings = kept->drawings;
+    return true;
+}
+
+// Adds kept (its tint in it), faded by a, over (x1, y1)-(x2, y2) to the glow
+// pass: to its sums where the renderer would copy it pixel for pixel, else
+// through the renderer.
+void addGlow(Graphic* kept, KeptPixels& pixels, int x1, int y1, int x2, int y2, uint8_t a) {
+    int x = 0, y = 0;
+    if (gSumming && kept->alphaMode == Graphic::Additive &&
+        Graphic::pixelPlace(*kept, float(x1), float(y1), float(x2), float(y2), x, y) && readKept(kept, pixels)) {
+        GlowSums::addFaded(pixels.picture, x, y, a, gGlowSums);
+        return;
+    }
+    gTargetDrawn = gTargetDrawn || gSumming;
+    DrawGraphicTinted(kept, x1, y1, x2, y2, 255, 255, 255, a, 0);
+}
+
 // Reads the current target, which is the glow target; false where that is
 // not worth it or fails.
 bool readLitRows(SDL_Renderer* renderer, LitRows& rows) {
@@ -245,39 +348,19 @@ void addLitBands(GlowPass& pass, const LitRows& rows, SDL_Texture* const copies[
 // four times the glow target, each lit band of the frame is read back, the
 // glows are stretched and added to it here, and it is copied back.
 
-// Where pixel i of a linear stretch of n texels over m pixels samples: the
-// two texels and the second's weight in 128ths, on the fixed-point steps of
-// SDL's own stretch (texel centres on pixel centres, the edges held).
-struct Tap {
-    int first, second, weight;
-};
-
-Tap tapAt(int i, int n, int m) {
-    const int64_t step = (int64_t(n) << 16) / m;
-    const int64_t at = (int64_t(1) << 15) * n / m - (int64_t(1) << 15) + int64_t(i) * step;
-    if (at < 0) return {0, 0, 0};
-    const int t = int(at >> 16);
-    if (t > n - 2) return {n - 1, n - 1, 0};
-    return {t, t + 1, int(at >> 9) & 127};
-}
-
 constexpr int kFrameW = kGlowW * 4, kFrameH = kGlowH * 4;
 
 struct StretchTaps {
     Tap columns[kFrameW], lines[kFrameH];
     StretchTaps() {
-        for (int x = 0; x < kFrameW; ++x) columns[x] = tapAt(x, kGlowW, kFrameW);
-        for (int y = 0; y < kFrameH; ++y) lines[y] = tapAt(y, kGlowH, kFrameH);
+        for (int x = 0; x < kFrameW; ++x) columns[x] = GlowSums::tapAt(x, kGlowW, kFrameW);
+        for (int y = 0; y < kFrameH; ++y) lines[y] = GlowSums::tapAt(y, kGlowH, kFrameH);
     }
 };
 
-// The four bytes of a pixel, each in a quarter of a word: weighed twice by
-// eighths (at a stretch of four every weight is whole eighths), each still
-// fits its quarter.
-uint64_t spread(uint32_t p) {
-    const uint64_t q = p;
-    return (q & 0xFF) | (q & 0xFF00) << 8 | (q & 0xFF0000) << 16 | (q & 0xFF000000) << 24;
-}
+// Each byte of a pixel spread to a quarter of a word (see spread), weighed
+// twice by eighths (at a stretch of four every weight is whole eighths),
+// still fits its quarter.
 
 uint32_t gather(uint64_t v) {
     v = (v >> 6) & 0x00FF00FF00FF00FFull;
@@ -375,6 +458,13 @@ bool addLitBandsHere(GlowPass& pass, const LitRows& rows, SDL_Texture* copy) {
     return true;
 }
 
+// Points the drawing back where it went before the pass, adding nothing.
+void leaveGlows(GlowPass& pass) {
+    SDL_SetRenderTarget(pass.renderer, pass.previous);
+    SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
+    pass.target = nullptr;
+}
+
 // Adds the glows to what the drawing went to before and points it back
 // there; through frame-sized copies kept in stretched (two), if given.
 void endGlows(GlowPass& pass, KeptPicture* stretched) {
@@ -384,7 +474,8 @@ void endGlows(GlowPass& pass, KeptPicture* stretched) {
         gGlowsAddedHere = false;
     }
     LitRows& rows = gLitRows;
-    const bool bands = stretched && readLitRows(pass.renderer, rows);
+    const bool summed = stretched && finishSums(pass, rows);
+    const bool bands = stretched && (summed ? Title::glowsInBands : readLitRows(pass.renderer, rows));
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
     SDL_SetTextureScaleMode(pass.target, SDL_SCALEMODE_LINEAR);
@@ -404,6 +495,8 @@ void endGlows(GlowPass& pass, KeptPicture* stretched) {
             return;
         }
     }
+    // What follows adds the target: it takes the sums' place.
+    if (summed) SDL_UpdateTexture(pass.target, nullptr, rows.pixels, int(sizeof rows.pixels[0]));
     SDL_Texture* copy = stretched ? stretched[0].target(w, h, true) : nullptr;
     SDL_Texture* odd = copy && bands && w % kGlowW == 0 && h % kGlowH == 0 ? stretched[1].target(w, h, true) : nullptr;
     if (odd) {
@@ -680,14 +773,6 @@ struct TurnedFlare {
     int weight[3] = {256, 256, 256};   // of red, green and blue, in 256ths
 };
 
-// The sums of each channel over a target of w x h pixels, 1/scale of the
-// screen each way.
-struct FlareSums {
-    int w, h, scale;
-    std::vector<uint64_t> lanes;   // as the flares' pixels
-    FlareSums(int width, int height, int s) : w(width), h(height), scale(s), lanes(size_t(width) * size_t(height)) {}
-};
-
 // The first and one past the last i at which from + i * step lies in [0, 1).
 void insideRange(float from, float step, int count, int& first, int& end) {
     if (step == 0) {
@@ -712,7 +797,7 @@ uint64_t weighed(uint64_t t, const int (&weight)[3]) {
 
 // Adds one flare, placed over (x1, y1)-(x2, y2) (swapped corners mirror it)
 // and turned about its centre, to the sums of each channel.
-void addTurnedFlare(const TurnedFlare& f, FlareSums& sums) {
+void addTurnedFlare(const TurnedFlare& f, Sums& sums) {
     const float w = f.x2 - f.x1, h = f.y2 - f.y1;
     if (w == 0 || h == 0) return;
     const float cx = (f.x1 + f.x2) * 0.5f, cy = (f.y1 + f.y2) * 0.5f;
@@ -749,28 +834,36 @@ void addTurnedFlare(const TurnedFlare& f, FlareSums& sums) {
 // Puts the sums, each held at 255, into target (their size, 8 bits a
 // channel) in place of all it holds; false, with nothing changed, where the
 // format does not allow it.
-bool uploadFlareSums(SDL_Texture* target, const FlareSums& sums) {
+bool uploadFlareSums(SDL_Texture* target, const Sums& sums) {
     const auto format = SDL_PixelFormat(Graphic::textureFormat(target));
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(format);
     if (!d || d->bytes_per_pixel != 4 || d->Rbits != 8 || d->Gbits != 8 || d->Bbits != 8) return false;
     static std::vector<uint32_t> pixels;
     pixels.resize(sums.lanes.size());
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const uint64_t v = sums.lanes[i];
-        const auto lane = [v](int k) { return std::min<uint32_t>(uint32_t(v >> (16 * k)) & 0xFFFF, 255); };
-        pixels[i] = d->Amask | lane(2) << d->Rshift | lane(1) << d->Gshift | lane(0) << d->Bshift;
-    }
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = GlowSums::pixelOf(sums.lanes[i], d->Rshift, d->Gshift, d->Bshift, d->Amask);
     return SDL_UpdateTexture(target, nullptr, pixels.data(), int(sizeof(uint32_t)) * sums.w);
 }
 
-// Turns the flares into the pass's target; false, with nothing drawn, where
-// they must go through the renderer.
+// Turns the flares into the pass's target, or into the glow pass's sums
+// while it sums (the eighth-size ones stretched as the renderer stretches
+// their target); false, with nothing drawn, where they must go through the
+// renderer.
 bool turnFlaresHere(const GlowPass& pass, const TurnedFlare* flares, int count, int scale) {
-    static FlareSums sums[2] = {{800 / kFlareScale, 600 / kFlareScale, kFlareScale},
-                                {800 / kGlowScale, 600 / kGlowScale, kGlowScale}};
-    FlareSums& to = sums[scale == kFlareScale ? 0 : 1];
-    std::fill(to.lanes.begin(), to.lanes.end(), uint64_t(0));
+    static_assert(kFlareScale == 2 * kGlowScale);
+    if (scale == kGlowScale && gSumming) {
+        for (int k = 0; k < count; ++k) addTurnedFlare(flares[k], gGlowSums);
+        return true;
+    }
+    static Sums sums[2] = {{800 / kFlareScale, 600 / kFlareScale, kFlareScale},
+                           {800 / kGlowScale, 600 / kGlowScale, kGlowScale}};
+    Sums& to = sums[scale == kFlareScale ? 0 : 1];
+    to.clear();
     for (int k = 0; k < count; ++k) addTurnedFlare(flares[k], to);
+    if (scale == kFlareScale && gSumming) {
+        GlowSums::addDoubled(to, gGlowSums);
+        return true;
+    }
     return uploadFlareSums(pass.target, to);
 }
 
@@ -826,6 +919,7 @@ void drawSweep(const GlowPass& pass) {
     gSweepTurnedHere = turnSweepHere(pass, flares, x, y);
     for (const SweepFlare& f : flares) {
         if (gSweepTurnedHere || f.alpha == 0 || f.red <= 0) continue;   // additive: nothing to see
+        gTargetDrawn = gTargetDrawn || gSumming;
         DrawGraphicTinted(f.g, int(x - f.half), int(y - f.half), int(x + f.half), int(y + f.half),
                           byte(float(f.red)), 0, 0, f.alpha, f.angle);
     }
@@ -904,6 +998,7 @@ void startSpark() {
 // change: its turned picture is kept, and each frame is a faded copy of it
 // rather than a turned quad.
 KeptPicture gSparkPictures[Title::kSparkCount], gSparkParts[Title::kSparkCount];
+KeptPixels gSparkPixels[Title::kSparkCount];
 
 void drawSpark(int i, const Spark& s) {
     const int x1 = int(s.x - s.size), y1 = int(s.y - s.size), x2 = int(s.x + s.size), y2 = int(s.y + s.size);
@@ -914,6 +1009,7 @@ void drawSpark(int i, const Spark& s) {
                                                               byte(float(s.green)), byte(float(s.blue)), 255,
                                                               false, {}, true});
     if (!kept) {
+        gTargetDrawn = gTargetDrawn || gSumming;
         DrawGraphicTinted(Gfx::flareStreak, x1, y1, x2, y2, byte(float(s.red)), byte(float(s.green)),
                           byte(float(s.blue)), byte(s.alpha), degrees);
         return;
@@ -921,8 +1017,7 @@ void drawSpark(int i, const Spark& s) {
     float cx = float((x1 + x2 - box) / 2), cy = float((y1 + y2 - box) / 2);
     // The streak is thin: only the lit part of its turned box is blended.
     if (Graphic* trimmed = fadedPart(gSparkParts[i], kept, 255, false, cx, cy)) kept = trimmed;
-    DrawGraphicTinted(kept, int(cx), int(cy), int(cx) + kept->width, int(cy) + kept->height, 255, 255, 255,
-                      byte(s.alpha), 0);
+    addGlow(kept, gSparkPixels[i], int(cx), int(cy), int(cx) + kept->width, int(cy) + kept->height, byte(s.alpha));
 }
 
 void sparks() {
@@ -955,6 +1050,8 @@ void sparks() {
 // kept at the size it covers, with its tint and fade in its colour, so the
 // triangles only copy and the adding needs no alpha.
 KeptPicture gFlarePictures[5];
+KeptPicture gBirdGlow;
+KeptPixels gBirdGlowPixels;
 
 void idleEffects(bool insideGlows) {
     const int m = int(gFlareSize);
@@ -1005,9 +1102,22 @@ void idleEffects(bool insideGlows) {
                 DrawGraphicTinted(p.g, p.x1, p.y1, p.x2, p.y2, 255, 0, 0, 128, gFlareAngle[k]);
         }
     }
-    endGlows(flares, nullptr);
+    if (gFlaresTurnedHere && gSumming) {
+        leaveGlows(flares);
+    } else {
+        gTargetDrawn = gTargetDrawn || gSumming;
+        endGlows(flares, nullptr);
+    }
     for (int k = 0; k < 5; ++k) gFlareAngle[k] = wrapDegrees(gFlareAngle[k] + pieces[k].turn);
-    DrawGraphicTinted(Gfx::korvanthLogoBirdFlare, 170, 125, 630, 585, 255, 0, 0, byte(gGlowAlpha), 0);
+    // The bird's glow is kept at the size it covers, its tint in it, so
+    // only its fade is left to each frame.
+    Graphic* birdGlow = gBirdGlow.get(Gfx::korvanthLogoBirdFlare, {460, 460, 0, 0, 0, 255, 0, 0, 255, false, {}, false});
+    if (birdGlow) {
+        addGlow(birdGlow, gBirdGlowPixels, 170, 125, 630, 585, byte(gGlowAlpha));
+    } else {
+        gTargetDrawn = gTargetDrawn || gSumming;
+        DrawGraphicTinted(Gfx::korvanthLogoBirdFlare, 170, 125, 630, 585, 255, 0, 0, byte(gGlowAlpha), 0);
+    }
     gGlowAlpha += gGlowSpeed;
     if (gGlowAlpha > 255 || gGlowAlpha < 50) {
         gGlowAlpha = std::clamp(gGlowAlpha, 50.0f, 255.0f);
@@ -1051,6 +1161,7 @@ void ScreenTitle() {
     }
     const bool glows = gLogo || gIdle;
     GlowPass pass = glows ? beginGlows(gGlows, kGlowScale) : GlowPass{};
+    startSums(pass);
     moveLogo(pass);
     if (gIdle) idleEffects(pass.target != nullptr);
     endGlows(pass, gGlowsStretched);
@@ -1117,6 +1228,8 @@ bool flaresTurnedHere = true;
 bool glowsAddedHere = true;
 bool glowsWereAddedHere() { return gGlowsAddedHere; }
 bool flaresWereTurnedHere() { return gFlaresTurnedHere; }
+bool glowsSummedHere = true;
+bool glowsWereSummedHere() { return gGlowsSummedHere; }
 bool sweepWasTurnedHere() { return gSweepTurnedHere; }
 
 void reset() {
@@ -1144,6 +1257,9 @@ void reset() {
     glowsInBands = true;
     flaresTurnedHere = true;
     glowsAddedHere = true;
+    glowsSummedHere = true;
+    gGlowsSummedHere = false;
+    gSumming = false;
     gFlaresTurnedHere = false;
     gSweepTurnedHere = false;
     gGlowsAddedHere = false;

@@ -29,5 +29,7 @@ bool flaresWereTurnedHere();    // the idle ones, by the last frame, rather than
 bool sweepWasTurnedHere();      // the sweep's, likewise
 extern bool glowsAddedHere;     // false has the renderer add the glow bands (tests compare)
 bool glowsWereAddedHere();      // by the last frame, rather than by the renderer
+extern bool glowsSummedHere;    // false has the renderer draw the glows into their target (tests compare)
+bool glowsWereSummedHere();     // by the last frame, rather than drawn by the renderer
 void reset();
 }  // namespace Title

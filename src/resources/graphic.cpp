@@ -606,6 +606,18 @@ void Graphic::blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short 
              turn(x + w, y, cx, cy, c, s), turn(x, y + h, cx, cy, c, s));
 }
 
+bool Graphic::pixelPlace(const Graphic& g, float x1, float y1, float x2, float y2, int& x, int& y) {
+    if (!g.texture || x2 <= x1 || y2 <= y1) return false;
+    const Rect t = g.texRect(0, 0, float(g.width), float(g.height));
+    SDL_FRect src{t.x, t.y, t.w, t.h};
+    SDL_FRect dst{x1, y1, x2 - x1, y2 - y1};
+    PixelForPixel p{};
+    if (!clipToVisible(src, dst) || !pixelForPixel(g, src, dst, p)) return false;
+    x = p.atX - p.tex.x;
+    y = p.atY - p.tex.y;
+    return true;
+}
+
 uint32_t Graphic::textureFormat(SDL_Texture* texture) {
     if (!texture) return SDL_PIXELFORMAT_UNKNOWN;
     return uint32_t(SDL_GetNumberProperty(SDL_GetTextureProperties(texture), SDL_PROP_TEXTURE_FORMAT_NUMBER,

@@ -60,6 +60,11 @@ public:
     // From the current render target's coordinates to its pixels: the render
     // scale times the logical presentation's stretch, if there is one.
     static void pixelScale(float& sx, float& sy);
+    // Where a plain draw of all of g over (x1, y1)-(x2, y2), in render
+    // coordinates, lands on the current target when it goes pixel for pixel
+    // as the software renderer cuts it: its texel (i, j) on pixel (x + i,
+    // y + j). False where nothing of it would show or it would be stretched.
+    static bool pixelPlace(const Graphic& g, float x1, float y1, float x2, float y2, int& x, int& y);
     // A texture's pixel format (an SDL_PixelFormat); 0, unknown, when there is none.
     static uint32_t textureFormat(SDL_Texture* texture);
     // SDL's software renderer, which costs what each draw covers.

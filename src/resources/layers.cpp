@@ -265,5 +265,6 @@ void DrawGraphicTinted(Graphic* g, int x1, int y1, int x2, int y2,
 
 namespace Layers {
 void setDrawSink(DrawSink sink) { gSink = sink; }
+DrawSink drawSink() { return gSink; }
 void setQueueWatch(QueueWatch watch) { gWatch = watch; }
 }  // namespace Layers

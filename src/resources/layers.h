@@ -75,6 +75,7 @@ struct DrawCall {
 // is set on the picture either way.
 using DrawSink = void (*)(const DrawCall& call);
 void setDrawSink(DrawSink sink);
+DrawSink drawSink();   // null when draws go through Graphic
 
 // The layers in their flush order.
 enum class LayerId : uint8_t { Blit, Stretch, Sprite, RotatedLow, SpriteInt, Rotated, BlitTop };

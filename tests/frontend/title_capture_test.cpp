@@ -360,6 +360,39 @@ TEST_F(TitleCapture, PartsSentOnlyWhereTheyAreLitShowTheSameAsSentWhole) {
     Graphic::drawsLitRuns = Graphic::addsByHand = true;
 }
 
+// On a software renderer the title sums the light of the glow pass itself
+// (the flares it turns, the bird's glow and the sparks faded) instead of
+// having the renderer draw it into the pass's target: the frame shows the
+// same to the byte, at rest and while the sweep crosses.
+TEST_F(TitleCapture, GlowsSummedByTheTitleShowAsTheRendererDrawsThem) {
+    uint32_t start[5];
+    RandomGetState(start);
+    auto drawn = [&](bool summed, int sweepFrames) {
+        restartSeeded(start);
+        Title::glowsSummedHere = summed;
+        runUnseen(300);
+        if (sweepFrames > 0) {
+            RestartTitleSweep();
+            runUnseen(sweepFrames);
+        }
+        // A few frames shown, so sparks are faded from pictures kept.
+        for (int i = 0; i < 3; ++i) {
+            capture(summed ? "title_glows_summed.bmp" : "title_glows_drawn.bmp");
+            EXPECT_EQ(Title::glowsWereSummedHere(), summed);
+        }
+        return screenBytes();
+    };
+    for (int sweep : {0, 30}) {
+        SCOPED_TRACE(sweep);
+        const std::vector<uint8_t> summed = drawn(true, sweep);
+        ASSERT_GT(Title::liveSparks(), 10);
+        const std::vector<uint8_t> rendered = drawn(false, sweep);
+        size_t differ = 0;
+        for (size_t i = 0; i < summed.size(); ++i) differ += summed[i] != rendered[i];
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
 // On a software renderer the title turns the idle flares and the sweep's
 // itself, on their small targets: the frame shows what the renderer's own
 // turning shows.

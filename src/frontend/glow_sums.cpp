@@ -1,0 +1,139 @@
+#include "frontend/glow_sums.h"
+
+#include <SDL3/SDL_intrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace GlowSums {
+
+namespace {
+
+constexpr uint64_t kPart = 0xFFFF;
+
+// x times y over 255, rounded as SDL's MULT_DIV_255 does it (16-bit steps).
+uint32_t timesOver255(uint32_t x, uint32_t y) {
+    uint32_t v = (x * y + 1) & kPart;
+    v = (v + (v >> 8)) & kPart;
+    return v >> 8;
+}
+
+uint32_t heldAt255(uint64_t lanes, int part) { return std::min<uint32_t>(uint32_t(lanes >> (16 * part)) & kPart, 255); }
+
+// One pixel of a picture with alpha faded by a, as the colour the renderer's
+// add puts on the frame (before holding at 255).
+uint64_t fadedLight(uint32_t p, uint32_t a) {
+    const uint32_t alpha = timesOver255(p >> 24, a);
+    const uint64_t r = timesOver255((p >> 16) & 0xFF, alpha), g = timesOver255((p >> 8) & 0xFF, alpha);
+    return r << 32 | g << 16 | timesOver255(p & 0xFF, alpha);
+}
+
+void addFadedRow(const uint32_t* from, int n, uint8_t a, uint64_t* to) {
+    int i = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    // Two pixels at a time, a byte in each 16-bit part: the alpha spread
+    // over its pixel's parts, faded, and each colour part times it.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), fade = _mm_set1_epi16(short(a));
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    auto over255 = [&](__m128i x, __m128i y) {
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(x, y), one);
+        v = _mm_add_epi16(v, _mm_srli_epi16(v, 8));
+        return _mm_srli_epi16(v, 8);
+    };
+    for (; i + 2 <= n; i += 2) {
+        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i)), zero);
+        const __m128i alpha = over255(_mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF), fade);
+        const __m128i light = _mm_and_si128(over255(p, alpha), colour);
+        auto* at = reinterpret_cast<__m128i*>(to + i);
+        _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), light));
+    }
+#endif
+    for (; i < n; ++i) to[i] += fadedLight(from[i], a);
+}
+
+// The red and blue of a sum held at 255 in the two 32-bit halves of a word,
+// so that a weight of up to 2^14 fits either.
+uint64_t redAndBlue(uint64_t lanes) { return uint64_t(heldAt255(lanes, 2)) << 32 | heldAt255(lanes, 0); }
+
+}  // namespace
+
+void Sums::clear() { std::fill(lanes.begin(), lanes.end(), uint64_t(0)); }
+
+uint64_t spread(uint32_t p) {
+    const uint64_t q = p;
+    return (q & 0xFF) | (q & 0xFF00) << 8 | (q & 0xFF0000) << 16 | (q & 0xFF000000) << 24;
+}
+
+Tap tapAt(int i, int n, int m) {
+    const int64_t step = (int64_t(n) << 16) / m;
+    const int64_t at = (int64_t(1) << 15) * n / m - (int64_t(1) << 15) + int64_t(i) * step;
+    if (at < 0) return {0, 0, 0};
+    const int t = int(at >> 16);
+    if (t > n - 2) return {n - 1, n - 1, 0};
+    return {t, t + 1, int(at >> 9) & 127};
+}
+
+void setPixels(const void* argb, int w, int h, int pitch, Picture& out) {
+    out.w = std::max(w, 0);
+    out.h = std::max(h, 0);
+    out.pixels.resize(size_t(out.w) * size_t(out.h));
+    out.first.assign(size_t(out.h), 0);
+    out.last.assign(size_t(out.h), 0);
+    for (int y = 0; y < out.h; ++y) {
+        uint32_t* row = out.pixels.data() + size_t(y) * size_t(out.w);
+        std::memcpy(row, static_cast<const uint8_t*>(argb) + size_t(y) * size_t(pitch), size_t(out.w) * 4);
+        // Clear pixels add nothing, whatever their colour.
+        int first = 0, last = out.w;
+        while (first < last && !(row[first] >> 24)) ++first;
+        while (last > first && !(row[last - 1] >> 24)) --last;
+        out.first[size_t(y)] = first;
+        out.last[size_t(y)] = last;
+    }
+}
+
+void addFaded(const Picture& p, int x, int y, uint8_t a, Sums& to) {
+    if (a == 0) return;
+    for (int j = std::max(0, -y); j < p.h && y + j < to.h; ++j) {
+        const int first = std::max(p.first[size_t(j)], -x), last = std::min(p.last[size_t(j)], to.w - x);
+        if (first >= last) continue;
+        addFadedRow(p.pixels.data() + size_t(j) * size_t(p.w) + size_t(first), last - first, a,
+                    to.lanes.data() + size_t(y + j) * size_t(to.w) + size_t(x + first));
+    }
+}
+
+void addDoubled(const Sums& from, Sums& to) {
+    if (from.w <= 0 || from.h <= 0 || to.w != 2 * from.w || to.h != 2 * from.h) return;
+    static std::vector<Tap> columns;
+    static std::vector<uint64_t> redBlue, green;
+    columns.resize(size_t(to.w));
+    for (int x = 0; x < to.w; ++x) columns[size_t(x)] = tapAt(x, from.w, to.w);
+    redBlue.resize(size_t(from.w));
+    green.resize(size_t(from.w));
+    for (int y = 0; y < to.h; ++y) {
+        // Down the column first, as SDL does, each part times a weight in 128ths ...
+        const Tap v = tapAt(y, from.h, to.h);
+        const uint64_t* upper = from.lanes.data() + size_t(v.first) * size_t(from.w);
+        const uint64_t* lower = from.lanes.data() + size_t(v.second) * size_t(from.w);
+        const uint64_t keep = uint64_t(128 - v.weight), take = uint64_t(v.weight);
+        for (int t = 0; t < from.w; ++t) {
+            redBlue[size_t(t)] = redAndBlue(upper[t]) * keep + redAndBlue(lower[t]) * take;
+            green[size_t(t)] = heldAt255(upper[t], 1) * keep + heldAt255(lower[t], 1) * take;
+        }
+        // ... then along the row, both weights together cut to a byte.
+        uint64_t* out = to.lanes.data() + size_t(y) * size_t(to.w);
+        for (int x = 0; x < to.w; ++x) {
+            const Tap& u = columns[size_t(x)];
+            const uint64_t left = uint64_t(128 - u.weight), right = uint64_t(u.weight);
+            const uint64_t rb = redBlue[size_t(u.first)] * left + redBlue[size_t(u.second)] * right;
+            const uint64_t g = green[size_t(u.first)] * left + green[size_t(u.second)] * right;
+            out[x] += (rb >> 46) << 32 | (g >> 14) << 16 | ((rb >> 14) & 0xFF);
+        }
+    }
+}
+
+uint32_t pixelOf(uint64_t lanes, int redShift, int greenShift, int blueShift, uint32_t alphaMask) {
+    return alphaMask | heldAt255(lanes, 2) << redShift | heldAt255(lanes, 1) << greenShift |
+           heldAt255(lanes, 0) << blueShift;
+}
+
+}  // namespace GlowSums
