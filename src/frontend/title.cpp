@@ -557,7 +557,7 @@ void startSweep(int red) {
 // faster than it blends a faded picture.
 enum KeptPart {
     LeftGlow, LeftGlowFaded, LeftSword, RightGlow, RightGlowFaded, RightSword,
-    Bird, FarShadow, NearShadow, Fighter, LogoGlow, LogoGlowFaded, kKeptParts
+    Bird, FarShadow, NearShadow, Fighter, LogoGlow, kKeptParts
 };
 KeptPicture gKept[kKeptParts], gTrimmed[kKeptParts];
 
@@ -963,11 +963,9 @@ void queueLogo() {
     const float y = float(gGlowY - 200);
     const uint8_t red = byte(float(gSweepRed)), pulse = byte(gGlowPulse);
     // The glow is only ever added: it is kept with its alpha in its colour,
-    // and each frame's pulse is a faded copy of that.
+    // and each frame's pulse dims that colour.
     Graphic* glow = gKept[LogoGlow].get(Gfx::newlogo3GlowDranvik, {800, 400, 0, 0, 0, red, 0, 0, 255, true, {}, true});
-    float x = 0, top = y;
-    Graphic* faded = glow ? fadedPart(gKept[LogoGlowFaded], glow, pulse, true, x, top) : nullptr;
-    if (faded) QueueSprite(faded, x, top, x + float(faded->width), top + float(faded->height), 255, 255, 255, 255, 0);
+    if (glow) QueueSprite(glow, 0, y, 800, y + 400, pulse, pulse, pulse, 255, 0);
     else QueueSprite(Gfx::newlogo3GlowDranvik, 0, y, 800, y + 400, red, 0, 0, pulse, 0);
 
 }

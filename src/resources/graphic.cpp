@@ -475,19 +475,75 @@ void addPixels(const uint32_t* from, uint32_t* to, int n, uint32_t colour, uint3
     for (; x < n; ++x) to[x] = Graphic::addBytes(to[x] & colour, from[x] & colour) | (to[x] & alpha);
 }
 
+// x times y over 255 as the renderer's colour modulation rounds it.
+uint32_t timesOver255(uint32_t x, uint32_t y) {
+    uint32_t v = (x * y + 1) & 0xFFFF;
+    v = (v + (v >> 8)) & 0xFFFF;
+    return v >> 8;
+}
+
+// As addPixels, each byte of the picture first times the tint's byte in the
+// same place over 255.
+void addTintedPixels(const uint32_t* from, uint32_t* to, int n, const uint8_t (&tint)[4], uint32_t colour,
+                     uint32_t alpha) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    const __m128i c = _mm_set1_epi32(int(colour)), a = _mm_set1_epi32(int(alpha)), zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i m = _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]);
+    auto tinted = [&](__m128i parts) {
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(parts, m), one);
+        v = _mm_add_epi16(v, _mm_srli_epi16(v, 8));
+        return _mm_srli_epi16(v, 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(to + x);
+        const __m128i t = _mm_loadu_si128(at);
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i f =
+            _mm_and_si128(_mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)), tinted(_mm_unpackhi_epi8(p, zero))), c);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_adds_epu8(_mm_and_si128(t, c), f), _mm_and_si128(t, a)));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t f = 0;
+        for (int k = 0; k < 4; ++k) f |= timesOver255((from[x] >> (8 * k)) & 0xFF, tint[k]) << (8 * k);
+        to[x] = Graphic::addBytes(to[x] & colour, f & colour) | (to[x] & alpha);
+    }
+}
+
+// The part of a picture that the last add by hand read back, kept while the
+// picture stays as it was: a kept picture is added frame after frame.
+struct AddedPicture {
+    SDL_PropertiesID texture = 0;
+    uint32_t drawings = 0;
+    SDL_Rect part{};
+    SDL_Surface* pixels = nullptr;
+};
+AddedPicture gAdded;
+
+SDL_Surface* addedPixels(const Graphic& g, const SDL_Rect& part) {
+    const SDL_PropertiesID id = SDL_GetTextureProperties(g.texture);
+    if (gAdded.pixels && gAdded.texture == id && gAdded.drawings == g.drawings && SDL_RectsEqual(&gAdded.part, &part))
+        return gAdded.pixels;
+    SDL_DestroySurface(gAdded.pixels);
+    gAdded = {id, g.drawings, part, Graphic::readTexture(g.texture, &part)};
+    return gAdded.pixels;
+}
+
 // The software renderer adds pixel by pixel through its generic loop, at
 // many times the cost of a copy of memory. An add of a picture without
-// alpha or tint, pixel for pixel at the target's own scale, is done here:
-// the picture's runs and the target under them are read back, added, and
-// the target's part copied back through scratch, a copy in its format.
-// False, with nothing drawn, where that cannot be done.
+// alpha, tinted or not but not faded, pixel for pixel at the target's own
+// scale, is done here: the picture's runs and the target under them are
+// read back, added, and the target's part copied back through scratch, a
+// copy in its format. False, with nothing drawn, where that cannot be done.
 bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL_FColor& tint, KeptPicture& scratch) {
     SDL_Renderer* r = Graphic::renderer();
     if (!g.litRuns || !Graphic::addsByHand || !Graphic::softwareRenderer(r) || blendOf(g.texture) != SDL_BLENDMODE_ADD)
         return false;
     // As the renderer rounds a tint to bytes.
-    auto whole = [](float v) { return std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f) == 255; };
-    if (!whole(tint.r) || !whole(tint.g) || !whole(tint.b) || !whole(tint.a) || SDL_RenderClipEnabled(r)) return false;
+    auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    if (byte(tint.a) != 255 || SDL_RenderClipEnabled(r)) return false;
     const auto format = SDL_PixelFormat(Graphic::textureFormat(g.texture));
     PixelForPixel p{};
     int w = 0, h = 0;
@@ -497,15 +553,16 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
     const auto shown = SDL_PixelFormat(Graphic::drawnFormat());
     SDL_Texture* copy = scratch.target(w, h, !SDL_ISPIXELFORMAT_ALPHA(shown));
     if (!copy || Graphic::textureFormat(copy) != shown) return false;
-    SDL_Surface* picture = Graphic::readTexture(g.texture, &p.tex);
-    const bool usable = picture && picture->w == p.tex.w && picture->h == p.tex.h &&
-                        Graphic::sameColourLayout(picture->format, shown);
-    if (!usable) {
-        SDL_DestroySurface(picture);
+    SDL_Surface* picture = addedPixels(g, p.tex);
+    if (!picture || picture->w != p.tex.w || picture->h != p.tex.h || !Graphic::sameColourLayout(picture->format, shown))
         return false;
-    }
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(shown);
     const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
+    uint8_t bytes[4] = {};   // the tint of each byte of a pixel
+    bytes[d->Rshift / 8] = uint8_t(byte(tint.r));
+    bytes[d->Gshift / 8] = uint8_t(byte(tint.g));
+    bytes[d->Bshift / 8] = uint8_t(byte(tint.b));
+    const bool tinted = (bytes[d->Rshift / 8] & bytes[d->Gshift / 8] & bytes[d->Bshift / 8]) != 255;
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(copy, 255, 255, 255);
     SDL_SetTextureAlphaMod(copy, 255);
@@ -522,7 +579,6 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
         // The target reads back in its own format, or nothing is drawn at all.
         if (!read && first) {
             SDL_DestroySurface(under);
-            SDL_DestroySurface(picture);
             return false;
         }
         first = false;
@@ -534,7 +590,8 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
                                    fromX;
                 auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(under->pixels) +
                                                        size_t(y) * size_t(under->pitch));
-                addPixels(from, to, at.w, colour, d->Amask);
+                if (tinted) addTintedPixels(from, to, at.w, bytes, colour, d->Amask);
+                else addPixels(from, to, at.w, colour, d->Amask);
             }
             SDL_UpdateTexture(copy, &at, under->pixels, under->pitch);
             const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
@@ -542,7 +599,6 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
         }
         SDL_DestroySurface(under);
     }
-    SDL_DestroySurface(picture);
     ++Graphic::addedByHand;
     return true;
 }

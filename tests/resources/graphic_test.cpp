@@ -680,13 +680,15 @@ TEST(KeptPicture, AddedByHandShowsWhatTheRendererAdds) {
         const char* draw;
         SDL_PixelFormat screen;
         float x, y;
-        float tint;
+        float tint, alpha;
         bool byHand;
     } cases[] = {
-        {"on whole pixels", SDL_PIXELFORMAT_RGBA32, 40, 30, 1, true},
-        {"on half pixels, a screen without alpha", SDL_PIXELFORMAT_XRGB8888, 100.5f, 60.5f, 1, true},
-        {"partly off the screen", SDL_PIXELFORMAT_RGBA32, 620, -150, 1, true},
-        {"tinted", SDL_PIXELFORMAT_RGBA32, 40, 30, 0.5f, false},
+        {"on whole pixels", SDL_PIXELFORMAT_RGBA32, 40, 30, 1, 1, true},
+        {"on half pixels, a screen without alpha", SDL_PIXELFORMAT_XRGB8888, 100.5f, 60.5f, 1, 1, true},
+        {"partly off the screen", SDL_PIXELFORMAT_RGBA32, 620, -150, 1, 1, true},
+        {"tinted", SDL_PIXELFORMAT_RGBA32, 40, 30, 0.5f, 1, true},
+        {"tinted, a screen without alpha", SDL_PIXELFORMAT_XRGB8888, 40, 30, 0.7f, 1, true},
+        {"faded", SDL_PIXELFORMAT_RGBA32, 40, 30, 1, 0.5f, false},
     };
     std::vector<uint8_t> glow = blob(64, 64, 20, 2, 44, 62);
     for (size_t i = 0; i < glow.size(); i += 4) glow[i + 3] = glow[i + 3] ? 255 : 0;
@@ -709,7 +711,7 @@ TEST(KeptPicture, AddedByHandShowsWhatTheRendererAdds) {
             g->setBlitColor(c.tint, c.tint, c.tint, 1);
             const uint32_t before = Graphic::addedByHand;
             for (int twice = 0; twice < 2; ++twice)   // the second add meets the first's 255s
-                g->stretchAlphaRect(0, 0, 300, 300, c.x, c.y, c.x + 300, c.y + 300, 1, 0);
+                g->stretchAlphaRect(0, 0, 300, 300, c.x, c.y, c.x + 300, c.y + 300, c.alpha, 0);
             EXPECT_EQ(Graphic::addedByHand - before, byHand && c.byHand ? 2u : 0u);
             SDL_FlushRenderer(screen.renderer);
             const auto* p = static_cast<const uint8_t*>(screen.surface->pixels);
