@@ -18,8 +18,6 @@ uint32_t timesOver255(uint32_t x, uint32_t y) {
     return v >> 8;
 }
 
-uint32_t heldAt255(uint64_t lanes, int part) { return std::min<uint32_t>(uint32_t(lanes >> (16 * part)) & kPart, 255); }
-
 // One pixel of a picture with alpha faded by a, as the colour the renderer's
 // add puts on the frame (before holding at 255).
 uint64_t fadedLight(uint32_t p, uint32_t a) {
@@ -51,18 +49,9 @@ void addFadedRow(const uint32_t* from, int n, uint8_t a, uint64_t* to) {
     for (; i < n; ++i) to[i] += fadedLight(from[i], a);
 }
 
-// The red and blue of a sum held at 255 in the two 32-bit halves of a word,
-// so that a weight of up to 2^14 fits either.
-uint64_t redAndBlue(uint64_t lanes) { return uint64_t(heldAt255(lanes, 2)) << 32 | heldAt255(lanes, 0); }
-
 }  // namespace
 
 void Sums::clear() { std::fill(lanes.begin(), lanes.end(), uint64_t(0)); }
-
-uint64_t spread(uint32_t p) {
-    const uint64_t q = p;
-    return (q & 0xFF) | (q & 0xFF00) << 8 | (q & 0xFF0000) << 16 | (q & 0xFF000000) << 24;
-}
 
 Tap tapAt(int i, int n, int m) {
     const int64_t step = (int64_t(n) << 16) / m;
@@ -103,37 +92,48 @@ void addFaded(const Picture& p, int x, int y, uint8_t a, Sums& to) {
 
 void addDoubled(const Sums& from, Sums& to) {
     if (from.w <= 0 || from.h <= 0 || to.w != 2 * from.w || to.h != 2 * from.h) return;
+    // The held texels once, the red and blue of each in the two 32-bit
+    // halves of a word and the green in another, so that a weight of up to
+    // 2^14 fits each.
+    static std::vector<uint64_t> heldRedBlue, heldGreen, downRedBlue, downGreen;
     static std::vector<Tap> columns;
-    static std::vector<uint64_t> redBlue, green;
+    const size_t texels = from.lanes.size();
+    heldRedBlue.resize(texels);
+    heldGreen.resize(texels);
+    for (size_t i = 0; i < texels; ++i) {
+        const uint64_t v = from.lanes[i];
+        heldRedBlue[i] = uint64_t(heldAt255(v, 2)) << 32 | heldAt255(v, 0);
+        heldGreen[i] = heldAt255(v, 1);
+    }
     columns.resize(size_t(to.w));
     for (int x = 0; x < to.w; ++x) columns[size_t(x)] = tapAt(x, from.w, to.w);
-    redBlue.resize(size_t(from.w));
-    green.resize(size_t(from.w));
+    downRedBlue.resize(size_t(from.w));
+    downGreen.resize(size_t(from.w));
+    const Tap* column = columns.data();
+    uint64_t* rb = downRedBlue.data();
+    uint64_t* g = downGreen.data();
     for (int y = 0; y < to.h; ++y) {
         // Down the column first, as SDL does, each part times a weight in 128ths ...
         const Tap v = tapAt(y, from.h, to.h);
-        const uint64_t* upper = from.lanes.data() + size_t(v.first) * size_t(from.w);
-        const uint64_t* lower = from.lanes.data() + size_t(v.second) * size_t(from.w);
+        const uint64_t* upperRb = heldRedBlue.data() + size_t(v.first) * size_t(from.w);
+        const uint64_t* lowerRb = heldRedBlue.data() + size_t(v.second) * size_t(from.w);
+        const uint64_t* upperG = heldGreen.data() + size_t(v.first) * size_t(from.w);
+        const uint64_t* lowerG = heldGreen.data() + size_t(v.second) * size_t(from.w);
         const uint64_t keep = uint64_t(128 - v.weight), take = uint64_t(v.weight);
         for (int t = 0; t < from.w; ++t) {
-            redBlue[size_t(t)] = redAndBlue(upper[t]) * keep + redAndBlue(lower[t]) * take;
-            green[size_t(t)] = heldAt255(upper[t], 1) * keep + heldAt255(lower[t], 1) * take;
+            rb[t] = upperRb[t] * keep + lowerRb[t] * take;
+            g[t] = upperG[t] * keep + lowerG[t] * take;
         }
         // ... then along the row, both weights together cut to a byte.
         uint64_t* out = to.lanes.data() + size_t(y) * size_t(to.w);
         for (int x = 0; x < to.w; ++x) {
-            const Tap& u = columns[size_t(x)];
+            const Tap& u = column[x];
             const uint64_t left = uint64_t(128 - u.weight), right = uint64_t(u.weight);
-            const uint64_t rb = redBlue[size_t(u.first)] * left + redBlue[size_t(u.second)] * right;
-            const uint64_t g = green[size_t(u.first)] * left + green[size_t(u.second)] * right;
-            out[x] += (rb >> 46) << 32 | (g >> 14) << 16 | ((rb >> 14) & 0xFF);
+            const uint64_t redBlue = rb[u.first] * left + rb[u.second] * right;
+            const uint64_t green = g[u.first] * left + g[u.second] * right;
+            out[x] += (redBlue >> 46) << 32 | (green >> 14) << 16 | ((redBlue >> 14) & 0xFF);
         }
     }
-}
-
-uint32_t pixelOf(uint64_t lanes, int redShift, int greenShift, int blueShift, uint32_t alphaMask) {
-    return alphaMask | heldAt255(lanes, 2) << redShift | heldAt255(lanes, 1) << greenShift |
-           heldAt255(lanes, 0) << blueShift;
 }
 
 }  // namespace GlowSums

@@ -21,7 +21,10 @@ struct Sums {
 };
 
 // The four bytes of a pixel, byte k in the 16-bit part k of a word.
-uint64_t spread(uint32_t p);
+inline uint64_t spread(uint32_t p) {
+    const uint64_t q = p;
+    return (q & 0xFF) | (q & 0xFF00) << 8 | (q & 0xFF0000) << 16 | (q & 0xFF000000) << 24;
+}
 
 // Where pixel i of SDL's linear stretch of n texels over m pixels samples:
 // the two texels and the second's weight in 128ths, on the fixed-point
@@ -51,8 +54,17 @@ void addFaded(const Picture& p, int x, int y, uint8_t a, Sums& to);
 // and added to to, which is twice from's size.
 void addDoubled(const Sums& from, Sums& to);
 
+// Part k of a word of sums held at 255.
+inline uint32_t heldAt255(uint64_t lanes, int k) {
+    const uint32_t v = uint32_t(lanes >> (16 * k)) & 0xFFFF;
+    return v < 255 ? v : 255;
+}
+
 // Sums held at 255 as a 32-bit pixel: red, green and blue at the shifts
 // given, with alpha (the mask given) full.
-uint32_t pixelOf(uint64_t lanes, int redShift, int greenShift, int blueShift, uint32_t alphaMask);
+inline uint32_t pixelOf(uint64_t lanes, int redShift, int greenShift, int blueShift, uint32_t alphaMask) {
+    return alphaMask | heldAt255(lanes, 2) << redShift | heldAt255(lanes, 1) << greenShift |
+           heldAt255(lanes, 0) << blueShift;
+}
 
 }  // namespace GlowSums

@@ -368,10 +368,11 @@ uint32_t gather(uint64_t v) {
     return (uint32_t(v) & 0xFFFF) | uint32_t(v >> 32) << 16;
 }
 
-// Adds to n pixels of the frame the blend of two stretched rows, each byte
-// held at 255. Each stretched pixel's four 16-bit parts hold at most 255 *
-// 8, so with weights in eighths every sum fits its part.
-void addBlendedRow(const uint64_t* a, const uint64_t* b, int keep, int take, uint32_t* out, int n) {
+// Adds to n pixels of the frame (in) the blend of two stretched rows into
+// out, each byte held at 255. Each stretched pixel's four 16-bit parts hold
+// at most 255 * 8, so with weights in eighths every sum fits its part.
+void addBlendedRow(const uint64_t* a, const uint64_t* b, int keep, int take, const uint32_t* in, uint32_t* out,
+                   int n) {
     int x = 0;
 #ifdef SDL_SSE2_INTRINSICS
     // Four pixels at a time: their sixteen parts weighed, packed to bytes and added.
@@ -383,19 +384,20 @@ void addBlendedRow(const uint64_t* a, const uint64_t* b, int keep, int take, uin
     };
     for (; x + 4 <= n; x += 4) {
         const __m128i glow = _mm_packus_epi16(blend(x), blend(x + 2));
-        auto* at = reinterpret_cast<__m128i*>(out + x);
-        _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), glow));
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_adds_epu8(was, glow));
     }
 #endif
     for (; x < n; ++x) {
-        out[x] = Graphic::addBytes(out[x], gather(a[x] * uint64_t(keep) + b[x] * uint64_t(take)));
+        out[x] = Graphic::addBytes(in[x], gather(a[x] * uint64_t(keep) + b[x] * uint64_t(take)));
     }
 }
 
 // Stretches band shown of the glow target (in its texels) as SDL's linear
-// stretch of the whole would, and adds it to the frame's pixels of the band,
-// colour only, each byte held at 255 (as SDL's additive blend does).
-void addStretchedBand(const LitRows& rows, const SDL_Rect& shown, uint32_t colour, uint8_t* frame, int pitch) {
+// stretch of the whole would, and adds it to the frame's pixels of the band
+// into out, colour only, each byte held at 255 (as SDL's additive blend does).
+void addStretchedBand(const LitRows& rows, const SDL_Rect& shown, uint32_t colour, const uint8_t* frame, int pitch,
+                      uint8_t* out, int outPitch) {
     static const StretchTaps taps;
     static uint64_t stretched[kBandRows + 2][kFrameW];
     static uint64_t texels[kGlowW];
@@ -417,8 +419,9 @@ void addStretchedBand(const LitRows& rows, const SDL_Rect& shown, uint32_t colou
         const uint64_t* a = stretched[v.first - top] + x1;
         const uint64_t* b = stretched[v.second - top] + x1;
         const int keep = (128 - v.weight) >> 4, take = v.weight >> 4;
-        auto* out = reinterpret_cast<uint32_t*>(frame + size_t(y - y1) * size_t(pitch));
-        addBlendedRow(a, b, keep, take, out, n);
+        const auto* in = reinterpret_cast<const uint32_t*>(frame + size_t(y - y1) * size_t(pitch));
+        auto* to = reinterpret_cast<uint32_t*>(out + size_t(y - y1) * size_t(outPitch));
+        addBlendedRow(a, b, keep, take, in, to, n);
     }
 }
 
@@ -446,9 +449,12 @@ bool addLitBandsHere(GlowPass& pass, const LitRows& rows, SDL_Texture* copy) {
             return false;
         }
         first = false;
-        if (usable) {
-            addStretchedBand(rows, shown, colour, static_cast<uint8_t*>(band->pixels), band->pitch);
-            SDL_UpdateTexture(copy, &at, band->pixels, band->pitch);
+        void* locked = nullptr;
+        int pitch = 0;
+        if (usable && SDL_LockTexture(copy, &at, &locked, &pitch)) {
+            addStretchedBand(rows, shown, colour, static_cast<const uint8_t*>(band->pixels), band->pitch,
+                             static_cast<uint8_t*>(locked), pitch);
+            SDL_UnlockTexture(copy);
             const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
             SDL_RenderTexture(pass.renderer, copy, &to, &to);
             ++gBandsAdded;
@@ -488,7 +494,7 @@ void endGlows(GlowPass& pass, KeptPicture* stretched) {
     if (bands && w == kFrameW && h == kFrameH && !pass.previous && sx == 1 && sy == 1 && Title::glowsAddedHere) {
         // In the frame's own format, so the bands go back as copies of memory.
         const bool frameOpaque = !SDL_ISPIXELFORMAT_ALPHA(SDL_PixelFormat(Graphic::drawnFormat()));
-        SDL_Texture* frameCopy = stretched[2].target(w, h, frameOpaque);
+        SDL_Texture* frameCopy = stretched[2].streamed(w, h, frameOpaque);
         if (frameCopy && addLitBandsHere(pass, rows, frameCopy)) {
             gGlowsAddedHere = true;
             pass.target = nullptr;

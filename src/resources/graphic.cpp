@@ -457,22 +457,22 @@ bool drawLitRuns(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, bool on
     return true;
 }
 
-// Adds n pixels of a picture without alpha to n of the target, its colour
-// bytes each held at 255 as the renderer's add holds them; the target's
-// alpha stays, and a spare byte of a target without alpha ends zero, as
-// the renderer leaves both.
-void addPixels(const uint32_t* from, uint32_t* to, int n, uint32_t colour, uint32_t alpha) {
+// Adds n pixels of a picture without alpha to n of the target (under) into
+// to, its colour bytes each held at 255 as the renderer's add holds them;
+// the target's alpha stays, and a spare byte of a target without alpha ends
+// zero, as the renderer leaves both.
+void addPixels(const uint32_t* from, const uint32_t* under, uint32_t* to, int n, uint32_t colour, uint32_t alpha) {
     int x = 0;
 #ifdef SDL_SSE2_INTRINSICS
     const __m128i c = _mm_set1_epi32(int(colour)), a = _mm_set1_epi32(int(alpha));
     for (; x + 4 <= n; x += 4) {
-        auto* at = reinterpret_cast<__m128i*>(to + x);
-        const __m128i t = _mm_loadu_si128(at);
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x));
         const __m128i f = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)), c);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_adds_epu8(_mm_and_si128(t, c), f), _mm_and_si128(t, a)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_or_si128(_mm_adds_epu8(_mm_and_si128(t, c), f), _mm_and_si128(t, a)));
     }
 #endif
-    for (; x < n; ++x) to[x] = Graphic::addBytes(to[x] & colour, from[x] & colour) | (to[x] & alpha);
+    for (; x < n; ++x) to[x] = Graphic::addBytes(under[x] & colour, from[x] & colour) | (under[x] & alpha);
 }
 
 // x times y over 255 as the renderer's colour modulation rounds it.
@@ -484,8 +484,8 @@ uint32_t timesOver255(uint32_t x, uint32_t y) {
 
 // As addPixels, each byte of the picture first times the tint's byte in the
 // same place over 255.
-void addTintedPixels(const uint32_t* from, uint32_t* to, int n, const uint8_t (&tint)[4], uint32_t colour,
-                     uint32_t alpha) {
+void addTintedPixels(const uint32_t* from, const uint32_t* under, uint32_t* to, int n, const uint8_t (&tint)[4],
+                     uint32_t colour, uint32_t alpha) {
     int x = 0;
 #ifdef SDL_SSE2_INTRINSICS
     const __m128i c = _mm_set1_epi32(int(colour)), a = _mm_set1_epi32(int(alpha)), zero = _mm_setzero_si128();
@@ -497,18 +497,18 @@ void addTintedPixels(const uint32_t* from, uint32_t* to, int n, const uint8_t (&
         return _mm_srli_epi16(v, 8);
     };
     for (; x + 4 <= n; x += 4) {
-        auto* at = reinterpret_cast<__m128i*>(to + x);
-        const __m128i t = _mm_loadu_si128(at);
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x));
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
         const __m128i f =
             _mm_and_si128(_mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)), tinted(_mm_unpackhi_epi8(p, zero))), c);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_adds_epu8(_mm_and_si128(t, c), f), _mm_and_si128(t, a)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_or_si128(_mm_adds_epu8(_mm_and_si128(t, c), f), _mm_and_si128(t, a)));
     }
 #endif
     for (; x < n; ++x) {
         uint32_t f = 0;
         for (int k = 0; k < 4; ++k) f |= timesOver255((from[x] >> (8 * k)) & 0xFF, tint[k]) << (8 * k);
-        to[x] = Graphic::addBytes(to[x] & colour, f & colour) | (to[x] & alpha);
+        to[x] = Graphic::addBytes(under[x] & colour, f & colour) | (under[x] & alpha);
     }
 }
 
@@ -535,8 +535,8 @@ SDL_Surface* addedPixels(const Graphic& g, const SDL_Rect& part) {
 // many times the cost of a copy of memory. An add of a picture without
 // alpha, tinted or not but not faded, pixel for pixel at the target's own
 // scale, is done here: the picture's runs and the target under them are
-// read back, added, and the target's part copied back through scratch, a
-// copy in its format. False, with nothing drawn, where that cannot be done.
+// read back, added into scratch, a copy in its format, and that part copied
+// back. False, with nothing drawn, where that cannot be done.
 bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL_FColor& tint, KeptPicture& scratch) {
     SDL_Renderer* r = Graphic::renderer();
     if (!g.litRuns || !Graphic::addsByHand || !Graphic::softwareRenderer(r) || blendOf(g.texture) != SDL_BLENDMODE_ADD)
@@ -551,7 +551,7 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
         !SDL_GetCurrentRenderOutputSize(r, &w, &h))
         return false;
     const auto shown = SDL_PixelFormat(Graphic::drawnFormat());
-    SDL_Texture* copy = scratch.target(w, h, !SDL_ISPIXELFORMAT_ALPHA(shown));
+    SDL_Texture* copy = scratch.streamed(w, h, !SDL_ISPIXELFORMAT_ALPHA(shown));
     if (!copy || Graphic::textureFormat(copy) != shown) return false;
     SDL_Surface* picture = addedPixels(g, p.tex);
     if (!picture || picture->w != p.tex.w || picture->h != p.tex.h || !Graphic::sameColourLayout(picture->format, shown))
@@ -582,18 +582,21 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
             return false;
         }
         first = false;
-        if (read) {
+        void* locked = nullptr;
+        int pitch = 0;
+        if (read && SDL_LockTexture(copy, &at, &locked, &pitch)) {
             const int fromX = at.x - p.atX, fromY = at.y - p.atY;
             for (int y = 0; y < at.h; ++y) {
                 const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
                                                                      size_t(fromY + y) * size_t(picture->pitch)) +
                                    fromX;
-                auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(under->pixels) +
-                                                       size_t(y) * size_t(under->pitch));
-                if (tinted) addTintedPixels(from, to, at.w, bytes, colour, d->Amask);
-                else addPixels(from, to, at.w, colour, d->Amask);
+                const auto* was = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(under->pixels) +
+                                                                    size_t(y) * size_t(under->pitch));
+                auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch));
+                if (tinted) addTintedPixels(from, was, to, at.w, bytes, colour, d->Amask);
+                else addPixels(from, was, to, at.w, colour, d->Amask);
             }
-            SDL_UpdateTexture(copy, &at, under->pixels, under->pitch);
+            SDL_UnlockTexture(copy);
             const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
             SDL_RenderTexture(r, copy, &to, &to);
         }
@@ -858,7 +861,13 @@ SDL_Texture* KeptPicture::target(int w, int h, bool opaque) {
     return keep(w, h, opaque, reused);
 }
 
-SDL_Texture* KeptPicture::keep(int w, int h, bool opaque, bool& reused) {
+SDL_Texture* KeptPicture::streamed(int w, int h, bool opaque) {
+    bool reused = false;
+    clearOutsideRuns_ = false;
+    return keep(w, h, opaque, reused, true);
+}
+
+SDL_Texture* KeptPicture::keep(int w, int h, bool opaque, bool& reused, bool streaming) {
     SDL_Renderer* r = Graphic::renderer();
     reused = false;
     if (!r || w <= 0 || h <= 0) return nullptr;
@@ -866,10 +875,11 @@ SDL_Texture* KeptPicture::keep(int w, int h, bool opaque, bool& reused) {
     ++picture.drawings;
     picture.litRuns = nullptr;
     reused = picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
-             pixelH_ == h && opaque_ == opaque;
+             pixelH_ == h && opaque_ == opaque && streaming_ == streaming;
     if (reused) return picture.texture;
     forget();
-    SDL_Texture* made = SDL_CreateTexture(r, targetFormat(r, opaque), SDL_TEXTUREACCESS_TARGET, w, h);
+    const SDL_TextureAccess access = streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET;
+    SDL_Texture* made = SDL_CreateTexture(r, targetFormat(r, opaque), access, w, h);
     if (!made) {
         SDL_Log("ERROR: No %dx%d picture to keep: %s", w, h, SDL_GetError());
         return nullptr;
@@ -883,6 +893,7 @@ SDL_Texture* KeptPicture::keep(int w, int h, bool opaque, bool& reused) {
     pixelW_ = w;
     pixelH_ = h;
     opaque_ = opaque;
+    streaming_ = streaming;
     return made;
 }
 

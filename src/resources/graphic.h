@@ -173,6 +173,9 @@ public:
     // one has no alpha where the renderer offers that (a software renderer
     // adds such a picture to the screen about twice as fast).
     SDL_Texture* target(int w, int h, bool opaque = false);
+    // The same, for a copy whose pixels the caller writes itself (locked)
+    // and draws: a software renderer then copies nothing into it.
+    SDL_Texture* streamed(int w, int h, bool opaque = false);
     void forget();   // drops what is kept
 
     // What get() hands out; no texture when nothing is kept. Its lit part
@@ -183,7 +186,7 @@ private:
     static void rendererGone(void* renderer, void* kept);
     void own(SDL_Renderer* renderer);
     bool make(Graphic* from, const Recipe& recipe, int w, int h);
-    SDL_Texture* keep(int w, int h, bool opaque, bool& reused);
+    SDL_Texture* keep(int w, int h, bool opaque, bool& reused, bool streaming = false);
     void learnRuns(SDL_Renderer* renderer);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -193,6 +196,7 @@ private:
     Recipe recipe_;
     int pixelW_ = 0, pixelH_ = 0;
     bool opaque_ = false;
+    bool streaming_ = false;
     bool drawn_ = false;   // the target holds the recipe's picture
     // Whether all outside runs_ is clear in the target, as a copy of runs
     // leaves it until anything else is drawn there.
