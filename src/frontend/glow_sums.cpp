@@ -136,4 +136,23 @@ void addDoubled(const Sums& from, Sums& to) {
     }
 }
 
+void toPixels(const uint64_t* lanes, uint32_t* out, int n, int redShift, int greenShift, int blueShift,
+              uint32_t alphaMask) {
+    int i = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    // Where the parts already lie in the pixel's byte order (blue lowest),
+    // four sums pack to four pixels at once, held at 255 by the packing;
+    // the spare part is always zero.
+    if (redShift == 16 && greenShift == 8 && blueShift == 0) {
+        const __m128i alpha = _mm_set1_epi32(int(alphaMask));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + i + 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(low, high), alpha));
+        }
+    }
+#endif
+    for (; i < n; ++i) out[i] = pixelOf(lanes[i], redShift, greenShift, blueShift, alphaMask);
+}
+
 }  // namespace GlowSums

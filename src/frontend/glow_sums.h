@@ -67,4 +67,8 @@ inline uint32_t pixelOf(uint64_t lanes, int redShift, int greenShift, int blueSh
            heldAt255(lanes, 0) << blueShift;
 }
 
+// n sums as pixelOf gives them.
+void toPixels(const uint64_t* lanes, uint32_t* out, int n, int redShift, int greenShift, int blueShift,
+              uint32_t alphaMask);
+
 }  // namespace GlowSums

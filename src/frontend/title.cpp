@@ -220,7 +220,7 @@ bool finishSums(const GlowPass& pass, LitRows& rows) {
     for (int y = 0; y < kGlowH; ++y) {
         uint32_t* row = rows.pixels[y];
         const uint64_t* sums = gGlowSums.lanes.data() + size_t(y) * size_t(kGlowW);
-        for (int x = 0; x < kGlowW; ++x) row[x] = GlowSums::pixelOf(sums[x], d->Rshift, d->Gshift, d->Bshift, d->Amask);
+        GlowSums::toPixels(sums, row, kGlowW, d->Rshift, d->Gshift, d->Bshift, d->Amask);
         int first = 0, last = kGlowW;
         while (first < kGlowW && !(row[first] & colour)) ++first;
         while (last > first && !(row[last - 1] & colour)) --last;
@@ -352,11 +352,55 @@ constexpr int kFrameW = kGlowW * 4, kFrameH = kGlowH * 4;
 
 struct StretchTaps {
     Tap columns[kFrameW], lines[kFrameH];
+    // Whether inside the edges every four columns from 4m on take texels
+    // m - 1 and m, then m and m + 1, with the weights of columns 4 to 7.
+    bool periodic = true;
     StretchTaps() {
         for (int x = 0; x < kFrameW; ++x) columns[x] = GlowSums::tapAt(x, kGlowW, kFrameW);
         for (int y = 0; y < kFrameH; ++y) lines[y] = GlowSums::tapAt(y, kGlowH, kFrameH);
+        for (int x = 4; x < kFrameW - 4; ++x) {
+            const Tap& t = columns[x];
+            const Tap& like = columns[4 + x % 4];
+            periodic = periodic && t.weight == like.weight && t.first == like.first + x / 4 - 1 &&
+                       t.second == t.first + 1;
+        }
     }
 };
+
+// One row of texels stretched over the frame's columns x1 to x2 (x1 a
+// multiple of four), each texel's parts times weights in eighths.
+void stretchRow(const StretchTaps& taps, const uint64_t* texels, uint64_t* row, int x1, int x2) {
+    auto one = [&](int x) {
+        const Tap& u = taps.columns[x];
+        row[x] = texels[u.first] * uint64_t((128 - u.weight) >> 4) + texels[u.second] * uint64_t(u.weight >> 4);
+    };
+    int x = x1;
+#ifdef SDL_SSE2_INTRINSICS
+    if (taps.periodic && x1 % 4 == 0) {
+        for (; x < x2 && x < 4; ++x) one(x);
+        // Four columns at a time, two to a register.
+        const Tap* q = taps.columns + 4;
+        auto keep = [&](int j) { return short((128 - q[j].weight) >> 4); };
+        auto take = [&](int j) { return short(q[j].weight >> 4); };
+        const __m128i keepLow = _mm_set_epi16(keep(1), keep(1), keep(1), keep(1), keep(0), keep(0), keep(0), keep(0));
+        const __m128i takeLow = _mm_set_epi16(take(1), take(1), take(1), take(1), take(0), take(0), take(0), take(0));
+        const __m128i keepHigh = _mm_set_epi16(keep(3), keep(3), keep(3), keep(3), keep(2), keep(2), keep(2), keep(2));
+        const __m128i takeHigh = _mm_set_epi16(take(3), take(3), take(3), take(3), take(2), take(2), take(2), take(2));
+        const int end = std::min(x2, kFrameW - 4);
+        for (; x + 4 <= end; x += 4) {
+            const int m = x / 4;
+            const __m128i before = _mm_set1_epi64x(int64_t(texels[m - 1]));
+            const __m128i at = _mm_set1_epi64x(int64_t(texels[m]));
+            const __m128i after = _mm_set1_epi64x(int64_t(texels[m + 1]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                             _mm_add_epi16(_mm_mullo_epi16(before, keepLow), _mm_mullo_epi16(at, takeLow)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x + 2),
+                             _mm_add_epi16(_mm_mullo_epi16(at, keepHigh), _mm_mullo_epi16(after, takeHigh)));
+        }
+    }
+#endif
+    for (; x < x2; ++x) one(x);
+}
 
 // Each byte of a pixel spread to a quarter of a word (see spread), weighed
 // twice by eighths (at a stretch of four every weight is whole eighths),
@@ -407,11 +451,7 @@ void addStretchedBand(const LitRows& rows, const SDL_Rect& shown, uint32_t colou
     const int from = taps.columns[x1].first, to = taps.columns[x2 - 1].second + 1;
     for (int t = top; t <= bottom; ++t) {
         for (int c = from; c < to; ++c) texels[c] = spread(rows.pixels[t][c] & colour);
-        uint64_t* row = stretched[t - top];
-        for (int x = x1; x < x2; ++x) {
-            const Tap& u = taps.columns[x];
-            row[x] = texels[u.first] * uint64_t((128 - u.weight) >> 4) + texels[u.second] * uint64_t(u.weight >> 4);
-        }
+        stretchRow(taps, texels, stretched[t - top], x1, x2);
     }
     const int n = x2 - x1;
     for (int y = y1; y < y2; ++y) {
@@ -846,8 +886,7 @@ bool uploadFlareSums(SDL_Texture* target, const Sums& sums) {
     if (!d || d->bytes_per_pixel != 4 || d->Rbits != 8 || d->Gbits != 8 || d->Bbits != 8) return false;
     static std::vector<uint32_t> pixels;
     pixels.resize(sums.lanes.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = GlowSums::pixelOf(sums.lanes[i], d->Rshift, d->Gshift, d->Bshift, d->Amask);
+    GlowSums::toPixels(sums.lanes.data(), pixels.data(), int(pixels.size()), d->Rshift, d->Gshift, d->Bshift, d->Amask);
     return SDL_UpdateTexture(target, nullptr, pixels.data(), int(sizeof(uint32_t)) * sums.w);
 }
 
