@@ -91,48 +91,65 @@ void addFaded(const Picture& p, int x, int y, uint8_t a, Sums& to) {
 }
 
 void addDoubled(const Sums& from, Sums& to) {
-    if (from.w <= 0 || from.h <= 0 || to.w != 2 * from.w || to.h != 2 * from.h) return;
-    // The held texels once, the red and blue of each in the two 32-bit
-    // halves of a word and the green in another, so that a weight of up to
-    // 2^14 fits each.
-    static std::vector<uint64_t> heldRedBlue, heldGreen, downRedBlue, downGreen;
+    if (from.w < 2 || from.h < 2 || to.w != 2 * from.w || to.h != 2 * from.h) return;
+    // Stretched to twice the size every weight is whole quarters, so in
+    // 16-bit parts a column's blend is at most 255 * 4 and a row's of those
+    // 255 * 16; SDL's weights in 128ths, cut once at the end, give the same.
+    static std::vector<uint64_t> held, down;
     static std::vector<Tap> columns;
-    const size_t texels = from.lanes.size();
-    heldRedBlue.resize(texels);
-    heldGreen.resize(texels);
-    for (size_t i = 0; i < texels; ++i) {
+    held.resize(from.lanes.size());
+    for (size_t i = 0; i < held.size(); ++i) {
         const uint64_t v = from.lanes[i];
-        heldRedBlue[i] = uint64_t(heldAt255(v, 2)) << 32 | heldAt255(v, 0);
-        heldGreen[i] = heldAt255(v, 1);
+        held[i] = uint64_t(heldAt255(v, 2)) << 32 | uint64_t(heldAt255(v, 1)) << 16 | heldAt255(v, 0);
     }
     columns.resize(size_t(to.w));
     for (int x = 0; x < to.w; ++x) columns[size_t(x)] = tapAt(x, from.w, to.w);
-    downRedBlue.resize(size_t(from.w));
-    downGreen.resize(size_t(from.w));
-    const Tap* column = columns.data();
-    uint64_t* rb = downRedBlue.data();
-    uint64_t* g = downGreen.data();
+    // Inside the edges pixels 2m and 2m + 1 take texels m - 1 and m, then m and m + 1.
+    bool paired = true;
+    for (int m = 1; m < from.w - 1; ++m) {
+        const Tap &even = columns[size_t(2 * m)], &odd = columns[size_t(2 * m + 1)];
+        paired = paired && even.first == m - 1 && even.weight == columns[2].weight && odd.first == m &&
+                 odd.weight == columns[3].weight;
+    }
+    down.resize(size_t(from.w) + 1);
+    uint64_t* v = down.data();
+    constexpr uint64_t kBytes = 0x00FF00FF00FF00FFull;
     for (int y = 0; y < to.h; ++y) {
-        // Down the column first, as SDL does, each part times a weight in 128ths ...
-        const Tap v = tapAt(y, from.h, to.h);
-        const uint64_t* upperRb = heldRedBlue.data() + size_t(v.first) * size_t(from.w);
-        const uint64_t* lowerRb = heldRedBlue.data() + size_t(v.second) * size_t(from.w);
-        const uint64_t* upperG = heldGreen.data() + size_t(v.first) * size_t(from.w);
-        const uint64_t* lowerG = heldGreen.data() + size_t(v.second) * size_t(from.w);
-        const uint64_t keep = uint64_t(128 - v.weight), take = uint64_t(v.weight);
-        for (int t = 0; t < from.w; ++t) {
-            rb[t] = upperRb[t] * keep + lowerRb[t] * take;
-            g[t] = upperG[t] * keep + lowerG[t] * take;
-        }
-        // ... then along the row, both weights together cut to a byte.
+        // Down the column first, as SDL does ...
+        const Tap t = tapAt(y, from.h, to.h);
+        const uint64_t* upper = held.data() + size_t(t.first) * size_t(from.w);
+        const uint64_t* lower = held.data() + size_t(t.second) * size_t(from.w);
+        const uint64_t take = uint64_t(t.weight >> 5), keep = 4 - take;
+        for (int i = 0; i < from.w; ++i) v[i] = upper[i] * keep + lower[i] * take;
+        // ... then along the row.
         uint64_t* out = to.lanes.data() + size_t(y) * size_t(to.w);
-        for (int x = 0; x < to.w; ++x) {
-            const Tap& u = column[x];
-            const uint64_t left = uint64_t(128 - u.weight), right = uint64_t(u.weight);
-            const uint64_t redBlue = rb[u.first] * left + rb[u.second] * right;
-            const uint64_t green = g[u.first] * left + g[u.second] * right;
-            out[x] += (redBlue >> 46) << 32 | (green >> 14) << 16 | ((redBlue >> 14) & 0xFF);
+        auto one = [&](int x) {
+            const Tap& u = columns[size_t(x)];
+            const uint64_t right = uint64_t(u.weight >> 5), left = 4 - right;
+            out[x] += ((v[u.first] * left + v[u.second] * right) >> 4) & kBytes;
+        };
+        int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+        if (paired) {
+            one(0);
+            one(1);
+            const short evenRight = short(columns[2].weight >> 5), oddRight = short(columns[3].weight >> 5);
+            const __m128i left = _mm_set_epi16(4 - oddRight, 4 - oddRight, 4 - oddRight, 4 - oddRight,
+                                               4 - evenRight, 4 - evenRight, 4 - evenRight, 4 - evenRight);
+            const __m128i right = _mm_set_epi16(oddRight, oddRight, oddRight, oddRight, evenRight, evenRight,
+                                                evenRight, evenRight);
+            for (int m = 1; m < from.w - 1; ++m) {
+                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + m - 1));
+                const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + m));
+                const __m128i row = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(before, left), _mm_mullo_epi16(after, right)), 4);
+                auto* at = reinterpret_cast<__m128i*>(out + 2 * m);
+                _mm_storeu_si128(at, _mm_add_epi16(_mm_loadu_si128(at), row));
+            }
+            x = 2 * (from.w - 1);
         }
+#endif
+        for (; x < to.w; ++x) one(x);
     }
 }
 
