@@ -300,10 +300,12 @@ Graphic::Rect Graphic::texRect(float x, float y, float w, float h) const {
     return {x * scaleX, y * scaleY, w * scaleX, h * scaleY};
 }
 
-void Graphic::applyBlend() {
-    if (!texture) return;
-    if (SDL_SetTextureBlendMode(texture, blendFor(alphaMode))) return;
-    SDL_SetTextureBlendMode(texture, builtinBlendFor(alphaMode));
+uint32_t Graphic::applyBlend() {
+    if (!texture) return SDL_BLENDMODE_INVALID;
+    const SDL_BlendMode custom = blendFor(alphaMode);
+    if (SDL_SetTextureBlendMode(texture, custom)) return custom;
+    const SDL_BlendMode builtin = builtinBlendFor(alphaMode);
+    return SDL_SetTextureBlendMode(texture, builtin) ? builtin : SDL_BLENDMODE_INVALID;
 }
 
 namespace {
@@ -311,10 +313,8 @@ namespace {
 // Blend, colour and alpha modulation of one draw; the modulation is also
 // returned for the quads, whose vertex colours carry it.
 SDL_FColor prepare(Graphic& g, float alphaMod) {
-    g.applyBlend();
+    const SDL_BlendMode mode = g.applyBlend();
     float r = g.tinted ? g.tintR : 1.0f, gr = g.tinted ? g.tintG : 1.0f, b = g.tinted ? g.tintB : 1.0f;
-    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-    SDL_GetTextureBlendMode(g.texture, &mode);
     if (g.alphaMode == Graphic::Darken && mode == SDL_BLENDMODE_BLEND) r = gr = b = 0.0f;
     const float a = clamp01(alphaMod);
     SDL_SetTextureColorModFloat(g.texture, r, gr, b);
@@ -324,8 +324,7 @@ SDL_FColor prepare(Graphic& g, float alphaMod) {
 
 void drawQuad(Graphic& g, SDL_FColor colour, const Graphic::Rect& src, SDL_FPoint tl, SDL_FPoint tr,
               SDL_FPoint bl) {
-    float tw = 0, th = 0;
-    SDL_GetTextureSize(g.texture, &tw, &th);
+    const float tw = float(g.texture->w), th = float(g.texture->h);
     if (tw <= 0 || th <= 0) return;
     const float u1 = src.x / tw, v1 = src.y / th;
     const float u2 = (src.x + src.w) / tw, v2 = (src.y + src.h) / th;
@@ -408,8 +407,7 @@ struct PixelForPixel {
 
 bool pixelForPixel(const Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, PixelForPixel& out) {
     Graphic::pixelScale(out.sx, out.sy);
-    float tw = 0, th = 0;
-    SDL_GetTextureSize(g.texture, &tw, &th);
+    const float tw = float(g.texture->w), th = float(g.texture->h);
     if (!powerOfTwo(out.sx) || !powerOfTwo(out.sy) || src.x < 0 || src.y < 0 || src.x + src.w > tw ||
         src.y + src.h > th)
         return false;
@@ -678,9 +676,8 @@ bool Graphic::pixelPlace(const Graphic& g, float x1, float y1, float x2, float y
 }
 
 uint32_t Graphic::textureFormat(SDL_Texture* texture) {
-    if (!texture) return SDL_PIXELFORMAT_UNKNOWN;
-    return uint32_t(SDL_GetNumberProperty(SDL_GetTextureProperties(texture), SDL_PROP_TEXTURE_FORMAT_NUMBER,
-                                          SDL_PIXELFORMAT_UNKNOWN));
+    // Read from the texture itself: each SDL call looks the texture up first.
+    return texture ? uint32_t(texture->format) : uint32_t(SDL_PIXELFORMAT_UNKNOWN);
 }
 
 uint32_t Graphic::addBytes(uint32_t a, uint32_t b) {

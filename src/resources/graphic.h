@@ -44,7 +44,7 @@ public:
     void setAlphaMode(int mode);
     void setBlitColor(float r, float g, float b, float a);
     Rect texRect(float x, float y, float w, float h) const;
-    void applyBlend();
+    uint32_t applyBlend();   // the SDL_BlendMode now set; invalid when none could be
 
     void blitAlphaRect(float sx1, float sy1, float sx2, float sy2, float x, float y);
     void stretchAlphaRect(float sx1, float sy1, float sx2, float sy2,
