@@ -322,6 +322,12 @@ SDL_FColor prepare(Graphic& g, float alphaMod) {
     return {r, gr, b, a};
 }
 
+// A software renderer fills a textured triangle over its whole bounding
+// box, so a long thin picture turned across the screen (a streak, a sword)
+// costs the square of its length. It is cut across its length into pieces
+// about as long as it is wide: the same mapping, far smaller boxes.
+constexpr int kMostPieces = 16;
+
 void drawQuad(Graphic& g, SDL_FColor colour, const Graphic::Rect& src, SDL_FPoint tl, SDL_FPoint tr,
               SDL_FPoint bl) {
     const float tw = float(g.texture->w), th = float(g.texture->h);
@@ -329,14 +335,31 @@ void drawQuad(Graphic& g, SDL_FColor colour, const Graphic::Rect& src, SDL_FPoin
     const float u1 = src.x / tw, v1 = src.y / th;
     const float u2 = (src.x + src.w) / tw, v2 = (src.y + src.h) / th;
     const SDL_FPoint br{tr.x + bl.x - tl.x, tr.y + bl.y - tl.y};
-    const SDL_Vertex v[4] = {
-        {tl, colour, {u1, v1}},
-        {tr, colour, {u2, v1}},
-        {br, colour, {u2, v2}},
-        {bl, colour, {u1, v2}},
-    };
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(Graphic::renderer(), g.texture, v, 4, kIndices, 6);
+    const float across = std::hypot(tr.x - tl.x, tr.y - tl.y), down = std::hypot(bl.x - tl.x, bl.y - tl.y);
+    const float shorter = std::min(across, down);
+    const int pieces = shorter >= 1 ? std::clamp(int(std::max(across, down) / shorter), 1, kMostPieces) : 1;
+    // Pieces k run from edge point k to k + 1 of the two long sides, a to b.
+    const bool alongRows = across >= down;
+    const SDL_FPoint a0 = tl, a1 = alongRows ? tr : bl, b0 = alongRows ? bl : tr, b1 = br;
+    SDL_Vertex v[2 * (kMostPieces + 1)];
+    int indices[6 * kMostPieces];
+    for (int k = 0; k <= pieces; ++k) {
+        const float t = float(k) / float(pieces);
+        const SDL_FPoint a{a0.x + (a1.x - a0.x) * t, a0.y + (a1.y - a0.y) * t};
+        const SDL_FPoint b{b0.x + (b1.x - b0.x) * t, b0.y + (b1.y - b0.y) * t};
+        const float u = alongRows ? u1 + (u2 - u1) * t : u1, w = alongRows ? v1 : v1 + (v2 - v1) * t;
+        const float uFar = alongRows ? u : u2, wFar = alongRows ? v2 : w;
+        v[2 * k] = {a, colour, {u, w}};
+        v[2 * k + 1] = {b, colour, {uFar, wFar}};
+    }
+    for (int k = 0; k < pieces; ++k) {
+        // Each piece as the whole quad: top left, top right, bottom right;
+        // top left, bottom right, bottom left.
+        const int a = 2 * k, b = 2 * k + 1, aNext = 2 * k + 2, bNext = 2 * k + 3;
+        const int rows[6] = {a, aNext, bNext, a, bNext, b}, columns[6] = {a, b, bNext, a, bNext, aNext};
+        std::copy(alongRows ? rows : columns, (alongRows ? rows : columns) + 6, indices + 6 * k);
+    }
+    SDL_RenderGeometry(Graphic::renderer(), g.texture, v, 2 * (pieces + 1), indices, 6 * pieces);
 }
 
 // The part of the current target a draw can reach, in render coordinates:

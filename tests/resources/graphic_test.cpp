@@ -1,6 +1,8 @@
 // Graphic: decoding from the pack, textures, tint state, HD scale, geometry.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -157,6 +159,36 @@ TEST(Graphic, RotationTurnsCounterClockwiseAndScaleWorksAboutTheCentre) {
     EXPECT_EQ(screen.pixel(310, 310)[0], 0);
     g.blitAlphaRectFx(0, 0, 40, 40, 300, 300, 0.0f, 1.0f, 2.0f);
     EXPECT_EQ(screen.pixel(310, 310)[0], 255);
+}
+
+// A long thin picture turned is drawn in pieces along its length: it still
+// covers its turned rectangle whole, with no gap or seam between pieces.
+TEST(Graphic, ALongThinPictureTurnedCoversItsRectangleWhole) {
+    Screen screen;
+    Graphic bar;
+    ASSERT_TRUE(bar.loadPixels(solid(8, 256, 255, 255, 255, 255).data(), 8, 256));
+    bar.setTextureQuality(false);
+    screen.clear(0, 0, 0);
+    // 24 x 400 about (400, 300), turned 30 degrees.
+    bar.stretchAlphaRect(0, 0, 8, 256, 388, 100, 412, 500, 1.0f, 30.0f);
+    const float rad = 30.0f * 3.14159265f / 180.0f, c = std::cos(rad), s = std::sin(rad);
+    SDL_FlushRenderer(screen.renderer);
+    int lit = 0, inside = 0, missed = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const auto* row = static_cast<const uint8_t*>(screen.surface->pixels) + y * screen.surface->pitch;
+            const bool on = row[x * 4] > 128;
+            lit += on;
+            // The pixel's centre in the bar's own axes.
+            const float dx = x + 0.5f - 400, dy = y + 0.5f - 300;
+            const float along = dx * s + dy * c, across = dx * c - dy * s;
+            if (std::fabs(along) < 198 && std::fabs(across) < 10) {
+                ++inside;
+                missed += !on;
+            }
+        }
+    EXPECT_EQ(missed, 0) << "of " << inside;
+    EXPECT_NEAR(lit, 24 * 400, 24 * 400 / 25);
 }
 
 namespace {
