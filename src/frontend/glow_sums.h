@@ -12,7 +12,9 @@
 namespace GlowSums {
 
 // The light on a grid of w x h pixels, 1/scale of the screen each way:
-// each pixel's blue, green and red in the low three 16-bit parts of a word.
+// each pixel's blue, green and red in the low three 16-bit parts of a word,
+// the fourth zero. A frame adds a few dozen bytes to a pixel at most, so no
+// part comes near 2^15.
 struct Sums {
     int w = 0, h = 0, scale = 1;
     std::vector<uint64_t> lanes;

@@ -209,12 +209,18 @@ bool addTargetToSums(SDL_Renderer* renderer) {
 }
 
 // The glow pass's light, summed and drawn, as the rows of its target;
-// false when it was not summed, or the target could not be read.
+// false when it was not summed. (Should the target not read back, what the
+// renderer drew there is lost for the frame, not the sums.)
 bool finishSums(const GlowPass& pass, LitRows& rows) {
     if (!gSumming) return false;
     gSumming = false;
     const SDL_PixelFormatDetails* d = byteColours(pass.target);
-    if (!d || (gTargetDrawn && !addTargetToSums(pass.renderer))) return false;
+    if (!d) return false;
+    static bool told = false;   // once, not every frame
+    if (gTargetDrawn && !addTargetToSums(pass.renderer) && !told) {
+        told = true;
+        SDL_Log("ERROR: The title's glows could not be read back: %s", SDL_GetError());
+    }
     const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
     rows.format = d->format;
     for (int y = 0; y < kGlowH; ++y) {
