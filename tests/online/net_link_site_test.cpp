@@ -437,8 +437,14 @@ TEST_F(DuelSignalling, TheListShowsRoomsWithFourDigitCodesOnly) {
         R"({"code":"5678","name":"Bob","public":true,"local":true},)"
         R"({"code":"123","name":"short"},{"name":"none"},{"code":"1&a=","name":"odd"},)"
         R"({"code":"0001","name":"a name longer than twenty-four","public":true }])";
-    ASSERT_TRUE(sSite->script("/api/duel.php", "list", std::string("[{\"status\":200,\"body\":") +
-                                                           TextTools::jsonQuote(body) + "}]"));
+    // The list is asked for again and again, and past the scripted replies
+    // the stand-in's own (empty) list takes its place: the replies last for
+    // seconds, however long a loaded machine takes to look.
+    NetLink::timing().listMs = 200;
+    std::string replies = "[";
+    for (int i = 0; i < 50; ++i)
+        replies += std::string(i ? "," : "") + "{\"status\":200,\"body\":" + TextTools::jsonQuote(body) + "}";
+    ASSERT_TRUE(sSite->script("/api/duel.php", "list", replies + "]"));
     NetLink::listen(true);
     ASSERT_TRUE(waitFor([] { return !NetLink::text(2).empty(); }));
     EXPECT_EQ(NetLink::text(2), "1234|ANNA   !|P\n5678|BOB\n0001|A NAME LONGER THAN TWENT");
