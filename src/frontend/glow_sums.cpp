@@ -1,5 +1,7 @@
 #include "frontend/glow_sums.h"
 
+#include "resources/graphic.h"
+
 #include <SDL3/SDL_intrin.h>
 
 #include <algorithm>
@@ -9,21 +11,12 @@ namespace GlowSums {
 
 namespace {
 
-constexpr uint64_t kPart = 0xFFFF;
-
-// x times y over 255, rounded as SDL's MULT_DIV_255 does it (16-bit steps).
-uint32_t timesOver255(uint32_t x, uint32_t y) {
-    uint32_t v = (x * y + 1) & kPart;
-    v = (v + (v >> 8)) & kPart;
-    return v >> 8;
-}
-
 // One pixel of a picture with alpha faded by a, as the colour the renderer's
 // add puts on the frame (before holding at 255).
 uint64_t fadedLight(uint32_t p, uint32_t a) {
-    const uint32_t alpha = timesOver255(p >> 24, a);
-    const uint64_t r = timesOver255((p >> 16) & 0xFF, alpha), g = timesOver255((p >> 8) & 0xFF, alpha);
-    return r << 32 | g << 16 | timesOver255(p & 0xFF, alpha);
+    const uint32_t alpha = Graphic::timesOver255(p >> 24, a);
+    const uint64_t r = Graphic::timesOver255((p >> 16) & 0xFF, alpha), g = Graphic::timesOver255((p >> 8) & 0xFF, alpha);
+    return r << 32 | g << 16 | Graphic::timesOver255(p & 0xFF, alpha);
 }
 
 void addFadedRow(const uint32_t* from, int n, uint8_t a, uint64_t* to) {

@@ -178,6 +178,11 @@ bool gSumming = false;          // this frame's glow pass sums here
 bool gTargetDrawn = false;      // and something went to its target all the same
 bool gGlowsSummedHere = false;  // the last frame's were
 
+// What must go through the renderer all the same goes to the target.
+void rendererDraws() {
+    if (gSumming) gTargetDrawn = true;
+}
+
 // A target whose pixels are four bytes with eight bits of each colour.
 const SDL_PixelFormatDetails* byteColours(SDL_Texture* target) {
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(SDL_PixelFormat(Graphic::textureFormat(target)));
@@ -268,7 +273,7 @@ void addGlow(Graphic* kept, KeptPixels& pixels, int x1, int y1, int x2, int y2, 
         GlowSums::addFaded(pixels.picture, x, y, a, gGlowSums);
         return;
     }
-    gTargetDrawn = gTargetDrawn || gSumming;
+    rendererDraws();
     DrawGraphicTinted(kept, x1, y1, x2, y2, 255, 255, 255, a, 0);
 }
 
@@ -408,10 +413,9 @@ void stretchRow(const StretchTaps& taps, const uint64_t* texels, uint64_t* row, 
     for (; x < x2; ++x) one(x);
 }
 
-// Each byte of a pixel spread to a quarter of a word (see spread), weighed
-// twice by eighths (at a stretch of four every weight is whole eighths),
-// still fits its quarter.
-
+// A pixel's bytes back from the quarters of a word (see spread) that hold
+// them weighed twice by eighths (at a stretch of four every weight is whole
+// eighths), 6 bits of fraction each.
 uint32_t gather(uint64_t v) {
     v = (v >> 6) & 0x00FF00FF00FF00FFull;
     v |= v >> 8;
@@ -471,6 +475,17 @@ void addStretchedBand(const LitRows& rows, const SDL_Rect& shown, uint32_t colou
     }
 }
 
+struct LitBand {
+    const LitRows* rows;
+    SDL_Rect shown;
+    uint32_t colour;
+};
+
+void addBand(const void* context, const uint8_t* was, int wasPitch, uint8_t* to, int toPitch) {
+    const LitBand& b = *static_cast<const LitBand*>(context);
+    addStretchedBand(*b.rows, b.shown, b.colour, was, wasPitch, to, toPitch);
+}
+
 // The lit bands added to the frame here, through copy (frame-sized, in the
 // frame's format); false, with nothing drawn, where that cannot be done.
 bool addLitBandsHere(GlowPass& pass, const LitRows& rows, SDL_Texture* copy) {
@@ -480,32 +495,18 @@ bool addLitBandsHere(GlowPass& pass, const LitRows& rows, SDL_Texture* copy) {
     const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
     SDL_SetRenderTarget(pass.renderer, pass.previous);
     SDL_SetRenderScale(pass.renderer, pass.scaleX, pass.scaleY);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
     bool first = true;
     for (int k = 0; k < kBands; ++k) {
-        SDL_Rect shown, read;
-        if (!litBand(rows, k, shown, read)) continue;
-        const SDL_Rect at{shown.x * 4, shown.y * 4, shown.w * 4, shown.h * 4};
-        SDL_Surface* band = SDL_RenderReadPixels(pass.renderer, &at);
-        const bool usable = band && band->format == format && band->w == at.w && band->h == at.h;
+        LitBand band{&rows, {}, colour};
+        SDL_Rect read;
+        if (!litBand(rows, k, band.shown, read)) continue;
+        const SDL_Rect at{band.shown.x * 4, band.shown.y * 4, band.shown.w * 4, band.shown.h * 4};
+        const Graphic::Rewrite done = Graphic::rewriteTarget(copy, at, format, addBand, &band);
         // The frame's format shows in the first band read, before anything
         // is drawn: one the copy does not share leaves it all to the renderer.
-        if (!usable && first) {
-            SDL_DestroySurface(band);
-            return false;
-        }
+        if (done == Graphic::Rewrite::Unread && first) return false;
         first = false;
-        void* locked = nullptr;
-        int pitch = 0;
-        if (usable && SDL_LockTexture(copy, &at, &locked, &pitch)) {
-            addStretchedBand(rows, shown, colour, static_cast<const uint8_t*>(band->pixels), band->pitch,
-                             static_cast<uint8_t*>(locked), pitch);
-            SDL_UnlockTexture(copy);
-            const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
-            SDL_RenderTexture(pass.renderer, copy, &to, &to);
-            ++gBandsAdded;
-        }
-        SDL_DestroySurface(band);
+        gBandsAdded += done == Graphic::Rewrite::Done;
     }
     return true;
 }
@@ -970,7 +971,7 @@ void drawSweep(const GlowPass& pass) {
     gSweepTurnedHere = turnSweepHere(pass, flares, x, y);
     for (const SweepFlare& f : flares) {
         if (gSweepTurnedHere || f.alpha == 0 || f.red <= 0) continue;   // additive: nothing to see
-        gTargetDrawn = gTargetDrawn || gSumming;
+        rendererDraws();
         DrawGraphicTinted(f.g, int(x - f.half), int(y - f.half), int(x + f.half), int(y + f.half),
                           byte(float(f.red)), 0, 0, f.alpha, f.angle);
     }
@@ -1058,7 +1059,7 @@ void drawSpark(int i, const Spark& s) {
                                                               byte(float(s.green)), byte(float(s.blue)), 255,
                                                               false, {}, true});
     if (!kept) {
-        gTargetDrawn = gTargetDrawn || gSumming;
+        rendererDraws();
         DrawGraphicTinted(Gfx::flareStreak, x1, y1, x2, y2, byte(float(s.red)), byte(float(s.green)),
                           byte(float(s.blue)), byte(s.alpha), degrees);
         return;
@@ -1154,7 +1155,7 @@ void idleEffects(bool insideGlows) {
     if (gFlaresTurnedHere && gSumming) {
         leaveGlows(flares);
     } else {
-        gTargetDrawn = gTargetDrawn || gSumming;
+        rendererDraws();
         endGlows(flares, nullptr);
     }
     for (int k = 0; k < 5; ++k) gFlareAngle[k] = wrapDegrees(gFlareAngle[k] + pieces[k].turn);
@@ -1164,7 +1165,7 @@ void idleEffects(bool insideGlows) {
     if (birdGlow) {
         addGlow(birdGlow, gBirdGlowPixels, 170, 125, 630, 585, byte(gGlowAlpha));
     } else {
-        gTargetDrawn = gTargetDrawn || gSumming;
+        rendererDraws();
         DrawGraphicTinted(Gfx::korvanthLogoBirdFlare, 170, 125, 630, 585, 255, 0, 0, byte(gGlowAlpha), 0);
     }
     gGlowAlpha += gGlowSpeed;

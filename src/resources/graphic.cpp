@@ -496,13 +496,6 @@ void addPixels(const uint32_t* from, const uint32_t* under, uint32_t* to, int n,
     for (; x < n; ++x) to[x] = Graphic::addBytes(under[x] & colour, from[x] & colour) | (under[x] & alpha);
 }
 
-// x times y over 255 as the renderer's colour modulation rounds it.
-uint32_t timesOver255(uint32_t x, uint32_t y) {
-    uint32_t v = (x * y + 1) & 0xFFFF;
-    v = (v + (v >> 8)) & 0xFFFF;
-    return v >> 8;
-}
-
 // As addPixels, each byte of the picture first times the tint's byte in the
 // same place over 255.
 void addTintedPixels(const uint32_t* from, const uint32_t* under, uint32_t* to, int n, const uint8_t (&tint)[4],
@@ -528,7 +521,7 @@ void addTintedPixels(const uint32_t* from, const uint32_t* under, uint32_t* to, 
 #endif
     for (; x < n; ++x) {
         uint32_t f = 0;
-        for (int k = 0; k < 4; ++k) f |= timesOver255((from[x] >> (8 * k)) & 0xFF, tint[k]) << (8 * k);
+        for (int k = 0; k < 4; ++k) f |= Graphic::timesOver255((from[x] >> (8 * k)) & 0xFF, tint[k]) << (8 * k);
         to[x] = Graphic::addBytes(under[x] & colour, f & colour) | (under[x] & alpha);
     }
 }
@@ -542,6 +535,29 @@ struct AddedPicture {
     SDL_Surface* pixels = nullptr;
 };
 AddedPicture gAdded;
+
+// One part of a picture added by hand: its pixels from (fromX, fromY) on,
+// tinted by tint (one byte each of a pixel's) where tinted.
+struct AddedPart {
+    const SDL_Surface* picture;
+    int fromX, fromY, w, h;
+    const uint8_t (*tint)[4];
+    bool tinted;
+    uint32_t colour, alpha;
+};
+
+void addPart(const void* context, const uint8_t* was, int wasPitch, uint8_t* to, int toPitch) {
+    const AddedPart& a = *static_cast<const AddedPart*>(context);
+    for (int y = 0; y < a.h; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(a.picture->pixels) +
+                                                             size_t(a.fromY + y) * size_t(a.picture->pitch)) +
+                           a.fromX;
+        const auto* under = reinterpret_cast<const uint32_t*>(was + size_t(y) * size_t(wasPitch));
+        auto* out = reinterpret_cast<uint32_t*>(to + size_t(y) * size_t(toPitch));
+        if (a.tinted) addTintedPixels(from, under, out, a.w, *a.tint, a.colour, a.alpha);
+        else addPixels(from, under, out, a.w, a.colour, a.alpha);
+    }
+}
 
 SDL_Surface* addedPixels(const Graphic& g, const SDL_Rect& part) {
     const SDL_PropertiesID id = SDL_GetTextureProperties(g.texture);
@@ -584,9 +600,6 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
     bytes[d->Gshift / 8] = uint8_t(byte(tint.g));
     bytes[d->Bshift / 8] = uint8_t(byte(tint.b));
     const bool tinted = (bytes[d->Rshift / 8] & bytes[d->Gshift / 8] & bytes[d->Bshift / 8]) != 255;
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(copy, 255, 255, 255);
-    SDL_SetTextureAlphaMod(copy, 255);
     bool first = true;
     for (int i = 0; i < g.litRuns->count; ++i) {
         SDL_Rect t;
@@ -595,33 +608,10 @@ bool addByHand(Graphic& g, const SDL_FRect& src, const SDL_FRect& dst, const SDL
         SDL_Rect at{p.atX + t.x - p.tex.x, p.atY + t.y - p.tex.y, t.w, t.h};
         const SDL_Rect target{0, 0, w, h};
         if (!SDL_GetRectIntersection(&at, &target, &at)) continue;
-        SDL_Surface* under = SDL_RenderReadPixels(r, &at);
-        const bool read = under && under->format == shown && under->w == at.w && under->h == at.h;
+        const AddedPart part{picture, at.x - p.atX, at.y - p.atY, at.w, at.h, &bytes, tinted, colour, d->Amask};
         // The target reads back in its own format, or nothing is drawn at all.
-        if (!read && first) {
-            SDL_DestroySurface(under);
-            return false;
-        }
+        if (Graphic::rewriteTarget(copy, at, shown, addPart, &part) == Graphic::Rewrite::Unread && first) return false;
         first = false;
-        void* locked = nullptr;
-        int pitch = 0;
-        if (read && SDL_LockTexture(copy, &at, &locked, &pitch)) {
-            const int fromX = at.x - p.atX, fromY = at.y - p.atY;
-            for (int y = 0; y < at.h; ++y) {
-                const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(picture->pixels) +
-                                                                     size_t(fromY + y) * size_t(picture->pitch)) +
-                                   fromX;
-                const auto* was = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(under->pixels) +
-                                                                    size_t(y) * size_t(under->pitch));
-                auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch));
-                if (tinted) addTintedPixels(from, was, to, at.w, bytes, colour, d->Amask);
-                else addPixels(from, was, to, at.w, colour, d->Amask);
-            }
-            SDL_UnlockTexture(copy);
-            const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
-            SDL_RenderTexture(r, copy, &to, &to);
-        }
-        SDL_DestroySurface(under);
     }
     ++Graphic::addedByHand;
     return true;
@@ -710,6 +700,37 @@ uint32_t Graphic::addBytes(uint32_t a, uint32_t b) {
     const uint32_t high = (a | b) & 0x80808080u, both = a & b & 0x80808080u;
     const uint32_t carry = (sum & high) | both;
     return (sum ^ high) | ((carry >> 7) * 0xFFu);
+}
+
+uint32_t Graphic::timesOver255(uint32_t x, uint32_t y) {
+    // As the renderer does it, in 16 bits.
+    uint32_t v = (x * y + 1) & 0xFFFF;
+    v = (v + (v >> 8)) & 0xFFFF;
+    return v >> 8;
+}
+
+Graphic::Rewrite Graphic::rewriteTarget(SDL_Texture* copy, const SDL_Rect& at, uint32_t format, Rewriter write,
+                                        const void* context) {
+    SDL_Renderer* r = renderer();
+    SDL_Surface* was = r && copy ? SDL_RenderReadPixels(r, &at) : nullptr;
+    if (!was || was->format != SDL_PixelFormat(format) || was->w != at.w || was->h != at.h) {
+        SDL_DestroySurface(was);
+        return Rewrite::Unread;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    const bool written = SDL_LockTexture(copy, &at, &locked, &pitch);
+    if (written) {
+        write(context, static_cast<const uint8_t*>(was->pixels), was->pitch, static_cast<uint8_t*>(locked), pitch);
+        SDL_UnlockTexture(copy);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(copy, 255, 255, 255);
+        SDL_SetTextureAlphaMod(copy, 255);
+        const SDL_FRect to{float(at.x), float(at.y), float(at.w), float(at.h)};
+        SDL_RenderTexture(r, copy, &to, &to);
+    }
+    SDL_DestroySurface(was);
+    return written ? Rewrite::Done : Rewrite::Skipped;
 }
 
 SDL_Surface* Graphic::readTexture(SDL_Texture* texture, const SDL_Rect* part) {

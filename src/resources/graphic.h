@@ -78,6 +78,18 @@ public:
     static uint32_t drawnFormat();
     // Each byte of a plus the same byte of b, held at 255.
     static uint32_t addBytes(uint32_t a, uint32_t b);
+    // x times y over 255, rounded as a software renderer's modulation rounds it.
+    static uint32_t timesOver255(uint32_t x, uint32_t y);
+    // Part at (pixels) of the current target, drawn at its own scale, read
+    // back and written anew: write turns the pixels read (was) into new ones
+    // (to) in copy, a streaming texture of the target's size in format, and
+    // those are copied back over the part. Unread, with nothing drawn, where
+    // the target does not read back in format; Skipped where copy could not
+    // be written.
+    enum class Rewrite { Done, Skipped, Unread };
+    using Rewriter = void (*)(const void* context, const uint8_t* was, int wasPitch, uint8_t* to, int toPitch);
+    static Rewrite rewriteTarget(SDL_Texture* copy, const SDL_Rect& at, uint32_t format, Rewriter write,
+                                 const void* context);
     // Two pixel formats of four bytes a pixel with their colour in the same bytes.
     static bool sameColourLayout(uint32_t a, uint32_t b);
 
