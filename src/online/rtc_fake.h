@@ -56,6 +56,7 @@ std::vector<std::string> takeChat();                // text messages on "chat"
 // binary (or text) message on "duel"; a text on "chat".
 void sendMessage(const std::vector<uint8_t>& message);
 void sendRaw(const std::vector<uint8_t>& bytes, bool text = false);
+void sendRaw(const uint8_t* bytes, size_t size, bool text = false);
 void sendChat(const std::string& text);
 // The far end goes away: both sides see their channels close and the peer
 // connection report Closed.
