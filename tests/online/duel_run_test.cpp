@@ -270,9 +270,15 @@ void writeSeeds(const std::vector<uint8_t>& record) {
 
 struct Duel {
     RunResult host, guest;
+    std::string hostChat, guestChat;   // the chat panels' lines, as each game kept them for the test
     std::string code;
     Kept kept;
 };
+
+std::string textOf(const std::string& path) {
+    const std::vector<uint8_t> bytes = TestSupport::readFile(path);
+    return {bytes.begin(), bytes.end()};
+}
 
 // Starts the host, waits for its room, starts the guest with the listed
 // code, and runs both until each has ended its duel (or the net catches
@@ -285,6 +291,7 @@ Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& 
     Duel duel;
     const std::string base = site.url("");
     std::vector<std::string> hostEnv = gameEnv(hostData.path(), base, "host-public", hostKeys, hostMouse, backend);
+    hostEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + hostWork.file("chat.txt"));
     // A device's end line, then a little while for its last requests (the
     // close notice with the record's tail) before it is asked to stop.
     auto ended = [] {
@@ -299,10 +306,13 @@ Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& 
     duel.code = listedCode(site);
     std::vector<std::string> guestEnv =
         gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code, guestKeys, guestMouse, backend);
+    guestEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + guestWork.file("chat.txt"));
     guestEnv.insert(guestEnv.end(), guestExtra.begin(), guestExtra.end());
     std::thread guest([&] { duel.guest = TestSupport::runUntil(gameArgs(guestEdition), guestEnv, guestWork.path(), safetyMs, ended()); });
     host.join();
     guest.join();
+    duel.hostChat = textOf(hostWork.file("chat.txt"));
+    duel.guestChat = textOf(guestWork.file("chat.txt"));
     duel.kept = keptBy(site);
     return duel;
 }
@@ -337,8 +347,11 @@ void playTwoMinutes(StandInSite& site, const std::string& backend) {
         EXPECT_FALSE(contains(r->output, "the games differ")) << r->output;
         EXPECT_GE(framesPlayed(r->output), kPlayFrames) << r->output;
     }
-    EXPECT_TRUE(contains(duel.host.output, "network duel: the other player says: READY")) << duel.host.output;
-    EXPECT_TRUE(contains(duel.guest.output, "network duel: the other player says: GOOD GAME")) << duel.guest.output;
+    // Each said its phrase to the other's panel; neither log holds the talk.
+    EXPECT_TRUE(contains(duel.hostChat, ": READY\n")) << duel.hostChat;
+    EXPECT_TRUE(contains(duel.guestChat, ": GOOD GAME\n")) << duel.guestChat;
+    EXPECT_FALSE(contains(duel.host.output, "the other player says")) << duel.host.output;
+    EXPECT_FALSE(contains(duel.guest.output, "the other player says")) << duel.guest.output;
 
     const RecordWalk walk = walkRecord(duel.kept.record);
     EXPECT_EQ(walk.fault, "") << duel.kept.record.size() << " record bytes";
