@@ -245,17 +245,22 @@ CivilTime fromFileTime(long long ticks) {
     return t;
 }
 
-void formatThousands(long long value, char* out) {
-    char digits[32];
+void formatThousands(long long value, char* out, size_t size) {
+    if (!out || size == 0) return;
+    char digits[24];
     unsigned long long v = value < 0 ? 0ULL - (unsigned long long)value : (unsigned long long)value;
     int n = std::snprintf(digits, sizeof digits, "%llu", v);
-    char* p = out;
-    if (value < 0) *p++ = '-';
+    // A buffer too small for the whole text gets its start, never more.
+    size_t at = 0;
+    auto put = [&](char c) {
+        if (at + 1 < size) out[at++] = c;
+    };
+    if (value < 0) put('-');
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) *p++ = '.';
-        *p++ = digits[i];
+        if (i > 0 && (n - i) % 3 == 0) put('.');
+        put(digits[i]);
     }
-    *p = 0;
+    out[at] = 0;
 }
 
 const char* const kRankNames[33] = {
