@@ -72,6 +72,12 @@ void writeEntry(ByteWriter& out, const Entry& e) {
 
 std::string filePath() { return Settings::dataDir() + WavePack::hiscoreFile(); }
 
+// Where a stream is inflated: one byte more than the block, so that a longer
+// stream shows itself. Kept between calls, since a duel start and every load
+// would otherwise zero a block's worth of fresh memory; only a stream that
+// fills every byte is decoded, so nothing of an earlier one is ever read.
+std::vector<uint8_t> gUnpacked;
+
 // The file of the data folder that the last load refused; the next save
 // moves it aside before it writes over it.
 std::string gRefused;
@@ -158,8 +164,8 @@ std::vector<uint8_t> packed() {
 
 bool unpack(const unsigned char* data, unsigned long long length) {
     if (!data || length == 0 || length > UINT32_MAX) return false;
-    // One byte more than the block, so that a longer stream shows itself.
-    std::vector<uint8_t> raw(BlockAt::size + 1, 0);
+    std::vector<uint8_t>& raw = gUnpacked;
+    raw.resize(BlockAt::size + 1);
     uLongf got = (uLongf)raw.size();
     uLong used = (uLong)length;
     if (uncompress2(raw.data(), &got, data, &used) != Z_OK || got != BlockAt::size) return false;

@@ -28,6 +28,7 @@ int count = 0;
 int current = -1;
 int pending = -1;
 uint32_t passwordIterations = 0;
+int64_t (*newId)() = nullptr;
 
 namespace {
 
@@ -439,7 +440,7 @@ void setDefaults() {
     setInt(Block::rankLimit, 20);
     setInt(Block::medalSequence, -1);
     setInt(Block::version, kVersion);
-    setInt64(Block::id, makeId());
+    setInt64(Block::id, newId ? newId() : makeId());
     std::memcpy(field(Block::settingsCopy), Settings::raw(), Settings::kSize);
 }
 

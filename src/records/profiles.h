@@ -115,6 +115,9 @@ int64_t idOf(int slot);
 bool isEasy(int slot);
 const char* nameOf(int slot);
 int64_t makeId();
+// Test seam: when set, a new profile's id comes from it instead of makeId(),
+// whose search would cost a fuzz target most of each run.
+extern int64_t (*newId)();
 
 // Passwords. The profile screens type a password into a buffer, check or set
 // it, then wipe the buffer.
