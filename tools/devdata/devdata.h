@@ -40,6 +40,7 @@ bool writeSamples(const std::string& dataDir);       // samples.cpp: data/sample
 bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>
 bool writeMusic(const std::string& dataDir);         // music.cpp: data/music
 bool writeManual(const std::string& root);           // manual_text.cpp: the user manual beside data/
+std::string manualText();                            // its text, keys named from the settings' defaults
 // The editions (editions.cpp): data/korvanth-hd.pac with its loose sounds,
 // and the fan editions' folders beside data/ (after the base music and voices).
 void addHdFonts(PackEntries& pack);                  // fonts.cpp: the text fonts at twice the size
