@@ -1,6 +1,7 @@
 // Keyboard, mouse, joysticks and the gamepad fallback. Device state is read
-// when asked; while a duel runs the plain queries answer from the duel, the
-// local ones always from this machine, scripted input first.
+// when asked, and a key or mouse button the frame's events saw go down counts
+// as held for that frame; while a duel runs the plain queries answer from the
+// duel, the local ones always from this machine, scripted input first.
 #include "platform/input.h"
 
 #include "online/net_duel.h"
