@@ -52,6 +52,7 @@ bool writeEditionVoices(const std::string& dataDir, const std::string& folder);
 bool writeEditionMusic(const std::string& dataDir, const std::string& folder);
 bool writeMusic(const std::string& dataDir);         // music.cpp: data/music
 bool writeManual(const std::string& root);           // manual_text.cpp: the user manual beside data/
+std::string manualText();                            // its text, keys named from the settings' defaults
 // The editions (editions.cpp): data/korvanth-hd.pac with its loose sounds,
 // and the fan editions' folders beside data/ (after the base music and voices).
 void addHdFonts(PackEntries& pack);                  // fonts.cpp: the text fonts at twice the size
