@@ -358,18 +358,18 @@ TEST_F(RtcGstTest, ACertificateProvesItselfOnlyByTheFingerprintsItMatches) {
 
 // The state a sink reaches, freed by its owner right after release.
 struct SinkState {
-    std::mutex m;
-    std::vector<std::string> got;
+    std::atomic<int> calls{0};
+    std::atomic<size_t> bytes{0};
 };
 std::atomic<SinkState*> gSinkState{nullptr};
 
 void slowSink(const Rtc::Event& e) {
     SinkState* s = gSinkState.load();
     if (!s) return;
+    s->calls.fetch_add(1);
     // A sink may wait a while, as the link's does for its lock.
     SDL_DelayNS(200000);
-    std::lock_guard<std::mutex> lock(s->m);
-    s->got.emplace_back((const char*)e.data, e.data ? e.size : 0);
+    s->bytes.fetch_add(e.size);
 }
 
 TEST_F(RtcGstTest, OnceReleaseReturnsNoEventOfThePeerReachesItsSink) {
@@ -397,10 +397,7 @@ TEST_F(RtcGstTest, OnceReleaseReturnsNoEventOfThePeerReachesItsSink) {
                 RtcGst::Test::letGo(peer);
             });
         }
-        waitFor([&] {
-            std::lock_guard<std::mutex> lock(state->m);
-            return state->got.size() >= 3;
-        });
+        waitFor([&] { return state->calls.load() >= 3; });
         RtcGst::kBackend.close(peer);
         RtcGst::kBackend.release(peer);
         gSinkState = nullptr;
@@ -503,7 +500,9 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
         for (const Got& g : host.events()) n += g.kind == Rtc::EventKind::Message && g.data == toHost;
         return n == 2;
     }));
-    EXPECT_FALSE(host.has([](const Got& g) { return g.kind == Rtc::EventKind::DataChannel; }));
+    // webrtcbin announces the channel some while after it opened; give it that.
+    EXPECT_FALSE(waitFor([&] { return host.has([](const Got& g) { return g.kind == Rtc::EventKind::DataChannel; }); },
+                         2000));
     EXPECT_FALSE(host.has([&](const Got& g) { return g.data == own; }));
 
     RtcGst::kBackend.close(guest);
