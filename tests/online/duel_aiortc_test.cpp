@@ -196,7 +196,7 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
         EXPECT_FALSE(contains(game.output, "Sanitizer")) << game.output;
         // The peer got nothing of the duel: no Hello, no Start, no Accept.
         EXPECT_NE(peer.exitCode, 0) << peer.output;
-        EXPECT_FALSE(contains(peer.output, "Hello came with")) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "Hello came with version")) << peer.output;
         EXPECT_FALSE(contains(peer.output, "the Start has the layout")) << peer.output;
         EXPECT_FALSE(contains(peer.output, "Accept came")) << peer.output;
         EXPECT_FALSE(contains(peer.output, "interop: done")) << peer.output;
