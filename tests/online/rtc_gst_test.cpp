@@ -438,6 +438,12 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     chatConfig.id = 7;
     Rtc::Channel* guestChat = RtcGst::kBackend.createChannel(guest, chatConfig, error);
     ASSERT_NE(guestChat, nullptr) << error;
+    // A channel the guest opens in band is the host's to ignore: the host
+    // has its own "duel" channel.
+    Rtc::ChannelConfig ownConfig;
+    ownConfig.label = "duel";
+    Rtc::Channel* guestOwn = RtcGst::kBackend.createChannel(guest, ownConfig, error);
+    ASSERT_NE(guestOwn, nullptr) << error;
     ASSERT_TRUE(RtcGst::kBackend.acceptOffer(guest, offer, error)) << error;
     ASSERT_TRUE(waitFor([&] { return RtcGst::kBackend.gatheringComplete(guest); }, 5000));
     std::string answer = RtcGst::kBackend.localDescription(guest);
@@ -483,12 +489,6 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     EXPECT_TRUE(waitFor([&] { return guestHas(message(guestChat, true, line)); }));
     EXPECT_TRUE(waitFor([&] { return host.has(message(hostChat, true, line)); }));
 
-    // A channel the guest opens in band is the host's to ignore: the host
-    // has its own "duel" channel.
-    Rtc::ChannelConfig ownConfig;
-    ownConfig.label = "duel";
-    Rtc::Channel* guestOwn = RtcGst::kBackend.createChannel(guest, ownConfig, error);
-    ASSERT_NE(guestOwn, nullptr) << error;
     EXPECT_TRUE(waitFor([&] {
         return guestHas([&](const Got& g) { return g.kind == Rtc::EventKind::Open && g.channel == guestOwn; });
     }));
