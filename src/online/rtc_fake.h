@@ -67,7 +67,9 @@ int peerCount();
 int generationOf(int peer);
 Rtc::Channel* channelOf(int peer, const char* label);
 bool closed(int peer);   // close was called on it
-// Fires event at peer's sink with that peer's generation.
+// Fires event at peer's sink with that peer's generation, even after the
+// link let go of the peer: what it tests is the link's own guard against
+// events of an earlier connection.
 void fire(int peer, Rtc::Event event);
 // The index of the newest peer made with this sink.
 int newestPeer(Rtc::EventSink sink);

@@ -161,4 +161,55 @@ TEST_F(DuelAiortc, AnAiortcHostStartsAJoiningGameInManyChunksWithASettingsBlockA
     EXPECT_TRUE(contains(peer.output, "interop: Accept came")) << peer.output;
 }
 
+// Whoever sits between the devices changes the fingerprint in the peer's
+// description (the stand-in site does it here): the game must refuse the
+// link once the peer's certificate shows, before it takes or sends a duel
+// message, in either role.
+TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole) {
+    Settings::setDefaults();
+    const std::string settings = data.file("host-settings.inf");
+    ASSERT_TRUE(TestSupport::writeFile(settings, std::vector<uint8_t>(Settings::raw(), Settings::raw() + 1592)));
+    Hiscore::makeEmpty();
+    const std::string hallOfFame = data.file("host-hall-of-fame.his");
+    ASSERT_TRUE(TestSupport::writeFile(hallOfFame, Hiscore::packed()));
+    for (bool gameHosts : {true, false}) {
+        SCOPED_TRACE(gameHosts ? "the game hosts" : "aiortc hosts");
+        StandInSite between({"--duel-tamper-fingerprint", gameHosts ? "answer" : "offer"});
+        ASSERT_TRUE(between.started());
+        RunResult game, peer;
+        std::atomic<bool> peerEnded{false};
+        if (gameHosts) {
+            std::thread host([&] { game = runGame(data.path(), between.url(""), "host", peerEnded); });
+            peer = runPeer({"--site", between.url(""), "--role", "guest"});
+            peerEnded = true;
+            host.join();
+        } else {
+            std::thread host([&] {
+                peer = runPeer({"--site", between.url(""), "--role", "host", "--settings", settings, "--hall-of-fame",
+                                hallOfFame});
+                peerEnded = true;
+            });
+            const std::string code = listedCode(between);
+            if (!code.empty()) game = runGame(data.path(), between.url(""), "join:" + code, peerEnded);
+            host.join();
+            ASSERT_EQ(code.size(), 4u) << peer.output;
+        }
+        EXPECT_FALSE(game.timedOut) << game.output;
+        EXPECT_TRUE(contains(game.output,
+                             "network duel: the other device was refused: its certificate does not match its description"))
+            << game.output;
+        EXPECT_TRUE(contains(game.output, "network duel: the duel ended after 0 frames: THE OTHER DEVICE COULD NOT "
+                                          "PROVE WHO IT IS - THE LINK WAS REFUSED"))
+            << game.output;
+        EXPECT_FALSE(contains(game.output, "network duel: connected as the")) << game.output;
+        EXPECT_FALSE(contains(game.output, "Sanitizer")) << game.output;
+        // The peer got nothing of the duel: no Hello, no Start, no Accept.
+        EXPECT_NE(peer.exitCode, 0) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "Hello came with version")) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "the Start has the layout")) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "Accept came")) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "interop: done")) << peer.output;
+    }
+}
+
 }  // namespace
