@@ -177,9 +177,10 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
         StandInSite between({"--duel-tamper-fingerprint", gameHosts ? "answer" : "offer"});
         ASSERT_TRUE(between.started());
         RunResult game, peer;
+        std::string chat;   // nothing is said on a refused link
         std::atomic<bool> peerEnded{false};
         if (gameHosts) {
-            std::thread host([&] { game = runGame(data.path(), between.url(""), "host", peerEnded); });
+            std::thread host([&] { game = runGame(data.path(), between.url(""), "host", peerEnded, chat); });
             peer = runPeer({"--site", between.url(""), "--role", "guest"});
             peerEnded = true;
             host.join();
@@ -190,7 +191,7 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
                 peerEnded = true;
             });
             const std::string code = listedCode(between);
-            if (!code.empty()) game = runGame(data.path(), between.url(""), "join:" + code, peerEnded);
+            if (!code.empty()) game = runGame(data.path(), between.url(""), "join:" + code, peerEnded, chat);
             host.join();
             ASSERT_EQ(code.size(), 4u) << peer.output;
         }
@@ -203,6 +204,7 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
             << game.output;
         EXPECT_FALSE(contains(game.output, "network duel: connected as the")) << game.output;
         EXPECT_FALSE(contains(game.output, "Sanitizer")) << game.output;
+        EXPECT_FALSE(contains(chat, kPeerLine)) << chat;
         // The peer got nothing of the duel: no Hello, no Start, no Accept.
         EXPECT_NE(peer.exitCode, 0) << peer.output;
         EXPECT_FALSE(contains(peer.output, "Hello came with version")) << peer.output;
