@@ -19,6 +19,7 @@
 #include "frontend/software_title.h"
 
 #include <SDL3/SDL.h>
+#include <SDL3/SDL_intrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,14 +76,145 @@ Pass begin(KeptPicture& kept, int scale) {
     return pass;
 }
 
+// Even as a plain add of a copy of the frame's size, the light costs the
+// software renderer more than a play frame: it adds pixel by pixel through
+// its generic loop. Onto the frame itself at its own scale, the part of the
+// frame the light reaches is read back, the light stretched and added to it
+// here, and that part copied back, which is a copy of memory.
+constexpr int kLightW = 800 / kLightScale, kLightH = 600 / kLightScale;
+KeptPicture gFrameCopy;
+bool gByHand = false;
+
+// A pixel's four bytes, each in 16 bits of its own, in the order they lie in.
+uint64_t spread(uint32_t p) {
+    uint64_t v = p;
+    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+    return (v | v << 8) & 0x00FF00FF00FF00FFull;
+}
+
+// A linear stretch by four samples texel m at pixels 4m - 2 to 4m + 5: of
+// pixels 4m to 4m + 3 in eighths, 3, 1, 0, 0 of texel m - 1, 5, 7, 7, 5 of
+// texel m and 0, 0, 1, 3 of texel m + 1. Adds to the pixels of to, four
+// bytes each, each byte held at 255, n texels stretched, those of texels
+// from its second on (each byte in 16 bits weighed twice in eighths: see
+// spread), the first and last only reached.
+void addStretchedRow(const uint64_t* texels, uint8_t* to, int n) {
+    int m = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    // Four pixels at a time, two to a register.
+    const __m128i a = _mm_set_epi16(1, 1, 1, 1, 3, 3, 3, 3), b = _mm_set_epi16(7, 7, 7, 7, 5, 5, 5, 5);
+    const __m128i c = _mm_set_epi16(5, 5, 5, 5, 7, 7, 7, 7), d = _mm_set_epi16(3, 3, 3, 3, 1, 1, 1, 1);
+    const __m128i half = _mm_set1_epi16(32);
+    for (; m < n; ++m) {
+        const __m128i before = _mm_set1_epi64x(int64_t(texels[m]));
+        const __m128i at = _mm_set1_epi64x(int64_t(texels[m + 1]));
+        const __m128i after = _mm_set1_epi64x(int64_t(texels[m + 2]));
+        const __m128i low = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(before, a), _mm_mullo_epi16(at, b)), half);
+        const __m128i high = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(at, c), _mm_mullo_epi16(after, d)), half);
+        const __m128i light = _mm_packus_epi16(_mm_srli_epi16(low, 6), _mm_srli_epi16(high, 6));
+        auto* at4 = reinterpret_cast<__m128i*>(to + size_t(m) * 16);
+        _mm_storeu_si128(at4, _mm_adds_epu8(_mm_loadu_si128(at4), light));
+    }
+#endif
+    static constexpr uint64_t kBefore[4] = {3, 1, 0, 0}, kAt[4] = {5, 7, 7, 5}, kAfter[4] = {0, 0, 1, 3};
+    for (; m < n; ++m)
+        for (int k = 0; k < 4; ++k) {
+            const uint64_t v = texels[m] * kBefore[k] + texels[m + 1] * kAt[k] + texels[m + 2] * kAfter[k] +
+                               0x0020002000200020ull;
+            uint8_t* p = to + size_t(m) * 16 + size_t(k) * 4;
+            for (int byte = 0; byte < 4; ++byte)
+                p[byte] = uint8_t(std::min(255, p[byte] + int((v >> (16 * byte + 6)) & 255)));
+        }
+}
+
+// Adds light (the light target read back) stretched over the frame, the
+// current target; false, with nothing drawn, where that cannot be done here.
+bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
+    float sx = 1, sy = 1;
+    int w = 0, h = 0;
+    Graphic::pixelScale(sx, sy);
+    if (!light || light->w != kLightW || light->h != kLightH || SDL_GetRenderTarget(r) || sx != 1 ||
+        sy != 1 || !SDL_GetCurrentRenderOutputSize(r, &w, &h) || w != 800 || h != 600 ||
+        SDL_RenderClipEnabled(r))
+        return false;
+    const SDL_PixelFormatDetails* lit = SDL_GetPixelFormatDetails(light->format);
+    if (!lit || lit->bytes_per_pixel != 4) return false;
+    // Where the light is lit, whole texels, and one more each way, which a
+    // linear stretch reaches from there.
+    const uint32_t colour = lit->Rmask | lit->Gmask | lit->Bmask;
+    int x1 = kLightW, y1 = kLightH, x2 = -1, y2 = -1;
+    for (int y = 0; y < kLightH; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(light->pixels) +
+                                                            size_t(y) * size_t(light->pitch));
+        for (int x = 0; x < kLightW; ++x) {
+            if (!(row[x] & colour)) continue;
+            x1 = std::min(x1, x), x2 = std::max(x2, x);
+            y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+    }
+    if (x2 < 0) return true;   // black adds nothing
+    x1 = std::max(0, x1 - 1), x2 = std::min(kLightW - 1, x2 + 1);
+    y1 = std::max(0, y1 - 1), y2 = std::min(kLightH - 1, y2 + 1);
+    const SDL_Rect part{4 * x1, 4 * y1, 4 * (x2 + 1 - x1), 4 * (y2 + 1 - y1)};
+    SDL_Surface* frame = SDL_RenderReadPixels(r, &part);
+    const SDL_PixelFormatDetails* d = frame ? SDL_GetPixelFormatDetails(frame->format) : nullptr;
+    SDL_Texture* copy = d ? gFrameCopy.target(800, 600, !SDL_ISPIXELFORMAT_ALPHA(frame->format)) : nullptr;
+    SDL_Surface* added = copy && Graphic::textureFormat(copy) == frame->format && d->bytes_per_pixel == 4 &&
+                                 d->Rbits == 8 && d->Gbits == 8 && d->Bbits == 8 && frame->w == part.w &&
+                                 frame->h == part.h
+                             ? SDL_ConvertSurface(light, frame->format)
+                             : nullptr;
+    const bool done = added != nullptr;
+    if (done) {
+        // The light's bytes in the frame's order, its alpha cleared so the
+        // frame's stays, a texel past each edge holding the edge's.
+        const uint32_t mask = d->Rmask | d->Gmask | d->Bmask;
+        static uint64_t spreadRows[kLightH][kLightW + 2];
+        for (int ty = y1 - 1; ty <= y2 + 1; ++ty) {
+            const int from = std::clamp(ty, 0, kLightH - 1);
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(added->pixels) +
+                                                                size_t(from) * size_t(added->pitch));
+            uint64_t* to = spreadRows[from];
+            for (int x = x1 - 1; x <= x2 + 1; ++x) to[x + 1] = spread(row[std::clamp(x, 0, kLightW - 1)] & mask);
+        }
+        // Down the frame the weights go as they do across.
+        static constexpr int kBefore[4] = {1, 1, 0, 0}, kWeight[4] = {5, 7, 1, 3};
+        uint64_t texels[kLightW + 2];
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const int top = std::clamp(y / 4 - kBefore[y % 4], 0, kLightH - 1);
+            const int bottom = std::min(y / 4 - kBefore[y % 4] + 1, kLightH - 1);
+            const uint64_t keep = uint64_t(8 - kWeight[y % 4]), take = uint64_t(kWeight[y % 4]);
+            for (int x = x1 - 1; x <= x2 + 1; ++x)
+                texels[x + 1] = spreadRows[top][x + 1] * keep + spreadRows[bottom][x + 1] * take;
+            uint8_t* row = static_cast<uint8_t*>(frame->pixels) + size_t(y - part.y) * size_t(frame->pitch);
+            addStretchedRow(texels + x1, row, x2 + 1 - x1);
+        }
+        SDL_UpdateTexture(copy, &part, frame->pixels, frame->pitch);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+        const SDL_FRect to{float(part.x), float(part.y), float(part.w), float(part.h)};
+        SDL_RenderTexture(r, copy, &to, &to);
+    }
+    SDL_DestroySurface(added);
+    SDL_DestroySurface(frame);
+    return done;
+}
+
 // Points the drawing back where it went before the pass and adds the
-// pass's target there, stretched smooth over the screen (through a copy
-// the size of the frame kept in stretched, if given).
+// pass's target there, stretched smooth over the screen: by hand where it
+// can be done, else through a copy the size of the frame kept in
+// stretched, if given.
 void end(Pass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
     SDL_Renderer* r = pass.renderer;
+    SDL_Surface* light = stretched && !pass.previous ? SDL_RenderReadPixels(r, nullptr) : nullptr;
     SDL_SetRenderTarget(r, pass.previous);
     SDL_SetRenderScale(r, pass.scaleX, pass.scaleY);
+    gByHand = light && addByHand(r, light);
+    SDL_DestroySurface(light);
+    if (gByHand) {
+        pass = Pass{};
+        return;
+    }
     SDL_SetTextureScaleMode(pass.target, SDL_SCALEMODE_LINEAR);
     SDL_Texture* added = pass.target;
     float sx = 1, sy = 1;
@@ -176,6 +308,8 @@ void beginFlares() {
 void endFlares() { end(gFlarePass, nullptr); }
 
 bool lightWasSmall() { return gWasSmall; }
+
+bool lightWasAddedByHand() { return gWasSmall && gByHand; }
 
 void queueEmblemPart(Part part, bool resting, Graphic* g, float x1, float y1, float x2, float y2,
                      uint8_t r, uint8_t gr, uint8_t b, uint8_t a, float degrees) {

@@ -23,6 +23,7 @@ void endLight();
 void beginFlares();
 void endFlares();
 bool lightWasSmall();  // the last light drawn went through the small target
+bool lightWasAddedByHand();  // and was stretched and added to the frame by hand
 
 // The emblem's parts, each kept on its own.
 enum Part {

@@ -348,6 +348,78 @@ TEST_F(TitleCapture, TheSoftwareShortcutsShowWhatTheFullSizeDrawsShow) {
     }
 }
 
+// On the software renderer the light's small target is stretched and added
+// to the frame by hand, only where it is lit: the frame shows what the
+// renderer's own smooth stretch of the same target, added whole, shows,
+// within a step of rounding, on a frame with alpha and on one without. The
+// light is a hard-edged square and a white bar across the frame, so that
+// the stretch's smoothing reaches from what is lit into dark rows and
+// columns, and adds past 255.
+TEST(SoftwareLight, AddedByHandShowsWhatTheRenderersStretchShows) {
+    const std::vector<uint8_t> orange = GraphicsFixture::solid(8, 8, 255, 128, 0, 255);
+    const std::vector<uint8_t> white = GraphicsFixture::solid(8, 8, 255, 255, 255, 255);
+    for (SDL_PixelFormat format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_XRGB8888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        GraphicsFixture::Screen screen(format);
+        Graphic square, bar;   // after the screen: their textures go first
+        ASSERT_TRUE(square.loadPixels(orange.data(), 8, 8));
+        ASSERT_TRUE(bar.loadPixels(white.data(), 8, 8));
+        square.setAlphaMode(Graphic::AlphaMode::Additive);
+        bar.setAlphaMode(Graphic::AlphaMode::Additive);
+        SDL_Renderer* r = screen.renderer;
+        auto background = [&] {
+            screen.clear(40, 90, 140, 200);
+            SDL_SetRenderDrawColor(r, 200, 30, 60, 255);
+            const SDL_FRect band{0, 250, 800, 120};
+            SDL_RenderFillRect(r, &band);
+        };
+        auto light = [&] {
+            DrawGraphicTinted(&square, 170, 125, 630, 585, 255, 255, 255, 255, 0);
+            DrawGraphicTinted(&bar, 0, 293, 800, 311, 255, 255, 255, 160, 0);
+        };
+        auto bytes = [&] {
+            SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
+            const auto* p = static_cast<const uint8_t*>(read->pixels);
+            std::vector<uint8_t> out(p, p + size_t(read->pitch) * size_t(read->h));
+            SDL_DestroySurface(read);
+            return out;
+        };
+        background();
+        SoftwareTitle::beginLight();
+        light();
+        SoftwareTitle::endLight();
+        EXPECT_TRUE(SoftwareTitle::lightWasAddedByHand());
+        const std::vector<uint8_t> byHand = bytes();
+
+        background();
+        SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, 200, 150);
+        ASSERT_NE(target, nullptr);
+        SDL_SetRenderTarget(r, target);
+        SDL_SetRenderScale(r, 0.25f, 0.25f);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        light();
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetRenderScale(r, 1, 1);
+        SDL_SetTextureScaleMode(target, SDL_SCALEMODE_LINEAR);
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_ADD);
+        SDL_RenderTexture(r, target, nullptr, nullptr);
+        SDL_DestroyTexture(target);
+        const std::vector<uint8_t> byRenderer = bytes();
+
+        ASSERT_EQ(byHand.size(), byRenderer.size());
+        int worst = 0;
+        size_t lit = 0;
+        for (size_t i = 0; i < byHand.size(); ++i) {
+            worst = std::max(worst, std::abs(int(byHand[i]) - int(byRenderer[i])));
+            lit += byRenderer[i] == 255;
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(lit, 100000u);   // the light reached the frame
+    }
+    SoftwareTitle::reset();
+}
+
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
     runUnseen(300);
     Game::mouseActive = true;
