@@ -22,14 +22,5 @@ bool idle();
 int logoOffset();
 bool sweeping();
 int sweepRed();
-int glowBandsAdded();       // bands of the glows the last frame added; 0: all at once
-extern bool glowsInBands;   // false adds the glows all at once (tests compare)
-extern bool flaresTurnedHere;   // false has the renderer turn the flares (tests compare)
-bool flaresWereTurnedHere();    // the idle ones, by the last frame, rather than by the renderer
-bool sweepWasTurnedHere();      // the sweep's, likewise
-extern bool glowsAddedHere;     // false has the renderer add the glow bands (tests compare)
-bool glowsWereAddedHere();      // by the last frame, rather than by the renderer
-extern bool glowsSummedHere;    // false has the renderer draw the glows into their target (tests compare)
-bool glowsWereSummedHere();     // by the last frame, rather than drawn by the renderer
 void reset();
 }  // namespace Title

@@ -6,9 +6,7 @@
 #include <string>
 
 class Pac;
-struct SDL_Rect;
 struct SDL_Renderer;
-struct SDL_Surface;
 struct SDL_Texture;
 
 class Graphic {
@@ -60,64 +58,10 @@ public:
     // From the current render target's coordinates to its pixels: the render
     // scale times the logical presentation's stretch, if there is one.
     static void pixelScale(float& sx, float& sy);
-    // Where a plain draw of all of g over (x1, y1)-(x2, y2), in render
-    // coordinates, lands on the current target when it goes pixel for pixel
-    // as the software renderer cuts it: its texel (i, j) on pixel (x + i,
-    // y + j). False where nothing of it would show or it would be stretched.
-    static bool pixelPlace(const Graphic& g, float x1, float y1, float x2, float y2, int& x, int& y);
     // A texture's pixel format (an SDL_PixelFormat); 0, unknown, when there is none.
     static uint32_t textureFormat(SDL_Texture* texture);
     // SDL's software renderer, which costs what each draw covers.
     static bool softwareRenderer(SDL_Renderer* renderer);
-    // Part of a render-target texture (all of it when part is null) read
-    // back, the drawing's own target put back after; null on failure. The
-    // caller destroys the surface.
-    static SDL_Surface* readTexture(SDL_Texture* texture, const SDL_Rect* part);
-    // The pixel format of what the drawing goes to now: the target's, or
-    // the renderer's first (for a software renderer the screen's).
-    static uint32_t drawnFormat();
-    // Each byte of a plus the same byte of b, held at 255.
-    static uint32_t addBytes(uint32_t a, uint32_t b);
-    // x times y over 255, rounded as a software renderer's modulation rounds it.
-    static uint32_t timesOver255(uint32_t x, uint32_t y);
-    // Part at (pixels) of the current target, drawn at its own scale, read
-    // back and written anew: write turns the pixels read (was) into new ones
-    // (to) in copy, a streaming texture of the target's size in format, and
-    // those are copied back over the part. Unread, with nothing drawn, where
-    // the target does not read back in format; Skipped where copy could not
-    // be written.
-    enum class Rewrite { Done, Skipped, Unread };
-    using Rewriter = void (*)(const void* context, const uint8_t* was, int wasPitch, uint8_t* to, int toPitch);
-    static Rewrite rewriteTarget(SDL_Texture* copy, const SDL_Rect& at, uint32_t format, Rewriter write,
-                                 const void* context);
-    // Two pixel formats of four bytes a pixel with their colour in the same bytes.
-    static bool sameColourLayout(uint32_t a, uint32_t b);
-
-    // Where a picture is lit, a band of rows at a time: outside these
-    // rectangles (texels) every byte of every pixel is zero, and blended,
-    // added or copied onto clear pixels such a pixel changes nothing. A
-    // software renderer blends every pixel of what it copies, and a turned
-    // sword fills a tenth of its box; drawn pixel for pixel, a picture with
-    // runs sends only them.
-    struct LitRuns {
-        struct Run {
-            int16_t x, y, w, h;
-        };
-        static constexpr int kCapacity = 96;
-        Run runs[kCapacity];
-        int count = 0;
-    };
-    // The runs of a w x h picture of 32-bit pixels, rows pitch bytes apart,
-    // a pixel lit where any bit of mask is set in it. Rows go together while
-    // that costs fewer pixels than one more draw would.
-    static void findLitRuns(const void* pixels, int pitch, int w, int h, uint32_t mask, LitRuns& out);
-    // Off, every draw sends the whole picture (for tests).
-    static bool drawsLitRuns;
-    static uint32_t drawsByRuns;   // the draws that sent only runs, for tests
-    // Off, a software renderer adds every picture itself (for tests).
-    static bool addsByHand;
-    static uint32_t addedByHand;   // the adds done by hand, for tests
-
     // The part of the picture outside which every pixel is clear (alpha
     // zero), in logical px: drawn with any blend, nothing of the picture
     // lands outside it (give or take the smoothing of a stretch). The whole
@@ -134,7 +78,6 @@ public:
     float alpha = 1.0f;
     int alphaMode = Normal;
     Rect litTexels{0, 0, -1, -1};   // of the texture; a negative size when not known
-    const LitRuns* litRuns = nullptr;   // of the texture; null when not known. Not owned
     // Counts the kept pictures drawn into this one's texture, so that one
     // made from it knows it is out of date although the texture is the same.
     uint32_t drawings = 0;
@@ -164,10 +107,6 @@ public:
         uint8_t r = 255, g = 255, b = 255, a = 255;
         bool opaque = false;
         Graphic::Rect part{};
-        // Read back once when made, to learn its lit runs: for a mostly
-        // clear picture kept a while. A copy of part of a picture with runs
-        // has them without this.
-        bool learnRuns = false;
         bool operator==(const Recipe&) const = default;
     };
 
@@ -185,9 +124,6 @@ public:
     // one has no alpha where the renderer offers that (a software renderer
     // adds such a picture to the screen about twice as fast).
     SDL_Texture* target(int w, int h, bool opaque = false);
-    // The same, for a copy whose pixels the caller writes itself (locked)
-    // and draws: a software renderer then copies nothing into it.
-    SDL_Texture* streamed(int w, int h, bool opaque = false);
     void forget();   // drops what is kept
 
     // What get() hands out; no texture when nothing is kept. Its lit part
@@ -198,8 +134,7 @@ private:
     static void rendererGone(void* renderer, void* kept);
     void own(SDL_Renderer* renderer);
     bool make(Graphic* from, const Recipe& recipe, int w, int h);
-    SDL_Texture* keep(int w, int h, bool opaque, bool& reused, bool streaming = false);
-    void learnRuns(SDL_Renderer* renderer);
+    SDL_Texture* keep(int w, int h, bool opaque);
 
     SDL_Renderer* renderer_ = nullptr;
     uint32_t rendererId_ = 0, sourceId_ = 0;   // property ids: unique while the objects live
@@ -208,10 +143,5 @@ private:
     Recipe recipe_;
     int pixelW_ = 0, pixelH_ = 0;
     bool opaque_ = false;
-    bool streaming_ = false;
     bool drawn_ = false;   // the target holds the recipe's picture
-    // Whether all outside runs_ is clear in the target, as a copy of runs
-    // leaves it until anything else is drawn there.
-    bool clearOutsideRuns_ = false;
-    Graphic::LitRuns runs_;
 };

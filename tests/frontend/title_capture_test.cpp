@@ -15,6 +15,7 @@
 #include "flow/game_phases.h"
 #include "frontend/dialogs.h"
 #include "frontend/menu_buttons.h"
+#include "frontend/software_title.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"
@@ -28,6 +29,9 @@
 #include "resources/settings.h"
 
 namespace {
+
+// Found here: 10-12 at rest and in the sweep.
+constexpr double kWorstBlock = 20;
 
 struct Picture {
     Graphic** slot;
@@ -86,7 +90,6 @@ struct TitleCapture : ::testing::Test {
         Platform::useRenderer(screen.renderer);
     }
     void TearDown() override {
-        Graphic::drawsLitRuns = Graphic::addsByHand = true;
         Platform::useRenderer(nullptr);
         Graphic::useRenderer(screen.renderer);
         Layers::setQueueWatch(nullptr);
@@ -263,171 +266,71 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
     EXPECT_GT(turned, 10);
 }
 
-// The glows are added to the frame band by band, each only over the columns
-// they light there, by the title or by the renderer: the frame shows the
-// same as with the glows added all at once, while the emblem rests and while
-// the sweep crosses the logo. The
-// bird's glow is a hard-edged square here and the idle flares are left out,
-// so that the smoothing of the stretch reaches past the edge of what is lit
-// into bands and columns that are dark.
-TEST_F(TitleCapture, GlowsAddedOnlyWhereTheyLightShowTheSameAsAddedAllAtOnce) {
-    // Drawn over (170, 125)-(630, 585) a texel a pixel: lit from y 144, the
-    // first row of a band of the quarter-size glow target.
-    Graphic square;
-    std::vector<uint8_t> white(size_t(64) * 460 * 4, 255);
-    std::fill(white.begin(), white.begin() + 64 * 19 * 4, uint8_t(0));
-    ASSERT_TRUE(square.loadPixels(white.data(), 64, 460));
-    square.setAlphaMode(Graphic::AlphaMode::Additive);
-    Graphic clear;
-    const std::vector<uint8_t> none(size_t(4) * 4 * 4, 0);
-    ASSERT_TRUE(clear.loadPixels(none.data(), 4, 4));
-    Graphic** const swapped[] = {&Gfx::korvanthLogoBirdFlare, &Gfx::flareAtmos, &Gfx::star1, &Gfx::star2, &Gfx::star3,
-                                 &Gfx::flare[10]};
-    Graphic* kept[std::size(swapped)];
-    for (size_t i = 0; i < std::size(swapped); ++i) {
-        kept[i] = *swapped[i];
-        *swapped[i] = i == 0 ? &square : &clear;
-    }
-    uint32_t start[5];   // a seed leaves part of the generator as it was
-    RandomGetState(start);
-    auto drawn = [&](bool inBands, bool here, int sweepFrames) {
-        restartSeeded(start);
-        Title::glowsInBands = inBands;
-        Title::glowsAddedHere = here;
-        runUnseen(300);
-        if (sweepFrames > 0) {
-            RestartTitleSweep();
-            runUnseen(sweepFrames);
-        }
-        capture(!inBands ? "title_glows_at_once.bmp" : here ? "title_glows_added_here.bmp" : "title_glows_in_bands.bmp");
-        return screenBytes();
+// Drawn as on any other renderer, the light is the Part's own draws, at
+// full size onto the frame: the sweep's three flares, the five idle flares,
+// the bird's glow and each spark, at the sizes and angles the title gives.
+TEST_F(TitleCapture, WithoutTheSoftwareShortcutsTheLightIsDrawnAtFullSizeOntoTheFrame) {
+    runUnseen(300);
+    RestartTitleSweep();
+    runUnseen(20);   // the sweep well under way
+    ASSERT_TRUE(Title::sweeping());
+    SoftwareTitle::enabled = false;
+    const float angle = gSweepAngle[0];
+    GraphicsFixture::Recorder recorder;
+    frame();
+    EXPECT_FALSE(SoftwareTitle::lightWasSmall());
+    auto drawsOf = [&](const Graphic* g) {
+        std::vector<Layers::DrawCall> out;
+        for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
+            if (c.g == g) out.push_back(c);
+        return out;
     };
-    auto differ = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        size_t n = 0;
-        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-        return n;
-    };
-    for (int sweep : {0, 12, 40}) {
-        SCOPED_TRACE(sweep);
-        const std::vector<uint8_t> here = drawn(true, true, sweep);
-        EXPECT_GT(Title::glowBandsAdded(), 0);
-        EXPECT_TRUE(Title::glowsWereAddedHere());
-        const std::vector<uint8_t> banded = drawn(true, false, sweep);
-        EXPECT_GT(Title::glowBandsAdded(), 0);
-        EXPECT_FALSE(Title::glowsWereAddedHere());
-        const std::vector<uint8_t> whole = drawn(false, true, sweep);
-        EXPECT_EQ(Title::glowBandsAdded(), 0);
-        EXPECT_EQ(differ(here, whole), 0u);
-        EXPECT_EQ(differ(banded, whole), 0u);
-    }
-    // With its own pictures the title's bands, added by the title and by the
-    // renderer, show the same too (flares over most of the frame).
-    for (size_t i = 0; i < std::size(swapped); ++i) *swapped[i] = kept[i];
-    const std::vector<uint8_t> here = drawn(true, true, 12);
-    EXPECT_TRUE(Title::glowsWereAddedHere());
-    EXPECT_EQ(differ(here, drawn(true, false, 12)), 0u);
+    const std::vector<Layers::DrawCall> big = drawsOf(Gfx::flare[5]);
+    ASSERT_EQ(big.size(), 1u);
+    EXPECT_EQ(big[0].dx2 - big[0].dx1, 800);   // half size 400
+    EXPECT_EQ(big[0].degrees, angle);
+    const std::vector<Layers::DrawCall> wide = drawsOf(Gfx::flare[8]);
+    ASSERT_EQ(wide.size(), 2u);
+    EXPECT_EQ(wide[0].dx2 - wide[0].dx1, 1120);
+    EXPECT_EQ(wide[1].dx2 - wide[1].dx1, 1440);
+    // The idle flares at gFlareSize 300.
+    const std::vector<Layers::DrawCall> atmos = drawsOf(Gfx::flareAtmos);
+    ASSERT_EQ(atmos.size(), 1u);
+    EXPECT_EQ(atmos[0].dx1, 80);
+    EXPECT_EQ(atmos[0].dx2, 720);
+    const std::vector<Layers::DrawCall> glow = drawsOf(Gfx::korvanthLogoBirdFlare);
+    ASSERT_EQ(glow.size(), 1u);
+    EXPECT_EQ(glow[0].dx1, 170);
+    EXPECT_EQ(glow[0].dy2, 585);
+    EXPECT_GT(drawsOf(Gfx::flareStreak).size(), 10u);
+    for (const Layers::DrawCall& c : drawsOf(Gfx::flareStreak)) EXPECT_NE(c.degrees, 0);
+    for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls()) EXPECT_NE(c.g, nullptr);
 }
 
-// The resting emblem, the logo's glow and the sparks are sent to the
-// software renderer only where they are lit, and the logo's glow is added
-// by hand: the frame shows the same to the byte as with each sent whole
-// and added by the renderer, at rest and while the sweep crosses.
-TEST_F(TitleCapture, PartsSentOnlyWhereTheyAreLitShowTheSameAsSentWhole) {
-    uint32_t start[5];   // a seed leaves part of the generator as it was
-    RandomGetState(start);
-    auto drawn = [&](bool byRuns, int sweepFrames) {
-        restartSeeded(start);
-        Graphic::drawsLitRuns = Graphic::addsByHand = byRuns;
-        const uint32_t addedBefore = Graphic::addedByHand;
-        runUnseen(300);
-        if (sweepFrames > 0) {
-            RestartTitleSweep();
-            runUnseen(sweepFrames);
-        }
-        // A few frames shown, so faded copies are made anew from pictures kept.
-        const uint32_t before = Graphic::drawsByRuns;
-        for (int i = 0; i < 3; ++i) capture(byRuns ? "title_by_runs.bmp" : "title_sent_whole.bmp");
-        if (byRuns) EXPECT_GT(Graphic::drawsByRuns - before, 3u * 8);   // the emblem's eight parts and more
-        else EXPECT_EQ(Graphic::drawsByRuns, before);
-        EXPECT_EQ(Graphic::addedByHand - addedBefore, byRuns ? 3u : 0u);   // the logo's glow, a frame each
-        return screenBytes();
-    };
-    for (int sweep : {0, 30}) {
-        SCOPED_TRACE(sweep);
-        const std::vector<uint8_t> byRuns = drawn(true, sweep);
-        EXPECT_TRUE(byRuns == drawn(false, sweep));
-    }
-    Graphic::drawsLitRuns = Graphic::addsByHand = true;
-}
-
-// On a software renderer the title sums the light of the glow pass itself
-// (the flares it turns, the bird's glow and the sparks faded) instead of
-// having the renderer draw it into the pass's target: the frame shows the
-// same to the byte, at rest and while the sweep crosses.
-TEST_F(TitleCapture, GlowsSummedByTheTitleShowAsTheRendererDrawsThem) {
-    uint32_t start[5];
-    RandomGetState(start);
-    auto drawn = [&](bool summed, int sweepFrames) {
-        restartSeeded(start);
-        Title::glowsSummedHere = summed;
-        runUnseen(300);
-        if (sweepFrames > 0) {
-            RestartTitleSweep();
-            runUnseen(sweepFrames);
-        }
-        // A few frames shown, so sparks are faded from pictures kept.
-        for (int i = 0; i < 3; ++i) {
-            capture(summed ? "title_glows_summed.bmp" : "title_glows_drawn.bmp");
-            EXPECT_EQ(Title::glowsWereSummedHere(), summed);
-        }
-        return screenBytes();
-    };
-    for (int sweep : {0, 30}) {
-        SCOPED_TRACE(sweep);
-        const std::vector<uint8_t> summed = drawn(true, sweep);
-        ASSERT_GT(Title::liveSparks(), 10);
-        const std::vector<uint8_t> rendered = drawn(false, sweep);
-        size_t differ = 0;
-        for (size_t i = 0; i < summed.size(); ++i) differ += summed[i] != rendered[i];
-        EXPECT_EQ(differ, 0u);
-    }
-}
-
-// On a software renderer the title turns the idle flares and the sweep's
-// itself, on their small targets: the frame shows what the renderer's own
-// turning shows.
-TEST_F(TitleCapture, FlaresTurnedByTheTitleShowAsTheRendererTurnsThem) {
+// On the software renderer the light goes through its small targets and the
+// resting emblem through its kept pictures: the frame shows what the same
+// draws at full size show, at rest and while the sweep crosses. Blocks of
+// the frame are compared, since the small targets soften the light.
+TEST_F(TitleCapture, TheSoftwareShortcutsShowWhatTheFullSizeDrawsShow) {
     constexpr int kBlock = 40;
     uint32_t start[5];
     RandomGetState(start);
-    auto drawn = [&](bool here, int frames) {
+    auto drawn = [&](bool shortcuts, int sweepFrames) {
         restartSeeded(start);
-        Title::flaresTurnedHere = here;
-        runUnseen(frames);
-        capture(here ? "title_flares_turned_here.bmp" : "title_flares_turned_by_renderer.bmp");
+        SoftwareTitle::enabled = shortcuts;
+        runUnseen(300);
+        if (sweepFrames > 0) {
+            RestartTitleSweep();
+            runUnseen(sweepFrames);
+        }
+        capture(shortcuts ? "title_software_shortcuts.bmp" : "title_full_size.bmp");
+        EXPECT_EQ(SoftwareTitle::lightWasSmall(), shortcuts);
         return screenBytes();
     };
-    // The renderer puts a turned picture's corners on whole pixels of its
-    // target, a quarter or an eighth of the screen: its flares stand up to
-    // 4 or 8 px from where the title puts them, which blocks of the frame
-    // even out. Found here: idle 10-15 (turned the other way 20-26, put in
-    // blue over 100), with the sweep 13-20 (its flares turned the other way
-    // 40-55).
-    const struct {
-        int frames;
-        bool sweep;
-        double limit;
-    } cases[] = {{250, true, 28}, {270, true, 28}, {300, false, 18}, {345, false, 18}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.frames);
-        const std::vector<uint8_t> here = drawn(true, c.frames);
-        ASSERT_TRUE(Title::idle());
-        ASSERT_EQ(Title::sweeping(), c.sweep);
-        EXPECT_TRUE(Title::flaresWereTurnedHere());
-        EXPECT_EQ(Title::sweepWasTurnedHere(), c.sweep);
-        const std::vector<uint8_t> renderer = drawn(false, c.frames);
-        EXPECT_FALSE(Title::flaresWereTurnedHere());
-        EXPECT_FALSE(Title::sweepWasTurnedHere());
+    for (int sweep : {0, 12, 30}) {
+        SCOPED_TRACE(sweep);
+        const std::vector<uint8_t> small = drawn(true, sweep);
+        const std::vector<uint8_t> full = drawn(false, sweep);
         const int pitch = screen.surface->pitch;
         double worst = 0;
         for (int by = 0; by + kBlock <= 600; by += kBlock)
@@ -436,14 +339,85 @@ TEST_F(TitleCapture, FlaresTurnedByTheTitleShowAsTheRendererTurnsThem) {
                     long a = 0, b = 0;
                     for (int y = by; y < by + kBlock; ++y)
                         for (int x = bx; x < bx + kBlock; ++x) {
-                            a += here[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(ch)];
-                            b += renderer[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(ch)];
+                            a += small[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(ch)];
+                            b += full[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(ch)];
                         }
                     worst = std::max(worst, std::abs(double(a - b)) / (kBlock * kBlock));
                 }
-        EXPECT_LT(worst, c.limit);
-        EXPECT_GT(brightIn(300, 200, 500, 400), 100);
+        EXPECT_LT(worst, kWorstBlock);
     }
+}
+
+// On the software renderer the light's small target is stretched and added
+// to the frame by hand, only where it is lit: the frame shows what the
+// renderer's own smooth stretch of the same target, added whole, shows,
+// within a step of rounding, on a frame with alpha and on one without. The
+// light is a hard-edged square and a white bar across the frame, so that
+// the stretch's smoothing reaches from what is lit into dark rows and
+// columns, and adds past 255.
+TEST(SoftwareLight, AddedByHandShowsWhatTheRenderersStretchShows) {
+    const std::vector<uint8_t> orange = GraphicsFixture::solid(8, 8, 255, 128, 0, 255);
+    const std::vector<uint8_t> white = GraphicsFixture::solid(8, 8, 255, 255, 255, 255);
+    for (SDL_PixelFormat format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_XRGB8888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        GraphicsFixture::Screen screen(format);
+        Graphic square, bar;   // after the screen: their textures go first
+        ASSERT_TRUE(square.loadPixels(orange.data(), 8, 8));
+        ASSERT_TRUE(bar.loadPixels(white.data(), 8, 8));
+        square.setAlphaMode(Graphic::AlphaMode::Additive);
+        bar.setAlphaMode(Graphic::AlphaMode::Additive);
+        SDL_Renderer* r = screen.renderer;
+        auto background = [&] {
+            screen.clear(40, 90, 140, 200);
+            SDL_SetRenderDrawColor(r, 200, 30, 60, 255);
+            const SDL_FRect band{0, 250, 800, 120};
+            SDL_RenderFillRect(r, &band);
+        };
+        auto light = [&] {
+            DrawGraphicTinted(&square, 170, 125, 630, 585, 255, 255, 255, 255, 0);
+            DrawGraphicTinted(&bar, 0, 293, 800, 311, 255, 255, 255, 160, 0);
+        };
+        auto bytes = [&] {
+            SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
+            const auto* p = static_cast<const uint8_t*>(read->pixels);
+            std::vector<uint8_t> out(p, p + size_t(read->pitch) * size_t(read->h));
+            SDL_DestroySurface(read);
+            return out;
+        };
+        background();
+        SoftwareTitle::beginLight();
+        light();
+        SoftwareTitle::endLight();
+        EXPECT_TRUE(SoftwareTitle::lightWasAddedByHand());
+        const std::vector<uint8_t> byHand = bytes();
+
+        background();
+        SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, 200, 150);
+        ASSERT_NE(target, nullptr);
+        SDL_SetRenderTarget(r, target);
+        SDL_SetRenderScale(r, 0.25f, 0.25f);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        light();
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetRenderScale(r, 1, 1);
+        SDL_SetTextureScaleMode(target, SDL_SCALEMODE_LINEAR);
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_ADD);
+        SDL_RenderTexture(r, target, nullptr, nullptr);
+        SDL_DestroyTexture(target);
+        const std::vector<uint8_t> byRenderer = bytes();
+
+        ASSERT_EQ(byHand.size(), byRenderer.size());
+        int worst = 0;
+        size_t lit = 0;
+        for (size_t i = 0; i < byHand.size(); ++i) {
+            worst = std::max(worst, std::abs(int(byHand[i]) - int(byRenderer[i])));
+            lit += byRenderer[i] == 255;
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(lit, 100000u);   // the light reached the frame
+    }
+    SoftwareTitle::reset();
 }
 
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
