@@ -15,7 +15,7 @@
 #include "frontend/title_controller.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/hud.h"
 #include "play/mouse_control.h"
 

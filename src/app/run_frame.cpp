@@ -6,7 +6,7 @@
 #include "frontend/dialogs.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/level.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"

@@ -1,7 +1,7 @@
 #include "audio/music.h"
 #include "resources/file_bytes.h"
 
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 #include <map>
 

@@ -5,7 +5,7 @@
 #include "audio/mixer.h"
 #include "content/edition.h"
 #include "content/hd_edition.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 namespace SampleFiles {
 namespace {

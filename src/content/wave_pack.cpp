@@ -15,7 +15,7 @@
 #include "play/attack_patterns.h"
 #include "play/level_buffer.h"
 #include "records/hiscore.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 #include "resources/atomic_file.h"
 #include "resources/file_bytes.h"
 #include "resources/pac.h"

@@ -19,7 +19,7 @@
 #include "online/online_hof.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/effects.h"
 #include "play/level.h"
 #include "play/player.h"

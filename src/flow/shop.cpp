@@ -27,7 +27,7 @@
 #include "frontend/dialogs.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/flares.h"
 #include "play/hits.h"
 #include "play/hud.h"

@@ -10,7 +10,7 @@
 #include "frontend/typing.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 #include <SDL3/SDL_log.h>
 

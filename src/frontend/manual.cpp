@@ -9,7 +9,7 @@
 #include "frontend/stars.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 #include "resources/file_bytes.h"
 #include "resources/layers.h"
 #include "resources/text.h"

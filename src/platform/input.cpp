@@ -3,7 +3,6 @@
 // local ones always from this machine, scripted input first.
 #include "platform/input.h"
 
-#include "online/net_duel.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
@@ -137,7 +136,7 @@ bool localKeyDown(int key) {
 }
 
 bool isKeyDown(int key) {
-    if (NetDuel::active()) return NetDuel::keyDown(key);
+    if (duel.active()) return duel.keyDown(key);
     return localKeyDown(key);
 }
 
@@ -148,7 +147,7 @@ bool localMouseLeftDown() {
 }
 
 bool isMouseLeftDown() {
-    if (NetDuel::active()) return NetDuel::mouseLeftDown();
+    if (duel.active()) return duel.mouseLeftDown();
     return localMouseLeftDown();
 }
 
@@ -157,7 +156,7 @@ bool localMouseRightDown() {
 }
 
 bool isMouseRightDown() {
-    if (NetDuel::active()) return NetDuel::mouseRightDown();
+    if (duel.active()) return duel.mouseRightDown();
     return localMouseRightDown();
 }
 
@@ -176,8 +175,8 @@ void localMousePosition(int& x, int& y) {
 }
 
 void mousePosition(int& x, int& y) {
-    if (NetDuel::active()) {
-        NetDuel::mousePosition(x, y);
+    if (duel.active()) {
+        duel.mousePosition(x, y);
         return;
     }
     localMousePosition(x, y);

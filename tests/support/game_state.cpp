@@ -48,7 +48,7 @@
 #include "online/net_link_state.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/attack_patterns.h"
 #include "play/bullets.h"
 #include "play/effects.h"
