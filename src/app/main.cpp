@@ -7,7 +7,7 @@
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_main.h>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/hooks.h"
 #include "app/install_folder.h"
 #include "app/load_edition.h"

@@ -1,6 +1,6 @@
 #include "app/menu_input.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/jukebox.h"
 #include "audio/mixer.h"
 #include "audio/music.h"

@@ -1,6 +1,6 @@
 #include "app/run_frame.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "flow/promotion.h"
 #include "frontend/dialogs.h"

@@ -7,11 +7,11 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/mixer.h"
 #include "content/edition.h"
 #include "content/hd_edition.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/promotion.h"
 #include "online/net_duel.h"
 #include "records/profiles.h"

@@ -3,7 +3,7 @@
 // dialog that edits the active player's ship.
 #include "flow/debug_keys.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"

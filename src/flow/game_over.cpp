@@ -2,7 +2,7 @@
 // GAME OVER zoom or the winner, the hall-of-fame check and the name entry.
 #include "flow/game_over.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/skip_wait.h"
 #include "audio/jukebox.h"
 #include "audio/music.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sfx.h"

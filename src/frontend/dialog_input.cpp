@@ -4,7 +4,7 @@
 // selection among the buttons of the top dialog.
 #include "frontend/dialogs.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "frontend/dialog_slots.h"
 #include "frontend/typing.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "flow/promotion.h"

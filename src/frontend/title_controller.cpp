@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/jukebox.h"
 #include "audio/mixer.h"
 #include "audio/music.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/debug_keys.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy.h"

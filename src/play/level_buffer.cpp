@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/debug_keys.h"
 #include "platform/platform.h"
 #include "resources/byte_io.h"

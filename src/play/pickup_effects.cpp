@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
 #include "flow/debug_keys.h"

@@ -2,7 +2,7 @@
 // and the respawn of a destroyed ship.
 #include "play/player.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"

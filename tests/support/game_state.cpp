@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/load_edition.h"
 #include "audio/jukebox.h"
 #include "audio/music.h"
