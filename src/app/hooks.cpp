@@ -2,6 +2,7 @@
 #include "app/hooks.h"
 
 #include "audio/mixer.h"
+#include "audio/sample_files.h"
 #include "audio/sfx.h"
 #include "content/edition.h"
 #include "content/hd_edition.h"
@@ -25,4 +26,6 @@ void InstallHooks() {
     HdHooks::pixels = HdEdition::pixels;
     Settings::editionDataDir = Edition::dataDir;
     Gfx::quietLoading = DebugKeys::testMode;
+    SampleFiles::modFile = Edition::modFile;
+    SampleFiles::hdSoundFile = HdEdition::soundFile;
 }

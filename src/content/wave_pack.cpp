@@ -8,7 +8,7 @@
 
 #include "content/edition.h"
 #include "content/wave_pack_choice.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "online/site_address.h"
 #include "platform/http.h"
 #include "platform/http_session.h"

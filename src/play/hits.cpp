@@ -9,7 +9,7 @@
 #include "game/game.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "game/game_state.h"
 #include "flow/game_screen.h"
 #include "online/online_hof.h"

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "game/game.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "platform/platform.h"
 #include "resources/byte_io.h"
 #include "resources/graphic.h"

@@ -4,7 +4,7 @@
 
 #include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "flow/game_phases.h"
 #include "online/online_hof.h"
 #include "play/enemies.h"
