@@ -25,6 +25,7 @@
 #include "frontend/milestone_mark.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
+#include "frontend/title_controller.h"
 #include "online/news.h"
 #include "platform/http.h"
 #include "platform/legacy_key.h"
@@ -61,9 +62,12 @@ void loadSettings() {
 
 void seedRandom() { RandomSeed((uint32_t)SDL_GetTicksNS()); }
 
-// Everything up to the title: clock, title song and attract demo times.
+// Everything up to the title: its first page, clock, title song and attract
+// demo times. After an edition switch the pages would otherwise go on from
+// the one the player left.
 void enterTitle() {
     InitStarDrift();
+    Title::restartPages();
     Game::screen = ScreenTitle;
     int t = Platform::getMilliseconds();
     Game::now = t;

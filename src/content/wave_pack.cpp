@@ -42,18 +42,19 @@ std::vector<Pack> gSets;
 
 bool exists(const std::string& path) { return SDL_GetPathInfo(path.c_str(), nullptr); }
 
-// An id as a log line may show it: control bytes as "?", cut at 40 bytes.
-std::string printable(const std::string& id) {
-    std::string out = id.substr(0, kMaxId);
+// A text as a log line may show it: control bytes as "?", cut at max bytes.
+std::string printable(const std::string& text, size_t max = kMaxId) {
+    std::string out = text.substr(0, max);
     for (char& c : out)
         if ((unsigned char)c < 0x20 || c == 0x7f) c = '?';
     return out;
 }
 
-// An id read from outside the folder listing, "" when there is none or it
-// is refused (with one log line).
-std::string outsideId(const std::string& text, const char* where) {
-    if (text.empty() || validId(text)) return text;
+// An id that comes back from the player's own files (wavepack.cfg, a saved
+// game's note): any local pack's, since those are the ids written there.
+// "" when there is none or it is refused (with one log line).
+std::string ownFileId(const std::string& text, const char* where) {
+    if (text.empty() || validLocalId(text)) return text;
     SDL_Log("wave pack id \"%s\" of %s refused", printable(text).c_str(), where);
     return "";
 }
@@ -73,21 +74,24 @@ bool writeText(const std::string& path, const std::string& text) {
     return AtomicFile::write(path, text.data(), text.size());
 }
 
-bool opensAsPack(const std::string& path) {
+// A wave pack brings level files of its own. Anything else (a page a site
+// sent in its place, a pack without levels) would leave the edition's waves
+// playing under the pack's name and hall of fame.
+bool opensAsWavePack(const std::string& path) {
     Pac pack;
-    return pack.open(path) && !pack.entries.empty();
+    return pack.open(path) && Levels::holdsLevelFile(pack);
 }
 
-bool allowedIdChar(char c, bool capitals) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           (capitals && ((c >= 'A' && c <= 'Z') || c == '_'));
-}
-
-bool idOf(const std::string& id, bool capitals) {
-    if (id.empty() || id.size() > kMaxId) return false;
-    for (char c : id)
-        if (!allowedIdChar(c, capitals)) return false;
-    return true;
+// Why a download address is refused, "" when it is not.
+std::string refusal(const std::string& url) {
+    HttpSession::Url u;
+    if (!HttpSession::crackUrl(url, u)) return "no http or https address";
+    if (u.secure) return "";
+    const char* allow = std::getenv("KORVANTH_ALLOW_LOOPBACK_HTTP");
+    if (!allow || std::strcmp(allow, "1") != 0)
+        return "plain http is off (KORVANTH_ALLOW_LOOPBACK_HTTP=1 allows it to this machine)";
+    if (!HttpSession::isLoopback(u.host)) return "plain http goes to this machine only";
+    return "";
 }
 
 std::string siteBase() { return SiteAddress::base(); }
@@ -102,14 +106,17 @@ void fetch(const Pack& set) {
     const std::string stampFile = copy + ".stamp";
     const std::string kept = readSmall(stampFile);
     // A copy that no longer opens is fetched again, whatever its stamp says.
-    const bool copyOpens = exists(copy) && opensAsPack(copy);
+    const bool copyOpens = exists(copy) && opensAsWavePack(copy);
     if (kept == set.stamp && copyOpens) return;
 
-    // The new bytes replace the kept copy only once they open as a pack.
+    // The new bytes replace the kept copy only once they open as a wave pack.
     const std::string address = addressOf(set);
     const std::string fresh = copy + ".new";
-    bool ok = addressAllowed(address) && Http::download(address, fresh, kMaxDownload) &&
-              opensAsPack(fresh) && SDL_RenamePath(fresh.c_str(), copy.c_str());
+    const std::string refused = refusal(address);
+    if (!refused.empty())
+        SDL_Log("wave set %s: %s not asked for, %s", set.id.c_str(), printable(address, 200).c_str(), refused.c_str());
+    bool ok = refused.empty() && Http::download(address, fresh, kMaxDownload) && opensAsWavePack(fresh) &&
+              SDL_RenamePath(fresh.c_str(), copy.c_str());
     if (ok) {
         writeText(stampFile, set.stamp);
         return;
@@ -179,7 +186,7 @@ std::vector<Pack> offered(const std::string& installDir) {
 
 int initialRow(const std::vector<Pack>& list) {
     const std::string last =
-        outsideId(dropLineEnds(readSmall(Settings::dataDir() + "wavepack.cfg")), "wavepack.cfg");
+        ownFileId(dropLineEnds(readSmall(Settings::dataDir() + "wavepack.cfg")), "wavepack.cfg");
     int row = 0;
     for (size_t i = 0; i < list.size(); ++i)
         if (!last.empty() && list[i].id == last) row = int(i) + 1;
@@ -191,9 +198,11 @@ int initialRow(const std::vector<Pack>& list) {
 void choose(Pac& pac, const std::string& installDir, int kind, bool showScreen) {
     gActive.clear();
     const char* env = std::getenv("KORVANTH_WAVEPACK");
-    const std::string wanted = outsideId(env ? env : "", "KORVANTH_WAVEPACK");
+    const std::string wanted = env ? env : "";
     // The base edition never offers wave packs; test mode may lay one over.
     if (kind == Edition::kPrael && (wanted.empty() || !DebugKeys::testMode())) return;
+    // An id asked for here shows no screen, even one that is laid over as
+    // no pack: layOver keeps every id inside the folders of wave packs.
     if (!wanted.empty()) {
         if (wanted != kOwnWaves) layOver(pac, installDir, wanted);
         return;
@@ -225,7 +234,7 @@ void noteSave(const std::string& savePath) {
 
 void useForSave(Pac& pac, const std::string& installDir, const std::string& savePath) {
     const std::string note = savePath + ".wave";
-    const std::string wanted = outsideId(readSmall(note), "a saved game's note");
+    const std::string wanted = ownFileId(readSmall(note), "a saved game's note");
     SDL_RemovePath(note.c_str());
     if (wanted == gActive) return;
 
@@ -255,7 +264,7 @@ bool layOver(Pac& pac, const std::string& installDir, const std::string& id) {
             path = onlineDir() + id + ".pac";
         }
     }
-    if (usable && pac.overlay(path)) {
+    if (usable && opensAsWavePack(path) && pac.overlay(path)) {
         gActive = id;
         SDL_Log("wave pack %s laid over the levels", id.c_str());
         return true;
@@ -300,7 +309,7 @@ std::vector<Pack> parseList(const std::string& text) {
             if (tab == std::string::npos) break;
             from = tab + 1;
         }
-        if (fields.size() < 6 || !idOf(fields[0], false)) continue;
+        if (fields.size() < 6 || !validOnlineId(fields[0])) continue;
         sets.push_back({fields[0], fields[1], fields[2], fields[5], fields[3]});
     }
     return sets;
@@ -337,7 +346,12 @@ std::string onlineDir() {
     return dir;
 }
 
-bool validId(const std::string& id) { return idOf(id, true); }
+bool validOnlineId(const std::string& id) {
+    if (id.empty() || id.size() > kMaxId) return false;
+    for (char c : id)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    return true;
+}
 
 bool validLocalId(const std::string& id) {
     if (id.empty() || id == "." || id == "..") return false;
@@ -346,13 +360,7 @@ bool validLocalId(const std::string& id) {
     return true;
 }
 
-bool addressAllowed(const std::string& url) {
-    HttpSession::Url u;
-    if (!HttpSession::crackUrl(url, u)) return false;
-    if (u.secure) return true;
-    const char* allow = std::getenv("KORVANTH_ALLOW_LOOPBACK_HTTP");
-    return allow && std::strcmp(allow, "1") == 0 && HttpSession::isLoopback(u.host);
-}
+bool addressAllowed(const std::string& url) { return refusal(url).empty(); }
 
 void setActive(const std::string& id) { gActive = id; }
 

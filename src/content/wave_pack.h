@@ -35,7 +35,8 @@ std::string hiscoreFile();       // the hall-of-fame file of the pack in force
 // ---- the steps behind them (tests and the fuzz target call them too) ----
 
 // Lays the pack `id` over: the local file, else the online set of that id,
-// downloaded when its kept copy is missing or out of date. True when laid.
+// downloaded when its kept copy is missing or out of date. True when laid;
+// a pack that brings no level file is not laid over.
 bool layOver(Pac& pac, const std::string& installDir, const std::string& id);
 // The online sets of this run: the site is asked once, the last list kept
 // on disk serves when it cannot be reached.
@@ -49,10 +50,11 @@ std::string field(const std::string& text, const std::string& key);
 // The shared folder of downloaded sets and online.txt (created on use).
 std::string onlineDir();
 
-// An id from outside the folder listing (the environment, wavepack.cfg, a
-// saved game's note): 1 to 40 letters, digits, "-" or "_".
-bool validId(const std::string& id);
-// A local pack's id: anything but a path separator or control byte, "." or "..".
+// An id of the site's list: 1 to 40 of a-z, 0-9 and "-".
+bool validOnlineId(const std::string& id);
+// A local pack's id, and so any id that comes back from the player's own
+// files or the environment: anything but a path separator or control
+// byte, "." or "..".
 bool validLocalId(const std::string& id);
 // A download address: https, or plain http to this machine while
 // KORVANTH_ALLOW_LOOPBACK_HTTP is 1.

@@ -470,7 +470,7 @@ void drawSprite(const ZoomSprite& s, float halfW, float halfH) {
 void drawAmount(int64_t value, int y, int colour) {
     char digits[32];
     char line[64];
-    Hiscore::formatThousands(value, digits);
+    Hiscore::formatThousands(value, digits, sizeof digits);
     std::snprintf(line, sizeof line, "%52s", digits);
     DrawTextMedium(line, Text::kCentre, y, colour);
 }
@@ -501,7 +501,7 @@ int drawBonusLines(const Bonus& b, int64_t score, int y) {
     y += 10;
     drawLabel("RANK BONUS", y);
     int64_t rank = std::clamp<int64_t>(b.rankCounted, 0, 32);
-    Hiscore::formatThousands(b.rankBonus, amount);
+    Hiscore::formatThousands(b.rankBonus, amount, sizeof amount);
     std::snprintf(line, sizeof line, "%36s = %13s", kRankLabels[rank], amount);
     DrawTextMedium(line, Text::kCentre, y, kValue);
     drawRankMedals(rank, y);
@@ -512,19 +512,19 @@ int drawBonusLines(const Bonus& b, int64_t score, int y) {
     drawAmount(b.perfectBonus, y, kValue);
     y += 10;
     drawLabel("HIT PERCENTAGE", y);
-    Hiscore::formatThousands(b.hitBonus, amount);
+    Hiscore::formatThousands(b.hitBonus, amount, sizeof amount);
     std::snprintf(line, sizeof line, "%26s%3d X 1000 = %13s", "", b.hitCounted, amount);
     DrawTextMedium(line, Text::kCentre, y, kValue);
     y += 10;
     DrawTextMedium("----------------------------------------------------", Text::kCentre, y, 1);
     y += 10;
     drawLabel("SUM BONUS POINTS", y);
-    Hiscore::formatThousands(b.total, amount);
+    Hiscore::formatThousands(b.total, amount, sizeof amount);
     std::snprintf(line, sizeof line, "%36s = %13s", "", amount);
     DrawTextMedium(line, Text::kCentre, y, kValue);
     y += 10;
     drawLabel("TOTAL SCORE", y);
-    Hiscore::formatThousands(score + b.total, amount);
+    Hiscore::formatThousands(score + b.total, amount, sizeof amount);
     std::snprintf(line, sizeof line, "%36s = %13s", "", amount);
     DrawTextMedium(line, Text::kCentre, y, kValue);
     return y;

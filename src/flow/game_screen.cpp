@@ -132,7 +132,7 @@ void drawDebrisClipped() {
 void putPerfectAmount(int64_t amount) {
     std::memcpy(gPerfectText + kAmountStart, kPerfectDefault + kAmountStart, kAmountEnd - kAmountStart);
     char digits[32];
-    Hiscore::formatThousands(amount, digits);
+    Hiscore::formatThousands(amount, digits, sizeof digits);
     int n = (int)std::strlen(digits);
     if (n > kAmountEnd) n = kAmountEnd;
     std::memcpy(gPerfectText + kAmountEnd - n, digits + std::strlen(digits) - n, (size_t)n);

@@ -415,7 +415,7 @@ void drawStats(int x0, int y0) {
     else if (p.autofire)
         DrawTextSmallAlt("AUTOFIRE ON", x0 + 296, y0 + 475, 1);
     char number[32];
-    Hiscore::formatThousands(p.level > 0 ? p.score / p.level : p.score, number);
+    Hiscore::formatThousands(p.level > 0 ? p.score / p.level : p.score, number, sizeof number);
     std::snprintf(text, sizeof text, "SCORE PER LEVEL : %s", number);
     DrawTextSmallAlt(text, x0 + 116, y0 + 483, 1);
     if (p.shotsFired == 0)

@@ -26,6 +26,7 @@ constexpr int kLines = 18;
 constexpr int kRows = 9;
 constexpr int kKeyQ = LegacyKey::Q;
 constexpr int kNoButton = -1;
+constexpr int kRestingCursorColour = 7;   // red, of DrawTextSmallB's colours
 
 // Per row: the keyboard field and the joystick's button field (0: the row
 // is an axis on a joystick, or the device row).
@@ -189,21 +190,25 @@ void draw() {
     }
     drawPlayer(0, 100);
     drawPlayer(1, 250);
+    // Each text goes to the drawer whose sheet holds its colour: the small
+    // sheet's first drawer has colours 1..4, its second 5..12, and colour 0
+    // (red) only the medium sheet has. The resting cursor takes the small
+    // sheet's red, so it sits on its line like the capture's markers.
     int y = 356 + 12 + 20;
-    if (gWaitingForKey && gHintBlink) DrawTextSmall("PRESS A KEY FOR SELECTED FUNCTION", Text::kCentre, y, 0);
-    else DrawTextSmall(" ", Text::kCentre, y, 6);
+    if (gWaitingForKey && gHintBlink) DrawTextMedium("PRESS A KEY FOR SELECTED FUNCTION", Text::kCentre, y, 0);
+    else DrawTextSmallB(" ", Text::kCentre, y, 6);
     y += 12 + 30;
-    DrawTextSmall("USE CURSOR KEYS TO MOVE CURSOR UP OR DOWN", Text::kCentre, y, 6);
-    DrawTextSmall("USE LEFT AND RIGHT CURSOR KEYS TO CHANGE INPUT DEVICE", Text::kCentre, y + 12, 6);
-    DrawTextSmall("PRESS ENTER TO SELECT A NEW KEY", Text::kCentre, y + 24, 6);
-    DrawTextSmall("PRESS ESC TO RETURN TO MAIN MENU", Text::kCentre, y + 36 + 10, 6);
+    DrawTextSmallB("USE CURSOR KEYS TO MOVE CURSOR UP OR DOWN", Text::kCentre, y, 6);
+    DrawTextSmallB("USE LEFT AND RIGHT CURSOR KEYS TO CHANGE INPUT DEVICE", Text::kCentre, y + 12, 6);
+    DrawTextSmallB("PRESS ENTER TO SELECT A NEW KEY", Text::kCentre, y + 24, 6);
+    DrawTextSmallB("PRESS ESC TO RETURN TO MAIN MENU", Text::kCentre, y + 36 + 10, 6);
     StepHintBlink();
     const int markY = lineY(gConfigLine);
     if (gWaitingForKey) {
         DrawTextSmall("#", 385, markY, 2);
         DrawTextSmall("#", 625, markY, 2);
     } else {
-        DrawTextSmall("#", 385, markY, 0);
+        DrawTextSmallB("#", 385, markY, kRestingCursorColour);
     }
 }
 
@@ -270,7 +275,8 @@ void keys() {
         backToTitle();
         return;
     }
-    if (pressed(kT)) {
+    // While a capture waits, T is a key like any other: the one captured.
+    if (pressed(kT) && !gWaitingForKey) {
         SwapInputPlayers();
         PlayMenuClick();
     }

@@ -233,10 +233,8 @@ bool reservedIds() {
 // out is passed over, so that a dialog opened in its place takes the keys at
 // once and a Return cannot answer for the one that is going.
 int typingSlot() {
-    for (int s = 0; s < Dialogs::kSlots; ++s) {
-        const Dialog& d = Dialogs::table(s);
-        if (d.open && !Dialogs::closing(d) && d.focusedInput >= 0 && d.focusedInput < d.inputCount) return s;
-    }
+    for (int s = 0; s < Dialogs::kSlots; ++s)
+        if (Dialogs::typesKeys(Dialogs::table(s))) return s;
     return -1;
 }
 

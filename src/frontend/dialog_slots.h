@@ -13,6 +13,10 @@ const PlatformHooks& hooks();
 // Sliding out: still open and drawn, but no longer a place for the keyboard.
 bool closing(const Dialog& d);
 
+// Open, not sliding out, with an input that has the focus: this dialog
+// takes what is typed.
+bool typesKeys(const Dialog& d);
+
 // A -5000 position as it resolves (halves toward zero).
 int resolvedX(const Dialog& d);
 int resolvedY(const Dialog& d);

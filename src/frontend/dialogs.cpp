@@ -86,6 +86,10 @@ bool Dialogs::closing(const Dialog& d) {
     return d.open && d.style == Style::Sliding && d.slideFactor > 1.0f;
 }
 
+bool Dialogs::typesKeys(const Dialog& d) {
+    return d.open && !closing(d) && d.focusedInput >= 0 && d.focusedInput < d.inputCount;
+}
+
 int Dialogs::resolvedX(const Dialog& d) { return d.x == kCentred ? 400 - d.width / 2 : d.x; }
 int Dialogs::resolvedY(const Dialog& d) { return d.y == kCentred ? 300 - d.height / 2 : d.y; }
 
@@ -296,9 +300,11 @@ bool DialogIsOpen() {
     return false;
 }
 
+// A dialog sliding out keeps its focus mark but no longer takes keys, so the
+// screens' hotkeys come back the moment it closes.
 bool DialogHasInputFocus() {
     for (const Dialog& d : gDialogs)
-        if (d.open && d.focusedInput != -1) return true;
+        if (Dialogs::typesKeys(d)) return true;
     return false;
 }
 

@@ -345,8 +345,8 @@ void drawControlHints() {
     if ((uint32_t)Game::now < (uint32_t)gMemoryHintUntil) {
         const long long count = Settings::getInt(Settings::alienBufferCount);
         char least[32], most[32], line[128];
-        Hiscore::formatThousands(count * 2985984LL, least);
-        Hiscore::formatThousands(count * 8443904LL, most);
+        Hiscore::formatThousands(count * 2985984LL, least, sizeof least);
+        Hiscore::formatThousands(count * 8443904LL, most, sizeof most);
         std::snprintf(line, sizeof line, "APPROXIMATELY MEMORY NEEDED   MIN:%s BYTES   MAX:%s BYTES", least, most);
         gap(10);
         DrawTextSmallB(line, Text::kCentre, Text::kContinue, 11);
@@ -477,7 +477,7 @@ void drawEntries(int table) {
         // The stored name has no terminator at full length.
         char name[Hiscore::kNameLength + 1], score[32], line[96];
         Hiscore::nameText(e, name);
-        Hiscore::formatThousands(e.score, score);
+        Hiscore::formatThousands(e.score, score, sizeof score);
         if (table == Hiscore::TimeTrial) std::snprintf(line, sizeof line, "%-30s  %13s", name, score);
         else std::snprintf(line, sizeof line, "%-30s  %13s  %4d        ", name, score, e.level);
         const int y = Text::cursor[3];

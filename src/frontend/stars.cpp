@@ -47,6 +47,14 @@ using Stars::flat;
 
 bool paused() { return Game::phase == Game::Phase::Paused; }
 
+// The drift moves a star that leaves the depth range to the far side of
+// it: past the viewer it starts again at the back, past the back at the
+// viewer. The warp's shifts keep the rest of the step (wrapDepth).
+float recycleDepth(float depth) {
+    if (depth > 2000) return 0;
+    if (depth < 0) return 2000;
+    return depth;
+}
 // A 0..2000 depth and a -5000..5000 plane coordinate, wrapped once.
 float wrapDepth(float depth) {
     if (depth > 2000) return depth - 2000;
@@ -265,7 +273,7 @@ void UpdateStarfield() {
     const float dx = Stars::driftX(), dy = Stars::driftY(), dz = Stars::driftZ();
     for (int i = 0; i < count; ++i) {
         Stars::DeepStar& s = deep[i];
-        s.depth = wrapDepth(s.depth + dz);
+        s.depth = recycleDepth(s.depth + dz);
         s.x = wrapPlane(s.x + dx);
         s.y = wrapPlane(s.y + dy);
     }

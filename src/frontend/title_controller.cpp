@@ -122,7 +122,7 @@ void blackScreen() {
 const Title::Calls kDefaultCalls = {
     Gameplay::StartGame, Manual::open, Jukebox::open, OpenProfileList,
     Edition::askSwitch, defaultGoodbyeWait, Levels::CheckTimeTrialLevels, NextVoicePack, blackScreen,
-    OnlineHof::submitAll, OnlineHof::openPage,
+    OnlineHof::submitAll, OnlineHof::openPage, Gameplay::ResumeSavedGame,
 };
 Title::Calls gCalls = kDefaultCalls;
 
@@ -287,8 +287,9 @@ bool dialogResults() {
         gQuitDialog = -1;
         return true;
     }
-    // The profile screens (and the overview over them) come first.
-    if (id >= 0 && HandleProfileDialogButton()) return true;
+    // The profile screens (and the overview over them) come first, in every
+    // frame: they also watch for their dialogs closed without an answer.
+    if (HandleProfileDialogButton()) return true;
     if (id >= 0 && NetDuel::handleDialogButton(id)) return true;
     switch (id) {
     case News::kDialogYes:
@@ -575,13 +576,15 @@ Next unblockedActions() {
     if (is(1034)) stepAlienBuffer(+1);
     if (is(135) || is(136)) toggleStarStyle();
 
-    const bool overviewDue = uint32_t(Game::now) > gOverviewTabAt;
+    // Asked again for the profile key: a Tab that toggled the overview has
+    // set the time, and player one's profile key is Tab by default.
+    auto overviewDue = [] { return uint32_t(Game::now) > gOverviewTabAt; };
     const bool tab = down(LegacyKey::Tab) && !alt();
     const bool tabPress = pressed(LTab, tab);
-    if (tabPress && overviewDue) toggleOverview();
+    if (tabPress && overviewDue()) toggleOverview();
     Player& p = Game::players[std::clamp(Game::current, 0, 1)];
     if (IsProfileKeyDown(Game::current)) {
-        if (p.profileKeyReleased && overviewDue) {
+        if (p.profileKeyReleased && overviewDue()) {
             p.profileKeyReleased = 0;
             toggleOverview();
         }
@@ -632,7 +635,7 @@ bool alwaysActions() {
             gQuitDialog = -1;
             gOverviewOpen = false;
             Game::mouseActive = false;
-            if (SaveGame::resumePending) Gameplay::ResumeSavedGame();
+            if (SaveGame::resumePending) gCalls.resumeSavedGame();
         }
     }
     return true;
@@ -871,6 +874,7 @@ void logOutSteps() {
     storeProfileSettings();
     if (loggedIn() >= 0) Profiles::close();
     Profiles::current = -1;
+    SaveGame::resumePending = false;   // the saved game was the profile's
     PlayDialogClose();
     DialogCloseAll();
     resetDialogIds();
@@ -902,6 +906,13 @@ void showPage(int page, int ms) {
     Game::infoPageTimeout = ms;
 }
 
+void restartPages() {
+    Game::infoPage = kPageCount - 1;
+    Game::infoPageTimeout = kPageMs[0];
+    Game::infoPageSince = 0;
+    Game::infoPageAdvance = true;
+}
+
 void setCalls(const Calls* replacement) {
     gCalls = kDefaultCalls;
     if (!replacement) return;
@@ -919,6 +930,7 @@ void setCalls(const Calls* replacement) {
     take(gCalls.timeTrialLevels, replacement->timeTrialLevels);
     take(gCalls.nextVoicePack, replacement->nextVoicePack);
     take(gCalls.blackScreen, replacement->blackScreen);
+    take(gCalls.resumeSavedGame, replacement->resumeSavedGame);
 }
 
 void resetController() {
@@ -933,7 +945,9 @@ int quitDialog() { return DialogIsOpen() ? gQuitDialog : -1; }
 
 }  // namespace Title
 
-bool HandleMenuAction() {
+namespace {
+
+bool titleFrame() {
     StopGameLoops();
     titleDrift();
     idleMouse();
@@ -952,6 +966,15 @@ bool HandleMenuAction() {
     if (!DialogIsOpen() && !DialogHasInputFocus() && !noDialogActions()) return true;
     rotatePages();
     return true;
+}
+
+}  // namespace
+
+bool HandleMenuAction() {
+    const bool goOn = titleFrame();
+    // Escape and the A key close dialogs after the results were handed out.
+    WatchProfileDialogs();
+    return goOn;
 }
 
 void PressMenuButton(int id) { gPendingPress = id; }

@@ -40,6 +40,10 @@ void (*pageDrawer(int page))();
 void showCurrentPage();
 // Shows page p for ms milliseconds from now.
 void showPage(int page, int ms);
+// The rotation as at program start: the next frame wraps round to the title
+// page, which plays its emblem intro and a new logo sweep. The title starts
+// so again after an edition switch.
+void restartPages();
 
 // What the controller hands to other parts; replaceable so tests can record
 // the calls. Null members keep the default.
@@ -55,6 +59,7 @@ struct Calls {
     void (*blackScreen)();         // the goodbye's black screen, shown at once
     bool (*submitHiscores)();      // true when the online hall of fame took an entry
     void (*openOnlinePage)(int table);
+    void (*resumeSavedGame)();
 };
 void setCalls(const Calls* replacement);  // nullptr restores the defaults
 

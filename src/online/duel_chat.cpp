@@ -3,12 +3,14 @@
 #include "online/net_link_state.h"
 #include "online/text_tools.h"
 #include "platform/platform.h"
+#include "resources/atomic_file.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
 #include "resources/text.h"
 
 #include <SDL3/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -47,6 +49,18 @@ void send(const std::string& message) {
     if (gSender && !message.empty()) gSender(message);
 }
 
+// Runs of whole game processes read the conversation from a file, since the
+// log keeps none: KORVANTH_DUEL_CHAT_FILE names it, and it holds the panel's
+// display lines, written again whenever a line joins. Unset, nothing is
+// written. The caller holds gLock.
+void writeChatFile() {
+    const char* path = std::getenv("KORVANTH_DUEL_CHAT_FILE");
+    if (!path || !*path) return;
+    std::string text;
+    for (const std::string& line : displayLines(gChatLog, gTheirName)) text += line + "\n";
+    AtomicFile::write(path, text.data(), text.size());
+}
+
 // Logs a line and gives what is to go out for it ("" when nothing is
 // logged). The caller holds gLock and sends after releasing it, so that no
 // send to the link runs under the lock its callbacks take.
@@ -55,6 +69,7 @@ std::string addChatLine(bool mine, const std::string& text) {
     if (line.empty()) return "";
     gChatLog.push_back({mine, line});
     if (int(gChatLog.size()) > kChatLogLines) gChatLog.erase(gChatLog.begin());
+    writeChatFile();
     return mine ? lineMessage(line) : "";
 }
 
@@ -325,8 +340,6 @@ void chatMessage(int generation, const std::string& text) {
     const std::string line = normaliseLine(TextTools::jsonValue(text, "x", 0, text.size()));
     if (line.empty()) return;
     addChatLine(false, line);
-    // Only the filtered text reaches the log: no control bytes from the other device.
-    SDL_Log("network duel: the other player says: %s", TextTools::upper(line, kChatLineBytes).c_str());
 }
 
 void chatClosed() {

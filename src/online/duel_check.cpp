@@ -122,6 +122,9 @@ void receiveCheck(Reader& in) {
     Parts parts;
     for (uint32_t& part : parts.v) part = in.u32();
     if (!in.ok() || gStage != Stage::Running) return;
+    // No frame has that number: it marks an empty slot, which such a Check
+    // would match.
+    if (frame == kEmptySlot) return;
     gTheirs[slotOf(frame)] = parts;
     gTheirFrames[slotOf(frame)] = frame;
     compareHashes(frame);

@@ -49,6 +49,10 @@ namespace {
 
 std::mutex& gSendLock = *new std::mutex;
 std::atomic<const Rtc::Backend*> gBackend{nullptr};
+// The joining device's connection, which has no "duel" channel of its own
+// and takes the one the host announces. The host takes none: a channel the
+// other device opens would stand in for its own.
+bool gTakesChannels = false;
 
 // WebRTC unless KORVANTH_DUEL_BACKEND asks for the loopback TCP link of the tests.
 const Rtc::Backend* backendFromEnvironment() {
@@ -218,6 +222,7 @@ bool adopt(int generation, const PeerRef& peer, Rtc::Channel* duel, Rtc::Channel
             gChannelOpen = false;
             gChat = chat;
             gChatOpen = false;
+            gTakesChannels = duel == nullptr;
             return true;
         }
     }
@@ -279,7 +284,7 @@ void onEvent(const Rtc::Event& event) {
     case Rtc::EventKind::DataChannel:
         // The guest takes the "duel" channel as it is announced; the chat
         // channel is negotiated and never comes this way.
-        if (std::strcmp(event.label ? event.label : "", "duel") == 0)
+        if (gTakesChannels && std::strcmp(event.label ? event.label : "", "duel") == 0)
             watchChannel(event.channel, event.generation);
         break;
     case Rtc::EventKind::Open:
@@ -399,6 +404,7 @@ void close() {
         gChannelOpen = false;
         gChat = nullptr;
         gChatOpen = false;
+        gTakesChannels = false;
         gInbox.clear();
         gInboxBytes = 0;
         gParts.clear();

@@ -40,7 +40,7 @@ void close();
 
 // Site signalling.
 void host(const std::string& name, bool isPublic);
-void join(const std::string& code);   // four digits, else Failed at once
+void join(const std::string& code);   // empty or too long: Failed at once
 void listen(bool on);                 // the list of open games, text(2)
 void record(const uint8_t* data, int len);
 void diag(const uint8_t* data, int len);

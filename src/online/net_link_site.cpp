@@ -106,7 +106,7 @@ void hostWorker(int generation, std::string name, bool isPublic) {
         return;
     }
     std::string code = value(r, "code"), token = value(r, "token");
-    if (!validCode(code) || token.empty()) {
+    if (!codeInBound(code) || token.empty()) {
         std::string message = TextTools::upper(value(r, "message"), 70);
         fail(generation, message.empty() ? "THE SITE GAVE NO ROOM CODE" : message);
         return;
@@ -117,8 +117,9 @@ void hostWorker(int generation, std::string name, bool isPublic) {
         gCode = code;
         gToken = token;
     }
+    // The host waits for its guest without a limit: until the site answers
+    // with a failure status or the link is closed.
     const Timing& t = timing();
-    uint64_t start = SDL_GetTicks();
     std::string query = "action=poll&code=" + q(code) + "&token=" + q(token);
     std::string answer;
     for (;;) {
@@ -131,10 +132,6 @@ void hostWorker(int generation, std::string name, bool isPublic) {
         }
         answer = value(r, "answer");
         if (!answer.empty() && answer != "null") break;
-        if (int64_t(SDL_GetTicks() - start) >= t.pollLimitMs) {
-            fail(generation, "NOBODY JOINED THE GAME IN TIME");
-            return;
-        }
         sleepMs(t.pollMs);
     }
     if (!current(generation)) return;
@@ -260,7 +257,7 @@ std::string listText(const std::string& body) {
         if (end == std::string::npos) break;
         std::string code = jsonValue(body, "code", start, end);
         std::string name = jsonValue(body, "name", start, end);
-        if (validCode(code)) {
+        if (codeInBound(code)) {
             if (!lines.empty()) lines += '\n';
             lines += code + "|" + TextTools::upper(name, 24);
             if (jsonValue(body, "public", start, end) == "true" && jsonValue(body, "local", start, end) != "true")
@@ -317,12 +314,7 @@ void diagWorker(std::string code, std::string token, std::string guestToken, std
 
 Timing& timing() { return gTiming; }
 
-bool validCode(const std::string& code) {
-    if (code.size() != 4) return false;
-    for (char c : code)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
+bool codeInBound(const std::string& code) { return !code.empty() && code.size() <= kMaxCode; }
 
 std::string siteUrl() { return SiteAddress::base() + "/api/duel.php"; }
 
@@ -358,7 +350,7 @@ void join(const std::string& code) {
     close();
     std::lock_guard<std::recursive_mutex> lock(gLock);
     int generation = gGeneration.load();
-    if (!validCode(code)) {
+    if (!codeInBound(code)) {
         // A code the site could not have given never leaves this device.
         gError = "NO GAME HAS THAT CODE";
         gState = Failed;

@@ -109,7 +109,6 @@ void onEvent(const Rtc::Event& event);
 struct Timing {
     int gatherPasses = 50, gatherMs = 50;
     int pollMs = 1000;
-    int64_t pollLimitMs = 30 * 60 * 1000;   // the host gives up waiting for a guest
     int joinPasses = 200, joinMs = 100;
     int timerMs = 1000;
     int listMs = 2000;
@@ -125,7 +124,10 @@ void refreshList();
 // The close notice: feeds the record's tail first when tail is not empty.
 void startCloseNotice(const std::string& code, const std::string& token, const std::string& guestToken,
                       uint64_t at, std::vector<uint8_t> tail);
-bool validCode(const std::string& code);   // exactly four digits
+// A room code is the site's: only its length is bounded (not empty, at most
+// kMaxCode bytes); it goes percent-encoded into every query.
+inline constexpr size_t kMaxCode = 32;
+bool codeInBound(const std::string& code);
 
 // Program-start values (tests): closes the link, forgets the list, the
 // backend choice, the test request and the timing.

@@ -56,8 +56,6 @@ Http::Response fetch() {
     return r;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 void enterFront(int32_t number, int32_t seenList[kSlots], int32_t shownList[kSlots]) {
     for (int j = kSlots - 1; j > 0; --j) {
         seenList[j] = seenList[j - 1];
@@ -119,8 +117,11 @@ Value valueOf(const std::string& body, const char* key) {
     const size_t at = body.find(key);
     if (at == std::string::npos) return v;
     v.found = true;
-    // A line feed or NUL right after the key ends the value as 0xA4 does:
-    // an empty value, not one that starts with the line's end.
+    // A line feed or NUL right after the key ends the value as 0xA4 does.
+    // The older reader took that byte into the value and read on to the
+    // next line's end, so a key left empty swallowed the line after it (a
+    // number from the line feed and the next item's text); an empty value
+    // is what such a reply means, and the next line keeps its own item.
     const size_t from = at + std::strlen(key);
     size_t end = from;
     while (end < body.size() && body[end] != '\n' && body[end] != '\0' && uint8_t(body[end]) != 0xA4) ++end;
@@ -136,9 +137,10 @@ Reply read(const std::string& body) {
         item.found = v.found;
         if (!v.found) continue;
         const std::string& t = v.text;
-        // Only three digits make an item number; anything else counts as
-        // item 0 with no text (so "00/" cannot become the skip mark -1).
-        if (t.size() >= 3 && !(isDigit(t[0]) && isDigit(t[1]) && isDigit(t[2]))) continue;
+        // Each of the three characters counts by its code minus '0', digit
+        // or not, as the site's items have always been read: "ABC HELLO"
+        // still shows HELLO, and "00/" is the number -1 that the history
+        // passes over.
         if (t.size() >= 3) item.number = (t[0] - '0') * 100 + (t[1] - '0') * 10 + (t[2] - '0');
         if (t.size() >= 5) item.text = t.substr(4);
     }

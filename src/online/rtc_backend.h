@@ -14,6 +14,12 @@
 //   second), the closing of the channels and of the connection happen on the
 //   backend's own thread. Events may still come after it, with the old
 //   generation; the peer's memory stays valid until the last release.
+// - The release of a peer's last reference is the barrier of its sink: once
+//   it has returned, no event of that peer reaches the sink, and none is
+//   still under way in it (release waits for calls on other threads; a sink
+//   that releases its own peer is not waited for). So whatever the sink
+//   reaches may be freed right after that release; the caller must hold
+//   nothing the sink waits for (NetLink lets go of gLock first).
 // - A message is never empty: an empty duel message travels as the single
 //   flag byte.
 #include <cstddef>

@@ -455,10 +455,12 @@ void sendMessage(const std::vector<uint8_t>& message) {
     } while (offset < message.size());
 }
 
-void sendRaw(const std::vector<uint8_t>& bytes, bool text) {
+void sendRaw(const std::vector<uint8_t>& bytes, bool text) { sendRaw(bytes.data(), bytes.size(), text); }
+
+void sendRaw(const uint8_t* bytes, size_t size, bool text) {
     Rtc::Channel* c = farChannel("duel");
     if (!c) return;
-    if (bytes.empty()) {
+    if (size == 0) {
         // An empty message never goes through a backend's send; it arrives
         // as an event of its own.
         Pending e{};
@@ -473,7 +475,7 @@ void sendRaw(const std::vector<uint8_t>& bytes, bool text) {
         e.sink(e.event);
         return;
     }
-    send(c, bytes.data(), bytes.size(), text);
+    send(c, bytes, size, text);
 }
 
 void sendChat(const std::string& text) {

@@ -56,6 +56,7 @@ std::vector<std::string> takeChat();                // text messages on "chat"
 // binary (or text) message on "duel"; a text on "chat".
 void sendMessage(const std::vector<uint8_t>& message);
 void sendRaw(const std::vector<uint8_t>& bytes, bool text = false);
+void sendRaw(const uint8_t* bytes, size_t size, bool text = false);
 void sendChat(const std::string& text);
 // The far end goes away: both sides see their channels close and the peer
 // connection report Closed.
@@ -66,7 +67,9 @@ int peerCount();
 int generationOf(int peer);
 Rtc::Channel* channelOf(int peer, const char* label);
 bool closed(int peer);   // close was called on it
-// Fires event at peer's sink with that peer's generation.
+// Fires event at peer's sink with that peer's generation, even after the
+// link let go of the peer: what it tests is the link's own guard against
+// events of an earlier connection.
 void fire(int peer, Rtc::Event event);
 // The index of the newest peer made with this sink.
 int newestPeer(Rtc::EventSink sink);

@@ -8,6 +8,7 @@
 #include <gst/webrtc/webrtc.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -16,7 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "online/rtc_sink.h"
+#include "online/sha256.h"
 #include "online/text_tools.h"
+#include "platform/ascii.h"
 
 namespace RtcGst {
 
@@ -30,6 +34,7 @@ constexpr size_t kMaxDescription = 64 * 1024;
 constexpr const char* kUnreachable = "THE DEVICES COULD NOT REACH EACH OTHER";
 constexpr const char* kNoDescription = "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS";
 constexpr const char* kNoSetUp = "THE DUEL LINK COULD NOT BE SET UP";
+constexpr const char* kNotProven = "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
 
 // What webrtcbin builds a data channel connection from: the ICE transport,
 // the DTLS transport around it and the SCTP association.
@@ -54,12 +59,23 @@ struct GstChannel {
     std::atomic<bool> opened{false};
 };
 
-// A peer's memory stays while anything may still call into it: NetLink's
-// references, the reaper's, and one for every signal handler and bus watch,
-// dropped by GLib when the handler is gone.
+// One a=fingerprint line of the other device's description: the hash of the
+// certificate it will show, by the algorithm named.
+struct Fingerprint {
+    std::string algorithm;   // lower case
+    std::vector<uint8_t> digest;   // empty when the line is not readable
+};
+
+enum Trust : int { kUnchecked, kProven, kRefused };
+
+// A peer's memory stays while anything may still call into it: the owners'
+// references (NetLink's), the reaper's, and one for every signal handler and
+// bus watch, dropped by GLib when the handler is gone. The owners' last
+// release cuts the sink off.
 struct GstPeer {
     std::atomic<int> refs{1};
-    Rtc::EventSink sink = nullptr;
+    std::atomic<int> owners{1};
+    Rtc::SinkGate gate;
     int generation = 0;
     GstElement* pipeline = nullptr;
     GstElement* webrtc = nullptr;   // owned by the pipeline
@@ -67,13 +83,27 @@ struct GstPeer {
     std::mutex m;                   // channels; never held across a GStreamer call that waits
     std::vector<std::unique_ptr<GstChannel>> channels;
     std::atomic<bool> closing{false};
+    std::atomic<bool> takesChannels{false};   // the guest takes the channels the host announces
+    // The DTLS transport under the data channels, and what proves the other
+    // device on it (both under m): nothing of that device reaches the sink
+    // before its certificate matches its description.
+    GstWebRTCDTLSTransport* dtls = nullptr;
+    std::vector<Fingerprint> fingerprints;
+    bool described = false;   // the other device's description is in
+    std::atomic<int> trust{kUnchecked};
 };
 
 GstPeer* self(Rtc::Peer* p) { return reinterpret_cast<GstPeer*>(p); }
 GstChannel* self(Rtc::Channel* c) { return reinterpret_cast<GstChannel*>(c); }
 Rtc::Channel* handle(GstChannel* c) { return reinterpret_cast<Rtc::Channel*>(c); }
 
-void retain(Rtc::Peer* p) { self(p)->refs.fetch_add(1); }
+void retain(Rtc::Peer* p) {
+    self(p)->owners.fetch_add(1);
+    self(p)->refs.fetch_add(1);
+}
+
+// The backend's own references (handlers, watches, the reaper).
+void hold(GstPeer* p) { p->refs.fetch_add(1); }
 
 // The peer's webrtcbin with a reference of the caller's, or null once the
 // peer is closing: a worker may still hold a peer the reaper tears down.
@@ -87,30 +117,224 @@ struct Element {
     GstElement* e = nullptr;
 };
 
-void release(Rtc::Peer* p) {
-    GstPeer* peer = self(p);
-    if (peer->refs.fetch_sub(1) != 1) return;
+void unhold(GstPeer* p) {
+    if (p->refs.fetch_sub(1) != 1) return;
     // The reaper has stopped and dropped the GStreamer objects by now; a
     // peer that was never closed cannot get here, its handlers hold it.
-    delete peer;
+    delete p;
 }
 
-void peerHandlerGone(gpointer data, GClosure*) { release((Rtc::Peer*)data); }
-void channelHandlerGone(gpointer data, GClosure*) { release((Rtc::Peer*)static_cast<GstChannel*>(data)->peer); }
-void peerWatchGone(gpointer data) { release((Rtc::Peer*)data); }
+void release(Rtc::Peer* p) {
+    GstPeer* peer = self(p);
+    if (peer->owners.fetch_sub(1) == 1) Rtc::cut(peer->gate);
+    unhold(peer);
+}
+
+void peerHandlerGone(gpointer data, GClosure*) { unhold(static_cast<GstPeer*>(data)); }
+void channelHandlerGone(gpointer data, GClosure*) { unhold(static_cast<GstChannel*>(data)->peer); }
+void peerWatchGone(gpointer data) { unhold(static_cast<GstPeer*>(data)); }
+void dtlsHandlerGone(gpointer data, GClosure*) { unhold(static_cast<GstPeer*>(data)); }
 
 Element::Element(GstPeer* p) {
     std::lock_guard<std::mutex> lock(p->m);
     if (!p->closing.load() && p->webrtc) e = GST_ELEMENT(gst_object_ref(p->webrtc));
 }
 
+// The other device's certificate against its description
+
+// The first certificate of a PEM text, as DER; empty when there is none.
+std::vector<uint8_t> firstCertificate(const std::string& pem) {
+    const std::string begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
+    size_t from = pem.find(begin);
+    if (from == std::string::npos) return {};
+    from += begin.size();
+    size_t to = pem.find(end, from);
+    if (to == std::string::npos) return {};
+    std::string text = pem.substr(from, to - from);
+    for (char ch : text)
+        if (!(std::isalnum((unsigned char)ch) || ch == '+' || ch == '/' || ch == '=' || std::isspace((unsigned char)ch)))
+            return {};
+    gsize size = 0;
+    guchar* der = g_base64_decode(text.c_str(), &size);
+    std::vector<uint8_t> out(der, der + size);
+    g_free(der);
+    return out;
+}
+
+// The digest of der by a fingerprint's algorithm; false for an algorithm
+// not known here.
+bool hashOf(const std::string& algorithm, const std::vector<uint8_t>& der, std::vector<uint8_t>& out) {
+    if (algorithm == "sha-256") {
+        out.resize(Sha256::kDigestSize);
+        Sha256::digest(der.data(), der.size(), out.data());
+        return true;
+    }
+    GChecksumType type;
+    if (algorithm == "sha-384") type = G_CHECKSUM_SHA384;
+    else if (algorithm == "sha-512") type = G_CHECKSUM_SHA512;
+    else return false;
+    GChecksum* sum = g_checksum_new(type);
+    g_checksum_update(sum, der.data(), gssize(der.size()));
+    gsize size = size_t(g_checksum_type_get_length(type));
+    out.resize(size);
+    g_checksum_get_digest(sum, out.data(), &size);
+    out.resize(size);
+    g_checksum_free(sum);
+    return true;
+}
+
+// "sha-256 AB:CD:..." as an algorithm and its bytes (case-insensitive hex,
+// two digits per byte, colons between).
+Fingerprint readFingerprint(const std::string& line) {
+    Fingerprint f;
+    size_t blank = line.find(' ');
+    f.algorithm = Ascii::lower(line.substr(0, blank));
+    if (blank == std::string::npos) return f;
+    std::string hex = line.substr(blank + 1);
+    while (!hex.empty() && (hex.back() == ' ' || hex.back() == '\r')) hex.pop_back();
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < hex.size(); i += 3) {
+        if (i + 2 > hex.size() || !std::isxdigit((unsigned char)hex[i]) || !std::isxdigit((unsigned char)hex[i + 1]) ||
+            (i + 2 < hex.size() && hex[i + 2] != ':'))
+            return f;
+        bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    f.digest = std::move(bytes);
+    return f;
+}
+
+// The fingerprint lines of a description: those of its data channel's
+// media, else the session's.
+std::vector<Fingerprint> fingerprintsOf(const GstSDPMessage* message) {
+    std::vector<Fingerprint> out;
+    for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i) {
+        const GstSDPMedia* media = gst_sdp_message_get_media(message, i);
+        const char* kind = gst_sdp_media_get_media(media);
+        if (!kind || std::strcmp(kind, "application") != 0) continue;
+        for (guint n = 0; const char* line = gst_sdp_media_get_attribute_val_n(media, "fingerprint", n); ++n)
+            out.push_back(readFingerprint(line));
+        break;
+    }
+    if (out.empty())
+        for (guint n = 0; const char* line = gst_sdp_message_get_attribute_val_n(message, "fingerprint", n); ++n)
+            out.push_back(readFingerprint(line));
+    return out;
+}
+
+// True when the certificate matches every fingerprint line of an
+// algorithm known here, and there is at least one such line.
+bool proves(const std::string& pem, const std::vector<Fingerprint>& fingerprints) {
+    std::vector<uint8_t> der = firstCertificate(pem);
+    if (der.empty()) return false;
+    int checked = 0;
+    for (const Fingerprint& f : fingerprints) {
+        std::vector<uint8_t> digest;
+        if (!hashOf(f.algorithm, der, digest)) continue;
+        if (digest != f.digest) return false;
+        ++checked;
+    }
+    return checked > 0;
+}
+
+void refuse(GstPeer* p, const char* why);
+
+// Settles once whether the other device is who its description says. Safe
+// on webrtcbin's threads: it reads properties of the DTLS transport only.
+int checkTrust(GstPeer* p) {
+    int t = p->trust.load();
+    if (t != kUnchecked) return t;
+    GstWebRTCDTLSTransport* dtls = nullptr;
+    std::vector<Fingerprint> fingerprints;
+    bool described;
+    {
+        std::lock_guard<std::mutex> lock(p->m);
+        if (p->dtls) dtls = GST_WEBRTC_DTLS_TRANSPORT(gst_object_ref(p->dtls));
+        fingerprints = p->fingerprints;
+        described = p->described;
+    }
+    gchar* pem = nullptr;
+    if (dtls) {
+        g_object_get(dtls, "remote-certificate", &pem, nullptr);
+        gst_object_unref(dtls);
+    }
+    const std::string certificate = pem ? pem : "";
+    g_free(pem);
+    if (described && proves(certificate, fingerprints)) {
+        int expected = kUnchecked;
+        p->trust.compare_exchange_strong(expected, kProven);
+    } else {
+        refuse(p, !described || fingerprints.empty()          ? "its description holds no fingerprint"
+                  : certificate.empty()                       ? "it showed no certificate"
+                                                              : "its certificate does not match its description");
+    }
+    return p->trust.load();
+}
+
+void onDtlsState(GstWebRTCDTLSTransport* dtls, GParamSpec*, gpointer data) {
+    GstWebRTCDTLSTransportState s = GST_WEBRTC_DTLS_TRANSPORT_STATE_NEW;
+    g_object_get(dtls, "state", &s, nullptr);
+    if (s == GST_WEBRTC_DTLS_TRANSPORT_STATE_CONNECTED) checkTrust(static_cast<GstPeer*>(data));
+}
+
+// Watches the DTLS transport the data channels run on. webrtcbin makes it
+// with the first channel; a description may put another one in its place.
+void watchDtls(GstPeer* p, GstElement* webrtc) {
+    GObject* sctp = nullptr;
+    GstWebRTCDTLSTransport* dtls = nullptr;
+    g_object_get(webrtc, "sctp-transport", &sctp, nullptr);
+    if (sctp) {
+        g_object_get(sctp, "transport", &dtls, nullptr);
+        g_object_unref(sctp);
+    }
+    if (!dtls) return;
+    std::lock_guard<std::mutex> lock(p->m);
+    if (p->dtls == dtls || p->closing.load()) {
+        gst_object_unref(dtls);
+        return;
+    }
+    if (p->dtls) {
+        g_signal_handlers_disconnect_by_data(p->dtls, p);
+        gst_object_unref(p->dtls);
+    }
+    p->dtls = dtls;
+    hold(p);
+    g_signal_connect_data(dtls, "notify::state", G_CALLBACK(onDtlsState), p, dtlsHandlerGone, GConnectFlags(0));
+}
+
+// The other device's description is in: its fingerprints are what its
+// certificate must match.
+void described(GstPeer* p, const GstWebRTCSessionDescription* description) {
+    std::vector<Fingerprint> fingerprints = fingerprintsOf(description->sdp);
+    std::lock_guard<std::mutex> lock(p->m);
+    p->fingerprints = std::move(fingerprints);
+    p->described = true;
+}
+
 // Events
+
+bool fromTheOtherDevice(Rtc::EventKind kind) {
+    return kind == Rtc::EventKind::DataChannel || kind == Rtc::EventKind::Open || kind == Rtc::EventKind::Closed ||
+           kind == Rtc::EventKind::Message;
+}
 
 void emit(GstPeer* p, Rtc::Event& e) {
     // After close nothing reaches the link: its generation has moved on too.
     if (p->closing.load()) return;
+    // What comes over the data channels waits for the other device's proof;
+    // a channel opens only after DTLS has connected, so it is there by then.
+    if (fromTheOtherDevice(e.kind) && checkTrust(p) != kProven) return;
     e.generation = p->generation;
-    p->sink(e);
+    Rtc::deliver(p->gate, e);
+}
+
+void refuse(GstPeer* p, const char* why) {
+    int expected = kUnchecked;
+    if (!p->trust.compare_exchange_strong(expected, kRefused)) return;
+    SDL_Log("network duel: the other device was refused: %s", why);
+    Rtc::Event e;
+    e.kind = Rtc::EventKind::Error;
+    e.error = kNotProven;
+    emit(p, e);
 }
 
 void emitChannel(GstChannel* c, Rtc::EventKind kind) {
@@ -197,7 +421,7 @@ void connectChannel(GstChannel* c) {
         {"on-message-string", G_CALLBACK(onStringSignal)},
     };
     for (const Handler& h : kHandlers) {
-        retain((Rtc::Peer*)c->peer);
+        hold(c->peer);
         g_signal_connect_data(c->object, h.signal, h.callback, c, channelHandlerGone, GConnectFlags(0));
     }
 }
@@ -424,6 +648,14 @@ void reap(GstPeer* p) {
         p->busWatch = nullptr;
     }
     g_signal_handlers_disconnect_by_data(p->webrtc, p);
+    GstWebRTCDTLSTransport* dtls = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(p->m);
+        dtls = p->dtls;
+        p->dtls = nullptr;
+        if (dtls) g_signal_handlers_disconnect_by_data(dtls, p);
+    }
+    if (dtls) gst_object_unref(dtls);
     // The channel records stay with the peer: a handler still running when
     // it was disconnected holds the peer, and may touch its record.
     std::vector<GObject*> owned;
@@ -443,7 +675,7 @@ void reap(GstPeer* p) {
     gst_object_unref(p->pipeline);
     p->pipeline = nullptr;
     gLive.fetch_sub(1);
-    release((Rtc::Peer*)p);
+    unhold(p);
 }
 
 // Backend functions
@@ -497,7 +729,7 @@ void destroyUnstarted(GstPeer* p) {
 Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation, std::string& error) {
     if (!ready(error)) return nullptr;
     auto* p = new GstPeer;
-    p->sink = sink;
+    p->gate.sink = sink;
     p->generation = generation;
     p->pipeline = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
     p->webrtc = gst_element_factory_make("webrtcbin", nullptr);
@@ -516,16 +748,13 @@ Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int ge
     }
     setUpIce(p->webrtc, config.localAddress, error);
     // A peer holds itself once per handler; the reaper's disconnects let go.
-    retain((Rtc::Peer*)p);
+    hold(p);
     g_signal_connect_data(p->webrtc, "notify::connection-state", G_CALLBACK(onConnectionStateNotify), p,
                           peerHandlerGone, GConnectFlags(0));
-    retain((Rtc::Peer*)p);
-    g_signal_connect_data(p->webrtc, "on-data-channel", G_CALLBACK(onDataChannelSignal), p, peerHandlerGone,
-                          GConnectFlags(0));
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(p->pipeline));
     p->busWatch = gst_bus_create_watch(bus);
     gst_object_unref(bus);
-    retain((Rtc::Peer*)p);
+    hold(p);
     g_source_set_callback(p->busWatch, (GSourceFunc)(void (*)())onBusMessage, p, peerWatchGone);
     g_source_attach(p->busWatch, gContext);
     if (error.empty() && gst_element_set_state(p->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
@@ -554,6 +783,7 @@ Rtc::Channel* createChannel(Rtc::Peer* peer, const Rtc::ChannelConfig& config, s
         error = kNoSetUp;
         return nullptr;
     }
+    watchDtls(p, webrtc.e);
     return handle(addChannel(p, object, config.label));
 }
 
@@ -576,12 +806,22 @@ bool acceptOffer(Rtc::Peer* peer, const std::string& text, std::string& error) {
         error = kNoSetUp;
         return false;
     }
+    GstPeer* p = self(peer);
+    // Only the guest takes channels the other device opens: the host's
+    // "duel" channel is its own.
+    if (!p->takesChannels.exchange(true)) {
+        hold(p);
+        g_signal_connect_data(webrtc.e, "on-data-channel", G_CALLBACK(onDataChannelSignal), p, peerHandlerGone,
+                              GConnectFlags(0));
+    }
+    described(p, offer);
     bool ok = ask(webrtc.e, "set-remote-description", offer, nullptr, nullptr, error);
     gst_webrtc_session_description_free(offer);
     GstWebRTCSessionDescription* answer = nullptr;
     if (!ok || !ask(webrtc.e, "create-answer", nullptr, "answer", &answer, error)) return false;
     ok = ask(webrtc.e, "set-local-description", answer, nullptr, nullptr, error);
     gst_webrtc_session_description_free(answer);
+    if (ok) watchDtls(p, webrtc.e);
     return ok;
 }
 
@@ -589,9 +829,11 @@ bool setAnswer(Rtc::Peer* peer, const std::string& text, std::string& error) {
     Element webrtc(self(peer));
     GstWebRTCSessionDescription* answer = parseDescription(text, GST_WEBRTC_SDP_TYPE_ANSWER, error);
     if (!answer) return false;
+    if (webrtc.e) described(self(peer), answer);
     bool ok = webrtc.e && ask(webrtc.e, "set-remote-description", answer, nullptr, nullptr, error);
     if (!webrtc.e) error = kNoSetUp;
     gst_webrtc_session_description_free(answer);
+    if (ok) watchDtls(self(peer), webrtc.e);
     return ok;
 }
 
@@ -648,7 +890,7 @@ bool send(Rtc::Channel* channel, const uint8_t* data, size_t size, bool text) {
 void closePeer(Rtc::Peer* peer) {
     GstPeer* p = self(peer);
     if (p->closing.exchange(true)) return;
-    retain(peer);
+    hold(p);
     std::thread(reap, p).detach();
 }
 
@@ -694,6 +936,16 @@ void onError(Rtc::Channel* channel, const char* message) {
     GError* error = g_error_new_literal(GST_LIBRARY_ERROR, GST_LIBRARY_ERROR_FAILED, message);
     onErrorSignal(self(channel)->object, error, self(channel));
     g_error_free(error);
+}
+
+void trust(Rtc::Peer* peer) { self(peer)->trust.store(kProven); }
+void keep(Rtc::Peer* peer) { hold(self(peer)); }
+void letGo(Rtc::Peer* peer) { unhold(self(peer)); }
+
+bool proves(const std::string& pem, const std::vector<std::string>& fingerprintLines) {
+    std::vector<Fingerprint> fingerprints;
+    for (const std::string& line : fingerprintLines) fingerprints.push_back(readFingerprint(line));
+    return proves(pem, fingerprints);
 }
 
 void requireElement(const char* name) { gExtraElement.store(name); }

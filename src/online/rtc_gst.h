@@ -9,8 +9,13 @@
 // - the guest makes its own answer (set the offer, create the answer, set it);
 // - its callbacks run on its own threads under its own lock, and its teardown
 //   joins them: nothing here blocks in a callback, and every promise is
-//   waited for, bounded, on the calling worker.
+//   waited for, bounded, on the calling worker;
+// - its DTLS takes any certificate: the backend itself holds back what comes
+//   over the data channels until the other device's certificate matches the
+//   a=fingerprint of its description, and ends the link in an error when
+//   it does not.
 #include <string>
+#include <vector>
 
 #include "online/rtc_backend.h"
 
@@ -36,6 +41,17 @@ void onClose(Rtc::Channel* channel);
 void onData(Rtc::Channel* channel, const void* data, size_t size);
 void onString(Rtc::Channel* channel, const char* text);
 void onError(Rtc::Channel* channel, const char* message);
+// What comes over a peer's data channels reaches its sink only once the
+// other device's DTLS certificate matched its description: trust lets the
+// handlers above through on a peer that never connected.
+void trust(Rtc::Peer* peer);
+// A reference of the backend's own, as each of webrtcbin's handlers holds
+// one: it keeps the peer's memory, not its sink.
+void keep(Rtc::Peer* peer);
+void letGo(Rtc::Peer* peer);
+// Whether a certificate (PEM) matches a description's fingerprint lines
+// ("sha-256 AB:CD:...").
+bool proves(const std::string& pem, const std::vector<std::string>& fingerprintLines);
 // An element the backend also asks for before it builds a peer; null for none.
 void requireElement(const char* name);
 // Milliseconds a promise may take; 0 puts back the default.

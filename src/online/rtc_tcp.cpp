@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/rtc_sink.h"
 #include "resources/system_random.h"
 
 namespace RtcTcp {
@@ -44,9 +45,12 @@ struct TcpChannel {
     bool open = false;
 };
 
+// Memory: the owners' references and the I/O thread's; the owners' last
+// release cuts the sink off.
 struct TcpPeer {
     std::atomic<int> refs{1};
-    Rtc::EventSink sink = nullptr;
+    std::atomic<int> owners{1};
+    Rtc::SinkGate gate;
     int generation = 0;
     std::mutex m;
     bool hosting = false;
@@ -64,10 +68,12 @@ TcpPeer* self(Rtc::Peer* p) { return reinterpret_cast<TcpPeer*>(p); }
 TcpChannel* self(Rtc::Channel* c) { return reinterpret_cast<TcpChannel*>(c); }
 Rtc::Channel* handle(TcpChannel* c) { return reinterpret_cast<Rtc::Channel*>(c); }
 
-void retain(Rtc::Peer* p) { self(p)->refs.fetch_add(1); }
+void retain(Rtc::Peer* p) {
+    self(p)->owners.fetch_add(1);
+    self(p)->refs.fetch_add(1);
+}
 
-void release(Rtc::Peer* p) {
-    TcpPeer* peer = self(p);
+void unhold(TcpPeer* peer) {
     if (peer->refs.fetch_sub(1) != 1) return;
     if (peer->listenFd >= 0) ::close(peer->listenFd);
     for (int fd : peer->wake)
@@ -75,12 +81,18 @@ void release(Rtc::Peer* p) {
     delete peer;
 }
 
+void release(Rtc::Peer* p) {
+    TcpPeer* peer = self(p);
+    if (peer->owners.fetch_sub(1) == 1) Rtc::cut(peer->gate);
+    unhold(peer);
+}
+
 void emitState(TcpPeer* p, Rtc::PeerState s) {
     Rtc::Event e;
     e.kind = Rtc::EventKind::PeerState;
     e.generation = p->generation;
     e.peerState = s;
-    p->sink(e);
+    Rtc::deliver(p->gate, e);
 }
 
 void emitChannel(TcpPeer* p, Rtc::EventKind kind, TcpChannel* c) {
@@ -89,7 +101,7 @@ void emitChannel(TcpPeer* p, Rtc::EventKind kind, TcpChannel* c) {
     e.generation = p->generation;
     e.channel = handle(c);
     e.label = c->label.c_str();
-    p->sink(e);
+    Rtc::deliver(p->gate, e);
 }
 
 void emitMessage(TcpPeer* p, TcpChannel* c, bool text, const uint8_t* data, size_t size) {
@@ -101,7 +113,7 @@ void emitMessage(TcpPeer* p, TcpChannel* c, bool text, const uint8_t* data, size
     e.text = text;
     e.data = data;
     e.size = size;
-    p->sink(e);
+    Rtc::deliver(p->gate, e);
 }
 
 void poke(TcpPeer* p) {
@@ -459,7 +471,7 @@ void startIo(TcpPeer* p) {
     std::thread([p] {
         Io io(p);
         io.run();
-        release((Rtc::Peer*)p);
+        unhold(p);
     }).detach();
 }
 
@@ -468,7 +480,7 @@ void startIo(TcpPeer* p) {
 Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation, std::string& error) {
     (void)config;   // no STUN and no address choice: this link is loopback only
     auto* p = new TcpPeer;
-    p->sink = sink;
+    p->gate.sink = sink;
     p->generation = generation;
     if (::pipe2(p->wake, O_NONBLOCK | O_CLOEXEC) != 0) {
         error = "THE DUEL LINK COULD NOT BE SET UP";

@@ -1,6 +1,7 @@
 // Keyboard, mouse, joysticks and the gamepad fallback. Device state is read
-// when asked; while a duel runs the plain queries answer from the duel, the
-// local ones always from this machine, scripted input first.
+// when asked, and a key or mouse button the frame's events saw go down counts
+// as held for that frame; while a duel runs the plain queries answer from the
+// duel, the local ones always from this machine, scripted input first.
 #include "platform/input.h"
 
 #include "platform/input_script.h"
@@ -48,7 +49,42 @@ bool padButton(const PadState& pad, SDL_GamepadButton button) {
     return (pad.buttons >> button) & 1u;
 }
 
+// The frame + 1 in which each key or button was last seen going down; 0
+// for never.
+constexpr int kMouseButtons = 8;
+uint32_t gKeyPressedIn[SDL_SCANCODE_COUNT] = {};
+uint32_t gButtonPressedIn[kMouseButtons] = {};
+
 }  // namespace
+
+void notePress(int scancode, uint32_t frame) {
+    if (scancode > 0 && scancode < SDL_SCANCODE_COUNT) gKeyPressedIn[scancode] = frame + 1;
+}
+
+void noteMouseButton(int button, uint32_t frame) {
+    if (button > 0 && button < kMouseButtons) gButtonPressedIn[button] = frame + 1;
+}
+
+bool pressSeen(int scancode, uint32_t frame) {
+    return scancode > 0 && scancode < SDL_SCANCODE_COUNT && gKeyPressedIn[scancode] == frame + 1;
+}
+
+bool mouseButtonSeen(int button, uint32_t frame) {
+    return button > 0 && button < kMouseButtons && gButtonPressedIn[button] == frame + 1;
+}
+
+bool anyPressSeen(uint32_t frame) {
+    for (uint32_t seen : gKeyPressedIn)
+        if (seen == frame + 1) return true;
+    for (uint32_t seen : gButtonPressedIn)
+        if (seen == frame + 1) return true;
+    return false;
+}
+
+void forgetPresses() {
+    for (uint32_t& seen : gKeyPressedIn) seen = 0;
+    for (uint32_t& seen : gButtonPressedIn) seen = 0;
+}
 
 int scancodeFor(int key) {
     if (key < 0 || key >= LegacyKey::Count) return SDL_SCANCODE_UNKNOWN;
@@ -91,7 +127,12 @@ Input::PadState readPad(SDL_Gamepad* pad) {
 bool keyboardHolds(SDL_Scancode code) {
     int count = 0;
     const bool* state = SDL_GetKeyboardState(&count);
-    return state && code > 0 && code < count && state[code];
+    if (state && code > 0 && code < count && state[code]) return true;
+    return Input::pressSeen(code, frameCounter());
+}
+
+bool mouseHolds(SDL_MouseButtonFlags mask, int button) {
+    return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0 || Input::mouseButtonSeen(button, frameCounter());
 }
 
 // Joystick `index` of SDL's list, opened on first use and kept open.
@@ -143,7 +184,7 @@ bool isKeyDown(int key) {
 bool localMouseLeftDown() {
     if (const InputScript::MouseItem* item = InputScript::mouseAt(InputScript::mouse(), scriptFrame()))
         return item->button != 0;
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    return mouseHolds(SDL_BUTTON_LMASK, SDL_BUTTON_LEFT);
 }
 
 bool isMouseLeftDown() {
@@ -151,9 +192,7 @@ bool isMouseLeftDown() {
     return localMouseLeftDown();
 }
 
-bool localMouseRightDown() {
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
-}
+bool localMouseRightDown() { return mouseHolds(SDL_BUTTON_RMASK, SDL_BUTTON_RIGHT); }
 
 bool isMouseRightDown() {
     if (duel.active()) return duel.mouseRightDown();
@@ -189,6 +228,7 @@ bool anyInputDown() {
     for (int i = 0; keys && i < count; ++i)
         if (keys[i]) return true;
     if (SDL_GetMouseState(nullptr, nullptr) != 0) return true;
+    if (Input::anyPressSeen(frameCounter())) return true;
     if (SDL_Gamepad* pad = gamepad()) {
         for (int b = 0; b < SDL_GAMEPAD_BUTTON_COUNT; ++b)
             if (SDL_GetGamepadButton(pad, (SDL_GamepadButton)b)) return true;

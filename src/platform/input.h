@@ -23,4 +23,16 @@ struct PadState {
 // LShift, Return, LCtrl, Escape and P have a gamepad meaning).
 bool padHolds(int key, const PadState& pad);
 
+// Presses seen in the events the platform pumped. A key or mouse button
+// that went down and up again between two reads of the device's state (a
+// touchpad's tap, a fast click) still counts as held in the frame whose
+// events held the press; frames are Platform::frameCounter() values. The
+// held state is read from the device as before: a press only adds to it.
+void notePress(int scancode, uint32_t frame);
+void noteMouseButton(int button, uint32_t frame);   // SDL_BUTTON_LEFT, ...
+bool pressSeen(int scancode, uint32_t frame);
+bool mouseButtonSeen(int button, uint32_t frame);
+bool anyPressSeen(uint32_t frame);
+void forgetPresses();
+
 }  // namespace Input

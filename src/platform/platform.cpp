@@ -1,6 +1,7 @@
 // The window, renderer, frame pacing, event pump and game clock over SDL3.
 #include "platform/platform.h"
 
+#include "platform/input.h"
 #include "platform/item_zoom.h"
 #include "platform/pacing.h"
 
@@ -100,8 +101,12 @@ void handleEvent(const SDL_Event& event) {
         Platform::shutdown();
         std::exit(0);
     case SDL_EVENT_KEY_DOWN:
+        Input::notePress(event.key.scancode, gFrame);
         if (event.key.key == SDLK_RETURN && (event.key.mod & SDL_KMOD_ALT) && !event.key.repeat)
             SDL_SetWindowFullscreen(gWindow, !fullscreen());
+        break;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        Input::noteMouseButton(event.button.button, gFrame);
         break;
     case SDL_EVENT_MOUSE_WHEEL:
         // Positive means away from the user, whatever the system's scroll setting.

@@ -396,7 +396,7 @@ void SpawnScorePopup(int x, int y, int64_t value, bool big) {
     p->active = 1;
     p->life = big ? 221 : 91;
     p->value = value;
-    Hiscore::formatThousands(value, p->text);
+    Hiscore::formatThousands(value, p->text, sizeof p->text);
     p->picture = Gfx::numbers;
     p->x = float(x);
     p->y = float(y);

@@ -82,7 +82,7 @@ void raiseHiscore(int64_t score) { Gameplay::hiscore = std::max(Gameplay::hiscor
 
 // The formatted number in `out`; its length is the answer.
 int thousands(int64_t value, char (&out)[32]) {
-    Hiscore::formatThousands(value, out);
+    Hiscore::formatThousands(value, out, sizeof out);
     return (int)std::strlen(out);
 }
 

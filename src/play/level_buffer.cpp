@@ -265,6 +265,12 @@ void CountLevelFiles(const Pac& pack) {
     malfunctionCount = countNumbered(pack, Malfunction);
 }
 
+bool holdsLevelFile(const Pac& pack) {
+    for (int n = 1; n <= kCampaignLevels; ++n)
+        if (pack.contains(fileName(Campaign, n))) return true;
+    return countNumbered(pack, TimeTrial) > 0 || countNumbered(pack, Malfunction) > 0;
+}
+
 void FillLevelBuffer(const Pac& pack) {
     gStartedAt = Platform::getMilliseconds();
     gLastDrawnAt = gStartedAt;

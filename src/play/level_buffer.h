@@ -60,6 +60,8 @@ extern int malfunctionCount;
 extern bool timeTrialUnavailable;
 
 void CountLevelFiles(const Pac& pack);
+// True when the pack holds a level file the buffer would read.
+bool holdsLevelFile(const Pac& pack);
 void FillLevelBuffer(const Pac& pack);
 void RetireBuffer();
 bool CheckTimeTrialLevels();

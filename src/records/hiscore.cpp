@@ -72,6 +72,12 @@ void writeEntry(ByteWriter& out, const Entry& e) {
 
 std::string filePath() { return Settings::dataDir() + WavePack::hiscoreFile(); }
 
+// Where a stream is inflated: one byte more than the block, so that a longer
+// stream shows itself. Kept between calls, since a duel start and every load
+// would otherwise zero a block's worth of fresh memory; only a stream that
+// fills every byte is decoded, so nothing of an earlier one is ever read.
+std::vector<uint8_t> gUnpacked;
+
 // The file of the data folder that the last load refused; the next save
 // moves it aside before it writes over it.
 std::string gRefused;
@@ -158,8 +164,8 @@ std::vector<uint8_t> packed() {
 
 bool unpack(const unsigned char* data, unsigned long long length) {
     if (!data || length == 0 || length > UINT32_MAX) return false;
-    // One byte more than the block, so that a longer stream shows itself.
-    std::vector<uint8_t> raw(BlockAt::size + 1, 0);
+    std::vector<uint8_t>& raw = gUnpacked;
+    raw.resize(BlockAt::size + 1);
     uLongf got = (uLongf)raw.size();
     uLong used = (uLong)length;
     if (uncompress2(raw.data(), &got, data, &used) != Z_OK || got != BlockAt::size) return false;
@@ -245,17 +251,22 @@ CivilTime fromFileTime(long long ticks) {
     return t;
 }
 
-void formatThousands(long long value, char* out) {
-    char digits[32];
+void formatThousands(long long value, char* out, size_t size) {
+    if (!out || size == 0) return;
+    char digits[24];
     unsigned long long v = value < 0 ? 0ULL - (unsigned long long)value : (unsigned long long)value;
     int n = std::snprintf(digits, sizeof digits, "%llu", v);
-    char* p = out;
-    if (value < 0) *p++ = '-';
+    // A buffer too small for the whole text gets its start, never more.
+    size_t at = 0;
+    auto put = [&](char c) {
+        if (at + 1 < size) out[at++] = c;
+    };
+    if (value < 0) put('-');
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) *p++ = '.';
-        *p++ = digits[i];
+        if (i > 0 && (n - i) % 3 == 0) put('.');
+        put(digits[i]);
     }
-    *p = 0;
+    out[at] = 0;
 }
 
 const char* const kRankNames[33] = {

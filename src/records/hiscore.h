@@ -114,7 +114,10 @@ void nameText(const Entry& e, char out[kNameLength + 1]);
 
 int64_t fileTimeNow();                     // 100-ns ticks since 1601-01-01 UTC
 CivilTime fromFileTime(long long ticks);
-void formatThousands(long long value, char* out);  // "5.000.000"; out holds 26 bytes
+// "5.000.000". Writes at most `size` bytes, the terminator included; a
+// buffer of kThousandsSize holds every value, INT64_MIN's sign included.
+inline constexpr size_t kThousandsSize = 27;
+void formatThousands(long long value, char* out, size_t size);
 
 extern const char* const kRankNames[33];
 extern const int kRankSpriteY[33];

@@ -35,6 +35,7 @@ bool gPresetsFromSettings = false;
 char gEasyName[kTextSize] = {};
 char gEasyPassword[kTextSize] = {};
 int gPromptDialog = -1;   // the start-up prompt's slot while it waits for an answer
+int gEasyDialog = -1;     // the easy-profile warning's slot while it waits for an answer
 int gVoiceRounds = 0;     // wrap-arounds of the voice search since a pack was last found
 
 void resetIds() { Dialogs::clickedDialog = Dialogs::clickedButton = -1; }
@@ -120,6 +121,7 @@ void openNewProfile() {
 
 void openEasyWarning() {
     const int d = DialogCreate(Dialogs::kCentred, 220, 550, 160, Dialogs::Style::Sliding);
+    gEasyDialog = d;
     DialogAddText(Dialogs::kCentred, 20, d, "W A R N I N G", 2);
     DialogAddText(Dialogs::kCentred, 50, d, "USING AN EASY PROFILE WILL MAKE SOME", 2);
     DialogAddText(Dialogs::kCentred, 65, d, "HIGH RANKS AND SOME OTHER FEATURES UNAVAILABLE!", 2);
@@ -332,6 +334,8 @@ void logIn(int dialog) {
     }
     DialogClearInput(dialog, 0);
     gPromptDialog = -1;
+    // Another profile logs out here: what its player changed goes with it.
+    if (Profiles::current >= 0 && Profiles::current != p) Profiles::storeSettings(Profiles::current);
     Profiles::current = p;
     Profiles::open(p);
     takeSettingsCopy();
@@ -422,6 +426,7 @@ void easyWarning(int dialog) {
 }
 
 void easyProfile() {
+    gEasyDialog = -1;
     if (gEasyName[0] != 0) create(gEasyName, gEasyPassword, true);
     wipeEasy();
     afterCreate();
@@ -454,21 +459,33 @@ bool listIds(int id) {
     return true;
 }
 
-// The prompt closed without a login (its CANCEL is the dialog system's own
-// closing id, which no screen sees): the greeting is said after all.
-void watchPrompt() {
-    if (gPromptDialog < 0) return;
-    const Dialogs::Dialog* d = Dialogs::slot(gPromptDialog);
-    if (d && d->open && d->slideFactor <= 1.0f) return;
-    gPromptDialog = -1;
-    Profiles::pending = -1;
-    gWelcomePlayed = false;
+// Up and not sliding out.
+bool stillUp(int slot) {
+    const Dialogs::Dialog* d = Dialogs::slot(slot);
+    return d && d->open && d->slideFactor <= 1.0f;
 }
 
 }  // namespace
 
+// The start-up prompt's CANCEL and the easy warning's NO are the dialog
+// system's own closing ids, which no screen sees; Escape and the A key close
+// them too. So their closing is watched for: a prompt gone without a login
+// lets the greeting be said, and a warning gone without YES forgets what was
+// typed.
+void WatchProfileDialogs() {
+    if (gPromptDialog >= 0 && !stillUp(gPromptDialog)) {
+        gPromptDialog = -1;
+        Profiles::pending = -1;
+        gWelcomePlayed = false;
+    }
+    if (gEasyDialog >= 0 && !stillUp(gEasyDialog)) {
+        gEasyDialog = -1;
+        wipeEasy();
+    }
+}
+
 bool HandleProfileDialogButton() {
-    watchPrompt();
+    WatchProfileDialogs();
     const int id = Dialogs::clickedButton;
     const int dialog = Dialogs::clickedDialog;
     if (id < 0) return false;
@@ -583,5 +600,6 @@ void ResetProfileScreens() {
     gPresetsFromSettings = false;
     wipeEasy();
     gPromptDialog = -1;
+    gEasyDialog = -1;
     gVoiceRounds = 0;
 }

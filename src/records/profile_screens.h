@@ -27,6 +27,10 @@ inline constexpr int QuestionNo = 7980;     // the title controller closes the q
 // Acts on this frame's Dialogs::clickedButton; true when these screens or the
 // overview took it.
 bool HandleProfileDialogButton();
+// Notices the start-up prompt or the easy-profile warning gone without an
+// answer; the title runs it at the end of every frame as well, so a close
+// by any means is seen in the frame it happens.
+void WatchProfileDialogs();
 void OpenProfileList();
 void AskDefaultProfilePassword();
 void OfferPresets();

@@ -64,8 +64,8 @@ int64_t readInt64(int slot, uint32_t key) {
 
 void setText(const char* format, long long v) { std::snprintf(text, sizeof text, format, v); }
 void setDotted(int64_t v) {
-    char digits[26];
-    Hiscore::formatThousands(v, digits);
+    char digits[Hiscore::kThousandsSize];
+    Hiscore::formatThousands(v, digits, sizeof digits);
     std::snprintf(text, sizeof text, "%s", digits);
 }
 

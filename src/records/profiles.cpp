@@ -28,12 +28,17 @@ int count = 0;
 int current = -1;
 int pending = -1;
 uint32_t passwordIterations = 0;
+int64_t (*newId)() = nullptr;
 
 namespace {
 
 alignas(8) uint8_t gBlock[kSize];
 std::vector<uint8_t> gStored[kSlots];
 char gName[kNameSize + 1];
+// Numbers whose file is on disk but was not loaded (it could not be read, or
+// lies past a gap that could only be closed by moving such a file): nothing
+// writes, renames or hands out these numbers until a later start reads them.
+bool gLeftAlone[kSlots];
 
 // The password hash. The older layout names no field for it, so it sits in
 // the 5,107 unused bytes between `easy` (0x11C) and `settingsCopy` (0x1510),
@@ -84,7 +89,8 @@ std::vector<uint8_t> imageOf(std::vector<uint8_t> bytes) {
 
 // Inflates an image into `out` (kSize bytes, zero-filled first). Refuses a
 // stream that is cut short or would give more than kSize bytes.
-bool decompress(const std::vector<uint8_t>& image, uint8_t* out) {
+// `used`, when given, gets the length of the stream.
+bool decompress(const std::vector<uint8_t>& image, uint8_t* out, size_t* used = nullptr) {
     std::memset(out, 0, kSize);
     if (image.empty()) return false;
     z_stream z{};
@@ -95,6 +101,7 @@ bool decompress(const std::vector<uint8_t>& image, uint8_t* out) {
     z.avail_out = kSize;
     int rc = inflate(&z, Z_FINISH);
     inflateEnd(&z);
+    if (used) *used = size_t(z.total_in);
     if (rc == Z_STREAM_END) return true;
     std::memset(out, 0, kSize);
     return false;
@@ -123,12 +130,50 @@ void clampBlock() {
     if (int32_t(ByteIO::loadU32(copy + kCopyMarker)) == kSettingsMarkerValue) Settings::resetOutOfRange(copy, "profile");
 }
 
+// A block compressed as the files hold it (level 8); false when zlib fails.
+bool deflateBlock(const uint8_t* block, std::vector<uint8_t>& out) {
+    uLongf length = compressBound(kSize);
+    out.resize(length);
+    if (compress2(out.data(), &length, block, kSize, 8) != Z_OK) {
+        out.clear();
+        return false;
+    }
+    out.resize(length);
+    return true;
+}
+
+// A refused file may still hold an older game's clear-text password. Where
+// its stream decodes, the copy gets the block back with that field zeroed,
+// followed by whatever followed the stream; the rest of the block is as the
+// file held it. False when the field could not be wiped from a block that
+// holds it (the copy is then not worth its risk).
+bool withoutPassword(std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> block(kSize);
+    size_t used = 0;
+    if (!decompress(bytes, block.data(), &used)) return true;
+    uint8_t* password = block.data() + (Block::password - kBase);
+    bool clear = std::all_of(password, password + kPasswordSize, [](uint8_t b) { return b == 0; });
+    if (clear) return true;
+    wipeText(password, kPasswordSize);
+    std::vector<uint8_t> packed;
+    bool ok = deflateBlock(block.data(), packed);
+    if (ok) packed.insert(packed.end(), bytes.begin() + std::ptrdiff_t(used), bytes.end());
+    wipeText(block.data(), block.size());
+    wipeText(bytes.data(), bytes.size());
+    bytes = std::move(packed);
+    return ok;
+}
+
 // A copy of a file that is about to be replaced by defaults, so that no read
 // loses a user's data silently.
 void keepCopy(int number) {
     std::string path = numbered("profiles/", number, "acc");
     std::vector<uint8_t> bytes;
     if (!FileBytes::read(path, bytes)) return;
+    if (!withoutPassword(bytes)) {
+        SDL_Log("profiles: %s can't be used and no copy of it is kept", path.c_str());
+        return;
+    }
     std::string copy = path + ".bad";
     if (AtomicFile::write(copy, bytes.data(), bytes.size()))
         SDL_Log("profiles: %s can't be used; kept as %s", path.c_str(), copy.c_str());
@@ -270,18 +315,37 @@ void moveDown(int n) {
         renameIfThere(numbered("profiles/", n + 1, ext), numbered("profiles/", n, ext));
 }
 
+// The files that belong to a profile's number.
+constexpr const char* kNumberFiles[] = {"acc", "wpl", "svg", "svg.wave"};
+
 void import(const std::vector<std::string>& originalDirs) {
     if (exists(numbered("profiles/", 0, "acc"))) return;
     for (const std::string& dir : originalDirs) {
         std::string from = dir + "profiles/";
         if (!exists(from + "profile000.acc")) continue;
         for (int n = 0; n < kSlots; ++n) {
-            for (const char* ext : {"acc", "wpl", "svg"}) {
+            auto older = [&](const char* ext) {
                 char name[32];
                 std::snprintf(name, sizeof name, "profile%03d.%s", n, ext);
+                return from + name;
+            };
+            // A number this system already has a file of stays the player's
+            // own: the older game's profile of that number is not mixed in.
+            bool offered = false, taken = false;
+            for (const char* ext : kNumberFiles) {
+                offered = offered || exists(older(ext));
+                taken = taken || exists(numbered("profiles/", n, ext));
+            }
+            if (!offered) continue;
+            if (taken) {
+                SDL_Log("profiles: %s is already in use; the older game's profile%03d is not imported",
+                        numbered("profiles/", n, "*").c_str(), n);
+                continue;
+            }
+            for (const char* ext : {"acc", "wpl", "svg"}) {
                 std::vector<uint8_t> bytes;
-                if (FileBytes::read(from + name, bytes))
-                    AtomicFile::write(dataFolder() + "profiles/" + name, bytes.data(), bytes.size());
+                if (FileBytes::read(older(ext), bytes))
+                    AtomicFile::write(numbered("profiles/", n, ext), bytes.data(), bytes.size());
             }
         }
         SDL_Log("profiles imported from %s", from.c_str());
@@ -290,6 +354,51 @@ void import(const std::vector<std::string>& originalDirs) {
 }
 
 std::vector<uint8_t> gKept;   // restore's copy of the slot's image
+
+enum class FileState { Missing, Unreadable, Read };
+
+// Only a file that is not there may be closed over or written anew; one that
+// is there but won't open or read (no permission, a folder of that name, a
+// read error) is the player's still.
+FileState readProfileFile(int number, std::vector<uint8_t>& bytes) {
+    const std::string path = numbered("profiles/", number, "acc");
+    if (FileBytes::read(path, bytes)) return FileState::Read;
+    return exists(path) ? FileState::Unreadable : FileState::Missing;
+}
+
+bool unreadable(int number) {
+    std::vector<uint8_t> bytes;
+    return readProfileFile(number, bytes) == FileState::Unreadable;
+}
+
+// The slot of a file that can't be read keeps its number, so that nothing
+// closes over it or takes it for a new profile. Meanwhile the slot shows a
+// profile named for the file, with no statistics, that no password opens;
+// it lives in memory only and the file is never written.
+void holdUnreadable(int slot) {
+    const std::string path = numbered("profiles/", slot, "acc");
+    SDL_Log("profiles: %s can't be read (%s); it is left as it is", path.c_str(), SDL_GetError());
+    setDefaults();
+    char name[kNameSize + 1] = {};
+    std::snprintf(name, sizeof name, "PROFILE%03d.ACC CANNOT BE READ", slot % kSlots);
+    std::memcpy(field(Block::name), name, kNameSize);
+    store(slot);
+    gLeftAlone[slot] = true;
+}
+
+// A gap right below a file that can't be read could be closed only by moving
+// that file: loading ends there, and that file and the ones past it stay as
+// they are, unseen until a later start.
+bool gapStuck(int slot) {
+    int next = slot + 1;
+    while (next < kSlots && !exists(numbered("profiles/", next, "acc"))) ++next;
+    if (next >= kSlots || !unreadable(next)) return false;
+    SDL_Log("profiles: %s can't be read (%s); the profiles from number %d on are not loaded",
+            numbered("profiles/", next, "acc").c_str(), SDL_GetError(), slot + 1);
+    for (int n = slot + 1; n < kSlots; ++n)
+        if (exists(numbered("profiles/", n, "acc"))) gLeftAlone[n] = true;
+    return true;
+}
 
 }  // namespace
 
@@ -307,6 +416,7 @@ const std::vector<uint8_t>& storedImage(int slot) {
 
 void reset() {
     for (auto& image : gStored) image.clear();
+    std::fill(std::begin(gLeftAlone), std::end(gLeftAlone), false);
     close();
     count = 0;
     current = -1;
@@ -330,7 +440,7 @@ void setDefaults() {
     setInt(Block::rankLimit, 20);
     setInt(Block::medalSequence, -1);
     setInt(Block::version, kVersion);
-    setInt64(Block::id, makeId());
+    setInt64(Block::id, newId ? newId() : makeId());
     std::memcpy(field(Block::settingsCopy), Settings::raw(), Settings::kSize);
 }
 
@@ -383,10 +493,9 @@ void store(int slot) {
     if (!validSlot(slot)) return;
     std::vector<uint8_t> image(kSize);
     for (uint8_t& b : image) b = uint8_t(RandomInt(0, 255));
-    uLongf length = compressBound(kSize);
-    std::vector<uint8_t> packed(length);
-    if (compress2(packed.data(), &length, gBlock, kSize, 8) == Z_OK && length <= uLongf(kSize)) {
-        std::memcpy(image.data(), packed.data(), length);
+    std::vector<uint8_t> packed;
+    if (deflateBlock(gBlock, packed) && packed.size() <= size_t(kSize)) {
+        std::memcpy(image.data(), packed.data(), packed.size());
         gStored[slot] = std::move(image);
     } else {
         // The image would be padding only; the one before it stays.
@@ -397,6 +506,10 @@ void store(int slot) {
 
 bool save(int slot) {
     if (!validSlot(slot) || gStored[slot].empty()) return true;
+    if (gLeftAlone[slot]) {
+        SDL_Log("profiles: %s was not loaded and is not written", filePath(slot, "acc").c_str());
+        return false;
+    }
     SDL_CreateDirectory((dataFolder() + "profiles").c_str());
     if (AtomicFile::write(filePath(slot, "acc"), gStored[slot].data(), gStored[slot].size())) return true;
     showWriteError();
@@ -404,7 +517,7 @@ bool save(int slot) {
 }
 
 int newSlot() {
-    if (count >= kSlots) return -1;
+    if (count >= kSlots || gLeftAlone[count]) return -1;
     close();
     return ++count;
 }
@@ -474,17 +587,24 @@ void loadAllFrom(const std::vector<std::string>& originalDirs) {
     int slot = 0;
     for (int tries = 0; tries < kSlots && count < kSlots; ++tries) {
         std::vector<uint8_t> bytes;
-        if (FileBytes::read(filePath(slot, "acc"), bytes)) {
-            if (!adopt(slot, std::move(bytes))) keepCopy(slot);
-            save(slot);
+        const FileState state = readProfileFile(slot, bytes);
+        if (state != FileState::Missing) {
+            if (state == FileState::Unreadable) {
+                holdUnreadable(slot);
+            } else {
+                if (!adopt(slot, std::move(bytes))) keepCopy(slot);
+                save(slot);
+            }
             ++count;
             ++slot;
             continue;
         }
         if (slot < d) --d;
         if (d < -1) d = -1;
-        if (slot <= 8)
-            for (int n = slot; n <= 8; ++n) moveDown(n);
+        if (gapStuck(slot)) break;
+        // A file that can't be read keeps its number, and so the files past
+        // it keep theirs.
+        for (int n = slot; n <= 8 && !unreadable(n + 1); ++n) moveDown(n);
     }
     // The default must name a loaded profile, also after the renumbering:
     // opening a slot past the count would offer a profile that isn't there.
@@ -543,6 +663,7 @@ bool logInForTest() {
 
 bool hasPassword(int slot) {
     if (!validSlot(slot)) return false;
+    if (gLeftAlone[slot]) return true;
     open(slot);
     bool has = hashStored() || legacyLength() > 0;
     close();
@@ -551,6 +672,7 @@ bool hasPassword(int slot) {
 
 bool checkPassword(int slot, const char* typed) {
     if (!validSlot(slot)) return false;
+    if (gLeftAlone[slot]) return false;
     open(slot);
     bool match = typedMatches(typed);
     if (match && !hashStored() && legacyLength() > 0) {

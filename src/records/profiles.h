@@ -96,8 +96,13 @@ bool adopt(int slot, std::vector<uint8_t> fileBytes);
 void open(int slot);
 void close();
 void store(int slot);
-bool save(int slot);          // false (and the error box) when the file could not be written
+// False (and the error box) when the file could not be written; false too,
+// with a log line and no box, for a number whose file is on disk but was not
+// loaded (it could not be read): that file is never written.
+bool save(int slot);
 void setDefaults();
+// The new profile's slot + 1 (the new count); -1 when ten exist, or when the
+// next number's file is on disk but was not loaded.
 int newSlot();
 void storeSettings(int slot);
 void clearMedals(int slot, int medal);
@@ -110,9 +115,13 @@ int64_t idOf(int slot);
 bool isEasy(int slot);
 const char* nameOf(int slot);
 int64_t makeId();
+// Test seam: when set, a new profile's id comes from it instead of makeId(),
+// whose search would cost a fuzz target most of each run.
+extern int64_t (*newId)();
 
 // Passwords. The profile screens type a password into a buffer, check or set
 // it, then wipe the buffer.
+// A slot whose file could not be read has a password that nothing matches.
 bool hasPassword(int slot);
 // Opens the slot and compares in constant time; an older file's clear text
 // that matches is replaced by a hash and saved. The block is closed after.

@@ -4,10 +4,19 @@
 
 namespace FileBytes {
 
+OpenCheck mayOpen = nullptr;
+
 namespace {
+bool refused(const std::string& path) {
+    if (!mayOpen || mayOpen(path)) return false;
+    SDL_SetError("Permission denied: %s", path.c_str());
+    return true;
+}
+
 template <typename Bytes>
 bool readInto(const std::string& path, Bytes& out) {
     out.clear();
+    if (refused(path)) return false;
     size_t size = 0;
     void* data = SDL_LoadFile(path.c_str(), &size);
     if (!data) return false;
@@ -23,6 +32,7 @@ bool readText(const std::string& path, std::string& out) { return readInto(path,
 
 bool readText(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
+    if (refused(path)) return false;
     SDL_IOStream* io = SDL_IOFromFile(path.c_str(), "rb");
     if (!io) return false;
     // One byte past the bound tells an oversized file from a full one.

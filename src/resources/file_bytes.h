@@ -18,4 +18,10 @@ bool readText(const std::string& path, std::string& out);
 // never all read.
 bool readText(const std::string& path, std::string& out, size_t maxBytes);
 
+// Test seam: when set, a path it answers false for fails to open, as a file
+// that is there but that the process may not read does (a test run as root
+// reads every file whatever its permissions).
+using OpenCheck = bool (*)(const std::string& path);
+extern OpenCheck mayOpen;
+
 }  // namespace FileBytes

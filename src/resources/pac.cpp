@@ -41,6 +41,30 @@ uint64_t tarSize(const uint8_t* field) {
     return v;
 }
 
+// A header counts only when its checksum field (offset 148, octal digits
+// ended by a NUL or a blank) holds the sum of the header's bytes with the
+// field itself taken as eight blanks. Without it any file, a web page or
+// random bytes, would open as a tar. Old writers summed signed
+// bytes; tar readers take either sum, and so does this one.
+bool tarChecksumMatches(const uint8_t* header) {
+    const uint8_t* field = header + 148;
+    int i = 0;
+    while (i < 8 && field[i] == ' ') ++i;
+    if (i == 8 || field[i] < '0' || field[i] > '7') return false;
+    uint32_t stored = 0;
+    for (; i < 8 && field[i] >= '0' && field[i] <= '7'; ++i) stored = stored * 8 + uint32_t(field[i] - '0');
+    for (; i < 8; ++i)
+        if (field[i] != ' ' && field[i] != 0) return false;
+    uint32_t sum = 0;
+    int32_t signedSum = 0;
+    for (size_t k = 0; k < kTarBlock; ++k) {
+        const uint8_t c = k >= 148 && k < 156 ? uint8_t(' ') : header[k];
+        sum += c;
+        signedSum += int8_t(c);
+    }
+    return stored == sum || int64_t(stored) == int64_t(signedSum);
+}
+
 }  // namespace
 
 bool Pac::open(const std::string& path) {
@@ -90,24 +114,30 @@ bool readDirectory(StreamReader& in, uint64_t fileSize, std::vector<Pending>& pe
     return true;
 }
 
-void walkTar(SDL_IOStream* io, uint64_t fileSize, uint32_t fileId,
-             std::unordered_map<std::string, Pac::Entry>& entries) {
+// The entries of a tar archive into entries; gives how many headers it took.
+size_t walkTar(SDL_IOStream* io, uint64_t fileSize, uint32_t fileId,
+               std::unordered_map<std::string, Pac::Entry>& entries) {
     uint64_t p = 0;
+    size_t taken = 0;
     uint8_t header[kTarBlock];
     while (p <= fileSize && fileSize - p >= kTarBlock) {
-        if (SDL_SeekIO(io, Sint64(p), SDL_IO_SEEK_SET) < 0) return;
-        if (SDL_ReadIO(io, header, kTarBlock) != kTarBlock || header[0] == 0) return;
+        if (SDL_SeekIO(io, Sint64(p), SDL_IO_SEEK_SET) < 0) break;
+        if (SDL_ReadIO(io, header, kTarBlock) != kTarBlock || header[0] == 0) break;
+        // A header that is no header ends the archive, as its end blocks would.
+        if (!tarChecksumMatches(header)) break;
         uint64_t size = tarSize(header + 124);
         uint64_t data = p + kTarBlock;
         // Data that runs past the end of the file ends the walk: the archive
         // is cut short there.
-        if (size > fileSize - data) return;
+        if (size > fileSize - data) break;
         size_t nameLen = 0;
         while (nameLen < 100 && header[nameLen] != 0) ++nameLen;
         std::string name(reinterpret_cast<const char*>(header), nameLen);
         entries[Ascii::lower(std::move(name))] = Pac::Entry{data, size, 0, fileId};
+        ++taken;
         p = data + (size + kTarBlock - 1) / kTarBlock * kTarBlock;
     }
+    return taken;
 }
 
 }  // namespace
@@ -133,13 +163,15 @@ bool Pac::loadStream(SDL_IOStream* io, const std::string& path) {
             offset += r.packed ? r.packed : r.size;
         }
         SDL_Log("pac: %zu entries in %s (compressed)", entries.size(), path.c_str());
-        return !entries.empty();
+        // True only for a file that brought entries of its own: over the
+        // base pack the map is never empty, whatever this file held.
+        return !pending.empty();
     }
 
     files.push_back(path);
-    walkTar(io, fileSize, fileId, entries);
+    const size_t taken = walkTar(io, fileSize, fileId, entries);
     SDL_Log("pac: %zu entries in %s", entries.size(), path.c_str());
-    return !entries.empty();
+    return taken > 0;
 }
 
 bool Pac::contains(const std::string& name) const {

@@ -26,6 +26,7 @@ public:
 
     bool open(const std::string& path);
     bool overlay(const std::string& path);
+    // True only when this file added entries of its own.
     bool load(const std::string& path);
     bool contains(const std::string& name) const;
     std::vector<uint8_t> read(const std::string& name) const;

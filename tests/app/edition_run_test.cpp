@@ -96,4 +96,79 @@ TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
     EXPECT_EQ(std::string(cfg.begin(), cfg.end()), "quessa\n");
 }
 
+
+// After QUIT > CHOOSE EDITION the title starts as it does when the program
+// starts: on the title page, whose emblem intro plays from its beginning,
+// whatever page the player left. Here the player leaves it on the mission
+// page; about ninety frames after the switch the frame shows the intro's
+// bird in the middle, neither the mission page's heading nor its text, and
+// not yet the logo, which drops in at the end of the intro.
+TEST(EditionRun, AfterASwitchTheTitleStartsOnItsTitlePageWithTheIntro) {
+    TempDir work, data;
+    Settings::setDefaults();
+    std::filesystem::create_directories(data.file("hd"));
+    for (const char* file : {"KorVanth.inf", "hd/KorVanth.inf"})
+        ASSERT_TRUE(TestSupport::writeFile(data.file(file), {Settings::raw(), Settings::raw() + Settings::kSize}));
+    const std::vector<std::string> env = {
+        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
+        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=original",
+        "KORVANTH_OSTREL_DIR=", "KORVANTH_QUESSA_DIR=", "KORVANTH_DEBUG=0",
+        // The title is up from about frame 55: Right twice shows the mission
+        // page, then QUIT > CHOOSE EDITION; on the choice screen right three
+        // times and Return pick Quessa, whose loading screen gives way to
+        // the title about frame 425. Escape and Return then quit.
+        "KORVANTH_MOUSE=100-130:770:590,131-145:730:559,146-149:730:559:1,150-900:730:20",
+        "KORVANTH_KEYS=2-3:4,6-7:4,70-71:3,85-86:3,300-301:3,320-321:3,340-341:3,380-383:7,"
+        "760-761:24,800-803:7",
+        "KORVANTH_SHOTS=100,520"};
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000);
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(r.output.find("quessa edition: "), std::string::npos) << r.output;
+
+    struct Shot {
+        SDL_Surface* pixels = nullptr;
+        explicit Shot(const std::string& path) {
+            if (SDL_Surface* bmp = SDL_LoadBMP(path.c_str())) {
+                pixels = SDL_ConvertSurface(bmp, SDL_PIXELFORMAT_RGBA32);
+                SDL_DestroySurface(bmp);
+            }
+        }
+        ~Shot() { SDL_DestroySurface(pixels); }
+        const uint8_t* at(int x, int y) const {
+            return static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + 4 * x;
+        }
+        // The share of lit pixels in a rectangle; the stars alone light
+        // well under one in a hundred.
+        double lit(int x0, int y0, int x1, int y1) const {
+            int n = 0, on = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x, ++n) {
+                    const uint8_t* p = at(x, y);
+                    on += p[0] + p[1] + p[2] > 240;
+                }
+            return double(on) / n;
+        }
+        int meanOf(int channel, int x0, int y0, int x1, int y1) const {
+            long sum = 0, n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x, ++n) sum += at(x, y)[channel];
+            return int(sum / n);
+        }
+    };
+    // Before the switch: the mission page, its heading and text lit.
+    const Shot before(work.file("shot_00100.bmp"));
+    ASSERT_NE(before.pixels, nullptr) << r.output;
+    EXPECT_GT(before.lit(277, 4, 525, 48), 0.05);
+    EXPECT_GT(before.lit(53, 50, 746, 160), 0.05);
+    const Shot after(work.file("shot_00520.bmp"));
+    ASSERT_NE(after.pixels, nullptr) << r.output;
+    EXPECT_LT(after.lit(277, 4, 525, 48), 0.02) << "the mission page's heading";
+    EXPECT_LT(after.lit(53, 50, 746, 160), 0.02) << "the mission text, or the logo of a finished intro";
+    const int red = after.meanOf(0, 380, 330, 420, 370), green = after.meanOf(1, 380, 330, 420, 370);
+    EXPECT_GT(red, 120) << "the bird in the middle";
+    EXPECT_GT(red, 2 * green);
+}
+
 }  // namespace

@@ -51,6 +51,25 @@ bool loggedPart(const LogCapture& log, const std::string& part) {
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
+// A page a web server sends in place of a file, of some hundred bytes:
+// more than one tar header's worth.
+std::string errorPage() {
+    std::string page = "<!DOCTYPE html>\n<html><head><title>Down for maintenance</title></head>\n<body>\n";
+    while (page.size() < 760) page += "<p>The wave sets are being updated. Please come back in a few minutes.</p>\n";
+    return page + "</body></html>\n";
+}
+
+// Bytes of no format at all, the same every run.
+std::string noise(size_t n) {
+    std::string bytes(n, 0);
+    uint32_t x = 35;
+    for (char& c : bytes) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    return bytes;
+}
+
 // A port of this machine that nothing listens on.
 std::string closedSite() { return "http://127.0.0.1:9"; }
 
@@ -116,21 +135,22 @@ TEST(WavePackList, FieldOnlyAtTheStartOfALine) {
     }
 }
 
-TEST(WavePackList, IdsFromOutsideAndLocalNames) {
+TEST(WavePackList, IdsOfTheListAndLocalNames) {
     struct Row {
         std::string id;
-        bool outside, local;
+        bool online, local;
     };
     const Row rows[] = {
-        {"space-race", true, true},      {"Space_Race2", true, true},  {std::string(40, 'x'), true, true},
+        {"space-race", true, true},      {"Space_Race2", false, true}, {std::string(40, 'x'), true, true},
         {std::string(41, 'x'), false, true}, {"", false, false},     {"My Pack", false, true},
         {"../x", false, false},          {"a/b", false, false},        {"a\\b", false, false},
         {".", false, false},             {"..", false, false},         {"...", false, true},
         {"tab\there", false, false},     {"del\x7f", false, false},    {"caf\xc3\xa9", false, true},
+        {"iron.tide", false, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
-        EXPECT_EQ(WavePack::validId(r.id), r.outside);
+        EXPECT_EQ(WavePack::validOnlineId(r.id), r.online);
         EXPECT_EQ(WavePack::validLocalId(r.id), r.local);
     }
 }
@@ -287,6 +307,9 @@ TEST_F(WavePacks, LocalPacksByNameThenOnlineSetsALocalIdHides) {
 TEST_F(WavePacks, TheChoiceIsRememberedPerEdition) {
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("beta.pac"), wavePack("Beta", "N", "beta")));
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("alpha.pac"), wavePack("Alpha", "S", "alpha")));
+    // Local ids of any file name, as the listing gives them.
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Nebula Run.pac"), wavePack("Nebula", "K", "nebula")));
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("iron.tide.pac"), wavePack("Iron Tide", "K", "iron")));
     offer("");
     struct Row {
         const char* cfg;   // nullptr: no file
@@ -294,6 +317,7 @@ TEST_F(WavePacks, TheChoiceIsRememberedPerEdition) {
     };
     const Row rows[] = {
         {"beta\r\n", 2}, {"alpha", 1}, {"gone\n", 0}, {nullptr, 0}, {"original\n", 0}, {"../beta\n", 0},
+        {"Nebula Run\n", 4}, {"iron.tide\r\n", 3}, {"a/b\n", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.cfg ? r.cfg : "(none)");
@@ -313,6 +337,7 @@ TEST_F(WavePacks, TheChoiceIsRememberedPerEdition) {
 
 TEST_F(WavePacks, WhenNoScreenIsShown) {
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("beta.pac"), wavePack("Beta", "N", "beta")));
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Nebula Run.pac"), wavePack("Nebula", "K", "nebula")));
     char name[] = "korvanth", test[] = "--test";
     char* args[] = {name, test};
     struct Row {
@@ -331,7 +356,8 @@ TEST_F(WavePacks, WhenNoScreenIsShown) {
         {"the own waves asked for", Edition::kOstrel, "original", false, true, "", false},
         {"an online set asked for", Edition::kOstrel, "gamma", false, true, "gamma", true},
         {"an empty request counts as none", Edition::kOstrel, "", false, false, "", false},
-        {"a refused id counts as none", Edition::kOstrel, "../beta", false, false, "", false},
+        {"a local id with a blank", Edition::kOstrel, "Nebula Run", false, true, "Nebula Run", false},
+        {"an id out of the folder is no pack", Edition::kOstrel, "../beta", false, true, "", false},
         {"test mode asks nothing", Edition::kHd, nullptr, true, false, "", false},
     };
     serve("gamma.pac", wavePack("Gamma", "Y", "gamma"));
@@ -409,17 +435,25 @@ TEST_F(WavePacks, AFailedDownloadKeepsTheCopy) {
     const std::string big(WavePack::kMaxDownload + 1, 'x');
     TestSupport::writeText(sSets->file("big.pac"), big);
     TestSupport::writeText(sSets->file("page.pac"), "<html>the site is down for a while</html>");
+    TestSupport::writeText(sSets->file("page800.pac"), errorPage());
+    TestSupport::writeText(sSets->file("noise.pac"), noise(4096));
+    serve("nolevels.pac", {{"wavepack.txt", bytesOf("name=Gamma\n")}, {"fighter1.tga", bytesOf("new ship")}});
     struct Row {
         const char* what;
         std::string line;
         const char* script;   // replies scripted for the download, or nullptr
+        const char* why;      // a part of the line that says why, or nullptr
     };
     const Row rows[] = {
-        {"status 503", "gamma\tGamma\tY\tv2\t-\t/wavesets/gamma.pac\n", R"([{"status":503,"body":"busy"}])"},
-        {"no answer", "gamma\tGamma\tY\tv2\t-\t/wavesets/gamma.pac\n", R"([{"status":0}])"},
-        {"8 MiB and one byte", "gamma\tGamma\tY\tv2\t-\t/wavesets/big.pac\n", nullptr},
-        {"a body that is no pack", "gamma\tGamma\tY\tv2\t-\t/wavesets/page.pac\n", nullptr},
-        {"plain http elsewhere", "gamma\tGamma\tY\tv2\t-\thttp://korvanth.invalid/gamma.pac\n", nullptr},
+        {"status 503", "gamma\tGamma\tY\tv2\t-\t/wavesets/gamma.pac\n", R"([{"status":503,"body":"busy"}])", nullptr},
+        {"no answer", "gamma\tGamma\tY\tv2\t-\t/wavesets/gamma.pac\n", R"([{"status":0}])", nullptr},
+        {"8 MiB and one byte", "gamma\tGamma\tY\tv2\t-\t/wavesets/big.pac\n", nullptr, nullptr},
+        {"a body that is no pack", "gamma\tGamma\tY\tv2\t-\t/wavesets/page.pac\n", nullptr, nullptr},
+        {"an error page of 800 bytes", "gamma\tGamma\tY\tv2\t-\t/wavesets/page800.pac\n", nullptr, nullptr},
+        {"random bytes", "gamma\tGamma\tY\tv2\t-\t/wavesets/noise.pac\n", nullptr, nullptr},
+        {"a pack without level files", "gamma\tGamma\tY\tv2\t-\t/wavesets/nolevels.pac\n", nullptr, nullptr},
+        {"plain http elsewhere", "gamma\tGamma\tY\tv2\t-\thttp://korvanth.invalid/gamma.pac\n", nullptr,
+         "wave set gamma: http://korvanth.invalid/gamma.pac not asked for, plain http goes to this machine only"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -433,7 +467,12 @@ TEST_F(WavePacks, AFailedDownloadKeepsTheCopy) {
         LogCapture log;
         ASSERT_TRUE(WavePack::layOver(mPac, mInstall.path(), "gamma"));
         EXPECT_TRUE(logged(log, "wave set gamma: could not be fetched, the copy kept is played"));
+        if (r.why) {
+            EXPECT_TRUE(logged(log, r.why));
+        }
+        EXPECT_TRUE(logged(log, "wave pack gamma laid over the levels"));
         EXPECT_EQ(firstLevel(), "gamma one");
+        EXPECT_EQ(textOf(mPac.read("fighter1.tga")), "ship");
         EXPECT_EQ(readText(kept("gamma.pac.stamp")), "v1");
         EXPECT_FALSE(TestSupport::fileExists(kept("gamma.pac.new")));
     }
@@ -451,17 +490,27 @@ TEST_F(WavePacks, ExactlyEightMiBIsTaken) {
 
 TEST_F(WavePacks, RefusedDownloadsWithoutACopy) {
     TestSupport::writeText(sSets->file("page.pac"), "<html>no</html>");
+    TestSupport::writeText(sSets->file("page800.pac"), errorPage());
+    TestSupport::writeText(sSets->file("noise.pac"), noise(4096));
+    serve("nolevels.pac", {{"wavepack.txt", bytesOf("name=Gamma\n")}});
+    const std::string off = "plain http is off (KORVANTH_ALLOW_LOOPBACK_HTTP=1 allows it to this machine)";
     struct Row {
         const char* what;
         const char* allow;
         std::string url;
-        int requests;   // to the pack's address
+        int requests;      // to the pack's address
+        std::string why;   // the line that says why, when the address is refused
     };
     const Row rows[] = {
-        {"plain http without the setting", nullptr, sSite->url("/wavesets/page.pac"), 0},
-        {"relative, without the setting", nullptr, "/wavesets/page.pac", 0},
-        {"a body that is no pack", "1", "/wavesets/page.pac", 1},
-        {"status 404", "1", "/wavesets/missing.pac", 1},
+        {"plain http without the setting", nullptr, sSite->url("/wavesets/page.pac"), 0,
+         "wave set gamma: " + sSite->url("/wavesets/page.pac") + " not asked for, " + off},
+        {"relative, without the setting", nullptr, "/wavesets/page.pac", 0,
+         "wave set gamma: " + sSite->url("/wavesets/page.pac") + " not asked for, " + off},
+        {"a body that is no pack", "1", "/wavesets/page.pac", 1, ""},
+        {"an error page of 800 bytes", "1", "/wavesets/page800.pac", 1, ""},
+        {"random bytes", "1", "/wavesets/noise.pac", 1, ""},
+        {"a pack without level files", "1", "/wavesets/nolevels.pac", 1, ""},
+        {"status 404", "1", "/wavesets/missing.pac", 1, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -474,12 +523,39 @@ TEST_F(WavePacks, RefusedDownloadsWithoutACopy) {
         EXPECT_FALSE(WavePack::layOver(mPac, mInstall.path(), "gamma"));
         EXPECT_TRUE(logged(log, "wave set gamma: could not be fetched"));
         EXPECT_TRUE(logged(log, "wave pack gamma: not found, the edition's own waves are played"));
-        EXPECT_EQ(sSite->count("/wavesets/page.pac") + sSite->count("/wavesets/missing.pac"), r.requests);
+        if (!r.why.empty()) {
+            EXPECT_TRUE(logged(log, r.why));
+        }
+        const std::string path = r.url.substr(r.url.find("/wavesets/"));
+        EXPECT_EQ(sSite->count(path), r.requests);
         EXPECT_EQ(WavePack::active(), "");
         EXPECT_EQ(firstLevel(), "base");
         EXPECT_FALSE(TestSupport::fileExists(kept("gamma.pac")));
         EXPECT_FALSE(TestSupport::fileExists(kept("gamma.pac.stamp")));
     }
+}
+
+TEST_F(WavePacks, ALocalFileWithoutLevelFilesIsNoWavePack) {
+    ASSERT_TRUE(TestSupport::writeText(local("page.pac"), errorPage()));
+    ASSERT_TRUE(TestSupport::writeText(local("noise.pac"), noise(4096)));
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("art.pac"), {{"wavepack.txt", bytesOf("name=Art\n")},
+                                                                 {"fighter1.tga", bytesOf("new ship")}}));
+    offer("");
+    for (const char* id : {"page", "noise", "art"}) {
+        SCOPED_TRACE(id);
+        newRun();
+        mPac.open(basePath());
+        LogCapture log;
+        EXPECT_FALSE(WavePack::layOver(mPac, mInstall.path(), id));
+        EXPECT_TRUE(logged(log, std::string("wave pack ") + id + ": not found, the edition's own waves are played"));
+        EXPECT_EQ(WavePack::active(), "");
+        EXPECT_EQ(WavePack::hiscoreFile(), "korvanth_132.his");
+        EXPECT_EQ(textOf(mPac.read("fighter1.tga")), "ship");
+    }
+    // Nor does the list offer the page or the noise: they open as no pack.
+    Screen::use(0);
+    WavePack::choose(mPac, mInstall.path(), Edition::kHd, true);
+    EXPECT_EQ(idsOf(Screen::packs), std::vector<std::string>{"art"});
 }
 
 TEST_F(WavePacks, AKeptCopyThatNoLongerOpensIsFetchedAgain) {
@@ -608,6 +684,54 @@ TEST_F(WavePacks, TheNoteBesideASavedGame) {
     EXPECT_EQ(WavePack::hiscoreFile(), "korvanth_132.his");
 }
 
+// Local packs whose file names are no online id: chosen on the screen,
+// offered again at the next start, noted with a saved game and laid over
+// again when it is resumed in a run that began without them.
+TEST_F(WavePacks, ALocalPackOfAnyNameIsRememberedAcrossARestartAndAResumedSave) {
+    char name[] = "korvanth", test[] = "--test";   // the level buffer fills without its loading screen
+    char* args[] = {name, test};
+    DebugKeys::readArguments(2, args);
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Nebula Run.pac"), wavePack("Nebula Run", "Kaia", "nebula")));
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("iron.tide.pac"), wavePack("Iron Tide", "Sune", "iron")));
+    offer("");
+    const std::string save = mDataDir.file("profile000.sav");
+    struct Row {
+        const char* id;
+        int row;            // on the screen: Iron Tide, then Nebula Run
+        const char* level;
+    };
+    const Row rows[] = {{"Nebula Run", 2, "nebula"}, {"iron.tide", 1, "iron"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        // Picked on the screen.
+        newRun();
+        mPac.open(basePath());
+        Screen::use(r.row);
+        WavePack::choose(mPac, mInstall.path(), Edition::kHd, true);
+        ASSERT_EQ(WavePack::active(), r.id);
+        EXPECT_EQ(readText(cfgPath()), std::string(r.id) + "\n");
+
+        // The next start opens the screen on it; confirmed, it is laid over.
+        newRun();
+        mPac.open(basePath());
+        Screen::use(r.row);
+        WavePack::choose(mPac, mInstall.path(), Edition::kHd, true);
+        EXPECT_EQ(Screen::initialRow, r.row);
+        ASSERT_EQ(WavePack::active(), r.id);
+        EXPECT_EQ(firstLevel(), r.level);
+
+        // Saved, then resumed in a run on the edition's own waves.
+        WavePack::noteSave(save);
+        EXPECT_EQ(readText(save + ".wave"), r.id);
+        newRun();
+        mPac.open(basePath());
+        WavePack::useForSave(mPac, mInstall.path(), save);
+        EXPECT_EQ(WavePack::active(), r.id);
+        EXPECT_EQ(textOf(Levels::slots[0].image), r.level);
+        EXPECT_EQ(WavePack::hiscoreFile(), "wavepack_" + std::string(r.id) + ".his");
+    }
+}
+
 TEST_F(WavePacks, NoIdLeadsOutOfItsFolder) {
     char name[] = "korvanth", test[] = "--test";
     char* args[] = {name, test};
@@ -618,9 +742,11 @@ TEST_F(WavePacks, NoIdLeadsOutOfItsFolder) {
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("a/b.pac"), wavePack("B", "b", "inside a folder")));
     offer("");
     const std::string save = mDataDir.file("profile000.sav");
+    // A local id that is no file here asks the site, which lists none.
     const std::string ids[] = {"../x", "a/b", std::string(41, 'x'), "", "..\\x", "x\nx"};
     for (const std::string& id : ids) {
         SCOPED_TRACE(id);
+        const bool local = WavePack::validLocalId(id);
         newRun();
         sSite->reset();
         mPac.open(basePath());
@@ -633,7 +759,7 @@ TEST_F(WavePacks, NoIdLeadsOutOfItsFolder) {
         EXPECT_EQ(WavePack::active(), "");
         EXPECT_EQ(firstLevel(), "base");
         EXPECT_EQ(WavePack::hiscoreFile(), "korvanth_132.his");
-        EXPECT_EQ(listRequests(), 0);
+        EXPECT_EQ(listRequests(), local ? 1 : 0);
     }
     // Not even laid over directly.
     EXPECT_FALSE(WavePack::layOver(mPac, mInstall.path(), "../x"));

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "game/game.h"
@@ -14,6 +15,7 @@
 #include "frontend/title_controller.h"
 #include "platform/legacy_key.h"
 #include "resources/settings.h"
+#include "resources/text.h"
 
 namespace {
 
@@ -138,6 +140,7 @@ struct ConfigScreen : ::testing::Test {
     void TearDown() override {
         ConfigInput::setInput(nullptr);
         ConfigInput::reset();
+        Text::setDrawWatch(nullptr);
     }
     static void frame() {
         Game::now += 16;
@@ -300,6 +303,78 @@ TEST_F(ConfigScreen, TSwapsAllFifteenFields) {
     hold(LegacyKey::T);
     hold(LegacyKey::T);
     EXPECT_EQ(field(Settings::inputDevice, 0), 1) << "a held T swaps once";
+}
+
+TEST_F(ConfigScreen, TDuringACaptureIsTheKeyCaptured) {
+    moveTo(5);
+    tap(LegacyKey::Return);
+    ASSERT_TRUE(ConfigInput::capturing());
+    hold(LegacyKey::T);
+    EXPECT_FALSE(ConfigInput::capturing());
+    release(LegacyKey::T);
+    EXPECT_EQ(field(Settings::keyFire, 0), LegacyKey::T);
+    EXPECT_EQ(field(Settings::keyLeft, 0), LegacyKey::Left) << "no swap: player one keeps their keys";
+    EXPECT_EQ(field(Settings::keyLeft, 1), LegacyKey::A) << "no swap: player two keeps theirs";
+    EXPECT_EQ(field(Settings::keyFire, 1), LegacyKey::LCtrl);
+    tap(LegacyKey::T);
+    EXPECT_EQ(field(Settings::keyLeft, 0), LegacyKey::A) << "browsing, T swaps the players";
+}
+
+// What the drawers were asked for, with the colours each font's sheet has:
+// a text in a colour its drawer lacks never reaches the screen.
+struct Drawn {
+    Text::Font font;
+    std::string text;
+    int x, y, colour;
+};
+std::vector<Drawn> gDrawn;
+void watchText(Text::Font font, const char* text, int x, int y, int colour) {
+    gDrawn.push_back({font, text, x, y, colour});
+}
+bool shows(const Drawn& d) {
+    switch (d.font) {
+    case Text::Font::Medium: return d.colour >= 0 && d.colour <= 10;
+    case Text::Font::Small:
+    case Text::Font::SmallTop: return d.colour >= 1 && d.colour <= 4;
+    case Text::Font::SmallB: return d.colour >= 5 && d.colour <= 12;
+    }
+    return false;
+}
+
+TEST_F(ConfigScreen, EveryTextIsDrawnInAColourItsFontHas) {
+    Text::setDrawWatch(watchText);
+    struct Seen {
+        int cursorsAt385 = 0, cursorsAt625 = 0, pressAKey = 0, hints = 0;
+    };
+    auto watchFrames = [](int frames, int cursorY) {
+        Seen seen;
+        for (int i = 0; i < frames; ++i) {
+            gDrawn.clear();
+            frame();
+            for (const Drawn& d : gDrawn) {
+                SCOPED_TRACE(d.text);
+                EXPECT_TRUE(shows(d)) << "colour " << d.colour << " of font " << int(d.font);
+                if (d.text == "#" && d.y == cursorY) (d.x == 385 ? seen.cursorsAt385 : seen.cursorsAt625) += 1;
+                seen.pressAKey += d.text == "PRESS A KEY FOR SELECTED FUNCTION";
+                seen.hints += d.text == "USE CURSOR KEYS TO MOVE CURSOR UP OR DOWN" ||
+                              d.text == "PRESS ESC TO RETURN TO MAIN MENU";
+            }
+        }
+        return seen;
+    };
+    moveTo(9 + 3);   // player two's move up, at y 296
+    const Seen rest = watchFrames(60, 296);
+    EXPECT_EQ(rest.cursorsAt385, 60) << "the resting cursor on every frame";
+    EXPECT_EQ(rest.cursorsAt625, 0);
+    EXPECT_EQ(rest.pressAKey, 0);
+    EXPECT_EQ(rest.hints, 120);
+    tap(LegacyKey::Return);
+    ASSERT_TRUE(ConfigInput::capturing());
+    const Seen capture = watchFrames(60, 296);   // a second of the blink
+    EXPECT_EQ(capture.cursorsAt385, 60);
+    EXPECT_EQ(capture.cursorsAt625, 60);
+    EXPECT_GT(capture.pressAKey, 10) << "the prompt blinks";
+    EXPECT_LT(capture.pressAKey, 50);
 }
 
 TEST_F(ConfigScreen, EscapeWaitsForItsReleaseOverFrames) {

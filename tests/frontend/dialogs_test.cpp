@@ -193,6 +193,38 @@ TEST_F(DialogTest, DigitsOnlyInputTypesOneCharacterPerPress) {
     EXPECT_STREQ(DialogInputText(d, 0), "");
 }
 
+// The focus that mutes the screens' hotkeys is the keyboard's: a dialog that
+// slides out still shows its input but takes no keys, so it counts no more.
+TEST_F(DialogTest, OnlyADialogThatTakesTheKeyboardHasTheInputFocus) {
+    struct Case {
+        const char* name;
+        int style;
+        void (*close)(int d);   // null: left open
+        bool secondWithInput;   // another dialog with an input opens after it
+        bool focus;
+    };
+    const Case cases[] = {
+        {"open sliding", 2, nullptr, false, true},
+        {"open tiled", 1, nullptr, false, true},
+        {"sliding out after a close", 2, [](int d) { DialogClose(d); }, false, false},
+        {"sliding out after a close of all", 2, [](int) { DialogCloseAll(); }, false, false},
+        {"tiled closed", 1, [](int d) { DialogClose(d); }, false, false},
+        {"sliding out, another typing", 2, [](int d) { DialogClose(d); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogResetAll();
+        const int d = DialogCreate(100, 100, 300, 200, c.style);
+        DialogAddInput(10, 10, d, 15, true, 3, true);
+        if (c.close) c.close(d);
+        if (c.secondWithInput) {
+            const int e = DialogCreate(100, 300, 300, 100, 2);
+            DialogAddInput(10, 10, e, 15, false, 3, true);
+        }
+        EXPECT_EQ(DialogHasInputFocus(), c.focus);
+    }
+}
+
 TEST(Typing, KeysToCharacters) {
     struct Case { int key; char c; };
     const Case cases[] = {{LegacyKey::A, 'A'}, {LegacyKey::Z, 'Z'}, {LegacyKey::Num0, '0'},

@@ -2,16 +2,19 @@
 // limits and the thumb, the back keys and the file in the install folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
 #include "flow/game_phases.h"
+#include "frontend/config_input.h"
 #include "frontend/manual.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/file_bytes.h"
+#include "resources/settings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -305,6 +308,85 @@ TEST(ManualOfTheInstall, LaysOutIntoSectionsWithoutTheSkippedOnesOrAddresses) {
         SCOPED_TRACE(present);
         EXPECT_NE(all.find(present), std::string::npos);
     }
+}
+
+std::vector<Line> installedManual() {
+    const std::string path = Manual::findFile(KORVANTH_GAMEDATA);
+    std::string text;
+    if (path.empty() || !FileBytes::readText(path, text)) return {};
+    return Manual::layout(text);
+}
+
+// What the manual tells a new player to press is what the game binds out of
+// the box: the settings' own defaults, named as the input screen names them.
+TEST(ManualOfTheInstall, NamesTheKeysTheGameBindsByDefault) {
+    const std::vector<Line> lines = installedManual();
+    ASSERT_FALSE(lines.empty());
+    Settings::setDefaults();
+    auto name = [](uint32_t field, int player) {
+        std::string n = InputBindingName(0, Settings::getInt(field + 4 * uint32_t(player)));
+        while (!n.empty() && n.back() == ' ') n.pop_back();
+        return n;
+    };
+    auto lineWith = [&](const std::string& start) -> const Line* {
+        for (const Line& l : lines)
+            if (l.text.compare(0, start.size(), start) == 0) return &l;
+        return nullptr;
+    };
+    const struct {
+        const char* label;
+        uint32_t field;
+    } kRows[] = {
+        {"MOVE LEFT ", Settings::keyLeft},     {"MOVE RIGHT ", Settings::keyRight},
+        {"MOVE UP ", Settings::keyUp},         {"MOVE DOWN ", Settings::keyDown},
+        {"FIRE WEAPON ", Settings::keyFire},   {"FIRE ROCKET ", Settings::keyRocket},
+        {"PAUSE GAME ", Settings::keyPause},   {"PROFILE INFO ", Settings::keyProfile},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.label);
+        const Line* l = lineWith(row.label);
+        ASSERT_NE(l, nullptr);
+        const size_t one = l->text.find(" " + name(row.field, 0) + " ");
+        ASSERT_NE(one, std::string::npos) << l->text;
+        EXPECT_EQ(l->text.substr(l->text.size() - name(row.field, 1).size()), name(row.field, 1)) << l->text;
+    }
+    // The ship's keys in the text around the table.
+    for (const std::string& said : {"FIRE -" + name(Settings::keyFire, 0) + "- SHOOTS",
+                                    "ROCKET -" + name(Settings::keyRocket, 0) + "- LAUNCHES",
+                                    name(Settings::keyLeft, 0) + " AND " + name(Settings::keyRight, 0) + " STEER",
+                                    name(Settings::keyPause, 0) + " PAUSES THE GAME"}) {
+        SCOPED_TRACE(said);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const Line& l) { return l.text.find(said) != std::string::npos; }));
+    }
+}
+
+// The create-a-profile question sends players to the manual for the
+// profiles; the contact section keeps lines the viewer shows.
+TEST(ManualOfTheInstall, HasTheProfilesTheSavedGamesAndAContactToRead) {
+    const std::vector<Line> lines = installedManual();
+    ASSERT_FALSE(lines.empty());
+    auto has = [&](int kind, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const Line& l) { return l.kind == kind && l.text == text; });
+    };
+    for (const char* title : {"PLAYER PROFILES", "SAVING AND RESUMING A GAME", "CONTACT"}) {
+        SCOPED_TRACE(title);
+        EXPECT_TRUE(has(Manual::Title, title));
+    }
+    for (const char* heading : {"CREATING A PROFILE", "PASSWORD", "EASY PROFILE", "DEFAULT PROFILE",
+                                "BACKUP AND RESTORE"}) {
+        SCOPED_TRACE(heading);
+        EXPECT_TRUE(has(Manual::Heading, heading));
+    }
+    int contactLines = 0;
+    bool inContact = false;
+    for (const Line& l : lines) {
+        if (l.kind == Manual::Title) inContact = l.text == "CONTACT";
+        else if (inContact && l.kind == Manual::Body && l.text.find("HAVE FUN") == std::string::npos)
+            ++contactLines;
+    }
+    EXPECT_GE(contactLines, 2);
 }
 
 }  // namespace

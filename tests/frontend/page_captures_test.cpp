@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "game/game.h"
+#include "frontend/config_input.h"
 #include "flow/debug_keys.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
+#include "audio/jukebox.h"
+#include "platform/legacy_key.h"
 #include "frontend/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
@@ -280,6 +283,49 @@ TEST_F(PageCaptures, Manual) {
         if (c.at(784, y)[2] > 200) thumb = c.at(784, y);
     ASSERT_NE(thumb, nullptr);
     EXPECT_GT(thumb[2], thumb[0]);
+}
+
+// The input configuration screen at rest and while a key is captured: the
+// cursor, the hints and the capture's prompt must reach the screen.
+bool gCaptureKeys[LegacyKey::Count] = {};
+const ConfigInput::Input kCaptureInput = {
+    [](int key) { return key >= 0 && key < LegacyKey::Count && gCaptureKeys[key]; },
+    [] { return 0; },
+    [](int) { return 0u; },
+};
+
+TEST_F(PageCaptures, InputConfigurationAtRestAndCapturing) {
+    ConfigInput::setInput(&kCaptureInput);
+    ConfigInput::reset();
+    Game::phase = Game::Phase::InputConfig;
+    Settings::setFloat(Settings::starCount, 0);   // nothing lit but the screen's own texts
+    auto press = [](int key) {
+        gCaptureKeys[key] = true;
+        capture(ScreenConfigInput, "unused", 1);
+        gCaptureKeys[key] = false;
+        capture(ScreenConfigInput, "unused", 1);
+    };
+    capture(ScreenConfigInput, "unused", 1);   // every key up: the latches arm
+    for (int i = 0; i < 5; ++i) press(LegacyKey::Down);   // player one's fire weapon, y 170
+    ASSERT_EQ(gConfigLine, 5);
+    const Capture rest = capture(ScreenConfigInput, "config_input_rest");
+    ASSERT_GT(rest.w, 0);
+    EXPECT_GT(rest.lit(385, 170, 393, 178), 6) << "the resting cursor";
+    EXPECT_GT(rest.litRows(150, 430, 650, 485), 25) << "the four hint lines";
+    EXPECT_LT(rest.lit(200, 388, 600, 397), 10) << "no prompt at rest";
+
+    press(LegacyKey::Return);
+    ASSERT_TRUE(ConfigInput::capturing());
+    // In the blink's lit half for the frame of the capture.
+    gHintBlink = true;
+    gHintBlinkAt = uint32_t(Game::now);
+    const Capture capturing = capture(ScreenConfigInput, "config_input_capturing", 1);
+    ASSERT_TRUE(gHintBlink);
+    EXPECT_GT(capturing.lit(385, 170, 393, 178), 6) << "the left marker";
+    EXPECT_GT(capturing.lit(625, 170, 633, 178), 6) << "the right marker";
+    EXPECT_GT(capturing.lit(200, 388, 600, 397), 200) << "PRESS A KEY FOR SELECTED FUNCTION";
+    ConfigInput::setInput(nullptr);
+    ConfigInput::reset();
 }
 
 }  // namespace

@@ -91,6 +91,38 @@ TEST_F(StarField, MovesWrapIntoTheBox) {
     EXPECT_FLOAT_EQ(s.depth, 1994);
 }
 
+// The drift puts a star that leaves the depth range at the other end of it;
+// the warp's shift carries the rest of its step over.
+TEST_F(StarField, DepthLeavingTheRangeByDriftOrShift) {
+    Settings::setFloat(Settings::starCount, 1);
+    const struct {
+        const char* what;
+        bool drift;   // UpdateStarfield, else ScrollStars
+        float depth, step, after;
+    } kCases[] = {
+        {"drift past the back", true, 1999, 5, 0},
+        {"drift past the viewer", true, 3, -5, 2000},
+        {"drift to the back itself", true, 1995, 5, 2000},
+        {"drift to the viewer itself", true, 5, -5, 0},
+        {"drift inside", true, 1000, 2.5f, 1002.5f},
+        {"shift past the back", false, 1999, 5, 4},
+        {"shift past the viewer", false, 4, -10, 1994},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Stars::DeepStar& s = Stars::deep[0];
+        s = {0, 0, c.depth, 5, &one};
+        if (c.drift) {
+            Stars::driftX() = Stars::driftY() = 0;
+            Stars::driftZ() = c.step;
+            UpdateStarfield();
+        } else {
+            ScrollStars(0, 0, c.step);
+        }
+        EXPECT_FLOAT_EQ(s.depth, c.after);
+    }
+}
+
 TEST_F(StarField, DriftAnglesWrapAndOnlyAFullTurnDrawsANewRate) {
     Settings::setFloat(Settings::starCount, 0);
     Stars::driftAngleX = 359.9f;

@@ -19,6 +19,7 @@
 #include "audio/sfx.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
+#include "flow/saved_game.h"
 #include "frontend/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/menu_buttons.h"
@@ -72,6 +73,7 @@ const Title::Calls kRecording = {
         return rec().submitTaken;
     },
     [](int table) { rec().calls.push_back("online page " + std::to_string(table)); },
+    [] { rec().calls.push_back("resume"); },
 };
 
 std::string joined(const std::vector<std::string>& v) {
@@ -755,6 +757,220 @@ TEST_F(TitleControllerTest, APressOnATopButtonWithAClosedSubmenuOnlyOpensIt) {
     holdMouse(310, 565, true);
     frame();
     EXPECT_EQ(joined(rec().calls), "start");
+}
+
+
+// The title with the real profile screens over profiles in a data folder of
+// the test's own: the player's steps are keys and clicks on the dialogs'
+// buttons, frame by frame.
+struct TitleWithProfiles : TitleControllerTest {
+    TestSupport::TempDir data;
+    TestSupport::EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
+    bool resume = false, welcome = false;
+    int pending = -1;
+    Game::Screen screen = nullptr;
+
+    void SetUp() override {
+        TitleControllerTest::SetUp();
+        resume = SaveGame::resumePending;
+        welcome = gWelcomePlayed;
+        pending = Profiles::pending;
+        Settings::forgetBaseDataDir();
+        Profiles::reset();
+        ResetProfileScreens();
+        SaveGame::resumePending = false;
+        Title::Calls calls = kRecording;
+        calls.openProfileList = nullptr;   // the real list
+        Title::setCalls(&calls);
+    }
+
+    void TearDown() override {
+        ResetProfileScreens();
+        TitleControllerTest::TearDown();
+        SaveGame::resumePending = resume;
+        gWelcomePlayed = welcome;
+        Profiles::pending = pending;
+        Settings::forgetBaseDataDir();
+    }
+
+    // Slot `slot` as a new profile, saved in the data folder.
+    static void addProfile(int slot, const char* name) {
+        Profiles::count = std::max(Profiles::count, slot + 1);
+        Profiles::setDefaults();
+        std::memset(&Profiles::byteAt(Profiles::Block::name), 0, Profiles::kNameSize);
+        std::memcpy(&Profiles::byteAt(Profiles::Block::name), name, std::strlen(name));
+        Profiles::store(slot);
+        Profiles::save(slot);
+        Profiles::close();
+    }
+
+    // The dialog that shows the button, not sliding out; -1 when none.
+    static int dialogWith(int id) {
+        for (int d = Dialogs::kSlots - 1; d >= 0; --d) {
+            const Dialogs::Dialog* s = Dialogs::slot(d);
+            if (!s->open || s->slideFactor > 1.0f) continue;
+            for (int i = 0; i < s->buttonCount; ++i)
+                if (s->buttons[i].id == id) return d;
+        }
+        return -1;
+    }
+
+    // Pressed and let go over the button, a frame each.
+    static void click(int id) {
+        const int d = dialogWith(id);
+        ASSERT_GE(d, 0) << "no button " << id;
+        const Dialogs::Dialog* s = Dialogs::slot(d);
+        const Dialogs::ButtonItem* b = nullptr;
+        for (int i = 0; i < s->buttonCount; ++i)
+            if (s->buttons[i].id == id) b = &s->buttons[i];
+        const int left = (s->x == Dialogs::kCentred ? 400 - s->width / 2 : s->x) +
+                         (b->x == Dialogs::kCentred ? s->width / 2 - 4 * b->labelLength - 8 : b->x);
+        const int top = (s->y == Dialogs::kCentred ? 300 - s->height / 2 : s->y) + b->y;
+        Game::mouseActive = true;
+        holdMouse(left + b->width / 2, top + b->height / 2, true);
+        frame();
+        holdMouse(left + b->width / 2, top + b->height / 2, false);
+        frame();
+    }
+
+    // Keys held for a few frames, then let go for a few.
+    static void tap(int key) {
+        hold({key});
+        for (int i = 0; i < 4; ++i) frame();
+        hold({});
+        for (int i = 0; i < 4; ++i) frame();
+    }
+
+    // Until the dialogs have slid out (they mute the title's keys meanwhile).
+    static void settle() {
+        for (int i = 0; i < 60 && DialogIsOpen(); ++i) {
+            DialogDrawAll();
+            frame();
+        }
+    }
+
+    static bool overviewUp() {
+        for (int d = 0; d < Dialogs::kSlots; ++d) {
+            const Dialogs::Dialog* s = Dialogs::slot(d);
+            if (s->open && s->slideFactor <= 1.0f && s->width == 550 && s->textCount > 0 &&
+                std::strcmp(s->texts[0].text, "USER:") == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TitleWithProfiles, AfterALogOutEscapeResumesNoSavedGame) {
+    addProfile(0, "PILOT");
+    ASSERT_TRUE(SaveGame::save(0));
+    frame();
+    // A opens the list; USE PROFILE and the login's OK (no password) log
+    // in and show the overview, which offers the saved game.
+    tap(LegacyKey::A);
+    click(ProfileButton::Use + 0);
+    tap(LegacyKey::Return);
+    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_TRUE(overviewUp());
+    // A again closes it without resuming; F2 logs out and starts a game
+    // for two.
+    tap(LegacyKey::A);
+    settle();
+    EXPECT_EQ(joined(rec().calls), "");
+    hold({LegacyKey::F1 + 1});
+    frame();   // the game takes over from the title here
+    hold({});
+    EXPECT_EQ(joined(rec().calls), "start");
+    EXPECT_EQ(Profiles::current, -1);
+    // Back on the title: Escape asks to quit, a second Escape closes it.
+    Game::escapeLatch = true;
+    tap(LegacyKey::Escape);
+    ASSERT_GE(Title::quitDialog(), 0);
+    tap(LegacyKey::Escape);
+    EXPECT_EQ(Title::quitDialog(), -1);
+    EXPECT_EQ(joined(rec().calls), "start");
+}
+
+TEST_F(TitleWithProfiles, OneTabOpensTheQuickProfileViewAndItStaysOpen) {
+    addProfile(0, "PILOT");
+    Profiles::current = 0;
+    ASSERT_EQ(setting(Settings::keyProfile), LegacyKey::Tab);   // player one's profile key
+    frame();
+    tap(LegacyKey::Tab);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_TRUE(gOverviewOpen);
+    EXPECT_TRUE(overviewUp());
+    // A second Tab, past the debounce, closes it.
+    tap(LegacyKey::Tab);
+    EXPECT_FALSE(gOverviewOpen);
+    EXPECT_FALSE(overviewUp());
+}
+
+// CANCEL of the start-up prompt is the dialog system's own closing id, and
+// Escape closes it as it closes any dialog: either way the greeting follows
+// and the list's login works afterwards.
+TEST_F(TitleWithProfiles, AStartUpPromptClosedWithoutALoginLetsTheGreetingPlayAndALaterLoginWork) {
+    for (bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "CANCEL");
+        TearDown();
+        SetUp();
+        addProfile(0, "PILOT");
+        addProfile(1, "OTHER");
+        Settings::setInt(Settings::defaultProfile, 0);
+        frame();
+        gWelcomePlayed = false;
+        AskDefaultProfilePassword();
+        ASSERT_TRUE(gWelcomePlayed);
+        frame();
+        if (byEscape) {
+            Game::escapeLatch = true;
+            hold({LegacyKey::Escape});
+            frame();
+            hold({});
+        } else {
+            click(ProfileButton::PromptCancel);
+        }
+        EXPECT_FALSE(gWelcomePlayed) << "noticed in the frame the prompt closed";
+        EXPECT_EQ(Profiles::pending, -1);
+        settle();
+        tap(LegacyKey::A);
+        click(ProfileButton::Use + 1);
+        tap(LegacyKey::Return);
+        EXPECT_EQ(Profiles::current, 1);
+        EXPECT_TRUE(overviewUp());
+    }
+}
+
+// The easy warning's NO is the dialog system's closing id too: what was
+// typed for the easy profile goes with the warning.
+TEST_F(TitleWithProfiles, NoOnTheEasyProfileWarningForgetsWhatWasTyped) {
+    frame();
+    tap(LegacyKey::A);
+    click(ProfileButton::New);
+    ASSERT_GE(dialogWith(ProfileButton::EasyProfile), 0);
+    frame();   // the new dialog's typing starts with every key seen up
+    for (const char* word : {"EASY", "PW"}) {
+        for (char c : std::string(word)) tap(LegacyKey::A + (c - 'A'));
+        tap(LegacyKey::Return);   // on to the next input
+    }
+    click(ProfileButton::EasyProfile);
+    ASSERT_STREQ(EasyNameHeld(), "EASY");
+    ASSERT_STREQ(EasyPasswordHeld(), "PW");
+    click(Dialogs::kCloseButton);   // NO
+    EXPECT_STREQ(EasyPasswordHeld(), "");
+    EXPECT_STREQ(EasyNameHeld(), "");
+    EXPECT_EQ(Profiles::count, 0);
+}
+
+// A dialog that slides out takes no keys, so the title's keys answer at once.
+TEST_F(TitleControllerTest, TheTitlesKeysAnswerTheFrameATypingDialogCloses) {
+    Settings::setInt(Settings::collisionDetection, 0);
+    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 110, Dialogs::Style::Sliding);
+    DialogAddInput(115, 40, d, 15, true, 7, true);
+    frame();
+    DialogClose(d);
+    hold({LegacyKey::A + 2});   // C: collision detection
+    frame();
+    EXPECT_EQ(setting(Settings::collisionDetection), 3);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The duel's message handling on any bytes: the input is a role and stage
-// byte, then messages (a u16 length, then that many bytes), handed over
-// whole, or with the top bit of the first byte set as raw chunks through the
-// link's joining on the in-process backend. Whatever arrives, a duel that
-// runs holds a settings block in range, and every received position lies on
-// the screen.
+// What the other device sends, on any bytes, through the duel's real
+// handlers: the input is a role and stage byte (guest or host; waiting for
+// the link, in the handshake, running from some frame, or idle), then
+// messages (a u16 length, then that many bytes), handed over whole, or with
+// the top bit of the first byte set as raw chunks through the link's joining
+// on the in-process backend, where chat texts come too. Whatever arrives, a
+// duel that runs holds a settings block in range, and every received
+// position lies on the screen.
 #include <SDL3/SDL.h>
 
 #include <cstddef>
@@ -47,6 +49,13 @@ void check(bool holds) {
     if (!holds) std::abort();
 }
 
+// The checks of what the duel holds are not what is fuzzed: left out of the
+// coverage, their loops would cost a run more than the handlers do.
+__attribute__((no_sanitize("coverage"))) void checkRemote() {
+    for (const NetDuel::Input& r : NetDuel::gRemote)
+        check(r.mouseX >= 0 && r.mouseX < 800 && r.mouseY >= 0 && r.mouseY < 600);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,6 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     NetDuel::gGuest = (data[0] & 1) != 0;
     NetDuel::beginHandshake();
+    const int before = (data[0] >> 2) & 3;
+    if (!(data[0] & 2) && before == 1) {
+        // Still waiting for the link: the menu's hosting or joining stage.
+        NetDuel::gStage = NetDuel::gGuest ? NetDuel::Stage::Joining : NetDuel::Stage::Hosting;
+    } else if (!(data[0] & 2) && before == 2) {
+        NetDuel::gStage = NetDuel::Stage::Idle;
+    }
     if (data[0] & 2) {
         // A duel already running from frame (data[0] >> 2) & 31.
         const uint32_t seeds[5] = {1, 2, 3, 4, 5};
@@ -84,22 +100,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ByteReader in(data + 1, size - 1);
     while (in.remaining() >= 2) {
-        const uint16_t n = in.u16();
+        // Over the link, a length with its top bit set is a text on the
+        // "chat" channel: the other player's name or lines.
+        const uint16_t word = in.u16();
+        const bool chat = chunks && (word & 0x8000) != 0;
+        const uint16_t n = chat ? uint16_t(word & 0x7fff) : word;
         std::vector<uint8_t> m(n < in.remaining() ? n : in.remaining());
         in.bytes(m.data(), m.size());
-        if (chunks) RtcFake::sendRaw(m);
+        if (chat) RtcFake::sendChat(std::string(m.begin(), m.end()));
+        else if (chunks) RtcFake::sendRaw(m);
         else gMessages.push_back(std::move(m));
     }
+    int stage = NetDuel::gStage;
     for (int round = 0; round < 200 && NetDuel::gStage != NetDuel::Stage::Idle; ++round) {
         if (!chunks && gMessages.empty()) break;
         NetDuel::poll();
         check(NetDuel::gStage >= NetDuel::Stage::Idle && NetDuel::gStage <= NetDuel::Stage::Running);
-        if (NetDuel::gStage == NetDuel::Stage::Running)
+        // Only a Start changes the block in use: look at it when a duel begins.
+        if (NetDuel::gStage == NetDuel::Stage::Running && stage != NetDuel::Stage::Running)
             check(Settings::countOutOfRange(Settings::raw(), "fuzz") == 0);
-        for (const NetDuel::Input& r : NetDuel::gRemote)
-            check(r.mouseX >= 0 && r.mouseX < 800 && r.mouseY >= 0 && r.mouseY < 600);
+        stage = NetDuel::gStage;
+        checkRemote();
         check(NetDuel::gDelay >= 3 && NetDuel::gDelay <= 15);
     }
+    if (NetDuel::gStage == NetDuel::Stage::Running) check(Settings::countOutOfRange(Settings::raw(), "fuzz") == 0);
     // A guest that ended gave the block it played with back.
     if (NetDuel::gStage == NetDuel::Stage::Idle) check(std::memcmp(Settings::raw(), own.data(), own.size()) == 0);
     NetDuel::reset();

@@ -12,26 +12,32 @@
 #include "records/hiscore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
+    // The block the input is laid over, all zero but its magic, and the
+    // block written back: both kept between runs, so that a run costs what
+    // the reader and writer do and not a fresh block's worth of memory.
+    static std::vector<uint8_t> raw = [] {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
-        return true;
+        std::vector<uint8_t> block(Hiscore::BlockAt::size, 0);
+        std::memcpy(block.data(), Hiscore::kMagic, 4);
+        return block;
     }();
-    (void)quiet;
+    static std::vector<uint8_t> back;
     Hiscore::unpack(data, size);
 
     if (size < 4) return 0;
     uint32_t at;
     std::memcpy(&at, data, 4);
-    std::vector<uint8_t> raw(Hiscore::BlockAt::size, 0);
-    std::memcpy(raw.data(), Hiscore::kMagic, 4);
     const size_t offset = at % raw.size();
     const size_t n = std::min(size - 4, raw.size() - offset);
     std::memcpy(raw.data() + offset, data + 4, n);
-    if (!Hiscore::decode(raw.data(), raw.size())) return 0;
-    std::vector<uint8_t> back;
-    Hiscore::encode(back);
-    raw[Hiscore::BlockAt::clearedByte] = 0;   // the one byte a write clears
+    if (Hiscore::decode(raw.data(), raw.size())) {
+        Hiscore::encode(back);
+        raw[Hiscore::BlockAt::clearedByte] = 0;   // the one byte a write clears
+        std::memcpy(raw.data(), Hiscore::kMagic, 4);
+        if (back != raw) std::abort();
+    }
+    std::memset(raw.data() + offset, 0, n);
     std::memcpy(raw.data(), Hiscore::kMagic, 4);
-    if (back != raw) std::abort();
+    raw[Hiscore::BlockAt::clearedByte] = 0;
     return 0;
 }

@@ -52,13 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 2;
         if (op == 0 || op == 2) {
             size_t take = n < size - at ? n : size - at;
-            RtcFake::sendRaw(std::vector<uint8_t>(data + at, data + at + take), op == 2);
+            RtcFake::sendRaw(data + at, take, op == 2);
             at += take;
         } else if (op == 1 && at < size) {
-            // A chunk of n * 1024 payload bytes behind the next byte as its flag.
-            std::vector<uint8_t> chunk(1 + n * 1024, uint8_t(n));
+            // A chunk of n * 1024 payload bytes behind the next byte as its
+            // flag, from one buffer made once: what the payload holds does not
+            // matter to the caps, and a fresh megabyte each time would cost
+            // the run more than the link does.
+            static std::vector<uint8_t> chunk(1 + 255 * 1024, 0x5a);
             chunk[0] = data[at++];
-            RtcFake::sendRaw(chunk);
+            RtcFake::sendRaw(chunk.data(), 1 + n * 1024);
         } else if (op == 3) {
             int capacity = int(n) << (data[at - 2] >> 4);
             int got = NetLink::receive(buffer.data(), capacity);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) std::abort();
         for (const std::string* f : {&set.name, &set.author, &set.stamp, &set.url})
             if (f->find('\n') != std::string::npos) std::abort();
-        if (!WavePack::validId(set.id) || !WavePack::validLocalId(set.id)) std::abort();
+        if (!WavePack::validOnlineId(set.id) || !WavePack::validLocalId(set.id)) std::abort();
     }
     for (const char* key : {"name", "author"}) {
         const std::string value = WavePack::field(text, key);

@@ -65,10 +65,13 @@ std::vector<std::string> gameEnv(const std::string& data, const std::string& sit
 }
 
 // The game's run ends on the duel's end line, or some seconds after the
-// peer has ended (a peer that gave up leaves nothing to wait for).
+// peer has ended (a peer that gave up leaves nothing to wait for). chat
+// gets the chat panel's lines as the game kept them for the test.
 RunResult runGame(const std::string& data, const std::string& site, const std::string& duel,
-                  const std::atomic<bool>& peerEnded) {
+                  const std::atomic<bool>& peerEnded, std::string& chat) {
     TempDir work;
+    std::vector<std::string> env = gameEnv(data, site, duel);
+    env.push_back("KORVANTH_DUEL_CHAT_FILE=" + work.file("chat.txt"));
     auto done = [&peerEnded, since = std::chrono::steady_clock::time_point{}](const std::string& out) mutable {
         if (contains(out, "network duel: the duel ended")) return true;
         if (!peerEnded) return false;
@@ -76,8 +79,10 @@ RunResult runGame(const std::string& data, const std::string& site, const std::s
         if (since == std::chrono::steady_clock::time_point{}) since = now;
         return now - since > std::chrono::seconds(10);
     };
-    return TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}, gameEnv(data, site, duel), work.path(),
-                                 kSafetyMs, done);
+    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}, env, work.path(), kSafetyMs, done);
+    const std::vector<uint8_t> bytes = TestSupport::readFile(work.file("chat.txt"));
+    chat.assign(bytes.begin(), bytes.end());
+    return r;
 }
 
 RunResult runPeer(const std::vector<std::string>& extra) {
@@ -94,14 +99,16 @@ protected:
         ASSERT_TRUE(site.started());
     }
 
-    void expectDuelPlayed(const RunResult& game, const RunResult& peer, const char* role) {
+    void expectDuelPlayed(const RunResult& game, const std::string& chat, const RunResult& peer, const char* role) {
         EXPECT_FALSE(peer.timedOut) << peer.output;
         EXPECT_EQ(peer.exitCode, 0) << peer.output << "\n--- game ---\n" << game.output;
         EXPECT_TRUE(contains(peer.output, "interop: done")) << peer.output;
         EXPECT_TRUE(contains(peer.output, "the other player says: 'NO'")) << peer.output;
         EXPECT_FALSE(game.timedOut) << game.output;
         EXPECT_TRUE(contains(game.output, std::string("network duel: connected as the ") + role)) << game.output;
-        EXPECT_TRUE(contains(game.output, std::string("network duel: the other player says: ") + kPeerLine)) << game.output;
+        // The peer's line reached the chat panel, and the log holds none of it.
+        EXPECT_TRUE(contains(chat, std::string(": ") + kPeerLine + "\n")) << chat;
+        EXPECT_FALSE(contains(game.output, kPeerLine)) << game.output;
         EXPECT_TRUE(contains(game.output, "network duel: the duel ended normally after ")) << game.output;
         EXPECT_FALSE(contains(game.output, "the games differ")) << game.output;
         // In the sanitizer build the game's own report comes on its way out.
@@ -114,13 +121,14 @@ protected:
 
 TEST_F(DuelAiortc, AnAiortcGuestPlaysTheHandshakeFramesAndChatWithAHostingGame) {
     RunResult game;
+    std::string chat;
     std::atomic<bool> peerEnded{false};
-    std::thread host([&] { game = runGame(data.path(), site.url(""), "host", peerEnded); });
+    std::thread host([&] { game = runGame(data.path(), site.url(""), "host", peerEnded, chat); });
     // The peer joins the first room the site lists: the game's.
     const RunResult peer = runPeer({"--site", site.url(""), "--role", "guest"});
     peerEnded = true;
     host.join();
-    expectDuelPlayed(game, peer, "host");
+    expectDuelPlayed(game, chat, peer, "host");
     EXPECT_TRUE(contains(peer.output, "the Start has the layout")) << peer.output;
 }
 
@@ -144,12 +152,64 @@ TEST_F(DuelAiortc, AnAiortcHostStartsAJoiningGameInManyChunksWithASettingsBlockA
     });
     const std::string code = listedCode(site);
     RunResult game;
-    if (!code.empty()) game = runGame(data.path(), site.url(""), "join:" + code, peerEnded);
+    std::string chat;
+    if (!code.empty()) game = runGame(data.path(), site.url(""), "join:" + code, peerEnded, chat);
     host.join();
     ASSERT_EQ(code.size(), 4u) << peer.output;
-    expectDuelPlayed(game, peer, "guest");
+    expectDuelPlayed(game, chat, peer, "guest");
     EXPECT_TRUE(contains(peer.output, "interop: Start sent in 42 chunks")) << peer.output;
     EXPECT_TRUE(contains(peer.output, "interop: Accept came")) << peer.output;
+}
+
+// Whoever sits between the devices changes the fingerprint in the peer's
+// description (the stand-in site does it here): the game must refuse the
+// link once the peer's certificate shows, before it takes or sends a duel
+// message, in either role.
+TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole) {
+    Settings::setDefaults();
+    const std::string settings = data.file("host-settings.inf");
+    ASSERT_TRUE(TestSupport::writeFile(settings, std::vector<uint8_t>(Settings::raw(), Settings::raw() + 1592)));
+    Hiscore::makeEmpty();
+    const std::string hallOfFame = data.file("host-hall-of-fame.his");
+    ASSERT_TRUE(TestSupport::writeFile(hallOfFame, Hiscore::packed()));
+    for (bool gameHosts : {true, false}) {
+        SCOPED_TRACE(gameHosts ? "the game hosts" : "aiortc hosts");
+        StandInSite between({"--duel-tamper-fingerprint", gameHosts ? "answer" : "offer"});
+        ASSERT_TRUE(between.started());
+        RunResult game, peer;
+        std::atomic<bool> peerEnded{false};
+        if (gameHosts) {
+            std::thread host([&] { game = runGame(data.path(), between.url(""), "host", peerEnded); });
+            peer = runPeer({"--site", between.url(""), "--role", "guest"});
+            peerEnded = true;
+            host.join();
+        } else {
+            std::thread host([&] {
+                peer = runPeer({"--site", between.url(""), "--role", "host", "--settings", settings, "--hall-of-fame",
+                                hallOfFame});
+                peerEnded = true;
+            });
+            const std::string code = listedCode(between);
+            if (!code.empty()) game = runGame(data.path(), between.url(""), "join:" + code, peerEnded);
+            host.join();
+            ASSERT_EQ(code.size(), 4u) << peer.output;
+        }
+        EXPECT_FALSE(game.timedOut) << game.output;
+        EXPECT_TRUE(contains(game.output,
+                             "network duel: the other device was refused: its certificate does not match its description"))
+            << game.output;
+        EXPECT_TRUE(contains(game.output, "network duel: the duel ended after 0 frames: THE OTHER DEVICE COULD NOT "
+                                          "PROVE WHO IT IS - THE LINK WAS REFUSED"))
+            << game.output;
+        EXPECT_FALSE(contains(game.output, "network duel: connected as the")) << game.output;
+        EXPECT_FALSE(contains(game.output, "Sanitizer")) << game.output;
+        // The peer got nothing of the duel: no Hello, no Start, no Accept.
+        EXPECT_NE(peer.exitCode, 0) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "Hello came with version")) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "the Start has the layout")) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "Accept came")) << peer.output;
+        EXPECT_FALSE(contains(peer.output, "interop: done")) << peer.output;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "resources/graphic.h"
 #include "resources/graphics_fixture.h"
 #include "resources/pac.h"
+#include "support/log_capture.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -161,6 +163,29 @@ TEST_F(Chat, MessagesRoundTripThroughTheChannel) {
     }
     EXPECT_EQ(NetLink::lineMessage("a \"b\""), "{\"t\":\"m\",\"x\":\"a \\\"b\\\"\"}");
     EXPECT_EQ(NetLink::nameMessage("PC"), "{\"t\":\"name\",\"n\":\"PC\"}");
+}
+
+// The conversation stays off the log; runs of whole processes read it from
+// the file the chat keeps for them, as the panel shows it.
+TEST_F(Chat, TheOtherPlayersLinesStayOffTheLogAndReachTheTestsFile) {
+    TestSupport::TempDir dir;
+    const std::string file = dir.file("chat.txt");
+    {
+        TestSupport::LogCapture log;
+        NetLink::chatMessage(generation(), NetLink::lineMessage("meet me at dawn"));
+        EXPECT_EQ(NetLink::chatLog().size(), 1u);
+        for (const std::string& line : log.lines) {
+            EXPECT_EQ(line.find("DAWN"), std::string::npos) << line;
+            EXPECT_EQ(line.find("dawn"), std::string::npos) << line;
+        }
+    }
+    EXPECT_FALSE(TestSupport::fileExists(file));   // only when a run asks for it
+    TestSupport::EnvGuard asked("KORVANTH_DUEL_CHAT_FILE", file.c_str());
+    NetLink::chatMessage(generation(), NetLink::nameMessage("anna"));
+    NetLink::chat(true);
+    typeAndSend("on my way");
+    const std::vector<uint8_t> bytes = TestSupport::readFile(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ANNA: MEET ME AT DAWN\nYOU: ON MY WAY\n");
 }
 
 TEST_F(Chat, TheOtherNameIsFilteredAndOtherMessagesAreIgnored) {

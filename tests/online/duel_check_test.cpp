@@ -204,6 +204,27 @@ TEST_F(DuelCheckTest, AChecksSecondSetTriggersTheComparisonAndAgreementCutsTheTr
     EXPECT_EQ((char)(t[0] & 0xFF), 'I');
 }
 
+TEST_F(DuelCheckTest, ACheckOfTheEmptySlotsFrameIsDropped) {
+    // 0xFFFFFFFF marks an empty slot, whose parts are zero: a Check of it with
+    // zero parts would agree and pin the trace there, any other would stop
+    // the duel on a desync that never was.
+    startHost();
+    playTo(20);
+    const uint32_t zero[8] = {}, other[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (const uint32_t* parts : {zero, other}) {
+        sendToUs(checkMessage(NetDuel::kEmptySlot, parts));
+        NetDuel::poll();
+        EXPECT_EQ(NetDuel::gStage, Stage::Running);
+        EXPECT_EQ(NetDuel::traceFrom(), 0u);
+    }
+    EXPECT_TRUE(peer().diags.empty());
+    // The checks of real frames still agree and cut the trace.
+    peer().checks = [](uint32_t, uint32_t*) { };
+    playTo(40);
+    EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(NetDuel::traceFrom(), 30u);
+}
+
 TEST_F(DuelCheckTest, TheReportHoldsTheLayoutAndTheTraceSinceTheLastAgreement) {
     for (bool asGuest : {false, true}) {
         SCOPED_TRACE(asGuest ? "guest" : "host");

@@ -3,6 +3,8 @@
 // and the guest's settings and hall of fame given back when a duel ends.
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -364,10 +366,11 @@ TEST_F(DuelMenu, TheListWaitsWhileTheCodeIsTypedAndRefreshesInPlace) {
     EXPECT_EQ(dialog().height, 260);
 }
 
-// Room codes are four digits, typed or asked for by the test variable: any
-// other form is refused by the link's own join with its failure text, and
-// nothing reaches the site.
-TEST_F(DuelMenu, CodesOfAnotherFormEndWithTheJoinsFailureText) {
+// Room codes are the site's to judge: four characters typed, or whatever
+// the test variable asks for, go to the link's own join as they stand, and
+// the site's answer ends the join (here no site listens).
+TEST_F(DuelMenu, CodesOfAnyFormGoToTheSiteWhoseAnswerEndsTheJoin) {
+    TestSupport::EnvGuard site("KORVANTH_SITE_URL", "http://127.0.0.1:9");
     LinkCalls link = kLink;
     link.state = [] { return NetLink::state(); };
     setLinkCalls(&link);
@@ -405,11 +408,16 @@ TEST_F(DuelMenu, CodesOfAnotherFormEndWithTheJoinsFailureText) {
             fake().texts[5] = c.scripted;
             menuFrame();
         }
-        menuFrame();
+        // The join worker asks the site; the menu shows its failure.
+        for (int i = 0; i < 10000 && screen() != Screen::Message; ++i) {
+            menuFrame();
+            SDL_Delay(1);
+        }
         EXPECT_EQ(gStage, Stage::Idle);
         ASSERT_EQ(screen(), Screen::Message);
-        EXPECT_EQ(line(1), "NO GAME HAS THAT CODE");
+        EXPECT_EQ(line(1), "NO CONNECTION TO THE SITE");
     }
+    NetLink::close();
 }
 
 // A guest plays with the host's block and hall of fame; the end of the duel

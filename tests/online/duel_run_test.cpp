@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "online/duel_chat.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
 #include "online/listed_code.h"
@@ -197,11 +199,86 @@ RecordWalk walkRecord(const std::vector<uint8_t>& r) {
     return w;
 }
 
+// With KORVANTH_WRITE_SEEDS naming a folder, what the two devices sent each
+// other in the duel becomes the seeds of the duel's fuzz target (see
+// tests/fuzz/duel_poll_fuzz.cpp for the form): what the guest got (Hello,
+// Ping, the Start exactly as the host sent it, the host's first inputs) and
+// what the host got (Hello, five Pongs, Accept, the guest's first inputs),
+// each handed over whole and once more as chunks with the chat lines said:
+//   KORVANTH_WRITE_SEEDS=tests/fuzz/seeds/duel_poll build/release/tests/test_online
+//     --gtest_filter='DuelRun.TwoGamesPlayTwoMinutesInLockstep*'
+// The inputs come from the host's record, whose Frame entries hold both
+// devices' inputs of every frame.
+void writeSeeds(const std::vector<uint8_t>& record) {
+    const char* folder = std::getenv("KORVANTH_WRITE_SEEDS");
+    if (!folder || !*folder || record.size() < 13) return;
+    const uint32_t startSize = u32(record, 9);
+    const std::vector<uint8_t> start(record.begin() + 13, record.begin() + 13 + startSize);
+    const std::vector<uint8_t> hello = {'H', 6, 0, '1', '.', '3', '5', '-', '1'};
+    std::vector<std::vector<uint8_t>> hostInputs, guestInputs;
+    std::vector<uint8_t> last;
+    auto addFrame = [&](const uint8_t* f) {
+        const uint32_t frame = uint32_t(hostInputs.size()) + 1;
+        std::vector<uint8_t> host = {'I', uint8_t(frame), uint8_t(frame >> 8), 0, 0};
+        host.insert(host.end(), f, f + 20);     // keys, mouse x, y, buttons, wheel
+        std::vector<uint8_t> guest = {'I', uint8_t(frame), uint8_t(frame >> 8), 0, 0};
+        guest.insert(guest.end(), f + 20, f + 27);   // buttons, mouse x, y, buttons
+        hostInputs.push_back(host);
+        guestInputs.push_back(guest);
+    };
+    for (size_t at = 13 + startSize; at < record.size() && hostInputs.size() < 90;) {
+        const uint8_t tag = record[at];
+        if (tag == 'F' && at + 27 <= record.size()) {
+            last.assign(record.begin() + at + 1, record.begin() + at + 27);
+            addFrame(last.data());
+            at += 27;
+        } else if (tag == 'R' && at + 2 <= record.size() && !last.empty()) {
+            for (int i = 0; i < record[at + 1]; ++i) addFrame(last.data());
+            at += 2;
+        } else if (tag == 'H') {
+            at += 9;
+        } else {
+            break;
+        }
+    }
+    auto seed = [&](const char* name, uint8_t form, std::vector<std::vector<uint8_t>> messages,
+                    const std::vector<std::string>& chat) {
+        const bool chunks = (form & 0x80) != 0;
+        std::vector<uint8_t> out = {form};
+        auto add = [&out](const std::vector<uint8_t>& m, uint16_t flag) {
+            out.push_back(uint8_t(m.size()));
+            out.push_back(uint8_t((m.size() >> 8) | flag));
+            out.insert(out.end(), m.begin(), m.end());
+        };
+        for (std::vector<uint8_t>& m : messages) {
+            if (chunks) m.insert(m.begin(), 0);    // one whole chunk
+            add(m, 0);
+        }
+        for (const std::string& text : chat) add(std::vector<uint8_t>(text.begin(), text.end()), 0x80);
+        EXPECT_TRUE(TestSupport::writeFile(std::string(folder) + "/" + name, out)) << name;
+    };
+    std::vector<std::vector<uint8_t>> toGuest = {hello, {'P'}, start};
+    toGuest.insert(toGuest.end(), hostInputs.begin(), hostInputs.end());
+    std::vector<std::vector<uint8_t>> toHost = {hello, {'p'}, {'p'}, {'p'}, {'p'}, {'p'}, {'A'}};
+    toHost.insert(toHost.end(), guestInputs.begin(), guestInputs.end());
+    seed("guest_recorded", 0x01, toGuest, {});
+    seed("guest_recorded_chunks", 0x81, toGuest,
+         {NetLink::nameMessage("HOST"), NetLink::lineMessage("GOOD GAME")});
+    seed("host_recorded", 0x00, toHost, {});
+    seed("host_recorded_chunks", 0x80, toHost, {NetLink::nameMessage("GUEST"), NetLink::lineMessage("READY")});
+}
+
 struct Duel {
     RunResult host, guest;
+    std::string hostChat, guestChat;   // the chat panels' lines, as each game kept them for the test
     std::string code;
     Kept kept;
 };
+
+std::string textOf(const std::string& path) {
+    const std::vector<uint8_t> bytes = TestSupport::readFile(path);
+    return {bytes.begin(), bytes.end()};
+}
 
 // Starts the host, waits for its room, starts the guest with the listed
 // code, and runs both until each has ended its duel (or the net catches
@@ -214,6 +291,7 @@ Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& 
     Duel duel;
     const std::string base = site.url("");
     std::vector<std::string> hostEnv = gameEnv(hostData.path(), base, "host-public", hostKeys, hostMouse, backend);
+    hostEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + hostWork.file("chat.txt"));
     // A device's end line, then a little while for its last requests (the
     // close notice with the record's tail) before it is asked to stop.
     auto ended = [] {
@@ -228,10 +306,13 @@ Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& 
     duel.code = listedCode(site);
     std::vector<std::string> guestEnv =
         gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code, guestKeys, guestMouse, backend);
+    guestEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + guestWork.file("chat.txt"));
     guestEnv.insert(guestEnv.end(), guestExtra.begin(), guestExtra.end());
     std::thread guest([&] { duel.guest = TestSupport::runUntil(gameArgs(guestEdition), guestEnv, guestWork.path(), safetyMs, ended()); });
     host.join();
     guest.join();
+    duel.hostChat = textOf(hostWork.file("chat.txt"));
+    duel.guestChat = textOf(guestWork.file("chat.txt"));
     duel.kept = keptBy(site);
     return duel;
 }
@@ -266,14 +347,18 @@ void playTwoMinutes(StandInSite& site, const std::string& backend) {
         EXPECT_FALSE(contains(r->output, "the games differ")) << r->output;
         EXPECT_GE(framesPlayed(r->output), kPlayFrames) << r->output;
     }
-    EXPECT_TRUE(contains(duel.host.output, "network duel: the other player says: READY")) << duel.host.output;
-    EXPECT_TRUE(contains(duel.guest.output, "network duel: the other player says: GOOD GAME")) << duel.guest.output;
+    // Each said its phrase to the other's panel; neither log holds the talk.
+    EXPECT_TRUE(contains(duel.hostChat, ": READY\n")) << duel.hostChat;
+    EXPECT_TRUE(contains(duel.guestChat, ": GOOD GAME\n")) << duel.guestChat;
+    EXPECT_FALSE(contains(duel.host.output, "the other player says")) << duel.host.output;
+    EXPECT_FALSE(contains(duel.guest.output, "the other player says")) << duel.guest.output;
 
     const RecordWalk walk = walkRecord(duel.kept.record);
     EXPECT_EQ(walk.fault, "") << duel.kept.record.size() << " record bytes";
     EXPECT_EQ(walk.end, 1);
     EXPECT_GE(walk.frames, kPlayFrames);
     EXPECT_GE(walk.hashes, kPlayFrames / 30);
+    if (backend == "tcp" && walk.fault.empty()) writeSeeds(duel.kept.record);
 }
 
 TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellFormedRecord) {

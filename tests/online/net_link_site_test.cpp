@@ -355,10 +355,10 @@ TEST_F(DuelSignalling, FailuresOfTheSiteShowTheirText) {
          "TRY LATER!"},
         {"no answer at all", "host", R"([{"status":0}])", "NO CONNECTION TO THE SITE"},
         {"a failure without a message", "host", R"([{"status":500,"body":"{}"}])", ""},
-        {"a room code of five digits", "host", R"([{"status":201,"body":"{\"code\":\"12345\",\"token\":\"t\"}"}])",
-         "THE SITE GAVE NO ROOM CODE"},
-        {"a room code with a query in it", "host",
-         R"([{"status":201,"body":"{\"code\":\"1&a=\",\"token\":\"t\",\"message\":\"odd\"}"}])", "ODD"},
+        {"no room code", "host", R"([{"status":201,"body":"{\"token\":\"t\"}"}])", "THE SITE GAVE NO ROOM CODE"},
+        {"a room code over the bound", "host",
+         R"([{"status":201,"body":"{\"code\":\"123456789012345678901234567890123\",\"token\":\"t\",\"message\":\"odd\"}"}])",
+         "ODD"},
         {"poll refused", "poll", R"([{"status":410,"body":"{\"message\":\"Room expired\"}"}])", "ROOM EXPIRED"},
     };
     for (const Case& c : cases) {
@@ -372,31 +372,49 @@ TEST_F(DuelSignalling, FailuresOfTheSiteShowTheirText) {
     }
 }
 
-TEST_F(DuelSignalling, CodesOfAnotherFormNeverLeaveTheDevice) {
-    for (const char* code : {"12", "1&a=", "12345", "", "12a4", "１２３"}) {
+// The site decides what a room code looks like: any code within the bound
+// goes to it, percent-encoded, and its answer decides; only an empty code
+// or one over the bound stays on this device.
+TEST_F(DuelSignalling, CodesGoToTheSiteWithinTheirBound) {
+    const std::string overBound(NetLink::kMaxCode + 1, '7');
+    for (const std::string& code : {std::string(), overBound}) {
         SCOPED_TRACE(code);
         NetLink::join(code);
         EXPECT_EQ(NetLink::state(), NetLink::Failed);
         EXPECT_EQ(NetLink::text(1), "NO GAME HAS THAT CODE");
     }
-    std::vector<Logged> log = entries(sSite->log());
-    for (const char* code : {"12", "1&a=", "12345", "12a4"}) EXPECT_TRUE(withAction(log, "room", code).empty()) << code;
-    NetLink::join("0042");   // a good code goes to the site, which knows no such room
-    ASSERT_TRUE(settles(NetLink::Joining));
-    EXPECT_EQ(NetLink::text(1), "NO GAME HAS THAT CODE");
-    EXPECT_EQ(withAction(entries(sSite->log()), "room", "0042").size(), 1u);
+    EXPECT_EQ(sSite->count("/api/duel.php", "room"), 0);
+    const std::string atBound(NetLink::kMaxCode, '7');
+    for (const std::string& code : {std::string("12"), std::string("1&a="), std::string("12345"), std::string("a b"), atBound}) {
+        SCOPED_TRACE(code);
+        NetLink::join(code);   // the site knows no such room
+        ASSERT_TRUE(settles(NetLink::Joining));
+        EXPECT_EQ(NetLink::text(1), "NO GAME HAS THAT CODE");
+        // The stand-in shows the query decoded: the code arrived whole, as one value.
+        std::vector<Logged> rooms = withAction(entries(sSite->log()), "room", code);
+        ASSERT_EQ(rooms.size(), 1u);
+        EXPECT_EQ(rooms[0].query, "\"action\": \"room\", \"code\": \"" + code + "\"");
+    }
 }
 
-TEST_F(DuelSignalling, TokensGoPercentEncodedIntoQueries) {
-    ASSERT_TRUE(sSite->script("/api/duel.php", "host",
-                              R"([{"status":201,"body":"{\"code\":\"0007\",\"token\":\"a&b=c d\"}"}])"));
-    ASSERT_TRUE(sSite->script("/api/duel.php", "poll", R"([{"status":404,"body":"{\"message\":\"gone\"}"}])"));
-    NetLink::host("ANNA", false);
-    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
-    std::vector<Logged> polls = withAction(entries(sSite->log()), "poll", "0007");
-    ASSERT_EQ(polls.size(), 1u);
-    // The stand-in shows the query decoded: the token arrived whole, as one value.
-    EXPECT_EQ(polls[0].query, "\"action\": \"poll\", \"code\": \"0007\", \"token\": \"a&b=c d\"");
+TEST_F(DuelSignalling, CodesAndTokensGoPercentEncodedIntoQueries) {
+    for (const char* code : {"0007", "12345", "1&a="}) {
+        SCOPED_TRACE(code);
+        sSite->reset();
+        const std::string host = "[{\"status\":201,\"body\":" +
+                                 TextTools::jsonQuote("{\"code\":" + TextTools::jsonQuote(code) + ",\"token\":\"a&b=c d\"}") + "}]";
+        ASSERT_TRUE(sSite->script("/api/duel.php", "host", host));
+        ASSERT_TRUE(sSite->script("/api/duel.php", "poll", R"([{"status":404,"body":"{\"message\":\"gone\"}"}])"));
+        NetLink::host("ANNA", false);
+        ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
+        EXPECT_EQ(NetLink::text(1), "GONE");
+        std::vector<Logged> polls = withAction(entries(sSite->log()), "poll", code);
+        ASSERT_EQ(polls.size(), 1u);
+        // The stand-in shows the query decoded: code and token arrived whole, each as one value.
+        EXPECT_EQ(polls[0].query,
+                  std::string("\"action\": \"poll\", \"code\": \"") + code + "\", \"token\": \"a&b=c d\"");
+        NetLink::close();
+    }
 }
 
 TEST_F(DuelSignalling, AGuestWhoseChannelNeverOpensFails) {
@@ -423,19 +441,41 @@ TEST_F(DuelSignalling, RefusedDescriptionsEndInFailed) {
     EXPECT_EQ(NetLink::text(1), "THE ANSWER WAS REFUSED");
 }
 
-TEST_F(DuelSignalling, TheHostStopsWaitingForAGuestAfterItsBound) {
-    NetLink::timing().pollLimitMs = 30;
+TEST_F(DuelSignalling, TheHostWaitsUntilTheSiteFailsOrTheLinkCloses) {
+    NetLink::timing().pollMs = 1;
+    // A hundred polls without an answer: the host still waits. (The site is
+    // asked how many it took every 20 ms; the net is ten seconds.)
+    NetLink::host("ANNA", false);
+    bool hundred = false;
+    for (int i = 0; i < 500 && !hundred; ++i) {
+        SDL_Delay(20);
+        hundred = sSite->count("/api/duel.php", "poll") >= 100;
+    }
+    ASSERT_TRUE(hundred);
+    EXPECT_EQ(NetLink::state(), NetLink::Hosting);
+    EXPECT_EQ(NetLink::text(1), "");
+    // Closed, it asks no more.
+    NetLink::close();
+    SDL_Delay(50);
+    const int polls = sSite->count("/api/duel.php", "poll");
+    SDL_Delay(100);
+    EXPECT_EQ(sSite->count("/api/duel.php", "poll"), polls);
+    // A failure status ends the wait with the site's text.
+    sSite->reset();
+    ASSERT_TRUE(sSite->script("/api/duel.php", "poll",
+                              R"([{"status":200,"body":"{\"answer\":null}"},{"status":410,"body":"{\"message\":\"Room expired\"}"}])"));
     NetLink::host("ANNA", false);
     ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
-    EXPECT_EQ(NetLink::text(1), "NOBODY JOINED THE GAME IN TIME");
-    EXPECT_GE(sSite->count("/api/duel.php", "poll"), 1);
+    EXPECT_EQ(NetLink::text(1), "ROOM EXPIRED");
+    EXPECT_EQ(sSite->count("/api/duel.php", "poll"), 2);
 }
 
-TEST_F(DuelSignalling, TheListShowsRoomsWithFourDigitCodesOnly) {
+TEST_F(DuelSignalling, TheListShowsEveryRoomWithACodeWithinTheBound) {
     const char* body =
         R"([{"code":"1234","name":"anna é!","public":true,"local":false},)"
         R"({"code":"5678","name":"Bob","public":true,"local":true},)"
-        R"({"code":"123","name":"short"},{"name":"none"},{"code":"1&a=","name":"odd"},)"
+        R"({"code":"123","name":"short"},{"name":"none"},{"code":"","name":"empty"},{"code":"1&a=","name":"odd"},)"
+        R"({"code":"123456789012345678901234567890123","name":"over the bound"},)"
         R"({"code":"0001","name":"a name longer than twenty-four","public":true }])";
     // The list is asked for again and again, and past the scripted replies
     // the stand-in's own (empty) list takes its place: the replies last for
@@ -447,7 +487,7 @@ TEST_F(DuelSignalling, TheListShowsRoomsWithFourDigitCodesOnly) {
     ASSERT_TRUE(sSite->script("/api/duel.php", "list", replies + "]"));
     NetLink::listen(true);
     ASSERT_TRUE(waitFor([] { return !NetLink::text(2).empty(); }));
-    EXPECT_EQ(NetLink::text(2), "1234|ANNA   !|P\n5678|BOB\n0001|A NAME LONGER THAN TWENT");
+    EXPECT_EQ(NetLink::text(2), "1234|ANNA   !|P\n5678|BOB\n123|SHORT\n1&a=|ODD\n0001|A NAME LONGER THAN TWENT");
     std::vector<Logged> lists = withAction(entries(sSite->log()), "list");
     ASSERT_FALSE(lists.empty());
     EXPECT_EQ(lists[0].method, "GET");

@@ -209,6 +209,37 @@ TEST_F(NetLinkTest, TheDuelChannelClosingEndsAnOpenLinkAsLost) {
     EXPECT_EQ(NetLink::state(), NetLink::Lost);
 }
 
+TEST_F(NetLinkTest, OnlyTheJoiningDeviceTakesTheDuelChannelTheOtherOneAnnounces) {
+    for (bool asHost : {true, false}) {
+        SCOPED_TRACE(asHost ? "host" : "guest");
+        ASSERT_TRUE(RtcFake::openLink(asHost));
+        int peer = RtcFake::newestPeer(&NetLink::onEvent);
+        Rtc::Channel* duel = RtcFake::channelOf(peer, "duel");
+        Rtc::Channel* other = RtcFake::channelOf(peer, "chat");
+        ASSERT_TRUE(duel && other);
+        Rtc::Event e;
+        e.kind = Rtc::EventKind::DataChannel;
+        e.channel = other;
+        e.label = "duel";
+        RtcFake::fire(peer, e);
+        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+        EXPECT_EQ(NetLink::gChannel, asHost ? duel : other);
+        NetLink::close();
+    }
+    // The host's own channel still carries the duel.
+    ASSERT_TRUE(RtcFake::openLink(true));
+    Rtc::Event e;
+    e.kind = Rtc::EventKind::DataChannel;
+    e.channel = RtcFake::channelOf(RtcFake::newestPeer(&NetLink::onEvent), "chat");
+    e.label = "duel";
+    RtcFake::fire(RtcFake::newestPeer(&NetLink::onEvent), e);
+    const Bytes hello{'H', 6, 0};
+    ASSERT_TRUE(NetLink::send(hello.data(), int(hello.size())));
+    std::vector<Bytes> got = RtcFake::takeMessages();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], hello);
+}
+
 TEST_F(NetLinkTest, EventsOfAnEarlierConnectionChangeNothing) {
     ASSERT_TRUE(RtcFake::openLink(true));
     int old = RtcFake::newestPeer(&NetLink::onEvent);

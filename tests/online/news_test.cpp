@@ -175,11 +175,11 @@ TEST(NewsReply, ReadTable) {
         // A line end right after the key is an empty value, not the next line.
         {"line feed right after the key", "NEWS1:\n005 NEXT LINE\n", true, 0, ""},
         {"NUL right after the key", "NEWS1:\0" "005 X"s, true, 0, ""},
-        // Only three digits make a number; "00/" is not the skip mark -1.
-        {"00/", "NEWS1:00/ SKIP?\n", true, 0, ""},
-        {"letters", "NEWS1:ABC TEXT\n", true, 0, ""},
-        {"a blank among the digits", "NEWS1: 12 TEXT\n", true, 0, ""},
-        {"a sign", "NEWS1:-12 TEXT\n", true, 0, ""},
+        // Each character counts by its code minus '0', digit or not.
+        {"00/ is the skip mark", "NEWS1:00/ SKIP?\n", true, -1, "SKIP?"},
+        {"letters", "NEWS1:ABC HELLO\n", true, 1899, "HELLO"},
+        {"a blank among the digits", "NEWS1: 12 TEXT\n", true, -1588, "TEXT"},
+        {"a sign", "NEWS1:-12 TEXT\n", true, -288, "TEXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -359,6 +359,28 @@ TEST_F(NewsSiteTest, AReplyWithoutItemsGivesNoLineAndSavesNothing) {
     News::drawLine();
     EXPECT_TRUE(drawn().empty());
     EXPECT_FALSE(TestSupport::fileExists(settingsFile()));
+}
+
+// Numbers are not checked for digits: letters make a number of their own
+// and the item shows; "00/" makes -1, which the history passes over.
+TEST_F(NewsSiteTest, LettersMakeANumberAndTheSkipMarkStaysOutOfTheHistory) {
+    serve("NEWS1:ABC HELLO\nNEWS2:00/ SKIPPED\n");
+    News::check();
+    const News::Line& l = News::line();
+    EXPECT_EQ(l.number[0], 1899);
+    EXPECT_EQ(l.text[0], "HELLO");
+    EXPECT_EQ(l.number[1], -1);
+    EXPECT_EQ(l.shown[1], -1) << "the skip mark meets no entry";
+    // NEWS4 and NEWS3 meet the four zeros of a fresh block twice, then
+    // NEWS1 enters in front; NEWS2 takes no part.
+    const int32_t wantSeen[kSlots] = {1899, 0, 0, 0}, wantShown[kSlots] = {0, 2, 2, 2};
+    for (int j = 0; j < kSlots; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(seen(j), wantSeen[j]);
+        EXPECT_EQ(shownCount(j), wantShown[j]);
+    }
+    News::drawLine();
+    EXPECT_EQ(countDrawn("HELLO"), 1);
 }
 
 TEST_F(NewsSiteTest, FeedOffAsksNobodyAndDarkensTheLine) {

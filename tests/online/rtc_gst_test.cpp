@@ -8,6 +8,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -211,6 +213,7 @@ TEST_F(RtcGstTest, PeerStatesAndChannelSignalsBecomeTheSeamsEvents) {
     Rtc::Channel* chat = far.channel("chat", true, 7, error);
     ASSERT_NE(chat, nullptr) << error;
     ASSERT_NE(RtcGst::Test::channelObject(chat), nullptr);
+    RtcGst::Test::trust(far.peer());
     struct Case {
         const char* what;
         std::function<void()> fire;
@@ -280,6 +283,130 @@ TEST_F(RtcGstTest, PeerStatesAndChannelSignalsBecomeTheSeamsEvents) {
     EXPECT_EQ(far.events().size(), before);
 }
 
+TEST_F(RtcGstTest, NothingOfTheOtherDeviceComesThroughBeforeItsCertificateMatchesItsDescription) {
+    // A peer that never connected has no certificate of the other device to
+    // check: its channels' signals are refused once, as one error.
+    Far far;
+    std::string error;
+    ASSERT_TRUE(far.make(error)) << error;
+    Rtc::Channel* chat = far.channel("chat", true, 7, error);
+    ASSERT_NE(chat, nullptr) << error;
+    RtcGst::Test::onOpen(chat);
+    RtcGst::Test::onData(chat, "\0H", 2);
+    RtcGst::Test::onString(chat, "{\"t\":\"m\",\"x\":\"HI\"}");
+    RtcGst::Test::onClose(chat);
+    std::vector<Got> got = far.events();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, Rtc::EventKind::Error);
+    EXPECT_EQ(got[0].error, "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED");
+    // The peer's own state still shows.
+    RtcGst::Test::connectionState(far.peer(), 4);
+    EXPECT_EQ(far.events().size(), 2u);
+}
+
+TEST_F(RtcGstTest, ACertificateProvesItselfOnlyByTheFingerprintsItMatches) {
+    const std::string pem =
+        "-----BEGIN CERTIFICATE-----\n"
+        "MIIBhjCCASugAwIBAgIUe+CuABpdsAnqA12UswlgNMMsxMYwCgYIKoZIzj0EAwIw\n"
+        "GDEWMBQGA1UEAwwNa29ydmFudGgtdGVzdDAeFw0yNjEyMTYxOTAxNDBaFw0zNjEy\n"
+        "MTMxOTAxNDBaMBgxFjAUBgNVBAMMDWtvcnZhbnRoLXRlc3QwWTATBgcqhkjOPQIB\n"
+        "BggqhkjOPQMBBwNCAARtl5nSmC1QSXgkvVHj9AmkOQCeFsM+z2FNmCJCaHqsAaRO\n"
+        "Iy6x5BkQjl7ymGXznc3l8iQpJSQpLqN7Dguer29/o1MwUTAdBgNVHQ4EFgQUvUkf\n"
+        "qMl4vYykH9cOSeeU1x9Fk/EwHwYDVR0jBBgwFoAUvUkfqMl4vYykH9cOSeeU1x9F\n"
+        "k/EwDwYDVR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEAyn9yLb5G8cZy\n"
+        "EQJTgOmnv96oMb8/LhVmQs64CfXEnKwCIQCEDTDDxzVQNmo7saBt8WydDvvfXeIn\n"
+        "u0WawFFTNGJT5g==\n"
+        "-----END CERTIFICATE-----\n";
+    // As openssl x509 -fingerprint gives them for this certificate.
+    const std::string sha256 =
+        "51:D8:DF:60:9A:B2:28:EA:08:BB:32:AF:76:84:A8:76:2C:B8:E9:72:1F:2D:5C:E8:C7:24:CB:70:E8:38:69:0E";
+    const std::string sha384 =
+        "24:2A:75:62:6A:C4:58:9A:6B:98:70:F2:15:F8:83:54:27:25:16:F6:89:59:E0:87:5B:CA:BF:D0:6E:99:8F:1C:13:7A:"
+        "C0:18:C4:F7:AA:25:78:EA:DA:35:75:5C:2E:E1";
+    const std::string sha512 =
+        "AF:B3:02:42:3F:66:8D:53:7E:C4:4F:D6:C8:A9:2D:07:07:C2:96:CA:82:E8:E7:FF:6E:D1:AC:F1:1A:78:27:17:33:36:0E:"
+        "D7:84:4B:E7:E1:12:71:DE:3B:57:E2:A1:F0:FD:AD:CA:E5:7D:4A:A9:91:F1:FD:26:F8:E0:7D:40:AF";
+    std::string changed = sha256;
+    changed.back() = 'F';
+    std::string lower = sha256;
+    for (char& ch : lower) ch = char(std::tolower((unsigned char)ch));
+    struct Case {
+        const char* what;
+        std::string pem;
+        std::vector<std::string> lines;
+        bool proven;
+    } cases[] = {
+        {"sha-256", pem, {"sha-256 " + sha256}, true},
+        {"sha-256 in lower case, the algorithm in capitals", pem, {"SHA-256 " + lower}, true},
+        {"sha-384 and sha-512 beside it", pem, {"sha-256 " + sha256, "sha-384 " + sha384, "sha-512 " + sha512}, true},
+        {"one digit changed", pem, {"sha-256 " + changed}, false},
+        {"a match beside a mismatch", pem, {"sha-256 " + sha256, "sha-512 " + sha384}, false},
+        {"the digest cut short", pem, {"sha-256 " + sha256.substr(0, 47)}, false},
+        {"no colons", pem, {"sha-256 " + lower.substr(0, 2) + lower.substr(3, 2)}, false},
+        {"only an algorithm not known here", pem, {"md5 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF"}, false},
+        {"an unknown algorithm beside a match", pem, {"md5 00:11", "sha-256 " + sha256}, true},
+        {"no fingerprint", pem, {}, false},
+        {"no certificate", "", {"sha-256 " + sha256}, false},
+        {"a certificate that is no PEM", "-----BEGIN CERTIFICATE-----\n!!\n-----END CERTIFICATE-----\n",
+         {"sha-256 " + sha256}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RtcGst::Test::proves(c.pem, c.lines), c.proven);
+    }
+}
+
+// The state a sink reaches, freed by its owner right after release.
+struct SinkState {
+    std::atomic<int> calls{0};
+    std::atomic<size_t> bytes{0};
+};
+std::atomic<SinkState*> gSinkState{nullptr};
+
+void slowSink(const Rtc::Event& e) {
+    SinkState* s = gSinkState.load();
+    if (!s) return;
+    s->calls.fetch_add(1);
+    // A sink may wait a while, as the link's does for its lock.
+    SDL_DelayNS(200000);
+    s->bytes.fetch_add(e.size);
+}
+
+TEST_F(RtcGstTest, OnceReleaseReturnsNoEventOfThePeerReachesItsSink) {
+    for (int cycle = 0; cycle < 60; ++cycle) {
+        SCOPED_TRACE(cycle);
+        std::string error;
+        Rtc::Peer* peer = RtcGst::kBackend.createPeer(DuelNetwork::peerConfig(), &slowSink, 9, error);
+        ASSERT_NE(peer, nullptr) << error;
+        Rtc::ChannelConfig config;
+        config.label = "chat";
+        config.negotiated = true;
+        config.id = 7;
+        Rtc::Channel* chat = RtcGst::kBackend.createChannel(peer, config, error);
+        ASSERT_NE(chat, nullptr) << error;
+        RtcGst::Test::trust(peer);
+        auto* state = new SinkState;
+        gSinkState = state;
+        // webrtcbin's threads, as the handlers' references keep the peer.
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> far;
+        for (int t = 0; t < 3; ++t) {
+            RtcGst::Test::keep(peer);
+            far.emplace_back([&, peer] {
+                while (!stop) RtcGst::Test::onData(chat, "\0m", 2);
+                RtcGst::Test::letGo(peer);
+            });
+        }
+        waitFor([&] { return state->calls.load() >= 3; });
+        RtcGst::kBackend.close(peer);
+        RtcGst::kBackend.release(peer);
+        gSinkState = nullptr;
+        delete state;
+        stop = true;
+        for (std::thread& t : far) t.join();
+    }
+}
+
 TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     Far host;
     std::string error;
@@ -311,6 +438,12 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     chatConfig.id = 7;
     Rtc::Channel* guestChat = RtcGst::kBackend.createChannel(guest, chatConfig, error);
     ASSERT_NE(guestChat, nullptr) << error;
+    // A channel the guest opens in band is the host's to ignore: the host
+    // has its own "duel" channel.
+    Rtc::ChannelConfig ownConfig;
+    ownConfig.label = "duel";
+    Rtc::Channel* guestOwn = RtcGst::kBackend.createChannel(guest, ownConfig, error);
+    ASSERT_NE(guestOwn, nullptr) << error;
     ASSERT_TRUE(RtcGst::kBackend.acceptOffer(guest, offer, error)) << error;
     ASSERT_TRUE(waitFor([&] { return RtcGst::kBackend.gatheringComplete(guest); }, 5000));
     std::string answer = RtcGst::kBackend.localDescription(guest);
@@ -355,6 +488,22 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     EXPECT_TRUE(waitFor([&] { return host.has(message(duel, false, toHost)); }));
     EXPECT_TRUE(waitFor([&] { return guestHas(message(guestChat, true, line)); }));
     EXPECT_TRUE(waitFor([&] { return host.has(message(hostChat, true, line)); }));
+
+    EXPECT_TRUE(waitFor([&] {
+        return guestHas([&](const Got& g) { return g.kind == Rtc::EventKind::Open && g.channel == guestOwn; });
+    }));
+    const std::string own = std::string(1, '\0') + "OWN";
+    ASSERT_TRUE(RtcGst::kBackend.send(guestOwn, (const uint8_t*)own.data(), own.size(), false));
+    ASSERT_TRUE(RtcGst::kBackend.send(guestDuel, (const uint8_t*)toHost.data(), toHost.size(), false));
+    EXPECT_TRUE(waitFor([&] {
+        int n = 0;
+        for (const Got& g : host.events()) n += g.kind == Rtc::EventKind::Message && g.data == toHost;
+        return n == 2;
+    }));
+    // webrtcbin announces the channel some while after it opened; give it that.
+    EXPECT_FALSE(waitFor([&] { return host.has([](const Got& g) { return g.kind == Rtc::EventKind::DataChannel; }); },
+                         2000));
+    EXPECT_FALSE(host.has([&](const Got& g) { return g.data == own; }));
 
     RtcGst::kBackend.close(guest);
     RtcGst::kBackend.release(guest);
@@ -484,6 +633,82 @@ TEST_F(RtcGstLink, TheLinkCarriesChunkedMessagesAndTheChatInEitherRole) {
                 return g.kind == Rtc::EventKind::Message && g.channel == farDuel && g.data == std::string("\0Q\x01", 3);
             });
         }));
+    }
+}
+
+// The description with the last digit of every fingerprint changed, as
+// whoever sits between the devices could change it.
+std::string tampered(std::string sdp) {
+    for (size_t at = sdp.find("a=fingerprint:"); at != std::string::npos; at = sdp.find("a=fingerprint:", at + 1)) {
+        size_t end = sdp.find_first_of("\r\n", at);
+        char& last = sdp[(end == std::string::npos ? sdp.size() : end) - 1];
+        last = last == '0' ? '1' : '0';
+    }
+    return sdp;
+}
+
+TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBeforeAnyMessage) {
+    for (bool linkHosts : {true, false}) {
+        SCOPED_TRACE(linkHosts ? "the link hosts" : "the link joins");
+        sSite->reset();
+        Far far;
+        std::string error;
+        ASSERT_TRUE(far.make(error)) << error;
+        Rtc::Channel* farChat = far.channel("chat", true, 7, error);
+        ASSERT_NE(farChat, nullptr) << error;
+        Rtc::Channel* farDuel = nullptr;
+        if (linkHosts) {
+            NetLink::host("ANNA", false);
+            std::string code = hostedCode();
+            ASSERT_EQ(code.size(), 4u) << NetLink::text(1);
+            std::string offer = value(get("action=room&code=" + code), "offer");
+            ASSERT_TRUE(RtcGst::kBackend.acceptOffer(far.peer(), offer, error)) << error;
+            std::string answer = tampered(far.gathered());
+            ASSERT_NE(answer.find("a=fingerprint:"), std::string::npos);
+            ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":" +
+                           TextTools::jsonQuote(answer) + "}")
+                          .status,
+                      200);
+        } else {
+            farDuel = far.channel("duel", false, -1, error);
+            ASSERT_NE(farDuel, nullptr) << error;
+            ASSERT_TRUE(RtcGst::kBackend.makeOffer(far.peer(), error)) << error;
+            Http::Response hosted = post("{\"action\":\"host\",\"name\":\"FAR\",\"offer\":" +
+                                         TextTools::jsonQuote(tampered(far.gathered())) + ",\"public\":false}");
+            std::string code = value(hosted, "code"), token = value(hosted, "token");
+            NetLink::join(code);
+            std::string answer;
+            ASSERT_TRUE(waitFor([&] {
+                answer = value(get("action=poll&code=" + code + "&token=" + token), "answer");
+                return !answer.empty() && answer != "null";
+            }));
+            ASSERT_TRUE(RtcGst::kBackend.setAnswer(far.peer(), answer, error)) << error;
+        }
+        // The far end speaks as soon as its channels open: none of it may count.
+        bool spoke = false;
+        bool failed = waitFor([&] {
+            if (!farDuel) farDuel = far.announced();
+            if (!spoke && farDuel && far.opened(farDuel) && far.opened(farChat)) {
+                const std::string hello = std::string(1, '\0') + std::string("H\x06\x00" "1.35-1", 9);
+                const std::string line = "{\"t\":\"m\",\"x\":\"HI\"}";
+                RtcGst::kBackend.send(farDuel, (const uint8_t*)hello.data(), hello.size(), false);
+                RtcGst::kBackend.send(farChat, (const uint8_t*)line.data(), line.size(), true);
+                spoke = true;
+            }
+            return NetLink::state() == NetLink::Failed;
+        });
+        ASSERT_TRUE(failed) << NetLink::state();
+        EXPECT_EQ(NetLink::text(1), "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED");
+        SDL_Delay(300);
+        uint8_t in[64];
+        EXPECT_EQ(NetLink::receive(in, sizeof in), 0);
+        EXPECT_EQ(NetLink::state(), NetLink::Failed);
+        {
+            std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+            EXPECT_FALSE(NetLink::gChannelOpen);
+            EXPECT_FALSE(NetLink::gChatOpen);
+        }
+        NetLink::close();
     }
 }
 

@@ -108,6 +108,7 @@ void tarAdd(Bytes& tar, const std::string& name, const Bytes& data) {
     std::snprintf(size, sizeof size, "%011o", unsigned(data.size()));
     std::memcpy(h.data() + 124, size, 12);
     h[156] = '0';
+    TestSupport::sealTarHeader(h.data());
     tar.insert(tar.end(), h.begin(), h.end());
     tar.insert(tar.end(), data.begin(), data.end());
     tar.resize((tar.size() + 511) / 512 * 512, 0);

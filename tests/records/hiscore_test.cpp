@@ -373,11 +373,29 @@ TEST(HiscoreText, ThousandsAreSeparatedByPoints) {
         {5000000, "5.000.000"},
         {1000000000000LL, "1.000.000.000.000"},
         {9223372036854775807LL, "9.223.372.036.854.775.807"},
+        {-1000, "-1.000"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"},
     };
     for (const Case& c : cases) {
-        char out[26];
-        Hiscore::formatThousands(c.value, out);
+        char out[Hiscore::kThousandsSize];
+        Hiscore::formatThousands(c.value, out, sizeof out);
         EXPECT_STREQ(out, c.want);
+    }
+}
+
+// A buffer shorter than the text gets its start and a terminator, and not one
+// byte past its size.
+TEST(HiscoreText, ThousandsNeverWritePastTheSizeGiven) {
+    const std::string whole = "-9.223.372.036.854.775.808";
+    for (size_t size = 0; size <= whole.size() + 1; ++size) {
+        SCOPED_TRACE(size);
+        char out[40];
+        std::memset(out, '#', sizeof out);
+        Hiscore::formatThousands(INT64_MIN, out, size);
+        for (size_t i = size; i < sizeof out; ++i) ASSERT_EQ(out[i], '#') << i;
+        if (size > 0) {
+            EXPECT_EQ(std::string(out), whole.substr(0, size - 1));
+        }
     }
 }
 

@@ -332,6 +332,26 @@ TEST_F(ProfileScreens, StartUpPrompt) {
     EXPECT_TRUE(overviewShown());
 }
 
+// Logging in another profile logs the first one out: what its player changed
+// is stored in it first, as every other log-out does.
+TEST_F(ProfileScreens, UsingAnotherProfileStoresTheSettingsOfTheOneLoggedIn) {
+    addProfile(0, "FIRST");
+    addProfile(1, "SECOND");
+    logIn(0, "");
+    ASSERT_EQ(Profiles::current, 0);
+    Settings::setInt(Settings::musicVolume, 17);
+    DialogResetAll();   // the login's slide-out over
+    logIn(1, "");
+    ASSERT_EQ(Profiles::current, 1);
+    Profiles::open(0);
+    int32_t volume = 0, marker = 0;
+    std::memcpy(&volume, copyAt(Settings::musicVolume), sizeof volume);
+    std::memcpy(&marker, copyAt(Settings::settingsMarker), sizeof marker);
+    Profiles::close();
+    EXPECT_EQ(volume, 17);
+    EXPECT_EQ(marker, 120);
+}
+
 TEST_F(ProfileScreens, ViewOfAnotherProfileLeavesTheLogin) {
     addProfile(0, "OWN");
     addProfile(1, "OTHER", "", [] {

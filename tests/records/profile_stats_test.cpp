@@ -81,6 +81,10 @@ TEST_F(Stats, FormattersGiveTheOverviewsTextsAndNumbers) {
              setInt(Block::statsHidden, 2);
          },
          ProfileStats::bestScore, "0", 0},
+        // The lowest score a file can hold: one character longer than any
+        // positive one.
+        {"best score of INT64_MIN", [] { setInt64(Block::bestScore, INT64_MIN); }, ProfileStats::bestScore,
+         "-9.223.372.036.854.775.808", INT64_MIN},
         {"storm score leaves the number", [] { setInt64(Block::bestStormScore, 1234); },
          ProfileStats::meteorScore, "1.234", INT64_MIN},
         {"secrets found",

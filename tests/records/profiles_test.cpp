@@ -5,9 +5,11 @@
 
 #include "game/game.h"
 #include "resources/atomic_file.h"
+#include "resources/file_bytes.h"
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "support/inflated.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 #include <SDL3/SDL.h>
@@ -83,6 +85,22 @@ std::string nameIn(const std::vector<uint8_t>& raw) {
 bool gKillWrites = false;
 bool stopBeforeRename(const std::string&) { return !gKillWrites; }
 
+// The one file the file layer refuses to open, as a file without read
+// permission (tests run as root here, and root reads it whatever its mode).
+std::string gRefusedPath;
+bool mayOpen(const std::string& path) { return path != gRefusedPath; }
+
+int linesWith(const TestSupport::LogCapture& log, const std::string& a, const std::string& b) {
+    return int(std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+        return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+    }));
+}
+
+bool isFolder(const std::string& path) {
+    SDL_PathInfo info{};
+    return SDL_GetPathInfo(path.c_str(), &info) && info.type == SDL_PATHTYPE_DIRECTORY;
+}
+
 struct ProfileStore : ::testing::Test {
     TempDir data;
     EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
@@ -110,6 +128,8 @@ struct ProfileStore : ::testing::Test {
         Profiles::reset();
         AtomicFile::beforeRename = nullptr;
         gKillWrites = false;
+        FileBytes::mayOpen = nullptr;
+        gRefusedPath.clear();
         Profiles::passwordIterations = savedIterations;
         Game::mouseX = savedMouseX;
         Game::mouseY = savedMouseY;
@@ -253,6 +273,130 @@ TEST_F(ProfileStore, ImportFromTheOlderFolderComesFirstAndHashesClearTextPasswor
     writeFile(from + "profiles/profile001.wpl", {'x'});
     load({from});
     EXPECT_NE(readFile(beside(1, "wpl")), (std::vector<uint8_t>{'x'}));
+}
+
+// A player with a profile 001 and its saved game but no 000: the import
+// brings the older game's 000 and 002, and leaves 001 as the player has it.
+TEST_F(ProfileStore, TheImportNeverWritesOverAFileOfThisSystem) {
+    TempDir older;
+    std::string from = older.path() + "/";
+    SDL_CreateDirectory((from + "profiles").c_str());
+    for (int n = 0; n < 3; ++n) {
+        writeFile(from + "profiles/profile00" + std::to_string(n) + ".acc",
+                  fileOf(rawProfile(("OLD" + std::to_string(n)).c_str(), 900 + n)));
+        writeFile(from + "profiles/profile00" + std::to_string(n) + ".svg", {'o'});
+    }
+    writeProfile(1, rawProfile("MINE", 1));
+    writeFile(beside(1, "svg"), {'m'});
+    writeFile(beside(2, "wpl"), {'s'});   // a song list alone also keeps its number
+    TestSupport::LogCapture log;
+    load({from});
+    EXPECT_EQ(linesWith(log, "profile001", "not imported"), 1);
+    EXPECT_EQ(linesWith(log, "profile002", "not imported"), 1);
+    EXPECT_EQ(linesWith(log, "profile000", "not imported"), 0);
+    EXPECT_EQ(nameIn(onDisk(0)), "OLD0");
+    EXPECT_EQ(readFile(beside(0, "svg")), (std::vector<uint8_t>{'o'}));
+    EXPECT_EQ(nameIn(onDisk(1)), "MINE");
+    EXPECT_EQ(readFile(beside(1, "svg")), (std::vector<uint8_t>{'m'}));
+    EXPECT_FALSE(fileExists(beside(1, "svg.old")));
+    EXPECT_EQ(readFile(beside(2, "wpl")), (std::vector<uint8_t>{'s'}));
+    EXPECT_FALSE(fileExists(beside(2, "svg")));
+    EXPECT_EQ(Profiles::count, 2);
+}
+
+// A profile file that is there but won't open is the player's still: nothing
+// closes over it, renames it or writes it, and its slot keeps its number.
+TEST_F(ProfileStore, AFileThatCannotBeReadIsLeftAsItIs) {
+    struct Way { const char* what; bool folder; };
+    const Way ways[] = {{"a folder of that name", true}, {"a file the process may not open", false}};
+    const std::vector<uint8_t> oneFile = fileOf(rawProfile("ONE", 11));
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        TempDir fresh;
+        EnvGuard at{"KORVANTH_DATA", fresh.path().c_str()};
+        Settings::forgetBaseDataDir();
+        dir = fresh.path() + "/";
+        SDL_CreateDirectory((dir + "profiles").c_str());
+        auto makeUnreadable = [&] {
+            if (w.folder) {
+                ASSERT_TRUE(SDL_CreateDirectory(acc(1).c_str()));
+            } else {
+                writeFile(acc(1), oneFile);
+                gRefusedPath = acc(1);
+                FileBytes::mayOpen = mayOpen;
+            }
+        };
+        auto untouched = [&] {
+            if (w.folder) EXPECT_TRUE(isFolder(acc(1)));
+            else EXPECT_EQ(readFile(acc(1)), oneFile);
+            EXPECT_EQ(readFile(beside(1, "svg")), (std::vector<uint8_t>{1}));
+            EXPECT_FALSE(fileExists(beside(1, "svg.old")));
+            EXPECT_FALSE(fileExists(acc(1) + ".bad"));
+            EXPECT_EQ(nameIn(onDisk(2)), "TWO");
+            EXPECT_EQ(readFile(beside(2, "svg")), (std::vector<uint8_t>{2}));
+        };
+
+        // Between two readable profiles: the slot shows the file's name, no
+        // password opens it, and what the screens store for it stays in memory.
+        writeProfile(0, rawProfile("ZERO", 10));
+        makeUnreadable();
+        writeFile(beside(1, "svg"), {1});
+        writeProfile(2, rawProfile("TWO", 12));
+        writeFile(beside(2, "svg"), {2});
+        {
+            TestSupport::LogCapture log;
+            load();
+            EXPECT_EQ(linesWith(log, "profile001.acc", "can't be read"), 1);
+        }
+        EXPECT_EQ(Profiles::count, 3);
+        EXPECT_STREQ(Profiles::nameOf(1), "PROFILE001.ACC CANNOT BE READ");
+        EXPECT_TRUE(Profiles::hasPassword(1));
+        EXPECT_FALSE(Profiles::checkPassword(1, ""));
+        EXPECT_STREQ(Profiles::nameOf(2), "TWO");
+        Profiles::storeSettings(1);
+        Profiles::open(1);
+        Profiles::store(1);
+        EXPECT_FALSE(Profiles::save(1));
+        untouched();
+        load();   // a second start finds it as the first did
+        EXPECT_EQ(Profiles::count, 3);
+        untouched();
+
+        // Right above a gap: the gap can't be closed without moving it, so
+        // loading stops there and the one free number is the gap's.
+        std::remove(acc(0).c_str());
+        load();
+        EXPECT_EQ(Profiles::count, 0);
+        untouched();
+        EXPECT_FALSE(fileExists(acc(0)));
+        EXPECT_EQ(Profiles::newSlot(), 1);
+        EXPECT_EQ(Profiles::newSlot(), -1);
+        FileBytes::mayOpen = nullptr;
+        gRefusedPath.clear();
+        Profiles::reset();
+        dir = data.path() + "/";
+    }
+    Settings::forgetBaseDataDir();
+}
+
+// The copy kept of a refused file holds no clear-text password; the rest of
+// its block is the file's.
+TEST_F(ProfileStore, AKeptCopyHasItsPasswordWiped) {
+    std::vector<uint8_t> raw = rawProfile("FIVE", 55, 5);
+    std::memcpy(&raw[off(B::password)], "SECRET12345", 11);
+    put32(raw, B::gamesPlayed, 31);
+    std::vector<uint8_t> file = fileOf(raw);
+    writeFile(acc(0), file);
+    load();
+    std::vector<uint8_t> kept = readFile(acc(0) + ".bad");
+    const char* secret = "SECRET12345";
+    EXPECT_EQ(std::search(kept.begin(), kept.end(), secret, secret + 11), kept.end());
+    std::vector<uint8_t> want = raw;
+    std::fill_n(want.begin() + off(B::password), 15, 0);
+    EXPECT_EQ(unpacked(kept), want);
+    // What followed the stream follows it still.
+    ASSERT_GE(kept.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(kept.end() - 16, kept.end()), std::vector<uint8_t>(16, 0xA5));
 }
 
 TEST_F(ProfileStore, Version6IsUpgradedAndVersion5ResetWithAKeptCopy) {

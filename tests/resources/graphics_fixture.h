@@ -91,6 +91,7 @@ inline bool writeTarPack(const std::string& path, const Entries& entries) {
         std::snprintf(reinterpret_cast<char*>(header + 124), 12, "%011o", unsigned(bytes.size()));
         header[156] = '0';
         std::memcpy(header + 257, "ustar", 5);
+        TestSupport::sealTarHeader(header);
         tar.insert(tar.end(), header, header + 512);
         tar.insert(tar.end(), bytes.begin(), bytes.end());
         tar.resize((tar.size() + 511) / 512 * 512, 0);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,14 @@ Record compressed(const std::string& name, const std::string& data) {
     return {name, uint32_t(data.size()), uint32_t(z.size()), z};
 }
 
-// One 512-byte tar header with the given size field (12 bytes, as given).
+// One 512-byte tar header with the given size field (12 bytes, as given),
+// its checksum as tar writes it.
 Bytes tarHeader(const std::string& name, const std::string& sizeField) {
     Bytes h(512, 0);
     std::memcpy(h.data(), name.data(), std::min<size_t>(name.size(), 100));
     std::memcpy(h.data() + 124, sizeField.data(), std::min<size_t>(sizeField.size(), 12));
     h[156] = '0';
+    TestSupport::sealTarHeader(h.data());
     return h;
 }
 
@@ -199,7 +202,89 @@ TEST(Pac, EmptyPackLoadsButOpensNothing) {
     EXPECT_TRUE(pac.entries.empty());
     ASSERT_TRUE(pac.open(dir.file("base.pac")));
     EXPECT_EQ(pac.files.size(), 1u);   // open forgot the empty pack
-    EXPECT_TRUE(pac.overlay(dir.file("empty.pac")));   // the map as a whole is not empty
+    // Over another pack too: the file itself added nothing.
+    EXPECT_FALSE(pac.overlay(dir.file("empty.pac")));
+    EXPECT_EQ(str(pac.read("a")), "1");
+}
+
+// A site's error page of some hundred bytes, as a web server sends it.
+std::string errorPage() {
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>503 Service Unavailable</title>\n<style>body{font-family:sans-serif;margin:4em;}</style>\n"
+        "</head>\n<body>\n<h1>Service Unavailable</h1>\n"
+        "<p>The server is temporarily unable to service your request due to maintenance downtime "
+        "or capacity problems. Please try again later.</p>\n<hr>\n<address>Apache Server at "
+        "korvanth.invalid Port 443</address>\n";
+    while (page.size() < 760) page += "<!-- padding so the page is as long as the one the site sent -->\n";
+    page.resize(760);
+    return page + "\n</body>\n</html>\n";
+}
+
+TEST(Pac, FilesThatAreNoPackAddNothing) {
+    std::mt19937 random(35);
+    Bytes noise(4096);
+    for (uint8_t& b : noise) b = uint8_t(random());
+    Bytes damaged;
+    tarAdd(damaged, "levels/l001.lvd", "wave one");
+    damaged[0] = 'L';                                  // the checksum no longer fits
+    damaged.resize(damaged.size() + 1024, 0);
+    Bytes unsealed = tarHeader("levels/l001.lvd", "00000000010");
+    std::memset(unsealed.data() + 148, 0, 8);          // no checksum at all
+    unsealed.resize(unsealed.size() + 512 + 1024, 0);
+    const std::string page = errorPage();
+    ASSERT_GT(page.size(), 512u);                      // more than one header's worth
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"an error page", text(page)},
+        {"random bytes", noise},
+        {"a header with a damaged checksum", damaged},
+        {"a header without a checksum", unsealed},
+        {"a compressed pack of no entries", kvz1({})},
+    };
+    TempDir dir;
+    TestSupport::writeFile(dir.file("base.pac"), kvz1({stored("levels/l001.lvd", "base one"), stored("b", "B")}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::writeFile(dir.file("bad.pac"), c.file);
+        EXPECT_FALSE(Pac().open(dir.file("bad.pac")));
+        Pac pac;
+        ASSERT_TRUE(pac.open(dir.file("base.pac")));
+        EXPECT_FALSE(pac.overlay(dir.file("bad.pac")));
+        EXPECT_EQ(pac.entries.size(), 2u);
+        EXPECT_EQ(str(pac.read("levels/l001.lvd")), "base one");
+    }
+}
+
+TEST(Pac, TarHeadersCountByTheirChecksum) {
+    Bytes tar;
+    tarAdd(tar, "first", "one");
+    // A name byte above 127, summed as a signed byte the way old writers did.
+    Bytes old = tarHeader("caf\xe9", "00000000003");
+    int sum = 0;
+    std::memset(old.data() + 148, ' ', 8);
+    for (uint8_t b : old) sum += int8_t(b);
+    std::snprintf(reinterpret_cast<char*>(old.data() + 148), 8, "%06o", unsigned(sum));
+    old.resize(1024, 0);
+    std::memcpy(old.data() + 512, "two", 3);
+    tar.insert(tar.end(), old.begin(), old.end());
+    Bytes bad = tarHeader("broken", "00000000003");
+    bad[148] ^= 1;                                     // a checksum one off ends the archive
+    tar.insert(tar.end(), bad.begin(), bad.end());
+    tar.resize(tar.size() + 512, 0);
+    tarAdd(tar, "behind", "three");
+    TempDir dir;
+    TestSupport::writeFile(dir.file("p.tar"), tar);
+    Pac pac;
+    ASSERT_TRUE(pac.open(dir.file("p.tar")));
+    EXPECT_EQ(pac.entries.size(), 2u);
+    EXPECT_EQ(str(pac.read("first")), "one");
+    EXPECT_EQ(str(pac.read("caf\xe9")), "two");
+    EXPECT_FALSE(pac.contains("broken"));
+    EXPECT_FALSE(pac.contains("behind"));
 }
 
 TEST(Pac, OverlayReplacesSameNamedEntriesOnly) {

@@ -46,6 +46,7 @@
 #include "online/online_hof.h"
 #include "online/news.h"
 #include "online/net_link_state.h"
+#include "platform/input.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
 #include "resources/screenshot.h"
@@ -329,6 +330,7 @@ void resetComponents() {
     News::reset();
     Platform::setUrlOpener(nullptr);
     Platform::resetFrameCounter();   // scripted input counts frames from 0
+    Input::forgetPresses();          // and so do the presses the events held
     NetLink::reset();
     NetDuel::resetMenu();
     NetLink::resetChat();

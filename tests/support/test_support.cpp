@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,15 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 bool writeText(const std::string& path, const std::string& text) {
     return writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void sealTarHeader(uint8_t* header) {
+    std::memset(header + 148, ' ', 8);
+    unsigned sum = 0;
+    for (int i = 0; i < 512; ++i) sum += header[i];
+    std::snprintf(reinterpret_cast<char*>(header + 148), 7, "%06o", sum & 0777777u);
+    header[154] = 0;
+    header[155] = ' ';
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {

@@ -39,6 +39,11 @@ bool writeText(const std::string& path, const std::string& text);
 std::vector<uint8_t> readFile(const std::string& path);
 bool fileExists(const std::string& path);
 
+// Writes the checksum field of a 512-byte tar header made by hand (the sum
+// of its bytes with the field as blanks, six octal digits, NUL, blank), as
+// tar does: the pack reader takes no header without it.
+void sealTarHeader(uint8_t* header);
+
 struct RunResult {
     int exitCode = -1;      // -1 when the process did not end normally
     int signal = 0;         // the signal that ended it, if any

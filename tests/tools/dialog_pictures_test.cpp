@@ -67,9 +67,10 @@ TEST(DialogPictures, TheWindowHeaderIsOnePieceAndMostlyClearFarLeft) {
     // The badge's right end carries on into the top bar and the rail.
     EXPECT_GT(skin.alpha(244, 46, 4, 35), 230);
     EXPECT_GT(skin.alpha(249, 46, 4, 35), 200);
-    // The body is a translucent dark panel.
+    // The body is an opaque dark panel: nothing of the page behind reads
+    // through beside the dialog's own text.
     const float body = skin.alpha(173, 82, 504, 498);
-    EXPECT_GT(body, 180);
+    EXPECT_GE(body, 254.5f);
     EXPECT_LT(skin.light(173, 82, 504, 498), 80);
 }
 

@@ -2,7 +2,7 @@
 // pictures are in the pack and decode with the sizes and cell grids the game
 // reads; the hit masks and white silhouettes match their pictures' opaque
 // pixels; the font sheets hold a glyph in every mapped cell of every colour
-// row; and a second run of the tool paints the same bytes.
+// row; and a second run of the tool paints the same bytes, the editions' too.
 #include "resources/gfx.h"
 #include "resources/pac.h"
 #include "support/test_support.h"
@@ -234,7 +234,7 @@ TEST_F(Pictures, SheetCellsTheGameReadsHoldSomething) {
 TEST(PicturesGeneration, SameBytesOnEveryRun) {
     TestSupport::TempDir a, b;
     for (const TestSupport::TempDir* dir : {&a, &b}) {
-        const auto r = TestSupport::run({KORVANTH_DEVDATA_TOOL, dir->path()}, {}, dir->path(), 240000);
+        const auto r = TestSupport::run({KORVANTH_DEVDATA_TOOL, dir->path()}, {}, dir->path(), 600000);
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
     Pac first, second;
@@ -247,6 +247,15 @@ TEST(PicturesGeneration, SameBytesOnEveryRun) {
         const std::vector<uint8_t> x = first.read(name);
         EXPECT_FALSE(x.empty()) << name;
         EXPECT_TRUE(x == second.read(name)) << name << " differs between runs";
+    }
+    // The editions' packs, songs and voices too.
+    for (const char* file : {"data/korvanth-hd.pac", "ostrelle/data/korvanth.pac", "quessa/data/korvanth.pac",
+                             "ostrelle/data/music/title.mus", "ostrelle/data/music/korvanth.mp3",
+                             "quessa/data/music/title.mus", "quessa/data/samples/voices/3/welcome.wav",
+                             "ostrelle/data/samples/voices/3/getready.wav"}) {
+        const std::vector<uint8_t> x = TestSupport::readFile(a.file(file));
+        EXPECT_FALSE(x.empty()) << file;
+        EXPECT_TRUE(x == TestSupport::readFile(b.file(file))) << file << " differs between runs";
     }
 }
 

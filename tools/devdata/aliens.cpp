@@ -283,16 +283,18 @@ void plate(Canvas& m, int plating) {
     const Rgba metal = plating == Armoured ? hex(0x98A8C0) : hex(0xE0B048);
     const Rgba seam = plating == Armoured ? hex(0x303848) : hex(0x604010);
     Canvas base = m;
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) {
-            Rgba& p = m.at(x, y);
+    const int k = m.k;   // canvas pixels per master pixel
+    for (int py = 0; py < m.ph(); ++py)
+        for (int px = 0; px < m.pw(); ++px) {
+            Rgba& p = m.at(px, py);
             if (p.a < 0.5f) continue;
             // Only the solid core gets plates; thin parts (wings, legs) stay alive.
             int solid = 0;
-            for (int dy = -3; dy <= 3; dy += 3)
-                for (int dx = -3; dx <= 3; dx += 3)
-                    solid += base.inside(x + dx, y + dy) && base.at(x + dx, y + dy).a > 0.8f;
+            for (int dy = -3 * k; dy <= 3 * k; dy += 3 * k)
+                for (int dx = -3 * k; dx <= 3 * k; dx += 3 * k)
+                    solid += base.inside(px + dx, py + dy) && base.at(px + dx, py + dy).a > 0.8f;
             if (solid < 9) continue;
+            const int x = px / k, y = py / k;
             const float lum = (p.r + p.g + p.b) / 3;
             Rgba c = scaled(metal, 0.55f + 0.7f * lum);
             if ((y % 11) == 0 || (x % 17) == 0) c = seam;
@@ -305,9 +307,11 @@ void plate(Canvas& m, int plating) {
             const float a = 2 * kPi * (float(i) + 0.5f) / 8;
             const float dx = std::sin(a), dy = -std::cos(a);
             float r = 56;
-            while (r > 6 && !(base.inside(int(kC + dx * r), int(kC + dy * r)) &&
-                              base.at(int(kC + dx * r), int(kC + dy * r)).a > 0.8f))
-                r -= 1;
+            auto solidAt = [&](float x, float y) {
+                const int px = int(x) * k, py = int(y) * k;
+                return base.inside(px, py) && base.at(px, py).a > 0.8f;
+            };
+            while (r > 6 && !solidAt(kC + dx * r, kC + dy * r)) r -= 1;
             if (r <= 6) continue;
             const float bx = kC + dx * (r - 3), by = kC + dy * (r - 3);
             polygon(m, {{bx - dy * 4, by + dx * 4}, {bx + dx * 11, by + dy * 11}, {bx + dy * 4, by - dx * 4}},
@@ -346,26 +350,28 @@ Rgba sample(const Canvas& m, float x, float y) {
 }
 
 // The master turned clockwise by `degrees` and shrunk into a size x size cell
-// at (cx, cy) of the sheet, 3 x 3 samples per pixel.
+// at (cx, cy) of the sheet, 3 x 3 samples per canvas pixel.
 void stamp(Canvas& sheet, const Canvas& m, int cx, int cy, int size, float degrees) {
     const float a = degrees * kPi / 180, ca = std::cos(a), sa = std::sin(a);
     const float k = float(kMaster) / float(size) * 0.98f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    const int n = sheet.k;   // canvas pixels per sheet pixel
+    const float mk = float(m.k);
+    for (int y = 0; y < size * n; ++y)
+        for (int x = 0; x < size * n; ++x) {
             Rgba acc{};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
-                    const float u = (float(x) + (float(i) + 0.5f) / 3 - size / 2.f) * k;
-                    const float v = (float(y) + (float(j) + 0.5f) / 3 - size / 2.f) * k;
+                    const float u = ((float(x) + (float(i) + 0.5f) / 3) / float(n) - size / 2.f) * k;
+                    const float v = ((float(y) + (float(j) + 0.5f) / 3) / float(n) - size / 2.f) * k;
                     // Inverse rotation: from the cell back into the upright master.
-                    const Rgba s = sample(m, kC + u * ca + v * sa, kC - u * sa + v * ca);
+                    const Rgba s = sample(m, (kC + u * ca + v * sa) * mk, (kC - u * sa + v * ca) * mk);
                     acc.r += s.r;
                     acc.g += s.g;
                     acc.b += s.b;
                     acc.a += s.a;
                 }
             if (acc.a <= 0) continue;
-            sheet.at(cx + x, cy + y) = {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / 9};
+            sheet.at(cx * n + x, cy * n + y) = {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / 9};
         }
 }
 
@@ -421,18 +427,19 @@ namespace {
 // two kinds of pixel, which the pack deflates many times faster than soft ones.
 std::vector<uint8_t> whiteMaskTga(const Canvas& c) {
     const std::vector<uint8_t> solid = hitMask(c);
-    std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(c.w), uint8_t(c.w >> 8),
-                                uint8_t(c.h), uint8_t(c.h >> 8), 32, 0x28};   // top-left origin, 8 alpha bits
+    const int w = c.pw(), h = c.ph();
+    std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8),
+                                uint8_t(h), uint8_t(h >> 8), 32, 0x28};   // top-left origin, 8 alpha bits
     for (uint8_t s : solid) out.insert(out.end(), 4, s ? 255 : 0);
     return out;
 }
 
 }  // namespace
 
-void addSheet(DevData::PackEntries& pack, const std::string& name, const Canvas& c) {
+void addSheet(DevData::PackEntries& pack, const std::string& name, const Canvas& c, bool withHitMask) {
     pack.push_back({name + ".tga", encodeTga(c)});
     pack.push_back({name + "_mask.tga", whiteMaskTga(c)});
-    pack.push_back({name + ".hma", hitMask(c)});
+    if (withHitMask) pack.push_back({name + ".hma", hitMask(c)});
 }
 
 // ---- bosses ----

@@ -35,8 +35,9 @@ std::string stem(int design, int plating);      // "insect", "insect_armour", ..
 std::string bossStem(int boss, int frame);      // "boss_hive_1", ...
 const char* designName(int design);
 
-// Adds <stem>.tga, <stem>_mask.tga (white silhouette) and <stem>.hma.
-void addSheet(DevData::PackEntries& pack, const std::string& stem, const Paint::Canvas& c);
+// Adds <stem>.tga, <stem>_mask.tga (white silhouette) and, unless left out,
+// <stem>.hma.
+void addSheet(DevData::PackEntries& pack, const std::string& stem, const Paint::Canvas& c, bool hitMask = true);
 
 }  // namespace Aliens
 

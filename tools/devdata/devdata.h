@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace Paint {
+struct Canvas;
+}
+
 namespace DevData {
 
 struct PackEntry {
@@ -27,6 +31,10 @@ void addLevels(PackEntries& pack);                   // levels.cpp: level files,
 void addShopPictures(PackEntries& pack);             // shop_pictures.cpp: item displays, secret screen and secrets
 void addEndingPictures(PackEntries& pack);           // ending_pictures.cpp: the slideshow's pictures
 void addPagePictures(PackEntries& pack);             // page_pictures.cpp: the help pages' person cards
+// One picture painted alone by its pack name, at the resolution in force
+// (the HD pack's pictures). False for a name the painter does not draw.
+bool paintPicture(const std::string& file, Paint::Canvas& out);       // pictures.cpp
+bool paintShopPicture(const std::string& file, Paint::Canvas& out);   // shop_pictures.cpp: the item displays
 // Wave packs (levels.cpp): other campaigns over the same aliens. The local
 // ones go to data/wavepacks, the online one to the stand-in site's folder.
 struct WavePackFile {
@@ -38,8 +46,13 @@ int wavePackCount();
 WavePackFile wavePack(int which);
 bool writeSamples(const std::string& dataDir);       // samples.cpp: data/samples
 bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>
+// A fan edition's own voices and songs in its data folder, by its folder name
+// (voices.cpp: samples/voices/3; music.cpp: music/<situation>.mus and .mp3).
+bool writeEditionVoices(const std::string& dataDir, const std::string& folder);
+bool writeEditionMusic(const std::string& dataDir, const std::string& folder);
 bool writeMusic(const std::string& dataDir);         // music.cpp: data/music
 bool writeManual(const std::string& root);           // manual_text.cpp: the user manual beside data/
+std::string manualText();                            // its text, keys named from the settings' defaults
 // The editions (editions.cpp): data/korvanth-hd.pac with its loose sounds,
 // and the fan editions' folders beside data/ (after the base music and voices).
 void addHdFonts(PackEntries& pack);                  // fonts.cpp: the text fonts at twice the size

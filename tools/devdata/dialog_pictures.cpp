@@ -24,12 +24,12 @@ Canvas windowSkin(int) {
             return scaled(steel, 0.55f + 0.6f * std::sin(t * kPi) * (t < 0.5f ? 1.1f : 0.8f));
         });
     };
-    // 4: the body.
+    // 4: the body, opaque: the page behind it (the hall of fame's figures,
+    // the mission text) must not read through beside the dialog's own text.
     shade(c, 173, 82, 677, 580, [](float x, float y) {
         const float grid = (int(x) % 24 == 0 || int(y) % 24 == 0) ? 0.05f : 0;
         Rgba col = mix(hex(0x14204A), hex(0x060A1C), (y - 82) / 498);
-        col = mix(col, hex(0x6080FF), grid);
-        return withAlpha(col, 0.88f);
+        return mix(col, hex(0x6080FF), grid);
     });
     // 5, 6: rail and top bar.
     bar(249, 68, 424, 13, false);
@@ -303,8 +303,8 @@ Canvas interfaceSheet(int) {
         ellipse(orn, 43, 24, 4, 4, hex(0xFF4030), 1);
         if (side == 1) {
             Canvas flipped(48, 44);
-            for (int j = 0; j < 44; ++j)
-                for (int i = 0; i < 48; ++i) flipped.at(47 - i, j) = orn.at(i, j);
+            for (int j = 0; j < orn.ph(); ++j)
+                for (int i = 0; i < orn.pw(); ++i) flipped.at(orn.pw() - 1 - i, j) = orn.at(i, j);
             orn = flipped;
         }
         blit(c, orn, side * 48, 286);

@@ -2,7 +2,12 @@
 // section titles and headings, as the in-game viewer reads it.
 #include "devdata.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "frontend/config_input.h"
+#include "resources/settings.h"
 
 namespace DevData {
 
@@ -41,28 +46,34 @@ Your ship moves left and right along the bottom of the screen. It starts with
 a single laser and three lives. Every 50,000 points gives you one more life,
 up to a maximum of nine.
 
-    Fire (left Ctrl)      shoots the main weapon; hold it down for rapid fire.
-    Rocket (left Alt)     launches a homing rocket when you have one.
-    Cursor left/right     steer the ship. With mouse control on, the ship
-                          follows the pointer instead.
+    Fire ({fire}) shoots the main weapon.
+    Rocket ({rocket}) launches a homing rocket when you have one.
+    {left} and {right} steer the ship. With mouse control on, the ship
+    follows the pointer instead.
 
 
 Controls
 ========
-All keys can be changed on the input configuration screen (F9), for the
-keyboard, two joysticks or a gamepad. The help pages of the title list every
-key with its current setting.
+All keys can be changed on the input configuration screen (F9 on the title),
+for the keyboard, two joysticks or a gamepad. The help pages of the title list
+every key with its current setting. Out of the box the keys are:
+
+{table}
 
 Keys on the title
 -----------------
 F1 starts a one player game, F2 a game for two players taking turns and F3 a
-duel where both ships fight at once. F5 starts the three minute time trial.
-The keys 1, 2, 3 and 4 choose the difficulty: easy, normal, hard or ace.
+game for two players at once. F4 opens the network duel against a second
+computer, F5 starts the three minute time trial. The keys 1, 2, 3 and 4 choose
+the difficulty: easy, normal, hard or ace. A opens the player profiles, H the
+hall of fame, F6 the jukebox and Esc asks whether to quit.
 
 Keys during play
 ----------------
-P pauses the game, Esc asks whether to quit. F7 saves a screenshot into your
-pictures folder. M changes the music mode and + and - set its volume.
+{pause} pauses the game, Esc asks whether to quit and {profile} shows your
+profile. F7 saves a screenshot into your pictures folder. M changes the music
+mode, + and - on the number pad set the music volume, Page Up and Page Down
+the sound effects.
 
 
 Bonuses and weapons
@@ -93,6 +104,69 @@ falling rocks and shoot the glowing crystals. In the gem drop you catch the
 gems as they rain down. A perfect bonus stage pays a large bonus.
 
 
+Player profiles
+===============
+A profile keeps your statistics, records and medals, the locks you have opened
+and your own settings, and it lets you save a game at the shop. Up to ten
+people can keep a profile on one computer.
+
+Creating a profile
+------------------
+Open USER PROFILES on the menu bar (or press A on the title) and choose NEW.
+Type your name and, if you like, a password; Tab moves to the next field. Then
+choose NORMAL PROFILE or EASY PROFILE. The new profile is not in use yet: choose
+USE PROFILE beside its name in the list to open it.
+
+Password
+--------
+Each time you open a profile the game asks for its password; a profile without
+one opens with an empty field. A wrong password empties the field and you can
+try again. The password itself is never stored, only a sealed fingerprint of
+it. CHANGE PASSWORD in the profile window asks for the old password and then
+for the new one.
+
+Easy profile
+------------
+An easy profile always plays on the easy difficulty. It keeps some high ranks
+and some other features closed, and the game warns you before it makes one. A
+normal profile plays normal, hard or ace.
+
+Default profile
+---------------
+SET AS DEFAULT in the profile window makes the profile the one the game opens
+at start: it asks for its password at once. The default profile has a star in
+the list. CLEAR AS DEFAULT takes it back; CANCEL at the start opens no profile.
+
+Backup and restore
+------------------
+BACKUP in the profile window copies the profile into the folder backup in your
+user folder. RESTORE puts that copy back after a warning: what was recorded
+and opened since the backup is lost. Only a backup of the same profile is taken
+back; another profile's backup is refused with a match error.
+
+The profile window
+------------------
+The window opens after every login and shows your progress. {profile} opens and
+closes it on the title and during a one player game. CLOSE PROFILE logs you out.
+
+
+Saving and resuming a game
+==========================
+With a profile open you can save the game in the shop between levels. The
+strip at the bottom of the shop shows how many saves are left.
+
+    F1   saves the game and ends the program.
+    F2   saves the game and goes back to the title.
+
+Every new game starts with five saves; in a one player game every 250th level
+gives one back, up to five. A game played with the debug keys cannot be saved.
+
+To go on, open your profile again with USE PROFILE. The profile window then
+shows only CLOSE: choose it and the game goes on in the shop where you left it.
+A saved game is taken up once: the save is used up when it is loaded, and a
+new save replaces an older one that was never taken up.
+
+
 Ranks
 =====
 You start as an ensign. Six rank markers earn you a promotion when you leave the
@@ -114,7 +188,7 @@ page you can also send your best score to the online hall of fame.
 Known issues:
 =============
 On some laptops the screen goes dark for a moment when you switch to full
-screen. Switch back with W.
+screen. Switch back with W on the title.
 
 
 Tips and tricks
@@ -147,14 +221,72 @@ Contact
 =======
 Write to us at team@korvanth.example or visit https://korvanth.example/forum.php
 The old pages at www.korvanth-arcade.example are no longer kept up to date.
+The team reads every letter: write to team at korvanth dot example.
+The forum on the game's web site has news, new wave packs and other pilots.
+The about page on the title shows the team: click a name to see a card.
 
 Have fun.....
 )";
 
+// The functions of the input configuration screen, in its order.
+struct Binding {
+    const char* label;
+    uint32_t field;
+};
+constexpr Binding kBindings[] = {
+    {"Move left", Settings::keyLeft},     {"Move right", Settings::keyRight},
+    {"Move up", Settings::keyUp},         {"Move down", Settings::keyDown},
+    {"Fire weapon", Settings::keyFire},   {"Fire rocket", Settings::keyRocket},
+    {"Pause game", Settings::keyPause},   {"Profile info", Settings::keyProfile},
+};
+
+// The key the game binds by default, named as the input configuration
+// screen names it.
+std::string keyName(uint32_t field, int player) {
+    std::string name = InputBindingName(0, Settings::getInt(field + 4 * uint32_t(player)));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+std::string padded(std::string text, size_t width) {
+    text.resize(std::max(width, text.size() + 1), ' ');
+    return text;
+}
+
+std::string keyTable() {
+    std::string table = "    " + padded("", 16) + padded("Player one", 16) + "Player two\n";
+    for (const Binding& b : kBindings)
+        table += "    " + padded(b.label, 16) + padded(keyName(b.field, 0), 16) + keyName(b.field, 1) + "\n";
+    table.pop_back();
+    return table;
+}
+
+void replaceAll(std::string& text, const std::string& token, const std::string& with) {
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + with.size()))
+        text.replace(at, token.size(), with);
+}
+
 }  // namespace
 
+std::string manualText() {
+    // The keys come from the settings' own defaults, so the manual names
+    // what a new player's game binds.
+    std::vector<uint8_t> kept(Settings::raw(), Settings::raw() + Settings::kSize);
+    Settings::setDefaults();
+    std::string text = kManual;
+    replaceAll(text, "{table}", keyTable());
+    replaceAll(text, "{fire}", keyName(Settings::keyFire, 0));
+    replaceAll(text, "{rocket}", keyName(Settings::keyRocket, 0));
+    replaceAll(text, "{left}", keyName(Settings::keyLeft, 0));
+    replaceAll(text, "{right}", keyName(Settings::keyRight, 0));
+    replaceAll(text, "{pause}", keyName(Settings::keyPause, 0));
+    replaceAll(text, "{profile}", keyName(Settings::keyProfile, 0));
+    std::copy(kept.begin(), kept.end(), Settings::raw());
+    return text;
+}
+
 bool writeManual(const std::string& root) {
-    const std::string text = kManual;
+    const std::string text = manualText();
     return writeFile(root + "/korvanth_manual_v1.34_eng.txt", std::vector<uint8_t>(text.begin(), text.end()));
 }
 

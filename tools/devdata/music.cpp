@@ -518,6 +518,85 @@ const Tune kTunes[] = {
 
 constexpr int kTuneCount = int(sizeof(kTunes) / sizeof(kTunes[0]));
 
+// --- the fan editions' own songs ---------------------------------------------
+
+// Ostrel's title: a stately organ and bell hymn in E flat, half-time drums.
+void composeOstrelTitle(Score& s) {
+    const char* a = "Bb4 - - - Eb5 - G5 - | F5 - - Eb5 D5 - Bb4 - | C5 - Eb5 - Ab5 - G5 F5 | G5 - - - - - . -"
+                    " | Bb4 - - - Eb5 - G5 - | Bb5 - - Ab5 G5 - F5 - | Ab5 - G5 - F5 - D5 - | Eb5 - - - - - . -";
+    const char* b = "G5 - - - C6 - Bb5 - | Ab5 - - G5 F5 - - - | Eb5 - - - Ab5 - G5 - | F5 - - - D5 - - -"
+                    " | Eb5 - G5 - Bb5 - Eb6 - | D6 - C6 - Bb5 - Ab5 - | G5 - F5 - Eb5 - D5 - | Eb5 - - - - - . -";
+    s.melody(0, kChLead, a, kOrgan, 48);
+    s.melody(8, kChLead, b, kBrass, 50);
+    s.melody(8, kChCounter, b, kBell, 22, 2, 12);
+    s.arpeggio(0, 8, "0..1..2..3..2..1", 63, kBell, 22);
+    s.bass(0, 16, "x.......x...5...", 46);
+    s.pad(0, 16, 30);
+    s.drums(0, 16, "x...............", "........x.......", "x...x...x...x...");
+    s.crash(0);
+    s.crash(8);
+}
+
+// Ostrel's level song: a galloping minor-key chase in F# minor.
+void composeOstrelGame(Score& s) {
+    const char* a = "F#5 - C#5 F#5 A5 - G#5 F#5 | E5 - C#5 - A4 - - - | D5 - F#5 A5 B5 - A5 F#5 | E5 - G#5 B5 G#5 - E5 -"
+                    " | F#5 - C#5 F#5 A5 - C#6 - | B5 - A5 - G#5 - F#5 - | D5 - E5 - F#5 - A5 - | G#5 - - E#5 C#5 - - -";
+    const char* b = "B4 - D5 F#5 B5 - A5 - | A5 - F#5 - D5 - - - | C#5 - E5 G#5 C#6 - B5 A5 | G#5 - E5 - C#5 - - -"
+                    " | D5 - F#5 A5 D6 - C#6 B5 | C#6 - A5 - F#5 - A5 C#6 | B5 - G#5 - E5 - G#5 B5 | C#6 - - - E#5 - - -";
+    s.melody(0, kChLead, a, kLead, 46);
+    s.melody(8, kChLead, b, kBrass, 48);
+    s.arpeggio(0, 16, "0.2.1.2.0.2.1.2.", 66, kPluck, 22);
+    s.bass(0, 16, "x.xox.xox.xox.xo", 50);
+    s.pad(8, 16, 24);
+    s.drums(0, 16, "x.x...x.x.x...x.", "....x.......x...", "xoxxxoxxxoxxxoxx");
+    s.crash(0);
+    s.crash(8);
+}
+
+// Quessa's title: a bright, lilting dawn theme in E major over plucked strings.
+void composeQuessaTitle(Score& s) {
+    const char* a = "B4 - E5 - G#5 - B5 - | A5 - G#5 - F#5 - E5 - | C#5 - E5 - A5 - G#5 F#5 | G#5 - - - . - B4 -"
+                    " | B4 - E5 - G#5 - B5 - | C#6 - B5 - A5 - G#5 - | F#5 - A5 - B5 - A5 F#5 | E5 - - - - - . -";
+    const char* b = "C#6 - - B5 A5 - E5 - | F#5 - A5 - C#6 - - - | B5 - - A5 G#5 - E5 - | G#5 - B5 - E6 - - -"
+                    " | D#6 - - C#6 B5 - F#5 - | G#5 - B5 - D#6 - - - | E6 - D#6 - C#6 - B5 - | B5 - - - - - . -";
+    s.melody(0, kChLead, a, kLead, 46);
+    s.melody(8, kChLead, b, kBell, 46);
+    s.melody(0, kChCounter, a, kPluck, 20, 2, -12);
+    s.arpeggio(8, 16, "0123012301230123", 64, kPluck, 20);
+    s.bass(0, 16, "x...o...x...5...", 44);
+    s.pad(0, 16, 26);
+    s.drums(0, 16, "x.......x.......", "....x.......x...", "x.x.x.x.x.x.x.x.");
+    s.crash(0);
+}
+
+// Quessa's level song: a syncopated run in G minor.
+void composeQuessaGame(Score& s) {
+    const char* a = "G5 - D5 G5 Bb5 - A5 G5 | F5 - D5 - Bb4 - - - | Eb5 - G5 Bb5 C6 - Bb5 G5 | F#5 - A5 - D6 - - -"
+                    " | G5 - Bb5 - D6 - C6 Bb5 | A5 - F5 - C5 - F5 A5 | Bb5 - G5 - Eb5 - G5 Bb5 | A5 - F#5 - D5 - - -";
+    const char* b = "C5 - Eb5 G5 C6 - Bb5 - | Bb5 - G5 - Eb5 - - - | D5 - F5 A5 D6 - C6 Bb5 | A5 - F5 - D5 - - -"
+                    " | Eb5 - G5 - Bb5 - Eb6 - | D6 - Bb5 - G5 - Bb5 D6 | C6 - A5 - F#5 - A5 C6 | D6 - - - F#5 - - -";
+    s.melody(0, kChLead, a, kBrass, 46);
+    s.melody(8, kChLead, b, kLead, 48);
+    s.arpeggio(0, 16, "0.1.2.3.2.1.0.1.", 55, kPluck, 22);
+    s.bass(0, 16, "x..x..o.x..x..o.", 52);
+    s.pad(0, 8, 24);
+    s.drums(0, 16, "x..x..x...x..x..", "....x..x....x...", "x.xox.xox.xox.xo");
+    s.crash(0);
+    s.crash(8);
+}
+
+struct EditionTune {
+    const char* folder;   // the fan edition's folder
+    Tune tune;
+};
+
+const EditionTune kEditionTunes[] = {
+    {"ostrelle", {"title", "Ostrel Ascendant", 96, composeOstrelTitle, 16, "Eb Cm Ab Bb Eb Gm Ab,Bb Eb Cm Ab Eb Bb Eb Ab,Bb Eb Bb"}},
+    {"ostrelle", {"korvanth", "Ostrel Outriders", 156, composeOstrelGame, 16, "F#m A D E F#m F#m D C# Bm D C#m C#m D A E C#"}},
+    {"quessa", {"title", "Quessa Dawn", 104, composeQuessaTitle, 16, "E E A E E A B E A D B E B E A B"}},
+    {"quessa", {"korvanth", "Quessa Run", 148, composeQuessaGame, 16, "Gm Bb Cm D Gm F Eb D Cm Eb Dm Dm Eb Gm Cm D"}},
+};
+
 Xm::Module buildModule(const Tune& t, const std::vector<Xm::Instrument>& instruments) {
     Score s(t.bars, t.progression);
     t.compose(s);
@@ -610,6 +689,24 @@ bool writeMusic(const std::string& dataDir) {
     std::atomic<bool> ok{true};
     parallelFor(kTuneCount, 4, [&](int i) {
         if (!writeTune(kTunes[i], instruments, dir, scratch.path)) ok = false;
+    });
+    return ok;
+}
+
+bool writeEditionMusic(const std::string& dataDir, const std::string& folder) {
+    const std::string dir = dataDir + "/music";
+    ScratchDir scratch;
+    if (!makeDirs(dir) || scratch.path.empty()) {
+        std::fprintf(stderr, "devdata: cannot create %s or a temporary folder\n", dir.c_str());
+        return false;
+    }
+    std::vector<const Tune*> tunes;
+    for (const EditionTune& e : kEditionTunes)
+        if (folder == e.folder) tunes.push_back(&e.tune);
+    const std::vector<Xm::Instrument> instruments = makeInstruments();
+    std::atomic<bool> ok{!tunes.empty()};
+    parallelFor(int(tunes.size()), 4, [&](int i) {
+        if (!writeTune(*tunes[size_t(i)], instruments, dir, scratch.path)) ok = false;
     });
     return ok;
 }

@@ -1,6 +1,7 @@
 // Writers for both pack formats the game reads: KVZ1 (zlib-compressed
 // entries) and plain ustar archives. Output depends only on the entries.
 #include "devdata.h"
+#include "tool_runner.h"
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -40,9 +41,13 @@ void putOctal(char* field, size_t width, uint64_t value) {
 std::vector<uint8_t> writeKvz1(const PackEntries& entries) {
     std::vector<uint8_t> out = {'K', 'V', 'Z', '1'};
     putU32(out, uint32_t(entries.size()));
+    // Each entry is deflated on its own, so they are packed side by side.
+    std::vector<std::vector<uint8_t>> deflated(entries.size());
+    parallelFor(int(entries.size()), 4, [&](int i) { deflated[size_t(i)] = deflateBytes(entries[size_t(i)].bytes); });
     std::vector<std::vector<uint8_t>> blobs;
-    for (const PackEntry& e : entries) {
-        std::vector<uint8_t> packed = deflateBytes(e.bytes);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PackEntry& e = entries[i];
+        std::vector<uint8_t>& packed = deflated[i];
         bool store = packed.empty() || packed.size() >= e.bytes.size();
         putU16(out, uint32_t(e.name.size()));
         out.insert(out.end(), e.name.begin(), e.name.end());

@@ -28,7 +28,27 @@ float smooth(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
-Canvas::Canvas(int width, int height, Rgba fill) : w(width), h(height), px(size_t(width) * size_t(height), fill) {}
+namespace {
+thread_local int gResolution = 1;
+}
+
+int resolution() { return gResolution; }
+AtResolution::AtResolution(int k) : before(gResolution) { gResolution = k < 1 ? 1 : k; }
+AtResolution::~AtResolution() { gResolution = before; }
+
+Canvas::Canvas(int width, int height, Rgba fill, int perPixel)
+    : w(width), h(height), k(perPixel > 0 ? perPixel : gResolution),
+      px(size_t(width) * size_t(k) * size_t(height) * size_t(k), fill) {}
+
+// An empty canvas of the same size and resolution.
+static Canvas like(const Canvas& c) { return Canvas(c.w, c.h, {}, c.k); }
+
+// An edge that is anti-aliasing only (a pixel or less) stays one canvas pixel
+// wide at any resolution; a wider one is part of the drawing and keeps its width.
+static float edgeWidth(const Canvas& c, float soft) {
+    soft = std::max(soft, 0.5f);
+    return soft <= 1 ? soft / float(c.k) : soft;
+}
 
 void over(Canvas& c, int x, int y, Rgba s, float coverage) {
     if (!c.inside(x, y)) return;
@@ -59,37 +79,45 @@ void addLight(Canvas& c, int x, int y, Rgba s, float amount) {
     d.a = na;
 }
 
+// A box in canvas pixels, clipped to the canvas.
 static void clampBox(const Canvas& c, int& x0, int& y0, int& x1, int& y1) {
     x0 = std::max(0, x0);
     y0 = std::max(0, y0);
-    x1 = std::min(c.w, x1);
-    y1 = std::min(c.h, y1);
+    x1 = std::min(c.pw(), x1);
+    y1 = std::min(c.ph(), y1);
 }
 
+// The centre of canvas pixel i in the picture's coordinates.
+static float centre(const Canvas& c, int i) { return (float(i) + 0.5f) / float(c.k); }
+
 void shade(Canvas& c, int x0, int y0, int x1, int y1, const Shader& fn) {
+    x0 *= c.k, y0 *= c.k, x1 *= c.k, y1 *= c.k;
     clampBox(c, x0, y0, x1, y1);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) over(c, x, y, fn(x + 0.5f, y + 0.5f));
+        for (int x = x0; x < x1; ++x) over(c, x, y, fn(centre(c, x), centre(c, y)));
 }
 
 void shadeAdd(Canvas& c, int x0, int y0, int x1, int y1, const Shader& fn) {
+    x0 *= c.k, y0 *= c.k, x1 *= c.k, y1 *= c.k;
     clampBox(c, x0, y0, x1, y1);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) addLight(c, x, y, fn(x + 0.5f, y + 0.5f));
+        for (int x = x0; x < x1; ++x) addLight(c, x, y, fn(centre(c, x), centre(c, y)));
 }
 
 void fillRect(Canvas& c, float x, float y, float w, float h, Rgba col) {
     shade(c, int(std::floor(x)), int(std::floor(y)), int(std::ceil(x + w)), int(std::ceil(y + h)),
           [&](float px, float py) {
-              const float cx = clamp01(std::min(px + 0.5f, x + w) - std::max(px - 0.5f, x));
-              const float cy = clamp01(std::min(py + 0.5f, y + h) - std::max(py - 0.5f, y));
+              // The share of the canvas pixel the rectangle covers.
+              const float half = 0.5f / float(c.k), n = float(c.k);
+              const float cx = clamp01((std::min(px + half, x + w) - std::max(px - half, x)) * n);
+              const float cy = clamp01((std::min(py + half, y + h) - std::max(py - half, y)) * n);
               return withAlpha(col, col.a * cx * cy);
           });
 }
 
 void clearRect(Canvas& c, int x, int y, int w, int h) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
+    for (int j = y * c.k; j < (y + h) * c.k; ++j)
+        for (int i = x * c.k; i < (x + w) * c.k; ++i)
             if (c.inside(i, j)) c.at(i, j) = {};
 }
 
@@ -120,15 +148,17 @@ void polygonShaded(Canvas& c, const std::vector<Pt>& pts, const Shader& fn) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    int x0 = int(std::floor(minX)), y0 = int(std::floor(minY)), x1 = int(std::ceil(maxX)) + 1, y1 = int(std::ceil(maxY)) + 1;
+    const float n = float(c.k);
+    int x0 = int(std::floor(minX * n)), y0 = int(std::floor(minY * n)), x1 = int(std::ceil(maxX * n)) + 1,
+        y1 = int(std::ceil(maxY * n)) + 1;
     clampBox(c, x0, y0, x1, y1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             int hits = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx)
-                    hits += insidePolygon(pts, x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4) ? 1 : 0;
-            if (hits) over(c, x, y, fn(x + 0.5f, y + 0.5f), hits / 16.f);
+                    hits += insidePolygon(pts, (x + (sx + 0.5f) / 4) / n, (y + (sy + 0.5f) / 4) / n) ? 1 : 0;
+            if (hits) over(c, x, y, fn(centre(c, x), centre(c, y)), hits / 16.f);
         }
 }
 
@@ -138,7 +168,7 @@ void polygon(Canvas& c, const std::vector<Pt>& pts, Rgba col) {
 
 void ellipse(Canvas& c, float cx, float cy, float rx, float ry, Rgba col, float soft) {
     if (rx <= 0 || ry <= 0) return;
-    soft = std::max(soft, 0.5f);
+    soft = edgeWidth(c, soft);
     shade(c, int(cx - rx - soft) - 1, int(cy - ry - soft) - 1, int(cx + rx + soft) + 2, int(cy + ry + soft) + 2,
           [&](float x, float y) {
               const float dx = (x - cx) / rx, dy = (y - cy) / ry;
@@ -148,7 +178,7 @@ void ellipse(Canvas& c, float cx, float cy, float rx, float ry, Rgba col, float 
 }
 
 void ring(Canvas& c, float cx, float cy, float r, float width, Rgba col, float soft) {
-    soft = std::max(soft, 0.5f);
+    soft = edgeWidth(c, soft);
     const float e = r + width / 2 + soft + 1;
     shade(c, int(cx - e), int(cy - e), int(cx + e) + 1, int(cy + e) + 1, [&](float x, float y) {
         const float d = std::fabs(std::hypot(x - cx, y - cy) - r) - width / 2;
@@ -167,7 +197,7 @@ void line(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgba c
     const float e = width / 2 + 2;
     shade(c, int(std::min(x0, x1) - e), int(std::min(y0, y1) - e), int(std::max(x0, x1) + e) + 1,
           int(std::max(y0, y1) + e) + 1, [&](float x, float y) {
-              const float d = segmentDistance(x, y, x0, y0, x1, y1) - width / 2;
+              const float d = (segmentDistance(x, y, x0, y0, x1, y1) - width / 2) * float(c.k);
               return withAlpha(col, col.a * clamp01(0.5f - d));
           });
 }
@@ -227,8 +257,12 @@ float Rng::uniform(float lo, float hi) { return lo + (hi - lo) * float(next() & 
 int Rng::range(int lo, int hi) { return hi <= lo ? lo : lo + int(next() % uint32_t(hi - lo)); }
 
 void blit(Canvas& dst, const Canvas& src, int x, int y, float alpha) {
-    for (int j = 0; j < src.h; ++j)
-        for (int i = 0; i < src.w; ++i) over(dst, x + i, y + j, src.at(i, j), alpha);
+    if (src.k != dst.k) {
+        blitScaled(dst, src, float(x), float(y), float(src.w), float(src.h), alpha);
+        return;
+    }
+    for (int j = 0; j < src.ph(); ++j)
+        for (int i = 0; i < src.pw(); ++i) over(dst, x * dst.k + i, y * dst.k + j, src.at(i, j), alpha);
 }
 
 static Rgba sample(const Canvas& s, float x, float y) {
@@ -240,7 +274,7 @@ static Rgba sample(const Canvas& s, float x, float y) {
     Rgba acc;
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) {
-            const int sx = std::clamp(x0 + i, 0, s.w - 1), sy = std::clamp(y0 + j, 0, s.h - 1);
+            const int sx = std::clamp(x0 + i, 0, s.pw() - 1), sy = std::clamp(y0 + j, 0, s.ph() - 1);
             const float wgt = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
             const Rgba p = s.at(sx, sy);
             acc.r += p.r * p.a * wgt;
@@ -261,34 +295,36 @@ void blitScaled(Canvas& dst, const Canvas& src, float x, float y, float w, float
     shade(dst, int(std::floor(x)), int(std::floor(y)), int(std::ceil(x + w)), int(std::ceil(y + h)),
           [&](float px, float py) {
               if (px < x || py < y || px > x + w || py > y + h) return Rgba{};
-              Rgba s = sample(src, (px - x) / w * src.w, (py - y) / h * src.h);
+              Rgba s = sample(src, (px - x) / w * float(src.pw()), (py - y) / h * float(src.ph()));
               s.a *= alpha;
               return s;
           });
 }
 
 Canvas crop(const Canvas& src, int x, int y, int w, int h) {
-    Canvas out(w, h);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            if (src.inside(x + i, y + j)) out.at(i, j) = src.at(x + i, y + j);
+    Canvas out(w, h, {}, src.k);
+    const int k = src.k;
+    for (int j = 0; j < out.ph(); ++j)
+        for (int i = 0; i < out.pw(); ++i)
+            if (src.inside(x * k + i, y * k + j)) out.at(i, j) = src.at(x * k + i, y * k + j);
     return out;
 }
 
 Canvas silhouette(const Canvas& src, Rgba col) {
-    Canvas out(src.w, src.h);
+    Canvas out = like(src);
     for (size_t i = 0; i < src.px.size(); ++i) out.px[i] = withAlpha(col, col.a * src.px[i].a);
     return out;
 }
 
 void outline(Canvas& c, Rgba col, float threshold) {
     Canvas copy = c;
-    for (int y = 0; y < c.h; ++y)
-        for (int x = 0; x < c.w; ++x) {
+    const int r = c.k;
+    for (int y = 0; y < c.ph(); ++y)
+        for (int x = 0; x < c.pw(); ++x) {
             if (copy.at(x, y).a >= threshold) continue;
             float best = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
                     if (copy.inside(x + dx, y + dy)) best = std::max(best, copy.at(x + dx, y + dy).a);
             if (best >= threshold) {
                 Rgba o = col;
@@ -302,11 +338,12 @@ void outline(Canvas& c, Rgba col, float threshold) {
 }
 
 Canvas blurred(const Canvas& src, int radius) {
-    Canvas tmp(src.w, src.h), out(src.w, src.h);
+    Canvas tmp = like(src), out = like(src);
+    radius *= src.k;
     const float n = float(2 * radius + 1);
     auto pass = [&](const Canvas& in, Canvas& o, bool horizontal) {
-        for (int y = 0; y < in.h; ++y)
-            for (int x = 0; x < in.w; ++x) {
+        for (int y = 0; y < in.ph(); ++y)
+            for (int x = 0; x < in.pw(); ++x) {
                 Rgba acc;
                 for (int k = -radius; k <= radius; ++k) {
                     const int sx = horizontal ? x + k : x, sy = horizontal ? y : y + k;
@@ -373,28 +410,36 @@ float glyph(Canvas& c, const Font& f, int codepoint, float x, float baseline, fl
     const stbtt_fontinfo* info = infoOf(f);
     int advance, lsb;
     stbtt_GetCodepointHMetrics(info, codepoint, &advance, &lsb);
-    float sx = scale;
+    // The glyph is drawn in canvas pixels: every length times the resolution.
+    // The baseline stays on the picture's pixel rows, so that text sits where
+    // it sits at the base size.
+    const float n = float(c.k);
+    x *= n;
+    const int baseRow = int(std::lround(baseline)) * c.k;
+    maxWidth *= n;
+    const float sy = scale * n;
+    float sx = sy;
     int bx0, by0, bx1, by1;
-    stbtt_GetCodepointBitmapBox(info, codepoint, sx, scale, &bx0, &by0, &bx1, &by1);
+    stbtt_GetCodepointBitmapBox(info, codepoint, sx, sy, &bx0, &by0, &bx1, &by1);
     if (maxWidth > 0 && bx1 - bx0 > maxWidth) {
-        sx = scale * maxWidth / float(bx1 - bx0);
-        stbtt_GetCodepointBitmapBox(info, codepoint, sx, scale, &bx0, &by0, &bx1, &by1);
+        sx = sy * maxWidth / float(bx1 - bx0);
+        stbtt_GetCodepointBitmapBox(info, codepoint, sx, sy, &bx0, &by0, &bx1, &by1);
     }
     const int gw = bx1 - bx0, gh = by1 - by0;
     if (gw > 0 && gh > 0) {
         std::vector<uint8_t> bmp(size_t(gw) * size_t(gh));
         const float fracX = x - std::floor(x);
-        stbtt_MakeCodepointBitmapSubpixel(info, bmp.data(), gw, gh, gw, sx, scale, fracX, 0, codepoint);
-        const int ox = int(std::floor(x)) + bx0, oy = int(std::lround(baseline)) + by0;
+        stbtt_MakeCodepointBitmapSubpixel(info, bmp.data(), gw, gh, gw, sx, sy, fracX, 0, codepoint);
+        const int ox = int(std::floor(x)) + bx0, oy = baseRow + by0;
         for (int j = 0; j < gh; ++j)
             for (int i = 0; i < gw; ++i) {
                 float cov = bmp[size_t(j) * size_t(gw) + size_t(i)] / 255.f;
                 if (sharpen != 1) cov = clamp01((cov - 0.5f) * sharpen + 0.5f);
                 if (cov <= 0) continue;
-                over(c, ox + i, oy + j, colour(ox + i + 0.5f, oy + j + 0.5f), cov);
+                over(c, ox + i, oy + j, colour(centre(c, ox + i), centre(c, oy + j)), cov);
             }
     }
-    return advance * sx;
+    return advance * sx / n;
 }
 
 float textWidth(const Font& f, const std::string& s, float scale) {
@@ -427,7 +472,7 @@ void textBox(Canvas& c, const Font& f, const std::string& s, float x, float y, f
     float scale = capScale(f, capHeight);
     const float natural = textWidth(f, s, scale);
     const float squeeze = natural > w - 1 && natural > 0 ? (w - 1) / natural : 1;
-    Canvas box(bw, bh);
+    Canvas box(bw, bh, {}, c.k);
     float pen = (w - natural * squeeze) / 2;
     const float baseline = (h + capHeight) / 2;
     const float ox = std::floor(x), oy = std::floor(y);
@@ -467,17 +512,17 @@ static void append(void* ctx, void* data, int size) {
 std::vector<uint8_t> encodePng(const Canvas& c) {
     std::vector<uint8_t> out;
     const std::vector<uint8_t> px = toBytes(c);
-    stbi_write_png_to_func(append, &out, c.w, c.h, 4, px.data(), c.w * 4);
+    stbi_write_png_to_func(append, &out, c.pw(), c.ph(), 4, px.data(), c.pw() * 4);
     return out;
 }
 
 std::vector<uint8_t> encodeJpg(const Canvas& c, int quality) {
     // JPEG has no alpha: flatten over black first.
-    std::vector<uint8_t> px = toBytes(c), rgb(size_t(c.w) * size_t(c.h) * 3);
-    for (size_t i = 0; i < size_t(c.w) * size_t(c.h); ++i)
+    std::vector<uint8_t> px = toBytes(c), rgb(c.px.size() * 3);
+    for (size_t i = 0; i < c.px.size(); ++i)
         for (int k = 0; k < 3; ++k) rgb[i * 3 + size_t(k)] = uint8_t(px[i * 4 + size_t(k)] * px[i * 4 + 3] / 255);
     std::vector<uint8_t> out;
-    stbi_write_jpg_to_func(append, &out, c.w, c.h, 3, rgb.data(), quality);
+    stbi_write_jpg_to_func(append, &out, c.pw(), c.ph(), 3, rgb.data(), quality);
     return out;
 }
 
@@ -485,7 +530,7 @@ std::vector<uint8_t> encodeTga(const Canvas& c) {
     // 32-bit true-colour TGA, run-length packed (stb_image reads both forms).
     std::vector<uint8_t> out;
     const std::vector<uint8_t> px = toBytes(c);
-    stbi_write_tga_to_func(append, &out, c.w, c.h, 4, px.data());
+    stbi_write_tga_to_func(append, &out, c.pw(), c.ph(), 4, px.data());
     return out;
 }
 

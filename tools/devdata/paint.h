@@ -25,15 +25,36 @@ Rgba withAlpha(Rgba c, float a);
 float clamp01(float v);
 float smooth(float e0, float e1, float x);   // smoothstep
 
+// Painters work in the picture's own pixels, the size the game thinks of it
+// in (w x h); a canvas holds k x k pixels for each of them. Every shape below
+// takes those coordinates and paints each of the canvas's k x k pixels, and a
+// shader gets the pixel's centre in them too, so the same drawing code paints
+// the HD pack's picture at twice the resolution. Only `at`, `inside`, `over`
+// and `addLight` address the canvas's own pixels (pw x ph).
 struct Canvas {
     int w = 0, h = 0;
+    int k = 1;
     std::vector<Rgba> px;
 
     Canvas() = default;
-    Canvas(int width, int height, Rgba fill = {});
-    Rgba& at(int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
-    Rgba at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    // perPixel 0: the resolution in force on this thread.
+    Canvas(int width, int height, Rgba fill = {}, int perPixel = 0);
+    int pw() const { return w * k; }
+    int ph() const { return h * k; }
+    Rgba& at(int x, int y) { return px[size_t(y) * size_t(pw()) + size_t(x)]; }
+    Rgba at(int x, int y) const { return px[size_t(y) * size_t(pw()) + size_t(x)]; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < pw() && y < ph(); }
+};
+
+// The canvases made on this thread while an AtResolution lives hold k x k
+// pixels for each of theirs (1 otherwise).
+int resolution();
+struct AtResolution {
+    explicit AtResolution(int k);
+    ~AtResolution();
+    AtResolution(const AtResolution&) = delete;
+    AtResolution& operator=(const AtResolution&) = delete;
+    int before;
 };
 
 // Compositing of one pixel: source over (straight alpha) and additive light.
@@ -91,9 +112,9 @@ void blitScaled(Canvas& dst, const Canvas& src, float x, float y, float w, float
 Canvas crop(const Canvas& src, int x, int y, int w, int h);
 // Every pixel with alpha turned into a flat colour (silhouettes, shadows).
 Canvas silhouette(const Canvas& src, Rgba col);
-// A 1-pixel-wide dark rim around the opaque parts.
+// A dark rim one picture pixel wide around the opaque parts.
 void outline(Canvas& c, Rgba col, float threshold = 0.5f);
-// Box blur of the whole canvas, radius in pixels (for glows and shadows).
+// Box blur of the whole canvas, radius in the picture's pixels (for glows and shadows).
 Canvas blurred(const Canvas& src, int radius);
 
 // Text: one TrueType face loaded from disk; glyph drawing with the baseline

@@ -19,10 +19,8 @@ Canvas moneyship(int);               // 128x1280, 10 frames of 128x128
 Canvas moneysucker(int);             // 128x561, 11 frames 51 apart
 Canvas guard(int);                   // 128x640, 10 frames of 64
 Canvas logoFighter(int shadow);      // title emblem fighter and its shadow
-// The same pictures painted at `scale` times the size (the HD pack, the fan
-// editions' own ships).
-Canvas fighterSheet(int scale, Paint::Rgba hull, Paint::Rgba accent, float wide);
-Canvas logoFighterAt(int shadow, int scale);
+// The fighter sheet in other colours and wing spans (the fan editions' own ships).
+Canvas fighterSheet(Paint::Rgba hull, Paint::Rgba accent, float wide);
 
 // picture_effects.cpp
 Canvas flare(int number);            // flare1..flare34
@@ -64,7 +62,6 @@ Canvas stormBonuses(int);            // meteorbonuses, 384x370
 Canvas border(int difficulty);       // 128x480, 0 easy .. 3 ace
 Canvas starfield(int n);             // stars1..stars5, 800x600
 Canvas wordmark(int);                // newlogo3, 693x110
-Canvas wordmarkAt(int scale);
 Canvas logoBird(int);                // korvanth_logo_bird
 Canvas logoSword(int);               // korvanth_logo_sword
 Canvas promotionBird(int);           // bird.tga

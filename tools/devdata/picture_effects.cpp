@@ -88,9 +88,10 @@ float lightAt(const FlareLook& f, float dx, float dy, uint32_t seed) {
 
 Canvas lightPicture(int w, int h, const std::function<float(float, float)>& intensity) {
     Canvas c(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float v = clamp01(intensity((x + 0.5f) / w * 2 - 1, (y + 0.5f) / h * 2 - 1));
+    const int pw = c.pw(), ph = c.ph();
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const float v = clamp01(intensity((x + 0.5f) / pw * 2 - 1, (y + 0.5f) / ph * 2 - 1));
             c.at(x, y) = rgb(1, 1, 1, v);
         }
     return c;

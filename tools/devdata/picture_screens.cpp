@@ -207,31 +207,28 @@ Canvas starfield(int n) {
     return c;
 }
 
-Canvas wordmark(int) { return wordmarkAt(1); }
-
-Canvas wordmarkAt(int scale) {
-    const float k = float(scale);
-    const int w = 693 * scale, h = 110 * scale;
+Canvas wordmark(int) {
+    const int w = 693, h = 110;
     Canvas c(w, h);
     Canvas ink(w, h);
-    textBox(ink, bold(), "KORVANTH", 4 * k, 4 * k, 685 * k, 102 * k, 84 * k, flat(rgb(1, 1, 1)));
+    textBox(ink, bold(), "KORVANTH", 4, 4, 685, 102, 84, flat(rgb(1, 1, 1)));
     // Dark rim and drop shadow, then a chrome face with a red core line.
-    blit(c, blurred(silhouette(ink, rgb(0, 0, 0, 0.9f)), 3 * scale), 3 * scale, 4 * scale);
+    blit(c, blurred(silhouette(ink, rgb(0, 0, 0, 0.9f)), 3), 3, 4);
     Canvas rim = silhouette(ink, hex(0x301010));
-    for (int i = 0; i < 2 * scale; ++i) outline(rim, hex(0x200808), 0.2f);
+    for (int i = 0; i < 2; ++i) outline(rim, hex(0x200808), 0.2f);
     blit(c, rim, 0, 0);
     Canvas face(w, h);
-    shade(face, 0, 0, w, h, [k](float x, float y) {
-        const float t = clamp01((y / k - 13) / 84);
+    shade(face, 0, 0, w, h, [](float x, float y) {
+        const float t = clamp01((y - 13) / 84);
         Rgba col = t < 0.48f ? mix(hex(0xFFFFFF), hex(0x8894A8), t / 0.48f) : mix(hex(0x402830), hex(0xE0E4F0), (t - 0.48f) / 0.52f);
         col = mix(col, hex(0xFF3020), std::exp(-std::pow((t - 0.5f) / 0.05f, 2.f)) * 0.8f);
-        col = mix(col, rgb(1, 1, 1), 0.15f * std::pow(0.5f + 0.5f * std::sin(x / k * 0.02f), 8.f));
+        col = mix(col, rgb(1, 1, 1), 0.15f * std::pow(0.5f + 0.5f * std::sin(x * 0.02f), 8.f));
         return col;
     });
     for (size_t i = 0; i < c.px.size(); ++i) {
         Rgba f = face.px[i];
         f.a = ink.px[i].a;
-        over(c, int(i % size_t(w)), int(i / size_t(w)), f);
+        over(c, int(i % size_t(c.pw())), int(i / size_t(c.pw())), f);
     }
     return c;
 }

@@ -96,16 +96,17 @@ void inCell(Canvas& sheet, int x, int y, int w, int h, F&& paint) {
 Canvas fighter(int player) {
     const Rgba hull = player == 0 ? hex(0xC8D4E8) : hex(0xD8D0B8);
     const Rgba accent = player == 0 ? hex(0xE03828) : hex(0x28B050);
-    return fighterSheet(1, hull, accent, 1.4f);
+    return fighterSheet(hull, accent, 1.4f);
 }
 
-Canvas fighterSheet(int scale, Rgba hull, Rgba accent, float wide) {
-    const float s = float(scale);
-    Canvas c(440 * scale, 27 * scale);
+Canvas fighterSheet(Rgba hull, Rgba accent, float wide) {
+    Canvas c(440, 27);
+    // The finer lines only where there are the pixels for them.
+    const bool detail = c.k > 1;
     for (int col = 0; col < 11; ++col) {
         const float bank = (col - 5) / 5.f;
-        inCell(c, col * 40 * scale, 0, 40 * scale, 27 * scale, [&](Canvas& cell) {
-            drawFighter(cell, 20 * s, 13.2f * s, 13.f * s, bank, hull, accent, scale > 1, wide);
+        inCell(c, col * 40, 0, 40, 27, [&](Canvas& cell) {
+            drawFighter(cell, 20, 13.2f, 13.f, bank, hull, accent, detail, wide);
         });
     }
     return c;
@@ -419,14 +420,11 @@ Canvas guard(int) {
     return c;
 }
 
-Canvas logoFighter(int shadow) { return logoFighterAt(shadow, 1); }
-
-Canvas logoFighterAt(int shadow, int scale) {
-    const float s = float(scale);
-    Canvas c(256 * scale, 256 * scale);
-    drawFighter(c, 128 * s, 128 * s, 118 * s, 0, hex(0xD0DAEA), hex(0xD83020), true);
+Canvas logoFighter(int shadow) {
+    Canvas c(256, 256);
+    drawFighter(c, 128, 128, 118, 0, hex(0xD0DAEA), hex(0xD83020), true);
     if (!shadow) return c;
-    return blurred(silhouette(c, rgb(0, 0, 0, 0.85f)), 3 * scale);
+    return blurred(silhouette(c, rgb(0, 0, 0, 0.85f)), 3);
 }
 
 }  // namespace Art

@@ -224,12 +224,26 @@ void dumpPictures(const PackEntries& pack, const std::string& dir) {
     }
 }
 
+Canvas paintRow(const PictureRow& row) {
+    Canvas c = row.paint(row.variant);
+    if (row.mask == Mask::White) c = whiteSilhouette(c);
+    return c;
+}
+
 }  // namespace
+
+bool paintPicture(const std::string& file, Canvas& out) {
+    for (const PictureRow& row : kPictures)
+        if (file == row.file) {
+            out = paintRow(row);
+            return true;
+        }
+    return false;
+}
 
 void addPictures(PackEntries& pack) {
     for (const PictureRow& row : kPictures) {
-        Canvas c = row.paint(row.variant);
-        if (row.mask == Mask::White) c = whiteSilhouette(c);
+        const Canvas c = paintRow(row);
         pack.push_back({row.file, Paint::encodeFor(row.file, c)});
         if (row.mask == Mask::Hma) pack.push_back({stemOf(row.file) + ".hma", Paint::hitMask(c)});
     }

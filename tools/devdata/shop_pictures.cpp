@@ -475,6 +475,15 @@ Canvas secretPicture(int n) {
 
 }  // namespace
 
+bool paintShopPicture(const std::string& file, Paint::Canvas& out) {
+    for (int i = 0; i < 20; ++i)
+        if (file == kShopPictures[i].file) {
+            out = shopPicture(kShopPictures[i], 300 + uint32_t(i) * 11);
+            return true;
+        }
+    return false;
+}
+
 void addShopPictures(PackEntries& pack) {
     for (int i = 0; i < 20; ++i)
         pack.push_back({kShopPictures[i].file, encodeJpg(shopPicture(kShopPictures[i], 300 + uint32_t(i) * 11))});

@@ -148,6 +148,16 @@ const Pack kPacks[] = {
     {3, "en-gb-scotland", 145, 28, true, "Korvanth voice pack 3: Scottish male squadron leader\r\n"},
 };
 
+// The fan editions' own pack 3 (their profiles start on it), by folder.
+struct EditionPack {
+    const char* folder;
+    Pack pack;
+};
+const EditionPack kEditionPacks[] = {
+    {"ostrelle", {3, "en-gb-x-rp+m3", 150, 34, true, "Korvanth voice pack 3: Ostrel squadron leader\r\n"}},
+    {"quessa", {3, "en-us-nyc+f4", 165, 62, false, "Korvanth voice pack 3: Quessa wing commander\r\n"}},
+};
+
 constexpr int kPhraseCount = int(sizeof(kPhrases) / sizeof(kPhrases[0]));
 
 std::vector<uint8_t> readAll(const std::string& path) {
@@ -273,9 +283,8 @@ bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::st
     return true;
 }
 
-}  // namespace
-
-bool writeVoices(const std::string& dataDir) {
+// Writes the packs into dataDir/samples/voices/<n>.
+bool writePacks(const Pack* packs, size_t count, const std::string& dataDir) {
     if (!toolAvailable("espeak-ng")) {
         std::fprintf(stderr,
                      "devdata: espeak-ng is needed to speak the voice packs but could not be run; "
@@ -287,15 +296,16 @@ bool writeVoices(const std::string& dataDir) {
         std::fprintf(stderr, "devdata: cannot create a temporary folder\n");
         return false;
     }
-    for (const Pack& pack : kPacks) {
-        std::string dir = dataDir + "/samples/voices/" + std::to_string(pack.number);
-        std::string marker = pack.marker;
+    for (size_t p = 0; p < count; ++p) {
+        std::string dir = dataDir + "/samples/voices/" + std::to_string(packs[p].number);
+        std::string marker = packs[p].marker;
         if (!makeDirs(dir) || !writeFile(dir + "/kv.id", std::vector<uint8_t>(marker.begin(), marker.end()))) {
             std::fprintf(stderr, "devdata: cannot write %s/kv.id\n", dir.c_str());
             return false;
         }
     }
-    for (const Pack& pack : kPacks) {
+    for (size_t p = 0; p < count; ++p) {
+        const Pack& pack = packs[p];
         std::string dir = dataDir + "/samples/voices/" + std::to_string(pack.number);
         if (speakPackAtOnce(pack, scratch.path, dir)) continue;
         // One run per phrase: slower, but it does not depend on the pauses.
@@ -307,6 +317,17 @@ bool writeVoices(const std::string& dataDir) {
         if (!ok) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool writeVoices(const std::string& dataDir) { return writePacks(kPacks, std::size(kPacks), dataDir); }
+
+bool writeEditionVoices(const std::string& dataDir, const std::string& folder) {
+    for (const EditionPack& e : kEditionPacks)
+        if (folder == e.folder) return writePacks(&e.pack, 1, dataDir);
+    std::fprintf(stderr, "devdata: no voice for the %s edition\n", folder.c_str());
+    return false;
 }
 
 }  // namespace DevData

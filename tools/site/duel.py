@@ -22,10 +22,26 @@ def add_arguments(parser):
                         help="the duel endpoint answers that nobody watches")
     parser.add_argument("--duel-local", action="store_true",
                         help="the duel list marks every room as on this network")
+    parser.add_argument("--duel-tamper-fingerprint", choices=["offer", "answer"],
+                        help="change the DTLS fingerprint in every offer or answer the site passes on, "
+                             "as whoever sits between the devices could")
 
 
 def reply(site, status, obj):
     return site.Reply(status, json.dumps(obj, separators=(",", ":")))
+
+
+def tampered(sdp):
+    """The description with the last hex digit of every a=fingerprint line changed."""
+    lines = []
+    for line in sdp.split("\n"):
+        if line.startswith("a=fingerprint:"):
+            body = line.rstrip("\r")
+            last = body[-1]
+            body = body[:-1] + ("0" if last != "0" else "1")
+            line = body + line[len(line.rstrip("\r")):]
+        lines.append(line)
+    return "\n".join(lines)
 
 
 def text_of(req, key):
@@ -69,6 +85,8 @@ def register(site):
             "answer": None, "gtoken": None, "open": True, "playing": False,
             "record": b"", "reports": [],
         }
+        if site.args.duel_tamper_fingerprint == "offer":
+            room["offer"] = tampered(offer)
         rooms[code] = room
         req.note = "room " + code
         return reply(site, 201, {"code": code, "token": room["token"]})
@@ -107,7 +125,7 @@ def register(site):
         text = text_of(req, "answer")
         if not text:
             return reply(site, 400, {"message": "the answer is missing"})
-        room["answer"] = text
+        room["answer"] = tampered(text) if site.args.duel_tamper_fingerprint == "answer" else text
         room["gtoken"] = secrets.token_hex(16)
         return reply(site, 200, {"gtoken": room["gtoken"]})
 

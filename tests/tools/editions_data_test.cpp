@@ -1,0 +1,213 @@
+// The generated install's editions: the HD pack holds what a player looks at
+// most at twice the size of the base picture, painted again rather than
+// enlarged, and the fan editions bring songs and a voice of their own, none
+// of them a copy of a base file.
+#include "resources/pac.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <xmp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::readFile;
+
+const std::string kRoot = KORVANTH_GAMEDATA;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;   // RGBA
+    const uint8_t* at(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
+};
+
+bool decode(const std::vector<uint8_t>& bytes, Image& out) {
+    int n = 0;
+    unsigned char* p = stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
+    if (!p) return false;
+    out.px.assign(p, p + size_t(out.w) * size_t(out.h) * 4);
+    stbi_image_free(p);
+    return true;
+}
+
+// What the HD pack paints again: every alien and boss sheet with its hit
+// flash, and the named pictures of the play field, the HUD, the title, the
+// dialogs, the shop and the pickups.
+std::vector<std::string> hdPictures() {
+    std::vector<std::string> names;
+    for (const char* design : {"insect", "saucer", "squid", "crab", "manta", "eye", "scarab", "jelly"})
+        for (const char* plating : {"", "_armour", "_heavy"})
+            for (const char* kind : {".tga", "_mask.tga"}) names.push_back(std::string(design) + plating + kind);
+    for (const char* boss : {"hive", "mothership", "kraken", "fortress"})
+        for (int frame = 1; frame <= 4; ++frame)
+            for (const char* kind : {".tga", "_mask.tga"})
+                names.push_back("boss_" + std::string(boss) + "_" + std::to_string(frame) + kind);
+    const char* const kNamed[] = {
+        // play field: backgrounds, side panels, visitors
+        "stars1.jpg", "stars2.jpg", "stars3.jpg", "stars4.jpg", "stars5.jpg", "border_easy.jpg", "border.jpg",
+        "border_hard.jpg", "border_ace.jpg", "mothership2.png", "mothership2_mask.png", "moneyship.tga",
+        "moneyship_mask.tga", "moneysucker2.tga", "moneysucker2_mask.tga", "guard.tga", "guardmask.tga",
+        "fighter1.tga", "fighter2.tga",
+        // pickups and the HUD
+        "bonuses.tga", "diamant.tga", "diamantbig.tga", "marks.tga", "meteorbonuses.tga", "div.tga", "ranks3.tga",
+        "meteormeter2.tga", "numbers.tga", "pause4.tga",
+        // the title's emblem and lights
+        "newlogo3.tga", "newlogo3_glow_dranvik.tga", "korvanth_logo_bird.tga", "korvanth_logo_bird_flare.tga",
+        "korvanth_logo_sword.tga", "korvanth_logo_sword_glow.tga", "korvanth_logo_fighter.tga",
+        "korvanth_logo_fightershadow.tga", "flare5.tga", "flare8.tga", "flare10.tga", "flare_atmos.tga",
+        "flare_streak.tga", "star_1.tga", "star_2.tga", "star_3.tga",
+        // the dialogs and the shop
+        "newscreen.png", "medaljer.tga", "butikk3.png", "shop_speed.jpg", "shop_laser.jpg",
+        "shop_autofire_super.jpg",
+        // the text
+        "abcd_2.tga", "abcd_3.tga"};
+    for (const char* n : kNamed) names.push_back(n);
+    return names;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i) ma += a[i], mb += b[i];
+    ma /= double(a.size());
+    mb /= double(b.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ab += (a[i] - ma) * (b[i] - mb);
+        aa += (a[i] - ma) * (a[i] - ma);
+        bb += (b[i] - mb) * (b[i] - mb);
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : (aa == bb ? 1 : 0);
+}
+
+TEST(EditionsData, TheHdPackPaintsEachPictureAgainAtTwiceItsSize) {
+    Pac base, hd;
+    ASSERT_TRUE(base.open(kRoot + "/data/korvanth.pac"));
+    ASSERT_TRUE(hd.open(kRoot + "/data/korvanth-hd.pac"));
+    for (const std::string& name : hdPictures()) {
+        SCOPED_TRACE(name);
+        Image b, h;
+        ASSERT_TRUE(hd.contains(name));
+        ASSERT_TRUE(decode(base.read(name), b));
+        ASSERT_TRUE(decode(hd.read(name), h));
+        EXPECT_EQ(h.w, 2 * b.w);
+        EXPECT_EQ(h.h, 2 * b.h);
+        if (h.w != 2 * b.w || h.h != 2 * b.h) continue;
+        // The same picture: taken down to half the base size, the HD picture
+        // and the base picture follow each other closely in light and
+        // coverage (finer than that, small text is drawn bolder where there
+        // are the pixels for it); and a sharper one: where the picture has
+        // detail, its 2 x 2 blocks are not flat, as an enlargement's would be.
+        std::vector<double> fromHd, fromBase;
+        for (int y = 0; y + 1 < b.h; y += 2)
+            for (int x = 0; x + 1 < b.w; x += 2) {
+                double light[2] = {0, 0}, cover[2] = {0, 0};
+                for (int j = 0; j < 4; ++j)
+                    for (int i = 0; i < 4; ++i) {
+                        const uint8_t* q = h.at(2 * x + i, 2 * y + j);
+                        light[0] += (q[0] + q[1] + q[2]) * q[3] / 255.0;
+                        cover[0] += q[3];
+                        if (i < 2 && j < 2) {
+                            const uint8_t* p = b.at(x + i, y + j);
+                            light[1] += 4 * (p[0] + p[1] + p[2]) * p[3] / 255.0;
+                            cover[1] += 4 * p[3];
+                        }
+                    }
+                fromHd.push_back(light[0]);
+                fromHd.push_back(cover[0]);
+                fromBase.push_back(light[1]);
+                fromBase.push_back(cover[1]);
+            }
+        EXPECT_GT(correlation(fromHd, fromBase), 0.75);
+        long uneven = 0, drawn = 0;
+        for (int y = 0; y < b.h; ++y)
+            for (int x = 0; x < b.w; ++x) {
+                int lo = 765, hi = 0, cover = 0;
+                for (int j = 0; j < 2; ++j)
+                    for (int i = 0; i < 2; ++i) {
+                        const uint8_t* q = h.at(2 * x + i, 2 * y + j);
+                        const int lit = (q[0] + q[1] + q[2]) * q[3] / 255;
+                        lo = std::min(lo, lit);
+                        hi = std::max(hi, lit);
+                        cover += q[3];
+                    }
+                if (b.at(x, y)[3] > 0 || cover > 0) ++drawn;
+                if (hi - lo > 6) ++uneven;
+            }
+        // (A shadow is a blur at any size.)
+        if (name.find("shadow") == std::string::npos) {
+            EXPECT_GT(uneven, drawn / 200) << uneven << " uneven blocks of " << drawn;
+        }
+    }
+}
+
+// Every regular file below a folder, by its path relative to it.
+std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& folder) {
+    std::map<std::string, std::vector<uint8_t>> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
+        if (e.is_regular_file()) out[std::filesystem::relative(e.path(), folder).string()] = readFile(e.path().string());
+    return out;
+}
+
+const char* const kVoiceNames[] = {
+    "bonus", "doubleshot", "getready", "getready2", "getready3", "hurryup1", "hurryup2", "singleshot", "sucker",
+    "sucker2", "sucker3", "supertripleshot", "tripleshot", "quadshot", "ensign", "lieutenant", "commander",
+    "captain", "admiral", "alright", "congratulations", "armour", "player1", "player2", "player", "players",
+    "warning", "warpmalfunction", "extrabullet", "extralife", "extraspeed", "extratime", "memorystation",
+    "meteorstorm", "oops", "scoop", "shield", "money", "welcome", "e", "x", "t", "r", "a", "secretfound",
+    "gameover", "times2", "times5", "perfect", "goodbye", "freeze", "gemdrop", "autofire", "drunk", "mirror",
+    "shop1", "shop2", "shop3", "shop4", "shop5", "one", "two", "three", "four", "five", "six", "seven", "eight",
+    "nine", "ten", "knight", "lord", "overlord", "grandmaster", "champion", "god", "star", "stars", "korvanth",
+    "bronze", "silver", "gold", "ohno", "bomb", "rankmarker", "gotcha", "speed", "pluto", "neptune", "uranus",
+    "saturn", "jupiter", "mars", "tellus", "venus", "mercury", "sol", "ultimaterank", "rank", "available",
+    "planet", "new", "youarethe"};
+
+bool modulePlays(const std::vector<uint8_t>& bytes) {
+    xmp_context ctx = xmp_create_context();
+    const bool ok = xmp_load_module_from_memory(ctx, bytes.data(), long(bytes.size())) == 0;
+    if (ok) xmp_release_module(ctx);
+    xmp_free_context(ctx);
+    return ok;
+}
+
+TEST(EditionsData, FanEditionsHaveSongsAndAVoiceOfTheirOwn) {
+    // Every music and voice file of the base install and of both editions.
+    std::map<std::string, std::string> seen;   // bytes -> where
+    auto note = [&](const std::string& where, const std::vector<uint8_t>& bytes) {
+        seen.emplace(std::string(bytes.begin(), bytes.end()), where);
+    };
+    for (const char* folder : {"/data/music", "/data/samples/voices"})
+        for (const auto& [path, bytes] : filesBelow(kRoot + folder)) note(std::string(folder) + "/" + path, bytes);
+    for (const char* edition : {"ostrelle", "quessa"}) {
+        SCOPED_TRACE(edition);
+        const std::string data = kRoot + "/" + edition + "/data";
+        const auto music = filesBelow(data + "/music");
+        const auto voices = filesBelow(data + "/samples/voices");
+        for (const char* song : {"title.mus", "title.mp3", "korvanth.mus", "korvanth.mp3"})
+            EXPECT_TRUE(music.count(song)) << song;
+        for (const char* song : {"title.mus", "korvanth.mus"})
+            if (music.count(song)) {
+                EXPECT_TRUE(modulePlays(music.at(song))) << song;
+            }
+        for (const char* name : kVoiceNames) EXPECT_TRUE(voices.count(std::string("3/") + name + ".wav")) << name;
+        EXPECT_TRUE(voices.count("3/kv.id"));
+        for (const auto* files : {&music, &voices})
+            for (const auto& [path, bytes] : *files) {
+                EXPECT_FALSE(bytes.empty()) << path;
+                const auto copy = seen.find(std::string(bytes.begin(), bytes.end()));
+                if (copy != seen.end()) ADD_FAILURE() << path << " is a copy of " << copy->second;
+            }
+        for (const auto* files : {&music, &voices})
+            for (const auto& [path, bytes] : *files) note(std::string(edition) + "/" + path, bytes);
+    }
+}
+
+}  // namespace
