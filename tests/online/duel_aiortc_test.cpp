@@ -178,8 +178,9 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
         ASSERT_TRUE(between.started());
         RunResult game, peer;
         std::atomic<bool> peerEnded{false};
+        std::string chat;   // this run checks the refusal, not the chat
         if (gameHosts) {
-            std::thread host([&] { game = runGame(data.path(), between.url(""), "host", peerEnded); });
+            std::thread host([&] { game = runGame(data.path(), between.url(""), "host", peerEnded, chat); });
             peer = runPeer({"--site", between.url(""), "--role", "guest"});
             peerEnded = true;
             host.join();
@@ -190,7 +191,7 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
                 peerEnded = true;
             });
             const std::string code = listedCode(between);
-            if (!code.empty()) game = runGame(data.path(), between.url(""), "join:" + code, peerEnded);
+            if (!code.empty()) game = runGame(data.path(), between.url(""), "join:" + code, peerEnded, chat);
             host.join();
             ASSERT_EQ(code.size(), 4u) << peer.output;
         }
