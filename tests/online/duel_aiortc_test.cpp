@@ -177,6 +177,7 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
         StandInSite between({"--duel-tamper-fingerprint", gameHosts ? "answer" : "offer"});
         ASSERT_TRUE(between.started());
         RunResult game, peer;
+        std::string chat;   // nothing is said on a refused link
         std::atomic<bool> peerEnded{false};
         std::string chat;   // this run checks the refusal, not the chat
         if (gameHosts) {
@@ -204,6 +205,7 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
             << game.output;
         EXPECT_FALSE(contains(game.output, "network duel: connected as the")) << game.output;
         EXPECT_FALSE(contains(game.output, "Sanitizer")) << game.output;
+        EXPECT_FALSE(contains(chat, kPeerLine)) << chat;
         // The peer got nothing of the duel: no Hello, no Start, no Accept.
         EXPECT_NE(peer.exitCode, 0) << peer.output;
         EXPECT_FALSE(contains(peer.output, "Hello came with version")) << peer.output;
