@@ -179,7 +179,6 @@ TEST_F(DuelAiortc, APeerWhoseFingerprintWasChangedOnTheWayIsRefusedInEitherRole)
         RunResult game, peer;
         std::string chat;   // nothing is said on a refused link
         std::atomic<bool> peerEnded{false};
-        std::string chat;   // this run checks the refusal, not the chat
         if (gameHosts) {
             std::thread host([&] { game = runGame(data.path(), between.url(""), "host", peerEnded, chat); });
             peer = runPeer({"--site", between.url(""), "--role", "guest"});
