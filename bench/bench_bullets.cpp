@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "frontend/stars.h"
 #include "play/bullets.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "play/attack_patterns.h"
 #include "play/bullets.h"

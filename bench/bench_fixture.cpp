@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/load_edition.h"
 #include "flow/debug_keys.h"
 #include "platform/platform.h"

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/run_frame.h"
 #include "platform/platform.h"
 

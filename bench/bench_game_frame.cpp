@@ -12,7 +12,7 @@
 
 #include "bench_fixture.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/load_edition.h"
 #include "flow/game_phases.h"
 #include "play/enemy.h"

@@ -11,7 +11,7 @@
 
 #include "bench_fixture.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "flow/game_phases.h"
 #include "play/enemy.h"

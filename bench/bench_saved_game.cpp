@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "flow/saved_game.h"
 #include "play/enemy.h"

@@ -18,7 +18,7 @@
 
 #include "bench_fixture.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/load_edition.h"
 #include "flow/game_phases.h"
 #include "frontend/stars.h"

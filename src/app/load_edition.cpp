@@ -1,6 +1,6 @@
 #include "app/load_edition.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sfx.h"

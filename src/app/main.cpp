@@ -7,7 +7,8 @@
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_main.h>
 
-#include "app/game.h"
+#include "game/game.h"
+#include "app/hooks.h"
 #include "app/install_folder.h"
 #include "app/load_edition.h"
 #include "app/main_loop.h"
@@ -105,6 +106,7 @@ bool switchEdition(Pac& pack) {
 }  // namespace
 
 int SDL_main(int argc, char** argv) {
+    InstallHooks();
     DebugKeys::readArguments(argc, argv);
     if (DebugKeys::testMode()) Platform::messageBoxHook = logOnlyBox;
     Game::installDir = InstallFolder::findOnDisk(argc, argv);

@@ -1,6 +1,6 @@
 #include "app/menu_input.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/jukebox.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
@@ -15,7 +15,7 @@
 #include "frontend/title_controller.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/hud.h"
 #include "play/mouse_control.h"
 

@@ -1,6 +1,6 @@
 #include "app/skip_wait.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/settings.h"

@@ -9,11 +9,11 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "audio/playlist.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"

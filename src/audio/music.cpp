@@ -1,19 +1,18 @@
 #include "audio/music.h"
 #include "resources/file_bytes.h"
 
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 #include <map>
 
 #include <SDL3/SDL.h>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/mixer.h"
-#include "content/edition.h"
-#include "content/hd_edition.h"
-#include "flow/game_phases.h"
+#include "audio/sample_files.h"
+#include "game/game_state.h"
 #include "flow/promotion.h"
-#include "online/net_duel.h"
+#include "platform/platform.h"
 #include "records/profiles.h"
 #include "resources/random.h"
 #include "resources/settings.h"
@@ -64,7 +63,7 @@ SDL_EnumerationResult SDLCALL addListed(void*, const char*, const char* name) {
 }
 
 std::string ownFile(const std::string& name) {
-    std::string mod = Edition::modFile("music/" + name);
+    std::string mod = SampleFiles::modFile("music/" + name);
     if (!mod.empty()) return mod;
     std::string folder = Game::installDir + "/data/music/";
     if (!gListed || folder != gListedFolder) {
@@ -117,7 +116,7 @@ void started() {
 }
 
 void playOwn(const std::string& situation) {
-    std::string hd = HdEdition::soundFile("music", situation);
+    std::string hd = SampleFiles::hdSoundFile("music", situation);
     if (!hd.empty()) {
         if (gMixer->playFile(hd)) started();
         return;
@@ -207,7 +206,7 @@ void CheckSongEnd() {
 }
 
 bool UserPlaylistPlaying() {
-    return musicMode() == kModePlaylist && gPlaylistCount != 0 && !NetDuel::active();
+    return musicMode() == kModePlaylist && gPlaylistCount != 0 && !Platform::duel.active();
 }
 
 bool HasPlaylist() { return gPlaylistLoaded; }
@@ -268,9 +267,9 @@ void PlayMusicTrack(const char* situation) {
     Game::currentSong = situation ? situation : "";
     gSongLengthMs = 0;
     gSongEndsAt = 0;
-    if (gPlaylistLoaded && musicMode() == kModePlaylist && !NetDuel::active()) {
+    if (gPlaylistLoaded && musicMode() == kModePlaylist && !Platform::duel.active()) {
         playFromPlaylist();
-    } else if (NetDuel::active() || !gListLoaded) {
+    } else if (Platform::duel.active() || !gListLoaded) {
         SDL_Log("OPENING SONG %s", Game::currentSong.c_str());
         playOwn(Game::currentSong);
     } else {

@@ -1,6 +1,6 @@
 #include "audio/playlist.h"
 
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 #include <cstring>
 

@@ -3,9 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include "audio/mixer.h"
-#include "content/edition.h"
-#include "content/hd_edition.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 namespace SampleFiles {
 namespace {
@@ -16,10 +14,14 @@ SDL_EnumerationResult SDLCALL addEntry(void* userdata, const char*, const char* 
     return SDL_ENUM_CONTINUE;
 }
 
+// No edition installed its files: every file is the base install's.
+std::string noModFile(const std::string&) { return std::string(); }
+std::string noHdSoundFile(const std::string&, const std::string&) { return std::string(); }
+
 }  // namespace
 
-std::string (*modFile)(const std::string&) = Edition::modFile;
-std::string (*hdSoundFile)(const std::string&, const std::string&) = HdEdition::soundFile;
+std::string (*modFile)(const std::string&) = noModFile;
+std::string (*hdSoundFile)(const std::string&, const std::string&) = noHdSoundFile;
 
 int loadFirst(const std::string& name, const Listing& listing, const std::string& folder,
               const char* modFolder, int maxVoices) {

@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/mixer.h"
 #include "audio/sample_files.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "records/profiles.h"
 #include "resources/settings.h"
 

@@ -12,7 +12,7 @@
 #include "content/edition_choice.h"
 #include "content/hd_edition.h"
 #include "records/profiles.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 #include "resources/atomic_file.h"
 #include "resources/file_bytes.h"
 #include "resources/pac.h"

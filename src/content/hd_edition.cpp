@@ -2,7 +2,7 @@
 
 #include <SDL3/SDL.h>
 
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 #include "resources/graphic.h"
 #include "resources/image_decode.h"
 #include "resources/pac.h"

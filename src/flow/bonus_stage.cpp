@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "flow/game_phases.h"
 #include "flow/memory_station.h"

@@ -3,18 +3,16 @@
 // dialog that edits the active player's ship.
 #include "flow/debug_keys.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
 #include "flow/update_phase.h"
 #include "frontend/dialogs.h"
-#include "online/net_duel.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "play/player.h"
-#include "resources/port_settings.h"
 
 #include <SDL3/SDL_log.h>
 
@@ -31,25 +29,10 @@ constexpr int kWeapons = 10;
 constexpr int kInput = 0;        // the dialog's only text input
 constexpr int kLines = 10;
 
-bool gOverride = false;
-bool gTest = false;
-bool gCheated = false;
-bool gGod = false;
-int gDrops = 0;
 int gDialog = -1;
 bool gResumeOnClose = true;
 bool gLatchD = true;
 bool latchWeapon = false, latchLevel = false, latchGod = false;
-
-// An optional sign and the leading digits; 0 when there are none. Values
-// beyond an int read as 0 so that they fail every range check.
-long envInteger(const char* name, bool& set) {
-    const char* value = std::getenv(name);
-    set = value != nullptr;
-    if (!value) return 0;
-    long n = std::strtol(value, nullptr, 10);
-    return (n < -2147483647L || n > 2147483647L) ? 0 : n;
-}
 
 Player& active() { return Game::players[Game::current & 3]; }
 
@@ -102,8 +85,8 @@ void refresh() {
     std::snprintf(lines[3], 48, "ROCKETS       :%d", p.rockets);
     std::snprintf(lines[4], 48, "LIVES         :%d", p.lives);
     std::snprintf(lines[5], 48, "SHIELD        :%s", p.shieldUntil != 0 ? "ON" : "OFF");
-    std::snprintf(lines[6], 48, "ITEM DROPS    :%s", kNames[gDrops & 3]);
-    std::snprintf(lines[7], 48, "GOD MODE      :%s", gGod ? "ON" : "OFF");
+    std::snprintf(lines[6], 48, "ITEM DROPS    :%s", kNames[drops() & 3]);
+    std::snprintf(lines[7], 48, "GOD MODE      :%s", godFlag() ? "ON" : "OFF");
     std::snprintf(lines[8], 48, "LEVEL         :%d", p.level);
     std::snprintf(lines[9], 48, "GO TO LEVEL   :");
     for (int i = 0; i < kLines; ++i) DialogSetText(gDialog, i + 1, lines[i]);
@@ -191,8 +174,8 @@ bool act(int id, Player& p) {
             Sfx::shieldChannel = PlayLoopEx(Sfx::shieldChannel, Sfx::shieldHum, -1, 180, 0);
         }
         break;
-    case Button::Drops: gDrops = (gDrops + 1) % 4; break;
-    case Button::God: gGod = !gGod; break;
+    case Button::Drops: setDrops((drops() + 1) % 4); break;
+    case Button::God: setGod(!godFlag()); break;
     case Button::LevelDown:
         if (p.level < 2) break;
         closeDialog();
@@ -211,13 +194,13 @@ bool act(int id, Player& p) {
         p.bullets = 8;
         p.speed = Gameplay::difficulty.shipSpeed;
         if (p.shieldUntil != 0) shieldOff(p);
-        gDrops = 0;
-        gGod = false;
+        setDrops(0);
+        setGod(false);
         break;
     case Button::DebugOff:
         closeDialog();
-        gGod = false;
-        gDrops = 0;
+        setGod(false);
+        setDrops(0);
         if (enabled()) toggle();
         say("DEBUG : OFF");
         return true;
@@ -229,46 +212,6 @@ bool act(int id, Player& p) {
 
 }  // namespace
 
-void readArguments(int argc, char** argv) {
-    bool set = false;
-    gOverride = envInteger("KORVANTH_DEBUG", set) != 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--debug") == 0) gOverride = true;
-        else if (std::strcmp(argv[i], "--test") == 0) gTest = true;
-    }
-}
-
-bool testMode() { return gTest; }
-
-int startLevel() {
-    if (!gTest) return 1;
-    bool set = false;
-    const long level = envInteger("KORVANTH_LEVEL", set);
-    return (set && level >= kLevelMin && level <= kLevelMax) ? int(level) : 1;
-}
-
-bool enabled() {
-    if (NetDuel::active()) return false;
-    return gOverride || PortSettings::debugMode();
-}
-
-void toggle() {
-    gOverride = false;
-    PortSettings::setDebugMode(!enabled());
-}
-
-bool startGame() {
-    gCheated = enabled();
-    return gCheated;
-}
-
-bool cheated() { return gCheated; }
-bool god() { return enabled() && gGod; }
-
-void shieldCatch(float x, float y) {
-    SpawnDebris(x + 20, y + 13, 500, 255, 0, 0);
-    PlaySampleEx(Sfx::explo2, -1, 255, PanAt(int(x)));
-}
 
 void keepShield() {
     if (!god()) return;
@@ -277,11 +220,6 @@ void keepShield() {
         Player& p = Game::players[slot];
         if (p.shieldUntil != 0 && !p.dying) p.shieldUntil = Game::now + p.powerupSeconds * 1000;
     }
-}
-
-int dropBelow(int n) {
-    if (!enabled() || gDrops == 0) return n;
-    return ((n - 1) << gDrops) + 1;
 }
 
 bool gameKeys() {
@@ -293,8 +231,8 @@ bool gameKeys() {
     }
     if (fresh(LegacyKey::F9, latchLevel) && inLevelPhase()) levelStep();
     if (fresh(LegacyKey::F10, latchGod)) {
-        gGod = !gGod;
-        say(gGod ? "DEBUG : GOD MODE ON" : "DEBUG : GOD MODE OFF");
+        setGod(!godFlag());
+        say(godFlag() ? "DEBUG : GOD MODE ON" : "DEBUG : GOD MODE OFF");
     }
     if (!Platform::isKeyDown(LegacyKey::D)) {
         gLatchD = true;
@@ -333,12 +271,8 @@ bool dialogFrame() {
     return true;
 }
 
-int drops() { return gDrops; }
-bool godFlag() { return gGod; }
-
 void reset() {
-    gOverride = gTest = gCheated = gGod = false;
-    gDrops = 0;
+    resetSwitches();
     gDialog = -1;
     gResumeOnClose = true;
     gLatchD = true;

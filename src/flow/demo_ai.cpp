@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "flow/meteor_storm.h"
 #include "play/bullets.h"

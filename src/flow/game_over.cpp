@@ -2,7 +2,7 @@
 // GAME OVER zoom or the winner, the hall-of-fame check and the name entry.
 #include "flow/game_over.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/skip_wait.h"
 #include "audio/jukebox.h"
 #include "audio/music.h"
@@ -19,7 +19,7 @@
 #include "online/online_hof.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/effects.h"
 #include "play/level.h"
 #include "play/player.h"

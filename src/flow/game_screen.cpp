@@ -1,7 +1,7 @@
 // The game screen, the on-screen texts of a game and the bonus-level results.
 #include "flow/game_screen.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
 #include "flow/debug_keys.h"

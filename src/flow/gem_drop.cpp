@@ -2,7 +2,7 @@
 // both ships catch in the together mode.
 #include "flow/gem_drop.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/skip_wait.h"
 #include "audio/music.h"
 #include "audio/sfx.h"

@@ -2,7 +2,7 @@
 // open the profile overview and ask whether to quit; and the quit dialog.
 #include "flow/hotkeys.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"

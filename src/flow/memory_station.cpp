@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/skip_wait.h"
 #include "audio/music.h"
 #include "audio/sfx.h"

@@ -25,7 +25,7 @@ extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, 
 #include <type_traits>
 #include <utility>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "content/wave_pack.h"
 #include "flow/bonus_stage.h"
 #include "flow/game_over.h"

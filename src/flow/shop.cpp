@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
@@ -27,7 +27,7 @@
 #include "frontend/dialogs.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/flares.h"
 #include "play/hits.h"
 #include "play/hud.h"

@@ -4,7 +4,7 @@
 // after its load and fades out by 5 a frame; the end text scrolls over it.
 #include "flow/slideshow.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/main_loop.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"

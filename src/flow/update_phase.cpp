@@ -3,7 +3,7 @@
 // the warp with its malfunction, the shop frame and the paused frame.
 #include "flow/update_phase.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"

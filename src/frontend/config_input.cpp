@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/jukebox.h"  // the shared hint blink
 #include "audio/sfx.h"
 #include "flow/game_phases.h"

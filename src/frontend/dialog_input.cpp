@@ -4,13 +4,13 @@
 // selection among the buttons of the top dialog.
 #include "frontend/dialogs.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "frontend/dialog_slots.h"
 #include "frontend/typing.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 #include <SDL3/SDL_log.h>
 

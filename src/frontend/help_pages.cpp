@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "flow/debug_keys.h"
 #include "flow/game_over.h"

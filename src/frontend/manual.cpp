@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "frontend/stars.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 #include "resources/file_bytes.h"
 #include "resources/layers.h"
 #include "resources/text.h"

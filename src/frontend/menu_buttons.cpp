@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "content/edition.h"
 #include "frontend/dialogs.h"
 #include "online/net_duel.h"

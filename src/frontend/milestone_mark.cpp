@@ -2,7 +2,7 @@
 // (columns 2..8, rows 78..88) and kept until the edition changes.
 #include "frontend/milestone_mark.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "resources/graphic.h"
 #include "resources/image_decode.h"
 #include "resources/pac.h"

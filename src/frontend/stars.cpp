@@ -6,7 +6,7 @@
 
 #include <SDL3/SDL_rect.h>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "platform/platform.h"
 #include "play/player.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "flow/promotion.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/jukebox.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
@@ -37,7 +37,7 @@
 #include "play/ship_input.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "records/profile_screens.h"
 #include "records/profiles.h"
 #include "resources/gfx.h"

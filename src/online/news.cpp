@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_screen.h"
 #include "frontend/dialogs.h"
 #include "online/site_address.h"

@@ -20,7 +20,7 @@
 #include "online/rtc_sink.h"
 #include "online/sha256.h"
 #include "online/text_tools.h"
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 namespace RtcGst {
 

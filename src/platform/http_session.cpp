@@ -1,6 +1,6 @@
 #include "platform/http_session.h"
 
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 #include <arpa/inet.h>
 

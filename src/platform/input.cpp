@@ -4,7 +4,6 @@
 // duel, the local ones always from this machine, scripted input first.
 #include "platform/input.h"
 
-#include "online/net_duel.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
@@ -178,7 +177,7 @@ bool localKeyDown(int key) {
 }
 
 bool isKeyDown(int key) {
-    if (NetDuel::active()) return NetDuel::keyDown(key);
+    if (duel.active()) return duel.keyDown(key);
     return localKeyDown(key);
 }
 
@@ -189,14 +188,14 @@ bool localMouseLeftDown() {
 }
 
 bool isMouseLeftDown() {
-    if (NetDuel::active()) return NetDuel::mouseLeftDown();
+    if (duel.active()) return duel.mouseLeftDown();
     return localMouseLeftDown();
 }
 
 bool localMouseRightDown() { return mouseHolds(SDL_BUTTON_RMASK, SDL_BUTTON_RIGHT); }
 
 bool isMouseRightDown() {
-    if (NetDuel::active()) return NetDuel::mouseRightDown();
+    if (duel.active()) return duel.mouseRightDown();
     return localMouseRightDown();
 }
 
@@ -215,8 +214,8 @@ void localMousePosition(int& x, int& y) {
 }
 
 void mousePosition(int& x, int& y) {
-    if (NetDuel::active()) {
-        NetDuel::mousePosition(x, y);
+    if (duel.active()) {
+        duel.mousePosition(x, y);
         return;
     }
     localMousePosition(x, y);

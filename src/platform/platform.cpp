@@ -1,9 +1,6 @@
 // The window, renderer, frame pacing, event pump and game clock over SDL3.
 #include "platform/platform.h"
 
-#include "audio/mixer.h"
-#include "online/net_duel.h"
-#include "online/net_link.h"
 #include "platform/input.h"
 #include "platform/item_zoom.h"
 #include "platform/pacing.h"
@@ -80,7 +77,7 @@ void pace() {
 }
 
 void present() {
-    NetLink::draw();
+    Platform::duel.drawPanel();
     SDL_RenderPresent(gRenderer);
     gLastPresentNs = SDL_GetTicksNS();
 }
@@ -100,7 +97,7 @@ void handleEvent(const SDL_Event& event) {
         // Closing the window ends the game on the spot; nothing is saved.
         // The audio stream goes first: its thread must not mix into a
         // stream that SDL_Quit and the exit handlers are tearing down.
-        Audio::shutdown();
+        if (Platform::beforeQuit) Platform::beforeQuit();
         Platform::shutdown();
         std::exit(0);
     case SDL_EVENT_KEY_DOWN:
@@ -151,7 +148,24 @@ View viewport(const View& view, float x, float y, float scale, float factor) {
 
 }  // namespace ItemZoom
 
+namespace {
+
+// No duel: every query answers from this machine.
+bool noDuel() { return false; }
+bool noKey(int) { return false; }
+void noPosition(int&, int&) {}
+float noWheel() { return 0.0f; }
+uint32_t noClock() { return 0; }
+void noStep() {}
+bool noPanelEvent(const SDL_Event&) { return false; }
+
+}  // namespace
+
 namespace Platform {
+
+DuelHooks duel = {noDuel, noKey, noDuel, noDuel, noPosition, noWheel,
+                  noClock, noClock, noDuel, noStep, noStep, noPanelEvent};
+void (*beforeQuit)() = nullptr;
 
 bool init() {
     // Audio comes up on its own in the mixer: a machine without a sound
@@ -197,7 +211,7 @@ void shutdown() {
 void processEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (NetLink::handleEvent(event)) continue;
+        if (duel.panelEvent(event)) continue;
         handleEvent(event);
     }
 }
@@ -206,10 +220,10 @@ void flipBackBuffer() {
     ++gFrame;
     captureFrame(gFrame);
     // While the duel catches up it runs frames faster than it shows them.
-    if (!NetDuel::catchingUp() || SDL_GetTicksNS() - gLastPresentNs > kCatchUpPresentNs) present();
+    if (!duel.catchingUp() || SDL_GetTicksNS() - gLastPresentNs > kCatchUpPresentNs) present();
     pace();
     clearToBlack();
-    NetDuel::frameBoundary();
+    duel.frameBoundary();
 }
 
 void presentOverlay() {
@@ -223,8 +237,8 @@ uint32_t frameCounter() { return gFrame; }
 void resetFrameCounter() { gFrame = 0; }
 
 int getMilliseconds() {
-    if (NetDuel::active()) return (int)NetDuel::now();
-    return (int)((uint32_t)SDL_GetTicks() + NetDuel::clockOffset());
+    if (duel.active()) return (int)duel.now();
+    return (int)((uint32_t)SDL_GetTicks() + duel.clockOffset());
 }
 
 void setWindowSize(int w, int h) {
@@ -310,7 +324,7 @@ float localTakeWheel() {
 }
 
 float takeWheel() {
-    if (NetDuel::active()) return (float)NetDuel::takeWheel();
+    if (duel.active()) return (float)duel.takeWheel();
     return localTakeWheel();
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/debug_keys.h"
-#include "flow/game_phases.h"
+#include "game/debug_switches.h"
+#include "game/game_state.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy.h"
@@ -635,3 +635,12 @@ void DrawEnemyBullets() {
         }
     }
 }
+
+namespace DebugKeys {
+
+void shieldCatch(float x, float y) {
+    SpawnDebris(x + 20, y + 13, 500, 255, 0, 0);
+    PlaySampleEx(Sfx::explo2, -1, 255, PanAt(int(x)));
+}
+
+}  // namespace DebugKeys

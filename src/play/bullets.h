@@ -80,3 +80,8 @@ void ClearEnemyBullets();
 void UpdateEnemyBullets();
 void EnemyBulletsVsShip();
 void DrawEnemyBullets();
+
+namespace DebugKeys {
+// God mode's shield caught a shot: a burst of red debris and a bang.
+void shieldCatch(float x, float y);
+}  // namespace DebugKeys

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/game.h"
-#include "flow/game_phases.h"
+#include "game/game.h"
+#include "game/game_state.h"
 #include "flow/game_screen.h"
 #include "frontend/stars.h"
 #include "play/player.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/attack_patterns.h"
 #include "play/bullets.h"
 #include "play/flares.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
-#include "flow/debug_keys.h"
-#include "flow/game_phases.h"
+#include "game/debug_switches.h"
+#include "game/game_state.h"
 #include "flow/game_screen.h"
 #include "online/online_hof.h"
 #include "play/effects.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game.h"
-#include "flow/game_phases.h"
+#include "game/game.h"
+#include "game/game_state.h"
 #include "play/player.h"
 #include "records/hiscore.h"
 #include "records/profiles.h"

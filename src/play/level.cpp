@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/game.h"
-#include "flow/debug_keys.h"
+#include "game/game.h"
+#include "game/debug_switches.h"
 #include "platform/platform.h"
 #include "resources/byte_io.h"
 #include "resources/graphic.h"

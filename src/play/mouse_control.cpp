@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/game.h"
-#include "flow/game_phases.h"
+#include "game/game.h"
+#include "game/game_state.h"
 #include "frontend/dialogs.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
 #include "flow/gem_drop.h"

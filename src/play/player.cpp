@@ -2,9 +2,9 @@
 // and the respawn of a destroyed ship.
 #include "play/player.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "flow/game_phases.h"
 #include "online/online_hof.h"
 #include "play/enemies.h"

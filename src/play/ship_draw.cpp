@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/game.h"
-#include "flow/game_phases.h"
+#include "game/game.h"
+#include "game/game_state.h"
 #include "frontend/title.h"
 #include "online/news.h"
 #include "platform/platform.h"

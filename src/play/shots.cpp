@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/effects.h"
 #include "play/enemy.h"
 #include "play/flares.h"

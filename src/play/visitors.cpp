@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/game_screen.h"
 #include "play/enemies.h"
 #include "play/level.h"

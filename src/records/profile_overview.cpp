@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/jukebox.h"
 #include "audio/music.h"
 #include "flow/game_phases.h"

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
 #include "content/edition.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
 #include "frontend/config_input.h"

@@ -2,7 +2,7 @@
 // over the working profile block.
 #include "records/profile_stats.h"
 
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "flow/game_phases.h"
 #include "play/hits.h"
 #include "play/level.h"

@@ -3,7 +3,7 @@
 // "profiles/", their import from the older game, backups and passwords.
 #include "records/profiles.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "online/sha256.h"
 #include "platform/message_box.h"
 #include "resources/atomic_file.h"

@@ -1,9 +1,9 @@
 // Start rewards, secrets and the medal ladder to the planet ranks.
 #include "records/rewards.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/voices.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/game_screen.h"
 #include "flow/shop.h"
 #include "play/effects.h"

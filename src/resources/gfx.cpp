@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "flow/debug_keys.h"
 #include "platform/platform.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
@@ -277,6 +276,8 @@ void loadMasks(const Pac& pac) {
 
 }  // namespace
 
+bool (*Gfx::quietLoading)() = nullptr;
+
 void ShowLoadingScreen() {
     Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
     DrawTextMedium("KORVANTH VERSION 1.35", Text::kCentre, 270, 2);
@@ -297,7 +298,7 @@ bool LoadGraphics(const Pac& pac) {
         if (r.additive == 1) picture->setAlphaMode(Graphic::AlphaMode::Additive);
         *r.target = picture.get();
         gOwned.push_back(std::move(picture));
-        if (row == 0 && !DebugKeys::testMode()) ShowLoadingScreen();
+        if (row == 0 && !(Gfx::quietLoading && Gfx::quietLoading())) ShowLoadingScreen();
     }
     EuroSign::addToFonts(pac);
     buildFlareTable();

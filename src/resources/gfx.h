@@ -124,6 +124,11 @@ extern HitMask* diamantbigHitmask;
 
 // True when every picture of the table loaded; stops at the first failure.
 bool LoadGraphics(const Pac& pac);
+namespace Gfx {
+// Test mode loads without the loading screen; the test switches install
+// their answer at start-up. Unset, the screen is shown.
+extern bool (*quietLoading)();
+}  // namespace Gfx
 // Frees the textures of the current edition's pictures and retires them.
 void UnloadGraphics();
 // The loading screen, drawn and presented once after the medium font.

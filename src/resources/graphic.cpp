@@ -8,9 +8,13 @@
 #include <cstring>
 #include <vector>
 
-#include "content/hd_edition.h"
 #include "platform/platform.h"
 #include "resources/pac.h"
+
+namespace HdHooks {
+void (*upgrade)(Graphic& graphic, const std::string& name) = nullptr;
+std::vector<uint8_t> (*pixels)(const std::string& name, int& width, int& height) = nullptr;
+}  // namespace HdHooks
 
 namespace {
 
@@ -137,7 +141,7 @@ bool Graphic::load(const Pac& pac, const std::string& name) {
     }
     scaleX = scaleY = 1.0f;
     if (!made) return false;
-    HdEdition::upgrade(*this, name);
+    if (HdHooks::upgrade) HdHooks::upgrade(*this, name);
     return true;
 }
 

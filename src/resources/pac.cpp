@@ -3,7 +3,7 @@
 // against the file before anything is allocated for it.
 #include "resources/pac.h"
 
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 #include "resources/byte_io.h"
 
 #include <SDL3/SDL.h>

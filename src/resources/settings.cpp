@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "content/edition.h"
 #include "platform/platform.h"
 #include "resources/atomic_file.h"
 
@@ -283,7 +282,9 @@ std::string baseDataDir() {
 
 void forgetBaseDataDir() { gBaseDirKnown = false; }
 
-std::string dataDir() { return Edition::dataDir(baseDataDir()); }
+std::string (*editionDataDir)(const std::string& base) = nullptr;
+
+std::string dataDir() { return editionDataDir ? editionDataDir(baseDataDir()) : baseDataDir(); }
 
 std::vector<std::string> originalDataDirsFrom(const char* documents, const char* home) {
     std::vector<std::string> dirs;

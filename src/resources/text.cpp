@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "content/hd_edition.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
@@ -511,7 +510,8 @@ void addEuro(const Pac& pac, const EuroFont& f) {
     if (!sheet->loadPixels(image.data(), w + f.cellW, h)) return;
     *f.cell = w / f.cellW;
     int hw = 0, hh = 0;
-    std::vector<uint8_t> hd = HdEdition::pixels(f.file, hw, hh);
+    std::vector<uint8_t> hd;
+    if (HdHooks::pixels) hd = HdHooks::pixels(f.file, hw, hh);
     if (hd.empty() || hw % w != 0) return;
     const int e = hw / w;
     if (e < 2 || hh != e * h) return;

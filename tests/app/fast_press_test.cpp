@@ -5,7 +5,7 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/menu_input.h"
 #include "app/run_frame.h"
 #include "flow/game_phases.h"

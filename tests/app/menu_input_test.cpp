@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/jukebox.h"
 #include "flow/game_phases.h"
 #include "frontend/dialogs.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "flow/game_phases.h"
 #include "records/profiles.h"

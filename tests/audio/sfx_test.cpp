@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/mixer.h"
 #include "audio/sample_files.h"
 #include "audio/sfx.h"

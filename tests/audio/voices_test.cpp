@@ -4,7 +4,7 @@
 
 #include <SDL3/SDL.h>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/mixer.h"
 #include "audio/sample_files.h"
 #include "audio/voices.h"

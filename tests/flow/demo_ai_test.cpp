@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/load_edition.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"

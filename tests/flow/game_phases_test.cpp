@@ -3,7 +3,7 @@
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/update_phase.h"
 #include "play/enemy.h"
 #include "play/hud.h"

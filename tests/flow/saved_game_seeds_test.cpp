@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/load_edition.h"
 #include "flow/debug_keys.h"
 #include "flow/demo_ai.h"

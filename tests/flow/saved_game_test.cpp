@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/bonus_stage.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "frontend/dialogs.h"
 #include "frontend/milestone_mark.h"

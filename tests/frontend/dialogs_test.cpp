@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "frontend/typing.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "frontend/config_input.h"

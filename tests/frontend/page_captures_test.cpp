@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "frontend/config_input.h"
 #include "flow/debug_keys.h"
 #include "flow/game_over.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "frontend/stars.h"
 #include "platform/platform.h"

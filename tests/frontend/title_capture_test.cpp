@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "frontend/dialogs.h"
 #include "frontend/menu_buttons.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"

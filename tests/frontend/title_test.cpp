@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "flow/promotion.h"

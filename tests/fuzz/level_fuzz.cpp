@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/music.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "frontend/title_controller.h"
 #include "platform/input_script.h"

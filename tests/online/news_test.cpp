@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "frontend/dialogs.h"
 #include "platform/platform.h"
 #include "records/profile_screens_fixture.h"

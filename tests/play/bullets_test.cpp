@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "frontend/stars.h"
 #include "audio/sfx.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "frontend/stars.h"
 #include "play/effects.h"

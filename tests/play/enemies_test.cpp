@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"

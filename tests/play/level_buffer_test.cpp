@@ -2,7 +2,7 @@
 // the test, the alien-graphics cache and its name hash and hit-mask bounds.
 #include <gtest/gtest.h>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/debug_keys.h"
 #include "play/level_buffer.h"
 #include "play/level_fixture.h"

@@ -3,7 +3,7 @@
 #include "audio/sfx.h"
 #include "play/player.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "play/enemy.h"
 #include "play/pickups.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "play/pickups.h"
 #include "play/player.h"

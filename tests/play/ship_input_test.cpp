@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/demo_ai.h"
 #include "flow/game_phases.h"
 #include "platform/input_script.h"

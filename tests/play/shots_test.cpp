@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "flow/game_phases.h"
 #include "play/enemy.h"
 #include "play/level.h"

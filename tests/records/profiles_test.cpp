@@ -3,7 +3,7 @@
 // backups, passwords, the range clamps and writes that fail half way.
 #include "records/profiles.h"
 
-#include "app/game.h"
+#include "game/game.h"
 #include "resources/atomic_file.h"
 #include "resources/file_bytes.h"
 #include "resources/random.h"

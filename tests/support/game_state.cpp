@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "app/load_edition.h"
 #include "audio/jukebox.h"
 #include "audio/music.h"
@@ -49,7 +49,7 @@
 #include "platform/input.h"
 #include "platform/input_script.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 #include "play/attack_patterns.h"
 #include "play/bullets.h"
 #include "play/effects.h"

@@ -1,4 +1,4 @@
-#include "resources/ascii.h"
+#include "platform/ascii.h"
 
 namespace Ascii {
 

@@ -10,6 +10,9 @@ extern bool latch;   // armed while F7 has been seen up since the last shot
 // Takes a shot on a fresh press of F7 and, with `click`, plays the menu click.
 void checkKey(bool click);
 
+// The menu click, installed by the sound at start-up; unset, a shot is silent.
+extern void (*clickSound)();
+
 // Chooses the file of the next shot; written after the frame is drawn.
 void save();
 

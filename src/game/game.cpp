@@ -1,5 +1,5 @@
 // The frame-level globals of the game thread.
-#include "app/game.h"
+#include "game/game.h"
 
 namespace Game {
 

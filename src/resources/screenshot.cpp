@@ -1,6 +1,5 @@
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 
-#include "audio/sfx.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/settings.h"
@@ -14,6 +13,7 @@
 namespace Screenshot {
 
 bool latch = true;
+void (*clickSound)() = nullptr;
 
 namespace {
 
@@ -66,7 +66,7 @@ void checkKey(bool click) {
     if (!latch) return;
     save();
     latch = false;
-    if (click) PlayMenuClick();
+    if (click && clickSound) clickSound();
 }
 
 void save() {

@@ -4,7 +4,7 @@
 // with its own environment and working folder.
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
+#include "resources/screenshot.h"
 
 #include "support/test_support.h"
 

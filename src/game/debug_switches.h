@@ -1,0 +1,34 @@
+#pragma once
+// Debug mode and test mode for testers. Debug mode (an option, the
+// environment or the saved port setting; never during a network duel) gives
+// the weapon, level and god-mode keys and the debug dialog; a game started in
+// it is cheated for its whole length. Test mode starts a game at once. The
+// keys and the dialog are the game flow's (flow/debug_keys.h).
+
+namespace DebugKeys {
+
+// Item-drop boost steps, by the drop step.
+inline constexpr const char* kNames[4] = {"NORMAL", "X2", "X4", "X8"};
+inline constexpr int kLevelMin = 1;
+inline constexpr int kLevelMax = 999;
+
+void readArguments(int argc, char** argv);
+bool testMode();
+int startLevel();
+bool enabled();
+void toggle();
+bool startGame();
+bool cheated();
+bool god();
+int dropBelow(int n);
+
+// The drop boost step 0..3 and god mode as they stand (the tests and the HUD).
+int drops();
+bool godFlag();
+// Set by the debug keys and the debug dialog.
+void setDrops(int step);
+void setGod(bool on);
+// The switches back to their program-start values (tests).
+void resetSwitches();
+
+}  // namespace DebugKeys

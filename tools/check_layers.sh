@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Fails when a file of src/ includes a header of a folder that comes after
+# its own in the order of the libraries (the top-level CMakeLists.txt): a
+# lower folder reaches a higher one through a hook the higher one installs,
+# never through an include. Prints each offending include and the rule.
+# With --count it prints the number of upward includes per folder pair
+# instead and always succeeds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+order=(platform resources game audio play records content flow frontend online app)
+
+declare -A rank
+for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
+
+count=0
+declare -A pairs
+while IFS= read -r file; do
+  from=${file#src/}
+  from=${from%%/*}
+  [ -n "${rank[$from]+x}" ] || { echo "layers: $file lies in src/$from/, a folder outside the order" >&2; count=$((count + 1)); continue; }
+  while IFS=: read -r line header; do
+    to=${header%%/*}
+    [ -n "${rank[$to]+x}" ] || continue
+    if [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
+      count=$((count + 1))
+      pairs["$from -> $to"]=$(( ${pairs["$from -> $to"]:-0} + 1 ))
+      if [ "${1:-}" != "--count" ]; then
+        echo "layers: $file:$line includes \"$header\": $from/ comes before $to/ in the order (${order[*]}), so $from/ may include only the folders before it; let $to/ install a hook instead" >&2
+      fi
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/[^"]+"' "$file" |
+           sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
+done < <(find src -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) | sort)
+
+if [ "${1:-}" = "--count" ]; then
+  for p in "${!pairs[@]}"; do echo "${pairs[$p]} $p"; done | sort -k2
+  echo "$count includes point up"
+  exit 0
+fi
+if [ "$count" -gt 0 ]; then
+  echo "layers: $count includes point up the order" >&2
+  exit 1
+fi
+echo "layers: every include points down the order"
