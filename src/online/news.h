@@ -46,7 +46,7 @@ Value valueOf(const std::string& body, const char* key);
 
 struct Item {
     bool found = false;        // the body holds the slot's key
-    int32_t number = 0;        // three digits; 0 when the value has none
+    int32_t number = 0;        // the first three characters' codes minus '0' as hundreds, tens and ones; 0 when shorter
     std::string text;          // from the value's fifth byte on
 };
 struct Reply {

@@ -1,6 +1,7 @@
 // The news reply and the JSON value scanner on any bytes. The first bytes
 // choose the scanner's key and range; the whole input is also read as a
 // news reply, whose items and link must stay within what the rules allow.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +21,8 @@ bool endsNothing(const std::string& value) {
 void readReply(const std::string& body) {
     const News::Reply r = News::read(body);
     for (const News::Item& item : r.items) {
-        if (item.number < 0 || item.number > 999) std::abort();
+        // Each of the three characters counts by its code minus '0', digit or not.
+        if (item.number < (CHAR_MIN - '0') * 111 || item.number > (CHAR_MAX - '0') * 111) std::abort();
         if (!item.found && (item.number != 0 || !item.text.empty())) std::abort();
         if (item.text.size() > body.size() || !endsNothing(item.text)) std::abort();
     }
