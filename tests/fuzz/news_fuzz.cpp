@@ -37,8 +37,9 @@ void readReply(const std::string& body) {
         found[i] = -1;
     }
     News::meetItems(number, seen, shown, found);
+    // An item the history passes over ("00/") is left as it was given.
     for (int i = 0; i < News::kSlots; ++i)
-        if (found[i] < 0) std::abort();
+        if (number[i] == News::kSkip ? found[i] != -1 : found[i] < 0) std::abort();
 }
 
 void scan(const uint8_t* data, size_t size) {
