@@ -77,6 +77,10 @@ std::string filePath() { return Settings::dataDir() + WavePack::hiscoreFile(); }
 // would otherwise zero a block's worth of fresh memory; only a stream that
 // fills every byte is decoded, so nothing of an earlier one is ever read.
 std::vector<uint8_t> gUnpacked;
+// The same for packing: the block and its deflated form, kept between calls
+// (a duel's Start packs the table every time), so only the short result is new.
+std::vector<uint8_t> gEncoded;
+std::vector<uint8_t> gDeflated;
 
 // The file of the data folder that the last load refused; the next save
 // moves it aside before it writes over it.
@@ -153,13 +157,12 @@ bool decode(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> packed() {
-    std::vector<uint8_t> raw;
+    std::vector<uint8_t>& raw = gEncoded;
     encode(raw);
     uLongf length = compressBound((uLong)raw.size());
-    std::vector<uint8_t> out(length);
-    if (compress2(out.data(), &length, raw.data(), (uLong)raw.size(), 8) != Z_OK) return {};
-    out.resize(length);
-    return out;
+    gDeflated.resize(length);
+    if (compress2(gDeflated.data(), &length, raw.data(), (uLong)raw.size(), 8) != Z_OK) return {};
+    return std::vector<uint8_t>(gDeflated.begin(), gDeflated.begin() + std::ptrdiff_t(length));
 }
 
 bool unpack(const unsigned char* data, unsigned long long length) {
