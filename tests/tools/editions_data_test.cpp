@@ -2,6 +2,8 @@
 // most at twice the size of the base picture, painted again rather than
 // enlarged, and the fan editions bring songs and a voice of their own, none
 // of them a copy of a base file.
+#include "audio/voices.h"
+#include "platform/ascii.h"
 #include "resources/pac.h"
 #include "support/test_support.h"
 
@@ -157,19 +159,6 @@ std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& folder
     return out;
 }
 
-const char* const kVoiceNames[] = {
-    "bonus", "doubleshot", "getready", "getready2", "getready3", "hurryup1", "hurryup2", "singleshot", "sucker",
-    "sucker2", "sucker3", "supertripleshot", "tripleshot", "quadshot", "ensign", "lieutenant", "commander",
-    "captain", "admiral", "alright", "congratulations", "armour", "player1", "player2", "player", "players",
-    "warning", "warpmalfunction", "extrabullet", "extralife", "extraspeed", "extratime", "memorystation",
-    "meteorstorm", "oops", "scoop", "shield", "money", "welcome", "e", "x", "t", "r", "a", "secretfound",
-    "gameover", "times2", "times5", "perfect", "goodbye", "freeze", "gemdrop", "autofire", "drunk", "mirror",
-    "shop1", "shop2", "shop3", "shop4", "shop5", "one", "two", "three", "four", "five", "six", "seven", "eight",
-    "nine", "ten", "knight", "lord", "overlord", "grandmaster", "champion", "god", "star", "stars", "korvanth",
-    "bronze", "silver", "gold", "ohno", "bomb", "rankmarker", "gotcha", "speed", "pluto", "neptune", "uranus",
-    "saturn", "jupiter", "mars", "tellus", "venus", "mercury", "sol", "ultimaterank", "rank", "available",
-    "planet", "new", "youarethe"};
-
 bool modulePlays(const std::vector<uint8_t>& bytes) {
     xmp_context ctx = xmp_create_context();
     const bool ok = xmp_load_module_from_memory(ctx, bytes.data(), long(bytes.size())) == 0;
@@ -197,7 +186,9 @@ TEST(EditionsData, FanEditionsHaveSongsAndAVoiceOfTheirOwn) {
             if (music.count(song)) {
                 EXPECT_TRUE(modulePlays(music.at(song))) << song;
             }
-        for (const char* name : kVoiceNames) EXPECT_TRUE(voices.count(std::string("3/") + name + ".wav")) << name;
+        // Every name the game asks a voice pack for, as the pack's files are named.
+        for (const char* name : Voices::kNames)
+            EXPECT_TRUE(voices.count("3/" + Ascii::lower(name) + ".wav")) << name;
         EXPECT_TRUE(voices.count("3/kv.id"));
         for (const auto* files : {&music, &voices})
             for (const auto& [path, bytes] : *files) {
