@@ -65,26 +65,35 @@ TEST(EditionRun, TheChoiceScreenOffersFourEditionsAndThePickIsPlayedAndRemembere
     SDL_DestroySurface(shot);
 }
 
-// QUIT > CHOOSE EDITION on the title of the HD edition ends the main loop,
-// shows the choice screen in the same process and plays the pick.
-TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
-    TempDir work, data;
-    // Settings exist in the base and the HD folder, so no presets question
-    // comes first, and the edition's own waves are asked for, so no wave
-    // pack screen.
+// A switch inside the running game starts from the HD edition: settings in
+// the base and the HD folder, so no presets question comes first, and the
+// edition's own waves asked for, so no wave pack screen.
+void writeSwitchSettings(const TempDir& data) {
     Settings::setDefaults();
     std::filesystem::create_directories(data.file("hd"));
     for (const char* file : {"KorVanth.inf", "hd/KorVanth.inf"})
         ASSERT_TRUE(TestSupport::writeFile(data.file(file), {Settings::raw(), Settings::raw() + Settings::kSize}));
-    const std::vector<std::string> env = {
-        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
-        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=original",
-        "KORVANTH_OSTREL_DIR=", "KORVANTH_QUESSA_DIR=", "KORVANTH_DEBUG=0",
-        // On the title: onto QUIT, up onto CHOOSE EDITION, a click; then on
-        // the choice screen right three times and Return.
-        "KORVANTH_MOUSE=60-90:770:590,91-105:730:559,106-109:730:559:1,110-200:730:559",
-        "KORVANTH_KEYS=2-3:4,6-7:4,260-261:3,280-281:3,300-301:3,340-343:7", "KORVANTH_SHOTS="};
+}
+
+std::vector<std::string> switchEnv(const TempDir& data, const std::string& mouse, const std::string& keys,
+                                   const std::string& shots) {
+    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+            "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
+            "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=original",
+            "KORVANTH_OSTREL_DIR=", "KORVANTH_QUESSA_DIR=", "KORVANTH_DEBUG=0",
+            "KORVANTH_MOUSE=" + mouse, "KORVANTH_KEYS=" + keys, "KORVANTH_SHOTS=" + shots};
+}
+
+// QUIT > CHOOSE EDITION on the title of the HD edition ends the main loop,
+// shows the choice screen in the same process and plays the pick.
+TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
+    TempDir work, data;
+    ASSERT_NO_FATAL_FAILURE(writeSwitchSettings(data));
+    // On the title: onto QUIT, up onto CHOOSE EDITION, a click; then on the
+    // choice screen right three times and Return.
+    const std::vector<std::string> env =
+        switchEnv(data, "60-90:770:590,91-105:730:559,106-109:730:559:1,110-200:730:559",
+                  "2-3:4,6-7:4,260-261:3,280-281:3,300-301:3,340-343:7", "");
     const std::string line = "quessa edition: " + std::string(KORVANTH_GAMEDATA) + "/quessa, ";
     RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000,
                                         [&](const std::string& out) { return out.find(line) != std::string::npos; });
@@ -105,23 +114,15 @@ TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
 // not yet the logo, which drops in at the end of the intro.
 TEST(EditionRun, AfterASwitchTheTitleStartsOnItsTitlePageWithTheIntro) {
     TempDir work, data;
-    Settings::setDefaults();
-    std::filesystem::create_directories(data.file("hd"));
-    for (const char* file : {"KorVanth.inf", "hd/KorVanth.inf"})
-        ASSERT_TRUE(TestSupport::writeFile(data.file(file), {Settings::raw(), Settings::raw() + Settings::kSize}));
-    const std::vector<std::string> env = {
-        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
-        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=original",
-        "KORVANTH_OSTREL_DIR=", "KORVANTH_QUESSA_DIR=", "KORVANTH_DEBUG=0",
-        // The title is up from about frame 55: Right twice shows the mission
-        // page, then QUIT > CHOOSE EDITION; on the choice screen right three
-        // times and Return pick Quessa, whose loading screen gives way to
-        // the title about frame 425. Escape and Return then quit.
-        "KORVANTH_MOUSE=100-130:770:590,131-145:730:559,146-149:730:559:1,150-900:730:20",
-        "KORVANTH_KEYS=2-3:4,6-7:4,70-71:3,85-86:3,300-301:3,320-321:3,340-341:3,380-383:7,"
-        "760-761:24,800-803:7",
-        "KORVANTH_SHOTS=100,520"};
+    ASSERT_NO_FATAL_FAILURE(writeSwitchSettings(data));
+    // The title is up from about frame 55: Right twice shows the mission
+    // page, then QUIT > CHOOSE EDITION; on the choice screen right three
+    // times and Return pick Quessa, whose loading screen gives way to the
+    // title about frame 425. Escape and Return then quit.
+    const std::vector<std::string> env =
+        switchEnv(data, "100-130:770:590,131-145:730:559,146-149:730:559:1,150-900:730:20",
+                  "2-3:4,6-7:4,70-71:3,85-86:3,300-301:3,320-321:3,340-341:3,380-383:7,760-761:24,800-803:7",
+                  "100,520");
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000);
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
