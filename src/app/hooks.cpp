@@ -1,31 +1,17 @@
-// The hooks of the lower folders, set to the higher folders' functions.
+// The hooks of the lower folders, set to the higher folders' functions. Each
+// folder that owns a behaviour a lower one calls sets those hooks itself, so
+// a test program that links a folder and what lies below it can set just
+// theirs.
 #include "app/hooks.h"
 
-#include "audio/mixer.h"
-#include "audio/sample_files.h"
-#include "audio/sfx.h"
-#include "content/edition.h"
-#include "content/hd_edition.h"
-#include "flow/debug_keys.h"
-#include "online/net_duel.h"
-#include "online/net_link.h"
-#include "platform/platform.h"
-#include "resources/gfx.h"
-#include "resources/graphic.h"
-#include "resources/screenshot.h"
-#include "resources/settings.h"
+#include "audio/audio_hooks.h"
+#include "content/content_hooks.h"
+#include "game/game_hooks.h"
+#include "online/online_hooks.h"
 
 void InstallHooks() {
-    Platform::duel = {NetDuel::active,        NetDuel::keyDown,   NetDuel::mouseLeftDown,
-                      NetDuel::mouseRightDown, NetDuel::mousePosition, NetDuel::takeWheel,
-                      NetDuel::now,           NetDuel::clockOffset, NetDuel::catchingUp,
-                      NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};
-    Platform::beforeQuit = Audio::shutdown;
-    Screenshot::clickSound = PlayMenuClick;
-    HdHooks::upgrade = HdEdition::upgrade;
-    HdHooks::pixels = HdEdition::pixels;
-    Settings::editionDataDir = Edition::dataDir;
-    Gfx::quietLoading = DebugKeys::testMode;
-    SampleFiles::modFile = Edition::modFile;
-    SampleFiles::hdSoundFile = HdEdition::soundFile;
+    InstallGameHooks();
+    InstallAudioHooks();
+    InstallContentHooks();
+    InstallOnlineHooks();
 }

@@ -1,0 +1,11 @@
+#include "audio/audio_hooks.h"
+
+#include "audio/mixer.h"
+#include "audio/sfx.h"
+#include "platform/platform.h"
+#include "resources/screenshot.h"
+
+void InstallAudioHooks() {
+    Platform::beforeQuit = Audio::shutdown;
+    Screenshot::clickSound = PlayMenuClick;
+}

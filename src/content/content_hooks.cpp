@@ -1,0 +1,15 @@
+#include "content/content_hooks.h"
+
+#include "audio/sample_files.h"
+#include "content/edition.h"
+#include "content/hd_edition.h"
+#include "resources/graphic.h"
+#include "resources/settings.h"
+
+void InstallContentHooks() {
+    HdHooks::upgrade = HdEdition::upgrade;
+    HdHooks::pixels = HdEdition::pixels;
+    Settings::editionDataDir = Edition::dataDir;
+    SampleFiles::modFile = Edition::modFile;
+    SampleFiles::hdSoundFile = HdEdition::soundFile;
+}

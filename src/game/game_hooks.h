@@ -1,0 +1,3 @@
+#pragma once
+// Sets the hooks of the folders below the game's state to its functions.
+void InstallGameHooks();
