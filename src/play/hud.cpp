@@ -11,7 +11,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "play/player.h"
-#include "records/hiscore.h"
+#include "game/hiscore_numbers.h"
 #include "records/profiles.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/hiscore_numbers.h"
+
 namespace Hiscore {
 
 inline constexpr int kNameLength = 30;   // the stored name has no terminator at full length
@@ -112,12 +114,7 @@ bool unpack(const unsigned char* data, unsigned long long length);
 // The name of an entry as text: at most 30 characters, terminated.
 void nameText(const Entry& e, char out[kNameLength + 1]);
 
-int64_t fileTimeNow();                     // 100-ns ticks since 1601-01-01 UTC
 CivilTime fromFileTime(long long ticks);
-// "5.000.000". Writes at most `size` bytes, the terminator included; a
-// buffer of kThousandsSize holds every value, INT64_MIN's sign included.
-inline constexpr size_t kThousandsSize = 27;
-void formatThousands(long long value, char* out, size_t size);
 
 extern const char* const kRankNames[33];
 extern const int kRankSpriteY[33];
