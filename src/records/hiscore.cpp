@@ -2,7 +2,6 @@
 // byte layout, zlib-compressed.
 #include "records/hiscore.h"
 
-#include "content/wave_pack.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "resources/atomic_file.h"
@@ -70,7 +69,7 @@ void writeEntry(ByteWriter& out, const Entry& e) {
     out.i64(e.profileId);
 }
 
-std::string filePath() { return Settings::dataDir() + WavePack::hiscoreFile(); }
+std::string filePath() { return Settings::dataDir() + packFile(); }
 
 // Where a stream is inflated: one byte more than the block, so that a longer
 // stream shows itself. Kept between calls, since a duel start and every load
@@ -110,7 +109,17 @@ void keepRefused(const char* path) {
     gRefused.clear();
 }
 
+std::string campaignFile() { return kFileName; }
+
+const std::string& noPack() {
+    static const std::string none;
+    return none;
+}
+
 }  // namespace
+
+std::string (*packFile)() = campaignFile;
+const std::string& (*activePack)() = noPack;
 
 void makeEmpty() {
     std::memset(gHead, 0, sizeof gHead);
@@ -195,7 +204,7 @@ void load() {
     std::string path = filePath();
     std::vector<std::string> old;
     // The older game knew no wave packs: its file serves only the plain campaign.
-    if (WavePack::active().empty())
+    if (activePack().empty())
         for (const std::string& dir : Settings::originalDataDirs()) old.push_back(dir + kFileName);
     std::vector<const char*> paths;
     for (const std::string& p : old) paths.push_back(p.c_str());
