@@ -8,10 +8,12 @@
 #include "content/content_hooks.h"
 #include "game/game_hooks.h"
 #include "online/online_hooks.h"
+#include "records/records_hooks.h"
 
 void InstallHooks() {
     InstallGameHooks();
     InstallAudioHooks();
+    InstallRecordsHooks();
     InstallContentHooks();
     InstallOnlineHooks();
 }

@@ -13,7 +13,7 @@
 #include "game/game_state.h"
 #include "flow/promotion.h"
 #include "platform/platform.h"
-#include "records/profiles.h"
+#include "game/profile_slot.h"
 #include "resources/random.h"
 #include "resources/settings.h"
 

@@ -10,7 +10,7 @@
 #include "audio/sample_files.h"
 #include "audio/sfx.h"
 #include "game/game_state.h"
-#include "records/profiles.h"
+#include "game/profile_slot.h"
 #include "resources/settings.h"
 
 namespace Voices {
@@ -59,12 +59,7 @@ std::string packFolder(int n) {
 
 int chosenPack() {
     const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    if (Profiles::current != -1 && ownGame && !Gameplay::showDemo) {
-        Profiles::open(Profiles::current);
-        const int n = Profiles::intAt(Profiles::Block::voicePack);
-        Profiles::close();
-        return n;
-    }
+    if (Profiles::current != -1 && ownGame && !Gameplay::showDemo) return profilePack(Profiles::current);
     return *Settings::intAt(Settings::voicePack);
 }
 
@@ -77,7 +72,11 @@ int loadFallback(const SampleFiles::Listing& samples, const std::string& name) {
     return SampleFiles::loadFirst(name, samples, Game::installDir + "/data/samples/", "samples/", 1);
 }
 
+int noProfilePack(int) { return 0; }
+
 }  // namespace
+
+int (*profilePack)(int slot) = noProfilePack;
 
 void load() {
     for (const auto& [name, id] : gSamples)

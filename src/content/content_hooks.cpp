@@ -3,6 +3,9 @@
 #include "audio/sample_files.h"
 #include "content/edition.h"
 #include "content/hd_edition.h"
+#include "content/wave_pack.h"
+#include "records/hiscore.h"
+#include "records/profile_screens.h"
 #include "resources/graphic.h"
 #include "resources/settings.h"
 
@@ -12,4 +15,7 @@ void InstallContentHooks() {
     Settings::editionDataDir = Edition::dataDir;
     SampleFiles::modFile = Edition::modFile;
     SampleFiles::hdSoundFile = HdEdition::soundFile;
+    Hiscore::packFile = WavePack::hiscoreFile;
+    Hiscore::activePack = WavePack::active;
+    ProfileScreens::editionDefaults = Edition::newProfile;
 }

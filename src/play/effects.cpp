@@ -11,7 +11,7 @@
 #include "frontend/stars.h"
 #include "play/player.h"
 #include "platform/platform.h"
-#include "records/hiscore.h"
+#include "game/hiscore_numbers.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
 #include "resources/random.h"

@@ -17,7 +17,7 @@
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/ship_draw.h"
-#include "records/profile_stats.h"
+#include "play/game_stats.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"

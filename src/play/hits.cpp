@@ -22,8 +22,8 @@
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/shots.h"
-#include "records/profile_stats.h"
-#include "records/profiles.h"
+#include "play/game_stats.h"
+#include "game/profile_slot.h"
 #include "resources/random.h"
 #include "resources/settings.h"
 
@@ -31,6 +31,12 @@ namespace Hits {
 
 int hitCount = 0;
 int scoreError = 0;
+
+namespace {
+void noProfile(int, int) {}
+}  // namespace
+
+void (*secretFound)(int slot, int n) = noProfile;
 
 }  // namespace Hits
 
@@ -630,7 +636,7 @@ bool medal(int n) {
     if (Game::mode != Game::Mode::Single || Profiles::current == -1 || Gameplay::showDemo) return false;
     if (n < 0 || n >= 100) return false;
     player(Game::current).medals[n] = 1;
-    ProfileStats::secret(Profiles::current, n + 1);
+    secretFound(Profiles::current, n + 1);
     return true;
 }
 

@@ -11,8 +11,8 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "play/player.h"
-#include "records/hiscore.h"
-#include "records/profiles.h"
+#include "game/hiscore_numbers.h"
+#include "game/profile_slot.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
 #include "resources/port_settings.h"
@@ -278,11 +278,7 @@ void drawRank(const Player& p, int cx) {
 bool luckCardsShown(int slot) {
     if (slot != 0 || Game::mode != Game::Mode::Single || Gameplay::showDemo) return false;
     if (Profiles::current < 0 || Profiles::current >= Profiles::kSlots) return false;
-    // Between uses the working block is closed (all zero): open the profile
-    // to read its best level-100 score.
-    Profiles::open(Profiles::current);
-    const int64_t best = Profiles::int64At(Profiles::Block::level100Score);
-    Profiles::close();
+    const int64_t best = bestLevel100Score(Profiles::current);
     return best >= kLuckCardScore;
 }
 
@@ -332,9 +328,12 @@ void drawMeteorMeter(const Player& p, int cx, int meterX) {
     }
 }
 
+int64_t noProfileScore(int) { return 0; }
+
 }  // namespace
 
 void (*draw)() = drawSingle;
+int64_t (*bestLevel100Score)(int slot) = noProfileScore;
 uint32_t timeTrialEndsAt = 0;
 int stormPlayer = 0;
 uint32_t meteorMeterUntil = 0;

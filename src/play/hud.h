@@ -30,4 +30,8 @@ void ScreenWeaponsInfo(int slot, int columnX, int meterX);
 // Back to the start-of-run counters, frames and texts (tests).
 void reset();
 
+// The best level-100 score of the profile in `slot`, which decides whether
+// the luck cards show; the records install it at start-up. Unset, 0.
+extern int64_t (*bestLevel100Score)(int slot);
+
 }  // namespace Hud

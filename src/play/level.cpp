@@ -21,8 +21,8 @@
 #include "play/level_buffer.h"
 #include "play/pickups.h"
 #include "play/player.h"
-#include "records/profile_stats.h"
-#include "records/profiles.h"
+#include "play/game_stats.h"
+#include "game/profile_slot.h"
 #include "resources/byte_io.h"
 #include "resources/graphic.h"
 #include "resources/random.h"
@@ -83,6 +83,16 @@ bool magnetUsed = false;
 int bulletSpeedDropWeight = 20;
 
 Record records[kRecordCount];
+
+namespace {
+template <typename... Args>
+void leaveProfile(Args...) {}
+}  // namespace
+
+ProfileRecords profileRecords = {
+    leaveProfile<int, int64_t>, leaveProfile<int, int>, leaveProfile<int, int>, leaveProfile<int>,
+    leaveProfile<int, int>,     leaveProfile<int, int>, leaveProfile<int, int64_t>,
+};
 
 const Look kPraelLooks[kPraelLookCount] = {
     {0, 5, 15, 100, 100, 255, 0},     {4, 9, 14, 100, 255, 180, 0},     {8, 13, 10, 150, 128, 200, 255},
@@ -249,10 +259,10 @@ void centuryStep(Player& p) {
         bulletSpeedDropWeight = 60;
         int profile = Profiles::current;
         if (Game::mode == Game::Mode::Single && profile != -1 && !Gameplay::showDemo) {
-            ProfileStats::level100(profile, p.score);
+            profileRecords.level100(profile, p.score);
             if (p.score > 199999999) {
                 p.medals[25] = 1;
-                ProfileStats::secret(profile, 26);
+                profileRecords.secret(profile, 26);
             }
         }
         p.centuryStepDone = 1;
@@ -272,7 +282,7 @@ void profileStatistics(Player& p) {
     if (profile == -1 || Gameplay::showDemo) return;
     auto hitPercent = [&](const Player& q) {
         if (q.level > 25)
-            ProfileStats::bestHitPercent(profile, ProfileStats::hitPercentOf(q.shotsHit, q.shotsFired));
+            profileRecords.bestHitPercent(profile, ProfileStats::hitPercentOf(q.shotsHit, q.shotsFired));
     };
     if (Game::mode == Game::Mode::Together) {
         hitPercent(Game::players[0]);
@@ -281,15 +291,15 @@ void profileStatistics(Player& p) {
         hitPercent(p);
     }
     if (Game::mode != Game::Mode::Single) return;
-    ProfileStats::secretsInOneGame(profile);
+    profileRecords.secretsInOneGame(profile);
     if (pickupSecretPending) {
         p.medals[3] = 1;
-        ProfileStats::secret(profile, 4);
+        profileRecords.secret(profile, 4);
     }
-    ProfileStats::highestLevelReached(profile, p.level);
-    ProfileStats::addLevels(profile, Gameplay::levelsPlayed);
+    profileRecords.highestLevelReached(profile, p.level);
+    profileRecords.addLevels(profile, Gameplay::levelsPlayed);
     Gameplay::levelsPlayed = 0;
-    ProfileStats::mostMoneyHeld(profile, Pickups::maxCash);
+    profileRecords.mostMoneyHeld(profile, Pickups::maxCash);
 }
 
 void resetEnemy(Enemy& e) {

@@ -232,4 +232,18 @@ void parse(const uint8_t* image, size_t size);
 void applyPraelLook(int level);
 void applyTimeTrialLook(int level);
 
+// What the hundredth levels and a level's end raise in the logged-in
+// profile's records; the records install these at start-up. Unset, a game
+// leaves every profile as it was.
+struct ProfileRecords {
+    void (*level100)(int slot, int64_t score);
+    void (*secret)(int slot, int n);                   // secret n (1..30) found
+    void (*bestHitPercent)(int slot, int percent);
+    void (*secretsInOneGame)(int slot);
+    void (*highestLevelReached)(int slot, int level);
+    void (*addLevels)(int slot, int count);
+    void (*mostMoneyHeld)(int slot, int64_t money);
+};
+extern ProfileRecords profileRecords;
+
 }  // namespace Level

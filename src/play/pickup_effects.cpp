@@ -22,8 +22,7 @@
 #include "play/level.h"
 #include "play/pickups.h"
 #include "play/player.h"
-#include "records/profile_stats.h"
-#include "records/profiles.h"
+#include "game/profile_slot.h"
 #include "resources/gfx.h"
 #include "resources/random.h"
 
@@ -31,7 +30,10 @@ namespace PickupEffects {
 
 namespace {
 SoundWatch gWatch = nullptr;
+void noProfile(int, int) {}
 }  // namespace
+
+void (*addLevels)(int slot, int count) = noProfile;
 
 void setSoundWatch(SoundWatch watch) { gWatch = watch; }
 
@@ -384,7 +386,7 @@ void descendingRunDone(Player& p) {
     Hits::medal(18);
     if (profileGame()) {
         Gameplay::levelsPlayed += 500;
-        ProfileStats::addLevels(Profiles::current, Gameplay::levelsPlayed);
+        PickupEffects::addLevels(Profiles::current, Gameplay::levelsPlayed);
         Gameplay::levelsPlayed = 0;
     }
     show("*** 500 LEVELS ADDED ***", 3000);

@@ -20,4 +20,8 @@ void setSoundWatch(SoundWatch watch);
 // there). The memory station's speed card shares it.
 bool raiseSpeed(Player& p);
 
+// Adds levels played to the profile in `slot` (and pays what its level count
+// earns); the records install it at start-up. Unset, no profile counts them.
+extern void (*addLevels)(int slot, int count);
+
 }  // namespace PickupEffects

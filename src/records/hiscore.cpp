@@ -2,7 +2,6 @@
 // byte layout, zlib-compressed.
 #include "records/hiscore.h"
 
-#include "content/wave_pack.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "resources/atomic_file.h"
@@ -70,7 +69,7 @@ void writeEntry(ByteWriter& out, const Entry& e) {
     out.i64(e.profileId);
 }
 
-std::string filePath() { return Settings::dataDir() + WavePack::hiscoreFile(); }
+std::string filePath() { return Settings::dataDir() + packFile(); }
 
 // Where a stream is inflated: one byte more than the block, so that a longer
 // stream shows itself. Kept between calls, since a duel start and every load
@@ -110,7 +109,17 @@ void keepRefused(const char* path) {
     gRefused.clear();
 }
 
+std::string campaignFile() { return kFileName; }
+
+const std::string& noPack() {
+    static const std::string none;
+    return none;
+}
+
 }  // namespace
+
+std::string (*packFile)() = campaignFile;
+const std::string& (*activePack)() = noPack;
 
 void makeEmpty() {
     std::memset(gHead, 0, sizeof gHead);
@@ -195,7 +204,7 @@ void load() {
     std::string path = filePath();
     std::vector<std::string> old;
     // The older game knew no wave packs: its file serves only the plain campaign.
-    if (WavePack::active().empty())
+    if (activePack().empty())
         for (const std::string& dir : Settings::originalDataDirs()) old.push_back(dir + kFileName);
     std::vector<const char*> paths;
     for (const std::string& p : old) paths.push_back(p.c_str());
@@ -222,12 +231,6 @@ void nameText(const Entry& e, char out[kNameLength + 1]) {
     out[n] = 0;
 }
 
-int64_t fileTimeNow() {
-    SDL_Time ns = 0;
-    SDL_GetCurrentTime(&ns);
-    return (int64_t)(ns / 100) + 116444736000000000LL;
-}
-
 CivilTime fromFileTime(long long ticks) {
     if (ticks < 0) ticks = 0;
     CivilTime t{};
@@ -252,24 +255,6 @@ CivilTime fromFileTime(long long ticks) {
     t.second = (int32_t)(secs % 60);
     t.millisecond = (int32_t)((ticks / 10000) % 1000);
     return t;
-}
-
-void formatThousands(long long value, char* out, size_t size) {
-    if (!out || size == 0) return;
-    char digits[24];
-    unsigned long long v = value < 0 ? 0ULL - (unsigned long long)value : (unsigned long long)value;
-    int n = std::snprintf(digits, sizeof digits, "%llu", v);
-    // A buffer too small for the whole text gets its start, never more.
-    size_t at = 0;
-    auto put = [&](char c) {
-        if (at + 1 < size) out[at++] = c;
-    };
-    if (value < 0) put('-');
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) put('.');
-        put(digits[i]);
-    }
-    out[at] = 0;
 }
 
 const char* const kRankNames[33] = {

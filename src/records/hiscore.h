@@ -4,7 +4,10 @@
 // older game's layout (so its file imports unchanged).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "game/hiscore_numbers.h"
 
 namespace Hiscore {
 
@@ -90,6 +93,10 @@ struct CivilTime {
 };
 
 extern bool frozen;           // a duel guest holds the host's block: nothing is saved
+// The wave packs lie above the hall of fame and lay their own file over it;
+// the content installs these at start-up. Unset, the plain campaign's.
+extern std::string (*packFile)();                // the file name of the pack in force
+extern const std::string& (*activePack)();       // the id of the pack in force, empty for none
 
 void load();                  // from the data folder, else the older game's, else empty
 void save();                  // an error box when the file cannot be written
@@ -112,12 +119,7 @@ bool unpack(const unsigned char* data, unsigned long long length);
 // The name of an entry as text: at most 30 characters, terminated.
 void nameText(const Entry& e, char out[kNameLength + 1]);
 
-int64_t fileTimeNow();                     // 100-ns ticks since 1601-01-01 UTC
 CivilTime fromFileTime(long long ticks);
-// "5.000.000". Writes at most `size` bytes, the terminator included; a
-// buffer of kThousandsSize holds every value, INT64_MIN's sign included.
-inline constexpr size_t kThousandsSize = 27;
-void formatThousands(long long value, char* out, size_t size);
 
 extern const char* const kRankNames[33];
 extern const int kRankSpriteY[33];

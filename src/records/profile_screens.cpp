@@ -11,7 +11,6 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
-#include "content/edition.h"
 #include "game/debug_switches.h"
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
@@ -392,7 +391,7 @@ void create(const char* name, const char* password, bool easy) {
     std::memcpy(field, name, std::min<size_t>(std::strlen(name), Profiles::kNameSize));
     if (password[0] != 0) Profiles::setPassword(password);
     Profiles::byteAt(Profiles::Block::easy) = easy ? 1 : 0;
-    Edition::newProfile();
+    ProfileScreens::editionDefaults();
     Profiles::store(Profiles::count - 1);
     Profiles::save(Profiles::count - 1);
     SDL_Log("profiles: profile %d created%s", Profiles::count - 1, easy ? " (easy)" : "");
@@ -465,7 +464,11 @@ bool stillUp(int slot) {
     return d && d->open && d->slideFactor <= 1.0f;
 }
 
+void keepDefaults() {}
+
 }  // namespace
+
+void (*ProfileScreens::editionDefaults)() = keepDefaults;
 
 // The start-up prompt's CANCEL and the easy warning's NO are the dialog
 // system's own closing ids, which no screen sees; Escape and the A key close

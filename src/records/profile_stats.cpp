@@ -1,5 +1,5 @@
-// Profile statistics: formatters, recorders and the wave and storm clocks
-// over the working profile block.
+// Profile statistics: formatters and recorders over the working profile
+// block.
 #include "records/profile_stats.h"
 
 #include "game/debug_switches.h"
@@ -26,10 +26,6 @@ int64_t value = 0;
 char text[64] = "";
 int highestRank = 0;
 int gameToCount = 0;
-int64_t fastestWave = kNoTime;
-int64_t fastestStorm = kNoTime;
-int64_t gWaveStart = 0;
-int64_t gStormStart = 0;
 
 namespace {
 
@@ -126,12 +122,6 @@ void commit(int slot) {
     }
     Profiles::store(slot);
     Profiles::save(slot);
-}
-
-int hitPercentOf(int hits, int shots) {
-    double q = (double)hits / (double)shots * 100.0;
-    if (!std::isfinite(q) || q >= 2147483648.0 || q <= -2147483649.0) return INT_MIN;
-    return (int)q;
 }
 
 // ---- formatters ----
@@ -459,27 +449,6 @@ void saveAll(bool countGameNow) {
         keepLarger32(slot, Block::bestRank, p.rank);
     }
     mostMoneyHeld(slot, Pickups::maxCash);
-}
-
-// ---- clocks ----
-
-void resetClocks() {
-    fastestWave = kNoTime;
-    fastestStorm = kNoTime;
-}
-
-void waveClockStart() { gWaveStart = Hiscore::fileTimeNow(); }
-
-void waveClockStop() {
-    const int64_t elapsed = Hiscore::fileTimeNow() - gWaveStart;
-    if (elapsed < fastestWave) fastestWave = elapsed;
-}
-
-void stormClockStart() { gStormStart = Hiscore::fileTimeNow(); }
-
-void stormClockStop() {
-    const int64_t elapsed = Hiscore::fileTimeNow() - gStormStart;
-    if (elapsed < fastestStorm) fastestStorm = elapsed;
 }
 
 }  // namespace ProfileStats

@@ -1,27 +1,23 @@
 #pragma once
 // The logged-in profile's lifetime statistics and records: formatters that
 // turn one statistic of any slot into a number and a text for the overview
-// and the start rewards, recorders that play calls to raise a record or add
-// to a total, and the clocks of the shortest wave and meteor storm. Every
+// and the start rewards, and recorders that play calls (through its hooks)
+// to raise a record or add to a total; the clocks of the shortest wave and
+// meteor storm are the running game's (play/game_stats.h). Every
 // operation opens its slot and leaves the working block closed again; slot
 // -1 (no profile) does nothing unless the operation says otherwise.
 #include <cstdint>
 
+#include "play/game_stats.h"
 #include "records/big_bonus.h"
 #include "records/rewards.h"
 
 namespace ProfileStats {
 
-inline constexpr int64_t kNoTime = 999999999;   // a fastest time not yet recorded
-
 extern int64_t value;         // number of the last formatter
 extern char text[64];         // text of the last formatter
 extern int highestRank;       // rank read by the last rank()
 extern int gameToCount;       // 1 while the running game may still count as played
-extern int64_t fastestWave;   // this game's shortest wave, 100-ns ticks
-extern int64_t fastestStorm;  // this game's shortest meteor storm
-extern int64_t gWaveStart;    // file times at which the clocks started
-extern int64_t gStormStart;
 
 // Write guard: auto play, the attract demo and a cheated game leave the
 // profile as it was.
@@ -29,10 +25,6 @@ bool gameMayWrite();
 // Ends an update of the open block: stored and saved when the game may
 // write, otherwise dropped.
 void commit(int slot);
-
-// hits / shots x 100, truncated; INT32_MIN for a zero divisor, which no
-// record that keeps the larger value ever takes.
-int hitPercentOf(int hits, int shots);
 
 // Formatters.
 void bestScore(int slot);
@@ -75,12 +67,5 @@ void bonusLevelMedal(int slot);
 // during one (the profile hotkey, false) or after the name entry (true).
 void gameOver();
 void saveAll(bool countGame);
-
-// Clocks.
-void resetClocks();
-void waveClockStart();
-void waveClockStop();
-void stormClockStart();
-void stormClockStop();
 
 }  // namespace ProfileStats

@@ -25,7 +25,6 @@
 namespace Profiles {
 
 int count = 0;
-int current = -1;
 int pending = -1;
 uint32_t passwordIterations = 0;
 int64_t (*newId)() = nullptr;

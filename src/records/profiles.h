@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "game/profile_slot.h"
 #include "resources/byte_field.h"
 
 namespace Profiles {
 
 inline constexpr uint32_t kBase = 0xA913C0;
 inline constexpr int kSize = 16592;
-inline constexpr int kSlots = 10;
 inline constexpr int kVersion = 7;
 inline constexpr int kNameSize = 30;
 inline constexpr int kPasswordSize = 15;
@@ -78,7 +78,6 @@ static_assert(Block::passwordHash - kBase >= 0x11D && Block::passwordHash - kBas
 enum class PlanetStage : int32_t { Closed = 0, RankReached = 1, Sequence = 2, Open = 3 };
 
 extern int count;             // slots in use, 0..10
-extern int current;           // logged-in slot, -1 when none
 extern int pending;           // slot whose password is being asked, -1 when none
 // PBKDF2 rounds for a new password hash; 0 until the first hash measures
 // what costs about a quarter of a second here. Tests set a low count (the
