@@ -13,8 +13,8 @@
 
 #include "content/wave_pack.h"
 #include "online/hof_key.h"
-#include "online/sha256.h"
-#include "online/site_address.h"
+#include "platform/sha256.h"
+#include "platform/site_address.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
 #include "platform/platform.h"
