@@ -101,8 +101,6 @@ void addDialogText(int d, int y, const char* text, int colour) {
 
 }  // namespace
 
-FieldPtr<int16_t> setting() { return Settings::shortAt(Settings::newsSetting); }
-
 Line& line() { return gLine; }
 
 void reset() { gLine = Line{}; }

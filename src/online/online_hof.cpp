@@ -24,8 +24,6 @@
 
 namespace OnlineHof {
 
-Stats gPlayerStats[2];
-
 namespace {
 
 using StatsMap = std::map<std::pair<int, uint32_t>, Stats>;
@@ -271,21 +269,6 @@ int runWorker(void* data) {
 }
 
 }  // namespace
-
-void resetStats(int player) {
-    if (Stats* s = statsOf(player)) *s = Stats{};
-}
-
-void countKill(int player) {
-    if (Stats* s = statsOf(player)) s->kills += 1;
-}
-
-void countAward(int player, int64_t points, int awardSite) {
-    Stats* s = statsOf(player);
-    if (!s || awardSite < 0) return;
-    s->awards += 1;
-    if (points > s->largest) s->largest = points;
-}
 
 void recordEntry(int table, int player, Hiscore::Entry& entry) {
     entry.tag = 0;
