@@ -9,7 +9,7 @@
 #include "content/edition.h"
 #include "content/wave_pack_choice.h"
 #include "game/debug_switches.h"
-#include "online/site_address.h"
+#include "platform/site_address.h"
 #include "platform/http.h"
 #include "platform/http_session.h"
 #include "play/attack_patterns.h"

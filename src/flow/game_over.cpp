@@ -15,8 +15,8 @@
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "frontend/typing.h"
-#include "online/net_duel.h"
-#include "online/online_hof.h"
+#include "flow/net_duel_hooks.h"
+#include "play/online_hof_stats.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/screenshot.h"
@@ -388,7 +388,7 @@ void confirmName() {
         }
     }
     gEntryPlayer = -1;
-    OnlineHof::submitInBackground();
+    OnlineHofHooks::submitInBackground();
     Game::demoAt = Game::now + 120000;
     gKeyDelay = 100;
     InitStarDrift();
@@ -679,7 +679,7 @@ void insertEntry(int table, int position, int slot, int64_t score) {
                               dt.nanosecond / 1000000};
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = (uint16_t)parts[k];
     }
-    OnlineHof::recordEntry(table, slot, e);
+    OnlineHofHooks::recordEntry(table, slot, e);
     SDL_Log("hall of fame: player %d enters table %d at row %d with %lld", slot + 1, table, position,
             (long long)score);
 }
@@ -753,7 +753,7 @@ void ScreenNameEntry() {
         gKeyDelay = 0;
     } else {
         fireworks(1, false);
-        if (!gAutoEnter && !NetDuel::guest()) Platform::wantTextInput(160, 230, 480, 80, false);
+        if (!gAutoEnter && !NetDuelHooks::guest()) Platform::wantTextInput(160, 230, 480, 80, false);
     }
     if (keyDown(LegacyKey::Backspace)) {
         if (gBackspaceLatch && gKeyDelay <= 0) {
@@ -814,7 +814,7 @@ char gLast[4][GameOver::kNameLength + 1];
 }  // namespace
 
 void remember(int slot, const char* name) {
-    if (slot < 0 || slot > 3 || NetDuel::active() || !name) return;
+    if (slot < 0 || slot > 3 || Platform::duel.active() || !name) return;
     int n = 0;
     while (n < GameOver::kNameLength && name[n] != 0 && name[n] != '_') ++n;
     while (n > 0 && name[n - 1] == ' ') --n;
@@ -824,7 +824,7 @@ void remember(int slot, const char* name) {
 }
 
 int recall(int slot, char* buffer) {
-    if (slot < 0 || slot > 3 || NetDuel::active() || !buffer) return 0;
+    if (slot < 0 || slot > 3 || Platform::duel.active() || !buffer) return 0;
     int n = (int)strnlen(gLast[slot], GameOver::kNameLength);
     std::memcpy(buffer, gLast[slot], n);
     return n;

@@ -20,7 +20,7 @@
 #include "flow/slideshow.h"
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
-#include "online/net_duel.h"
+#include "flow/net_duel_hooks.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/bullets.h"
@@ -551,7 +551,7 @@ bool pausedFrame() {
     if (!demo) fire = fire || IsFireDown(0) || IsFireDown(1);
     if (fire && free) resumeOnce();
     shiftPausedDeadlines();
-    if (!NetDuel::chatOpen()) stepPauseOverlay();
+    if (!NetDuelHooks::chatOpen()) stepPauseOverlay();
     Game::screen = pausedScreen();
     return true;
 }

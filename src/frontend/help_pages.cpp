@@ -14,8 +14,8 @@
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
-#include "online/news.h"
-#include "online/online_hof.h"
+#include "play/news_hooks.h"
+#include "play/online_hof_stats.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "records/hiscore.h"
@@ -56,7 +56,7 @@ void beginPage(const char* heading, int leftX, int rightX, bool endSong) {
 
 void endPage(bool panel) {
     DrawTitleHints();
-    if (*News::setting() == 2) News::drawLine();
+    if (*News::setting() == 2) NewsHooks::drawLine();
     if (panel) DrawMenuButtons(MenuButtons::kPanel);
     else HideMenuButtons(MenuButtons::kPanel);
     DrawMenuButtons(MenuButtons::kBar);
@@ -624,11 +624,11 @@ void ScreenHallOfFame() {
         gap(20);
         drawDetails(table);
     }
-    OnlineHof::drawStatus(464);
+    OnlineHofHooks::drawStatus(464);
     DrawTextSmall("PRESS UP OR DOWN TO CHANGE HALL OF FAME", Text::kCentre, 488, 3);
     DrawTextSmall("HOLD MOUSEPOINTER OVER SCORE AND PRESS LEFT MOUSEBUTTON FOR MORE INFO", Text::kCentre,
                   Text::kContinue, 3);
-    if (OnlineHof::available()) {
+    if (OnlineHofHooks::available()) {
         if (!submitButtonAdded())
             AddMenuButton(-1, 516, "SUBMIT HISCORE TO ONLINE HALL OF FAME", MenuButtons::kSubmit,
                           HelpPages::kSubmitButton, -1, 2);

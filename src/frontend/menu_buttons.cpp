@@ -6,7 +6,7 @@
 #include "game/game.h"
 #include "content/edition.h"
 #include "frontend/dialogs.h"
-#include "online/net_duel.h"
+#include "flow/net_duel_hooks.h"
 #include "platform/platform.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
@@ -91,7 +91,7 @@ void buildBar() {
     subButton("START TIME TRIAL", 15, 10);
     subButton("DEMO GAME", 16, 10);
     subButton("AUTO PLAY - NO HISCORES", 17, 10);
-    if (NetDuel::available()) subButton("NETWORK DUEL", 18, 10);
+    if (NetDuelHooks::available()) subButton("NETWORK DUEL", 18, 10);
     barButton("ABOUT", 20);
     barButton("STORY", 30);
     barButton("SETTINGS", 40);

@@ -14,7 +14,7 @@
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
 #include "frontend/software_title.h"
-#include "online/news.h"
+#include "play/news_hooks.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "resources/gfx.h"
@@ -403,7 +403,7 @@ void ScreenTitle() {
     DrawStars();
     DrawTitleExtra();
     const bool dialog = DialogIsOpen();
-    if (gTitleStartIntro && !dialog) News::askAtTitle();
+    if (gTitleStartIntro && !dialog) NewsHooks::askAtTitle();
     if (DialogIsOpen()) {
         Game::infoPageSince = Game::now;
         Game::infoPageTimeout = 60000;
@@ -423,7 +423,7 @@ void ScreenTitle() {
     shake();
     pulseLogoGlow();
     DrawTitleHints();
-    if (*News::setting() == 2) News::drawLine();
+    if (*News::setting() == 2) NewsHooks::drawLine();
     HideMenuButtons(MenuButtons::kPanel);
     DrawMenuButtons(MenuButtons::kBar);
 }

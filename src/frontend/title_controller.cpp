@@ -26,10 +26,9 @@
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
-#include "online/duel_menu.h"
-#include "online/net_duel.h"
-#include "online/news.h"
-#include "online/online_hof.h"
+#include "flow/net_duel_hooks.h"
+#include "play/news_hooks.h"
+#include "play/online_hof_stats.h"
 #include "play/effects.h"
 #include "play/hud.h"
 #include "play/level_buffer.h"
@@ -119,10 +118,15 @@ void blackScreen() {
     Platform::flipBackBuffer();
 }
 
+// The online hall of fame sets its hooks after this table is made, so the
+// table holds these, which ask the hooks when they are called.
+bool submitOnline() { return OnlineHofHooks::submitAll(); }
+void openOnlinePage(int table) { OnlineHofHooks::openPage(table); }
+
 const Title::Calls kDefaultCalls = {
     Gameplay::StartGame, Manual::open, Jukebox::open, OpenProfileList,
     Edition::askSwitch, defaultGoodbyeWait, Levels::CheckTimeTrialLevels, NextVoicePack, blackScreen,
-    OnlineHof::submitAll, OnlineHof::openPage, Gameplay::ResumeSavedGame,
+    submitOnline, openOnlinePage, Gameplay::ResumeSavedGame,
 };
 Title::Calls gCalls = kDefaultCalls;
 
@@ -251,7 +255,7 @@ void openSubmitDialog() {
         DialogAddText(Dialogs::kCentred, 65, d, "HALL OF FAME LIST", 11);
     } else {
         DialogAddText(Dialogs::kCentred, 50, d, "NO NEW HISCORE WAS ADDED", 11);
-        if (OnlineHof::clockWrong()) DialogAddText(Dialogs::kCentred, 65, d, "CHECK THE CLOCK OF THIS DEVICE", 9);
+        if (OnlineHofHooks::clockWrong()) DialogAddText(Dialogs::kCentred, 65, d, "CHECK THE CLOCK OF THIS DEVICE", 9);
     }
     const int y = accepted ? 105 : 85;
     DialogAddButton(30, y, d, kSubmitOnlinePage, " ONLINE HALL OF FAME ", 2);
@@ -290,11 +294,11 @@ bool dialogResults() {
     // The profile screens (and the overview over them) come first, in every
     // frame: they also watch for their dialogs closed without an answer.
     if (HandleProfileDialogButton()) return true;
-    if (id >= 0 && NetDuel::handleDialogButton(id)) return true;
+    if (id >= 0 && NetDuelHooks::handleDialogButton(id)) return true;
     switch (id) {
     case News::kDialogYes:
         resetDialogIds();
-        News::enable();
+        NewsHooks::enable();
         break;
     case News::kDialogNo:
         resetDialogIds();
@@ -559,7 +563,7 @@ Next unblockedActions() {
         return Next::Return;
     }
     if (is(174) || pressed(LA, down(key('A')))) profileListKey();
-    if (is(19) && !NetDuel::active()) {
+    if (is(19) && !Platform::duel.active()) {
         Settings::save();
         gCalls.askEditionSwitch();
         return Next::Quit;
@@ -602,7 +606,7 @@ Next unblockedActions() {
 // Every frame, dialog or not. False when the frame ends here.
 bool alwaysActions() {
     if (is(kSubmitButton) && Game::screen == gPageDrawers[kHallOfFamePage] && !DialogIsOpen() &&
-        OnlineHof::available()) {
+        OnlineHofHooks::available()) {
         openSubmitDialog();
         Title::showPage(kHallOfFamePage, 50000);
         return false;
@@ -721,7 +725,7 @@ void settingsKeys() {
 }
 
 void openDuelMenu() {
-    NetDuel::openMenu();
+    NetDuelHooks::openMenu();
     block(500);
 }
 
@@ -732,7 +736,7 @@ bool gameStartKeys() {
         startFromFire();
         return true;
     }
-    if (down(LegacyKey::F1 + 3) && NetDuel::available()) {
+    if (down(LegacyKey::F1 + 3) && NetDuelHooks::available()) {
         openDuelMenu();
         return true;
     }
@@ -761,7 +765,7 @@ bool gameStartKeys() {
 // No dialog open or focused. False when the frame ends here.
 bool noDialogActions() {
     const bool esc = escapeHeld();
-    if (is(18) && !esc && !Game::inputBlocked && NetDuel::available()) {
+    if (is(18) && !esc && !Game::inputBlocked && NetDuelHooks::available()) {
         openDuelMenu();
         return false;
     }
@@ -772,7 +776,7 @@ bool noDialogActions() {
     }
     const bool vKey = down(key('V')) && !alt();
     if (pressed(LV, vKey || is(150) || is(151))) nextVoicePack();
-    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) News::askToEnable();
+    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) NewsHooks::askToEnable();
     if (pressed(LF9, down(LegacyKey::F1 + 8) || is(139))) openInputConfig();
     if (is(173)) {
         Title::showPage(kControlsPage, 15000);
@@ -954,9 +958,9 @@ bool titleFrame() {
     gClickedButton = -1;
     DialogInput();
     if (!dialogResults()) return false;
-    NetDuel::menuFrame();
+    NetDuelHooks::menuFrame();
     detectClick();
-    News::menuInput(gPressedButton, gClickedButton);
+    NewsHooks::menuInput(gPressedButton, gClickedButton);
     if (!Game::inputBlocked && !DialogHasInputFocus()) {
         const Next next = unblockedActions();
         if (next == Next::Return) return true;

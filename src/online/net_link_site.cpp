@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "online/net_link_state.h"
-#include "online/site_address.h"
+#include "platform/site_address.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
 

@@ -9,7 +9,7 @@
 #include "game/game.h"
 #include "flow/game_screen.h"
 #include "frontend/dialogs.h"
-#include "online/site_address.h"
+#include "platform/site_address.h"
 #include "platform/http.h"
 #include "platform/platform.h"
 #include "records/profiles.h"
@@ -100,8 +100,6 @@ void addDialogText(int d, int y, const char* text, int colour) {
 }
 
 }  // namespace
-
-FieldPtr<int16_t> setting() { return Settings::shortAt(Settings::newsSetting); }
 
 Line& line() { return gLine; }
 

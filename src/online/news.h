@@ -7,20 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "resources/byte_field.h"
+#include "play/news_hooks.h"
 
 namespace News {
-
-enum Setting : int16_t { NotAsked = 0, Off = 1, On = 2 };   // any other value counts as off
 
 inline constexpr int kSlots = 4;                 // NEWS1..NEWS4
 inline constexpr int32_t kSkip = -1;             // an item number the history passes over
 inline constexpr int32_t kNeverAgain = 100;      // a shown count that keeps an item off the line
-inline constexpr int kDialogYes = 79998;
-inline constexpr int kDialogNo = 79999;
 inline constexpr const char* kDownText = "NEWS IS NOT AVAILABLE AT THIS TIME - NEWS SERVER MAY BE DOWN";
-
-FieldPtr<int16_t> setting();   // Settings::newsSetting
 
 void check();                  // asks the site, updates the slots and the item history
 void drawWaitScreen();         // one presented frame, drawn before each check

@@ -13,8 +13,8 @@
 
 #include "content/wave_pack.h"
 #include "online/hof_key.h"
-#include "online/sha256.h"
-#include "online/site_address.h"
+#include "platform/sha256.h"
+#include "platform/site_address.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
 #include "platform/platform.h"
@@ -23,8 +23,6 @@
 #include "resources/text.h"
 
 namespace OnlineHof {
-
-Stats gPlayerStats[2];
 
 namespace {
 
@@ -271,21 +269,6 @@ int runWorker(void* data) {
 }
 
 }  // namespace
-
-void resetStats(int player) {
-    if (Stats* s = statsOf(player)) *s = Stats{};
-}
-
-void countKill(int player) {
-    if (Stats* s = statsOf(player)) s->kills += 1;
-}
-
-void countAward(int player, int64_t points, int awardSite) {
-    Stats* s = statsOf(player);
-    if (!s || awardSite < 0) return;
-    s->awards += 1;
-    if (points > s->largest) s->largest = points;
-}
 
 void recordEntry(int table, int player, Hiscore::Entry& entry) {
     entry.tag = 0;

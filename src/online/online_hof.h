@@ -6,29 +6,15 @@
 #include <cstdint>
 #include <string>
 
-namespace Hiscore { struct Entry; }
+#include "play/online_hof_stats.h"
 
 namespace OnlineHof {
 
-struct Stats {
-    int64_t kills;
-    int64_t awards;
-    int64_t largest;
-};
-
 enum Status : int { None = 0, Sending = 1, Accepted = 2, Refused = 3, Unreachable = 4 };
-
-// Players 0 and 1, the two slots that can enter the hall of fame.
-extern Stats gPlayerStats[2];
 
 // The smallest score sent, per table.
 inline constexpr int64_t kMinScore[6] = {100000000, 10000000, 100000, 100000, 1000000, 10000000};
 
-// Kept play statistics; other player numbers are ignored.
-void resetStats(int player);
-void countKill(int player);
-// An award site below 0 (the end-of-game bonus count) is not counted.
-void countAward(int player, int64_t points, int awardSite);
 // Tags a new entry right after it is inserted, with the player's statistics.
 void recordEntry(int table, int player, Hiscore::Entry& entry);
 

@@ -1,12 +1,37 @@
 #include "online/online_hooks.h"
 
+#include "flow/net_duel_hooks.h"
+#include "online/duel_menu.h"
 #include "online/net_duel.h"
 #include "online/net_link.h"
+#include "online/news.h"
+#include "online/online_hof.h"
 #include "platform/platform.h"
+#include "play/news_hooks.h"
+#include "play/online_hof_stats.h"
 
 void InstallOnlineHooks() {
     Platform::duel = {NetDuel::active,        NetDuel::keyDown,   NetDuel::mouseLeftDown,
                       NetDuel::mouseRightDown, NetDuel::mousePosition, NetDuel::takeWheel,
                       NetDuel::now,           NetDuel::clockOffset, NetDuel::catchingUp,
                       NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};
+    NewsHooks::drawLine = News::drawLine;
+    NewsHooks::menuInput = News::menuInput;
+    NewsHooks::askToEnable = News::askToEnable;
+    NewsHooks::enable = News::enable;
+    NewsHooks::checkAtLogin = News::checkAtLogin;
+    NewsHooks::askAtTitle = News::askAtTitle;
+    OnlineHofHooks::recordEntry = OnlineHof::recordEntry;
+    OnlineHofHooks::submitInBackground = OnlineHof::submitInBackground;
+    OnlineHofHooks::submitAll = OnlineHof::submitAll;
+    OnlineHofHooks::drawStatus = OnlineHof::drawStatus;
+    OnlineHofHooks::available = OnlineHof::available;
+    OnlineHofHooks::clockWrong = OnlineHof::clockWrong;
+    OnlineHofHooks::openPage = OnlineHof::openPage;
+    NetDuelHooks::guest = NetDuel::guest;
+    NetDuelHooks::chatOpen = NetDuel::chatOpen;
+    NetDuelHooks::available = NetDuel::available;
+    NetDuelHooks::openMenu = NetDuel::openMenu;
+    NetDuelHooks::handleDialogButton = NetDuel::handleDialogButton;
+    NetDuelHooks::menuFrame = NetDuel::menuFrame;
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "online/rtc_sink.h"
-#include "online/sha256.h"
+#include "platform/sha256.h"
 #include "online/text_tools.h"
 #include "platform/ascii.h"
 

@@ -12,7 +12,7 @@
 #include "game/debug_switches.h"
 #include "game/game_state.h"
 #include "flow/game_screen.h"
-#include "online/online_hof.h"
+#include "play/online_hof_stats.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy.h"

@@ -8,7 +8,6 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "frontend/dialogs.h"
-#include "online/net_duel.h"
 #include "platform/platform.h"
 #include "play/player.h"
 #include "resources/port_settings.h"
@@ -74,7 +73,7 @@ bool armedPress(Button& b, bool down) {
 }  // namespace
 
 bool applies(int slot) {
-    if (!PortSettings::mouseControl() || NetDuel::active() || Platform::touchInput()) return false;
+    if (!PortSettings::mouseControl() || Platform::duel.active() || Platform::touchInput()) return false;
     if (Gameplay::demo || (slot != 0 && slot != 1)) return false;
     if (Game::players[slot].inputDevice != 0 || Game::phase == Game::Phase::Shop) return false;
     // The mouse belongs to the first keyboard player.

@@ -6,7 +6,7 @@
 #include "audio/sfx.h"
 #include "game/debug_switches.h"
 #include "flow/game_phases.h"
-#include "online/online_hof.h"
+#include "play/online_hof_stats.h"
 #include "play/enemies.h"
 #include "play/enemy.h"
 #include "play/level_buffer.h"

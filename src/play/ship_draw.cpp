@@ -6,7 +6,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "frontend/title.h"
-#include "online/news.h"
+#include "play/news_hooks.h"
 #include "platform/platform.h"
 #include "play/flares.h"
 #include "play/hud.h"
@@ -410,7 +410,7 @@ void drawShip(bool twin) {
     }
     if (Gameplay::showDemo) {
         DrawTitleHints();
-        if (*News::setting() == 2) News::drawLine();
+        if (*News::setting() == 2) NewsHooks::drawLine();
     }
 }
 

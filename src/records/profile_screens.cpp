@@ -18,7 +18,7 @@
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
 #include "platform/platform.h"
-#include "online/news.h"
+#include "play/news_hooks.h"
 #include "play/effects.h"
 #include "records/profiles.h"
 #include "resources/port_settings.h"
@@ -343,7 +343,7 @@ void logIn(int dialog) {
     Settings::save();
     forceDifficulty(easy);
     repairSettings();
-    News::checkAtLogin();
+    NewsHooks::checkAtLogin();
     SetSoundVolume(Settings::getInt(Settings::effectVolume));
     SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
     chooseLoginVoice(p);

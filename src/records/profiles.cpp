@@ -4,7 +4,7 @@
 #include "records/profiles.h"
 
 #include "game/game.h"
-#include "online/sha256.h"
+#include "platform/sha256.h"
 #include "platform/message_box.h"
 #include "resources/atomic_file.h"
 #include "resources/byte_io.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "online/sha256.h"
+#include "platform/sha256.h"
 #include "online/text_tools.h"
 #include "records/hiscore.h"
 #include "resources/system_random.h"

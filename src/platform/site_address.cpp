@@ -1,4 +1,4 @@
-#include "online/site_address.h"
+#include "platform/site_address.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // SHA-256, HMAC-SHA256 and PBKDF2 against the published examples and against
 // outputs of Python's hashlib and hmac for inputs at the padding edges.
-#include "online/sha256.h"
+#include "platform/sha256.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "online/sha256.h"
+#include "platform/sha256.h"
 
 #include <cstring>
 #include <vector>

@@ -1,0 +1,49 @@
+#include "play/online_hof_stats.h"
+
+namespace OnlineHof {
+
+Stats gPlayerStats[2];
+
+namespace {
+
+Stats* statsOf(int player) {
+    return (player == 0 || player == 1) ? &gPlayerStats[player] : nullptr;
+}
+
+}  // namespace
+
+void resetStats(int player) {
+    if (Stats* s = statsOf(player)) *s = Stats{};
+}
+
+void countKill(int player) {
+    if (Stats* s = statsOf(player)) s->kills += 1;
+}
+
+void countAward(int player, int64_t points, int awardSite) {
+    Stats* s = statsOf(player);
+    if (!s || awardSite < 0) return;
+    s->awards += 1;
+    if (points > s->largest) s->largest = points;
+}
+
+}  // namespace OnlineHof
+
+namespace OnlineHofHooks {
+
+namespace {
+void noEntry(int, int, Hiscore::Entry&) {}
+void none() {}
+bool no() { return false; }
+void noY(int) {}
+}  // namespace
+
+void (*recordEntry)(int table, int player, Hiscore::Entry& entry) = noEntry;
+void (*submitInBackground)() = none;
+bool (*submitAll)() = no;
+void (*drawStatus)(int y) = noY;
+bool (*available)() = no;
+bool (*clockWrong)() = no;
+void (*openPage)(int table) = noY;
+
+}  // namespace OnlineHofHooks
