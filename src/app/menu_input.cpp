@@ -8,7 +8,7 @@
 #include "flow/demo_ai.h"
 #include "flow/game_phases.h"
 #include "frontend/config_input.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/manual.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"

@@ -18,7 +18,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_screen.h"
 #include "flow/promotion.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"

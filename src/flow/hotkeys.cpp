@@ -9,7 +9,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"

@@ -8,7 +8,7 @@
 #include "app/main_loop.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

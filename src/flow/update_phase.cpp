@@ -18,7 +18,7 @@
 #include "flow/promotion.h"
 #include "flow/shop.h"
 #include "flow/slideshow.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/stars.h"
 #include "online/net_duel.h"
 #include "platform/legacy_key.h"

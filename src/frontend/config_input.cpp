@@ -8,7 +8,7 @@
 #include "flow/game_phases.h"
 #include "frontend/stars.h"
 #include "frontend/title_controller.h"
-#include "frontend/typing.h"
+#include "game/typing.h"
 #include "play/effects.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

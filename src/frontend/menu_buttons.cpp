@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 #include "content/edition.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"
 #include "resources/gfx.h"

@@ -20,7 +20,7 @@
 #include "flow/hotkeys.h"
 #include "flow/saved_game.h"
 #include "frontend/config_input.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
 #include "frontend/menu_buttons.h"

@@ -13,7 +13,7 @@
 #include "audio/music.h"
 #include "flow/game_phases.h"
 #include "flow/saved_game.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "play/player.h"
 #include "records/hiscore.h"
 #include "records/profile_stats.h"

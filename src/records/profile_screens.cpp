@@ -16,7 +16,7 @@
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
 #include "frontend/config_input.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/stars.h"
 #include "platform/platform.h"
 #include "online/news.h"

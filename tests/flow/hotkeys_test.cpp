@@ -6,7 +6,7 @@
 #include "flow/flow_fixture.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/stars.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"

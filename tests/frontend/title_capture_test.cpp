@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/software_title.h"
 #include "frontend/stars.h"

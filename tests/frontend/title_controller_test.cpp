@@ -20,7 +20,7 @@
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "flow/saved_game.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/stars.h"

@@ -14,7 +14,7 @@
 #include "audio/voices.h"
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/stars.h"
 #include "records/hiscore.h"
 #include "records/profile_screens.h"

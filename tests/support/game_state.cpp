@@ -37,7 +37,7 @@
 #include "flow/slideshow.h"
 #include "flow/update_phase.h"
 #include "frontend/config_input.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/stars.h"
 #include "frontend/title.h"
 #include "online/duel_chat.h"
