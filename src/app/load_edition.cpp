@@ -9,7 +9,7 @@
 #include "flow/shop.h"
 #include "game/dialogs.h"
 #include "game/milestone_mark.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/title.h"
 #include "play/attack_patterns.h"

@@ -23,7 +23,7 @@
 #include "game/dialogs.h"
 #include "frontend/help_pages.h"
 #include "game/milestone_mark.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "frontend/title_controller.h"
 #include "online/news.h"

@@ -10,7 +10,7 @@
 #include "frontend/config_input.h"
 #include "game/dialogs.h"
 #include "frontend/manual.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "frontend/title_controller.h"
 #include "online/net_duel.h"

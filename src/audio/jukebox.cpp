@@ -14,7 +14,7 @@
 #include "audio/playlist.h"
 #include "audio/sfx.h"
 #include "game/game_state.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

@@ -12,7 +12,7 @@
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
 #include "game/medals.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "game/typing.h"
 #include "online/net_duel.h"

@@ -19,7 +19,7 @@
 #include "flow/game_screen.h"
 #include "flow/promotion.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"
 #include "play/bullets.h"

@@ -7,7 +7,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "flow/hotkeys.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"
 #include "play/bullets.h"

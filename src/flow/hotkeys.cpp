@@ -10,7 +10,7 @@
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

@@ -19,7 +19,7 @@
 #include "flow/shop.h"
 #include "flow/slideshow.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "online/net_duel.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include "audio/jukebox.h"  // the shared hint blink
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title_controller.h"
 #include "game/typing.h"
 #include "play/effects.h"

@@ -12,7 +12,7 @@
 #include "frontend/config_input.h"
 #include "game/dialogs.h"
 #include "frontend/menu_buttons.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "online/news.h"
 #include "online/online_hof.h"

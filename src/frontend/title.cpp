@@ -12,7 +12,7 @@
 #include "flow/promotion.h"
 #include "game/dialogs.h"
 #include "frontend/menu_buttons.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/software_title.h"
 #include "online/news.h"
 #include "platform/platform.h"

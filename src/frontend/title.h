@@ -3,7 +3,7 @@
 // sparks, the logo sweep, the start hint and the menu bar.
 #include <cstdint>
 
-#include "frontend/stars.h"              // DrawTitleBackground, drawn by the same screens
+#include "play/stars.h"              // DrawTitleBackground, drawn by the same screens
 #include "frontend/title_controller.h"   // the title's per-frame controller
 
 void ScreenTitle();

@@ -24,7 +24,7 @@
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
 #include "frontend/menu_buttons.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "online/duel_menu.h"
 #include "online/net_duel.h"

@@ -17,7 +17,7 @@
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title_controller.h"
 #include "online/duel_chat.h"
 #include "online/duel_check.h"

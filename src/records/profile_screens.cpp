@@ -17,7 +17,7 @@
 #include "flow/saved_game.h"
 #include "frontend/config_input.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "platform/platform.h"
 #include "online/news.h"
 #include "play/effects.h"

@@ -7,7 +7,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "play/bullets.h"

@@ -13,7 +13,7 @@
 #include "game/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/menu_buttons.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "online/news.h"
 #include "online/online_hof.h"

@@ -20,7 +20,7 @@
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
 #include "frontend/menu_buttons.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "platform/platform.h"
 #include "records/hiscore.h"
 #include "resources/gfx.h"

@@ -16,7 +16,7 @@
 #include "game/dialogs.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/software_title.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"
 #include "play/player.h"

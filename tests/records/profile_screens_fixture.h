@@ -15,7 +15,7 @@
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "records/hiscore.h"
 #include "records/profile_screens.h"
 #include "records_fixture.h"

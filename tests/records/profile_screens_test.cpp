@@ -13,7 +13,7 @@
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "records/profile_screens.h"
 #include "profile_screens_fixture.h"
 #include "resources/gfx.h"

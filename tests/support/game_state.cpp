@@ -38,7 +38,7 @@
 #include "flow/update_phase.h"
 #include "frontend/config_input.h"
 #include "game/dialogs.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "online/duel_chat.h"
 #include "online/duel_menu.h"
