@@ -1,7 +1,7 @@
 #include "app/menu_input.h"
 
 #include "game/game.h"
-#include "audio/jukebox.h"
+#include "frontend/jukebox.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/voices.h"

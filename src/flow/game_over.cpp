@@ -4,7 +4,7 @@
 
 #include "game/game.h"
 #include "app/skip_wait.h"
-#include "audio/jukebox.h"
+#include "game/hint_blink.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"

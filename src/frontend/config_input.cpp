@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "audio/jukebox.h"  // the shared hint blink
+#include "game/hint_blink.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "play/stars.h"

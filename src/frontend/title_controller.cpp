@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "game/game.h"
-#include "audio/jukebox.h"
+#include "frontend/jukebox.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sfx.h"

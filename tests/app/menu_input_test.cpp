@@ -7,7 +7,7 @@
 #include <set>
 
 #include "game/game.h"
-#include "audio/jukebox.h"
+#include "frontend/jukebox.h"
 #include "flow/game_phases.h"
 #include "game/dialogs.h"
 #include "frontend/manual.h"

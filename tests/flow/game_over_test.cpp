@@ -3,7 +3,7 @@
 // inserted entry and the second player.
 #include "flow/game_over.h"
 
-#include "audio/jukebox.h"
+#include "game/hint_blink.h"
 
 #include "flow/flow_fixture.h"
 #include "platform/legacy_key.h"

@@ -14,7 +14,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
-#include "audio/jukebox.h"
+#include "game/hint_blink.h"
 #include "platform/legacy_key.h"
 #include "game/dialogs.h"
 #include "frontend/help_pages.h"

@@ -13,7 +13,8 @@
 
 #include "game/game.h"
 #include "app/load_edition.h"
-#include "audio/jukebox.h"
+#include "frontend/jukebox.h"
+#include "game/hint_blink.h"
 #include "audio/music.h"
 #include "audio/sample_files.h"
 #include "audio/sfx.h"
