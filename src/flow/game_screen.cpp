@@ -8,7 +8,6 @@
 #include "flow/game_phases.h"
 #include "flow/hotkeys.h"
 #include "play/stars.h"
-#include "frontend/title.h"
 #include "platform/platform.h"
 #include "play/bullets.h"
 #include "play/effects.h"

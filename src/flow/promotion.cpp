@@ -17,7 +17,7 @@
 #include "flow/update_phase.h"
 #include "game/dialogs.h"
 #include "game/medals.h"
-#include "frontend/title.h"
+#include "game/title_state.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "play/flares.h"

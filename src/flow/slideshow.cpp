@@ -9,7 +9,7 @@
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "game/dialogs.h"
-#include "frontend/title.h"
+#include "game/title_state.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/gfx.h"

@@ -23,9 +23,6 @@
 #include "resources/settings.h"
 #include "resources/text.h"
 
-float gSweepAngle[3] = {0.0f, 130.0f, 241.0f};
-bool gTitleStartIntro = true;
-
 namespace {
 
 constexpr float kCentreX = 400, kCentreY = 350;

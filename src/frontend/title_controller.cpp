@@ -48,13 +48,6 @@
 
 #include <SDL3/SDL.h>
 
-namespace Game {
-int infoPage = 5;
-int infoPageTimeout = 60000;
-int infoPageSince = 0;
-bool infoPageAdvance = true;
-}  // namespace Game
-
 
 namespace {
 
