@@ -15,7 +15,6 @@
 #include "game/debug_switches.h"
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
-#include "frontend/config_input.h"
 #include "game/dialogs.h"
 #include "play/stars.h"
 #include "platform/platform.h"
@@ -24,6 +23,8 @@
 #include "records/profiles.h"
 #include "resources/port_settings.h"
 #include "resources/settings.h"
+
+bool (*gRemoveDuplicateKeys)(int player) = nullptr;
 
 namespace {
 
@@ -245,8 +246,8 @@ void takeSettingsCopy() {
         Settings::setInt(Settings::inputDevice, 0);
         resetBindings(0);
     }
-    if (RemoveDuplicateKeys(0)) resetBindings(0);
-    if (RemoveDuplicateKeys(1)) resetBindings(1);
+    if (gRemoveDuplicateKeys && gRemoveDuplicateKeys(0)) resetBindings(0);
+    if (gRemoveDuplicateKeys && gRemoveDuplicateKeys(1)) resetBindings(1);
     const int64_t copied = *Settings::int64At(Settings::totalPlayTime);
     *Settings::int64At(Settings::totalPlayTime) = std::max<int64_t>({playTime, copied, 0});
     Settings::setInt(Settings::alienBufferCount, buffers);

@@ -46,3 +46,8 @@ const char* EasyNameHeld();
 const char* EasyPasswordHeld();
 // Every file-local state of these screens as at program start (tests, edition switch).
 void ResetProfileScreens();
+
+// Settles a player's duplicate bindings in the settings a login copied in,
+// true when it changed any; set by the front end at start-up (the input
+// set-up's own), unset it changes nothing.
+extern bool (*gRemoveDuplicateKeys)(int player);
