@@ -21,7 +21,7 @@
 #include "game/game.h"
 #include "app/load_edition.h"
 #include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "resources/layers.h"
 #include "resources/pac.h"

@@ -6,6 +6,7 @@
 
 #include "audio/audio_hooks.h"
 #include "content/content_hooks.h"
+#include "frontend/frontend_hooks.h"
 #include "game/game_hooks.h"
 #include "online/online_hooks.h"
 #include "records/records_hooks.h"
@@ -15,5 +16,6 @@ void InstallHooks() {
     InstallAudioHooks();
     InstallRecordsHooks();
     InstallContentHooks();
+    InstallFrontendHooks();
     InstallOnlineHooks();
 }

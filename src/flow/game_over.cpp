@@ -4,17 +4,17 @@
 
 #include "game/game.h"
 #include "app/skip_wait.h"
-#include "audio/jukebox.h"
+#include "game/hint_blink.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
-#include "frontend/medals.h"
-#include "frontend/stars.h"
-#include "frontend/title.h"
-#include "frontend/typing.h"
+#include "game/medals.h"
+#include "play/stars.h"
+#include "game/title_state.h"
+#include "game/typing.h"
 #include "flow/net_duel_hooks.h"
 #include "play/online_hof_stats.h"
 #include "platform/legacy_key.h"
@@ -266,7 +266,7 @@ void fillBonus(int slot) {
 void goToTitle() {
     Game::phase = Game::Phase::Title;
     gTitleStartIntro = true;
-    Game::screen = ScreenTitle;
+    Game::screen = Title::screen;
     InitStarDrift();
     Game::infoPageAdvance = true;
     blockInput();
@@ -398,7 +398,7 @@ void confirmName() {
     Game::hiscoreSong = true;
     blockInput();
     Game::phase = Game::Phase::Title;
-    Game::screen = ScreenTitle;
+    Game::screen = Title::screen;
 }
 
 void setUpZoom() {
@@ -718,7 +718,7 @@ void ScreenWinner() {
     if (one > two) DrawTextMedium("P L A Y E R   O N E   I S   T H E   W I N N E R", Text::kCentre, 300, 1);
     else if (two > one) DrawTextMedium("P L A Y E R   T W O   I S   T H E   W I N N E R", Text::kCentre, 300, 4);
     else DrawTextMedium("I T   W A S   A   D R A W ,   S O   Y O U   B O T H   W I N", Text::kCentre, 300, 2);
-    DrawTitleHints();
+    if (Title::drawHints) Title::drawHints();
 }
 
 void ScreenGameOverZoom() {

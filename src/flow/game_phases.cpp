@@ -18,9 +18,9 @@
 #include "flow/debug_keys.h"
 #include "flow/game_screen.h"
 #include "flow/promotion.h"
-#include "frontend/dialogs.h"
-#include "frontend/stars.h"
-#include "frontend/title.h"
+#include "game/dialogs.h"
+#include "play/stars.h"
+#include "game/title_state.h"
 #include "platform/platform.h"
 #include "play/bullets.h"
 #include "play/effects.h"
@@ -497,7 +497,7 @@ void ReturnToTitle() {
     Game::inputBlocked = true;
     gTitleStartIntro = true;
     PlaySampleEx(Sfx::zoom, 54000, 200, 0.0f);
-    Game::screen = ScreenTitle;
+    Game::screen = Title::screen;
 }
 
 void Pause() {

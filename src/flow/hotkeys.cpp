@@ -9,9 +9,9 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
-#include "frontend/dialogs.h"
-#include "frontend/stars.h"
-#include "frontend/title.h"
+#include "game/dialogs.h"
+#include "play/stars.h"
+#include "game/title_state.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/bullets.h"
@@ -110,10 +110,10 @@ void escapeKey() {
 void backgroundKey() {
     if (!gB.fresh(hotkey(LegacyKey::B))) return;
     if (shift()) {
-        BackgroundLightUp();
+        if (Title::backgroundLightUp) Title::backgroundLightUp();
         notice("BACKGROUND LIGHT : %d", (Settings::getInt(Settings::backgroundBrightness) - 40) / 15 + 1);
     } else if (!alt()) {
-        CycleBorder();
+        if (Title::cycleBorder) Title::cycleBorder();
         static const char* const kBorders[3] = {"BORDER : SCROLLING IS ON", "BORDER : SCROLLING IS OFF",
                                                 "BORDER : BLACK BORDER"};
         const int mode = *Settings::byteAt(Settings::borderMode);
@@ -266,7 +266,7 @@ void displayKeys() {
         showHotkeyText(style == 1 ? "POINT STARS ON" : "FLARE STARS ON");
     }
     if (gM.fresh(hotkey(LegacyKey::M))) {
-        NextMusicMode();
+        if (Title::nextMusicMode) Title::nextMusicMode();
         PlayMenuClick();
     }
     if (gU.fresh(hotkey(LegacyKey::U))) {
@@ -401,7 +401,7 @@ bool quitDialogInput() {
         showGameOver();
         return true;
     case QuitButton::QuitToSystem:
-        QuitToWindows();
+        if (Title::quitToWindows) Title::quitToWindows();
         return false;
     default:
         if (Game::phase != Game::Phase::Title) Resume();

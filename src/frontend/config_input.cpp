@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "audio/jukebox.h"  // the shared hint blink
+#include "game/hint_blink.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title_controller.h"
-#include "frontend/typing.h"
+#include "game/typing.h"
 #include "play/effects.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 
 #include "game/game.h"
 #include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "platform/ascii.h"

@@ -10,9 +10,9 @@
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "flow/promotion.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/menu_buttons.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/software_title.h"
 #include "play/news_hooks.h"
 #include "platform/platform.h"
@@ -22,9 +22,6 @@
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "resources/text.h"
-
-float gSweepAngle[3] = {0.0f, 130.0f, 241.0f};
-bool gTitleStartIntro = true;
 
 namespace {
 

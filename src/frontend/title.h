@@ -3,15 +3,13 @@
 // sparks, the logo sweep, the start hint and the menu bar.
 #include <cstdint>
 
-#include "frontend/stars.h"              // DrawTitleBackground, drawn by the same screens
+#include "play/stars.h"              // DrawTitleBackground, drawn by the same screens
 #include "frontend/title_controller.h"   // the title's per-frame controller
+#include "game/title_state.h"            // the sweep, the intro, the page rotation
 
 void ScreenTitle();
 void RestartTitleSweep();
 void DrawTitleHints();          // shared with the help pages and the demo screens
-
-extern float gSweepAngle[3];    // degrees turned by the title, promotion and slideshow
-extern bool gTitleStartIntro;   // the next title frame plays the emblem intro again
 
 namespace Title {
 inline constexpr int kSparkCount = 49;

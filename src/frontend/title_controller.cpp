@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "game/game.h"
-#include "audio/jukebox.h"
+#include "frontend/jukebox.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
@@ -20,11 +20,11 @@
 #include "flow/hotkeys.h"
 #include "flow/saved_game.h"
 #include "frontend/config_input.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
 #include "frontend/menu_buttons.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "flow/net_duel_hooks.h"
 #include "play/news_hooks.h"
@@ -46,13 +46,6 @@
 #include "resources/settings.h"
 
 #include <SDL3/SDL.h>
-
-namespace Game {
-int infoPage = 5;
-int infoPageTimeout = 60000;
-int infoPageSince = 0;
-bool infoPageAdvance = true;
-}  // namespace Game
 
 
 namespace {

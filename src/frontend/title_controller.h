@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frontend/config_input.h"  // gConfigLine, SwapInputPlayers
+#include "game/title_state.h"        // Game::infoPage and the rotation
 
 bool HandleMenuAction();     // false: the player quit or asked for an edition switch
 void PressMenuButton(int id);  // the next frame takes id as its click
@@ -68,10 +69,3 @@ void setCalls(const Calls* replacement);  // nullptr restores the defaults
 void resetController();
 int quitDialog();   // the open quit question's slot, -1 when none
 }  // namespace Title
-
-namespace Game {
-extern int infoPage;          // 0..5
-extern int infoPageTimeout;   // ms
-extern int infoPageSince;     // ms; compare unsigned
-extern bool infoPageAdvance;  // the next frame shows the next page
-}  // namespace Game

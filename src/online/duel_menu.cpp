@@ -4,7 +4,7 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "online/duel_chat.h"
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"

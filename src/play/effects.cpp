@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "flow/game_screen.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "play/player.h"
 #include "platform/platform.h"
 #include "game/hiscore_numbers.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "resources/layers.h"
 #include "resources/random.h"
 #include "resources/settings.h"

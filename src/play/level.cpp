@@ -15,7 +15,7 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "play/bullets.h"
 #include "play/enemy.h"
 #include "play/level_buffer.h"

@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 #include "game/game_state.h"
-#include "frontend/title.h"
+#include "game/title_state.h"
 #include "play/news_hooks.h"
 #include "platform/platform.h"
 #include "play/flares.h"
@@ -409,7 +409,7 @@ void drawShip(bool twin) {
         drawTimers(p);
     }
     if (Gameplay::showDemo) {
-        DrawTitleHints();
+        if (Title::drawHints) Title::drawHints();
         if (*News::setting() == 2) NewsHooks::drawLine();
     }
 }

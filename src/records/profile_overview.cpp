@@ -9,11 +9,10 @@
 #include <initializer_list>
 
 #include "game/game.h"
-#include "audio/jukebox.h"
 #include "audio/music.h"
 #include "flow/game_phases.h"
 #include "flow/saved_game.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "play/player.h"
 #include "records/hiscore.h"
 #include "records/profile_stats.h"
@@ -27,6 +26,7 @@ bool gOverviewOpen = false;
 uint32_t gOverviewTabAt = 0;
 bool gOverviewTabLatch = false;
 bool gViewingOther = false;
+void (*gOpenJukebox)() = nullptr;
 
 namespace {
 
@@ -547,7 +547,7 @@ bool handleOverviewButton(int id) {
         PlayDialogClose();
         DialogCloseAll();
         gOverviewOpen = false;
-        Jukebox::open();
+        if (gOpenJukebox) gOpenJukebox();
         return true;
     case OverviewButton::ResetMenu: closeAll(); openResetMenu(); return true;
     case OverviewButton::RestoreAsk: closeAll(); openRestoreQuestion(); return true;

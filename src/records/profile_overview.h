@@ -33,3 +33,7 @@ extern bool gOverviewOpen;        // the quick view of the profile key is up
 extern uint32_t gOverviewTabAt;   // ms; the profile key reopens no sooner
 extern bool gOverviewTabLatch;
 extern bool gViewingOther;        // the overview shows a profile other than the logged-in one
+
+// Opens the jukebox for the playlist button, set by the front end at
+// start-up; unset, the button only closes the overview.
+extern void (*gOpenJukebox)();

@@ -14,15 +14,16 @@
 #include "game/debug_switches.h"
 #include "flow/game_over.h"
 #include "flow/saved_game.h"
-#include "frontend/config_input.h"
-#include "frontend/dialogs.h"
-#include "frontend/stars.h"
+#include "game/dialogs.h"
+#include "play/stars.h"
 #include "platform/platform.h"
 #include "play/news_hooks.h"
 #include "play/effects.h"
 #include "records/profiles.h"
 #include "resources/port_settings.h"
 #include "resources/settings.h"
+
+bool (*gRemoveDuplicateKeys)(int player) = nullptr;
 
 namespace {
 
@@ -244,8 +245,8 @@ void takeSettingsCopy() {
         Settings::setInt(Settings::inputDevice, 0);
         resetBindings(0);
     }
-    if (RemoveDuplicateKeys(0)) resetBindings(0);
-    if (RemoveDuplicateKeys(1)) resetBindings(1);
+    if (gRemoveDuplicateKeys && gRemoveDuplicateKeys(0)) resetBindings(0);
+    if (gRemoveDuplicateKeys && gRemoveDuplicateKeys(1)) resetBindings(1);
     const int64_t copied = *Settings::int64At(Settings::totalPlayTime);
     *Settings::int64At(Settings::totalPlayTime) = std::max<int64_t>({playTime, copied, 0});
     Settings::setInt(Settings::alienBufferCount, buffers);

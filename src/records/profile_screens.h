@@ -52,3 +52,8 @@ namespace ProfileScreens {
 // editions install it at start-up. Unset, a new profile keeps the defaults.
 extern void (*editionDefaults)();
 }  // namespace ProfileScreens
+
+// Settles a player's duplicate bindings in the settings a login copied in,
+// true when it changed any; set by the front end at start-up (the input
+// set-up's own), unset it changes nothing.
+extern bool (*gRemoveDuplicateKeys)(int player);

@@ -9,7 +9,7 @@
 #include "app/menu_input.h"
 #include "app/run_frame.h"
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/title.h"
 #include "frontend/title_controller.h"
 #include "online/news.h"

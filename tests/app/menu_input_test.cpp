@@ -7,9 +7,9 @@
 #include <set>
 
 #include "game/game.h"
-#include "audio/jukebox.h"
+#include "frontend/jukebox.h"
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/manual.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"

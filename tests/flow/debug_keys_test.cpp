@@ -5,7 +5,7 @@
 
 #include "flow/flow_fixture.h"
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "resources/settings.h"

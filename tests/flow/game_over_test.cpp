@@ -3,14 +3,13 @@
 // inserted entry and the second player.
 #include "flow/game_over.h"
 
-#include "audio/jukebox.h"
+#include "game/hint_blink.h"
 
 #include "flow/flow_fixture.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "records/hiscore.h"
 #include "resources/settings.h"
-#include "frontend/title.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 
 #include "game/game.h"
 #include "audio/sfx.h"
-#include "frontend/dialogs.h"
-#include "frontend/milestone_mark.h"
-#include "frontend/typing.h"
+#include "game/dialogs.h"
+#include "game/milestone_mark.h"
+#include "game/typing.h"
 #include "platform/input_script.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"

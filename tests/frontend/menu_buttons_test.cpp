@@ -11,7 +11,7 @@
 
 #include "game/game.h"
 #include "content/edition.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "play/recorded_draws.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"

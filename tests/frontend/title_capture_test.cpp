@@ -13,10 +13,10 @@
 
 #include "game/game.h"
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/software_title.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"
 #include "play/player.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "flow/game_phases.h"
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"
 #include "online/net_link.h"

@@ -7,7 +7,7 @@
 
 #include "game/game.h"
 #include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "audio/sfx.h"
 #include "play/bullets.h"
 #include "play/effects.h"

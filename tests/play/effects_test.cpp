@@ -6,7 +6,7 @@
 
 #include "game/game.h"
 #include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "play/effects.h"
 #include "play/player.h"
 #include "recorded_draws.h"

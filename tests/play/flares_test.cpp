@@ -1,7 +1,7 @@
 // The flare pool: spawning, fading, motion, children, clearing and drawing.
 #include <gtest/gtest.h>
 
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "play/flares.h"
 #include "recorded_draws.h"
 #include "resources/graphic.h"

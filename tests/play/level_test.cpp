@@ -8,7 +8,7 @@
 #include "audio/music.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "play/stars.h"
 #include "play/enemy.h"
 #include "play/level.h"
 #include "play/level_buffer.h"

@@ -1,7 +1,7 @@
 // Medal rows: one sprite of the interface sheet per medal, 19 pixels apart.
 #include <gtest/gtest.h>
 
-#include "frontend/medals.h"
+#include "game/medals.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"
 #include "support/queued_draws.h"

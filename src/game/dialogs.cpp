@@ -1,10 +1,9 @@
 // The dialog slots: opening, filling, changing and closing them. All storage
 // is the one static table; nothing here allocates.
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 
-#include "audio/sfx.h"
-#include "frontend/dialog_slots.h"
-#include "frontend/typing.h"
+#include "game/dialog_slots.h"
+#include "game/typing.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -14,6 +13,10 @@ namespace Dialogs {
 int clickedDialog = -1;
 int clickedButton = -1;
 bool pressOverDialog = false;
+void (*openSound)() = nullptr;
+void (*clickSound)() = nullptr;
+void (*closeSound)() = nullptr;
+void (*keySound)() = nullptr;
 }  // namespace Dialogs
 
 int gMilestonesReached = 0;
@@ -128,7 +131,7 @@ int DialogCreate(int x, int y, int w, int h, int style) {
     for (int s = 0; s < Dialogs::kSlots; ++s) {
         Dialog& d = gDialogs[s];
         if (d.open) continue;
-        PlaySampleEx(Sfx::maximize, 30000, 200, 0.0f);
+        if (Dialogs::openSound) Dialogs::openSound();
         d.open = d.active = 1;
         d.x = x;
         d.y = y;
@@ -370,7 +373,9 @@ void DialogDeactivateAll() {
     for (Dialog& d : gDialogs) d.active = 0;
 }
 
-void PlayDialogClose() { PlaySampleEx(Sfx::minimize, -1, 200, 0.0f); }
+void PlayDialogClose() {
+    if (Dialogs::closeSound) Dialogs::closeSound();
+}
 
 void DialogResetAll() {
     for (Dialog& d : gDialogs) {

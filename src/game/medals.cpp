@@ -1,4 +1,4 @@
-#include "frontend/medals.h"
+#include "game/medals.h"
 
 #include "resources/gfx.h"
 #include "resources/layers.h"

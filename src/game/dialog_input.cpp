@@ -2,12 +2,11 @@
 // press and a release on the same button, the close buttons, links, and the
 // keyboard, which goes either to a focused text input or to the keyboard
 // selection among the buttons of the top dialog.
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 
 #include "game/game.h"
-#include "audio/sfx.h"
-#include "frontend/dialog_slots.h"
-#include "frontend/typing.h"
+#include "game/dialog_slots.h"
+#include "game/typing.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "platform/ascii.h"
@@ -177,7 +176,7 @@ void takeRelease() {
             if (s == gPressedDialog && d.buttons[i].id == gPressedButton) {
                 Dialogs::clickedDialog = s;
                 Dialogs::clickedButton = d.buttons[i].id;
-                PlaySampleEx(Sfx::buttonClick, -1, 150, 0.0f);
+                if (Dialogs::clickSound) Dialogs::clickSound();
             } else {
                 Dialogs::clickedDialog = Dialogs::clickedButton = -1;
             }
@@ -215,7 +214,7 @@ void openLinks(const Dialog& d, int id) {
 // clicked, which ends the frame's input.
 bool reservedIds() {
     if (Dialogs::clickedButton == Dialogs::kCloseButton || Dialogs::clickedButton == Dialogs::kCloseButtonAlt) {
-        PlaySampleEx(Sfx::minimize, -1, 200, 0.0f);
+        if (Dialogs::closeSound) Dialogs::closeSound();
         DialogClose(Dialogs::clickedDialog);
         Dialogs::clickedDialog = Dialogs::clickedButton = -1;
         return false;
@@ -280,7 +279,7 @@ void typeKey(Dialogs::InputItem& in) {
     uint8_t& latch = TypeLatch(k);
     if (!latch) return;
     latch = 0;
-    PlayMenuClick();
+    if (Dialogs::keySound) Dialogs::keySound();
     const char c = KeyToChar(k);
     if (c == 0 || (c == ' ' && in.cursor == 0)) return;   // a text never starts with a space
     if (in.digitsOnly && (c < '0' || c > '9')) return;
@@ -299,7 +298,7 @@ void textMode(int slot) {
         forgetPress();
         if (in.cursor > 0) {
             in.text[--in.cursor] = 0;
-            PlayMenuClick();
+            if (Dialogs::keySound) Dialogs::keySound();
             handled = true;
         }
     }
@@ -309,13 +308,13 @@ void textMode(int slot) {
     } else if (gTabLatch) {
         gTabLatch = false;
         forgetPress();
-        PlayMenuClick();
+        if (Dialogs::keySound) Dialogs::keySound();
         handled = true;
         if (d.inputCount >= 2) moveFocus(d);
     }
     if (fresh(LegacyKey::Return, gReturnLatch)) {
         forgetPress();
-        PlayMenuClick();
+        if (Dialogs::keySound) Dialogs::keySound();
         if (d.inputCount == 1) {
             Dialogs::clickedDialog = slot;
             Dialogs::clickedButton = d.defaultButton;
@@ -335,7 +334,7 @@ int lastSelected(const Dialog& d) {
 }
 
 void stepSelection(Dialog& d, int step) {
-    PlayMenuClick();
+    if (Dialogs::keySound) Dialogs::keySound();
     if (d.buttonCount < 2) return;
     const int at = lastSelected(d);
     const int next = at < 0 ? 0 : (at + step + d.buttonCount) % d.buttonCount;
@@ -348,7 +347,7 @@ void selectionMode() {
     if (slot < 0) return;
     Dialog& d = Dialogs::table(slot);
     if (fresh(LegacyKey::Return, gReturnLatch)) {
-        PlayMenuClick();
+        if (Dialogs::keySound) Dialogs::keySound();
         const int at = lastSelected(d);
         Dialogs::clickedButton = at < 0 ? d.defaultButton : d.buttons[at].id;
         Dialogs::clickedDialog = slot;

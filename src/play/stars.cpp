@@ -1,4 +1,4 @@
-#include "frontend/stars.h"
+#include "play/stars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <SDL3/SDL_rect.h>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "platform/platform.h"
 #include "play/player.h"
 #include "resources/gfx.h"

@@ -1,4 +1,4 @@
-#include "audio/jukebox.h"
+#include "frontend/jukebox.h"
 #include "resources/file_bytes.h"
 
 #include <cstdint>
@@ -14,7 +14,8 @@
 #include "audio/playlist.h"
 #include "audio/sfx.h"
 #include "game/game_state.h"
-#include "frontend/stars.h"
+#include "game/hint_blink.h"
+#include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
@@ -23,16 +24,6 @@
 #include "resources/layers.h"
 #include "resources/settings.h"
 #include "resources/text.h"
-
-// Shared with the other front-end screens that blink a hint line.
-bool gHintBlink = false;
-uint32_t gHintBlinkAt = 0;
-
-void StepHintBlink() {
-    if ((uint32_t)Game::now - gHintBlinkAt <= 450) return;
-    gHintBlinkAt = (uint32_t)Game::now;
-    gHintBlink = !gHintBlink;
-}
 
 namespace Jukebox {
 namespace {

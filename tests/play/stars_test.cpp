@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "game/game_state.h"
+#include "play/stars.h"
 #include "play/player.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"

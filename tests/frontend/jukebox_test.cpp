@@ -8,7 +8,7 @@
 
 #include <SDL3/SDL.h>
 
-#include "audio/jukebox.h"
+#include "frontend/jukebox.h"
 #include "audio/music_sandbox.h"
 #include "platform/legacy_key.h"
 

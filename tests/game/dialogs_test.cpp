@@ -1,7 +1,7 @@
 // The dialog slots: opening and filling them within their capacities,
 // clicks by press and release, keyboard selection, typing into a
 // digits-only input, and the slide that frees a closed slot.
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "frontend/typing.h"
+#include "game/typing.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the dialog model, its input and its drawing share inside the front
 // end: the slot table and the geometry every one of them measures alike.
-#include "frontend/dialogs.h"
+#include "game/dialogs.h"
 
 namespace Dialogs {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
-#include "frontend/stars.h"
+#include "game/game_state.h"
+#include "play/stars.h"
 #include "platform/platform.h"
 #include "play/player.h"
 #include "resources/gfx.h"

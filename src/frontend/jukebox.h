@@ -7,12 +7,6 @@
 
 #include <SDL3/SDL_dialog.h>
 
-// The blinking hint line, shared by the front-end pages that show one.
-extern bool gHintBlink;
-extern uint32_t gHintBlinkAt;  // ms of the last flip
-// Flips the hint once more than 450 ms have passed since the last flip.
-void StepHintBlink();
-
 namespace Jukebox {
 
 void open();

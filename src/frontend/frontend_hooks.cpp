@@ -1,0 +1,19 @@
+#include "frontend/frontend_hooks.h"
+
+#include "frontend/config_input.h"
+#include "frontend/jukebox.h"
+#include "frontend/title.h"
+#include "game/title_state.h"
+#include "records/profile_overview.h"
+#include "records/profile_screens.h"
+
+void InstallFrontendHooks() {
+    gOpenJukebox = Jukebox::open;
+    gRemoveDuplicateKeys = RemoveDuplicateKeys;
+    Title::screen = ScreenTitle;
+    Title::drawHints = DrawTitleHints;
+    Title::nextMusicMode = NextMusicMode;
+    Title::cycleBorder = CycleBorder;
+    Title::backgroundLightUp = BackgroundLightUp;
+    Title::quitToWindows = QuitToWindows;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Sets the hooks of the folders below the front end to its functions.
+void InstallFrontendHooks();

@@ -1,0 +1,20 @@
+#include "game/title_state.h"
+
+float gSweepAngle[3] = {0.0f, 130.0f, 241.0f};
+bool gTitleStartIntro = true;
+
+namespace Game {
+int infoPage = 5;
+int infoPageTimeout = 60000;
+int infoPageSince = 0;
+bool infoPageAdvance = true;
+}  // namespace Game
+
+namespace Title {
+void (*screen)() = nullptr;
+void (*drawHints)() = nullptr;
+void (*nextMusicMode)() = nullptr;
+void (*cycleBorder)() = nullptr;
+void (*backgroundLightUp)() = nullptr;
+void (*quitToWindows)() = nullptr;
+}  // namespace Title

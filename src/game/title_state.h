@@ -1,0 +1,26 @@
+#pragma once
+// The title's state that the game flow sets when it hands back to the title
+// and that the promotion and the slideshow turn with it, and what the game
+// flow and the play field call of the title. The front end sets the calls at
+// start-up; unset, each does nothing (the title's screen is null, which the
+// frame driver skips).
+
+extern float gSweepAngle[3];    // degrees turned by the title, promotion and slideshow
+extern bool gTitleStartIntro;   // the next title frame plays the emblem intro again
+
+namespace Game {
+extern int infoPage;          // 0..5
+extern int infoPageTimeout;   // ms
+extern int infoPageSince;     // ms; compare unsigned
+extern bool infoPageAdvance;  // the next frame shows the next page
+}  // namespace Game
+
+namespace Title {
+extern void (*screen)();             // the title page's screen, for Game::screen
+extern void (*drawHints)();          // the blinking start hint and the menu bar
+// The title actions the in-game hotkeys reuse.
+extern void (*nextMusicMode)();
+extern void (*cycleBorder)();
+extern void (*backgroundLightUp)();
+extern void (*quitToWindows)();
+}  // namespace Title
