@@ -40,10 +40,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace Game {
-int hiscoreTable = 1;
-}  // namespace Game
-
 namespace GameOver {
 
 static_assert(sizeof(Level::records) == Hiscore::kRecordsSize);

@@ -35,7 +35,6 @@
 namespace Promotion {
 
 int promoted = 0;
-int fireShown = 0;
 bool planet = false;
 bool congratulations = false;
 

@@ -12,7 +12,7 @@
 #include "flow/game_screen.h"
 #include "flow/gem_drop.h"
 #include "flow/meteor_storm.h"
-#include "flow/promotion.h"
+#include "game/flow_state.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/enemy.h"

@@ -13,7 +13,7 @@
 #include "audio/voices.h"
 #include "content/edition.h"
 #include "game/debug_switches.h"
-#include "flow/game_over.h"
+#include "game/flow_state.h"
 #include "flow/saved_game.h"
 #include "frontend/config_input.h"
 #include "frontend/dialogs.h"

@@ -5,7 +5,7 @@
 #include "audio/voices.h"
 #include "game/game_state.h"
 #include "flow/game_screen.h"
-#include "flow/shop.h"
+#include "game/flow_state.h"
 #include "play/effects.h"
 #include "play/hits.h"
 #include "play/hud.h"
