@@ -6,6 +6,7 @@
 
 #include "audio/audio_hooks.h"
 #include "content/content_hooks.h"
+#include "flow/flow_hooks.h"
 #include "game/game_hooks.h"
 #include "online/online_hooks.h"
 
@@ -13,5 +14,6 @@ void InstallHooks() {
     InstallGameHooks();
     InstallAudioHooks();
     InstallContentHooks();
+    InstallFlowHooks();
     InstallOnlineHooks();
 }

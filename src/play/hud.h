@@ -30,4 +30,11 @@ void ScreenWeaponsInfo(int slot, int columnX, int meterX);
 // Back to the start-of-run counters, frames and texts (tests).
 void reset();
 
+// The message line is the game screen's, above the play field, which installs
+// these at start-up (Gameplay::showMessage, setMessageText and
+// setMessageColour). Unset, the message line is left as it is.
+extern void (*showMessage)(const char* text, int colour, uint32_t until);
+extern void (*setMessageText)(const char* text);
+extern void (*setMessageColour)(int colour);
+
 }  // namespace Hud
