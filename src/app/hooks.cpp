@@ -4,9 +4,11 @@
 // theirs.
 #include "app/hooks.h"
 
+#include "app/main_loop.h"
 #include "audio/audio_hooks.h"
 #include "content/content_hooks.h"
 #include "flow/flow_hooks.h"
+#include "flow/slideshow.h"
 #include "game/game_hooks.h"
 #include "online/online_hooks.h"
 
@@ -16,4 +18,6 @@ void InstallHooks() {
     InstallContentHooks();
     InstallFlowHooks();
     InstallOnlineHooks();
+    // The main loop's own: test mode's deadline ends the slideshow's loop too.
+    Slideshow::testDeadlinePassed = TestDeadlinePassed;
 }
