@@ -11,8 +11,7 @@
 #include "game/game.h"
 #include "audio/jukebox.h"
 #include "audio/music.h"
-#include "flow/game_phases.h"
-#include "flow/saved_game.h"
+#include "game/flow_state.h"
 #include "frontend/dialogs.h"
 #include "play/player.h"
 #include "records/hiscore.h"
@@ -27,6 +26,13 @@ bool gOverviewOpen = false;
 uint32_t gOverviewTabAt = 0;
 bool gOverviewTabLatch = false;
 bool gViewingOther = false;
+
+namespace ProfileOverview {
+namespace {
+void noResume() {}
+}  // namespace
+void (*resumeSavedGame)() = noResume;
+}  // namespace ProfileOverview
 
 namespace {
 
@@ -415,7 +421,7 @@ void closeOverview(int p) {
     closeAll();
     if (SaveGame::resumePending) {
         SaveGame::overviewClosed = false;
-        Gameplay::ResumeSavedGame();
+        ProfileOverview::resumeSavedGame();
         return;
     }
     SaveGame::overviewClosed = true;

@@ -33,3 +33,10 @@ extern bool gOverviewOpen;        // the quick view of the profile key is up
 extern uint32_t gOverviewTabAt;   // ms; the profile key reopens no sooner
 extern bool gOverviewTabLatch;
 extern bool gViewingOther;        // the overview shows a profile other than the logged-in one
+
+namespace ProfileOverview {
+// Resuming a saved game is the flow's, above the records, which installs this
+// at start-up (Gameplay::ResumeSavedGame). Unset, closing the overview
+// resumes nothing.
+extern void (*resumeSavedGame)();
+}  // namespace ProfileOverview

@@ -14,7 +14,6 @@
 #include "content/edition.h"
 #include "game/debug_switches.h"
 #include "game/flow_state.h"
-#include "flow/saved_game.h"
 #include "frontend/config_input.h"
 #include "frontend/dialogs.h"
 #include "frontend/stars.h"
@@ -24,6 +23,13 @@
 #include "records/profiles.h"
 #include "resources/port_settings.h"
 #include "resources/settings.h"
+
+namespace ProfileScreens {
+namespace {
+bool noSave(int) { return false; }
+}  // namespace
+bool (*saveExists)(int profile) = noSave;
+}  // namespace ProfileScreens
 
 namespace {
 
@@ -353,7 +359,7 @@ void logIn(int dialog) {
     gMusicStartAt = Game::now + 1500;
     Profiles::close();
     resetIds();
-    SaveGame::resumePending = SaveGame::exists(Profiles::current);
+    SaveGame::resumePending = ProfileScreens::saveExists(Profiles::current);
     DialogCloseAll();
     gViewingOther = false;
     SDL_Log("profiles: profile %d logged in", p);

@@ -46,3 +46,9 @@ const char* EasyNameHeld();
 const char* EasyPasswordHeld();
 // Every file-local state of these screens as at program start (tests, edition switch).
 void ResetProfileScreens();
+
+namespace ProfileScreens {
+// The saved games are the flow's, above the records, which installs this at
+// start-up (SaveGame::exists). Unset, no profile has a game to resume.
+extern bool (*saveExists)(int profile);
+}  // namespace ProfileScreens
