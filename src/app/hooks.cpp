@@ -4,8 +4,11 @@
 // theirs.
 #include "app/hooks.h"
 
+#include "app/main_loop.h"
 #include "audio/audio_hooks.h"
 #include "content/content_hooks.h"
+#include "flow/flow_hooks.h"
+#include "flow/slideshow.h"
 #include "frontend/frontend_hooks.h"
 #include "game/game_hooks.h"
 #include "online/online_hooks.h"
@@ -16,6 +19,9 @@ void InstallHooks() {
     InstallAudioHooks();
     InstallRecordsHooks();
     InstallContentHooks();
+    InstallFlowHooks();
     InstallFrontendHooks();
     InstallOnlineHooks();
+    // The main loop's own: test mode's deadline ends the slideshow's loop too.
+    Slideshow::testDeadlinePassed = TestDeadlinePassed;
 }

@@ -11,7 +11,6 @@
 #include "audio/mixer.h"
 #include "audio/sample_files.h"
 #include "game/game_state.h"
-#include "flow/promotion.h"
 #include "platform/platform.h"
 #include "game/profile_slot.h"
 #include "resources/random.h"
@@ -35,6 +34,8 @@ const Mixer kRealMixer = {
     Audio::musicLengthMs, Audio::musicPosition, Audio::setMusicPosition, Audio::setMusicVolume,
 };
 const Mixer* gMixer = &kRealMixer;
+
+void noSongEnd() {}
 
 // Player song list.
 Playlist::PlayerList gList;
@@ -194,6 +195,8 @@ void resetState() {
     gListed = false;
 }
 
+void (*songEnded)() = noSongEnd;
+
 int songLengthMs() { return gSongLengthMs; }
 uint32_t songEndsAt() { return gSongEndsAt; }
 int playlistCount() { return gPlaylistCount; }
@@ -202,7 +205,7 @@ void CheckSongEnd() {
     if (gSongEndsAt == 0 || uint32_t(Game::now) <= gSongEndsAt) return;
     std::string situation = Game::currentSong;
     PlayMusicTrack(situation.c_str());
-    if (uint32_t(gSongLengthMs) <= kLongSongMs) Promotion::songEnded();
+    if (uint32_t(gSongLengthMs) <= kLongSongMs) Music::songEnded();
 }
 
 bool UserPlaylistPlaying() {

@@ -3,7 +3,7 @@
 #include "flow/game_over.h"
 
 #include "game/game.h"
-#include "app/skip_wait.h"
+#include "flow/skip_wait.h"
 #include "game/hint_blink.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
@@ -39,10 +39,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-namespace Game {
-int hiscoreTable = 1;
-}  // namespace Game
 
 namespace GameOver {
 

@@ -3,11 +3,9 @@
 // hall-of-fame check and the name entry.
 #include <cstdint>
 
-class Graphic;
+#include "game/flow_state.h"   // Game::hiscoreTable
 
-namespace Game {
-extern int hiscoreTable;      // 0..3 by difficulty, 4 meteor storm, 5 time trial
-}  // namespace Game
+class Graphic;
 
 namespace GameOver {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "app/skip_wait.h"
+#include "flow/skip_wait.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "app/skip_wait.h"
+#include "flow/skip_wait.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
@@ -35,7 +35,6 @@
 namespace Promotion {
 
 int promoted = 0;
-int fireShown = 0;
 bool planet = false;
 bool congratulations = false;
 

@@ -5,10 +5,11 @@
 // frame.
 #include <cstdint>
 
+#include "game/flow_state.h"   // Promotion::fireShown
+
 namespace Promotion {
 
 extern int promoted;          // player slot being promoted, 0..3
-extern int fireShown;         // the fire prompt is due
 extern bool planet;           // the planet picture overlay is drawn this frame
 extern bool congratulations;  // the congratulation text overlay is drawn this frame
 

@@ -52,9 +52,6 @@ extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, 
 
 namespace SaveGame {
 
-bool resumePending = false;
-bool overviewClosed = true;
-
 namespace {
 
 constexpr int64_t kMagic = 0x594453;   // "SDY" and five zero bytes

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flow_state.h"   // SaveGame::resumePending, overviewClosed
+
 namespace SaveGame {
 
 constexpr int kSnapshotSize = 694808;   // the decoded size of every save file
@@ -22,9 +24,6 @@ constexpr int kTailAt = 694576;
 constexpr int kEndMarkerAt = 694652;
 constexpr int32_t kEndMarker = 12345;
 constexpr int kModeAt = 694784;
-
-extern bool resumePending;    // a logged-in profile's saved game waits to be resumed
-extern bool overviewClosed;   // cleared by the profile overview right before it resumes a save
 
 std::string file(int profile);   // the save file of a profile slot
 bool save(int profile);          // writes the save; false (and one log line) when it failed

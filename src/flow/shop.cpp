@@ -52,7 +52,6 @@ namespace Shop {
 
 int player = 0;
 bool left = true;
-int itemCode = 83;
 
 namespace {
 

@@ -5,13 +5,14 @@
 // 49 or less; a full set of six rank marks then leads to a promotion.
 #include <cstdint>
 
+#include "game/flow_state.h"   // Shop::itemCode
+
 namespace Shop {
 
 inline constexpr int kRows = 22;
 
 extern int player;            // player slot served
 extern bool left;             // the shop was left in this game (saves-left bonus, cost of a save)
-extern int itemCode;          // letter code of the last row offered: rows 0..itemCode-66 are listed
 
 // The number of rows offered by an item code (1..22).
 int rowsOffered(int code);

@@ -5,7 +5,6 @@
 #include "flow/slideshow.h"
 
 #include "game/game.h"
-#include "app/main_loop.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "game/dialogs.h"
@@ -51,8 +50,12 @@ void endFrame() {
     Platform::processEvents();
 }
 
+bool noDeadline() { return false; }
+
+bool deadlinePassed() { return testDeadlinePassed(); }
+
 const Io kPlatformIo = {Platform::getMilliseconds, Platform::isKeyDown, Platform::isMouseLeftDown,
-                        Platform::isMouseRightDown, loadPicture, drawPicture, endFrame, TestDeadlinePassed};
+                        Platform::isMouseRightDown, loadPicture, drawPicture, endFrame, deadlinePassed};
 const Io* gIo = &kPlatformIo;
 
 // The clock reads 0 only at its very start; 0 means "no time" to the game.
@@ -153,6 +156,8 @@ void showFrame(Show& s, uint32_t now) {
 }  // namespace
 
 void setIo(const Io* io) { gIo = io ? io : &kPlatformIo; }
+
+bool (*testDeadlinePassed)() = noDeadline;
 
 }  // namespace Slideshow
 

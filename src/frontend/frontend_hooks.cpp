@@ -8,8 +8,8 @@
 #include "records/profile_screens.h"
 
 void InstallFrontendHooks() {
-    gOpenJukebox = Jukebox::open;
-    gRemoveDuplicateKeys = RemoveDuplicateKeys;
+    ProfileOverview::openJukebox = Jukebox::open;
+    ProfileScreens::removeDuplicateKeys = RemoveDuplicateKeys;
     Title::screen = ScreenTitle;
     Title::drawHints = DrawTitleHints;
     Title::nextMusicMode = NextMusicMode;

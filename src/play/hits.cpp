@@ -11,12 +11,12 @@
 #include "audio/voices.h"
 #include "game/debug_switches.h"
 #include "game/game_state.h"
-#include "flow/game_screen.h"
 #include "play/online_hof_stats.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy.h"
 #include "play/flares.h"
+#include "play/hud.h"
 #include "play/level.h"
 #include "play/level_buffer.h"
 #include "play/pickups.h"
@@ -317,7 +317,7 @@ void bombChain(Frame& f, const Enemy& bomb, int bombSlot, int owner, const Box& 
             continue;
         e.hitPoints -= 100;
         if (e.hitPoints > 0) continue;
-        Gameplay::startBackgroundFlash(0);
+        Effects::startBackgroundFlash(0);
         e.active = 0;
         e.faceOverride = -1;
         Hits::countKill(owner);
@@ -626,7 +626,7 @@ void countKill(int slot) {
             SpawnScorePopup(int(cp.x), int(cp.y - 30), 50000, false);
         } else {
             cp.rockets = std::min(cp.rockets, 40) + 10;
-            Gameplay::showMessage("10 ROCKETS ADDED", 0, now() + 1500);
+            Hud::showMessage("10 ROCKETS ADDED", 0, now() + 1500);
         }
     }
     if (p.nextWaveAt == 0) p.nextWaveAt = Game::now + 3000;

@@ -401,4 +401,14 @@ void reset() {
     gTurnBlinkAt = 0;
 }
 
+namespace {
+void noMessage(const char*, int, uint32_t) {}
+void noMessageText(const char*) {}
+void noMessageColour(int) {}
+}  // namespace
+
+void (*showMessage)(const char* text, int colour, uint32_t until) = noMessage;
+void (*setMessageText)(const char* text) = noMessageText;
+void (*setMessageColour)(int colour) = noMessageColour;
+
 }  // namespace Hud

@@ -14,7 +14,7 @@
 #include "game/game.h"
 #include "audio/music.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/stars.h"
 #include "play/bullets.h"
 #include "play/enemy.h"
@@ -749,7 +749,7 @@ void SetUpLevel() {
 
     writeRecord(*p);
     armourTally = 10;
-    if (Gameplay::gameOver()) Gameplay::showGameOver();
+    if (Level::gameOver()) Level::showGameOver();
 
     rankStepTaken = 0;
     advanced = false;
@@ -818,7 +818,7 @@ void SetUpLevel() {
         if (e.state != Enemies::State::SideShip) resetEnemy(e);
 
     std::fill(std::begin(specialCount), std::end(specialCount), 0);
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
 
     p->swayX = p->swayY = 0;
     p->swayXSpeed = 0.5f;
@@ -840,7 +840,7 @@ void SetUpLevel() {
     }
     Game::players[0].idBonus = 2000;
     Game::players[1].idBonus = 2000;
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
 
     setLevelFlags(*p);
 
@@ -853,7 +853,7 @@ void SetUpLevel() {
         return;
     }
     bool timeTrial = Game::mode == Game::Mode::TimeTrial;
-    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main)) Gameplay::playGameMusic();
+    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main)) Level::playGameMusic();
     int members = spawnMembers(t);
     forWavePlayers(*p, [members](Player& q) {
         q.waveTotal = members;
@@ -926,5 +926,20 @@ void DrawLoadIndicator() {
     }
     if (Gfx::div) Gfx::div->blitAlphaRect(96, 284, 124, 312, 75, 5);
 }
+
+
+namespace {
+bool noGameOver() { return false; }
+void noPhaseStep() {}
+int64_t noProfileId() { return 0; }
+}  // namespace
+
+bool (*gameOver)() = noGameOver;
+void (*showGameOver)() = noPhaseStep;
+void (*switchPlayers)() = noPhaseStep;
+void (*returnToTitle)() = noPhaseStep;
+void (*startHurryUp)() = noPhaseStep;
+void (*playGameMusic)() = noPhaseStep;
+int64_t (*currentProfileId)() = noProfileId;
 
 }  // namespace Level

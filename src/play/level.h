@@ -246,4 +246,15 @@ struct ProfileRecords {
 };
 extern ProfileRecords profileRecords;
 
+// The game-phase machine is the flow's, above the play field, which installs
+// these at start-up (the Gameplay:: operations of the same names). Unset, no
+// game ends, nothing starts or switches and no profile is logged in (id 0).
+extern bool (*gameOver)();
+extern void (*showGameOver)();
+extern void (*switchPlayers)();
+extern void (*returnToTitle)();   // Gameplay::ReturnToTitle
+extern void (*startHurryUp)();
+extern void (*playGameMusic)();
+extern int64_t (*currentProfileId)();
+
 }  // namespace Level

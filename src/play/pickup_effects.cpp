@@ -8,11 +8,7 @@
 #include "audio/sfx.h"
 #include "audio/voices.h"
 #include "game/debug_switches.h"
-#include "flow/game_phases.h"
-#include "flow/game_screen.h"
-#include "flow/gem_drop.h"
-#include "flow/memory_station.h"
-#include "flow/meteor_storm.h"
+#include "game/game_state.h"
 #include "play/effects.h"
 #include "play/enemies.h"
 #include "play/enemy.h"
@@ -31,11 +27,19 @@ namespace PickupEffects {
 namespace {
 SoundWatch gWatch = nullptr;
 void noProfile(int, int) {}
+
+bool noGems(int, bool) { return false; }
+void noStage() {}
 }  // namespace
 
 void (*addLevels)(int slot, int count) = noProfile;
 
 void setSoundWatch(SoundWatch watch) { gWatch = watch; }
+
+bool (*addGems)(int count, bool announce) = noGems;
+void (*startGemDrop)() = noStage;
+void (*startMemoryStation)() = noStage;
+void (*startMeteorStorm)() = noStage;
 
 bool raiseSpeed(Player& p) {
     const Gameplay::Difficulty& d = Gameplay::difficulty;
@@ -82,8 +86,8 @@ void popupAtShip(int64_t value) {
 }
 
 void show(const char* text, uint32_t ms = 1000) {
-    Gameplay::setMessageText(text);
-    Gameplay::setMessageColour(Game::mode == Game::Mode::Together && slot() == 1 ? 4 : 1);
+    Hud::setMessageText(text);
+    Hud::setMessageColour(Game::mode == Game::Mode::Together && slot() == 1 ? 4 : 1);
     Gameplay::messageUntil = uint32_t(Game::now) + ms;
 }
 
@@ -336,8 +340,8 @@ void moneyDoubler() {
     Player& p = me();
     if (p.money > 449999) {
         play(Sfx::chaching, RandomInt(15000, 18000), 255, 0);
-        Gameplay::setMessageText("MONEY DOUBLER MALFUNCTION");
-        Gameplay::setMessageColour(0);
+        Hud::setMessageText("MONEY DOUBLER MALFUNCTION");
+        Hud::setMessageColour(0);
         Gameplay::messageUntil = uint32_t(Game::now) + 1000;
         return;
     }
@@ -367,7 +371,7 @@ void diamond() {
     Player& p = me();
     play(Sfx::bell1, RandomInt(22000, 41000), 255, PanAt(319));
     if (p.bonusLevel && (p.gems + 1) % 100 == 0) p.bonusKills = p.waveTotal;
-    if (Specials::addGems(1, true)) Specials::startGemDrop();
+    if (PickupEffects::addGems(1, true)) PickupEffects::startGemDrop();
     award(1000, 38);
     SpawnScorePopup(int(p.x) + 5, int(p.y) - 10, 1000, false);
 }
@@ -511,7 +515,7 @@ void bomb(bool isMoney) {
         Enemy& e = Enemies::enemies[table][k];
         if (!e.active || !(e.appearDelay < 1.0f) || bombSpares(e.state)) continue;
         e.hitPoints = 0;
-        Gameplay::startBackgroundFlash(0);
+        Effects::startBackgroundFlash(0);
         e.faceOverride = -1;
         Hits::countKill(slot());
         if (p.bonusLevel) p.bonusKills += 1;
@@ -669,14 +673,14 @@ void timedPowerUps(int kind) {
 
 void stageToken(int kind) {
     if (kind == MemoryStation && Gameplay::showDemo) {
-        Gameplay::ReturnToTitle();
+        Level::returnToTitle();
         return;
     }
     if (Gameplay::rewardMessageUntil != 0) return;
     if (kind == MemoryStation) {
-        Specials::startMemoryStation();
+        PickupEffects::startMemoryStation();
     } else {
-        Specials::startMeteorStorm();
+        PickupEffects::startMeteorStorm();
     }
 }
 

@@ -24,4 +24,12 @@ bool raiseSpeed(Player& p);
 // earns); the records install it at start-up. Unset, no profile counts them.
 extern void (*addLevels)(int slot, int count);
 
+// The bonus stages are the flow's, above the play field, which installs
+// these at start-up (the Specials:: operations of the same names). Unset, a
+// gem is not counted and no stage starts.
+extern bool (*addGems)(int count, bool announce);
+extern void (*startGemDrop)();
+extern void (*startMemoryStation)();
+extern void (*startMeteorStorm)();
+
 }  // namespace PickupEffects

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "platform/platform.h"
 #include "play/hits.h"
 #include "play/level.h"
@@ -120,7 +120,7 @@ bool magnetHeldBy(int slot) {
     const Player& p = Game::players[slot];
     if (p.dying) return false;
     if (!IsMagnetDown(slot)) return false;
-    if (Game::mode == Game::Mode::Single && Gameplay::currentProfileId() != 0 &&
+    if (Game::mode == Game::Mode::Single && Level::currentProfileId() != 0 &&
         !Gameplay::showDemo)
         Level::magnetUsed = true;
     return true;

@@ -5,10 +5,11 @@
 #include "game/game.h"
 #include "audio/sfx.h"
 #include "game/debug_switches.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/online_hof_stats.h"
 #include "play/enemies.h"
 #include "play/enemy.h"
+#include "play/level.h"
 #include "play/level_buffer.h"
 #include "play/pickups.h"
 #include "resources/gfx.h"
@@ -172,7 +173,7 @@ void InitPlayer(int slot) {
         p.bullets = 10;
     }
     if (DebugKeys::testMode()) p.rockets = 10;
-    p.profileId = Gameplay::currentProfileId();
+    p.profileId = Level::currentProfileId();
 }
 
 void applyLossPenalties(Player& p) {
@@ -189,7 +190,7 @@ void applyLossPenalties(Player& p) {
 
 void respawn(Player& player, int slot) {
     if (Gameplay::showDemo) {
-        Gameplay::ReturnToTitle();
+        Level::returnToTitle();
         return;
     }
     switch (Game::mode) {
@@ -211,7 +212,7 @@ void respawn(Player& player, int slot) {
             // A last ship lost hands the turn over inside gameOver() already;
             // a second switch would give it straight back.
             int before = Game::current;
-            if (!Gameplay::gameOver() && Game::current == before) Gameplay::switchPlayers();
+            if (!Level::gameOver() && Game::current == before) Level::switchPlayers();
         }
         Game::players[Game::current & 3].x = 380.0f;
         Game::players[Game::current & 3].y = 550.0f;
@@ -234,7 +235,7 @@ void respawn(Player& player, int slot) {
     Pickups::weights[Pickups::kMoneyBomb] = 25;
     Pickups::weights[Pickups::kExtraLife] = 10;
     Pickups::weights[Pickups::kMoneyDoubler] = 8;
-    if (Gameplay::gameOver()) Gameplay::showGameOver();
+    if (Level::gameOver()) Level::showGameOver();
     Player& now = Game::players[Game::current & 3];
     if (now.lives > 0) {
         int mode = Game::mode >= 0 && Game::mode <= 6 ? Game::mode : 0;

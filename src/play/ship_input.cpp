@@ -7,15 +7,13 @@
 
 #include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/demo_ai.h"
-#include "flow/game_phases.h"
-#include "flow/game_screen.h"
-#include "flow/gem_drop.h"
-#include "flow/meteor_storm.h"
-#include "flow/promotion.h"
+#include "game/game_state.h"
+#include "game/flow_state.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/enemy.h"
+#include "play/hud.h"
+#include "play/level.h"
 #include "play/mouse_control.h"
 #include "play/pickups.h"
 #include "play/player.h"
@@ -109,10 +107,10 @@ bool devicesFire(int slot) {
 }
 
 bool pilotFire(int slot) {
-    Gameplay::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
-    if (Game::phase == Game::Phase::MeteorStorm && RandomInt(0, 100) < 90) return DemoAI::meteorThrottle();
+    Hud::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
+    if (Game::phase == Game::Phase::MeteorStorm && RandomInt(0, 100) < 90) return ShipInput::pilot.meteorThrottle();
     if (Game::phase == Game::Phase::MemoryStation) return true;
-    if (Game::phase == Game::Phase::Shop && RandomInt(0, 100) < 10) return DemoAI::shopMayBuy();
+    if (Game::phase == Game::Phase::Shop && RandomInt(0, 100) < 10) return ShipInput::pilot.shopMayBuy();
     if (Promotion::fireShown && RandomInt(0, 100) < 10) return true;
     if (Game::phase == Game::Phase::Shop) return devicesFire(slot);
     searchTargets();
@@ -135,13 +133,13 @@ bool pilotSteer(int dir) {
         }
         if (RandomInt(0, 100) >= 15 && otherHold > 0) return false;
         // Away from the lowest meteor; with none there is nothing to flee.
-        const float meteor = Specials::meteorTargetX();
+        const float meteor = ShipInput::meteorTargetX();
         if (meteor == -1.0f || towards(meteor)) return false;
         hold = RandomInt(5, 50);
         return true;
     }
     if (Game::phase == Game::Phase::GemDrop) {
-        const float gem = Specials::gemTargetX();
+        const float gem = ShipInput::gemTargetX();
         return gem != -1.0f && towards(gem);
     }
     searchTargets();
@@ -215,7 +213,7 @@ bool pilotOrDemo() { return Gameplay::demo || Gameplay::showDemo; }
 // One press of fire: the weapon, twice without the bullet limit while the
 // mirror's twin flies.
 void oneShot(Player& p) {
-    if (pilotOrDemo() && (!DemoAI::mayFire() || DemoAI::scooping(p))) return;
+    if (pilotOrDemo() && (!ShipInput::pilot.mayFire() || ShipInput::pilot.scooping(p))) return;
     if (p.mirrorUntil != 0) {
         const float x = p.x;
         ShipInput::fire(100, 0);
@@ -328,7 +326,7 @@ void UpdatePlayerInput() {
         float target = gEnemyX;
         if (inPhase({Game::Phase::MeteorStorm, Game::Phase::GemDrop})) target = -1.0f;
         else if (pickupIsTarget()) target = gPickupX;
-        DemoAI::steer(p, left, right, target);
+        ShipInput::pilot.steer(p, left, right, target);
     }
     if (Game::mode == Game::Mode::Together && p.lives <= 0) left = right = false;
 
@@ -336,7 +334,7 @@ void UpdatePlayerInput() {
     if (steered) {
         float step = std::min(p.speed * gAnalog, kMaxStep);
         if (p.drunkUntil != 0 && !Gameplay::demo) step = -step;
-        if (Gameplay::demo) step = DemoAI::shipStep(step);
+        if (Gameplay::demo) step = ShipInput::pilot.shipStep(step);
         steerShip(p, left ? -1 : 1, step * Gameplay::speedScale);
     }
 
@@ -353,10 +351,10 @@ void UpdatePlayerInput() {
     if (inPhase({Game::Phase::Shop, Game::Phase::Promotion, Game::Phase::MeteorResults,
                  Game::Phase::WarpOut}) ||
         Gameplay::rewardMessageUntil != 0 || !fire || Game::inputBlocked) {
-        Specials::meteorThrottle(false, true);
+        ShipInput::meteorThrottle(false, true);
         p.fireReleased = 1;
     } else if (inPhase({Game::Phase::GemDrop, Game::Phase::MeteorStorm})) {
-        Specials::meteorThrottle(true, true);
+        ShipInput::meteorThrottle(true, true);
     } else {
         // A press made while the ship is down is used up, so the ship does
         // not fire by itself when it comes back.
@@ -370,10 +368,10 @@ void UpdatePlayerInput() {
 
 void ShowDemo() {
     Player& p = currentPlayer();
-    Gameplay::showMessage("D E M O", 2, uint32_t(Game::now) + 5000);
+    Hud::showMessage("D E M O", 2, uint32_t(Game::now) + 5000);
     if (Platform::isKeyDown(LegacyKey::Space) || Platform::isKeyDown(LegacyKey::Escape) ||
         IsFireDown(0) || IsFireDown(1)) {
-        Gameplay::ReturnToTitle();
+        Level::returnToTitle();
         return;
     }
     endDrunk(p);
@@ -383,9 +381,9 @@ void ShowDemo() {
     else if (p.x > 670.0f) gDemoDirection = 10;
     bool left = gDemoDirection < 33;
     bool right = gDemoDirection >= 67;
-    DemoAI::steer(p, left, right, -1.0f);
+    ShipInput::pilot.steer(p, left, right, -1.0f);
 
-    float step = DemoAI::shipStep(p.speed);
+    float step = ShipInput::pilot.shipStep(p.speed);
     if (p.drunkUntil != 0) step = -step;
     step *= Gameplay::speedScale;
     if (left) steerShip(p, -1, step);
@@ -393,10 +391,10 @@ void ShowDemo() {
 
     const bool storm = Game::phase == Game::Phase::MeteorStorm;
     if (RandomInt(0, 100) > 2) {
-        if (storm) Specials::meteorThrottle(false, false);
+        if (storm) ShipInput::meteorThrottle(false, false);
         p.fireReleased = 1;
     } else {
-        if (storm) Specials::meteorThrottle(true, true);
+        if (storm) ShipInput::meteorThrottle(true, true);
         if (p.fireReleased != 0 && mayShoot(p) && !storm) oneShot(p);
         p.fireReleased = 0;
         if (!storm) autofire(p);
@@ -409,6 +407,20 @@ namespace ShipInput {
 
 FireFn fire = FireWeapon;
 RocketFn launch = LaunchRocket;
+
+namespace {
+float noTarget() { return -1.0f; }
+void noThrottle(bool, bool) {}
+void noSteer(Player&, bool&, bool&, float) {}
+float sameStep(float step) { return step; }
+bool no() { return false; }
+bool noScoop(const Player&) { return false; }
+}  // namespace
+
+float (*meteorTargetX)() = noTarget;
+float (*gemTargetX)() = noTarget;
+void (*meteorThrottle)(bool accelerate, bool markSlowed) = noThrottle;
+Pilot pilot = {noSteer, sameStep, no, noScoop, no, no};
 
 float analog() { return gAnalog; }
 

@@ -10,8 +10,7 @@
 
 #include "game/game.h"
 #include "audio/music.h"
-#include "flow/game_phases.h"
-#include "flow/saved_game.h"
+#include "game/flow_state.h"
 #include "game/dialogs.h"
 #include "play/player.h"
 #include "records/hiscore.h"
@@ -26,7 +25,15 @@ bool gOverviewOpen = false;
 uint32_t gOverviewTabAt = 0;
 bool gOverviewTabLatch = false;
 bool gViewingOther = false;
-void (*gOpenJukebox)() = nullptr;
+
+
+namespace ProfileOverview {
+namespace {
+void noResume() {}
+}  // namespace
+void (*resumeSavedGame)() = noResume;
+void (*openJukebox)() = nullptr;
+}  // namespace ProfileOverview
 
 namespace {
 
@@ -415,7 +422,7 @@ void closeOverview(int p) {
     closeAll();
     if (SaveGame::resumePending) {
         SaveGame::overviewClosed = false;
-        Gameplay::ResumeSavedGame();
+        ProfileOverview::resumeSavedGame();
         return;
     }
     SaveGame::overviewClosed = true;
@@ -547,7 +554,7 @@ bool handleOverviewButton(int id) {
         PlayDialogClose();
         DialogCloseAll();
         gOverviewOpen = false;
-        if (gOpenJukebox) gOpenJukebox();
+        if (ProfileOverview::openJukebox) ProfileOverview::openJukebox();
         return true;
     case OverviewButton::ResetMenu: closeAll(); openResetMenu(); return true;
     case OverviewButton::RestoreAsk: closeAll(); openRestoreQuestion(); return true;

@@ -34,6 +34,12 @@ extern uint32_t gOverviewTabAt;   // ms; the profile key reopens no sooner
 extern bool gOverviewTabLatch;
 extern bool gViewingOther;        // the overview shows a profile other than the logged-in one
 
+namespace ProfileOverview {
+// Resuming a saved game is the flow's, above the records, which installs this
+// at start-up (Gameplay::ResumeSavedGame). Unset, closing the overview
+// resumes nothing.
+extern void (*resumeSavedGame)();
 // Opens the jukebox for the playlist button, set by the front end at
 // start-up; unset, the button only closes the overview.
-extern void (*gOpenJukebox)();
+extern void (*openJukebox)();
+}  // namespace ProfileOverview

@@ -12,8 +12,7 @@
 #include "audio/sfx.h"
 #include "audio/voices.h"
 #include "game/debug_switches.h"
-#include "flow/game_over.h"
-#include "flow/saved_game.h"
+#include "game/flow_state.h"
 #include "game/dialogs.h"
 #include "play/stars.h"
 #include "platform/platform.h"
@@ -23,7 +22,13 @@
 #include "resources/port_settings.h"
 #include "resources/settings.h"
 
-bool (*gRemoveDuplicateKeys)(int player) = nullptr;
+namespace ProfileScreens {
+namespace {
+bool noSave(int) { return false; }
+}  // namespace
+bool (*saveExists)(int profile) = noSave;
+bool (*removeDuplicateKeys)(int player) = nullptr;
+}  // namespace ProfileScreens
 
 namespace {
 
@@ -245,8 +250,8 @@ void takeSettingsCopy() {
         Settings::setInt(Settings::inputDevice, 0);
         resetBindings(0);
     }
-    if (gRemoveDuplicateKeys && gRemoveDuplicateKeys(0)) resetBindings(0);
-    if (gRemoveDuplicateKeys && gRemoveDuplicateKeys(1)) resetBindings(1);
+    if (ProfileScreens::removeDuplicateKeys && ProfileScreens::removeDuplicateKeys(0)) resetBindings(0);
+    if (ProfileScreens::removeDuplicateKeys && ProfileScreens::removeDuplicateKeys(1)) resetBindings(1);
     const int64_t copied = *Settings::int64At(Settings::totalPlayTime);
     *Settings::int64At(Settings::totalPlayTime) = std::max<int64_t>({playTime, copied, 0});
     Settings::setInt(Settings::alienBufferCount, buffers);
@@ -353,7 +358,7 @@ void logIn(int dialog) {
     gMusicStartAt = Game::now + 1500;
     Profiles::close();
     resetIds();
-    SaveGame::resumePending = SaveGame::exists(Profiles::current);
+    SaveGame::resumePending = ProfileScreens::saveExists(Profiles::current);
     DialogCloseAll();
     gViewingOther = false;
     SDL_Log("profiles: profile %d logged in", p);

@@ -3,7 +3,7 @@
 #include "records/profile_stats.h"
 
 #include "game/debug_switches.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/hits.h"
 #include "play/level.h"
 #include "play/pickups.h"

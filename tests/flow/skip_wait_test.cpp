@@ -1,5 +1,5 @@
 // The skip input's edge rule and the inputs it reads.
-#include "app/skip_wait.h"
+#include "flow/skip_wait.h"
 
 #include "platform/legacy_key.h"
 #include "resources/settings.h"

@@ -1,4 +1,4 @@
-#include "app/skip_wait.h"
+#include "flow/skip_wait.h"
 
 #include "game/game.h"
 #include "platform/legacy_key.h"
