@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "frontend/title.h"
 #include "resources/graphic.h"
@@ -127,6 +128,29 @@ void addStretchedRow(const uint64_t* texels, uint8_t* to, int n) {
         }
 }
 
+// Reads back part of the frame, the current target, has write change it
+// (four bytes a pixel, eight bits a colour) and copies it back, which costs
+// copies of memory where the renderer's own add goes pixel by pixel through
+// its generic loop. write(frame, details) says whether it wrote; false, with
+// nothing drawn, where it did not or this cannot be done.
+template <typename Write>
+bool rewriteFrame(SDL_Renderer* r, const SDL_Rect& part, Write write) {
+    SDL_Surface* frame = SDL_RenderReadPixels(r, &part);
+    const SDL_PixelFormatDetails* d = frame ? SDL_GetPixelFormatDetails(frame->format) : nullptr;
+    SDL_Texture* copy = d ? gFrameCopy.target(800, 600, !SDL_ISPIXELFORMAT_ALPHA(frame->format)) : nullptr;
+    const bool done = copy && Graphic::textureFormat(copy) == frame->format && d->bytes_per_pixel == 4 &&
+                      d->Rbits == 8 && d->Gbits == 8 && d->Bbits == 8 && frame->w == part.w &&
+                      frame->h == part.h && write(frame, d);
+    if (done) {
+        SDL_UpdateTexture(copy, &part, frame->pixels, frame->pitch);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+        const SDL_FRect to{float(part.x), float(part.y), float(part.w), float(part.h)};
+        SDL_RenderTexture(r, copy, &to, &to);
+    }
+    SDL_DestroySurface(frame);
+    return done;
+}
+
 // Adds light (the light target read back) stretched over the frame, the
 // current target; false, with nothing drawn, where that cannot be done here.
 bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
@@ -156,16 +180,9 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
     x1 = std::max(0, x1 - 1), x2 = std::min(kLightW - 1, x2 + 1);
     y1 = std::max(0, y1 - 1), y2 = std::min(kLightH - 1, y2 + 1);
     const SDL_Rect part{4 * x1, 4 * y1, 4 * (x2 + 1 - x1), 4 * (y2 + 1 - y1)};
-    SDL_Surface* frame = SDL_RenderReadPixels(r, &part);
-    const SDL_PixelFormatDetails* d = frame ? SDL_GetPixelFormatDetails(frame->format) : nullptr;
-    SDL_Texture* copy = d ? gFrameCopy.target(800, 600, !SDL_ISPIXELFORMAT_ALPHA(frame->format)) : nullptr;
-    SDL_Surface* added = copy && Graphic::textureFormat(copy) == frame->format && d->bytes_per_pixel == 4 &&
-                                 d->Rbits == 8 && d->Gbits == 8 && d->Bbits == 8 && frame->w == part.w &&
-                                 frame->h == part.h
-                             ? SDL_ConvertSurface(light, frame->format)
-                             : nullptr;
-    const bool done = added != nullptr;
-    if (done) {
+    return rewriteFrame(r, part, [&](SDL_Surface* frame, const SDL_PixelFormatDetails* d) {
+        SDL_Surface* added = SDL_ConvertSurface(light, frame->format);
+        if (!added) return false;
         // The light's bytes in the frame's order, its alpha cleared so the
         // frame's stays, a texel past each edge holding the edge's.
         const uint32_t mask = d->Rmask | d->Gmask | d->Bmask;
@@ -177,6 +194,7 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
             uint64_t* to = spreadRows[from];
             for (int x = x1 - 1; x <= x2 + 1; ++x) to[x + 1] = spread(row[std::clamp(x, 0, kLightW - 1)] & mask);
         }
+        SDL_DestroySurface(added);
         // Down the frame the weights go as they do across.
         static constexpr int kBefore[4] = {1, 1, 0, 0}, kWeight[4] = {5, 7, 1, 3};
         uint64_t texels[kLightW + 2];
@@ -189,14 +207,8 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
             uint8_t* row = static_cast<uint8_t*>(frame->pixels) + size_t(y - part.y) * size_t(frame->pitch);
             addStretchedRow(texels + x1, row, x2 + 1 - x1);
         }
-        SDL_UpdateTexture(copy, &part, frame->pixels, frame->pitch);
-        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
-        const SDL_FRect to{float(part.x), float(part.y), float(part.w), float(part.h)};
-        SDL_RenderTexture(r, copy, &to, &to);
-    }
-    SDL_DestroySurface(added);
-    SDL_DestroySurface(frame);
-    return done;
+        return true;
+    });
 }
 
 // Points the drawing back where it went before the pass and adds the
@@ -231,6 +243,137 @@ void end(Pass& pass, KeptPicture* stretched) {
     const SDL_FRect screen{0, 0, 800, 600};
     SDL_RenderTexture(r, added, nullptr, &screen);
     pass = Pass{};
+}
+
+// The logo's glow is kept without alpha (its alpha in its colour), 800 x
+// 400, and added over the frame each frame at its pulse, which the renderer
+// does through its generic loop, about a fifth of the title's frame. Here
+// the part of the frame it reaches is read back, the glow's lit pixels
+// added to it and the part copied back. Its pixels are read back once, in
+// the frame's format, with where each row is lit.
+struct GlowPixels {
+    SDL_PropertiesID texture = 0;  // what they were read from
+    uint32_t drawings = 0;
+    SDL_PixelFormat format = SDL_PIXELFORMAT_UNKNOWN;
+    SDL_Surface* pixels = nullptr;  // colour only: the frame's alpha stays
+    std::vector<int> first, end;    // each row's lit columns
+};
+GlowPixels gGlowPixels;
+bool gGlowByHand = false;
+
+// The pixels of g's texture in format, with their lit columns; false when
+// they cannot be read.
+bool readGlow(SDL_Renderer* r, const Graphic& g, SDL_PixelFormat format) {
+    GlowPixels& k = gGlowPixels;
+    const SDL_PropertiesID id = SDL_GetTextureProperties(g.texture);
+    if (k.pixels && k.texture == id && k.drawings == g.drawings && k.format == format) return true;
+    SDL_DestroySurface(k.pixels);
+    k = GlowPixels{};
+    SDL_Texture* back = SDL_GetRenderTarget(r);
+    SDL_Surface* read = SDL_SetRenderTarget(r, g.texture) ? SDL_RenderReadPixels(r, nullptr) : nullptr;
+    SDL_SetRenderTarget(r, back);
+    SDL_Surface* pixels = read ? SDL_ConvertSurface(read, format) : nullptr;
+    SDL_DestroySurface(read);
+    const SDL_PixelFormatDetails* d = pixels ? SDL_GetPixelFormatDetails(format) : nullptr;
+    if (!d) {
+        SDL_DestroySurface(pixels);
+        return false;
+    }
+    const uint32_t colour = d->Rmask | d->Gmask | d->Bmask;
+    k.first.assign(size_t(pixels->h), 0);
+    k.end.assign(size_t(pixels->h), 0);
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels->pixels) +
+                                                size_t(y) * size_t(pixels->pitch));
+        int first = pixels->w, end = 0;
+        for (int x = 0; x < pixels->w; ++x) {
+            row[x] &= colour;
+            if (row[x]) first = std::min(first, x), end = x + 1;
+        }
+        k.first[size_t(y)] = std::min(first, end);
+        k.end[size_t(y)] = end;
+    }
+    k.texture = id;
+    k.drawings = g.drawings;
+    k.format = format;
+    k.pixels = pixels;
+    return true;
+}
+
+// Adds n pixels of from, each byte first times the tint's byte in the same
+// place over 255, to those of to, each byte held at 255, as the renderer's
+// modulated add rounds.
+void addTinted(const uint32_t* from, uint32_t* to, int n, const uint8_t (&tint)[4]) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i m = _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]);
+    auto tinted = [&](__m128i parts) {
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(parts, m), one);
+        v = _mm_add_epi16(v, _mm_srli_epi16(v, 8));
+        return _mm_srli_epi16(v, 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i f = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)), tinted(_mm_unpackhi_epi8(p, zero)));
+        auto* at = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), f));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t out = 0;
+        for (int k = 0; k < 4; ++k) {
+            uint32_t v = ((from[x] >> (8 * k)) & 0xFF) * tint[k] + 1;
+            v = (v + (v >> 8)) >> 8;
+            out |= uint32_t(std::min(255u, ((to[x] >> (8 * k)) & 0xFF) + v)) << (8 * k);
+        }
+        to[x] = out;
+    }
+}
+
+// The logo glow's draw, in the renderer's place where it can be done: pixel
+// for pixel onto the frame itself, added, not faded.
+bool addGlowByHand(const Graphic& g, const SDL_FRect& src, const SDL_FRect& dst) {
+    SDL_Renderer* r = Graphic::renderer();
+    float sx = 1, sy = 1;
+    int w = 0, h = 0;
+    Graphic::pixelScale(sx, sy);
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    uint8_t tintR = 0, tintG = 0, tintB = 0, alpha = 0;
+    if (!onSoftware() || !r || SDL_GetRenderTarget(r) || sx != 1 || sy != 1 || SDL_RenderClipEnabled(r) ||
+        !SDL_GetCurrentRenderOutputSize(r, &w, &h) || !SDL_GetTextureBlendMode(g.texture, &mode) ||
+        mode != SDL_BLENDMODE_ADD || !SDL_GetTextureColorMod(g.texture, &tintR, &tintG, &tintB) ||
+        !SDL_GetTextureAlphaMod(g.texture, &alpha) || alpha != 255 ||
+        SDL_ISPIXELFORMAT_ALPHA(SDL_PixelFormat(Graphic::textureFormat(g.texture))) || src.w != dst.w ||
+        src.h != dst.h || src.x != std::floor(src.x) || src.y != std::floor(src.y) || dst.x != std::floor(dst.x) ||
+        dst.y != std::floor(dst.y) || src.w != std::floor(src.w) || src.h != std::floor(src.h))
+        return false;
+    // Texel (tx, ty) lands on pixel (tx + dx, ty + dy); what of it lands on the frame.
+    const int dx = int(dst.x - src.x), dy = int(dst.y - src.y);
+    const int x1 = std::max({int(src.x), -dx, 0}), x2 = std::min({int(src.x + src.w), w - dx, g.width});
+    int y1 = std::max({int(src.y), -dy, 0}), y2 = std::min({int(src.y + src.h), h - dy, g.height});
+    if (x2 <= x1 || y2 <= y1) return true;
+    gGlowByHand = rewriteFrame(r, {x1 + dx, y1 + dy, x2 - x1, y2 - y1}, [&](SDL_Surface* frame,
+                                                                         const SDL_PixelFormatDetails* d) {
+        if (!readGlow(r, g, frame->format)) return false;
+        const GlowPixels& k = gGlowPixels;
+        if (k.pixels->w != g.width || k.pixels->h != g.height) return false;
+        uint8_t tint[4] = {};  // each byte of a pixel's
+        tint[d->Rshift / 8] = tintR;
+        tint[d->Gshift / 8] = tintG;
+        tint[d->Bshift / 8] = tintB;
+        for (int y = y1; y < y2; ++y) {
+            const int first = std::max(x1, k.first[size_t(y)]), end = std::min(x2, k.end[size_t(y)]);
+            if (first >= end) continue;
+            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(k.pixels->pixels) +
+                                                                 size_t(y) * size_t(k.pixels->pitch));
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) +
+                                                   size_t(y - y1) * size_t(frame->pitch));
+            addTinted(from + first, to + (first - x1), end - first, tint);
+        }
+        return true;
+    });
+    return gGlowByHand;
 }
 
 // The lit part of a kept picture on whole logical px: the rest of it is
@@ -335,11 +478,16 @@ void queueLogoGlow(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r
     const int w = int(x2 - x1), h = int(y2 - y1);
     Graphic* kept =
         onSoftware() ? gLogoGlow.get(g, {w, h, 0, 0, 0, red, 0, 0, 255, true}) : nullptr;
-    if (kept)
+    gGlowByHand = false;
+    if (kept) {
+        kept->drawnByHand = addGlowByHand;
         QueueSprite(kept, x1, y1, x2, y2, pulse, pulse, pulse, 255, 0);
-    else
+    } else {
         QueueSprite(g, x1, y1, x2, y2, red, 0, 0, pulse, 0);
+    }
 }
+
+bool logoGlowWasAddedByHand() { return gGlowByHand; }
 
 void drawSpark(int slot, Graphic* g, float x, float y, float half, uint8_t r, uint8_t gr, uint8_t b,
                uint8_t a, float degrees) {

@@ -44,6 +44,8 @@ void queueEmblemPart(Part part, bool resting, Graphic* g, float x1, float y1, fl
                      uint8_t r, uint8_t gr, uint8_t b, uint8_t a, float degrees);
 // The logo's glow over (x1, y1)-(x2, y2) in the sprite layer, red and faded by pulse.
 void queueLogoGlow(Graphic* g, float x1, float y1, float x2, float y2, uint8_t red, uint8_t pulse);
+// The logo glow queued last was added to the frame by hand when it was drawn.
+bool logoGlowWasAddedByHand();
 // Spark slot's streak g over (x - half, y - half)-(x + half, y + half),
 // tinted, faded and turned, drawn at once.
 void drawSpark(int slot, Graphic* g, float x, float y, float half, uint8_t r, uint8_t gr, uint8_t b,

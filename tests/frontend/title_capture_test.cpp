@@ -420,6 +420,70 @@ TEST(SoftwareLight, AddedByHandShowsWhatTheRenderersStretchShows) {
     SoftwareTitle::reset();
 }
 
+// On the software renderer the logo's glow, kept without alpha, is added to
+// the frame by hand where the sprite layer draws it: the frame shows what
+// the renderer's own add of the same kept picture shows, on a frame with
+// alpha and on one without, the glow partly above the frame, dimmed by its
+// pulse and reddened, over a background it adds past 255 in places.
+TEST(SoftwareLight, TheLogoGlowAddedByHandShowsWhatTheRenderersAddShows) {
+    // Lit in a soft round patch and a bar, clear along the edges.
+    std::vector<uint8_t> glowPixels(64 * 32 * 4, 0);
+    for (int y = 4; y < 28; ++y)
+        for (int x = 6; x < 58; ++x) {
+            uint8_t* p = &glowPixels[size_t(y * 64 + x) * 4];
+            const int dx = x - 32, dy = y - 16;
+            p[0] = 255, p[1] = 200, p[2] = 120;
+            p[3] = uint8_t(std::clamp(255 - (dx * dx + 4 * dy * dy) / 3, y == 16 ? 180 : 0, 255));
+        }
+    for (SDL_PixelFormat format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_XRGB8888}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        GraphicsFixture::Screen screen(format);
+        Graphic glow;   // after the screen: its texture goes first
+        ASSERT_TRUE(glow.loadPixels(glowPixels.data(), 64, 32));
+        glow.setAlphaMode(Graphic::AlphaMode::Additive);
+        SDL_Renderer* r = screen.renderer;
+        auto bytes = [&] {
+            SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
+            const auto* p = static_cast<const uint8_t*>(read->pixels);
+            std::vector<uint8_t> out(p, p + size_t(read->pitch) * size_t(read->h));
+            SDL_DestroySurface(read);
+            return out;
+        };
+        auto background = [&] {
+            screen.clear(40, 90, 140, 200);
+            SDL_SetRenderDrawColor(r, 230, 30, 60, 255);
+            const SDL_FRect band{0, 100, 800, 90};
+            SDL_RenderFillRect(r, &band);
+        };
+        auto leftToTheRenderer = [](const Layers::Queued& q) { q.g->drawnByHand = nullptr; };
+        auto drawn = [&](bool byHand) {
+            background();
+            // The renderer's own add: the same kept picture, queued the same, left to it.
+            if (!byHand) Layers::setQueueWatch(leftToTheRenderer);
+            SoftwareTitle::queueLogoGlow(&glow, 0, -45, 800, 355, 200, 170);
+            Layers::setQueueWatch(nullptr);
+            FlushAllLayers();
+            EXPECT_EQ(SoftwareTitle::logoGlowWasAddedByHand(), byHand);
+            return bytes();
+        };
+        const std::vector<uint8_t> byHand = drawn(true), byRenderer = drawn(false);
+        background();
+        const std::vector<uint8_t> under = bytes();
+        ASSERT_EQ(byHand.size(), byRenderer.size());
+        int worst = 0;
+        size_t lit = 0, held = 0;
+        for (size_t i = 0; i < byHand.size(); ++i) {
+            worst = std::max(worst, std::abs(int(byHand[i]) - int(byRenderer[i])));
+            lit += byRenderer[i] != under[i];
+            held += byRenderer[i] == 255 && under[i] != 255;
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(lit, 100000u);   // the glow reached the frame
+        EXPECT_GT(held, 1000u);    // and added past 255
+    }
+    SoftwareTitle::reset();
+}
+
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
     runUnseen(300);
     Game::mouseActive = true;
