@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "records/hiscore.h"
 #include "resources/settings.h"
-#include "frontend/title.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
