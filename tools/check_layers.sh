@@ -3,6 +3,11 @@
 # its own in the order of the libraries (the top-level CMakeLists.txt): a
 # lower folder reaches a higher one through a hook the higher one installs,
 # never through an include. Prints each offending include and the rule.
+# The tests of tests/<folder>/ keep the same order, since their program
+# links only that folder's library and those below it; so does the test
+# support of one folder (tests/support/state_<folder>.cpp). The rest of
+# tests/ (the folder-free support, the fuzz targets, the tools' tests)
+# belongs to no folder of the order.
 # With --count it prints the number of upward includes per folder pair
 # instead and always succeeds.
 set -euo pipefail
@@ -15,9 +20,23 @@ for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
 count=0
 declare -A pairs
 while IFS= read -r file; do
-  from=${file#src/}
-  from=${from%%/*}
-  [ -n "${rank[$from]+x}" ] || { echo "layers: $file lies in src/$from/, a folder outside the order" >&2; count=$((count + 1)); continue; }
+  case $file in
+    src/*)
+      from=${file#src/}
+      from=${from%%/*}
+      [ -n "${rank[$from]+x}" ] || { echo "layers: $file lies in src/$from/, a folder outside the order" >&2; count=$((count + 1)); continue; }
+      ;;
+    tests/support/state_*)
+      from=${file#tests/support/state_}
+      from=${from%.*}
+      [ -n "${rank[$from]+x}" ] || { echo "layers: $file is the support of $from/, a folder outside the order" >&2; count=$((count + 1)); continue; }
+      ;;
+    tests/*)
+      from=${file#tests/}
+      from=${from%%/*}
+      [ -n "${rank[$from]+x}" ] || continue
+      ;;
+  esac
   while IFS=: read -r line header; do
     to=${header%%/*}
     [ -n "${rank[$to]+x}" ] || continue
@@ -30,7 +49,7 @@ while IFS= read -r file; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/[^"]+"' "$file" |
            sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
-done < <(find src -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) | sort)
+done < <(find src tests -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) | sort)
 
 if [ "${1:-}" = "--count" ]; then
   for p in "${!pairs[@]}"; do echo "${pairs[$p]} $p"; done | sort -k2

@@ -14,6 +14,11 @@
 #include "online/online_hooks.h"
 #include "records/records_hooks.h"
 
+void InstallAppHooks() {
+    // Test mode's deadline ends the slideshow's loop too.
+    Slideshow::testDeadlinePassed = TestDeadlinePassed;
+}
+
 void InstallHooks() {
     InstallGameHooks();
     InstallAudioHooks();
@@ -22,6 +27,5 @@ void InstallHooks() {
     InstallFlowHooks();
     InstallFrontendHooks();
     InstallOnlineHooks();
-    // The main loop's own: test mode's deadline ends the slideshow's loop too.
-    Slideshow::testDeadlinePassed = TestDeadlinePassed;
+    InstallAppHooks();
 }

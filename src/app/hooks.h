@@ -4,3 +4,5 @@
 // else runs.
 
 void InstallHooks();
+// The start-up's own part of it: the main loop's functions lower folders call.
+void InstallAppHooks();

@@ -6,7 +6,7 @@
 
 #include "game/game.h"
 #include "audio/music.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "records/profiles.h"
 #include "resources/settings.h"
 #include "support/test_support.h"

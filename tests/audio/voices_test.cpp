@@ -9,7 +9,7 @@
 #include "audio/sample_files.h"
 #include "audio/voices.h"
 #include "audio_fixtures.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "records/profiles.h"
 #include "resources/settings.h"
 

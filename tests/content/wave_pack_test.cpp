@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/edition.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "play/level_buffer.h"
 #include "resources/graphics_fixture.h"
 #include "resources/pac.h"
@@ -369,7 +369,7 @@ TEST_F(WavePacks, WhenNoScreenIsShown) {
         mPac.open(basePath());
         SDL_RemovePath(cfgPath().c_str());
         EnvGuard wanted("KORVANTH_WAVEPACK", r.wanted);
-        DebugKeys::reset();
+        DebugKeys::resetSwitches();
         if (r.testMode) DebugKeys::readArguments(2, args);
         Screen::use(1);
         WavePack::choose(mPac, mInstall.path(), r.kind, r.showScreen);

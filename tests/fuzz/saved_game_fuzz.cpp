@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What a patch list is laid over, and what its bytes go back to after
     // each run: a snapshot all zero but its magic and end marker, which a
     // load accepts. The seeds from real saves are written against the same
-    // (tests/flow/saved_game_seeds_test.cpp).
+    // (tests/app/saved_game_seeds_test.cpp).
     static const std::vector<uint8_t> empty = [] {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
         std::vector<uint8_t> image(SaveGame::kSnapshotSize, 0);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/stars.h"
 #include "audio/sfx.h"
 #include "play/bullets.h"

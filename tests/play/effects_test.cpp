@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/stars.h"
 #include "play/effects.h"
 #include "play/player.h"

@@ -9,8 +9,9 @@
 
 #include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/debug_keys.h"
-#include "flow/game_phases.h"
+#include "game/debug_switches.h"
+#include "game/game_state.h"
+#include "audio/music.h"
 #include "play/attack_patterns.h"
 #include "play/bullets.h"
 #include "play/enemies.h"

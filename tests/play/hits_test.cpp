@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/enemies.h"
 #include "play/enemy.h"
 #include "play/level.h"

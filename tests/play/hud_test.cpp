@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/player.h"
 #include "records/profiles.h"
 #include "resources/gfx.h"

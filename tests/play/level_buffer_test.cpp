@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
 #include "play/level_buffer.h"
 #include "play/level_fixture.h"
 #include "resources/graphic.h"

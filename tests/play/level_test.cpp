@@ -6,8 +6,8 @@
 
 #include "game/game.h"
 #include "audio/music.h"
-#include "flow/debug_keys.h"
-#include "flow/game_phases.h"
+#include "game/debug_switches.h"
+#include "game/game_state.h"
 #include "play/stars.h"
 #include "play/enemy.h"
 #include "play/level.h"

@@ -10,7 +10,7 @@
 
 #include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/effects.h"
 #include "play/enemy.h"
 #include "play/level.h"

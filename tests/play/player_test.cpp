@@ -4,7 +4,7 @@
 #include "play/player.h"
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/enemy.h"
 #include "play/pickups.h"
 #include "resources/gfx.h"

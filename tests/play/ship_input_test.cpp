@@ -11,7 +11,7 @@
 
 #include "game/game.h"
 #include "flow/demo_ai.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "play/enemy.h"

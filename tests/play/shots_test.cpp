@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/enemy.h"
 #include "play/level.h"
 #include "play/player.h"

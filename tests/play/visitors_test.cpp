@@ -9,7 +9,7 @@
 
 #include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/attack_patterns.h"
 #include "play/enemies.h"
 #include "play/level.h"

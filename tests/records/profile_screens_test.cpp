@@ -10,10 +10,6 @@
 #include <vector>
 
 #include "audio/voices.h"
-#include "flow/game_over.h"
-#include "flow/saved_game.h"
-#include "game/dialogs.h"
-#include "play/stars.h"
 #include "records/profile_screens.h"
 #include "profile_screens_fixture.h"
 #include "resources/gfx.h"

@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 #include "flow/debug_keys.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/game_screen.h"
 #include "flow/shop.h"
 #include "online/online_hof.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "flow/debug_keys.h"
 #include "graphics_fixture.h"
 #include "platform/platform.h"
 #include "resources/gfx.h"
@@ -92,9 +91,11 @@ TEST(Gfx, LoadsEveryRowTheFlareListAndTheMasks) {
         EXPECT_NE((*row.target)->texture, nullptr) << row.file;
         EXPECT_EQ((*row.target)->alphaMode, row.additive ? Graphic::Additive : Graphic::Normal) << row.file;
     }
-    // One loading frame, with its two lines of text in colour 2.
-    EXPECT_EQ(Platform::frameCounter() - frames, DebugKeys::testMode() ? 0u : 1u);
-    if (!DebugKeys::testMode()) {
+    // One loading frame, with its two lines of text in colour 2, unless the
+    // test switches (when a program installs them) ask for quiet loading.
+    const bool quiet = Gfx::quietLoading && Gfx::quietLoading();
+    EXPECT_EQ(Platform::frameCounter() - frames, quiet ? 0u : 1u);
+    if (!quiet) {
         int at270 = 0, at310 = 0;
         for (const auto& c : Recorder::calls()) {
             EXPECT_EQ(c.sy1, 18);

@@ -5,7 +5,7 @@
 // saved-game fuzz target's seeds: with KORVANTH_WRITE_SEEDS naming a folder,
 // the test writes them there in both of the target's forms (see
 // tests/fuzz/saved_game_fuzz.cpp):
-//   KORVANTH_WRITE_SEEDS=tests/fuzz/seeds/saved_game build/release/tests/test_flow
+//   KORVANTH_WRITE_SEEDS=tests/fuzz/seeds/saved_game build/release/tests/test_app
 //     --gtest_filter='SavedGameSeeds.*'
 // The pilot, the clocks and the generator are seeded, so every run writes
 // the same bytes.
