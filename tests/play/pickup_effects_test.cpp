@@ -2,7 +2,6 @@
 // random bonus and the bombs.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
