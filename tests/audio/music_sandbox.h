@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "audio/music.h"
 #include "game/game_state.h"
-#include "records/profiles.h"
+#include "game/profile_slot.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
 

@@ -10,7 +10,7 @@
 #include "audio/voices.h"
 #include "audio_fixtures.h"
 #include "game/game_state.h"
-#include "records/profiles.h"
+#include "game/profile_slot.h"
 #include "resources/settings.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "play/level.h"
 #include "play/player.h"
 #include "play/shots.h"
-#include "records/profiles.h"
+#include "game/profile_slot.h"
 #include "resources/random.h"
 #include "resources/settings.h"
 

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
 #include "game/game_state.h"
+#include "play/hud_fixture.h"
 #include "play/player.h"
-#include "records/profiles.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
@@ -25,119 +24,8 @@ namespace {
 
 using Layers::Queued;
 using TestSupport::QueuedDraws;
-
-// One text as the glyphs of a font sheet were queued.
-struct Drawn {
-    int x, y, row;
-    std::string text;
-};
-
-struct Pictures {
-    Graphic medium, small, big, div, bonuses, ranks, meter;
-    Graphic** slots[7] = {&Gfx::abcd3,   &Gfx::abcd2,  &Gfx::abcd4,       &Gfx::div,
-                          &Gfx::bonuses, &Gfx::ranks3, &Gfx::meteormeter2};
-    Graphic* saved[7];
-    Pictures() {
-        Graphic* mine[7] = {&medium, &small, &big, &div, &bonuses, &ranks, &meter};
-        for (int i = 0; i < 7; ++i) {
-            saved[i] = *slots[i];
-            *slots[i] = mine[i];
-        }
-    }
-    ~Pictures() {
-        for (int i = 0; i < 7; ++i) *slots[i] = saved[i];
-    }
-};
-
-char mediumChar(int cell) {
-    if (cell < 10) return char('0' + cell);
-    if (cell < 36) return char('A' + cell - 10);
-    return cell == 36 ? '.' : cell == 41 ? ':' : '?';
-}
-char smallChar(int cell) {
-    if (cell < 26) return char('A' + cell);
-    if (cell < 36) return char('0' + cell - 26);
-    return cell == 36 ? '.' : cell == 43 ? '$' : cell == 45 ? '-' : '?';
-}
-char bigChar(int cell) { return cell == 10 ? ':' : char('0' + cell); }
-
-// Glyphs of one sheet read back into texts: a text goes on while each glyph
-// sits one cell right of the one before on the same line.
-std::vector<Drawn> textsOf(const Graphic* sheet, int cellW, char (*decode)(int)) {
-    std::vector<Drawn> out;
-    for (const Queued& q : QueuedDraws::of(sheet)) {
-        const int x = (int)q.x1, y = (int)q.y1, row = (int)q.sy1;
-        const char c = decode((int)q.sx1 / cellW);
-        if (!out.empty() && out.back().y == y && out.back().row == row &&
-            out.back().x + cellW * (int)out.back().text.size() == x) {
-            out.back().text += c;
-        } else {
-            out.push_back({x, y, row, std::string(1, c)});
-        }
-    }
-    return out;
-}
-
-class HudTest : public ::testing::Test {
-protected:
-    Pictures pics;
-    QueuedDraws draws;
-
-    void SetUp() override {
-        std::memset(Game::players, 0, sizeof Game::players);
-        Hud::reset();
-        Hud::stormPlayer = 0;
-        Hud::meteorMeterUntil = 0;
-        Hud::meteorMeterY = 550.0f;
-        Hud::meteorMeterIn = true;
-        Hud::meteorMeterStep = 0.0f;
-        Hud::meteorMeterValue = 0;
-        Hud::timeTrialEndsAt = 0;
-        PortSettings::parse("currency=USD\n");
-        Game::mode = Game::Mode::Single;
-        Game::phase = Game::Phase::Playing;
-        Game::current = 0;
-        Game::now = 100000;
-        Gameplay::hiscore = 0;
-        Gameplay::showDemo = false;
-        Gameplay::powerupSecondsMax = 60;
-        Gameplay::difficulty.shipSpeed = 3.0f;
-        Gameplay::difficulty.shipSpeedStep = 0.25f;
-        for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
-        Profiles::current = -1;
-        Profiles::close();
-        for (Player& p : Game::players) p.rank = 99;   // no insignia unless a test asks
-        QueuedDraws::clear();
-    }
-    void TearDown() override {
-        PortSettings::parse("currency=EUR\n");
-        Profiles::current = -1;
-        Profiles::reset();   // the images the tests stored, and the block
-    }
-
-    static Player& player(int slot = 0) { return Game::players[slot]; }
-    std::vector<Drawn> medium() { return textsOf(&pics.medium, 12, mediumChar); }
-    std::vector<Drawn> small() { return textsOf(&pics.small, 8, smallChar); }
-    std::vector<Drawn> big() { return textsOf(&pics.big, 32, bigChar); }
-    // Interface pieces taken from one source rectangle.
-    std::vector<Queued> divAt(int sx, int sy) {
-        std::vector<Queued> out;
-        for (const Queued& q : QueuedDraws::of(&pics.div))
-            if ((int)q.sx1 == sx && (int)q.sy1 == sy) out.push_back(q);
-        return out;
-    }
-    // The money text of the last draw (small font, line 2).
-    std::string money() {
-        std::string last;
-        for (const Drawn& d : small())
-            if (d.y == 2) last = d.text;
-        return last;
-    }
-    void column(int slot = 0, int cx = 32, int meterX = 768) {
-        QueuedDraws::clear();
-        Hud::ScreenWeaponsInfo(slot, cx, meterX);
-    }
-};
+using HudFixture::Drawn;
+using HudTest = HudFixture::Drawing;
 
 bool has(const std::vector<Drawn>& texts, const Drawn& want) {
     for (const Drawn& d : texts)
@@ -494,53 +382,6 @@ TEST_F(HudTest, ColumnTextsAndTheClipTheColumnDrawsIn) {
     column(1, 768, 32);
     EXPECT_TRUE(has(small(), {744, 310, 37, "ROCKETS"})) << dump(small());
     EXPECT_TRUE(has(small(), {760, 318, 37, "50"}));
-}
-
-// Slot 0's stored image with the given best level-100 score (not saved).
-void storeLevel100Score(int64_t score) {
-    Profiles::open(0);
-    Profiles::int64At(Profiles::Block::level100Score) = score;
-    Profiles::store(0);
-}
-
-TEST_F(HudTest, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
-    Profiles::current = 0;
-    storeLevel100Score(200000000);
-    player().luckCards = 3;
-    column();
-    auto cards = divAt(80, 254);
-    ASSERT_EQ(cards.size(), 3u);
-    EXPECT_EQ(cards[0].x1, 12);
-    EXPECT_EQ(cards[1].x1, 32);
-    EXPECT_EQ(cards[2].x1, 12);
-    EXPECT_EQ(cards[2].y1, 387);
-
-    player().luckCards = 1000000;   // as a damaged saved game may hold
-    column();
-    EXPECT_EQ(divAt(112, 254).size(), 10u);
-
-    const struct {
-        const char* why;
-        int profile;
-        int64_t score;
-        int mode;
-        bool demo;
-    } hidden[] = {
-        {"no profile", -1, 200000000, Game::Mode::Single, false},
-        {"profile out of range", 10, 200000000, Game::Mode::Single, false},
-        {"score too low", 0, 199999999, Game::Mode::Single, false},
-        {"attract demo", 0, 200000000, Game::Mode::Single, true},
-        {"turns", 0, 200000000, Game::Mode::Turns, false},
-    };
-    player().luckCards = 3;
-    for (const auto& row : hidden) {
-        Profiles::current = row.profile;
-        storeLevel100Score(row.score);
-        Game::mode = row.mode;
-        Gameplay::showDemo = row.demo;
-        column();
-        EXPECT_TRUE(divAt(80, 254).empty()) << row.why;
-    }
 }
 
 TEST_F(HudTest, TwoPlayerDrawersLeaveTheMeterSideToTheStorm) {

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "play/enemy.h"
 #include "play/pickups.h"
+#include "play/player_fixture.h"
 #include "resources/gfx.h"
 #include "resources/random.h"
 #include "resources/settings.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
@@ -219,20 +219,7 @@ TEST(PlayerLayout, EveryFieldAtItsOffsetAndWidth) {
     EXPECT_EQ(sizeof(Player), 1184u);
 }
 
-// A game state to start players from: NORMAL block, setting values known.
-class PlayerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Settings::setDefaults();
-        Gameplay::fillDifficulty(1);
-        Gameplay::showDemo = false;
-        Game::mode = Game::Mode::Single;
-        Game::current = 0;
-        Game::now = 100000;
-        Game::phase = Game::Phase::Playing;
-        std::memset((void*)Game::players, 0, sizeof Game::players);
-    }
-};
+using PlayerTest = PlayerFixture::NewGame;
 
 TEST_F(PlayerTest, StartValuesByModeAndSlot) {
     struct Case {
@@ -366,32 +353,6 @@ TEST_F(PlayerTest, RespawnBySingleAndTimeTrial) {
     }
 }
 
-// Turns: the player who lost the ship pays, the other takes over with the
-// longer shield; a last ship hands the turn over once.
-TEST_F(PlayerTest, RespawnInTurnsHandsOver) {
-    for (int lives : {3, 1}) {
-        SCOPED_TRACE(lives);
-        Game::mode = Game::Mode::Turns;
-        InitPlayer(1);
-        InitPlayer(0);
-        Game::current = 0;
-        Player& p = Game::players[0];
-        p.lives = lives;
-        p.weapon = 2;
-        p.dying = 1;
-        Game::players[1].weapon = 2;
-        respawn(p, 0);
-        EXPECT_EQ(Game::current, 1);
-        EXPECT_EQ(Game::phase, Game::Phase::NextPlayerReady);
-        EXPECT_EQ(p.lives, lives - 1);
-        EXPECT_EQ(p.weapon, 1);
-        EXPECT_EQ(Game::players[1].weapon, 2);
-        EXPECT_EQ(Game::players[1].shieldUntil, Game::now + 5000);
-        EXPECT_EQ(Game::players[1].x, 380.0f);
-        Game::phase = Game::Phase::Playing;
-    }
-}
-
 TEST_F(PlayerTest, LastShipInTogetherLetsSideShipsGo) {
     Game::mode = Game::Mode::Together;
     InitPlayer(0);
@@ -419,28 +380,6 @@ TEST_F(PlayerTest, LastShipInTogetherLetsSideShipsGo) {
     EXPECT_EQ(table[5].sideSettled, 0);
     EXPECT_EQ(table[149].active, 0);
     EXPECT_EQ(Game::phase, Game::Phase::Playing);   // player one still flies
-}
-
-TEST_F(PlayerTest, LastShipEndsTheGameWithoutShield) {
-    InitPlayer(0);
-    Player& p = Game::players[0];
-    p.lives = 1;
-    p.dying = 1;
-    respawn(p, 0);
-    EXPECT_EQ(p.lives, 0);
-    EXPECT_EQ(p.shieldUntil, 0);
-    EXPECT_NE(Game::phase, Game::Phase::Playing);
-}
-
-TEST_F(PlayerTest, TitleDemoShipLossReturnsToTitle) {
-    Gameplay::showDemo = true;
-    InitPlayer(0);
-    Player& p = Game::players[0];
-    p.dying = 1;
-    respawn(p, 0);
-    EXPECT_EQ(Game::phase, Game::Phase::Title);
-    EXPECT_EQ(p.lives, 3);   // nothing else happens
-    EXPECT_FALSE(Gameplay::showDemo);
 }
 
 }  // namespace
