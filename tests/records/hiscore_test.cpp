@@ -2,7 +2,7 @@
 // empty tables, the frozen block and the time and number helpers.
 #include "records/hiscore.h"
 
-#include "content/wave_pack.h"
+#include "hiscore_fixture.h"
 #include "platform/message_box.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
@@ -20,71 +20,13 @@ namespace {
 
 using TestSupport::EnvGuard;
 using TestSupport::TempDir;
-
-constexpr size_t kBlock = 660824;
+using namespace HiscoreFixture;
 
 uint64_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
     uint64_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
     return v;
 }
-
-std::vector<uint8_t> inflate(const std::vector<uint8_t>& file) {
-    std::vector<uint8_t> out(kBlock + 16);
-    uLongf got = out.size();
-    if (uncompress(out.data(), &got, file.data(), file.size()) != Z_OK) return {};
-    out.resize(got);
-    return out;
-}
-
-std::vector<uint8_t> deflate(const std::vector<uint8_t>& raw) {
-    uLongf n = compressBound(raw.size());
-    std::vector<uint8_t> out(n);
-    compress(out.data(), &n, raw.data(), raw.size());
-    out.resize(n);
-    return out;
-}
-
-// A block of the given size with the magic and one marked score.
-std::vector<uint8_t> rawBlock(size_t size, const char* magic = "KORX") {
-    std::vector<uint8_t> b(size, 0);
-    std::memcpy(b.data(), magic, 4);
-    if (size > 8 + 0x28) b[8 + 0x28] = 77;   // table 0, row 0, score 77
-    return b;
-}
-
-std::vector<std::string> gBoxes;   // texts of the error boxes the code asked for
-void recordBox(const char* title, const char* text) {
-    (void)title;
-    gBoxes.emplace_back(text);
-}
-
-struct HiscoreFile : ::testing::Test {
-    TempDir data;
-    EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
-    std::string path = data.path() + "/" + Hiscore::kFileName;
-    Platform::MessageBoxHook oldHook = nullptr;
-
-    void SetUp() override {
-        Settings::forgetBaseDataDir();
-        Hiscore::frozen = false;
-        Hiscore::makeEmpty();
-        oldHook = Platform::messageBoxHook;
-        Platform::messageBoxHook = recordBox;
-        gBoxes.clear();
-    }
-    void TearDown() override {
-        Hiscore::frozen = false;
-        Hiscore::makeEmpty();
-        // Forget what the last load refused, so no later save moves a file aside.
-        Hiscore::loadFrom(nullptr, {});
-        Hiscore::makeEmpty();
-        WavePack::setActive("");
-        Platform::messageBoxHook = oldHook;
-        gBoxes.clear();
-        Settings::forgetBaseDataDir();
-    }
-};
 
 TEST_F(HiscoreFile, SavedBlockHasTheOlderGamesLayoutAndReadsBack) {
     Hiscore::Entry& trial = Hiscore::entry(Hiscore::TimeTrial, 0);
@@ -261,31 +203,6 @@ TEST_F(HiscoreFile, PackedCopyCarriesTheBlockEvenWhileFrozen) {
     EXPECT_EQ(Hiscore::entry(Hiscore::TimeTrial, 19).score, 424242);
     EXPECT_EQ(Hiscore::records(4)[0], 9);
     EXPECT_FALSE(TestSupport::fileExists(path));
-}
-
-// The older game knew no wave packs: its file stands for the campaign only.
-TEST_F(HiscoreFile, OlderGamesFileIsImportedOnlyWithoutAWavePack) {
-    TempDir home;
-    EnvGuard homeEnv{"HOME", home.path().c_str()};
-    std::string oldDir = home.path() + "/Documents/korvanth";
-    ASSERT_TRUE(SDL_CreateDirectory(oldDir.c_str()));
-    std::vector<uint8_t> old = rawBlock(kBlock);
-    old[8 + 0x28] = 123;
-    ASSERT_TRUE(TestSupport::writeFile(oldDir + "/" + Hiscore::kFileName, deflate(old)));
-
-    WavePack::setActive("nebula");
-    Hiscore::load();
-    EXPECT_EQ(Hiscore::entry(0, 0).score, 0);
-    EXPECT_EQ(std::string(Hiscore::entry(0, 0).name, 2), std::string(" \0", 2));
-
-    WavePack::setActive("");
-    Hiscore::load();
-    EXPECT_EQ(Hiscore::entry(0, 0).score, 123);
-    EXPECT_FALSE(TestSupport::fileExists(path));   // written only by the next save
-    Hiscore::save();
-    std::vector<uint8_t> b = inflate(TestSupport::readFile(path));
-    ASSERT_EQ(b.size(), kBlock);
-    EXPECT_EQ(b[8 + 0x28], 123);
 }
 
 TEST_F(HiscoreFile, RefusedFileIsKeptBesideTheNewOneAtTheNextSave) {

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "audio/voices.h"
-#include "flow/game_over.h"
-#include "flow/saved_game.h"
 #include "game/dialogs.h"
+#include "game/flow_state.h"
 #include "play/stars.h"
 #include "records/hiscore.h"
 #include "records/profile_screens.h"

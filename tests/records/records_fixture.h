@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/debug_keys.h"
+#include "game/debug_switches.h"
+#include "game/flow_state.h"
 #include "game/game_state.h"
-#include "flow/game_screen.h"
-#include "flow/shop.h"
-#include "online/online_hof.h"
 #include "play/effects.h"
 #include "play/hits.h"
 #include "play/hud.h"
 #include "play/level.h"
+#include "play/online_hof_stats.h"
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/shots.h"
@@ -122,7 +121,7 @@ struct Records : ::testing::Test {
 
     void TearDown() override {
         clearProfiles();
-        DebugKeys::reset();
+        DebugKeys::resetSwitches();
         std::memcpy(::Game::players, players, sizeof players);
         ::Game::current = current;
         ::Game::mode = mode;
@@ -135,7 +134,10 @@ struct Records : ::testing::Test {
         Gameplay::perfectBonusLevels = perfectBonusLevels;
         Gameplay::powerupSecondsMax = powerupSecondsMax;
         std::memcpy(Gameplay::scoreMultiplier, scoreMultiplier, sizeof scoreMultiplier);
-        Gameplay::showMessage("", 0, messageUntil);
+        // The message line is the game screen's: cleared through its hook
+        // where the program installs it, else only its end time goes back.
+        if (Hud::showMessage) Hud::showMessage("", 0, messageUntil);
+        else Gameplay::messageUntil = messageUntil;
         Gameplay::difficulty = difficulty;
         Shop::itemCode = itemCode;
         Hud::timeTrialEndsAt = timeTrialEndsAt;
