@@ -12,11 +12,11 @@
 #include "frontend/config_input.h"
 #include "game/dialogs.h"
 #include "frontend/help_pages.h"
+#include "frontend/help_pages_fixture.h"
 #include "frontend/menu_buttons.h"
+#include "play/news_hooks.h"
 #include "play/stars.h"
 #include "frontend/title.h"
-#include "online/news.h"
-#include "online/online_hof.h"
 #include "platform/legacy_key.h"
 #include "records/hiscore.h"
 #include "records/profiles.h"
@@ -29,110 +29,9 @@
 
 namespace {
 
-struct Drawn {
-    Text::Font font;
-    std::string text;
-    int x, y, colour;
-};
-
-std::vector<Drawn>& texts() {
-    static std::vector<Drawn> gTexts;
-    return gTexts;
-}
-
-void watchText(Text::Font font, const char* text, int x, int y, int colour) {
-    texts().push_back({font, text, x, y, colour});
-}
-
-void noStars() {}
-
-struct HelpPage : ::testing::Test {
-    Graphic div, ranks2, bonuses, marks, border, borderEasy, borderHard, borderAce;
-    TestSupport::QueuedDraws record;   // after the pictures it records
-    std::vector<uint8_t> settings;
-    void (*oldStars)() = nullptr;
-
-    void SetUp() override {
-        settings.assign(Settings::raw(), Settings::raw() + Settings::kSize);
-        Settings::setDefaults();
-        Hiscore::makeEmpty();
-        oldStars = DrawStars;
-        DrawStars = noStars;
-        Gfx::div = &div;
-        Gfx::ranks2 = &ranks2;
-        Gfx::bonuses = &bonuses;
-        Gfx::marks = &marks;
-        Gfx::border = &border;
-        Gfx::borderEasy = &borderEasy;
-        Gfx::borderHard = &borderHard;
-        Gfx::borderAce = &borderAce;
-        std::memset(gMenuButtons, 0, sizeof gMenuButtons);
-        DialogResetAll();
-        resetGame();
-        texts().clear();
-        Text::setDrawWatch(watchText);
-    }
-    void TearDown() override {
-        Text::setDrawWatch(nullptr);
-        texts().clear();
-        Text::linkCount = 0;
-        TestSupport::QueuedDraws::clear();
-        DialogResetAll();
-        HelpPages::releaseCard();
-        std::memset(gMenuButtons, 0, sizeof gMenuButtons);
-        OnlineHof::setAvailable(true);
-        OnlineHof::setStatus(0);
-        Gfx::div = Gfx::ranks2 = Gfx::bonuses = Gfx::marks = nullptr;
-        Gfx::border = Gfx::borderEasy = Gfx::borderHard = Gfx::borderAce = nullptr;
-        DrawStars = oldStars;
-        Hiscore::makeEmpty();
-        resetGame();
-        std::memcpy(Settings::raw(), settings.data(), settings.size());
-    }
-    static void resetGame() {
-        Game::now = 0;
-        Game::mouseDown = false;
-        Game::mouseUp = true;
-        Game::mouseX = Game::mouseY = 0;
-        Game::hiscoreTable = 1;
-        Game::mode = Game::Mode::Single;
-        Game::savedMode = -1;
-        Game::inputBlocked = false;
-        Game::inputBlockedUntil = 0;
-        Game::infoPage = 0;
-        Game::infoPageSince = 0;
-        Game::infoPageTimeout = 30000;
-        Profiles::current = -1;
-        gInputSummaryUntil = 0;
-        gMemoryHintUntil = 0;
-    }
-
-    // One frame of a page; what it asked to draw stays in texts() and draws().
-    std::vector<Layers::Queued> drawn;
-    void show(void (*page)()) {
-        texts().clear();
-        TestSupport::QueuedDraws::clear();
-        page();
-        drawn = TestSupport::QueuedDraws::all();
-        TestSupport::QueuedDraws::clear();
-    }
-    const Drawn* find(const std::string& text) const {
-        for (const Drawn& d : texts())
-            if (d.text == text) return &d;
-        return nullptr;
-    }
-    const Drawn* startingWith(const std::string& head, Text::Font font) const {
-        for (const Drawn& d : texts())
-            if (d.font == font && d.text.compare(0, head.size(), head) == 0) return &d;
-        return nullptr;
-    }
-    std::vector<Layers::Queued> blitsOf(const Graphic* g) const {
-        std::vector<Layers::Queued> out;
-        for (const Layers::Queued& q : drawn)
-            if (q.g == g) out.push_back(q);
-        return out;
-    }
-};
+using HelpPagesFixture::Drawn;
+using HelpPagesFixture::HelpPage;
+using HelpPagesFixture::texts;
 
 // ---- Controls page ----
 
@@ -365,24 +264,7 @@ TEST_F(HelpPage, CreditLinkOpensAPersonCardButNotOverADialog) {
 
 // ---- Hall-of-fame page ----
 
-struct HallOfFame : HelpPage {
-    void SetUp() override {
-        HelpPage::SetUp();
-        for (int t = 0; t < Hiscore::kTables; ++t)
-            for (int i = 0; i < Hiscore::kEntries; ++i) {
-                Hiscore::Entry& e = Hiscore::entry(t, i);
-                std::snprintf(e.name, sizeof e.name, "PILOT %d", i);
-                e.score = 2000000 - 50000 * i;
-                e.level = 40 - i;
-                e.recordedAt[0] = (uint16_t)(2001 + i);
-                e.recordedAt[1] = 7;
-                e.recordedAt[3] = 14;
-                e.shotsFired = 1000;
-                e.shotsHit = 10 * i;
-            }
-    }
-    static int rowY(int i) { return 91 + 17 * i; }
-};
+using HelpPagesFixture::HallOfFame;
 
 TEST_F(HallOfFame, RowsShowNameScoreAndLevel) {
     Hiscore::Entry& full = Hiscore::entry(1, 0);
@@ -501,25 +383,6 @@ TEST_F(HallOfFame, PressShowsTheDetailsOfTheRowUnderThePointer) {
     EXPECT_EQ(startingWith("DATE OF RECORDING", Text::Font::Small), nullptr);
 }
 
-TEST_F(HallOfFame, SubmitButtonIsAddedOnce) {
-    for (int f = 0; f < 100; ++f) show(ScreenHallOfFame);
-    int buttons = 0;
-    for (const MenuButton& b : gMenuButtons)
-        if (b.used == 1 && b.id == HelpPages::kSubmitButton) {
-            ++buttons;
-            EXPECT_EQ(b.group, 3);
-            EXPECT_EQ(b.y, 516);
-            EXPECT_EQ(b.x, 400 - (8 * 37 + 16) / 2);
-            EXPECT_STREQ(b.text, "SUBMIT HISCORE TO ONLINE HALL OF FAME");
-        }
-    EXPECT_EQ(buttons, 1);
-
-    std::memset(gMenuButtons, 0, sizeof gMenuButtons);
-    OnlineHof::setAvailable(false);
-    show(ScreenHallOfFame);
-    for (const MenuButton& b : gMenuButtons) EXPECT_NE(b.id, HelpPages::kSubmitButton);
-}
-
 TEST_F(HallOfFame, TablesOutsideTheSixShowNoRowsAndTheModeComesBack) {
     for (int table : {6, -1}) {
         SCOPED_TRACE(table);
@@ -533,17 +396,6 @@ TEST_F(HallOfFame, TablesOutsideTheSixShowNoRowsAndTheModeComesBack) {
     show(ScreenHallOfFame);
     EXPECT_EQ(Game::mode, Game::Mode::Turns);
     EXPECT_EQ(Game::savedMode, -1);
-}
-
-TEST_F(HallOfFame, OnlineStatusLine) {
-    OnlineHof::setStatus(2);
-    show(ScreenHallOfFame);
-    const Drawn* status = find("YOUR HISCORE IS IN THE ONLINE HALL OF FAME");
-    ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->y, 464);
-    OnlineHof::setStatus(0);
-    show(ScreenHallOfFame);
-    EXPECT_EQ(startingWith("YOUR HISCORE", Text::Font::Small), nullptr);
 }
 
 // ---- Bonuses page ----
