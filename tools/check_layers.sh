@@ -12,7 +12,9 @@
 # instead and always succeeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(platform resources game audio play records content flow frontend online app)
+# The order is the one list of the top-level CMakeLists.txt.
+read -r -a order < <(sed -nE 's/^set\(korvanth_folders ([a-z ]+)\)$/\1/p' CMakeLists.txt)
+[ "${#order[@]}" -gt 0 ] || { echo "layers: no korvanth_folders list in CMakeLists.txt" >&2; exit 1; }
 
 declare -A rank
 for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done

@@ -4,6 +4,9 @@
 # UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every include points down the order of the libraries; checked first, as
+# it takes a second and names the file and the rule.
+bash tools/check_layers.sh
 bash tools/setup.sh
 jobs=$(nproc)
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
