@@ -59,10 +59,6 @@ struct Pending {
     std::string wave;
 };
 
-Stats* statsOf(int player) {
-    return (player == 0 || player == 1) ? &gPlayerStats[player] : nullptr;
-}
-
 int64_t realUnixTime() {
     SDL_Time ns = 0;
     return SDL_GetCurrentTime(&ns) ? int64_t(ns / SDL_NS_PER_SECOND) : 0;

@@ -4,13 +4,9 @@ namespace OnlineHof {
 
 Stats gPlayerStats[2];
 
-namespace {
-
 Stats* statsOf(int player) {
     return (player == 0 || player == 1) ? &gPlayerStats[player] : nullptr;
 }
-
-}  // namespace
 
 void resetStats(int player) {
     if (Stats* s = statsOf(player)) *s = Stats{};
