@@ -134,10 +134,10 @@ struct Records : ::testing::Test {
         Gameplay::perfectBonusLevels = perfectBonusLevels;
         Gameplay::powerupSecondsMax = powerupSecondsMax;
         std::memcpy(Gameplay::scoreMultiplier, scoreMultiplier, sizeof scoreMultiplier);
-        // The message line is the game screen's: cleared through its hook
-        // where the program installs it, else only its end time goes back.
-        if (Hud::showMessage) Hud::showMessage("", 0, messageUntil);
-        else Gameplay::messageUntil = messageUntil;
+        // The message line is the game screen's, cleared through its hook
+        // (which does nothing where the program does not install it).
+        Hud::showMessage("", 0, messageUntil);
+        Gameplay::messageUntil = messageUntil;
         Gameplay::difficulty = difficulty;
         Shop::itemCode = itemCode;
         Hud::timeTrialEndsAt = timeTrialEndsAt;
