@@ -1,8 +1,17 @@
 # korvanth_library(<folder> <dependencies>...): the static library korvanth_<folder>
-# from every .cpp of src/<folder>/ except main.cpp.
+# from every .cpp of src/<folder>/ except main.cpp and the files of the other
+# platform (korvanth_linux_only / korvanth_windows_only, paths under src/).
 function(korvanth_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(WIN32)
+    set(other ${korvanth_linux_only})
+  else()
+    set(other ${korvanth_windows_only})
+  endif()
+  foreach(file IN LISTS other)
+    list(REMOVE_ITEM srcs ${PROJECT_SOURCE_DIR}/src/${file})
+  endforeach()
   add_library(korvanth_${name} STATIC ${srcs})
   target_include_directories(korvanth_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   set(deps)
