@@ -44,7 +44,7 @@ void releaseEdition() {
     Audio::stopMusic();
     Voices::clearQueue();
     DialogCloseAll();
-    Profiles::current = -1;
+    Profiles::logOut();
     UnloadGraphics();
     Levels::RetireBuffer();
     Shop::releasePictures();

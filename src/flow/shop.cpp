@@ -794,9 +794,7 @@ void saveAndLeaveToTitle() {
         showSaveFailure();
         return;
     }
-    Profiles::storeSettings(profile);
-    Profiles::close();
-    Profiles::current = -1;
+    Profiles::logOut();
     PlayDialogClose();
     Gameplay::ReturnToTitle();
     DialogCloseAll();

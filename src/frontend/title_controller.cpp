@@ -868,10 +868,7 @@ void idleMouse() {
 }
 
 void logOutSteps() {
-    storeProfileSettings();
-    if (loggedIn() >= 0) Profiles::close();
-    Profiles::current = -1;
-    SaveGame::resumePending = false;   // the saved game was the profile's
+    Profiles::logOut();
     PlayDialogClose();
     DialogCloseAll();
     resetDialogIds();
@@ -1047,6 +1044,9 @@ void StartNetworkDuel() {
 }
 
 void quitGame() {
+    // The next login lays the profile's copy over the settings file, so a
+    // change made while logged in must reach the profile too.
+    storeProfileSettings();
     Settings::save();
     gCalls.blackScreen();
     const int goodbye = Voices::sample("goodbye");

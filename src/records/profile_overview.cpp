@@ -433,10 +433,8 @@ void closeOverview(int p) {
     Profiles::save(p);
 }
 
-void logOut(int p) {
-    Profiles::storeSettings(p);
-    Profiles::close();
-    Profiles::current = -1;
+void logOut() {
+    Profiles::logOut();
     PlayDialogClose();
     closeAll();
     Music::LoadPlayerList();
@@ -547,7 +545,7 @@ bool handleOverviewButton(int id) {
     const int dialog = Dialogs::clickedDialog;
     switch (id) {
     case OverviewButton::Close: closeOverview(p); return true;
-    case OverviewButton::LogOut: logOut(p); return true;
+    case OverviewButton::LogOut: logOut(); return true;
     case OverviewButton::DefaultToggle: toggleDefault(p); return true;
     case OverviewButton::Playlist:
         resetIds();

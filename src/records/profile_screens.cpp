@@ -532,7 +532,7 @@ void OpenProfileList() {
         DialogAddButton(270, y, d, ProfileButton::Use + i, i == Profiles::current ? "  IN  USE  " : "USE PROFILE", 5);
         DialogAddButton(374, y, d, ProfileButton::View + i, "VIEW", 5);
     }
-    if (Profiles::count < Profiles::kSlots) DialogAddButton(27, 220, d, ProfileButton::New, "NEW", 5);
+    if (Profiles::roomForNew()) DialogAddButton(27, 220, d, ProfileButton::New, "NEW", 5);
     DialogAddButton(363, 220, d, Dialogs::kCloseButton, "CLOSE", 5);
     DialogSetDefaultButton(d, Dialogs::kCloseButton);
 }

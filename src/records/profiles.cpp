@@ -3,6 +3,7 @@
 // "profiles/", their import from the older game, backups and passwords.
 #include "records/profiles.h"
 
+#include "game/flow_state.h"
 #include "game/game.h"
 #include "platform/sha256.h"
 #include "platform/message_box.h"
@@ -301,15 +302,19 @@ bool renameIfThere(const std::string& from, const std::string& to) {
     return true;
 }
 
-// Profile n + 1 becomes profile n, with its song list and its saved game and
-// the saved game's wave-pack note. A saved game left at n by a profile whose
-// file is gone is moved aside first, so it is never offered to the profile
-// that now takes the number.
-void moveDown(int n) {
+// A saved game left at n by a profile whose file is gone is moved aside, so
+// it is never offered to the profile that takes the number next.
+void setAsideLeftover(int n) {
     for (const char* ext : {"svg", "svg.wave"}) {
         std::string leftover = numbered("profiles/", n, ext);
         if (exists(leftover)) renameIfThere(leftover, leftover + ".old");
     }
+}
+
+// Profile n + 1 becomes profile n, with its song list and its saved game and
+// the saved game's wave-pack note.
+void moveDown(int n) {
+    setAsideLeftover(n);
     for (const char* ext : {"acc", "wpl", "svg", "svg.wave"})
         renameIfThere(numbered("profiles/", n + 1, ext), numbered("profiles/", n, ext));
 }
@@ -387,13 +392,15 @@ void holdUnreadable(int slot) {
 
 // A gap right below a file that can't be read could be closed only by moving
 // that file: loading ends there, and that file and the ones past it stay as
-// they are, unseen until a later start.
+// they are, unseen until a later start. The gap's numbers are what new
+// profiles take meanwhile, so the saved games left there go aside.
 bool gapStuck(int slot) {
     int next = slot + 1;
     while (next < kSlots && !exists(numbered("profiles/", next, "acc"))) ++next;
     if (next >= kSlots || !unreadable(next)) return false;
     SDL_Log("profiles: %s can't be read (%s); the profiles from number %d on are not loaded",
             numbered("profiles/", next, "acc").c_str(), SDL_GetError(), slot + 1);
+    for (int n = slot; n < next; ++n) setAsideLeftover(n);
     for (int n = slot + 1; n < kSlots; ++n)
         if (exists(numbered("profiles/", n, "acc"))) gLeftAlone[n] = true;
     return true;
@@ -515,8 +522,16 @@ bool save(int slot) {
     return false;
 }
 
+bool roomForNew() {
+    if (count >= kSlots) return false;
+    if (!gLeftAlone[count]) return true;
+    SDL_Log("profiles: no new profile can be made: %s, which holds the next number, was not loaded",
+            filePath(count, "acc").c_str());
+    return false;
+}
+
 int newSlot() {
-    if (count >= kSlots || gLeftAlone[count]) return -1;
+    if (!roomForNew()) return -1;
     close();
     return ++count;
 }
@@ -559,6 +574,13 @@ void storeSettings(int slot) {
     save(slot);
 }
 
+void logOut() {
+    if (current >= 0) storeSettings(current);
+    close();
+    current = -1;
+    SaveGame::resumePending = false;
+}
+
 void clearMedals(int slot, int medal) {
     if (!validSlot(slot)) return;
     open(slot);
@@ -598,16 +620,19 @@ void loadAllFrom(const std::vector<std::string>& originalDirs) {
             ++slot;
             continue;
         }
+        // Nothing moves down past a stuck gap, so the default keeps its number.
+        if (gapStuck(slot)) break;
         if (slot < d) --d;
         if (d < -1) d = -1;
-        if (gapStuck(slot)) break;
         // A file that can't be read keeps its number, and so the files past
         // it keep theirs.
         for (int n = slot; n <= 8 && !unreadable(n + 1); ++n) moveDown(n);
     }
     // The default must name a loaded profile, also after the renumbering:
     // opening a slot past the count would offer a profile that isn't there.
-    if (d >= count || d < -1) d = -1;
+    // One whose file is on disk but was left alone keeps the player's choice
+    // for a start that reads it; until then nothing asks for it.
+    if (d < -1 || (d >= count && !(d < kSlots && gLeftAlone[d]))) d = -1;
     Settings::setInt(Settings::defaultProfile, d);
 }
 

@@ -100,10 +100,20 @@ void store(int slot);
 // loaded (it could not be read): that file is never written.
 bool save(int slot);
 void setDefaults();
-// The new profile's slot + 1 (the new count); -1 when ten exist, or when the
-// next number's file is on disk but was not loaded.
+// The new profile's slot + 1 (the new count); -1 when there is no room for
+// one (roomForNew).
 int newSlot();
+// True when a new profile can take the next number. False when ten exist,
+// and false with a log line saying why when that number's file is on disk
+// but was not loaded: a new profile would overwrite it.
+bool roomForNew();
 void storeSettings(int slot);
+// Ends the logged-in profile, whichever way the player leaves it (the
+// title's log-outs, the shop's save and leave, an edition switch): the live
+// settings are stored into it first, so none of the player's changes are
+// lost, and its saved game no longer waits to be resumed. Nothing to do
+// with nobody logged in.
+void logOut();
 void clearMedals(int slot, int medal);
 bool backup(int slot);
 int restore(int slot);        // 0 done, 1 no backup folder, 2 no match, 3 copy failed

@@ -18,10 +18,13 @@
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "flow/saved_game.h"
+#include "flow/shop.h"
 #include "game/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/menu_buttons.h"
 #include "play/stars.h"
+#include "resources/gfx.h"
+#include "resources/graphic.h"
 #include "frontend/title.h"
 #include "frontend/title_controller_fixture.h"
 #include "platform/input_script.h"
@@ -479,6 +482,104 @@ TEST_F(TitleWithProfiles, NoOnTheEasyProfileWarningForgetsWhatWasTyped) {
     EXPECT_STREQ(EasyPasswordHeld(), "");
     EXPECT_STREQ(EasyNameHeld(), "");
     EXPECT_EQ(Profiles::count, 0);
+}
+
+// Logged in, the player sets HARD and 50 more stars with the title's keys
+// and quits; at the next start the login lays the profile's copy of the
+// settings over the settings file, so the copy must hold them.
+TEST_F(TitleWithProfiles, SettingsChangedWhileLoggedInSurviveQuitAndTheNextLogin) {
+    addProfile(0, "PILOT");
+    frame();
+    tap(LegacyKey::A);
+    click(ProfileButton::Use + 0);
+    tap(LegacyKey::Return);
+    ASSERT_EQ(Profiles::current, 0);
+    tap(LegacyKey::A);   // the overview closes
+    settle();
+    const float stars = Settings::getFloat(Settings::starCount);
+    tap(LegacyKey::Num3);   // HARD
+    hold({LegacyKey::N});   // ten more stars each frame
+    for (int i = 0; i < 5; ++i) frame();
+    hold({});
+    frame();
+    ASSERT_EQ(setting(Settings::difficulty), 2);
+    ASSERT_EQ(Settings::getFloat(Settings::starCount), stars + 50);
+    // QUIT > YES.
+    Game::escapeLatch = true;
+    tap(LegacyKey::Escape);
+    ASSERT_GE(Title::quitDialog(), 0);
+    hold({LegacyKey::Return});
+    bool goOn = true;
+    for (int i = 0; i < 10 && goOn; ++i) goOn = frame();
+    hold({});
+    ASSERT_FALSE(goOn);
+    // The next start: the profiles read from their files, the settings as
+    // they were before this profile's changes, and the same login.
+    Profiles::reset();
+    Profiles::loadAll();
+    Settings::setDefaults();
+    DialogResetAll();
+    Title::resetController();
+    frame();
+    tap(LegacyKey::A);
+    click(ProfileButton::Use + 0);
+    tap(LegacyKey::Return);
+    ASSERT_EQ(Profiles::current, 0);
+    EXPECT_EQ(setting(Settings::difficulty), 2);
+    EXPECT_EQ(Settings::getFloat(Settings::starCount), stars + 50);
+}
+
+// The shop's F2 saves the game and leaves to the title without the profile:
+// the saved game that waited at the login waits no longer, so Escape twice
+// on the title only asks to quit and closes the question.
+TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
+    addProfile(0, "PILOT");
+    ASSERT_TRUE(SaveGame::save(0));
+    frame();
+    tap(LegacyKey::A);
+    click(ProfileButton::Use + 0);
+    tap(LegacyKey::Return);
+    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_TRUE(SaveGame::resumePending);
+    tap(LegacyKey::A);   // the overview closes without resuming
+    settle();
+    hold({LegacyKey::Space});
+    frame();   // the game takes over from the title here
+    hold({});
+    ASSERT_EQ(joined(rec().calls), "start");
+    // The game the title started reaches the shop (a counted game's start
+    // grants the profile its saves), and F2 saves and leaves.
+    Profiles::open(0);
+    Profiles::intAt(Profiles::Block::savesLeft) = 5;
+    Profiles::store(0);
+    Graphic panel, flare;
+    Graphic* const keptPanel = Gfx::butikk3;
+    Graphic* const keptFlare = Gfx::flare[10];
+    Gfx::butikk3 = &panel;
+    Gfx::flare[10] = &flare;
+    Game::phase = Game::Phase::Shop;
+    Game::players[0].lives = 3;
+    Shop::reset();
+    Shop::enter(0);
+    for (const std::vector<int>& keys : {std::vector<int>{}, std::vector<int>{}, std::vector<int>{LegacyKey::F2}}) {
+        Game::now += 16;
+        hold(keys);
+        Shop::screen();
+    }
+    hold({});
+    Gfx::butikk3 = keptPanel;
+    Gfx::flare[10] = keptFlare;
+    ASSERT_FALSE(Shop::saveFailed());
+    ASSERT_EQ(Game::phase, Game::Phase::Title);
+    EXPECT_EQ(Profiles::current, -1);
+    // Escape asks to quit, a second Escape closes the question; no saved
+    // game starts without its profile.
+    Game::escapeLatch = true;
+    tap(LegacyKey::Escape);
+    ASSERT_GE(Title::quitDialog(), 0);
+    tap(LegacyKey::Escape);
+    EXPECT_EQ(Title::quitDialog(), -1);
+    EXPECT_EQ(joined(rec().calls), "start");
 }
 
 // A dialog that slides out takes no keys, so the title's keys answer at once.

@@ -1,6 +1,7 @@
 // The profile list, login, start-up prompt, new profiles, presets and voice
 // cycling, driven through the real dialog system: the test types into an
 // input, injects the button of this frame and lets the screens act on it.
+#include <SDL3/SDL_filesystem.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "records/profile_screens.h"
 #include "profile_screens_fixture.h"
 #include "resources/gfx.h"
+#include "support/log_capture.h"
 #include "resources/port_settings.h"
 
 namespace {
@@ -265,6 +267,31 @@ TEST_F(ProfileScreens, TenProfilesCreateNothing) {
     press(d, ProfileButton::NormalProfile);
     EXPECT_EQ(Profiles::count, Profiles::kSlots);
     for (int s = 0; s < Profiles::kSlots; ++s) EXPECT_STRNE(Profiles::nameOf(s), "ELEVENTH");
+}
+
+// Once new profiles have filled the gap below a profile file that can't be
+// read, the next number is that file's: the list offers no NEW, and says
+// why in the log.
+TEST_F(ProfileScreens, NoNewProfileIsOfferedOverAFileThatCannotBeRead) {
+    addProfile(0, "ZERO");
+    // A folder where profile 002's file should be: there, and can't be read.
+    ASSERT_TRUE(SDL_CreateDirectory(Profiles::filePath(2, "acc").c_str()));
+    Profiles::loadAll();
+    ASSERT_EQ(Profiles::count, 1);
+    OpenProfileList();
+    ASSERT_TRUE(press(top(), ProfileButton::New));
+    const int d = top();
+    type(d, 0, "FILLER");
+    press(d, ProfileButton::NormalProfile);
+    ASSERT_EQ(Profiles::count, 2);
+    DialogResetAll();
+    TestSupport::LogCapture log;
+    OpenProfileList();
+    EXPECT_FALSE(hasButton(top(), ProfileButton::New));
+    int why = 0;
+    for (const std::string& line : log.lines)
+        why += line.find("profile002.acc") != std::string::npos && line.find("no new profile") != std::string::npos;
+    EXPECT_EQ(why, 1);
 }
 
 TEST_F(ProfileScreens, StartUpPrompt) {

@@ -379,6 +379,54 @@ TEST_F(ProfileStore, AFileThatCannotBeReadIsLeftAsItIs) {
     Settings::forgetBaseDataDir();
 }
 
+// A gap right below a file that can't be read stops the loading there, and
+// the gap's numbers are what new profiles take: a saved game left at one of
+// them goes aside, so no new profile is offered another player's game. The
+// default keeps its number while its file is there, and once the gap is
+// filled no new profile is offered, with a line saying why.
+TEST_F(ProfileStore, AGapBelowAFileThatCannotBeReadHandsOutNothingOfAnotherProfile) {
+    struct Case { int defaultBefore; int defaultAfter; };
+    const Case cases[] = {
+        {3, 3},    // past the file that can't be read: its file is there
+        {2, 2},    // the file that can't be read
+        {0, 0},    // below the gap
+        {1, -1},   // in the gap: its file is gone
+        {4, -1},   // past it, with no file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.defaultBefore);
+        TempDir fresh;
+        EnvGuard at{"KORVANTH_DATA", fresh.path().c_str()};
+        Settings::forgetBaseDataDir();
+        dir = fresh.path() + "/";
+        SDL_CreateDirectory((dir + "profiles").c_str());
+        writeProfile(0, rawProfile("ZERO", 10));
+        writeFile(beside(1, "svg"), {1});   // left by a profile whose file is gone
+        TestSupport::writeText(beside(1, "svg.wave"), "pack");
+        ASSERT_TRUE(SDL_CreateDirectory(acc(2).c_str()));   // a folder can't be read as a file
+        writeProfile(3, rawProfile("THREE", 13));
+        Settings::setInt(Settings::defaultProfile, c.defaultBefore);
+        load();
+        EXPECT_EQ(Profiles::count, 1);
+        EXPECT_EQ(Settings::getInt(Settings::defaultProfile), c.defaultAfter);
+        EXPECT_FALSE(fileExists(beside(1, "svg")));
+        EXPECT_FALSE(fileExists(beside(1, "svg.wave")));
+        EXPECT_EQ(readFile(beside(1, "svg.old")), (std::vector<uint8_t>{1}));
+        EXPECT_EQ(nameIn(onDisk(3)), "THREE");
+        // The gap's number is free; the next is the unreadable file's.
+        EXPECT_TRUE(Profiles::roomForNew());
+        EXPECT_EQ(Profiles::newSlot(), 2);
+        TestSupport::LogCapture log;
+        EXPECT_FALSE(Profiles::roomForNew());
+        EXPECT_EQ(linesWith(log, "profile002.acc", "no new profile"), 1);
+        EXPECT_EQ(Profiles::newSlot(), -1);
+        EXPECT_EQ(Profiles::count, 2);
+        Profiles::reset();
+    }
+    dir = data.path() + "/";
+    Settings::forgetBaseDataDir();
+}
+
 // The copy kept of a refused file holds no clear-text password; the rest of
 // its block is the file's.
 TEST_F(ProfileStore, AKeptCopyHasItsPasswordWiped) {

@@ -3,13 +3,21 @@
 
 #include "app/hooks.h"
 #include "app/load_edition.h"
+#include "records/profiles.h"
 
 namespace {
+
+// A profile a test left logged in is the test's, and so is the folder its
+// files were in, which may be gone by now: nothing is stored into it.
+void release() {
+    Profiles::current = -1;
+    releaseEdition();
+}
 
 const bool gAdded = GameState::add({
     .rank = KORVANTH_TEST_FOLDER_RANK,
     .installHooks = InstallAppHooks,
-    .release = releaseEdition,
+    .release = release,
 });
 
 }  // namespace
