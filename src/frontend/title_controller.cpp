@@ -77,7 +77,9 @@ constexpr int kHome = 94;
 constexpr int kKpPlus = 72;
 constexpr int kKpMinus = 73;
 
-bool down(int k) { return Platform::isKeyDown(k); }
+// A key still held from typing into a dialog that has just closed is not
+// one of the title's.
+bool down(int k) { return Platform::isKeyDown(k) && !DialogKeyUsed(k); }
 bool shift() { return down(LegacyKey::LShift) || down(LegacyKey::RShift); }
 bool alt() { return down(LegacyKey::Alt); }
 bool escapeHeld() { return down(LegacyKey::Escape); }

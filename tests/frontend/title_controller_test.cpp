@@ -582,6 +582,68 @@ TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     EXPECT_EQ(joined(rec().calls), "start");
 }
 
+// Return on the login with the password's last letter still down: the
+// letter went into the password, so the title behind takes it for none of
+// its keys (collision detection, flares, star style, the profile list)
+// until it has been let go; pressed again, it acts.
+TEST_F(TitleWithProfiles, ALetterHeldPastTheLoginsReturnIsNoHotkey) {
+    struct Case {
+        int letter;
+        uint32_t setting;   // the setting the letter's hotkey changes; 0: the overview closes
+    };
+    const Case cases[] = {
+        {LegacyKey::C, Settings::collisionDetection},
+        {LegacyKey::F, Settings::flareEffects},
+        {LegacyKey::Z, Settings::starStyle},
+        {LegacyKey::A, 0},
+    };
+    // A cheap hash (the count is stored beside it, so the login checks it),
+    // and the star drawer the star style's key installs, both put back.
+    struct Kept {
+        uint32_t iterations = Profiles::passwordIterations;
+        void (*stars)() = DrawStars;
+        Kept() { Profiles::passwordIterations = 20; }
+        ~Kept() {
+            Profiles::passwordIterations = iterations;
+            DrawStars = stars;
+        }
+    } kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        TearDown();
+        SetUp();
+        addProfile(0, "PILOT");
+        Profiles::open(0);
+        const char password[2] = {char('A' + c.letter - LegacyKey::A), 0};
+        Profiles::setPassword(password);
+        Profiles::store(0);
+        frame();
+        tap(LegacyKey::A);
+        click(ProfileButton::Use + 0);
+        frame();
+        const int before = c.setting ? setting(c.setting) : 0;
+        hold({c.letter});
+        frame();
+        frame();
+        hold({c.letter, LegacyKey::Return});
+        frame();
+        ASSERT_EQ(Profiles::current, 0);
+        hold({c.letter});
+        for (int i = 0; i < 40; ++i) frame();
+        EXPECT_TRUE(overviewUp());
+        if (c.setting) {
+            EXPECT_EQ(setting(c.setting), before);
+        }
+        hold({});
+        frame();
+        if (!c.setting) continue;
+        tap(LegacyKey::A);   // the overview closes; the letter now acts
+        settle();
+        tap(c.letter);
+        EXPECT_NE(setting(c.setting), before);
+    }
+}
+
 // A dialog that slides out takes no keys, so the title's keys answer at once.
 TEST_F(TitleControllerTest, TheTitlesKeysAnswerTheFrameATypingDialogCloses) {
     Settings::setInt(Settings::collisionDetection, 0);
