@@ -1,5 +1,7 @@
 #include "audio/mix.h"
 
+#include "platform/log_text.h"
+
 #include <SDL3/SDL.h>
 #include <xmp.h>
 #define STB_VORBIS_HEADER_ONLY
@@ -345,7 +347,10 @@ bool startModule(Music& music, const uint8_t* data, size_t size, const char* nam
     music.modulePlaying = true;
     xmp_module_info info{};
     xmp_get_module_info(ctx(music), &info);
-    if (info.mod) SDL_Log("module '%s' (%s), %d channels", info.mod->name, info.mod->type, info.mod->chn);
+    // The name and type are the module file's own text, which a wave pack may carry.
+    if (info.mod)
+        SDL_Log("module '%s' (%s), %d channels", LogText::printable(info.mod->name).c_str(),
+                LogText::printable(info.mod->type).c_str(), info.mod->chn);
     xmp_frame_info frame{};
     xmp_get_frame_info(ctx(music), &frame);
     music.lengthMs = frame.total_time;

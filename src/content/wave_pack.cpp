@@ -12,6 +12,7 @@
 #include "platform/site_address.h"
 #include "platform/http.h"
 #include "platform/http_session.h"
+#include "platform/log_text.h"
 #include "play/attack_patterns.h"
 #include "play/level_buffer.h"
 #include "records/hiscore.h"
@@ -42,13 +43,8 @@ std::vector<Pack> gSets;
 
 bool exists(const std::string& path) { return SDL_GetPathInfo(path.c_str(), nullptr); }
 
-// A text as a log line may show it: control bytes as "?", cut at max bytes.
-std::string printable(const std::string& text, size_t max = kMaxId) {
-    std::string out = text.substr(0, max);
-    for (char& c : out)
-        if ((unsigned char)c < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
+// An id or name as a log line may show it.
+std::string printable(const std::string& text) { return LogText::printable(text, kMaxId); }
 
 // An id that comes back from the player's own files (wavepack.cfg, a saved
 // game's note): any local pack's, since those are the ids written there.
@@ -114,7 +110,7 @@ void fetch(const Pack& set) {
     const std::string fresh = copy + ".new";
     const std::string refused = refusal(address);
     if (!refused.empty())
-        SDL_Log("wave set %s: %s not asked for, %s", set.id.c_str(), printable(address, 200).c_str(), refused.c_str());
+        SDL_Log("wave set %s: %s not asked for, %s", set.id.c_str(), LogText::printable(address).c_str(), refused.c_str());
     bool ok = refused.empty() && Http::download(address, fresh, kMaxDownload) && opensAsWavePack(fresh) &&
               SDL_RenamePath(fresh.c_str(), copy.c_str());
     if (ok) {

@@ -507,11 +507,14 @@ void portToggle(void (*toggle)()) {
 }
 
 void toggleOverview() {
-    if (!gOverviewOpen && loggedIn() >= 0) {
+    // A login or the list shows the overview too: Tab closes it as it closes
+    // its own quick view, instead of laying a second one over it.
+    const bool up = gOverviewOpen || ProfileOverviewUp();
+    if (!up && loggedIn() >= 0) {
         gOverviewOpen = true;
         gViewingOther = false;
         ShowProfileOverview(true);
-    } else if (gOverviewOpen) {
+    } else if (up) {
         closeDialogs();
         gOverviewOpen = false;
         Game::mouseActive = false;

@@ -9,6 +9,7 @@
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"
 #include "online/net_link.h"
+#include "platform/log_text.h"
 #include "records/hiscore.h"
 #include "records/profiles.h"
 #include "resources/settings.h"
@@ -288,7 +289,9 @@ void menuFrame() {
 void finish(const char* message, bool normal) {
     const unsigned frames = gStage == Stage::Running ? unsigned(gFrame) : 0u;
     if (gStage != Stage::Idle) {
-        if (message) SDL_Log("network duel: the duel ended after %u frames: %s", frames, message);
+        // The message may be the site's or the link's error text.
+        if (message)
+            SDL_Log("network duel: the duel ended after %u frames: %s", frames, LogText::printable(message).c_str());
         else SDL_Log("network duel: the duel ended normally after %u frames", frames);
     }
     showWait(-1);

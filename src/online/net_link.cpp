@@ -16,6 +16,7 @@
 #include "online/duel_network.h"
 #include "online/rtc_gst.h"
 #include "online/rtc_tcp.h"
+#include "platform/log_text.h"
 
 namespace NetLink {
 
@@ -53,6 +54,10 @@ std::atomic<const Rtc::Backend*> gBackend{nullptr};
 // and takes the one the host announces. The host takes none: a channel the
 // other device opens would stand in for its own.
 bool gTakesChannels = false;
+// This device ended the link: the other device opened a channel it should
+// not. Nothing of the connection counts any more until the next close.
+bool gRefused = false;
+constexpr const char* kOwnChannelText = "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED";
 
 // WebRTC unless KORVANTH_DUEL_BACKEND asks for the loopback TCP link of the tests.
 const Rtc::Backend* backendFromEnvironment() {
@@ -83,6 +88,27 @@ void peerStateChanged(Rtc::PeerState s) {
         gState = Failed;
     } else if (s == Rtc::PeerState::Closed && gState == Open) {
         gState = Lost;
+    }
+}
+
+// The guest takes the first "duel" channel the host announces and the host
+// expects none; any other ends the link, with one line. Every channel costs
+// the backend threads and memory, and one that is taken could stand in for
+// the duel's own: a device that opens them is not playing the duel.
+void channelAnnounced(Rtc::Channel* channel, const char* label, int generation) {
+    const std::string name = label ? label : "";
+    if (gTakesChannels && !gChannel && name == "duel") {
+        watchChannel(channel, generation);
+        return;
+    }
+    SDL_Log("network duel: the other device opened a channel \"%s\" of its own; the link ends",
+            LogText::printable(name).c_str());
+    gRefused = true;
+    if (gState == Open) {
+        gState = Lost;
+    } else if (gState == Hosting || gState == Joining) {
+        gError = kOwnChannelText;
+        gState = Failed;
     }
 }
 
@@ -223,6 +249,7 @@ bool adopt(int generation, const PeerRef& peer, Rtc::Channel* duel, Rtc::Channel
             gChat = chat;
             gChatOpen = false;
             gTakesChannels = duel == nullptr;
+            gRefused = false;
             return true;
         }
     }
@@ -277,15 +304,15 @@ void onEvent(const Rtc::Event& event) {
     if (!current(event.generation)) return;
     std::lock_guard<std::recursive_mutex> lock(gLock);
     if (!current(event.generation)) return;
+    // A link this device ended stays as it left it, whatever comes after.
+    if (gRefused) return;
     switch (event.kind) {
     case Rtc::EventKind::PeerState:
         peerStateChanged(event.peerState);
         break;
     case Rtc::EventKind::DataChannel:
-        // The guest takes the "duel" channel as it is announced; the chat
-        // channel is negotiated and never comes this way.
-        if (gTakesChannels && std::strcmp(event.label ? event.label : "", "duel") == 0)
-            watchChannel(event.channel, event.generation);
+        // The chat channel is negotiated and never comes this way.
+        channelAnnounced(event.channel, event.label, event.generation);
         break;
     case Rtc::EventKind::Open:
         channelOpened(event.channel, event.generation);
@@ -405,6 +432,7 @@ void close() {
         gChat = nullptr;
         gChatOpen = false;
         gTakesChannels = false;
+        gRefused = false;
         gInbox.clear();
         gInboxBytes = 0;
         gParts.clear();

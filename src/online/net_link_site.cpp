@@ -106,7 +106,7 @@ void hostWorker(int generation, std::string name, bool isPublic) {
         return;
     }
     std::string code = value(r, "code"), token = value(r, "token");
-    if (!codeInBound(code) || token.empty()) {
+    if (!usableCode(code) || token.empty()) {
         std::string message = TextTools::upper(value(r, "message"), 70);
         fail(generation, message.empty() ? "THE SITE GAVE NO ROOM CODE" : message);
         return;
@@ -257,7 +257,7 @@ std::string listText(const std::string& body) {
         if (end == std::string::npos) break;
         std::string code = jsonValue(body, "code", start, end);
         std::string name = jsonValue(body, "name", start, end);
-        if (codeInBound(code)) {
+        if (usableCode(code)) {
             if (!lines.empty()) lines += '\n';
             lines += code + "|" + TextTools::upper(name, 24);
             if (jsonValue(body, "public", start, end) == "true" && jsonValue(body, "local", start, end) != "true")
@@ -314,7 +314,12 @@ void diagWorker(std::string code, std::string token, std::string guestToken, std
 
 Timing& timing() { return gTiming; }
 
-bool codeInBound(const std::string& code) { return !code.empty() && code.size() <= kMaxCode; }
+bool usableCode(const std::string& code) {
+    if (code.empty() || code.size() > kMaxCode) return false;
+    for (char c : code)
+        if (c == '|' || (unsigned char)c < 0x20 || c == 0x7F) return false;
+    return true;
+}
 
 std::string siteUrl() { return SiteAddress::base() + "/api/duel.php"; }
 
@@ -350,7 +355,7 @@ void join(const std::string& code) {
     close();
     std::lock_guard<std::recursive_mutex> lock(gLock);
     int generation = gGeneration.load();
-    if (!codeInBound(code)) {
+    if (!usableCode(code)) {
         // A code the site could not have given never leaves this device.
         gError = "NO GAME HAS THAT CODE";
         gState = Failed;

@@ -125,9 +125,11 @@ void refreshList();
 void startCloseNotice(const std::string& code, const std::string& token, const std::string& guestToken,
                       uint64_t at, std::vector<uint8_t> tail);
 // A room code is the site's: only its length is bounded (not empty, at most
-// kMaxCode bytes); it goes percent-encoded into every query.
+// kMaxCode bytes) and it holds no "|" and no control byte (CR and LF among
+// them), which the list text uses as separators; it goes percent-encoded
+// into every query.
 inline constexpr size_t kMaxCode = 32;
-bool codeInBound(const std::string& code);
+bool usableCode(const std::string& code);
 
 // Program-start values (tests): closes the link, forgets the list, the
 // backend choice, the test request and the timing.

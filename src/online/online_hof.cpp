@@ -17,6 +17,7 @@
 #include "platform/site_address.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
+#include "platform/log_text.h"
 #include "platform/platform.h"
 #include "records/hiscore.h"
 #include "resources/system_random.h"
@@ -120,14 +121,6 @@ std::string cleanName(const Hiscore::Entry& e) {
     return name.substr(start, end + 1 - start);
 }
 
-// A reply body fit for the log: cut, and unprintable bytes as "?".
-std::string loggable(const std::string& body) {
-    std::string out = body.substr(0, kLoggedBody);
-    for (char& c : out)
-        if ((unsigned char)c < 0x20 || (unsigned char)c > 0x7E) c = '?';
-    return out;
-}
-
 bool makeNonce(char out[kNonceLength + 1]) {
     uint32_t draws[kNonceLength];
     if (!randomFill(draws, sizeof draws)) return false;
@@ -203,7 +196,7 @@ bool send(int table, const Hiscore::Entry& e, const std::string& wave) {
                                     "\nX-Korvanth-Signature: " + hmacHex(false, body);
         reply = Http::request("POST", hofUrl(), body, headers);
         SDL_Log("online hall of fame, table %d, %s: %d %s", table, name.c_str(), reply.status,
-                loggable(reply.body).c_str());
+                LogText::printable(reply.body, kLoggedBody).c_str());
         if (!retryable(reply.status)) break;
     }
     gLastStatus = reply.status;

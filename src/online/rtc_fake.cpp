@@ -483,6 +483,30 @@ void sendChat(const std::string& text) {
     if (c && !text.empty()) send(c, (const uint8_t*)text.data(), text.size(), true);
 }
 
+void farOpenChannel(const char* label) {
+    std::vector<Pending> events;
+    {
+        std::lock_guard<std::recursive_mutex> lock(gM);
+        FakePeer* r = gFar ? gFar->remote : nullptr;
+        if (!r || !gFar->connected) return;
+        // Ids of the far end's in-band channels: past every id either side uses.
+        int id = 100;
+        while (channelById(gFar, id) || channelById(r, id)) ++id;
+        for (FakePeer* side : {gFar, r}) {
+            auto c = std::make_unique<FakeChannel>();
+            c->peer = side;
+            c->label = label ? label : "";
+            c->id = id;
+            c->open = true;
+            FakeChannel* made = c.get();
+            side->channels.push_back(std::move(c));
+            if (side == r) events.push_back(channelEvent(r, Rtc::EventKind::DataChannel, made));
+            events.push_back(channelEvent(side, Rtc::EventKind::Open, made));
+        }
+    }
+    deliver(events);
+}
+
 void closeFar() {
     FakePeer* p;
     {

@@ -58,6 +58,9 @@ void sendMessage(const std::vector<uint8_t>& message);
 void sendRaw(const std::vector<uint8_t>& bytes, bool text = false);
 void sendRaw(const uint8_t* bytes, size_t size, bool text = false);
 void sendChat(const std::string& text);
+// The far end opens a channel of its own in band, after the connection
+// opened: the other side is told of it (DataChannel) and sees it open.
+void farOpenChannel(const char* label);
 // The far end goes away: both sides see their channels close and the peer
 // connection report Closed.
 void closeFar();

@@ -21,6 +21,7 @@
 #include "platform/sha256.h"
 #include "online/text_tools.h"
 #include "platform/ascii.h"
+#include "platform/log_text.h"
 
 namespace RtcGst {
 
@@ -83,7 +84,6 @@ struct GstPeer {
     std::mutex m;                   // channels; never held across a GStreamer call that waits
     std::vector<std::unique_ptr<GstChannel>> channels;
     std::atomic<bool> closing{false};
-    std::atomic<bool> takesChannels{false};   // the guest takes the channels the host announces
     // The DTLS transport under the data channels, and what proves the other
     // device on it (both under m): nothing of that device reaches the sink
     // before its certificate matches its description.
@@ -159,6 +159,19 @@ std::vector<uint8_t> firstCertificate(const std::string& pem) {
     std::vector<uint8_t> out(der, der + size);
     g_free(der);
     return out;
+}
+
+bool knownAlgorithm(const std::string& algorithm) {
+    return algorithm == "sha-256" || algorithm == "sha-384" || algorithm == "sha-512";
+}
+
+// Why a description's fingerprints can prove no certificate; null when one
+// of them may.
+const char* fingerprintFault(const std::vector<Fingerprint>& fingerprints) {
+    if (fingerprints.empty()) return "its description holds no fingerprint";
+    for (const Fingerprint& f : fingerprints)
+        if (knownAlgorithm(f.algorithm)) return nullptr;
+    return "its description holds no fingerprint of a known algorithm";
 }
 
 // The digest of der by a fingerprint's algorithm; false for an algorithm
@@ -263,9 +276,10 @@ int checkTrust(GstPeer* p) {
         int expected = kUnchecked;
         p->trust.compare_exchange_strong(expected, kProven);
     } else {
-        refuse(p, !described || fingerprints.empty()          ? "its description holds no fingerprint"
-                  : certificate.empty()                       ? "it showed no certificate"
-                                                              : "its certificate does not match its description");
+        const char* fault = described ? fingerprintFault(fingerprints) : "its description holds no fingerprint";
+        refuse(p, fault                 ? fault
+                  : certificate.empty() ? "it showed no certificate"
+                                        : "its certificate does not match its description");
     }
     return p->trust.load();
 }
@@ -302,12 +316,20 @@ void watchDtls(GstPeer* p, GstElement* webrtc) {
 }
 
 // The other device's description is in: its fingerprints are what its
-// certificate must match.
-void described(GstPeer* p, const GstWebRTCSessionDescription* description) {
+// certificate must match. One that holds none that could is refused at
+// once, with the link's refusal: set up without, the peer would only fail
+// to reach the other device, and the player would read that instead.
+bool described(GstPeer* p, const GstWebRTCSessionDescription* description, std::string& error) {
     std::vector<Fingerprint> fingerprints = fingerprintsOf(description->sdp);
+    if (const char* fault = fingerprintFault(fingerprints)) {
+        SDL_Log("network duel: the other device was refused: %s", fault);
+        error = kNotProven;
+        return false;
+    }
     std::lock_guard<std::mutex> lock(p->m);
     p->fingerprints = std::move(fingerprints);
     p->described = true;
+    return true;
 }
 
 // Events
@@ -378,7 +400,9 @@ void channelMessage(GstChannel* c, bool text, const void* data, size_t size) {
 }
 
 void channelError(GstChannel* c, const char* message) {
-    SDL_Log("network duel: the \"%s\" channel failed: %s", c->label.c_str(), message ? message : "");
+    // The label is the other device's choice, the message GLib's: neither goes raw into the log.
+    SDL_Log("network duel: the \"%s\" channel failed: %s", LogText::printable(c->label).c_str(),
+            LogText::printable(message).c_str());
     Rtc::Event e;
     e.kind = Rtc::EventKind::Error;
     e.channel = handle(c);
@@ -465,7 +489,7 @@ gboolean onBusMessage(GstBus*, GstMessage* message, gpointer data) {
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        SDL_Log("network duel: the link stopped: %s", error ? error->message : "");
+        SDL_Log("network duel: the link stopped: %s", LogText::printable(error ? error->message : "").c_str());
         g_clear_error(&error);
         Rtc::Event e;
         e.kind = Rtc::EventKind::Error;
@@ -486,7 +510,7 @@ gpointer busThread(gpointer) {
 void startGStreamer() {
     GError* error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {
-        SDL_Log("network duel: GStreamer did not start: %s", error ? error->message : "");
+        SDL_Log("network duel: GStreamer did not start: %s", LogText::printable(error ? error->message : "").c_str());
         g_clear_error(&error);
         return;
     }
@@ -562,7 +586,8 @@ bool ask(GstElement* webrtc, const char* signal, GstWebRTCSessionDescription* de
         GError* failure = nullptr;
         if (reply && gst_structure_has_field(reply, "error")) {
             gst_structure_get(reply, "error", G_TYPE_ERROR, &failure, nullptr);
-            SDL_Log("network duel: %s was refused: %s", signal, failure ? failure->message : "");
+            SDL_Log("network duel: %s was refused: %s", signal,
+                    LogText::printable(failure ? failure->message : "").c_str());
             g_clear_error(&failure);
         } else if (!field) {
             ok = true;
@@ -751,6 +776,11 @@ Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int ge
     hold(p);
     g_signal_connect_data(p->webrtc, "notify::connection-state", G_CALLBACK(onConnectionStateNotify), p,
                           peerHandlerGone, GConnectFlags(0));
+    // Every channel the other device opens is told to the link, on either
+    // side: the link decides which one it takes and ends on any other.
+    hold(p);
+    g_signal_connect_data(p->webrtc, "on-data-channel", G_CALLBACK(onDataChannelSignal), p, peerHandlerGone,
+                          GConnectFlags(0));
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(p->pipeline));
     p->busWatch = gst_bus_create_watch(bus);
     gst_object_unref(bus);
@@ -807,15 +837,7 @@ bool acceptOffer(Rtc::Peer* peer, const std::string& text, std::string& error) {
         return false;
     }
     GstPeer* p = self(peer);
-    // Only the guest takes channels the other device opens: the host's
-    // "duel" channel is its own.
-    if (!p->takesChannels.exchange(true)) {
-        hold(p);
-        g_signal_connect_data(webrtc.e, "on-data-channel", G_CALLBACK(onDataChannelSignal), p, peerHandlerGone,
-                              GConnectFlags(0));
-    }
-    described(p, offer);
-    bool ok = ask(webrtc.e, "set-remote-description", offer, nullptr, nullptr, error);
+    bool ok = described(p, offer, error) && ask(webrtc.e, "set-remote-description", offer, nullptr, nullptr, error);
     gst_webrtc_session_description_free(offer);
     GstWebRTCSessionDescription* answer = nullptr;
     if (!ok || !ask(webrtc.e, "create-answer", nullptr, "answer", &answer, error)) return false;
@@ -829,8 +851,8 @@ bool setAnswer(Rtc::Peer* peer, const std::string& text, std::string& error) {
     Element webrtc(self(peer));
     GstWebRTCSessionDescription* answer = parseDescription(text, GST_WEBRTC_SDP_TYPE_ANSWER, error);
     if (!answer) return false;
-    if (webrtc.e) described(self(peer), answer);
-    bool ok = webrtc.e && ask(webrtc.e, "set-remote-description", answer, nullptr, nullptr, error);
+    bool ok = webrtc.e && described(self(peer), answer, error) &&
+              ask(webrtc.e, "set-remote-description", answer, nullptr, nullptr, error);
     if (!webrtc.e) error = kNoSetUp;
     gst_webrtc_session_description_free(answer);
     if (ok) watchDtls(self(peer), webrtc.e);

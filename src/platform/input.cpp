@@ -128,11 +128,11 @@ bool keyboardHolds(SDL_Scancode code) {
     int count = 0;
     const bool* state = SDL_GetKeyboardState(&count);
     if (state && code > 0 && code < count && state[code]) return true;
-    return Input::pressSeen(code, frameCounter());
+    return Input::pressSeen(code, pressFrame());
 }
 
 bool mouseHolds(SDL_MouseButtonFlags mask, int button) {
-    return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0 || Input::mouseButtonSeen(button, frameCounter());
+    return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0 || Input::mouseButtonSeen(button, pressFrame());
 }
 
 // Joystick `index` of SDL's list, opened on first use and kept open.
@@ -228,7 +228,7 @@ bool anyInputDown() {
     for (int i = 0; keys && i < count; ++i)
         if (keys[i]) return true;
     if (SDL_GetMouseState(nullptr, nullptr) != 0) return true;
-    if (Input::anyPressSeen(frameCounter())) return true;
+    if (Input::anyPressSeen(pressFrame())) return true;
     if (SDL_Gamepad* pad = gamepad()) {
         for (int b = 0; b < SDL_GAMEPAD_BUTTON_COUNT; ++b)
             if (SDL_GetGamepadButton(pad, (SDL_GamepadButton)b)) return true;

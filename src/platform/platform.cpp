@@ -24,6 +24,10 @@ SDL_Renderer* gRenderer = nullptr;
 uint64_t gNextFrameNs = 0;
 uint64_t gFrameNs = 16666666;
 uint32_t gFrame = 0;
+// The frame whose pumped presses count as held: the frame counter, except
+// inside the frame boundary, where the panel's draw and the duel's sample
+// still read the frame just built (see flipBackBuffer).
+uint32_t gPressFrame = 0;
 float gWheel = 0.0f;
 SDL_Gamepad* gGamepad = nullptr;
 float gItemScale = 1.0f;
@@ -219,11 +223,17 @@ void processEvents() {
 void flipBackBuffer() {
     ++gFrame;
     captureFrame(gFrame);
+    // The chat panel drawn over this frame and the duel's sample of this
+    // device belong to the frame just built: they see the presses pumped
+    // after the frame before it, as that frame's game did, and not yet
+    // those of the pump that follows this boundary. A tap shorter than a
+    // frame is thus one frame's press here as in local play.
     // While the duel catches up it runs frames faster than it shows them.
     if (!duel.catchingUp() || SDL_GetTicksNS() - gLastPresentNs > kCatchUpPresentNs) present();
     pace();
     clearToBlack();
     duel.frameBoundary();
+    gPressFrame = gFrame;
 }
 
 void presentOverlay() {
@@ -234,7 +244,8 @@ void presentOverlay() {
 void setMaxFrameRate(int fps) { gFrameNs = Pacing::periodFor(fps); }
 uint64_t frameNs() { return gFrameNs; }
 uint32_t frameCounter() { return gFrame; }
-void resetFrameCounter() { gFrame = 0; }
+uint32_t pressFrame() { return gPressFrame; }
+void resetFrameCounter() { gFrame = gPressFrame = 0; }
 
 int getMilliseconds() {
     if (duel.active()) return (int)duel.now();

@@ -42,6 +42,10 @@ void presentOverlay();
 void setMaxFrameRate(int fps);
 uint64_t frameNs();
 uint32_t frameCounter();            // frames ended so far (scripts, captures)
+// The frame whose pumped presses count as held (Input::pressSeen): the
+// frame counter, but inside flipBackBuffer, after the counter moved, still
+// the frame just built.
+uint32_t pressFrame();
 void resetFrameCounter();           // back to 0, as at start (tests)
 int getMilliseconds();              // the game clock; compare unsigned
 

@@ -26,6 +26,12 @@ uint32_t gOverviewTabAt = 0;
 bool gOverviewTabLatch = false;
 bool gViewingOther = false;
 
+namespace {
+
+int gOverviewSlot = -1;   // the dialog the last overview was made in
+
+}  // namespace
+
 
 namespace ProfileOverview {
 namespace {
@@ -538,6 +544,15 @@ void ShowProfileOverview(bool fromKey) {
         else medalRowAndPlanets(d, e, h, rank, v);
     }
     if (!fromKey) buttons(d, e, h);
+    gOverviewSlot = d;
+}
+
+bool ProfileOverviewUp() {
+    // The slot may hold another dialog by now: the overview's is 550 wide and
+    // opens with its user line.
+    const Dialogs::Dialog* d = Dialogs::slot(gOverviewSlot);
+    return d && d->open && d->slideFactor <= 1.0f && d->width == 550 && d->textCount > 0 &&
+           std::strcmp(d->texts[0].text, "USER:") == 0;
 }
 
 bool handleOverviewButton(int id) {

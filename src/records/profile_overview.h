@@ -24,6 +24,9 @@ inline constexpr int PasswordOk = 2690;
 // Overview of Profiles::current; fromKey (the quick view of the profile key)
 // leaves out every button and the closing hint.
 void ShowProfileOverview(bool fromKey);
+// An overview is up and not sliding out, whatever showed it: the profile
+// key, a login, or the list's VIEW and IN USE.
+bool ProfileOverviewUp();
 // Acts on one of the overview's ids and answers true; false for any other.
 bool handleOverviewButton(int id);
 // The overview's report: the text with " OK " (252).

@@ -428,6 +428,35 @@ TEST_F(TitleWithProfiles, OneTabOpensTheQuickProfileViewAndItStaysOpen) {
     EXPECT_FALSE(overviewUp());
 }
 
+// The overview a login shows is the profile window Tab closes, at the first
+// press, held for one frame only: no second overview comes up over it.
+TEST_F(TitleWithProfiles, TabClosesTheOverviewALoginShowedAtTheFirstPress) {
+    addProfile(0, "PILOT");
+    frame();
+    tap(LegacyKey::A);
+    click(ProfileButton::Use + 0);
+    tap(LegacyKey::Return);
+    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_TRUE(overviewUp());
+    for (int i = 0; i < 60; ++i) frame();
+    hold({LegacyKey::Tab});
+    frame();
+    hold({});
+    frame();
+    EXPECT_FALSE(overviewUp());
+    EXPECT_FALSE(gOverviewOpen);
+    settle();
+    EXPECT_FALSE(DialogIsOpen());
+    for (int i = 0; i < 60; ++i) frame();
+    // The next press opens the quick view again.
+    hold({LegacyKey::Tab});
+    frame();
+    hold({});
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_TRUE(overviewUp());
+    EXPECT_TRUE(gOverviewOpen);
+}
+
 // CANCEL of the start-up prompt is the dialog system's own closing id, and
 // Escape closes it as it closes any dialog: either way the greeting follows
 // and the list's login works afterwards.

@@ -310,6 +310,10 @@ TEST_F(DuelSignalling, AHostedDuelSendsEveryActionAsTheSiteExpectsIt) {
     size_t room = state.find("\"code\": \"" + code + "\"");
     ASSERT_NE(room, std::string::npos);
     EXPECT_TRUE(jsonValue(state, "record", room, state.size()) == TextTools::base64(rec.data(), rec.size()));
+    // The duel is over: the room shows as finished, no longer as playing.
+    EXPECT_EQ(jsonValue(state, "open", room, state.size()), "false");
+    EXPECT_EQ(jsonValue(state, "playing", room, state.size()), "false");
+    EXPECT_EQ(jsonValue(state, "finished", room, state.size()), "true");
 }
 
 TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
@@ -373,11 +377,14 @@ TEST_F(DuelSignalling, FailuresOfTheSiteShowTheirText) {
 }
 
 // The site decides what a room code looks like: any code within the bound
-// goes to it, percent-encoded, and its answer decides; only an empty code
-// or one over the bound stays on this device.
+// goes to it, percent-encoded, and its answer decides; only an empty code,
+// one over the bound, and one holding the list's separators ("|", line
+// ends) or another control byte stay on this device.
 TEST_F(DuelSignalling, CodesGoToTheSiteWithinTheirBound) {
     const std::string overBound(NetLink::kMaxCode + 1, '7');
-    for (const std::string& code : {std::string(), overBound}) {
+    for (const std::string& code : {std::string(), overBound, std::string("12|34"), std::string("12\r34"),
+                                    std::string("12\n34"), std::string("12\x01" "34"), std::string("\x1b[0m"),
+                                    std::string("12\x7f"), std::string("12\0" "34", 5)}) {
         SCOPED_TRACE(code);
         NetLink::join(code);
         EXPECT_EQ(NetLink::state(), NetLink::Failed);
@@ -385,7 +392,8 @@ TEST_F(DuelSignalling, CodesGoToTheSiteWithinTheirBound) {
     }
     EXPECT_EQ(sSite->count("/api/duel.php", "room"), 0);
     const std::string atBound(NetLink::kMaxCode, '7');
-    for (const std::string& code : {std::string("12"), std::string("1&a="), std::string("12345"), std::string("a b"), atBound}) {
+    for (const std::string& code : {std::string("12"), std::string("1&a="), std::string("12345"), std::string("a b"),
+                                    std::string("<12>"), atBound}) {
         SCOPED_TRACE(code);
         NetLink::join(code);   // the site knows no such room
         ASSERT_TRUE(settles(NetLink::Joining));
@@ -470,12 +478,15 @@ TEST_F(DuelSignalling, TheHostWaitsUntilTheSiteFailsOrTheLinkCloses) {
     EXPECT_EQ(sSite->count("/api/duel.php", "poll"), 2);
 }
 
+// Rooms whose code the list text could not carry are left out.
 TEST_F(DuelSignalling, TheListShowsEveryRoomWithACodeWithinTheBound) {
     const char* body =
         R"([{"code":"1234","name":"anna é!","public":true,"local":false},)"
         R"({"code":"5678","name":"Bob","public":true,"local":true},)"
         R"({"code":"123","name":"short"},{"name":"none"},{"code":"","name":"empty"},{"code":"1&a=","name":"odd"},)"
         R"({"code":"123456789012345678901234567890123","name":"over the bound"},)"
+        R"({"code":"12|34","name":"bar"},{"code":"12\r34","name":"cr"},{"code":"12\n34","name":"lf"},)"
+        R"({"code":"12\u001b34","name":"escape"},{"code":"12\t34","name":"tab"},)"
         R"({"code":"0001","name":"a name longer than twenty-four","public":true }])";
     // The list is asked for again and again, and past the scripted replies
     // the stand-in's own (empty) list takes its place: the replies last for

@@ -11,6 +11,7 @@
 
 #include "online/net_link_state.h"
 #include "online/rtc_fake.h"
+#include "platform/log_text.h"
 #include "support/log_capture.h"
 #include "support/test_support.h"
 
@@ -210,6 +211,7 @@ TEST_F(NetLinkTest, TheDuelChannelClosingEndsAnOpenLinkAsLost) {
 }
 
 TEST_F(NetLinkTest, OnlyTheJoiningDeviceTakesTheDuelChannelTheOtherOneAnnounces) {
+    // Once the guest took the host's "duel", no channel stands in for it.
     for (bool asHost : {true, false}) {
         SCOPED_TRACE(asHost ? "host" : "guest");
         ASSERT_TRUE(RtcFake::openLink(asHost));
@@ -221,23 +223,102 @@ TEST_F(NetLinkTest, OnlyTheJoiningDeviceTakesTheDuelChannelTheOtherOneAnnounces)
         e.kind = Rtc::EventKind::DataChannel;
         e.channel = other;
         e.label = "duel";
+        TestSupport::LogCapture log;
         RtcFake::fire(peer, e);
         std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        EXPECT_EQ(NetLink::gChannel, asHost ? duel : other);
+        EXPECT_EQ(NetLink::gChannel, duel);
+        EXPECT_EQ(NetLink::gState, NetLink::Lost);
         NetLink::close();
     }
-    // The host's own channel still carries the duel.
-    ASSERT_TRUE(RtcFake::openLink(true));
-    Rtc::Event e;
-    e.kind = Rtc::EventKind::DataChannel;
-    e.channel = RtcFake::channelOf(RtcFake::newestPeer(&NetLink::onEvent), "chat");
-    e.label = "duel";
-    RtcFake::fire(RtcFake::newestPeer(&NetLink::onEvent), e);
+    // The first "duel" the host announces is the one the guest takes.
+    ASSERT_TRUE(RtcFake::openLink(false));
     const Bytes hello{'H', 6, 0};
     ASSERT_TRUE(NetLink::send(hello.data(), int(hello.size())));
     std::vector<Bytes> got = RtcFake::takeMessages();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], hello);
+}
+
+// The host expects no channel of the guest's; the guest takes the host's
+// first "duel" and no other. Any other channel ends the link with one line,
+// and nothing of that connection counts after it.
+TEST_F(NetLinkTest, AChannelTheOtherDeviceShouldNotOpenEndsTheLink) {
+    struct Case {
+        const char* what;
+        bool asHost;
+        const char* label;
+    } cases[] = {
+        {"the guest opens a duel channel", true, "duel"},
+        {"the guest opens a channel of another name", true, "x"},
+        {"the host opens a second duel channel", false, "duel"},
+        {"the host opens a chat channel in band", false, "chat"},
+        {"a label from outside", true, "\x1b[2J\nnetwork duel: connected as the guest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(RtcFake::openLink(c.asHost));
+        Rtc::Channel* duel;
+        {
+            std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+            duel = NetLink::gChannel;
+        }
+        TestSupport::LogCapture log;
+        RtcFake::farOpenChannel(c.label);
+        EXPECT_EQ(NetLink::state(), NetLink::Lost);
+        EXPECT_EQ(NetLink::text(1), "");
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], "network duel: the other device opened a channel \"" + LogText::printable(c.label) +
+                                    "\" of its own; the link ends");
+        // More of them, what comes on the duel channel and its states: nothing.
+        for (int i = 0; i < 50; ++i) RtcFake::farOpenChannel("duel");
+        RtcFake::sendMessage({'H'});
+        int peer = RtcFake::newestPeer(&NetLink::onEvent);
+        Rtc::Event open;
+        open.kind = Rtc::EventKind::Open;
+        open.channel = duel;
+        RtcFake::fire(peer, open);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(NetLink::state(), NetLink::Lost);
+        {
+            std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+            EXPECT_TRUE(NetLink::gInbox.empty());
+            EXPECT_EQ(NetLink::gChannel, duel);
+        }
+        // The next connection starts afresh.
+        ASSERT_TRUE(RtcFake::openLink(c.asHost));
+        RtcFake::sendMessage({'H'});
+        EXPECT_EQ(drain().results, std::vector<int>{1});
+        NetLink::close();
+    }
+}
+
+TEST_F(NetLinkTest, AChannelOpenedBeforeTheLinkOpensEndsItInFailed) {
+    for (bool asHost : {true, false}) {
+        SCOPED_TRACE(asHost ? "host" : "guest");
+        RtcFake::knobs().holdConnect = true;
+        RtcFake::openLink(asHost);
+        ASSERT_EQ(NetLink::state(), asHost ? NetLink::Hosting : NetLink::Joining);
+        int peer = RtcFake::newestPeer(&NetLink::onEvent);
+        Rtc::Event e;
+        e.kind = Rtc::EventKind::DataChannel;
+        e.channel = RtcFake::channelOf(peer, "chat");
+        e.label = "extra";
+        TestSupport::LogCapture log;
+        RtcFake::fire(peer, e);
+        EXPECT_EQ(NetLink::state(), NetLink::Failed);
+        EXPECT_EQ(NetLink::text(1), "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED");
+        EXPECT_EQ(log.lines.size(), 1u);
+        // The link's own channels opening after it change nothing, nor does the peer failing.
+        RtcFake::connect();
+        Rtc::Event failed;
+        failed.kind = Rtc::EventKind::PeerState;
+        failed.peerState = Rtc::PeerState::Failed;
+        RtcFake::fire(peer, failed);
+        EXPECT_EQ(NetLink::state(), NetLink::Failed);
+        EXPECT_EQ(NetLink::text(1), "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED");
+        NetLink::close();
+        RtcFake::knobs().holdConnect = false;
+    }
 }
 
 TEST_F(NetLinkTest, EventsOfAnEarlierConnectionChangeNothing) {

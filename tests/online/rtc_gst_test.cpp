@@ -23,6 +23,7 @@
 #include "online/net_link_state.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
+#include "support/log_capture.h"
 #include "support/stand_in_site.h"
 #include "support/test_support.h"
 
@@ -283,6 +284,22 @@ TEST_F(RtcGstTest, PeerStatesAndChannelSignalsBecomeTheSeamsEvents) {
     EXPECT_EQ(far.events().size(), before);
 }
 
+TEST_F(RtcGstTest, AChannelsLabelAndGLibsMessageReachTheLogOnlyAsPrintableText) {
+    // The other device names its channels; GLib's message may quote it.
+    Far far;
+    std::string error;
+    ASSERT_TRUE(far.make(error)) << error;
+    const std::string label = "\x1b[2J\nnetwork duel: connected as the guest";
+    Rtc::Channel* channel = far.channel(label.c_str(), true, 9, error);
+    ASSERT_NE(channel, nullptr) << error;
+    RtcGst::Test::trust(far.peer());
+    TestSupport::LogCapture log;
+    RtcGst::Test::onError(channel, "sctp\r\nnetwork duel: the duel ended normally\x1b[0m");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "network duel: the \"?[2J?network duel: connected as the guest\" channel failed: "
+                            "sctp??network duel: the duel ended normally?[0m");
+}
+
 TEST_F(RtcGstTest, NothingOfTheOtherDeviceComesThroughBeforeItsCertificateMatchesItsDescription) {
     // A peer that never connected has no certificate of the other device to
     // check: its channels' signals are refused once, as one error.
@@ -438,8 +455,8 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     chatConfig.id = 7;
     Rtc::Channel* guestChat = RtcGst::kBackend.createChannel(guest, chatConfig, error);
     ASSERT_NE(guestChat, nullptr) << error;
-    // A channel the guest opens in band is the host's to ignore: the host
-    // has its own "duel" channel.
+    // A channel the guest opens in band is told to the host, apart from the
+    // host's own "duel" channel: the link ends on it.
     Rtc::ChannelConfig ownConfig;
     ownConfig.label = "duel";
     Rtc::Channel* guestOwn = RtcGst::kBackend.createChannel(guest, ownConfig, error);
@@ -500,10 +517,12 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
         for (const Got& g : host.events()) n += g.kind == Rtc::EventKind::Message && g.data == toHost;
         return n == 2;
     }));
-    // webrtcbin announces the channel some while after it opened; give it that.
-    EXPECT_FALSE(waitFor([&] { return host.has([](const Got& g) { return g.kind == Rtc::EventKind::DataChannel; }); },
-                         2000));
-    EXPECT_FALSE(host.has([&](const Got& g) { return g.data == own; }));
+    Rtc::Channel* announced = nullptr;
+    EXPECT_TRUE(waitFor([&] { return (announced = host.announced()) != nullptr; }));
+    EXPECT_NE(announced, duel);
+    EXPECT_TRUE(host.has([](const Got& g) { return g.kind == Rtc::EventKind::DataChannel && g.label == "duel"; }));
+    // What comes on it never counts as the host's own channel's.
+    EXPECT_FALSE(host.has([&](const Got& g) { return g.data == own && g.channel == duel; }));
 
     RtcGst::kBackend.close(guest);
     RtcGst::kBackend.release(guest);
@@ -647,10 +666,66 @@ std::string tampered(std::string sdp) {
     return sdp;
 }
 
+// The description without its fingerprint lines.
+std::string stripped(std::string sdp) {
+    std::string out;
+    size_t at = 0;
+    while (at < sdp.size()) {
+        size_t end = sdp.find('\n', at);
+        end = end == std::string::npos ? sdp.size() : end + 1;
+        if (sdp.compare(at, 14, "a=fingerprint:") != 0) out += sdp.substr(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+// Every fingerprint named by an algorithm nobody knows.
+std::string renamed(std::string sdp) {
+    const std::string from = "a=fingerprint:sha-256 ", to = "a=fingerprint:sha-999 ";
+    for (size_t at = sdp.find(from); at != std::string::npos; at = sdp.find(from, at + 1)) sdp.replace(at, from.size(), to);
+    return sdp;
+}
+
+// The lines SDL logs, from any thread, while it lives.
+struct ThreadLog {
+    std::mutex m;
+    std::vector<std::string> lines;
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    ThreadLog() {
+        SDL_GetLogOutputFunction(&previous, &previousData);
+        SDL_SetLogOutputFunction(
+            [](void* self, int, SDL_LogPriority, const char* text) {
+                ThreadLog* log = static_cast<ThreadLog*>(self);
+                std::lock_guard<std::mutex> lock(log->m);
+                log->lines.emplace_back(text);
+            },
+            this);
+    }
+    ~ThreadLog() { SDL_SetLogOutputFunction(previous, previousData); }
+    int count(const std::string& line) {
+        std::lock_guard<std::mutex> lock(m);
+        int n = 0;
+        for (const std::string& l : lines) n += l == line;
+        return n;
+    }
+};
+
 TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBeforeAnyMessage) {
+    struct Case {
+        const char* what;
+        std::string (*change)(std::string);
+        const char* reason;
+    } cases[] = {
+        {"a digit changed", tampered, "its certificate does not match its description"},
+        {"no fingerprint left", stripped, "its description holds no fingerprint"},
+        {"only an unknown algorithm", renamed, "its description holds no fingerprint of a known algorithm"},
+    };
+    for (const Case& c : cases)
     for (bool linkHosts : {true, false}) {
-        SCOPED_TRACE(linkHosts ? "the link hosts" : "the link joins");
+        SCOPED_TRACE(std::string(c.what) + (linkHosts ? ", the link hosts" : ", the link joins"));
         sSite->reset();
+        ThreadLog log;
         Far far;
         std::string error;
         ASSERT_TRUE(far.make(error)) << error;
@@ -663,8 +738,8 @@ TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBefo
             ASSERT_EQ(code.size(), 4u) << NetLink::text(1);
             std::string offer = value(get("action=room&code=" + code), "offer");
             ASSERT_TRUE(RtcGst::kBackend.acceptOffer(far.peer(), offer, error)) << error;
-            std::string answer = tampered(far.gathered());
-            ASSERT_NE(answer.find("a=fingerprint:"), std::string::npos);
+            std::string answer = c.change(far.gathered());
+            ASSERT_NE(answer.find("a=ice-ufrag:"), std::string::npos);
             ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":" +
                            TextTools::jsonQuote(answer) + "}")
                           .status,
@@ -674,15 +749,17 @@ TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBefo
             ASSERT_NE(farDuel, nullptr) << error;
             ASSERT_TRUE(RtcGst::kBackend.makeOffer(far.peer(), error)) << error;
             Http::Response hosted = post("{\"action\":\"host\",\"name\":\"FAR\",\"offer\":" +
-                                         TextTools::jsonQuote(tampered(far.gathered())) + ",\"public\":false}");
+                                         TextTools::jsonQuote(c.change(far.gathered())) + ",\"public\":false}");
             std::string code = value(hosted, "code"), token = value(hosted, "token");
             NetLink::join(code);
-            std::string answer;
-            ASSERT_TRUE(waitFor([&] {
-                answer = value(get("action=poll&code=" + code + "&token=" + token), "answer");
-                return !answer.empty() && answer != "null";
-            }));
-            ASSERT_TRUE(RtcGst::kBackend.setAnswer(far.peer(), answer, error)) << error;
+            if (c.change == tampered) {
+                std::string answer;
+                ASSERT_TRUE(waitFor([&] {
+                    answer = value(get("action=poll&code=" + code + "&token=" + token), "answer");
+                    return !answer.empty() && answer != "null";
+                }));
+                ASSERT_TRUE(RtcGst::kBackend.setAnswer(far.peer(), answer, error)) << error;
+            }
         }
         // The far end speaks as soon as its channels open: none of it may count.
         bool spoke = false;
@@ -703,16 +780,20 @@ TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBefo
         uint8_t in[64];
         EXPECT_EQ(NetLink::receive(in, sizeof in), 0);
         EXPECT_EQ(NetLink::state(), NetLink::Failed);
+        EXPECT_EQ(NetLink::text(1), "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED");
         {
             std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
             EXPECT_FALSE(NetLink::gChannelOpen);
             EXPECT_FALSE(NetLink::gChatOpen);
         }
+        EXPECT_EQ(log.count(std::string("network duel: the other device was refused: ") + c.reason), 1);
         NetLink::close();
     }
 }
 
 TEST_F(RtcGstLink, AnAnswerThatIsNoUsableDescriptionEndsTheHostInFailed) {
+    const std::string kSomeDigest =
+        "51:D8:DF:60:9A:B2:28:EA:08:BB:32:AF:76:84:A8:76:2C:B8:E9:72:1F:2D:5C:E8:C7:24:CB:70:E8:38:69:0E";
     struct Case {
         const char* what;
         std::string answer;
@@ -724,8 +805,17 @@ TEST_F(RtcGstLink, AnAnswerThatIsNoUsableDescriptionEndsTheHostInFailed) {
          "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
         {"a data channel the host cannot take",
          "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\n"
-         "c=IN IP4 127.0.0.1\r\na=mid:7\r\n",
+         "c=IN IP4 127.0.0.1\r\na=mid:7\r\na=fingerprint:sha-256 " + kSomeDigest + "\r\n",
          "THE DEVICES COULD NOT REACH EACH OTHER"},
+        // Nothing could prove the other device: the link refuses it, whatever else the description holds.
+        {"a data channel without a fingerprint",
+         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\n"
+         "c=IN IP4 127.0.0.1\r\na=mid:7\r\n",
+         "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED"},
+        {"a data channel with a fingerprint of an unknown algorithm only",
+         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\n"
+         "c=IN IP4 127.0.0.1\r\na=mid:7\r\na=fingerprint:md5 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF\r\n",
+         "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,7 +3,8 @@
 Rooms have four-digit codes and a random host token; the guest gets a token
 of its own with its answer. "watched" says the duel is watched (unless
 --duel-unwatched), and "feed" keeps the record it is given, answering the
-size it now holds. "diag" keeps every report. Tests read what was kept with
+size it now holds. "diag" keeps every report. A room that was playing
+is finished once either device closes it. Tests read what was kept with
 GET /_duel/state (every room, its record and reports in Base64).
 """
 import base64
@@ -82,7 +83,7 @@ def register(site):
         room = {
             "code": code, "name": text_of(req, "name"), "offer": offer,
             "public": req.json.get("public") is True, "token": secrets.token_hex(16),
-            "answer": None, "gtoken": None, "open": True, "playing": False,
+            "answer": None, "gtoken": None, "open": True, "playing": False, "finished": False,
             "record": b"", "reports": [],
         }
         if site.args.duel_tamper_fingerprint == "offer":
@@ -175,6 +176,10 @@ def register(site):
         if not (by_host or by_guest):
             return wrong_token()
         room["open"] = False
+        # A duel that was under way has ended: the room is no longer playing.
+        if room["playing"]:
+            room["playing"] = False
+            room["finished"] = True
         req.note = "closed by " + ("host" if by_host else "guest")
         return reply(site, 200, {"ok": True})
 
@@ -211,7 +216,7 @@ def register(site):
         with site.lock:
             out = [{
                 "code": r["code"], "name": r["name"], "public": r["public"], "open": r["open"],
-                "answered": r["answer"] is not None, "playing": r["playing"],
+                "answered": r["answer"] is not None, "playing": r["playing"], "finished": r["finished"],
                 "record": base64.b64encode(r["record"]).decode("ascii"),
                 "reports": [base64.b64encode(x).decode("ascii") for x in r["reports"]],
             } for r in rooms.values()]
