@@ -1,6 +1,5 @@
-// The generated install's editions: the HD pack holds what a player looks at
-// most at twice the size of the base picture, painted again rather than
-// enlarged, and the fan editions bring songs and a voice of their own, none
+// The generated install's editions: the HD pack holds every picture of the
+// base pack at twice its size, painted again rather than enlarged, and the fan editions bring songs and a voice of their own, none
 // of them a copy of a base file.
 #include "audio/voices.h"
 #include "platform/ascii.h"
@@ -40,38 +39,18 @@ bool decode(const std::vector<uint8_t>& bytes, Image& out) {
     return true;
 }
 
-// What the HD pack paints again: every alien and boss sheet with its hit
-// flash, and the named pictures of the play field, the HUD, the title, the
-// dialogs, the shop and the pickups.
-std::vector<std::string> hdPictures() {
+bool isPicture(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+    return ext == ".tga" || ext == ".jpg" || ext == ".png";
+}
+
+// Every picture of the base pack, in name order.
+std::vector<std::string> basePictures(const Pac& base) {
     std::vector<std::string> names;
-    for (const char* design : {"insect", "saucer", "squid", "crab", "manta", "eye", "scarab", "jelly"})
-        for (const char* plating : {"", "_armour", "_heavy"})
-            for (const char* kind : {".tga", "_mask.tga"}) names.push_back(std::string(design) + plating + kind);
-    for (const char* boss : {"hive", "mothership", "kraken", "fortress"})
-        for (int frame = 1; frame <= 4; ++frame)
-            for (const char* kind : {".tga", "_mask.tga"})
-                names.push_back("boss_" + std::string(boss) + "_" + std::to_string(frame) + kind);
-    const char* const kNamed[] = {
-        // play field: backgrounds, side panels, visitors
-        "stars1.jpg", "stars2.jpg", "stars3.jpg", "stars4.jpg", "stars5.jpg", "border_easy.jpg", "border.jpg",
-        "border_hard.jpg", "border_ace.jpg", "mothership2.png", "mothership2_mask.png", "moneyship.tga",
-        "moneyship_mask.tga", "moneysucker2.tga", "moneysucker2_mask.tga", "guard.tga", "guardmask.tga",
-        "fighter1.tga", "fighter2.tga",
-        // pickups and the HUD
-        "bonuses.tga", "diamant.tga", "diamantbig.tga", "marks.tga", "meteorbonuses.tga", "div.tga", "ranks3.tga",
-        "meteormeter2.tga", "numbers.tga", "pause4.tga",
-        // the title's emblem and lights
-        "newlogo3.tga", "newlogo3_glow_dranvik.tga", "korvanth_logo_bird.tga", "korvanth_logo_bird_flare.tga",
-        "korvanth_logo_sword.tga", "korvanth_logo_sword_glow.tga", "korvanth_logo_fighter.tga",
-        "korvanth_logo_fightershadow.tga", "flare5.tga", "flare8.tga", "flare10.tga", "flare_atmos.tga",
-        "flare_streak.tga", "star_1.tga", "star_2.tga", "star_3.tga",
-        // the dialogs and the shop
-        "newscreen.png", "medaljer.tga", "butikk3.png", "shop_speed.jpg", "shop_laser.jpg",
-        "shop_autofire_super.jpg",
-        // the text
-        "abcd_2.tga", "abcd_3.tga"};
-    for (const char* n : kNamed) names.push_back(n);
+    for (const auto& [name, entry] : base.entries)
+        if (isPicture(name)) names.push_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -89,11 +68,17 @@ double correlation(const std::vector<double>& a, const std::vector<double>& b) {
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : (aa == bb ? 1 : 0);
 }
 
-TEST(EditionsData, TheHdPackPaintsEachPictureAgainAtTwiceItsSize) {
+TEST(EditionsData, TheHdPackPaintsEveryBasePictureAgainAtTwiceItsSize) {
     Pac base, hd;
     ASSERT_TRUE(base.open(kRoot + "/data/korvanth.pac"));
     ASSERT_TRUE(hd.open(kRoot + "/data/korvanth-hd.pac"));
-    for (const std::string& name : hdPictures()) {
+    const std::vector<std::string> names = basePictures(base);
+    // What is on the play field all the time and the rarer screens are among them.
+    for (const char* name : {"explo.tga", "expl_small.tga", "weapons_big.tga", "figterfire2.tga", "shield_new.tga",
+                             "abcd_4.tga", "endfont.tga", "planeter.tga", "secretscreen_new.tga", "secret_01.jpg",
+                             "ending_0.jpg", "splashscreen.jpg", "insect.tga"})
+        EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name;
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         Image b, h;
         ASSERT_TRUE(hd.contains(name));

@@ -1,6 +1,8 @@
 // The generated install's sound: every effect and voice decodes through SDL's
-// WAV reader, the loops join cleanly, both voice packs are complete, every
+// WAV reader, the HD edition has each of them again at 24 bits, the loops
+// join cleanly, both voice packs are complete, every
 // music module plays in libxmp and its MP3 holds the same length of audio.
+#include "audio/mix.h"
 #include "module_writer.h"
 #include "synth.h"
 #include "support/test_support.h"
@@ -142,6 +144,87 @@ TEST(SoundData, EveryEffectIsAnAudible16BitWav) {
         EXPECT_LT(w.seconds(), 2.5);   // effects stay short
         EXPECT_GT(peakOf(w.samples), 8000);
         EXPECT_EQ(countClipped(w.samples), 0);
+    }
+}
+
+// A mono PCM WAV as the data tool writes it, values scaled to -1..1 by the
+// largest code of its bit depth.
+struct MonoWav {
+    bool ok = false;
+    int rate = 0, bits = 0;
+    std::vector<int32_t> codes;
+    double value(size_t i) const { return double(codes[i]) / double((1 << (bits - 1)) - 1); }
+};
+
+MonoWav readMonoWav(const std::vector<uint8_t>& b) {
+    MonoWav w;
+    auto u16 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return w;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const size_t size = u32(at + 4), body = at + 8;
+        if (body + size > b.size()) return w;
+        if (std::memcmp(b.data() + at, "fmt ", 4) == 0 && size >= 16) {
+            if (u16(body) != 1 || u16(body + 2) != 1) return w;
+            w.rate = int(u32(body + 4));
+            w.bits = int(u16(body + 14));
+        } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
+            if (w.bits != 16 && w.bits != 24) return w;
+            const size_t step = size_t(w.bits / 8);
+            for (size_t i = body; i + step <= body + size; i += step) {
+                uint32_t v = 0;
+                for (size_t k = 0; k < step; ++k) v |= uint32_t(b[i + k]) << (8 * k);
+                const int shift = 32 - w.bits;
+                w.codes.push_back(int32_t(v << shift) >> shift);
+            }
+            w.ok = true;
+            return w;
+        }
+        at = body + size + (size & 1);
+    }
+    return w;
+}
+
+// What "sharper sounds" means for the HD edition: each effect and each voice
+// of pack 1 (the one the HD edition speaks with) from the same recipe at 24
+// bits instead of 16, so its quiet tails and fades keep 256 times finer
+// steps. The rate stays the base one, since the game plays effects at rates
+// in Hz of its own.
+TEST(SoundData, HdEditionHasEveryEffectAndVoiceAgainAt24Bits) {
+    std::vector<std::pair<std::string, std::string>> pairs;   // base, HD
+    for (const char* name : kEffects)
+        pairs.emplace_back(kData + "/samples/" + name + ".wav", kData + "/hd/samples/" + name + ".wav");
+    for (const char* name : kVoiceNames)
+        pairs.emplace_back(kData + "/samples/voices/1/" + lower(name) + ".wav", kData + "/hd/voices/" + lower(name) + ".wav");
+    for (const auto& [basePath, hdPath] : pairs) {
+        SCOPED_TRACE(hdPath);
+        const std::vector<uint8_t> hdBytes = readFile(hdPath);
+        const MonoWav base = readMonoWav(readFile(basePath)), hd = readMonoWav(hdBytes);
+        ASSERT_TRUE(base.ok);
+        ASSERT_TRUE(hd.ok);
+        EXPECT_EQ(base.bits, 16);
+        EXPECT_EQ(hd.bits, 24);
+        EXPECT_EQ(hd.rate, base.rate);
+        ASSERT_EQ(hd.codes.size(), base.codes.size());
+        // The same sound: within the base file's own rounding of it ...
+        double worst = 0;
+        size_t heard = 0, finer = 0;
+        for (size_t i = 0; i < hd.codes.size(); ++i) {
+            worst = std::max(worst, std::fabs(hd.value(i) - base.value(i)));
+            if (std::abs(hd.codes[i]) < 256) continue;
+            ++heard;
+            if (hd.codes[i] % 256 != 0) ++finer;
+        }
+        EXPECT_LE(worst, 0.51 / 32767);
+        // ... but not a 16-bit file padded out: most steps fall between the
+        // base file's.
+        EXPECT_GT(finer, heard * 9 / 10);
+        // And the game's loader takes it at that rate.
+        std::vector<float> decoded;
+        int rate = 0;
+        ASSERT_TRUE(Audio::decodeFile(hdPath.c_str(), hdBytes.data(), hdBytes.size(), false, decoded, rate));
+        EXPECT_EQ(rate, base.rate);
+        EXPECT_EQ(decoded.size(), 2 * hd.codes.size());
     }
 }
 
@@ -338,14 +421,15 @@ TEST(SoundData, GenerationIsRepeatable) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     namespace fs = std::filesystem;
     int compared = 0;
-    for (const char* folder : {"/samples", "/samples/voices/1", "/samples/voices/2", "/samples/voices/3", "/music"})
+    for (const char* folder :
+         {"/samples", "/samples/voices/1", "/samples/voices/2", "/samples/voices/3", "/music", "/hd/samples", "/hd/voices"})
         for (const auto& entry : fs::directory_iterator(kData + folder)) {
             if (!entry.is_regular_file()) continue;
             std::string name = entry.path().filename().string();
             EXPECT_EQ(readFile(entry.path().string()), readFile(dir.path() + "/data" + folder + "/" + name)) << name;
             ++compared;
         }
-    EXPECT_EQ(compared, 103 + 3 * 104 + 22);
+    EXPECT_EQ(compared, 103 + 3 * 104 + 22 + 103 + 103);
 }
 
 TEST(SoundData, MissingSpeechProgramIsReportedAndFails) {

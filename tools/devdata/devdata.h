@@ -34,7 +34,9 @@ void addPagePictures(PackEntries& pack);             // page_pictures.cpp: the h
 // One picture painted alone by its pack name, at the resolution in force
 // (the HD pack's pictures). False for a name the painter does not draw.
 bool paintPicture(const std::string& file, Paint::Canvas& out);       // pictures.cpp
-bool paintShopPicture(const std::string& file, Paint::Canvas& out);   // shop_pictures.cpp: the item displays
+bool paintShopPicture(const std::string& file, Paint::Canvas& out);   // shop_pictures.cpp: item displays, secrets
+bool paintEndingPicture(const std::string& file, Paint::Canvas& out); // ending_pictures.cpp
+bool paintPagePicture(const std::string& file, Paint::Canvas& out);   // page_pictures.cpp
 // Wave packs (levels.cpp): other campaigns over the same aliens. The local
 // ones go to data/wavepacks, the online one to the stand-in site's folder.
 struct WavePackFile {
@@ -45,7 +47,7 @@ struct WavePackFile {
 int wavePackCount();
 WavePackFile wavePack(int which);
 bool writeSamples(const std::string& dataDir);       // samples.cpp: data/samples
-bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>
+bool writeVoices(const std::string& dataDir);        // voices.cpp: data/samples/voices/<n>, data/hd/voices
 // A fan edition's own voices and songs in its data folder, by its folder name
 // (voices.cpp: samples/voices/3; music.cpp: music/<situation>.mus and .mp3).
 bool writeEditionVoices(const std::string& dataDir, const std::string& folder);
@@ -55,9 +57,10 @@ bool writeManual(const std::string& root);           // manual_text.cpp: the use
 std::string manualText();                            // its text, keys named from the settings' defaults
 // The editions (editions.cpp): data/korvanth-hd.pac with its loose sounds,
 // and the fan editions' folders beside data/ (after the base music and voices).
-void addHdFonts(PackEntries& pack);                  // fonts.cpp: the text fonts at twice the size
+void addHdFonts(PackEntries& pack);                  // fonts.cpp: the four font sheets at twice the size
 bool writeHdSamples(const std::string& dataDir);     // samples.cpp: data/hd/samples
-bool writeHdPack(const std::string& root);
+// The HD pack paints every picture of the base pack again, by its name.
+bool writeHdPack(const std::string& root, const PackEntries& base);
 bool writeFanEditions(const std::string& root);
 bool writeSiteNews(const std::string& root);         // site_news.cpp: site/news.txt for the stand-in site
 

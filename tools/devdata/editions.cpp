@@ -1,15 +1,15 @@
-// The editions beside the base data: the HD pack (what a player looks at most,
-// painted again by the base pictures' own drawing code at twice the
-// resolution, and the two text fonts) with a few loose HD sounds, and the two
-// fan editions, each in a folder of its own with a pack of its own (its own
-// fighters and recoloured or redrawn aliens), songs of its own for the title
-// and the levels and its own voice as pack 3.
+// The editions beside the base data: the HD pack (every picture of the base
+// pack painted again by its own drawing code at twice the resolution) with
+// the loose HD sounds, and the two fan editions, each in a folder of its own
+// with a pack of its own (its own fighters and recoloured or redrawn aliens),
+// songs of its own for the title and the levels and its own voice as pack 3.
 #include "aliens.h"
 #include "devdata.h"
 #include "paint.h"
 #include "picture_art.h"
 #include "tool_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -36,39 +36,6 @@ const FanEdition kFanEditions[] = {
      -70.0f, 3},
 };
 
-// The base pack's pictures the HD pack holds again at twice the resolution,
-// beside every alien and boss sheet: the play field's backgrounds and side
-// panels, the visitors, the pickups, the HUD and the interface sheet, the
-// title's emblem and its lights, the dialog frames and the shop.
-const char* const kHdPictures[] = {
-    // the play field
-    "stars1.jpg", "stars2.jpg", "stars3.jpg", "stars4.jpg", "stars5.jpg",
-    "border_easy.jpg", "border.jpg", "border_hard.jpg", "border_ace.jpg",
-    "mothership2.png", "mothership2_mask.png", "moneyship.tga", "moneyship_mask.tga",
-    "moneysucker2.tga", "moneysucker2_mask.tga", "guard.tga", "guardmask.tga",
-    // pickups and the HUD
-    "bonuses.tga", "diamant.tga", "diamantbig.tga", "marks.tga", "meteorbonuses.tga",
-    "div.tga", "ranks3.tga", "meteormeter2.tga", "numbers.tga", "pause4.tga",
-    // the title: the emblem, the wordmark and their lights
-    "newlogo3.tga", "newlogo3_glow_dranvik.tga", "korvanth_logo_bird.tga", "korvanth_logo_bird_flare.tga",
-    "korvanth_logo_sword.tga", "korvanth_logo_sword_glow.tga", "korvanth_logo_fighter.tga",
-    "korvanth_logo_fightershadow.tga", "flare1.tga", "flare2.tga", "flare3.tga", "flare4.tga", "flare5.tga",
-    "flare6.tga", "flare7.tga", "flare8.tga", "flare9.tga", "flare10.tga", "flare11.tga", "flare12.tga",
-    "flare13.tga", "flare14.tga", "flare15.tga", "flare16.tga", "flare17.tga", "flare18.tga", "flare19.tga",
-    "flare20.tga", "flare21.tga", "flare23.tga", "flare24.tga", "flare25.tga", "flare26.tga", "flare27.tga",
-    "flare28.tga", "flare29.tga", "flare30.tga", "flare31.tga", "flare32.tga", "flare33.tga", "flare34.tga",
-    "flareplanet.tga", "flare_2.tga", "flare_atmos.tga", "flare_line.tga", "flare_scoop.tga", "flare_streak.tga",
-    "flare_streak_big.tga", "flare_streak_guard.tga", "flare_laser.tga", "flarebomb.tga", "flarebomb2.tga",
-    "flarebomb3.tga", "star_1.tga", "star_2.tga", "star_3.tga",
-    // the ships, the dialogs and the shop
-    "fighter1.tga", "fighter2.tga", "newscreen.png", "medaljer.tga", "butikk3.png",
-    "shop_speed.jpg", "shop_bullet.jpg", "shop_doubleshot.jpg", "shop_lessspeed.jpg", "shop_tripleshot.jpg",
-    "shop_quad.jpg", "shop_autofire.jpg", "shop_supertriple.jpg", "shop_armour.jpg", "shop_plasma.jpg",
-    "shop_extralife.jpg", "shop_fireballs.jpg", "shop_secret.jpg", "shop_rank.jpg", "shop_extratime.jpg",
-    "shop_laser.jpg", "shop_koriplasma.jpg", "shop_rocketpack.jpg", "shop_alienlock.jpg",
-    "shop_autofire_super.jpg",
-};
-constexpr int kHdPictureCount = int(sizeof kHdPictures / sizeof kHdPictures[0]);
 constexpr int kHdResolution = 2;
 
 // Colours turned round the hue wheel, brightness and alpha kept.
@@ -142,14 +109,34 @@ void addHdSheets(PackEntries& pack) {
         for (PackEntry& e : entries) pack.push_back(std::move(e));
 }
 
-bool addHdPictures(PackEntries& pack) {
-    std::vector<PackEntry> painted(kHdPictureCount);
+bool isPicture(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+    return ext == ".tga" || ext == ".jpg" || ext == ".png";
+}
+
+bool paintByName(const std::string& name, Canvas& c) {
+    return paintPicture(name, c) || paintShopPicture(name, c) || paintEndingPicture(name, c) ||
+           paintPagePicture(name, c);
+}
+
+// Every picture of the base pack the sheets and fonts did not bring, painted
+// again by its own painter; a base picture without one is an error, so the
+// HD edition never falls back to a blocky base picture.
+bool addHdPictures(PackEntries& pack, const PackEntries& base) {
+    std::vector<std::string> names;
+    for (const PackEntry& e : base) {
+        if (!isPicture(e.name)) continue;
+        const bool done = std::any_of(pack.begin(), pack.end(), [&](const PackEntry& h) { return h.name == e.name; });
+        if (!done) names.push_back(e.name);
+    }
+    std::vector<PackEntry> painted(names.size());
     std::atomic<bool> ok{true};
-    parallelFor(kHdPictureCount, 4, [&](int i) {
+    parallelFor(int(names.size()), 4, [&](int i) {
         const Paint::AtResolution hd(kHdResolution);
-        const std::string name = kHdPictures[i];
+        const std::string& name = names[size_t(i)];
         Canvas c;
-        if (!paintPicture(name, c) && !paintShopPicture(name, c)) {
+        if (!paintByName(name, c)) {
             std::fprintf(stderr, "devdata: no painter for the HD picture %s\n", name.c_str());
             ok = false;
             return;
@@ -162,11 +149,11 @@ bool addHdPictures(PackEntries& pack) {
 
 }  // namespace
 
-bool writeHdPack(const std::string& root) {
+bool writeHdPack(const std::string& root, const PackEntries& base) {
     PackEntries pack;
-    if (!addHdPictures(pack)) return false;
     addHdSheets(pack);
     addHdFonts(pack);
+    if (!addHdPictures(pack, base)) return false;
     if (!writeFile(root + "/data/korvanth-hd.pac", writeKvz1(pack))) {
         std::fprintf(stderr, "devdata: cannot write %s/data/korvanth-hd.pac\n", root.c_str());
         return false;

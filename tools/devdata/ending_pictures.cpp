@@ -328,6 +328,15 @@ const Ending kEndings[] = {
 
 }  // namespace
 
+bool paintEndingPicture(const std::string& file, Paint::Canvas& out) {
+    for (const Ending& e : kEndings)
+        if (file == e.file) {
+            out = e.paint();
+            return true;
+        }
+    return false;
+}
+
 void addEndingPictures(PackEntries& pack) {
     for (const Ending& e : kEndings) pack.push_back({e.file, encodeFor(e.file, e.paint())});
 }

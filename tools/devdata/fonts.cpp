@@ -321,14 +321,15 @@ Canvas smallSheet(int s = 1) {
     return c;
 }
 
-Canvas bigDigitSheet() {
-    Canvas c(11 * 32, 24);
-    const Shader col = [](float, float py) {
-        return mix(hex(0xFFFFFF), hex(0x50B0FF), clamp01((py - 1) / 22));
+Canvas bigDigitSheet(int s = 1) {
+    Canvas c(11 * 32 * s, 24 * s);
+    const float k = float(s);
+    const Shader col = [k](float, float py) {
+        return mix(hex(0xFFFFFF), hex(0x50B0FF), clamp01((py / k - 1) / 22));
     };
     for (int cell = 0; cell <= 10; ++cell)
-        glyphInBox(c, cell == 10 ? ':' : '0' + cell, cell * 32 + 2, 0, 28, 24, 23, 22, col);
-    outline(c, hex(0x001030), 0.3f);
+        glyphInBox(c, cell == 10 ? ':' : '0' + cell, (cell * 32 + 2) * s, 0, 28 * s, 24 * s, 23 * k, 22 * k, col);
+    for (int i = 0; i < s; ++i) outline(c, hex(0x001030), 0.3f);
     return c;
 }
 
@@ -361,19 +362,21 @@ const EndGlyph kEndGlyphs[] = {
 
 bool onLowerRow(char ch) { return (ch >= 'a' && ch <= 'z') || ch == '(' || ch == ')'; }
 
-Canvas endFontSheet() {
-    Canvas c(744, 48);
+Canvas endFontSheet(int s = 1) {
+    Canvas c(744 * s, 48 * s);
+    const float k = float(s);
     for (const EndGlyph& g : kEndGlyphs) {
         const int rowY = onLowerRow(g.ch) ? 22 : 0;
         // Every glyph sits on the baseline 19 pixels below the line's y.
         const float base = float(19 - g.yOffset);
-        const Shader col = [rowY, base](float, float py) {
-            const float t = clamp01((py - float(rowY)) / (base + 1));
+        const Shader col = [rowY, base, k](float, float py) {
+            const float t = clamp01((py / k - float(rowY)) / (base + 1));
             return mix(hex(0xFFFFFF), hex(0x8CC8FF), t);
         };
         // 'Q' keeps its tail inside its wide box; the advance takes 13 back.
         const int w = g.ch == 'Q' ? 19 : g.w;
-        glyphInBox(c, g.ch, g.sx, rowY, w + (g.ch == 'Q' ? 6 : 0), g.h, base, 16.5f, col, 1.15f, g.ch != 'Q');
+        glyphInBox(c, g.ch, g.sx * s, rowY * s, (w + (g.ch == 'Q' ? 6 : 0)) * s, g.h * s, base * k, 16.5f * k, col,
+                   s > 1 ? 1.05f : 1.15f, g.ch != 'Q');
     }
     return c;
 }
@@ -385,6 +388,8 @@ void addSheet(PackEntries& pack, const char* name, const Canvas& c) { pack.push_
 void addHdFonts(PackEntries& pack) {
     addSheet(pack, "abcd_3.tga", mediumSheet(2));
     addSheet(pack, "abcd_2.tga", smallSheet(2));
+    addSheet(pack, "abcd_4.tga", bigDigitSheet(2));
+    addSheet(pack, "endfont.tga", endFontSheet(2));
 }
 
 void addFonts(PackEntries& pack) {

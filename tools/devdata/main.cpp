@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     ok = DevData::writeVoices(data) && ok;
     ok = DevData::writeMusic(data) && ok;
     ok = DevData::writeManual(root) && ok;
-    ok = ok && DevData::writeHdPack(root) && DevData::writeFanEditions(root);
+    ok = ok && DevData::writeHdPack(root, pack) && DevData::writeFanEditions(root);
     ok = DevData::writeSiteNews(root) && ok;
     if (!ok) return 1;
     std::printf("devdata: %zu pack entries in %s\n", pack.size(), root.c_str());

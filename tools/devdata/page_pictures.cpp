@@ -108,6 +108,15 @@ Canvas portrait(const Portrait& p) {
 
 }  // namespace
 
+bool paintPagePicture(const std::string& file, Paint::Canvas& out) {
+    for (const Portrait& p : kPortraits)
+        if (file == p.file) {
+            out = portrait(p);
+            return true;
+        }
+    return false;
+}
+
 void addPagePictures(PackEntries& pack) {
     for (const Portrait& p : kPortraits) pack.push_back({p.file, encodeJpg(portrait(p))});
 }

@@ -182,24 +182,73 @@ const uint32_t kExploHot[10] = {0xFFF0B0, 0xD0F0FF, 0xE0FFD0, 0xF8D8FF, 0xFFD0C0
 const uint32_t kExploMid[10] = {0xFF8010, 0x3080FF, 0x40E030, 0xA040FF, 0xFF2010, 0xFFD020, 0x20D0E0, 0xA0A8C0, 0xFF50B0, 0xA0E000};
 const uint32_t kExploEdge[10] = {0x801000, 0x001060, 0x004010, 0x300060, 0x500000, 0x704000, 0x003040, 0x303040, 0x500030, 0x304000};
 
-// One frame t (0..1) of a fireball that swells, breaks up and fades.
+// One frame t (0..1) of an explosion, drawn as light (the game adds it to
+// the screen): a white flash, a fireball of several billowing lobes whose
+// heat runs from white through the kind's colours to its dark edge as it
+// swells and burns hollow, a shock ring running out, and sparks and embers
+// thrown clear that outlive the fire.
 void fireball(Canvas& cell, float cx, float cy, float maxR, float t, int kind, uint32_t seed) {
-    const float r = maxR * (0.3f + 0.7f * std::sqrt(t));
-    const float heat = 1 - t;
     const Rgba hot = hex(kExploHot[kind]), mid = hex(kExploMid[kind]), edge = hex(kExploEdge[kind]);
+    const Rgba white = rgb(1, 1, 1);
+    Rng rng(seed * 31 + 5);
+    struct Lobe {
+        float angle, reach, size;
+    };
+    Lobe lobes[6];
+    for (Lobe& l : lobes) l = {rng.uniform(0, 2 * kPi), rng.uniform(0.25f, 0.55f), rng.uniform(0.45f, 0.7f)};
+    const float grow = std::sqrt(t);
+    const float r = maxR * (0.35f + 0.6f * grow);
+    const float heat = std::pow(1 - t, 1.3f);
+    // The fire: the nearest lobe decides the body; billows are cells of
+    // noise that turn cooler at their borders, so each puff reads on its own.
     shadeAdd(cell, 0, 0, cell.w, cell.h, [&](float x, float y) {
         const float dx = (x - cx) / r, dy = (y - cy) / r;
-        const float d = std::hypot(dx, dy);
-        const float n = fbm(dx * 2.2f + t * 1.5f, dy * 2.2f - t, seed, 4);
-        const float shape = d - (n - 0.5f) * 0.7f;
-        if (shape >= 1) return Rgba{};
-        const float body = clamp01((1 - shape) * 3);
-        // Hollow out as it burns: the centre goes first.
-        const float hollow = clamp01(1 - t * 1.3f + shape * 0.9f);
-        const float v = clamp01((1 - shape) * heat * 1.6f + n * 0.3f * heat);
-        Rgba col = v > 0.6f ? mix(mid, hot, (v - 0.6f) / 0.4f) : mix(edge, mid, v / 0.6f);
-        return withAlpha(col, body * hollow * (0.35f + 0.65f * heat));
+        float body = clamp01(1 - std::hypot(dx, dy) / 0.6f);
+        for (const Lobe& l : lobes) {
+            const float lx = dx - std::cos(l.angle) * l.reach * (0.4f + grow);
+            const float ly = dy - std::sin(l.angle) * l.reach * (0.4f + grow);
+            body = std::max(body, 1 - std::hypot(lx, ly) / (l.size * (0.7f + 0.3f * grow)));
+        }
+        // Nothing outside the lobes: the billows only roughen their edges.
+        if (body < -0.2f) return Rgba{};
+        const float billow = fbm(dx * 3.2f + t * 2, dy * 3.2f - t * 1.5f, seed, 4);
+        body = body + (billow - 0.5f) * 0.55f;
+        if (body <= 0) return Rgba{};
+        // Burning hollow: from the middle outwards once the flash is past.
+        const float hollow = clamp01((body - t * t * 1.1f) * 3 + 0.4f - t * 0.4f);
+        const float temp = clamp01(body * 1.4f * heat + billow * 0.35f * heat);
+        Rgba col = temp > 0.75f ? mix(hot, white, (temp - 0.75f) / 0.25f)
+                                : temp > 0.4f ? mix(mid, hot, (temp - 0.4f) / 0.35f) : mix(edge, mid, temp / 0.4f);
+        const float light = clamp01(body * 2.2f) * hollow * (0.25f + 0.75f * heat) * (0.75f + 0.5f * billow);
+        return withAlpha(col, clamp01(light));
     });
+    // The flash of the first frames.
+    if (t < 0.3f) glow(cell, cx, cy, maxR * (0.35f + t * 1.8f), withAlpha(white, 1 - t / 0.3f), 1.6f);
+    // The shock ring.
+    if (t > 0.04f && t < 0.5f) {
+        const float rr = maxR * (0.3f + 1.1f * t);
+        const float a = 0.45f * (1 - t / 0.5f);
+        shadeAdd(cell, 0, 0, cell.w, cell.h, [&](float x, float y) {
+            const float d = std::hypot(x - cx, y - cy) - rr;
+            return withAlpha(mix(hot, white, 0.5f), a * std::exp(-d * d / 1.6f));
+        });
+    }
+    // Sparks flung out along straight lines, and slow embers.
+    for (int i = 0; i < 9; ++i) {
+        const float angle = rng.uniform(0, 2 * kPi), speed = rng.uniform(0.6f, 1.05f);
+        const float far = maxR * speed * (0.2f + 0.8f * std::pow(t, 0.6f));
+        const float tail = maxR * 0.22f * (1 - t);
+        const float fade = clamp01(1.2f - t * 1.1f) * (t < 0.05f ? 0 : 1);
+        const float ux = std::cos(angle), uy = std::sin(angle);
+        glowLine(cell, cx + ux * far, cy + uy * far, cx + ux * (far - tail), cy + uy * (far - tail), 1.3f,
+                 withAlpha(mix(hot, white, 0.6f), fade), 1.5f);
+    }
+    for (int i = 0; i < 7; ++i) {
+        const float angle = rng.uniform(0, 2 * kPi), speed = rng.uniform(0.3f, 0.7f);
+        const float far = maxR * speed * grow;
+        const float fade = clamp01(t * 3) * clamp01(1.15f - t);
+        glow(cell, cx + std::cos(angle) * far, cy + std::sin(angle) * far, 1.8f, withAlpha(hot, fade * 0.9f), 1.2f);
+    }
 }
 
 }  // namespace
@@ -225,16 +274,33 @@ Canvas explosionSmall(int) {
     return c;
 }
 
+// An energy bubble, white light that the game tints and turns: a bright
+// rim brightest where the bubble is seen edge-on, a honeycomb of thin cell
+// walls that fades towards the middle, and two brighter arcs on one side so
+// the turning shows.
 Canvas shield(int) {
     return lightPicture(128, 128, [](float dx, float dy) {
         const float r = std::hypot(dx, dy);
         if (r > 1) return 0.f;
-        // Hexagonal cells faintly lit inside the bubble, a bright rim.
-        const float hx = dx * 7, hy = dy * 7 / 0.866f;
-        const float cellEdge = std::fabs(std::sin(hx * kPi * 0.5f + (int(std::floor(hy)) % 2) * kPi * 0.5f)) *
-                               std::fabs(std::sin(hy * kPi * 0.5f));
-        const float rim = std::exp(-std::pow((r - 0.9f) / 0.07f, 2.f));
-        return clamp01(rim + 0.12f + 0.18f * (1 - cellEdge) * r + 0.25f * std::exp(-std::pow((std::hypot(dx + 0.4f, dy + 0.4f)) / 0.25f, 2.f)));
+        const float rim = std::exp(-std::pow((r - 0.9f) / 0.045f, 2.f)) + 0.35f * std::exp(-std::pow((r - 0.9f) / 0.14f, 2.f));
+        const float fresnel = r < 0.9f ? std::pow(r / 0.9f, 4.f) : 1.f;
+        // Hexagon walls: distance to the nearest cell centre against the
+        // second nearest on a hexagonal lattice.
+        const float cellSize = 0.19f;
+        const float qx = dx / cellSize, qy = dy / (cellSize * 0.866f);
+        const int row = int(std::floor(qy));
+        float best = 9, second = 9;
+        for (int j = row - 1; j <= row + 2; ++j)
+            for (int i = int(std::floor(qx)) - 1; i <= int(std::floor(qx)) + 2; ++i) {
+                const float px = (float(i) + (j & 1 ? 0.5f : 0.f)) * cellSize, py = float(j) * cellSize * 0.866f;
+                const float d = std::hypot(dx - px, dy - py);
+                if (d < best) second = best, best = d;
+                else if (d < second) second = d;
+            }
+        const float wall = std::exp(-std::pow((second - best) / 0.018f, 2.f));
+        const float arcs = std::exp(-std::pow((r - 0.82f) / 0.03f, 2.f)) * clamp01(std::cos(std::atan2(dy, dx) * 2 - 0.6f) * 2 - 1.2f);
+        const float inner = 0.06f + 0.1f * fresnel;
+        return clamp01(inner + rim * 0.95f + wall * (0.1f + 0.45f * fresnel) + arcs * 0.7f);
     });
 }
 

@@ -1,7 +1,9 @@
 // Screens and their furniture: the play-field borders, the star backgrounds,
 // the title emblem pieces and wordmark, the promotion emblems, the shop panel,
 // the sliding window skin, the interface sheet and the two splash pictures.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "picture_art.h"
@@ -139,37 +141,132 @@ Canvas promotionSword(int) {
 
 // ---- backgrounds ----
 
+namespace {
+
+// The side panels' plates from the top down (480 rows in all, so the strip
+// tiles as it scrolls) and what each carries.
+enum class Fit : uint8_t { Hatch, Vents, Pipes, Lamps };
+struct SidePlate {
+    int height;
+    Fit fit;
+};
+const SidePlate kSidePlates[] = {{96, Fit::Hatch}, {52, Fit::Vents}, {116, Fit::Pipes},
+                                 {40, Fit::Lamps}, {104, Fit::Hatch}, {72, Fit::Vents}};
+
+// A bolt head at (bx, by): lit from the upper left, with a dark socket.
+float boltAt(float x, float y, float bx, float by, Rgba& col) {
+    const float d = std::hypot(x - bx, y - by);
+    if (d > 2.6f) return 0;
+    col = d > 1.9f ? hex(0x10141C) : scaled(hex(0xB8C0D0), 1.05f - (x - bx + y - by) * 0.18f);
+    return 1;
+}
+
+// One pixel of a side strip; u runs from the screen's edge (0) to the play
+// field (64), py down the plate.
+Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, Rgba accent) {
+    const float grain = tiledFbm(u * 0.4f, y, 480, 0.35f, 9, 3);
+    const float brushed = tiledFbm(u * 3.0f, y, 480, 0.08f, 17, 2);
+    // The screen's edge: a dark frame; the field side: the light rail.
+    if (u < 4) return scaled(hex(0x2A3040), 0.35f + u * 0.1f);
+    if (u >= 56) {
+        const float seg = std::fmod(y + 8, 40.f);
+        const float lit = seg > 4 ? 1.f : 0.f;
+        const float core = std::exp(-std::pow((u - 60) / 1.2f, 2.f)) * lit;
+        Rgba col = scaled(hex(0x161A24), 0.8f + 0.3f * std::exp(-std::pow((u - 60) / 3.f, 2.f)));
+        if (u < 57) col = hex(0x505A70);
+        return mix(col, mix(accent, rgb(1, 1, 1), core * 0.35f), clamp01(core * 1.1f + 0.25f * lit * std::exp(-std::pow((u - 60) / 2.6f, 2.f))));
+    }
+    // A conduit beside the rail, clamped at every joint.
+    if (u >= 49) {
+        const float across = (u - 52.5f) / 3.5f;
+        float k = 0.25f + 0.45f * std::sqrt(clamp01(1 - across * across)) - 0.15f * across;
+        if (py < 6 || py > plate.height - 6) k = 0.55f - 0.2f * across;
+        return scaled(hex(0x8A94A8), k + 0.05f * brushed);
+    }
+    // The plate: brushed metal, bevelled at its joints and sides.
+    const float px = u - 4;   // 0..45
+    float k = 0.42f + 0.1f * std::sin(px / 45 * kPi) + 0.07f * grain + 0.05f * brushed;
+    k *= 0.94f + 0.06f * float((index * 5) % 3);
+    if (py < 1.5f || px < 1.5f) k *= 1.45f;
+    if (py > plate.height - 1.5f || px > 43.5f) k *= 0.45f;
+    Rgba col = scaled(hex(0x7C869C), k);
+    Rgba bolt;
+    for (float bx : {4.5f, 40.5f})
+        for (float by : {4.5f, float(plate.height) - 4.5f})
+            if (boltAt(px, py, bx, by, bolt)) return bolt;
+    const float h = float(plate.height);
+    switch (plate.fit) {
+        case Fit::Hatch: {
+            // A recessed hatch with a handle and a status lamp.
+            const float x0 = 9, x1 = 36, y0 = 11, y1 = h - 11;
+            if (px >= x0 && px <= x1 && py >= y0 && py <= y1) {
+                const float e = std::min({px - x0, x1 - px, py - y0, y1 - py});
+                if (e < 1) return scaled(col, px - x0 < 1 || py - y0 < 1 ? 0.35f : 1.5f);
+                col = scaled(col, 0.78f);
+                if (std::fabs(px - 22.5f) < 7 && std::fabs(py - (y1 - 9)) < 1.5f) return scaled(hex(0xA8B0C0), 0.9f);
+                const float lamp = std::hypot(px - 22.5f, py - (y0 + 8));
+                if (lamp < 3) return lamp < 2 ? mix(accent, rgb(1, 1, 1), clamp01(0.6f - lamp * 0.3f)) : hex(0x0C0E14);
+                // Stencilled stripes across its top.
+                if (py > y0 + 14 && py < y0 + 20 && std::fmod(px + py, 6.f) < 3) return mix(col, hex(0xC8A030), 0.55f);
+            }
+            return col;
+        }
+        case Fit::Vents: {
+            if (px > 7 && px < 38 && py > 8 && py < h - 8) {
+                const float row = std::fmod(py - 8, 6.f);
+                if (row < 3) return scaled(hex(0x080A10), 1 + 0.6f * (row > 2 ? 1 : 0));
+                if (row < 4) return scaled(col, 1.35f);
+            }
+            return col;
+        }
+        case Fit::Pipes: {
+            for (float cxp : {13.f, 30.f}) {
+                const float across = (px - cxp) / 4.5f;
+                if (std::fabs(across) < 1) {
+                    const bool clamp = std::fmod(py, 38.f) < 5;
+                    const float k2 = clamp ? 0.7f - 0.25f * across : 0.3f + 0.6f * std::sqrt(1 - across * across) - 0.2f * across;
+                    return scaled(clamp ? hex(0x9098A8) : hex(0x708AA8), k2 + 0.05f * brushed);
+                }
+                if (std::fabs(across) < 1.4f) return scaled(col, 0.55f);
+            }
+            return col;
+        }
+        case Fit::Lamps: {
+            for (int n = 0; n < 3; ++n) {
+                const float lx = 11 + n * 11.5f, d = std::hypot(px - lx, py - h / 2);
+                if (d < 4.2f) {
+                    if (d > 3.2f) return hex(0x0A0C12);
+                    const float on = n == index % 3 ? 1.f : 0.45f;
+                    return mix(scaled(accent, 0.4f + 0.6f * on), rgb(1, 1, 1), clamp01((1.6f - d) * 0.4f) * on);
+                }
+            }
+            return col;
+        }
+    }
+    return col;
+}
+
+}  // namespace
+
+// The side panels: a column of armoured plates with hatches, vents, pipes
+// and lamps, a conduit, and the rail of lights in the difficulty's colour
+// along the play field. The left strip is mirrored into the right one.
 Canvas border(int difficulty) {
     const uint32_t accents[4] = {0x30E060, 0x3090FF, 0xFF9020, 0xFF2030};
     const Rgba accent = hex(accents[difficulty & 3]);
     Canvas c(128, 480);
-    for (int strip = 0; strip < 2; ++strip) {
-        const float x0 = strip * 64.f;
-        // The rail lies on the side that faces the play field.
-        const float railX = strip == 0 ? x0 + 58 : x0 + 6;
-        shade(c, int(x0), 0, int(x0) + 64, 480, [&](float x, float y) {
-            const int panel = int(y) / 60;
-            const float py = std::fmod(y, 60.f);
-            const float lx = x - x0;
-            const float bevel = (py < 2 ? 1.3f : (py > 57 ? 0.6f : 1.f));
-            const float grain = tiledFbm(x, y, 480, 0.15f, 9, 3);
-            float k = (0.32f + 0.12f * std::sin(lx / 64 * kPi) + 0.08f * grain) * bevel;
-            k *= 0.9f + 0.1f * float((panel * 7 + strip * 3) % 4) / 3;
-            Rgba col = scaled(hex(0x8890A8), k);
-            // Rivets in the panel corners.
-            for (float rx : {10.f, 54.f})
-                for (float ry : {8.f, 52.f}) {
-                    const float d = std::hypot(lx - rx, py - ry);
-                    if (d < 2.2f) col = scaled(hex(0xC0C8D8), 0.9f - (lx - rx + py - ry) * 0.08f);
-                }
-            const float rail = std::exp(-std::pow((x - railX) / 2.2f, 2.f));
-            col = mix(col, accent, rail * (0.7f + 0.3f * std::sin(y / 480 * 16 * kPi)));
-            // A dark recess along the outer side.
-            const float outer = strip == 0 ? lx : 64 - lx;
-            if (outer < 4) col = scaled(col, 0.5f + outer * 0.12f);
-            return col;
-        });
-    }
+    shade(c, 0, 0, 128, 480, [&](float x, float y) {
+        const bool right = x >= 64;
+        // The right strip's plates run in another order, so the two sides differ.
+        const float u = right ? 128 - x : x;
+        const float yy = right ? std::fmod(y + 212, 480.f) : y;
+        float top = 0;
+        int index = 0;
+        while (index + 1 < int(std::size(kSidePlates)) && yy >= top + float(kSidePlates[index].height))
+            top += float(kSidePlates[index++].height);
+        const Rgba lit = sidePanelAt(u, yy, kSidePlates[index], yy - top, index, accent);
+        return withAlpha(lit, 1);
+    });
     return c;
 }
 
@@ -237,66 +334,129 @@ Canvas wordmark(int) {
 
 namespace {
 
-void bevelPanel(Canvas& c, float x, float y, float w, float h, Rgba face, float depth = 3) {
-    fillRect(c, x, y, w, h, scaled(face, 1.4f));
-    fillRect(c, x + depth, y + depth, w - depth, h - depth, scaled(face, 0.5f));
-    vGradient(c, x + depth, y + depth, w - 2 * depth, h - 2 * depth, scaled(face, 1.05f), scaled(face, 0.8f));
+// A frame with cut corners: a light outer lip, a dark gap and a face lit
+// from above, the way the console's bezels are pressed.
+void bezel(Canvas& c, float x, float y, float w, float h, Rgba face, float cut = 7) {
+    auto box = [](float x0, float y0, float x1, float y1, float k) {
+        return std::vector<Pt>{{x0 + k, y0}, {x1 - k, y0}, {x1, y0 + k}, {x1, y1 - k},
+                               {x1 - k, y1}, {x0 + k, y1}, {x0, y1 - k}, {x0, y0 + k}};
+    };
+    polygon(c, box(x - 1, y - 1, x + w + 1, y + h + 1, cut + 1), hex(0x06080C));
+    polygon(c, box(x, y, x + w, y + h, cut), scaled(face, 1.5f));
+    polygon(c, box(x + 1.5f, y + 1.5f, x + w, y + h, cut - 0.5f), scaled(face, 0.45f));
+    polygonShaded(c, box(x + 1.5f, y + 1.5f, x + w - 1.5f, y + h - 1.5f, cut - 1), [&](float, float py) {
+        return scaled(face, 1.1f - 0.35f * clamp01((py - y) / h));
+    });
 }
 
-void inset(Canvas& c, float x, float y, float w, float h, Rgba glass) {
-    fillRect(c, x - 2, y - 2, w + 4, h + 4, hex(0x05080F));
-    fillRect(c, x - 2, y + h, w + 4, 2, hex(0x6878A0));
-    fillRect(c, x + w, y - 2, 2, h + 4, hex(0x6878A0));
-    vGradient(c, x, y, w, h, glass, scaled(glass, 0.5f));
+// A screen set into a bezel: dark glass with faint scan lines, a sheen in
+// its upper left and a glow along its rim.
+void screenGlass(Canvas& c, float x, float y, float w, float h, Rgba glass) {
+    fillRect(c, x - 2, y - 2, w + 4, h + 4, hex(0x020306));
+    fillRect(c, x - 2, y + h, w + 4, 1.5f, hex(0x7888A8, 0.8f));
+    shade(c, int(x), int(y), int(x + w), int(y + h), [&](float px, float py) {
+        const float v = (py - y) / h, u = (px - x) / w;
+        Rgba col = mix(glass, scaled(glass, 0.45f), v);
+        const float rim = std::min({px - x, x + w - px, py - y, y + h - py});
+        col = mix(col, scaled(glass, 2.2f), 0.35f * std::exp(-rim / 2.5f));
+        if (std::fmod(py - y, 3.f) < 1) col = scaled(col, 0.88f);
+        const float sheen = clamp01(1 - (u + v * 1.6f) * 2.2f) * 0.12f;
+        return withAlpha(mix(col, rgb(0.8f, 0.9f, 1), sheen), 1);
+    });
+}
+
+// An engraved name plate: a dark recess with light letters and a shadow.
+void namePlate(Canvas& c, const char* label, float x, float y, float w, float h, float cap, Rgba ink) {
+    fillRect(c, x, y, w, h, hex(0x0A0E16));
+    fillRect(c, x, y + h - 1, w, 1, hex(0x8090B0, 0.6f));
+    textBox(c, bold(), label, x + 1, y + 1, w, h, cap, flat(hex(0x000000, 0.8f)));
+    textBox(c, bold(), label, x, y, w, h, cap, flat(ink));
 }
 
 void led(Canvas& c, float x, float y, Rgba col) {
-    ellipse(c, x, y, 4, 4, hex(0x101010), 1);
-    ellipse(c, x, y, 2.6f, 2.6f, scaled(col, 0.5f), 1);
-    ellipse(c, x - 0.8f, y - 0.8f, 1, 1, mix(col, rgb(1, 1, 1), 0.5f), 1);
+    ellipse(c, x, y, 4.2f, 4.2f, hex(0x06070A), 1);
+    ellipse(c, x, y, 3, 3, scaled(col, 0.45f), 1);
+    glow(c, x, y, 3.4f, withAlpha(col, 0.5f), 1.5f);
+    ellipse(c, x - 0.9f, y - 0.9f, 1, 1, mix(col, rgb(1, 1, 1), 0.6f), 1);
+}
+
+void rivetRow(Canvas& c, float x0, float x1, float y, float step) {
+    for (float x = x0; x <= x1; x += step) {
+        ellipse(c, x, y, 2.2f, 2.2f, hex(0x0C1018), 1);
+        ellipse(c, x - 0.3f, y - 0.3f, 1.6f, 1.6f, hex(0x9AA4B8), 1);
+        ellipse(c, x - 0.8f, y - 0.8f, 0.6f, 0.6f, hex(0xE0E8F0), 1);
+    }
 }
 
 }  // namespace
 
+// The shop's console. The game draws into it at fixed places: the item's
+// picture into the upper left screen, its description into the screen
+// below, the ship's state into the bottom screen, the item list into the
+// tall right screen and the credits beside the top of it; the glints flash
+// on the lamps, and the save hint runs along the strip under the console
+// with its sparkle cells below that.
 Canvas shopPanel(int) {
     Canvas c(800, 564);
-    // The console.
+    const Rgba steel = hex(0x56647C);
     shade(c, 0, 0, 800, 522, [](float x, float y) {
-        const float grain = fbm(x * 0.01f, y * 0.01f, 71, 4);
-        const float k = 0.35f + 0.2f * grain - 0.1f * (y / 522);
-        return scaled(hex(0x6A7890), k);
+        const float grain = fbm(x * 0.012f, y * 0.012f, 71, 4);
+        const float brushed = fbm(x * 0.6f, y * 0.02f, 72, 2);
+        float k = 0.3f + 0.14f * grain + 0.05f * brushed - 0.08f * (y / 522);
+        // Seams between the console's plates.
+        for (float sy : {256.f, 460.f})
+            if (std::fabs(y - sy) < 1) k *= y < sy ? 0.4f : 1.6f;
+        if (std::fabs(x - 446) < 1 && y > 256) k *= x < 446 ? 0.4f : 1.6f;
+        return withAlpha(scaled(hex(0x6A7890), k), 1);
     });
-    for (int i = 0; i < 8; ++i) fillRect(c, 0, i * 66.f + 2, 800, 1, hex(0x9AA8C0, 0.25f));
-    fillRect(c, 0, 0, 800, 3, hex(0xB0C0E0));
-    fillRect(c, 0, 519, 800, 3, hex(0x202838));
-    // Item picture window, description screen and status lines.
-    bevelPanel(c, 60, 20, 296, 228, hex(0x50607A));
-    inset(c, 75, 33, 264, 198, hex(0x0A1424));
-    bevelPanel(c, 92, 262, 354, 196, hex(0x50607A));
-    inset(c, 104, 278, 330, 170, hex(0x0C1A2C));
-    bevelPanel(c, 100, 466, 560, 50, hex(0x485870));
-    inset(c, 110, 472, 540, 40, hex(0x081018));
-    // The item list and the money display.
-    bevelPanel(c, 450, 80, 270, 424, hex(0x50607A));
-    inset(c, 460, 96, 250, 400, hex(0x0A1628));
-    for (int i = 0; i < 24; ++i) fillRect(c, 462, 100 + i * 16.f, 246, 1, hex(0x2A4060, 0.5f));
-    bevelPanel(c, 520, 30, 200, 44, hex(0x50607A));
-    inset(c, 530, 40, 180, 24, hex(0x102010));
-    textBox(c, bold(), "SHOP", 40, 470, 50, 40, 14, flat(hex(0xFFD060)));
-    textBox(c, bold(), "ITEMS", 460, 80, 250, 16, 9, flat(hex(0xC8D8F0)));
-    textBox(c, bold(), "CREDITS", 380, 38, 130, 28, 11, flat(hex(0xC8D8F0)));
-    // Indicator lights where the shop's glints flash.
+    vGradient(c, 0, 0, 800, 4, hex(0xC8D4EC), hex(0x566078));
+    vGradient(c, 0, 514, 800, 8, hex(0x1A2030), hex(0x06080C));
+    for (float x = 0; x < 800; x += 16) polygon(c, {{x, 514}, {x + 8, 514}, {x + 4, 522}, {x - 4, 522}}, hex(0xC09020, 0.5f));
+    rivetRow(c, 14, 40, 12, 26);
+    rivetRow(c, 740, 790, 12, 25);
+    rivetRow(c, 12, 440, 250, 38);
+    rivetRow(c, 12, 96, 462, 28);
+
+    // The item picture, its description and the ship's state (left), the
+    // item list and the credits (right).
+    bezel(c, 60, 20, 296, 228, steel);
+    screenGlass(c, 75, 33, 264, 198, hex(0x0C1A30));
+    bezel(c, 92, 262, 354, 196, steel);
+    screenGlass(c, 104, 278, 330, 170, hex(0x0C1E2E));
+    bezel(c, 100, 466, 344, 48, steel, 5);
+    screenGlass(c, 110, 472, 324, 40, hex(0x0A1410));
+    bezel(c, 450, 80, 270, 424, steel);
+    screenGlass(c, 460, 116, 250, 382, hex(0x0A1628));
+    for (int i = 0; i < 24; ++i) fillRect(c, 462, 121 + i * 16.f, 246, 1, hex(0x2A4868, 0.35f));
+    bezel(c, 520, 30, 200, 44, steel, 5);
+    screenGlass(c, 530, 40, 180, 24, hex(0x102418));
+
+    namePlate(c, "ITEMS", 470, 83, 110, 14, 9, hex(0xD8E4F8));
+    namePlate(c, "CREDITS", 400, 40, 112, 24, 11, hex(0xD8E4F8));
+    namePlate(c, "SHOP", 18, 470, 74, 40, 15, hex(0xFFD060));
+    namePlate(c, "SUPPLY", 364, 120, 74, 16, 9, hex(0xA8B8D0));
+    namePlate(c, "DEPOT", 364, 140, 74, 16, 9, hex(0xA8B8D0));
+    // A cable loom down the gap between the screens.
+    for (int k = 0; k < 3; ++k) {
+        const float x = 372 + k * 9.f;
+        vGradient(c, x, 164, 6, 90, hex(k == 1 ? 0x803020 : 0x283850), hex(0x101420));
+        fillRect(c, x + 1, 164, 1.5f, 90, hex(0xFFFFFF, 0.15f));
+    }
+    // The lamps the shop's glints flash on.
     led(c, 378, 262, hex(0xFF3020));
     led(c, 399, 262, hex(0x30FF40));
     led(c, 349, 118, hex(0xFF3020));
     led(c, 349, 137, hex(0x30FF40));
-    led(c, 481, 108 - 20, hex(0xFF3020));
-    led(c, 504, 108 - 20, hex(0x30FF40));
-    led(c, 674, 86 - 20, hex(0xFF3020));
-    led(c, 697, 86 - 20, hex(0x30FF40));
+    fillRect(c, 466, 102, 234, 11, hex(0x0A0E16));
+    led(c, 481, 108, hex(0xFF3020));
+    led(c, 504, 108, hex(0x30FF40));
+    led(c, 674, 86, hex(0xFF3020));
+    led(c, 697, 86, hex(0x30FF40));
+
     // The save-hint strip and its sparkle cells (brighter from left to right).
-    vGradient(c, 0, 523, 800, 22, hex(0x30405C), hex(0x141C2C));
+    vGradient(c, 0, 523, 800, 22, hex(0x26324A), hex(0x0C1220));
     fillRect(c, 0, 523, 800, 1, hex(0x90A0C0));
+    fillRect(c, 0, 544, 800, 1, hex(0x04060A));
     for (int k = 0; k < 16; ++k) {
         const float v = k / 15.f;
         Canvas cell(16, 18);

@@ -1,5 +1,5 @@
 // The game's 103 sound effects, synthesized: data/samples/<name>.wav, mono
-// 16-bit at 22050 Hz. Each recipe aims at what the effect's name says; the
+// 16-bit at 22050 Hz (the HD edition's data/hd/samples: 24-bit). Each recipe aims at what the effect's name says; the
 // hums that the game plays as loops end where they begin.
 #include "devdata.h"
 #include "synth.h"
@@ -541,61 +541,41 @@ const Effect kEffects[] = {
     {"singleshot", [] { Buffer b = tone(Wave::Square, 0.1, sweep(1200, 300, 0.1), 0.5); lowpass(b, R, 5000); return env(b, 0.035); }, false},
 };
 
+// One effect as both editions play it: loops keep their level at the ends,
+// one-shots end on silence.
+Buffer finished(const Effect& e) {
+    Buffer b = e.make();
+    normalize(b, e.loops ? 0.55 : 0.85);
+    if (!e.loops) {
+        trimTail(b, 1.0f / 4096);
+        fadeOut(b, R, 0.005);
+    }
+    return b;
+}
+
+// Every effect into dir as <name>.wav, written by `encode`.
+bool writeEffects(const std::string& dir, std::vector<uint8_t> (*encode)(const Buffer&, int)) {
+    if (!makeDirs(dir)) {
+        std::fprintf(stderr, "devdata: cannot create %s\n", dir.c_str());
+        return false;
+    }
+    for (const Effect& e : kEffects)
+        if (!writeFile(dir + "/" + e.name + ".wav", encode(finished(e), R))) {
+            std::fprintf(stderr, "devdata: cannot write sample %s/%s.wav\n", dir.c_str(), e.name);
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 bool writeSamples(const std::string& dataDir) {
-    const std::string dir = dataDir + "/samples";
-    if (!makeDirs(dir)) {
-        std::fprintf(stderr, "devdata: cannot create %s\n", dir.c_str());
-        return false;
-    }
-    for (const Effect& e : kEffects) {
-        Buffer b = e.make();
-        // Loops keep their level at the ends; one-shots end on silence.
-        normalize(b, e.loops ? 0.55 : 0.85);
-        if (!e.loops) {
-            trimTail(b, 1.0f / 4096);
-            fadeOut(b, R, 0.005);
-        }
-        if (!writeFile(dir + "/" + e.name + ".wav", wav16(b, R))) {
-            std::fprintf(stderr, "devdata: cannot write sample %s\n", e.name);
-            return false;
-        }
-    }
-    return true;
+    return writeEffects(dataDir + "/samples", [](const Buffer& b, int rate) { return wav16(b, rate); });
 }
 
-// The HD edition's few loose sounds: the same effects at twice the rate, with
-// a short room around them, under data/hd/samples/.
-bool writeHdSamples(const std::string& dataDir) {
-    const std::string dir = dataDir + "/hd/samples";
-    if (!makeDirs(dir)) {
-        std::fprintf(stderr, "devdata: cannot create %s\n", dir.c_str());
-        return false;
-    }
-    for (const Effect& e : kEffects) {
-        const std::string name = e.name;
-        if (name != "tast" && name != "explo1" && name != "laser1" && name != "shot1") continue;
-        const Buffer base = e.make();
-        Buffer b(base.size() * 2 + size_t(R / 4), 0.0f);
-        for (size_t i = 0; i + 1 < base.size() * 2; ++i) {
-            const size_t k = i / 2;
-            const float next = k + 1 < base.size() ? base[k + 1] : 0.0f;
-            b[i] = (i & 1) ? 0.5f * (base[k] + next) : base[k];
-        }
-        for (int echo = 1; echo <= 3; ++echo) {
-            const size_t delay = size_t(2 * R) * size_t(echo) * 37 / 1000;
-            for (size_t i = b.size(); i-- > delay;) b[i] += b[i - delay] * 0.22f / float(echo);
-        }
-        normalize(b, 0.85);
-        trimTail(b, 1.0f / 4096);
-        fadeOut(b, 2 * R, 0.005);
-        if (!writeFile(dir + "/" + name + ".wav", wav16(b, 2 * R))) {
-            std::fprintf(stderr, "devdata: cannot write HD sample %s\n", e.name);
-            return false;
-        }
-    }
-    return true;
-}
+// The HD edition's sounds: every effect from the same recipe, kept at 24 bits
+// instead of 16. The rate stays the base one: the game plays many effects at
+// a rate in Hz of its own, so a faster file would sound lower and longer.
+bool writeHdSamples(const std::string& dataDir) { return writeEffects(dataDir + "/hd/samples", wav24); }
 
 }  // namespace DevData

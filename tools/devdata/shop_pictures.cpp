@@ -473,12 +473,28 @@ Canvas secretPicture(int n) {
     return c;
 }
 
+
+std::string secretName(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "secret_%02d.jpg", n + 1);
+    return name;
+}
+
 }  // namespace
 
 bool paintShopPicture(const std::string& file, Paint::Canvas& out) {
     for (int i = 0; i < 20; ++i)
         if (file == kShopPictures[i].file) {
             out = shopPicture(kShopPictures[i], 300 + uint32_t(i) * 11);
+            return true;
+        }
+    if (file == "secretscreen_new.tga") {
+        out = secretScreen();
+        return true;
+    }
+    for (int n = 0; n < 31; ++n)
+        if (file == secretName(n)) {
+            out = secretPicture(n);
             return true;
         }
     return false;
@@ -488,11 +504,7 @@ void addShopPictures(PackEntries& pack) {
     for (int i = 0; i < 20; ++i)
         pack.push_back({kShopPictures[i].file, encodeJpg(shopPicture(kShopPictures[i], 300 + uint32_t(i) * 11))});
     pack.push_back({"secretscreen_new.tga", encodeTga(secretScreen())});
-    for (int n = 0; n < 31; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "secret_%02d.jpg", n + 1);
-        pack.push_back({name, encodeJpg(secretPicture(n))});
-    }
+    for (int n = 0; n < 31; ++n) pack.push_back({secretName(n), encodeJpg(secretPicture(n))});
 }
 
 }  // namespace DevData

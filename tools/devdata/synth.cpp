@@ -280,9 +280,11 @@ uint32_t get16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at 
 uint32_t get32(const std::vector<uint8_t>& b, size_t at) { return get16(b, at) | (get16(b, at + 2) << 16); }
 }  // namespace
 
-std::vector<uint8_t> wav16(const std::vector<int16_t>& pcm, int rate, int channels) {
+namespace {
+// The RIFF header of a PCM WAV whose data chunk of dataBytes follows.
+std::vector<uint8_t> wavHeader(uint32_t dataBytes, int rate, int channels, int bits) {
     std::vector<uint8_t> o;
-    uint32_t dataBytes = uint32_t(pcm.size() * 2);
+    const uint32_t frameBytes = uint32_t(channels * bits / 8);
     o.insert(o.end(), {'R', 'I', 'F', 'F'});
     put32(o, 36 + dataBytes);
     o.insert(o.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -290,12 +292,29 @@ std::vector<uint8_t> wav16(const std::vector<int16_t>& pcm, int rate, int channe
     put16(o, 1);                                  // PCM
     put16(o, uint32_t(channels));
     put32(o, uint32_t(rate));
-    put32(o, uint32_t(rate * channels * 2));
-    put16(o, uint32_t(channels * 2));
-    put16(o, 16);
+    put32(o, uint32_t(rate) * frameBytes);
+    put16(o, frameBytes);
+    put16(o, uint32_t(bits));
     o.insert(o.end(), {'d', 'a', 't', 'a'});
     put32(o, dataBytes);
+    return o;
+}
+}  // namespace
+
+std::vector<uint8_t> wav16(const std::vector<int16_t>& pcm, int rate, int channels) {
+    std::vector<uint8_t> o = wavHeader(uint32_t(pcm.size() * 2), rate, channels, 16);
     for (int16_t s : pcm) put16(o, uint16_t(s));
+    return o;
+}
+
+std::vector<uint8_t> wav24(const Buffer& mono, int rate) {
+    std::vector<uint8_t> o = wavHeader(uint32_t(mono.size() * 3), rate, 1, 24);
+    for (float v : mono) {
+        const uint32_t s = uint32_t(int32_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 8388607.0f)));
+        o.push_back(uint8_t(s));
+        o.push_back(uint8_t(s >> 8));
+        o.push_back(uint8_t(s >> 16));
+    }
     return o;
 }
 

@@ -79,6 +79,8 @@ Buffer seamlessLoop(const Buffer& b, int rate, double fade);
 std::vector<uint8_t> wav16(const std::vector<int16_t>& pcm, int rate, int channels);
 std::vector<uint8_t> wav16(const Buffer& mono, int rate);
 std::vector<int16_t> toPcm(const Buffer& b);
+// 24-bit PCM WAV bytes of a mono buffer (the HD edition's finer sounds).
+std::vector<uint8_t> wav24(const Buffer& mono, int rate);
 
 // Reads a 16-bit PCM WAV (mono or stereo mixed down); false when the bytes
 // are not one. A data chunk whose size runs past the end is cut to the file.

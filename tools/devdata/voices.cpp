@@ -189,7 +189,17 @@ void finish(Buffer& b, int rate, bool radio) {
     normalize(b, 0.9);
 }
 
-bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch, const std::string& out) {
+// The finished phrase as <name>.wav into the pack folder and, for the HD
+// edition's voice (hdDir not empty), again at 24 bits into hdDir.
+bool writePhrase(const Buffer& b, int rate, const std::string& dir, const std::string& hdDir, const char* name) {
+    const std::string file = std::string("/") + name + ".wav";
+    const bool ok = writeFile(dir + file, wav16(b, rate)) && (hdDir.empty() || writeFile(hdDir + file, wav24(b, rate)));
+    if (!ok) std::fprintf(stderr, "devdata: cannot write the voice %s\n", name);
+    return ok;
+}
+
+bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch, const std::string& dir,
+           const std::string& hdDir) {
     std::string raw = scratch + "/" + std::to_string(pack.number) + "_" + phrase.name + ".wav";
     std::vector<std::string> argv = {"espeak-ng", "-v", pack.espeakVoice,
                                      "-s", std::to_string(pack.speed + phrase.speedChange),
@@ -206,11 +216,7 @@ bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch, c
         return false;
     }
     finish(b, rate, pack.radio);
-    if (!writeFile(out, wav16(b, rate))) {
-        std::fprintf(stderr, "devdata: cannot write %s\n", out.c_str());
-        return false;
-    }
-    return true;
+    return writePhrase(b, rate, dir, hdDir, phrase.name);
 }
 
 // Splits a recording of phrases separated by long pauses at those pauses.
@@ -249,7 +255,7 @@ std::string escapeXml(const std::string& text) {
 // Speaks every phrase of a pack in one espeak-ng run (starting it costs far
 // more than speaking a word) with long breaks between them, then cuts the
 // recording apart. False when the pieces do not come out one per phrase.
-bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::string& dir) {
+bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::string& dir, const std::string& hdDir) {
     std::string ssml = "<speak>";
     for (const Phrase& ph : kPhrases) {
         std::string words = escapeXml(ph.words);
@@ -274,17 +280,14 @@ bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::st
     if (parts.size() != size_t(kPhraseCount)) return false;
     for (int i = 0; i < kPhraseCount; ++i) {
         finish(parts[size_t(i)], rate, pack.radio);
-        std::string out = dir + "/" + kPhrases[i].name + ".wav";
-        if (!writeFile(out, wav16(parts[size_t(i)], rate))) {
-            std::fprintf(stderr, "devdata: cannot write %s\n", out.c_str());
-            return false;
-        }
+        if (!writePhrase(parts[size_t(i)], rate, dir, hdDir, kPhrases[i].name)) return false;
     }
     return true;
 }
 
-// Writes the packs into dataDir/samples/voices/<n>.
-bool writePacks(const Pack* packs, size_t count, const std::string& dataDir) {
+// Writes the packs into dataDir/samples/voices/<n>, and with `hd` pack 1 (the
+// only one the HD edition speaks with) also into dataDir/hd/voices.
+bool writePacks(const Pack* packs, size_t count, const std::string& dataDir, bool hd) {
     if (!toolAvailable("espeak-ng")) {
         std::fprintf(stderr,
                      "devdata: espeak-ng is needed to speak the voice packs but could not be run; "
@@ -307,12 +310,17 @@ bool writePacks(const Pack* packs, size_t count, const std::string& dataDir) {
     for (size_t p = 0; p < count; ++p) {
         const Pack& pack = packs[p];
         std::string dir = dataDir + "/samples/voices/" + std::to_string(pack.number);
-        if (speakPackAtOnce(pack, scratch.path, dir)) continue;
+        const std::string hdDir = hd && pack.number == 1 ? dataDir + "/hd/voices" : "";
+        if (!hdDir.empty() && !makeDirs(hdDir)) {
+            std::fprintf(stderr, "devdata: cannot create %s\n", hdDir.c_str());
+            return false;
+        }
+        if (speakPackAtOnce(pack, scratch.path, dir, hdDir)) continue;
         // One run per phrase: slower, but it does not depend on the pauses.
         std::fprintf(stderr, "devdata: voice pack %d spoken phrase by phrase\n", pack.number);
         std::atomic<bool> ok{true};
         parallelFor(kPhraseCount, 4, [&](int i) {
-            if (!speak(pack, kPhrases[i], scratch.path, dir + "/" + kPhrases[i].name + ".wav")) ok = false;
+            if (!speak(pack, kPhrases[i], scratch.path, dir, hdDir)) ok = false;
         });
         if (!ok) return false;
     }
@@ -321,11 +329,11 @@ bool writePacks(const Pack* packs, size_t count, const std::string& dataDir) {
 
 }  // namespace
 
-bool writeVoices(const std::string& dataDir) { return writePacks(kPacks, std::size(kPacks), dataDir); }
+bool writeVoices(const std::string& dataDir) { return writePacks(kPacks, std::size(kPacks), dataDir, true); }
 
 bool writeEditionVoices(const std::string& dataDir, const std::string& folder) {
     for (const EditionPack& e : kEditionPacks)
-        if (folder == e.folder) return writePacks(&e.pack, 1, dataDir);
+        if (folder == e.folder) return writePacks(&e.pack, 1, dataDir, false);
     std::fprintf(stderr, "devdata: no voice for the %s edition\n", folder.c_str());
     return false;
 }
