@@ -19,7 +19,7 @@
 #include "platform/http.h"
 #include "platform/platform.h"
 #include "records/hiscore.h"
-#include "resources/system_random.h"
+#include "platform/system_random.h"
 #include "resources/text.h"
 
 namespace OnlineHof {
