@@ -17,6 +17,7 @@ SDL3_ROOT=/opt/korvanth-sdl3
 STB_ROOT=/opt/korvanth-stb
 WIN64_ROOT=/opt/korvanth-win64
 TOOLCHAIN="$(cd "$(dirname "$0")/.." && pwd)/cmake/mingw-w64.cmake"
+GO_XSYS_ROOT=/opt/korvanth-go-xsys
 
 packages=(
   build-essential cmake ninja-build pkg-config xz-utils dpkg-dev ca-certificates
@@ -211,6 +212,32 @@ build_win64() {
 
 stb_ready() { [ -f "$STB_ROOT/current/include/stb/stb_image.h" ]; }
 
+# pion needs golang.org/x/sys/windows on Windows, which Debian's
+# golang-golang-x-sys-dev leaves out: it is taken from the source package of
+# the installed version (bookworm's), so it matches the rest of x/sys.
+fetch_go_xsys_windows() {
+  local full version prefix work
+  full=$(dpkg-query -W -f='${Version}' golang-golang-x-sys-dev)
+  version=${full%-*}
+  prefix="$GO_XSYS_ROOT/$version"
+  if [ -f "$prefix/windows/syscall_windows.go" ]; then
+    echo "setup: x/sys/windows $version already in $prefix"
+  else
+    work=$(mktemp -d)
+    (
+      cd "$work"
+      apt-get source --download-only "golang-golang-x-sys=$full"
+      tar xf golang-golang-x-sys_*.orig.tar.*
+      mkdir -p "$prefix"
+      cp -r golang-golang-x-sys-*/windows golang-golang-x-sys-*/LICENSE "$prefix/"
+    )
+    rm -rf "$work"
+  fi
+  ln -sfn "$prefix" "$GO_XSYS_ROOT/current"
+}
+
+go_xsys_ready() { [ -f "$GO_XSYS_ROOT/current/windows/syscall_windows.go" ]; }
+
 # True when every package above is installed.
 packages_installed() {
   local missing
@@ -225,8 +252,8 @@ sdl3_ready() {
     [ -f "$SDL3_ROOT/current/lib64/cmake/SDL3/SDL3ConfigVersion.cmake" ]
 }
 
-if packages_installed && sdl3_ready && stb_ready && win64_ready; then
-  echo "setup: every package, SDL3, stb and the Windows libraries are installed already; apt skipped"
+if packages_installed && sdl3_ready && stb_ready && win64_ready && go_xsys_ready; then
+  echo "setup: every package, SDL3, stb, the Windows libraries and x/sys/windows are installed already; apt skipped"
   exit 0
 fi
 
@@ -240,5 +267,6 @@ apt-get install -y -q --no-install-recommends "${packages[@]}"
 build_sdl3
 fetch_stb
 build_win64
+fetch_go_xsys_windows
 echo "setup: done (SDL3 in $(readlink -f "$SDL3_ROOT/current"), stb in $(readlink -f "$STB_ROOT/current"),"\
   "the Windows libraries in $(readlink -f "$WIN64_ROOT/current"))"

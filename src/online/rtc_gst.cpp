@@ -955,3 +955,5 @@ int livePeers() { return gLive.load(); }
 }  // namespace Test
 
 }  // namespace RtcGst
+
+const Rtc::Backend& Rtc::webrtcBackend() { return RtcGst::kBackend; }
