@@ -1,9 +1,10 @@
 # korvanth_library(<folder> <dependencies>...): the static library korvanth_<folder>
-# from every .cpp of src/<folder>/ except main.cpp and the files of the other
+# from every .cpp of src/<folder>/ except the program and its process entries
+# (main.cpp, entry_*.cpp, which the executable compiles) and the files of the other
 # platform (korvanth_linux_only / korvanth_windows_only, paths under src/).
 function(korvanth_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/(main|entry_[a-z]+)\\.cpp$")
   if(WIN32)
     set(other ${korvanth_linux_only})
   else()

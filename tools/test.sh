@@ -18,6 +18,7 @@ ctest --test-dir build/release --output-on-failure -j"$jobs"
 # Each test binary once more as one process, shuffled: no test leans on
 # what an earlier one left behind.
 bash tools/one_process.sh build/release
+bash tools/test_windows.sh
 
 bash tools/build.sh sanitize
 # The data tool already runs once under the sanitizers, to make the install

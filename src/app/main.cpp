@@ -1,8 +1,8 @@
-// Process entry: hands control to SDL's application runner, which calls
-// SDL_main with the command line (on Windows the runner is entered from
-// WinMain). SDL_main brings every part up in a fixed order, runs the main
-// loop, reloads the edition in place when the player switches editions, and
-// shuts down.
+// The whole program: SDL_main brings every part up in a fixed order, runs
+// the main loop, reloads the edition in place when the player switches
+// editions, and shuts down. The process entry that hands over to it through
+// SDL's application runner is entry_main.cpp (main) or entry_winmain.cpp
+// (WinMain of the Windows GUI subsystem).
 #define SDL_MAIN_HANDLED
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_main.h>
@@ -173,8 +173,4 @@ int SDL_main(int argc, char** argv) {
     HelpPages::releaseCard();   // its texture goes before the renderer
     Platform::shutdown();
     return exitCode;
-}
-
-int main(int argc, char** argv) {
-    return SDL_RunApp(argc, argv, SDL_main, nullptr);
 }

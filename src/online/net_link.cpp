@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "online/duel_network.h"
-#include "online/rtc_gst.h"
 #include "online/rtc_tcp.h"
 #include "platform/log_text.h"
 
@@ -65,7 +64,7 @@ const Rtc::Backend* backendFromEnvironment() {
     if (wanted && std::strcmp(wanted, "tcp") == 0) return &RtcTcp::kBackend;
     if (wanted && *wanted && std::strcmp(wanted, "webrtc") != 0)
         SDL_Log("network duel: no link backend \"%s\" in this build; the duel uses webrtc", wanted);
-    return &RtcGst::kBackend;
+    return &Rtc::webrtcBackend();
 }
 
 // Under gLock. A stale or full inbox ends the link: the other device is

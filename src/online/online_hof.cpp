@@ -20,7 +20,7 @@
 #include "platform/log_text.h"
 #include "platform/platform.h"
 #include "records/hiscore.h"
-#include "resources/system_random.h"
+#include "platform/system_random.h"
 #include "resources/text.h"
 
 namespace OnlineHof {

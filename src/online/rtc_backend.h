@@ -96,4 +96,8 @@ struct Backend {
     void (*close)(Peer* peer);
 };
 
+// The platform's WebRTC stack, which the link uses unless it is told to take
+// another: webrtcbin on Linux, pion on Windows.
+const Backend& webrtcBackend();
+
 }  // namespace Rtc

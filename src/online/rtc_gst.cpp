@@ -977,3 +977,5 @@ int livePeers() { return gLive.load(); }
 }  // namespace Test
 
 }  // namespace RtcGst
+
+const Rtc::Backend& Rtc::webrtcBackend() { return RtcGst::kBackend; }

@@ -2,15 +2,6 @@
 
 #include <SDL3/SDL.h>
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -19,11 +10,15 @@
 #include <vector>
 
 #include "online/rtc_sink.h"
-#include "resources/system_random.h"
+#include "platform/loopback_socket.h"
+#include "platform/system_random.h"
 
 namespace RtcTcp {
 
 namespace {
+
+namespace Net = LoopbackSocket;
+using Net::Socket;
 
 constexpr const char* kVersion = "korvanth-tcp 1";
 constexpr const char* kLoopback = "127.0.0.1";
@@ -57,8 +52,8 @@ struct TcpPeer {
     std::string ownKey, otherKey, local;
     int answerPort = 0;
     std::vector<std::unique_ptr<TcpChannel>> channels;
-    int wake[2] = {-1, -1};
-    int listenFd = -1;
+    Socket wake[2] = {Net::kNone, Net::kNone};
+    Socket listenFd = Net::kNone;
     std::string out;   // frames waiting for the I/O thread
     bool running = false, established = false, closing = false, ended = false;
     uint64_t closeDeadline = 0;
@@ -75,9 +70,8 @@ void retain(Rtc::Peer* p) {
 
 void unhold(TcpPeer* peer) {
     if (peer->refs.fetch_sub(1) != 1) return;
-    if (peer->listenFd >= 0) ::close(peer->listenFd);
-    for (int fd : peer->wake)
-        if (fd >= 0) ::close(fd);
+    Net::close(peer->listenFd);
+    for (Socket fd : peer->wake) Net::close(fd);
     delete peer;
 }
 
@@ -117,8 +111,7 @@ void emitMessage(TcpPeer* p, TcpChannel* c, bool text, const uint8_t* data, size
 }
 
 void poke(TcpPeer* p) {
-    const char b = 1;
-    if (p->wake[1] >= 0) (void)!::write(p->wake[1], &b, 1);
+    Net::poke(p->wake[1]);
 }
 
 std::string frame(int stream, uint8_t kind, const void* data, size_t size) {
@@ -158,19 +151,6 @@ bool sameKey(const std::string& a, const std::string& b) {
     return diff == 0;
 }
 
-int nonBlocking(int fd) {
-    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    return fd;
-}
-
-sockaddr_in loopback(int port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
-
 // The I/O thread of one peer: connects or listens, proves both sides,
 // then carries the frames until the connection or the peer is closed.
 class Io {
@@ -180,7 +160,7 @@ public:
 
 private:
     bool step();
-    bool readable(int fd);
+    bool readable(Socket fd);
     bool handleFrame(uint8_t stream, uint8_t kind, const uint8_t* data, size_t size);
     bool candidateFrame(uint8_t kind, const uint8_t* data, size_t size);
     void establish();
@@ -188,7 +168,7 @@ private:
     void end();
 
     TcpPeer* mPeer;
-    int mFd = -1;
+    Socket mFd = Net::kNone;
     bool mConnecting = false;
     bool mCandidate = false;   // mFd is an accepted connection not yet proven
     uint64_t mHelloDeadline = 0;
@@ -201,10 +181,9 @@ private:
 void Io::run() {
     TcpPeer* p = mPeer;
     if (p->hosting) {
-        mFd = nonBlocking(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        sockaddr_in a = loopback(p->answerPort);
+        mFd = Net::connectTo(p->answerPort);
         emitState(p, Rtc::PeerState::Connecting);
-        if (mFd < 0 || (::connect(mFd, (sockaddr*)&a, sizeof a) != 0 && errno != EINPROGRESS)) {
+        if (mFd == Net::kNone) {
             end();
             return;
         }
@@ -219,7 +198,7 @@ void Io::run() {
 
 bool Io::step() {
     TcpPeer* p = mPeer;
-    int listenFd;
+    Socket listenFd;
     bool closing, pending;
     uint64_t deadline;
     {
@@ -227,7 +206,7 @@ bool Io::step() {
         listenFd = p->listenFd;
         closing = p->closing;
         deadline = p->closeDeadline;
-        if (mWriting.size() == mWritten && !p->out.empty() && mFd >= 0 && !mCandidate) {
+        if (mWriting.size() == mWritten && !p->out.empty() && mFd != Net::kNone && !mCandidate) {
             mWriting.swap(p->out);
             p->out.clear();
             mWritten = 0;
@@ -236,17 +215,18 @@ bool Io::step() {
     }
     uint64_t now = SDL_GetTicks();
     if (closing && (!pending || now >= deadline || !mWasEstablished)) return false;
-    pollfd fds[3];
+    Net::Watch fds[3];
     int n = 0;
-    fds[n++] = {p->wake[0], POLLIN, 0};
+    fds[n++].socket = p->wake[0];
     int listenAt = -1, fdAt = -1;
-    if (listenFd >= 0 && mFd < 0) {
+    if (listenFd != Net::kNone && mFd == Net::kNone) {
         listenAt = n;
-        fds[n++] = {listenFd, POLLIN, 0};
+        fds[n++].socket = listenFd;
     }
-    if (mFd >= 0) {
+    if (mFd != Net::kNone) {
         fdAt = n;
-        fds[n++] = {mFd, short(POLLIN | (mConnecting || pending ? POLLOUT : 0)), 0};
+        fds[n].socket = mFd;
+        fds[n++].wantOut = mConnecting || pending;
     }
     int timeout = -1;
     if (closing) timeout = int(deadline > now ? deadline - now : 0);
@@ -254,22 +234,18 @@ bool Io::step() {
         int t = int(mHelloDeadline > now ? mHelloDeadline - now : 0);
         timeout = timeout < 0 ? t : std::min(timeout, t);
     }
-    if (::poll(fds, nfds_t(n), timeout) < 0 && errno != EINTR) return false;
-    if (fds[0].revents & POLLIN) {
-        char drain[64];
-        while (::read(p->wake[0], drain, sizeof drain) > 0) {
-        }
-    }
+    if (!Net::wait(fds, n, timeout)) return false;
+    if (fds[0].in) Net::drain(p->wake[0]);
     if (mCandidate && SDL_GetTicks() >= mHelloDeadline) {
-        ::close(mFd);
-        mFd = -1;
+        Net::close(mFd);
+        mFd = Net::kNone;
         mCandidate = false;
         mIn.clear();
         return true;
     }
-    if (listenAt >= 0 && (fds[listenAt].revents & POLLIN)) {
-        int c = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (c >= 0) {
+    if (listenAt >= 0 && fds[listenAt].in) {
+        Socket c = Net::acceptFrom(listenFd);
+        if (c != Net::kNone) {
             mFd = c;
             mCandidate = true;
             mHelloDeadline = SDL_GetTicks() + kHelloMs;
@@ -278,48 +254,46 @@ bool Io::step() {
         return true;
     }
     if (fdAt < 0) return true;
-    short ev = fds[fdAt].revents;
-    if (mConnecting && (ev & (POLLOUT | POLLERR | POLLHUP))) {
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (getsockopt(mFd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) return false;
+    const Net::Watch& ev = fds[fdAt];
+    if (mConnecting && (ev.out || ev.failed)) {
+        if (!Net::connectDone(mFd)) return false;
         mConnecting = false;
     }
-    if ((ev & POLLOUT) && !mConnecting && !flush()) return false;
-    if (ev & (POLLIN | POLLHUP | POLLERR)) return readable(mFd);
+    if (ev.out && !mConnecting && !flush()) return false;
+    if (ev.in || ev.failed) return readable(mFd);
     return true;
 }
 
 bool Io::flush() {
     while (mWritten < mWriting.size()) {
-        ssize_t w = ::send(mFd, mWriting.data() + mWritten, mWriting.size() - mWritten, MSG_NOSIGNAL);
+        long w = Net::sendSome(mFd, mWriting.data() + mWritten, mWriting.size() - mWritten);
         if (w > 0) {
             mWritten += size_t(w);
             continue;
         }
-        return w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        return w == 0;
     }
     mWriting.clear();
     mWritten = 0;
     return true;
 }
 
-bool Io::readable(int fd) {
+bool Io::readable(Socket fd) {
     char buffer[16384];
-    ssize_t r = ::recv(fd, buffer, sizeof buffer, 0);
+    long r = Net::receiveSome(fd, buffer, sizeof buffer);
     if (r == 0) {
         if (!mCandidate) return false;
-        ::close(mFd);
-        mFd = -1;
+        Net::close(mFd);
+        mFd = Net::kNone;
         mCandidate = false;
         mIn.clear();
         return true;
     }
     if (r < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
+        if (r == -2) return true;
         if (!mCandidate) return false;
-        ::close(mFd);
-        mFd = -1;
+        Net::close(mFd);
+        mFd = Net::kNone;
         mCandidate = false;
         mIn.clear();
         return true;
@@ -340,15 +314,15 @@ bool Io::readable(int fd) {
         else
             ok = handleFrame(h[4], h[5], h + 6, len - 2);
         at += 4 + size_t(len);
-        if (mFd < 0) {
+        if (mFd == Net::kNone) {
             // A refused candidate: what it sent after its hello is gone with it.
             mIn.clear();
             return true;
         }
     }
     if (!ok && mCandidate) {
-        ::close(mFd);
-        mFd = -1;
+        Net::close(mFd);
+        mFd = Net::kNone;
         mCandidate = false;
         mIn.clear();
         return true;
@@ -367,8 +341,8 @@ bool Io::candidateFrame(uint8_t kind, const uint8_t* data, size_t size) {
     mCandidate = false;
     {
         std::lock_guard<std::mutex> lock(p->m);
-        if (p->listenFd >= 0) ::close(p->listenFd);
-        p->listenFd = -1;
+        Net::close(p->listenFd);
+        p->listenFd = Net::kNone;
     }
     establish();
     return true;
@@ -431,21 +405,24 @@ bool Io::handleFrame(uint8_t stream, uint8_t kind, const uint8_t* data, size_t s
 
 void Io::end() {
     TcpPeer* p = mPeer;
-    if (mFd >= 0) {
+    if (mFd != Net::kNone) {
         // Our side ends with a FIN after the last frame. What the other side
         // still sends is read and dropped until it ends too (briefly): a close
         // with unread bytes would reset the connection, and a reset can cost
         // the other side the frames it has not read yet.
-        ::shutdown(mFd, SHUT_WR);
+        Net::endSending(mFd);
         uint64_t until = SDL_GetTicks() + kDrainMs;
         char drop[4096];
         for (;;) {
             uint64_t now = SDL_GetTicks();
-            pollfd f = {mFd, POLLIN, 0};
-            if (now >= until || ::poll(&f, 1, int(until - now)) <= 0) break;
-            if (::recv(mFd, drop, sizeof drop, 0) <= 0) break;
+            Net::Watch f;
+            f.socket = mFd;
+            if (now >= until || !Net::wait(&f, 1, int(until - now)) || !(f.in || f.failed)) break;
+            long r = Net::receiveSome(mFd, drop, sizeof drop);
+            if (r == -2) continue;
+            if (r <= 0) break;
         }
-        ::close(mFd);
+        Net::close(mFd);
     }
     std::vector<TcpChannel*> closed;
     {
@@ -453,8 +430,8 @@ void Io::end() {
         p->ended = true;
         p->established = false;
         p->out.clear();
-        if (p->listenFd >= 0) ::close(p->listenFd);
-        p->listenFd = -1;
+        Net::close(p->listenFd);
+        p->listenFd = Net::kNone;
         for (auto& c : p->channels)
             if (c->open) {
                 c->open = false;
@@ -482,7 +459,7 @@ Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int ge
     auto* p = new TcpPeer;
     p->gate.sink = sink;
     p->generation = generation;
-    if (::pipe2(p->wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+    if (!Net::wakePair(p->wake)) {
         error = "THE DUEL LINK COULD NOT BE SET UP";
         delete p;
         return nullptr;
@@ -538,19 +515,6 @@ bool makeOffer(Rtc::Peer* peer, std::string& error) {
     return true;
 }
 
-int listenLoopback(int& port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in a = loopback(0);
-    socklen_t len = sizeof a;
-    if (fd < 0 || ::bind(fd, (sockaddr*)&a, sizeof a) != 0 || ::listen(fd, 4) != 0 ||
-        getsockname(fd, (sockaddr*)&a, &len) != 0) {
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
-    port = ntohs(a.sin_port);
-    return fd;
-}
-
 bool acceptOffer(Rtc::Peer* peer, const std::string& offer, std::string& error) {
     TcpPeer* p = self(peer);
     Description d;
@@ -563,8 +527,8 @@ bool acceptOffer(Rtc::Peer* peer, const std::string& offer, std::string& error) 
     int port = 0;
     p->otherKey = d.key;
     p->ownKey = newKey();
-    p->listenFd = p->ownKey.empty() ? -1 : listenLoopback(port);
-    if (p->listenFd < 0) {
+    p->listenFd = p->ownKey.empty() ? Net::kNone : Net::listenOn(port);
+    if (p->listenFd == Net::kNone) {
         error = "THE DUEL LINK COULD NOT BE SET UP";
         return false;
     }
@@ -622,9 +586,9 @@ void closePeer(Rtc::Peer* peer) {
         if (p->closing) return;
         p->closing = true;
         p->closeDeadline = SDL_GetTicks() + kFlushMs;
-        if (!p->running && p->listenFd >= 0) {
-            ::close(p->listenFd);
-            p->listenFd = -1;
+        if (!p->running && p->listenFd != Net::kNone) {
+            Net::close(p->listenFd);
+            p->listenFd = Net::kNone;
         }
     }
     poke(p);

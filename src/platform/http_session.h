@@ -1,7 +1,10 @@
 #pragma once
 // A small HTTP session layer with the shape of the Windows HTTP services the
 // game was written against (session, connection and request handles, a URL
-// splitter, time-outs, reading the body in pieces), built on libcurl here.
+// splitter, time-outs, reading the body in pieces): on WinHTTP itself on
+// Windows (http_session_winhttp.cpp), on libcurl elsewhere
+// (http_session_curl.cpp). Both keep the same contract, which the one set
+// of HTTP tests checks on each.
 // Nothing is logged: bodies and headers may carry private data.
 #include <cstdint>
 #include <string>
@@ -22,6 +25,13 @@ struct Url {
 // empty or overlong host, a bad port, an overlong path, user names in the URL,
 // and on spaces or control characters anywhere.
 bool crackUrl(const std::string& url, Url& out);
+// The system's own splitter under crackUrl: scheme, host (an IPv6 literal may
+// keep its brackets), port (the scheme's when the URL names none) and the
+// path with its query; false for other schemes and a malformed port.
+bool splitUrl(const std::string& url, Url& out);
+
+// A method name that cannot change the request line: letters, '-' and '_'.
+bool validMethod(const std::string& method);
 
 // This machine itself: localhost, 127.0.0.0/8 and ::1 (also as ::ffff:127.x).
 bool isLoopback(const std::string& host);

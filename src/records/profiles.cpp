@@ -12,7 +12,7 @@
 #include "resources/file_bytes.h"
 #include "resources/random.h"
 #include "resources/settings.h"
-#include "resources/system_random.h"
+#include "platform/system_random.h"
 
 #include <SDL3/SDL.h>
 #include <zlib.h>

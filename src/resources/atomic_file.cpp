@@ -1,39 +1,14 @@
 #include "resources/atomic_file.h"
 
-#include <SDL3/SDL.h>
+#include "platform/file_replace.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include <SDL3/SDL.h>
 
 namespace AtomicFile {
 
 BeforeRenameHook beforeRename = nullptr;
 
 namespace {
-
-// Forces what was written to `path` (a file or, on POSIX, a folder) onto the
-// disk. A rename without it can survive a power cut as an empty file.
-bool syncPath(const std::string& path, bool folder) {
-#ifdef _WIN32
-    if (folder) return true;   // NTFS journals the rename itself
-    int fd = _open(path.c_str(), _O_RDWR | _O_BINARY);
-    if (fd < 0) return false;
-    bool ok = _commit(fd) == 0;
-    _close(fd);
-    return ok;
-#else
-    int fd = open(path.c_str(), folder ? O_RDONLY | O_DIRECTORY : O_WRONLY);
-    if (fd < 0) return false;
-    bool ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
-#endif
-}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
@@ -51,15 +26,13 @@ bool write(const std::string& path, const void* data, size_t size) {
         ok = SDL_WriteIO(io, data, size) == size;
         ok = SDL_CloseIO(io) && ok;   // the close flushes: a full disk shows here
     }
-    if (ok && !syncPath(tmp, false)) {
-        SDL_SetError("could not flush %s to the disk", tmp.c_str());
-        ok = false;
-    }
+    // A rename without it can survive a power cut as an empty file.
+    ok = ok && FileReplace::flushFile(tmp);
     if (ok && beforeRename && !beforeRename(tmp)) {
         SDL_SetError("the write was stopped before the rename");
         ok = false;
     }
-    ok = ok && SDL_RenamePath(tmp.c_str(), path.c_str());
+    ok = ok && FileReplace::replace(tmp, path);
     if (!ok) {
         SDL_Log("ERROR: Could not write %s: %s", path.c_str(), SDL_GetError());
         SDL_RemovePath(tmp.c_str());
@@ -67,7 +40,7 @@ bool write(const std::string& path, const void* data, size_t size) {
     }
     // The new name is on the disk only once its folder is; the data already
     // is, so a failure here is not worth failing the save for.
-    syncPath(folderOf(path), true);
+    FileReplace::flushFolder(folderOf(path));
     return true;
 }
 

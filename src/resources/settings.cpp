@@ -175,6 +175,17 @@ std::string withSlash(std::string s) {
     return s;
 }
 
+// The same folder written with either separator (Windows reports its folders
+// with '\\', the home-relative entry is built with '/').
+bool samePath(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const bool separators = (a[i] == '/' || a[i] == '\\') && (b[i] == '/' || b[i] == '\\');
+        if (a[i] != b[i] && !separators) return false;
+    }
+    return true;
+}
+
 // True when the file holds exactly one block, which is then copied in.
 bool readBlock(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -291,7 +302,7 @@ std::vector<std::string> originalDataDirsFrom(const char* documents, const char*
     if (documents && *documents) dirs.push_back(withSlash(documents) + "korvanth/");
     if (home && *home) {
         std::string second = withSlash(home) + "Documents/korvanth/";
-        if (dirs.empty() || dirs[0] != second) dirs.push_back(second);
+        if (dirs.empty() || !samePath(dirs[0], second)) dirs.push_back(second);
     }
     return dirs;
 }

@@ -7,17 +7,16 @@
 // and the site holds their reports.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "online/duel_chat.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
+#include "online/duel_games.h"
 #include "online/listed_code.h"
 #include "support/stand_in_site.h"
 #include "support/test_support.h"
@@ -35,59 +34,10 @@ constexpr int kPlayFrames = 1800;
 #else
 constexpr int kPlayFrames = 7200;          // two minutes at 60 frames a second
 #endif
-// The duel starts some seconds after the host's first frame: the guest
-// starts once the site lists the room, then both gather and shake hands.
-// The host's script begins its play well after that and quits well after
-// two minutes of it.
-constexpr int kPauseAt = 1500;       // in the first wave
-constexpr int kResumeAt = 2100;
-constexpr int kPlayFrom = kResumeAt + 20;
-constexpr int kQuitAt = kPauseAt + kPlayFrames + 600;
 
-std::vector<std::string> gameEnv(const std::string& data, const std::string& site, const std::string& duel,
-                                 const std::string& keys, const std::string& mouse, const std::string& backend) {
-    return {
-        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data,
-        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
-        "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_SHOTS=",
-        "KORVANTH_SITE_URL=" + site, "KORVANTH_DUEL_BACKEND=" + backend,
-        "KORVANTH_DUEL_NO_STUN=1", "KORVANTH_DUEL_ADDRESSES=127.0.0.1", "KORVANTH_DUEL_TEST=" + duel,
-        "KORVANTH_KEYS=" + keys, "KORVANTH_MOUSE=" + mouse,
-        "NO_PROXY=127.0.0.1", "no_proxy=127.0.0.1",
-    };
-}
+using DuelGames::contains;
 
-std::vector<std::string> gameArgs(const char* edition = "--prael") { return {KORVANTH_BINARY, KORVANTH_GAMEDATA, edition}; }
-
-// Fire tapped and the ship steered left and right in turns from `from` on,
-// so that a player keeps scoring and dodging (fire: left Ctrl, steering: the
-// arrows of the default bindings).
-std::string playKeys(int from, int to) {
-    std::string keys;
-    auto add = [&keys](int first, int last, int key) {
-        keys += (keys.empty() ? "" : ",") + std::to_string(first) + "-" + std::to_string(last) + ":" + std::to_string(key);
-    };
-    for (int f = from; f < to; f += 10) add(f, f + 4, 9);
-    for (int f = from; f < to; f += 400) add(f, f + 90, (f / 400) % 2 ? 0 : 3);
-    return keys;
-}
-
-// A press of the left button at (x, y) during frames first..first+3 after a
-// frame up.
-std::string click(int first, int x, int y) {
-    const std::string at = ":" + std::to_string(x) + ":" + std::to_string(y);
-    return std::to_string(first) + at + ":0," + std::to_string(first + 1) + "-" + std::to_string(first + 4) + at + ":1";
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The frames a duel played, from its end line; -1 when it never ended normally.
-int framesPlayed(const std::string& output) {
-    const std::string mark = "network duel: the duel ended normally after ";
-    const size_t at = output.find(mark);
-    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + mark.size());
-}
+std::vector<std::string> gameArgs() { return {KORVANTH_BINARY, KORVANTH_GAMEDATA}; }
 
 std::vector<uint8_t> fromBase64(const std::string& text) {
     auto value = [](char c) -> int {
@@ -268,51 +218,19 @@ void writeSeeds(const std::vector<uint8_t>& record) {
     seed("host_recorded_chunks", 0x80, toHost, {NetLink::nameMessage("GUEST"), NetLink::lineMessage("READY")});
 }
 
-struct Duel {
-    RunResult host, guest;
-    std::string hostChat, guestChat;   // the chat panels' lines, as each game kept them for the test
-    std::string code;
+struct Duel : DuelGames::Run {
     Kept kept;
 };
 
-std::string textOf(const std::string& path) {
-    const std::vector<uint8_t> bytes = TestSupport::readFile(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-// Starts the host, waits for its room, starts the guest with the listed
-// code, and runs both until each has ended its duel (or the net catches
-// them).
-Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& hostMouse,
-             const std::string& guestKeys, const std::string& guestMouse, int safetyMs,
+// Both games on this Linux build, with the link backend given; the guest's
+// edition and environment as given.
+Duel runDuel(StandInSite& site, const DuelGames::Script& script, int safetyMs,
              const std::vector<std::string>& guestExtra = {}, const char* guestEdition = "--prael",
              const std::string& backend = "tcp") {
-    TempDir hostWork, hostData, guestWork, guestData;
+    const DuelGames::Side host{gameArgs(), "--prael", backend, {}};
+    const DuelGames::Side guest{gameArgs(), guestEdition, backend, guestExtra};
     Duel duel;
-    const std::string base = site.url("");
-    std::vector<std::string> hostEnv = gameEnv(hostData.path(), base, "host-public", hostKeys, hostMouse, backend);
-    hostEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + hostWork.file("chat.txt"));
-    // A device's end line, then a little while for its last requests (the
-    // close notice with the record's tail) before it is asked to stop.
-    auto ended = [] {
-        return [since = std::chrono::steady_clock::time_point{}](const std::string& out) mutable {
-            if (!contains(out, "network duel: the duel ended")) return false;
-            const auto now = std::chrono::steady_clock::now();
-            if (since == std::chrono::steady_clock::time_point{}) since = now;
-            return now - since > std::chrono::seconds(3);
-        };
-    };
-    std::thread host([&] { duel.host = TestSupport::runUntil(gameArgs(), hostEnv, hostWork.path(), safetyMs, ended()); });
-    duel.code = listedCode(site);
-    std::vector<std::string> guestEnv =
-        gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code, guestKeys, guestMouse, backend);
-    guestEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + guestWork.file("chat.txt"));
-    guestEnv.insert(guestEnv.end(), guestExtra.begin(), guestExtra.end());
-    std::thread guest([&] { duel.guest = TestSupport::runUntil(gameArgs(guestEdition), guestEnv, guestWork.path(), safetyMs, ended()); });
-    host.join();
-    guest.join();
-    duel.hostChat = textOf(hostWork.file("chat.txt"));
-    duel.guestChat = textOf(guestWork.file("chat.txt"));
+    static_cast<DuelGames::Run&>(duel) = DuelGames::runDuel(site, host, guest, script, safetyMs);
     duel.kept = keptBy(site);
     return duel;
 }
@@ -320,38 +238,8 @@ Duel runDuel(StandInSite& site, const std::string& hostKeys, const std::string& 
 // Two minutes of a duel over the link backend, as the first run below
 // describes it.
 void playTwoMinutes(StandInSite& site, const std::string& backend) {
-    // The host plays, pauses (after ten paused frames the chat shows on both
-    // devices), says GOOD GAME, clicks outside the panel to give the keys
-    // back to the game, plays on, and after two minutes quits through the
-    // quit dialog's default button. The guest plays and says READY while
-    // the game is paused.
-    std::string hostKeys = playKeys(kPlayFrom, kQuitAt - 60);
-    hostKeys += "," + std::to_string(kPauseAt) + "-" + std::to_string(kPauseAt + 4) + ":40";
-    hostKeys += "," + std::to_string(kResumeAt) + "-" + std::to_string(kResumeAt + 4) + ":40";
-    hostKeys += "," + std::to_string(kQuitAt) + "-" + std::to_string(kQuitAt + 4) + ":24";
-    hostKeys += "," + std::to_string(kQuitAt + 30) + "-" + std::to_string(kQuitAt + 34) + ":7";
-    const std::string hostMouse = click(kPauseAt + 100, 150, 335) + "," + click(kResumeAt - 100, 50, 50);
-    const std::string guestKeys = playKeys(kPlayFrom - 800, kQuitAt + 2000);
-    // The guest's frames run some hundreds apart from the host's, so it
-    // clicks READY again and again around the pause; a click counts only
-    // while the panel shows, and none comes near the host's quit dialog.
-    std::string guestMouse;
-    for (int f = kPauseAt - 800; f < kResumeAt + 800; f += 20) guestMouse += (guestMouse.empty() ? "" : ",") + click(f, 360, 335);
-
-    const Duel duel = runDuel(site, hostKeys, hostMouse, guestKeys, guestMouse, 600000, {}, "--prael", backend);
-    ASSERT_EQ(duel.code.size(), 4u);
-    for (const RunResult* r : {&duel.host, &duel.guest}) {
-        SCOPED_TRACE(r == &duel.host ? "host" : "guest");
-        EXPECT_FALSE(r->timedOut) << r->output;
-        EXPECT_TRUE(contains(r->output, "network duel: connected as the")) << r->output;
-        EXPECT_FALSE(contains(r->output, "the games differ")) << r->output;
-        EXPECT_GE(framesPlayed(r->output), kPlayFrames) << r->output;
-    }
-    // Each said its phrase to the other's panel; neither log holds the talk.
-    EXPECT_TRUE(contains(duel.hostChat, ": READY\n")) << duel.hostChat;
-    EXPECT_TRUE(contains(duel.guestChat, ": GOOD GAME\n")) << duel.guestChat;
-    EXPECT_FALSE(contains(duel.host.output, "the other player says")) << duel.host.output;
-    EXPECT_FALSE(contains(duel.guest.output, "the other player says")) << duel.guest.output;
+    const Duel duel = runDuel(site, DuelGames::talkAndQuit(kPlayFrames), 600000, {}, "--prael", backend);
+    DuelGames::expectPlayedAndTalked(duel, kPlayFrames);
 
     const RecordWalk walk = walkRecord(duel.kept.record);
     EXPECT_EQ(walk.fault, "") << duel.kept.record.size() << " record bytes";
@@ -414,7 +302,7 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesOverWebRtcOnThisMachineOnly) {
 TEST(DuelRun, DevicesThatRunApartStopWithTheMessageAndReportToTheSite) {
     StandInSite site;
     ASSERT_TRUE(site.started());
-    const Duel duel = runDuel(site, "", "", "", "", 240000, {"KORVANTH_WAVEPACK=nebula-run"}, "--hd");
+    const Duel duel = runDuel(site, DuelGames::Script{}, 240000, {"KORVANTH_WAVEPACK=nebula-run"}, "--hd");
     ASSERT_EQ(duel.code.size(), 4u);
     for (const RunResult* r : {&duel.host, &duel.guest}) {
         SCOPED_TRACE(r == &duel.host ? "host" : "guest");

@@ -22,7 +22,7 @@
 #include "platform/sha256.h"
 #include "online/text_tools.h"
 #include "records/hiscore.h"
-#include "resources/system_random.h"
+#include "platform/system_random.h"
 #include "resources/text.h"
 #include "support/log_capture.h"
 #include "support/stand_in_site.h"

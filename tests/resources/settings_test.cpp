@@ -302,6 +302,11 @@ TEST(Settings, OlderFolders) {
         {nullptr, "/h", {"/h/Documents/korvanth/"}},
         {"/d", nullptr, {"/d/korvanth/"}},
         {"C:\\Docs\\", nullptr, {"C:\\Docs\\korvanth/"}},
+        // Windows names the documents folder with its own separator: still
+        // the home folder's Documents, so one entry.
+        {"C:\\Users\\p\\Documents\\", "C:\\Users\\p\\", {"C:\\Users\\p\\Documents\\korvanth/"}},
+        {"C:\\Users\\p\\Documents", "C:\\Users\\p", {"C:\\Users\\p\\Documents/korvanth/"}},
+        {"C:\\Users\\p\\Docs\\", "C:\\Users\\p", {"C:\\Users\\p\\Docs\\korvanth/", "C:\\Users\\p/Documents/korvanth/"}},
         {nullptr, nullptr, {}},
         {"", "", {}},
     };

@@ -1,4 +1,5 @@
 #include "support/game_state.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,10 @@ std::map<std::string, std::string> environment() {
 
 void putBackEnvironment(const std::map<std::string, std::string>& was) {
     for (const auto& [name, value] : environment())
-        if (!was.count(name)) unsetenv(name.c_str());
+        if (!was.count(name)) TestSupport::setEnv(name.c_str(), nullptr);
     for (const auto& [name, value] : was) {
         const char* now = std::getenv(name.c_str());
-        if (!now || value != now) setenv(name.c_str(), value.c_str(), 1);
+        if (!now || value != now) TestSupport::setEnv(name.c_str(), value.c_str());
     }
 }
 

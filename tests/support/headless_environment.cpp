@@ -6,21 +6,21 @@
 // (nor a game it starts) reaches for the built-in site. A duel's link offers
 // only 127.0.0.1 and asks no STUN server, and GStreamer keeps its plugin
 // registry in the build folder, not the user's cache.
-#include <cstdlib>
+#include "test_support.h"
 
 namespace {
 
 struct HeadlessEnvironment {
     HeadlessEnvironment() {
-        setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-        setenv("SDL_AUDIO_DRIVER", "dummy", 0);
-        setenv("KORVANTH_BACKGROUND", "1", 0);
-        setenv("KORVANTH_HOF_URL", "http://127.0.0.1:1/api/hof.php", 0);
-        setenv("KORVANTH_SITE_URL", "http://127.0.0.1:1", 0);
-        setenv("KORVANTH_DUEL_NO_STUN", "1", 0);
-        setenv("KORVANTH_DUEL_ADDRESSES", "127.0.0.1", 0);
-        setenv("GST_REGISTRY", KORVANTH_GST_REGISTRY, 0);
+        TestSupport::setEnv("SDL_VIDEO_DRIVER", "offscreen", false);
+        TestSupport::setEnv("SDL_RENDER_DRIVER", "software", false);
+        TestSupport::setEnv("SDL_AUDIO_DRIVER", "dummy", false);
+        TestSupport::setEnv("KORVANTH_BACKGROUND", "1", false);
+        TestSupport::setEnv("KORVANTH_HOF_URL", "http://127.0.0.1:1/api/hof.php", false);
+        TestSupport::setEnv("KORVANTH_SITE_URL", "http://127.0.0.1:1", false);
+        TestSupport::setEnv("KORVANTH_DUEL_NO_STUN", "1", false);
+        TestSupport::setEnv("KORVANTH_DUEL_ADDRESSES", "127.0.0.1", false);
+        TestSupport::setEnv("GST_REGISTRY", KORVANTH_GST_REGISTRY, false);
     }
 };
 

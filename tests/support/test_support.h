@@ -22,6 +22,11 @@ private:
     std::string mPath;
 };
 
+// Sets (or with a null value removes) an environment variable of the C
+// runtime's environment, the one the game's getenv reads; with overwrite
+// false an existing value stays.
+void setEnv(const char* name, const char* value, bool overwrite = true);
+
 // Sets (or with a null value unsets) an environment variable for the scope.
 class EnvGuard {
 public:

@@ -63,5 +63,6 @@ bool writeHdSamples(const std::string& dataDir);     // samples.cpp: data/hd/sam
 bool writeHdPack(const std::string& root, const PackEntries& base);
 bool writeFanEditions(const std::string& root);
 bool writeSiteNews(const std::string& root);         // site_news.cpp: site/news.txt for the stand-in site
+std::vector<uint8_t> iconFile();                     // icon.cpp: the Windows executable's icon
 
 }  // namespace DevData

@@ -2,11 +2,17 @@
 // (data/korvanth.pac, data/samples, data/music, data/wavepacks and the
 // stand-in site's online wave set in site/wavesets), the HD pack and the two
 // fan editions' folders.
+// korvanth_devdata --icon <file>: writes the Windows executable's icon.
 #include "devdata.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icon") {
+        if (DevData::writeFile(argv[2], DevData::iconFile())) return 0;
+        std::fprintf(stderr, "devdata: cannot write %s\n", argv[2]);
+        return 1;
+    }
     const std::string root = argc > 1 ? argv[1] : "gamedata";
     const std::string data = root + "/data";
     if (!DevData::makeDirs(data)) {

@@ -1,0 +1,61 @@
+# The Windows build (cmake/mingw-w64.cmake): one static executable for the
+# GUI subsystem that needs only Windows' own DLLs, on the libraries
+# tools/setup.sh cross-builds into /opt/korvanth-win64/current.
+set(KORVANTH_WIN64 /opt/korvanth-win64/current CACHE PATH "Prefix of the cross-built SDL3, libxmp and mpg123")
+list(APPEND CMAKE_PREFIX_PATH ${KORVANTH_WIN64})
+find_package(SDL3 REQUIRED CONFIG COMPONENTS SDL3-static)
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# korvanth_static(<target> <library> <header folder> [definitions...]): an
+# imported target for a static library of the prefix, under the name the
+# Linux build's pkg-config gives it.
+function(korvanth_static target library)
+  find_library(${library}_file NAMES lib${library}.a PATHS ${KORVANTH_WIN64}/lib NO_DEFAULT_PATH REQUIRED)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(${target} INTERFACE ${${library}_file} ${ARGN})
+  target_include_directories(${target} INTERFACE ${KORVANTH_WIN64}/include)
+endfunction()
+korvanth_static(PkgConfig::XMP xmp)
+# Without it libxmp's header declares every function a DLL import.
+target_compile_definitions(PkgConfig::XMP INTERFACE BUILDING_STATIC)
+korvanth_static(PkgConfig::MPG123 mpg123 shlwapi)
+
+# The data tool runs in the Linux build and writes the same bytes: the icon
+# and the install the package holds come from it.
+set(KORVANTH_HOST_DEVDATA "" CACHE FILEPATH "The Linux build's korvanth_devdata")
+if(NOT EXISTS "${KORVANTH_HOST_DEVDATA}")
+  message(FATAL_ERROR "KORVANTH_HOST_DEVDATA must name the Linux build's korvanth_devdata (tools/build.sh windows does)")
+endif()
+
+# korvanth_windows_executable(<target>): the GUI subsystem, WinMain from SDL's
+# main header, and icon resource 1 (the window's large and small icons).
+function(korvanth_windows_executable target)
+  set(icon ${CMAKE_BINARY_DIR}/korvanth.ico)
+  add_custom_command(OUTPUT ${icon} COMMAND ${KORVANTH_HOST_DEVDATA} --icon ${icon}
+                     DEPENDS ${KORVANTH_HOST_DEVDATA} COMMENT "Drawing the icon")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/korvanth.rc CONTENT "1 ICON \"${icon}\"\n")
+  set_source_files_properties(${CMAKE_BINARY_DIR}/korvanth.rc PROPERTIES OBJECT_DEPENDS ${icon})
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/app/entry_winmain.cpp ${CMAKE_BINARY_DIR}/korvanth.rc)
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+endfunction()
+
+# korvanth_windows_package(<target>): build/windows/korvanth-win64.zip, the
+# executable beside the install the data tool writes (without the stand-in
+# site's files), in a folder "Korvanth" that plays wherever it is unpacked.
+function(korvanth_windows_package target)
+  set(install ${CMAKE_BINARY_DIR}/gamedata)
+  set(zip ${CMAKE_BINARY_DIR}/korvanth-win64.zip)
+  add_custom_command(OUTPUT ${install}/data/korvanth.pac
+                     COMMAND ${KORVANTH_HOST_DEVDATA} ${install}
+                     DEPENDS ${KORVANTH_HOST_DEVDATA} COMMENT "Writing the install")
+  add_custom_command(OUTPUT ${zip}
+                     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DINSTALL=${install}
+                             -DZIP=${zip} -DSTAGE=${CMAKE_BINARY_DIR}/package
+                             -P ${PROJECT_SOURCE_DIR}/cmake/windows_package.cmake
+                     DEPENDS ${target} ${install}/data/korvanth.pac ${PROJECT_SOURCE_DIR}/cmake/windows_package.cmake
+                     COMMENT "Packing korvanth-win64.zip")
+  add_custom_target(korvanth_package ALL DEPENDS ${zip})
+endfunction()

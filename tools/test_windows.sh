@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# test_windows.sh: builds build/windows (korvanth.exe, the test programs that
+# run under wine, korvanth-win64.zip) and runs the Windows tests under wine,
+# headless: the records' and resources' file tests, and the game played to
+# game over (tests/wine, driven from the Linux build, which the test command
+# has built before). The wine prefix is made once per build folder and kept;
+# one wineserver stays up for every run and is stopped at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+step() { echo "test_windows: $1 ($(( SECONDS - started ))s so far)"; }
+started=$SECONDS
+
+bash tools/build.sh windows
+step "built"
+
+export WINEPREFIX="$root/build/windows/wine-prefix"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIO_DRIVER=dummy
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+export KORVANTH_WINE="$wine"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$wine" wineboot -i >/dev/null 2>&1
+  step "wine prefix made"
+fi
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+
+ctest --test-dir build/windows --output-on-failure -L wine
+step "file tests passed under wine"
+
+KORVANTH_WINDOWS_BUILD="$root/build/windows" build/release/tests/test_wine
+step "game under wine passed"
