@@ -25,3 +25,18 @@ function(korvanth_library name)
   endforeach()
   target_link_libraries(korvanth_${name} PUBLIC ${deps})
 endfunction()
+
+# korvanth_layer_of(<folder> <out>): the place of the folder's layer in
+# korvanth_folders (0 for the lowest), -1 for a name outside the order.
+function(korvanth_layer_of folder out)
+  set(rank 0)
+  foreach(layer IN LISTS korvanth_folders)
+    string(REPLACE "+" ";" members ${layer})
+    if(folder IN_LIST members)
+      set(${out} ${rank} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR rank "${rank} + 1")
+  endforeach()
+  set(${out} -1 PARENT_SCOPE)
+endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file of src/ includes a header of a folder that comes after
-# its own in the order of the libraries (the top-level CMakeLists.txt): a
-# lower folder reaches a higher one through a hook the higher one installs,
+# its own layer in the order of the libraries (the top-level CMakeLists.txt;
+# the folders of one layer, joined there by a +, include each other freely):
+# a lower layer reaches a higher one through a hook the higher one installs,
 # never through an include. Prints each offending include and the rule.
 # The tests of tests/<folder>/ keep the same order, since their program
 # links only that folder's library and those below it; so does the test
@@ -13,11 +14,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The order is the one list of the top-level CMakeLists.txt.
-read -r -a order < <(sed -nE 's/^set\(korvanth_folders ([a-z ]+)\)$/\1/p' CMakeLists.txt)
+read -r -a order < <(sed -nE 's/^set\(korvanth_folders ([a-z +]+)\)$/\1/p' CMakeLists.txt)
 [ "${#order[@]}" -gt 0 ] || { echo "layers: no korvanth_folders list in CMakeLists.txt" >&2; exit 1; }
 
+# A folder's rank is its layer's place in the order.
 declare -A rank
-for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
+for i in "${!order[@]}"; do
+  IFS=+ read -r -a members <<< "${order[$i]}"
+  for folder in "${members[@]}"; do rank[$folder]=$i; done
+done
 
 count=0
 declare -A pairs
@@ -46,7 +51,7 @@ while IFS= read -r file; do
       count=$((count + 1))
       pairs["$from -> $to"]=$(( ${pairs["$from -> $to"]:-0} + 1 ))
       if [ "${1:-}" != "--count" ]; then
-        echo "layers: $file:$line includes \"$header\": $from/ comes before $to/ in the order (${order[*]}), so $from/ may include only the folders before it; let $to/ install a hook instead" >&2
+        echo "layers: $file:$line includes \"$header\": $from/ comes before $to/ in the order (${order[*]}), so $from/ may include only its own layer and the folders before it; let $to/ install a hook instead" >&2
       fi
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/[^"]+"' "$file" |

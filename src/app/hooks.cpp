@@ -5,14 +5,21 @@
 #include "app/hooks.h"
 
 #include "app/main_loop.h"
+#include "audio/audio_hook_table.h"
 #include "audio/audio_hooks.h"
 #include "content/content_hooks.h"
+#include "flow/flow_hook_table.h"
 #include "flow/flow_hooks.h"
 #include "flow/slideshow.h"
 #include "frontend/frontend_hooks.h"
+#include "game/game_hook_table.h"
 #include "game/game_hooks.h"
+#include "platform/platform_hook_table.h"
+#include "play/play_hook_table.h"
 #include "online/online_hooks.h"
+#include "records/records_hook_table.h"
 #include "records/records_hooks.h"
+#include "resources/resources_hook_table.h"
 
 void InstallAppHooks() {
     // Test mode's deadline ends the slideshow's loop too.
@@ -28,4 +35,12 @@ void InstallHooks() {
     InstallFrontendHooks();
     InstallOnlineHooks();
     InstallAppHooks();
+}
+
+std::vector<HookRow> EveryHook() {
+    std::vector<HookRow> rows;
+    for (std::span<const HookRow> table : {PlatformHookTable(), ResourcesHookTable(), GameHookTable(), AudioHookTable(),
+                                           PlayHookTable(), RecordsHookTable(), FlowHookTable()})
+        rows.insert(rows.end(), table.begin(), table.end());
+    return rows;
 }

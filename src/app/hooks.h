@@ -2,7 +2,14 @@
 // Where a lower folder must reach a higher one, the higher one's function
 // goes into the lower one's hook here, once at start-up before anything
 // else runs.
+#include <vector>
+
+#include "platform/hook_table.h"
 
 void InstallHooks();
 // The start-up's own part of it: the main loop's functions lower folders call.
 void InstallAppHooks();
+
+// Every row of every folder's hook table, lowest folder first: after
+// InstallHooks() none of them holds its stand-in.
+std::vector<HookRow> EveryHook();

@@ -4,6 +4,7 @@
 #include "content/edition.h"
 #include "content/hd_edition.h"
 #include "content/wave_pack.h"
+#include "flow/saved_game.h"
 #include "records/hiscore.h"
 #include "records/profile_screens.h"
 #include "resources/graphic.h"
@@ -18,4 +19,6 @@ void InstallContentHooks() {
     Hiscore::packFile = WavePack::hiscoreFile;
     Hiscore::activePack = WavePack::active;
     ProfileScreens::editionDefaults = Edition::newProfile;
+    SaveGame::noteWavePack = WavePack::noteSave;
+    SaveGame::useWavePack = WavePack::useForSave;
 }

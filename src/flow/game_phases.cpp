@@ -7,7 +7,6 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
-#include "content/wave_pack.h"
 #include "flow/bonus_stage.h"
 #include "flow/demo_ai.h"
 #include "flow/game_over.h"
@@ -362,7 +361,7 @@ void StartGame(bool newGame) {
 
 void ResumeSavedGame() {
     int slot = Profiles::current;
-    if (Game::pac) WavePack::useForSave(*Game::pac, Game::installDir, SaveGame::file(slot));
+    if (Game::pac) SaveGame::useWavePack(*Game::pac, Game::installDir, SaveGame::file(slot));
     StartGame(false);
     SaveGame::resumePending = false;
     active().levelSetUp = 1;
@@ -545,24 +544,6 @@ void shiftPausedDeadlines() {
     Specials::shiftTimers(delta);
     Promotion::shiftTimers(delta);
     gLastFrameAt = (uint32_t)Game::now;
-}
-
-void startHurryUp() {
-    if (Game::mode == 3) return;
-    Player& p = Game::mode == Game::Mode::Together ? Game::players[0] : active();
-    p.hurryUpInterval = difficulty.hurryUpTime;
-    p.hurryUpAt = Game::now + difficulty.hurryUpTime;
-}
-
-void playGameMusic() {
-    if (Music::UserPlaylistPlaying()) return;
-    if (Game::mode == Game::Mode::TimeTrial) {
-        Game::musicKind = Game::MusicKind::TimeTrial;
-        PlayMusicTrack("timetrial");
-    } else {
-        Game::musicKind = Game::MusicKind::Main;
-        PlayMusicTrack("korvanth");
-    }
 }
 
 void playEndMusic() {

@@ -23,8 +23,6 @@ void Resume();
 // the last paused frame, so that nothing expires during a pause.
 void shiftPausedDeadlines();
 void ReturnToTitle();
-void startHurryUp();
-void playGameMusic();
 // The play renderer of the star style: moving pixels, or the flat field for 0.
 void choosePlayStars();
 void playEndMusic();

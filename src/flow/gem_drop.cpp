@@ -9,6 +9,7 @@
 #include "audio/voices.h"
 #include "flow/bonus_stage.h"
 #include "flow/game_phases.h"
+#include "play/level.h"
 #include "flow/game_screen.h"
 #include "flow/update_phase.h"
 #include "play/effects.h"

@@ -9,6 +9,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
+#include "flow/setting_steps.h"
 #include "game/dialogs.h"
 #include "play/stars.h"
 #include "game/title_state.h"
@@ -110,10 +111,10 @@ void escapeKey() {
 void backgroundKey() {
     if (!gB.fresh(hotkey(LegacyKey::B))) return;
     if (shift()) {
-        if (Title::backgroundLightUp) Title::backgroundLightUp();
+        BackgroundLightUp();
         notice("BACKGROUND LIGHT : %d", (Settings::getInt(Settings::backgroundBrightness) - 40) / 15 + 1);
     } else if (!alt()) {
-        if (Title::cycleBorder) Title::cycleBorder();
+        CycleBorder();
         static const char* const kBorders[3] = {"BORDER : SCROLLING IS ON", "BORDER : SCROLLING IS OFF",
                                                 "BORDER : BLACK BORDER"};
         const int mode = *Settings::byteAt(Settings::borderMode);
@@ -266,7 +267,7 @@ void displayKeys() {
         showHotkeyText(style == 1 ? "POINT STARS ON" : "FLARE STARS ON");
     }
     if (gM.fresh(hotkey(LegacyKey::M))) {
-        if (Title::nextMusicMode) Title::nextMusicMode();
+        NextMusicMode();
         PlayMenuClick();
     }
     if (gU.fresh(hotkey(LegacyKey::U))) {

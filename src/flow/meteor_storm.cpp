@@ -14,6 +14,7 @@
 #include "flow/bonus_stage.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
+#include "play/level.h"
 #include "flow/game_screen.h"
 #include "flow/gem_drop.h"
 #include "flow/update_phase.h"

@@ -26,7 +26,6 @@ extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, 
 #include <utility>
 
 #include "game/game.h"
-#include "content/wave_pack.h"
 #include "flow/bonus_stage.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
@@ -51,6 +50,14 @@ extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, 
 #include "resources/settings.h"
 
 namespace SaveGame {
+
+namespace {
+void noNote(const std::string&) {}
+void keepWaves(Pac&, const std::string&, const std::string&) {}
+}  // namespace
+
+void (*noteWavePack)(const std::string& savePath) = noNote;
+void (*useWavePack)(Pac& pac, const std::string& installDir, const std::string& savePath) = keepWaves;
 
 namespace {
 
@@ -1065,7 +1072,7 @@ bool save(int profile) {
         gEndMarker = marker;
         return false;
     }
-    WavePack::noteSave(path);
+    noteWavePack(path);
     // Only a save that is on the disk is charged to the profile.
     noteSavedInProfile(profile);
     return true;

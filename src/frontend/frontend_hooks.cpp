@@ -12,8 +12,5 @@ void InstallFrontendHooks() {
     ProfileScreens::removeDuplicateKeys = RemoveDuplicateKeys;
     Title::screen = ScreenTitle;
     Title::drawHints = DrawTitleHints;
-    Title::nextMusicMode = NextMusicMode;
-    Title::cycleBorder = CycleBorder;
-    Title::backgroundLightUp = BackgroundLightUp;
     Title::quitToWindows = QuitToWindows;
 }

@@ -19,6 +19,7 @@
 #include "flow/game_phases.h"
 #include "flow/hotkeys.h"
 #include "flow/saved_game.h"
+#include "flow/setting_steps.h"
 #include "frontend/config_input.h"
 #include "game/dialogs.h"
 #include "frontend/help_pages.h"
@@ -149,11 +150,6 @@ void setDifficulty(int level, int speed) {
     Settings::setInt(Settings::difficulty, level);
     Game::hiscoreTable = level;
     Settings::setInt(Settings::gameSpeed, speed);
-}
-
-void restartSong() {
-    const std::string song = Game::currentSong;
-    PlayMusicTrack(song.c_str());
 }
 
 // --- game starts -----------------------------------------------------------
@@ -682,7 +678,7 @@ void settingsKeys() {
     }
     volumeKeys(Settings::effectVolume, LegacyKey::PageDown, kPageUp, 2, SetSoundVolume);
     volumeKeys(Settings::musicVolume, kKpMinus, kKpPlus, 2, applyMusic);
-    if (down(LegacyKey::KpMultiply) && Gameplay::notPlayerKey(LegacyKey::KpMultiply)) restartSong();
+    if (down(LegacyKey::KpMultiply) && Gameplay::notPlayerKey(LegacyKey::KpMultiply)) RestartSong();
     volumeKeys(Settings::voiceVolume, LegacyKey::End, kHome, 2, SetVoiceVolume);
     if (down(key('N'))) {
         Title::showPage(kControlsPage, 15000);
@@ -879,7 +875,7 @@ void logOutSteps() {
     resetDialogIds();
     gOverviewOpen = false;
     Music::LoadPlayerList();
-    restartSong();
+    RestartSong();
 }
 
 }  // namespace
@@ -997,44 +993,6 @@ void settingsButtons(int id) {
     case 129: case 130: toggleCollision(); block(500); return;
     default: return;
     }
-}
-
-void NextMusicMode() {
-    uint8_t& mode = *Settings::byteAt(Settings::musicMode);
-    if (mode == 0) {
-        mode = 1;
-        Music::LoadPlayerList();
-    } else if (mode == 1) {
-        mode = Music::HasPlaylist() ? 2 : 0;
-    } else {
-        mode = 0;
-    }
-    restartSong();
-}
-
-void CycleBorder() {
-    uint8_t& mode = *Settings::byteAt(Settings::borderMode);
-    mode = mode >= 2 ? 0 : mode + 1;
-    ApplyBorderColour();
-}
-
-void ApplyBorderColour() {
-    const float c = *Settings::byteAt(Settings::borderMode) == 2 ? 0.0f : 1.0f;
-    for (Graphic* g : {Gfx::borderEasy, Gfx::border, Gfx::borderHard, Gfx::borderAce})
-        if (g) g->setBlitColor(c, c, c, 1.0f);
-}
-
-void BackgroundLightUp() {
-    int b = Settings::getInt(Settings::backgroundBrightness);
-    switch (b) {
-    case 40: b = 55; break;
-    case 55: b = 70; break;
-    case 70: b = 85; break;
-    case 85: b = 100; break;
-    case 100: b = 115; break;
-    default: b = 40; break;
-    }
-    Settings::setInt(Settings::backgroundBrightness, b);
 }
 
 void logOutProfile() { logOutSteps(); }

@@ -2,10 +2,11 @@
 // The title's per-frame controller: dialog results, clicks on the menu bar
 // and the settings panel, the title hotkeys, every game start, the quit
 // question, the attract demo and the rotation of the information pages;
-// and the small title actions that the in-game hotkeys and the duel reuse.
+// and the small title actions the duel reuses.
 #include <cstdint>
 
 #include "frontend/config_input.h"  // gConfigLine, SwapInputPlayers
+#include "flow/setting_steps.h"      // the steps the title shares with the in-game hotkeys
 #include "game/title_state.h"        // Game::infoPage and the rotation
 
 bool HandleMenuAction();     // false: the player quit or asked for an edition switch
@@ -14,10 +15,6 @@ void settingsButtons(int id);  // the settings panel's rows; other ids do nothin
 void StartNetworkDuel();
 void QuitToWindows();
 void quitGame();
-void NextMusicMode();
-void CycleBorder();
-void ApplyBorderColour();
-void BackgroundLightUp();
 void ToggleInputPlayers();
 void logOutProfile();
 void LogOutForDuel();

@@ -13,8 +13,5 @@ bool infoPageAdvance = true;
 namespace Title {
 void (*screen)() = nullptr;
 void (*drawHints)() = nullptr;
-void (*nextMusicMode)() = nullptr;
-void (*cycleBorder)() = nullptr;
-void (*backgroundLightUp)() = nullptr;
 void (*quitToWindows)() = nullptr;
 }  // namespace Title

@@ -18,9 +18,6 @@ extern bool infoPageAdvance;  // the next frame shows the next page
 namespace Title {
 extern void (*screen)();             // the title page's screen, for Game::screen
 extern void (*drawHints)();          // the blinking start hint and the menu bar
-// The title actions the in-game hotkeys reuse.
-extern void (*nextMusicMode)();
-extern void (*cycleBorder)();
-extern void (*backgroundLightUp)();
+// The title's quit, which the in-game hotkeys reuse.
 extern void (*quitToWindows)();
 }  // namespace Title

@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "play/stars.h"
 #include "play/player.h"
+#include "flow/game_screen.h"
 #include "platform/platform.h"
 #include "game/hiscore_numbers.h"
 #include "resources/gfx.h"
@@ -26,14 +27,6 @@ Popup popups[kPopups];
 int sparksMin = 5;
 int debrisCount = 0;
 int ringCount = 0;
-
-namespace {
-
-void noFlash(int) {}
-
-}  // namespace
-
-void (*startBackgroundFlash)(int row) = noFlash;
 
 namespace {
 
@@ -348,7 +341,7 @@ void SpawnExplosionLarge(float x, float y, int w, int h, int kind, int mode, int
 
 void SpawnExplosionBig(float x, float y, int w, int h, int kind, int mode, int r, int g, int b,
                        int ringType) {
-    Effects::startBackgroundFlash(0);
+    Gameplay::startBackgroundFlash(0);
     const float cx = x + w / 2, cy = y + h / 2;
     if (ringType == 1 || ringType == 2) startRing(int(cx), int(cy), r, g, b, ringType);
     Explosion* e = takeExplosion(cx, cy, kind, mode, r, g, b);

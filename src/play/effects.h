@@ -116,11 +116,6 @@ void UpdateSparksMin();
 const Firework* fireworks();
 bool titleExtra();
 
-// The background flash is the game screen's, above the play field, which
-// installs this at start-up (Gameplay::startBackgroundFlash). Unset, nothing
-// flashes.
-extern void (*startBackgroundFlash)(int row);
-
 }  // namespace Effects
 
 void SpawnSparks(int n, float x, float y, float speedMin, float speedMax, float driftMin,

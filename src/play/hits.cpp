@@ -17,6 +17,8 @@
 #include "play/enemy.h"
 #include "play/flares.h"
 #include "play/hud.h"
+#include "flow/game_screen.h"
+#include "records/rewards.h"
 #include "play/level.h"
 #include "play/level_buffer.h"
 #include "play/pickups.h"
@@ -31,12 +33,6 @@ namespace Hits {
 
 int hitCount = 0;
 int scoreError = 0;
-
-namespace {
-void noProfile(int, int) {}
-}  // namespace
-
-void (*secretFound)(int slot, int n) = noProfile;
 
 }  // namespace Hits
 
@@ -317,7 +313,7 @@ void bombChain(Frame& f, const Enemy& bomb, int bombSlot, int owner, const Box& 
             continue;
         e.hitPoints -= 100;
         if (e.hitPoints > 0) continue;
-        Effects::startBackgroundFlash(0);
+        Gameplay::startBackgroundFlash(0);
         e.active = 0;
         e.faceOverride = -1;
         Hits::countKill(owner);
@@ -626,7 +622,7 @@ void countKill(int slot) {
             SpawnScorePopup(int(cp.x), int(cp.y - 30), 50000, false);
         } else {
             cp.rockets = std::min(cp.rockets, 40) + 10;
-            Hud::showMessage("10 ROCKETS ADDED", 0, now() + 1500);
+            Gameplay::showMessage("10 ROCKETS ADDED", 0, now() + 1500);
         }
     }
     if (p.nextWaveAt == 0) p.nextWaveAt = Game::now + 3000;
@@ -636,7 +632,7 @@ bool medal(int n) {
     if (Game::mode != Game::Mode::Single || Profiles::current == -1 || Gameplay::showDemo) return false;
     if (n < 0 || n >= 100) return false;
     player(Game::current).medals[n] = 1;
-    secretFound(Profiles::current, n + 1);
+    ProfileStats::secret(Profiles::current, n + 1);
     return true;
 }
 

@@ -11,9 +11,6 @@ namespace Hits {
 
 extern int hitCount;     // player-shot hits on enemies this game (saved with it)
 extern int scoreError;   // site code of the last award that set a score to -1
-// Secret n (1..30) of the profile in `slot` was found; the records install
-// it at start-up. Unset, no profile learns of it.
-extern void (*secretFound)(int slot, int n);
 
 // The one way an award reaches a score during play. Callers multiply by the
 // player's score multiplier themselves. A sum that would overflow keeps the

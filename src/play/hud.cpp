@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "play/player.h"
+#include "records/profile_stats.h"
 #include "game/hiscore_numbers.h"
 #include "game/profile_slot.h"
 #include "resources/gfx.h"
@@ -278,7 +279,7 @@ void drawRank(const Player& p, int cx) {
 bool luckCardsShown(int slot) {
     if (slot != 0 || Game::mode != Game::Mode::Single || Gameplay::showDemo) return false;
     if (Profiles::current < 0 || Profiles::current >= Profiles::kSlots) return false;
-    const int64_t best = bestLevel100Score(Profiles::current);
+    const int64_t best = ProfileStats::bestLevel100Score(Profiles::current);
     return best >= kLuckCardScore;
 }
 
@@ -328,12 +329,9 @@ void drawMeteorMeter(const Player& p, int cx, int meterX) {
     }
 }
 
-int64_t noProfileScore(int) { return 0; }
-
 }  // namespace
 
 void (*draw)() = drawSingle;
-int64_t (*bestLevel100Score)(int slot) = noProfileScore;
 uint32_t timeTrialEndsAt = 0;
 int stormPlayer = 0;
 uint32_t meteorMeterUntil = 0;
@@ -400,15 +398,5 @@ void reset() {
     gTurnBlink = false;
     gTurnBlinkAt = 0;
 }
-
-namespace {
-void noMessage(const char*, int, uint32_t) {}
-void noMessageText(const char*) {}
-void noMessageColour(int) {}
-}  // namespace
-
-void (*showMessage)(const char* text, int colour, uint32_t until) = noMessage;
-void (*setMessageText)(const char* text) = noMessageText;
-void (*setMessageColour)(int colour) = noMessageColour;
 
 }  // namespace Hud

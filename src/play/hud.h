@@ -30,15 +30,4 @@ void ScreenWeaponsInfo(int slot, int columnX, int meterX);
 // Back to the start-of-run counters, frames and texts (tests).
 void reset();
 
-// The best level-100 score of the profile in `slot`, which decides whether
-// the luck cards show; the records install it at start-up. Unset, 0.
-extern int64_t (*bestLevel100Score)(int slot);
-
-// The message line is the game screen's, above the play field, which installs
-// these at start-up (Gameplay::showMessage, setMessageText and
-// setMessageColour). Unset, the message line is left as it is.
-extern void (*showMessage)(const char* text, int colour, uint32_t until);
-extern void (*setMessageText)(const char* text);
-extern void (*setMessageColour)(int colour);
-
 }  // namespace Hud

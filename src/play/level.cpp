@@ -22,6 +22,9 @@
 #include "play/pickups.h"
 #include "play/player.h"
 #include "play/game_stats.h"
+#include "flow/game_phases.h"
+#include "records/profile_stats.h"
+#include "records/rewards.h"
 #include "game/profile_slot.h"
 #include "resources/byte_io.h"
 #include "resources/graphic.h"
@@ -83,16 +86,6 @@ bool magnetUsed = false;
 int bulletSpeedDropWeight = 20;
 
 Record records[kRecordCount];
-
-namespace {
-template <typename... Args>
-void leaveProfile(Args...) {}
-}  // namespace
-
-ProfileRecords profileRecords = {
-    leaveProfile<int, int64_t>, leaveProfile<int, int>, leaveProfile<int, int>, leaveProfile<int>,
-    leaveProfile<int, int>,     leaveProfile<int, int>, leaveProfile<int, int64_t>,
-};
 
 const Look kPraelLooks[kPraelLookCount] = {
     {0, 5, 15, 100, 100, 255, 0},     {4, 9, 14, 100, 255, 180, 0},     {8, 13, 10, 150, 128, 200, 255},
@@ -259,10 +252,10 @@ void centuryStep(Player& p) {
         bulletSpeedDropWeight = 60;
         int profile = Profiles::current;
         if (Game::mode == Game::Mode::Single && profile != -1 && !Gameplay::showDemo) {
-            profileRecords.level100(profile, p.score);
+            ProfileStats::level100(profile, p.score);
             if (p.score > 199999999) {
                 p.medals[25] = 1;
-                profileRecords.secret(profile, 26);
+                ProfileStats::secret(profile, 26);
             }
         }
         p.centuryStepDone = 1;
@@ -282,7 +275,7 @@ void profileStatistics(Player& p) {
     if (profile == -1 || Gameplay::showDemo) return;
     auto hitPercent = [&](const Player& q) {
         if (q.level > 25)
-            profileRecords.bestHitPercent(profile, ProfileStats::hitPercentOf(q.shotsHit, q.shotsFired));
+            ProfileStats::bestHitPercent(profile, ProfileStats::hitPercentOf(q.shotsHit, q.shotsFired));
     };
     if (Game::mode == Game::Mode::Together) {
         hitPercent(Game::players[0]);
@@ -291,15 +284,15 @@ void profileStatistics(Player& p) {
         hitPercent(p);
     }
     if (Game::mode != Game::Mode::Single) return;
-    profileRecords.secretsInOneGame(profile);
+    ProfileStats::secretsInOneGame(profile);
     if (pickupSecretPending) {
         p.medals[3] = 1;
-        profileRecords.secret(profile, 4);
+        ProfileStats::secret(profile, 4);
     }
-    profileRecords.highestLevelReached(profile, p.level);
-    profileRecords.addLevels(profile, Gameplay::levelsPlayed);
+    ProfileStats::highestLevelReached(profile, p.level);
+    ProfileStats::addLevels(profile, Gameplay::levelsPlayed);
     Gameplay::levelsPlayed = 0;
-    profileRecords.mostMoneyHeld(profile, Pickups::maxCash);
+    ProfileStats::mostMoneyHeld(profile, Pickups::maxCash);
 }
 
 void resetEnemy(Enemy& e) {
@@ -749,7 +742,7 @@ void SetUpLevel() {
 
     writeRecord(*p);
     armourTally = 10;
-    if (Level::gameOver()) Level::showGameOver();
+    if (Gameplay::gameOver()) Gameplay::showGameOver();
 
     rankStepTaken = 0;
     advanced = false;
@@ -818,7 +811,7 @@ void SetUpLevel() {
         if (e.state != Enemies::State::SideShip) resetEnemy(e);
 
     std::fill(std::begin(specialCount), std::end(specialCount), 0);
-    Level::startHurryUp();
+    Gameplay::startHurryUp();
 
     p->swayX = p->swayY = 0;
     p->swayXSpeed = 0.5f;
@@ -840,7 +833,7 @@ void SetUpLevel() {
     }
     Game::players[0].idBonus = 2000;
     Game::players[1].idBonus = 2000;
-    Level::startHurryUp();
+    Gameplay::startHurryUp();
 
     setLevelFlags(*p);
 
@@ -853,7 +846,7 @@ void SetUpLevel() {
         return;
     }
     bool timeTrial = Game::mode == Game::Mode::TimeTrial;
-    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main)) Level::playGameMusic();
+    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main)) Gameplay::playGameMusic();
     int members = spawnMembers(t);
     forWavePlayers(*p, [members](Player& q) {
         q.waveTotal = members;
@@ -927,19 +920,26 @@ void DrawLoadIndicator() {
     if (Gfx::div) Gfx::div->blitAlphaRect(96, 284, 124, 312, 75, 5);
 }
 
-
-namespace {
-bool noGameOver() { return false; }
-void noPhaseStep() {}
-int64_t noProfileId() { return 0; }
-}  // namespace
-
-bool (*gameOver)() = noGameOver;
-void (*showGameOver)() = noPhaseStep;
-void (*switchPlayers)() = noPhaseStep;
-void (*returnToTitle)() = noPhaseStep;
-void (*startHurryUp)() = noPhaseStep;
-void (*playGameMusic)() = noPhaseStep;
-int64_t (*currentProfileId)() = noProfileId;
-
 }  // namespace Level
+
+namespace Gameplay {
+
+void startHurryUp() {
+    if (Game::mode == 3) return;
+    Player& p = Game::mode == Game::Mode::Together ? Game::players[0] : Game::players[Game::current & 3];
+    p.hurryUpInterval = difficulty.hurryUpTime;
+    p.hurryUpAt = Game::now + difficulty.hurryUpTime;
+}
+
+void playGameMusic() {
+    if (Music::UserPlaylistPlaying()) return;
+    if (Game::mode == Game::Mode::TimeTrial) {
+        Game::musicKind = Game::MusicKind::TimeTrial;
+        PlayMusicTrack("timetrial");
+    } else {
+        Game::musicKind = Game::MusicKind::Main;
+        PlayMusicTrack("korvanth");
+    }
+}
+
+}  // namespace Gameplay

@@ -232,29 +232,12 @@ void parse(const uint8_t* image, size_t size);
 void applyPraelLook(int level);
 void applyTimeTrialLook(int level);
 
-// What the hundredth levels and a level's end raise in the logged-in
-// profile's records; the records install these at start-up. Unset, a game
-// leaves every profile as it was.
-struct ProfileRecords {
-    void (*level100)(int slot, int64_t score);
-    void (*secret)(int slot, int n);                   // secret n (1..30) found
-    void (*bestHitPercent)(int slot, int percent);
-    void (*secretsInOneGame)(int slot);
-    void (*highestLevelReached)(int slot, int level);
-    void (*addLevels)(int slot, int count);
-    void (*mostMoneyHeld)(int slot, int64_t money);
-};
-extern ProfileRecords profileRecords;
-
-// The game-phase machine is the flow's, above the play field, which installs
-// these at start-up (the Gameplay:: operations of the same names). Unset, no
-// game ends, nothing starts or switches and no profile is logged in (id 0).
-extern bool (*gameOver)();
-extern void (*showGameOver)();
-extern void (*switchPlayers)();
-extern void (*returnToTitle)();   // Gameplay::ReturnToTitle
-extern void (*startHurryUp)();
-extern void (*playGameMusic)();
-extern int64_t (*currentProfileId)();
-
 }  // namespace Level
+
+namespace Gameplay {
+// The hurry-up clock of the player in turn (both in the together mode) from
+// now, by the difficulty's interval; none in mode 3.
+void startHurryUp();
+// The game's song for the mode, unless the player's playlist plays.
+void playGameMusic();
+}  // namespace Gameplay

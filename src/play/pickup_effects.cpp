@@ -16,6 +16,12 @@
 #include "play/hits.h"
 #include "play/hud.h"
 #include "play/level.h"
+#include "flow/game_phases.h"
+#include "flow/game_screen.h"
+#include "flow/gem_drop.h"
+#include "flow/memory_station.h"
+#include "flow/meteor_storm.h"
+#include "records/profile_stats.h"
 #include "play/pickups.h"
 #include "play/player.h"
 #include "game/profile_slot.h"
@@ -26,20 +32,9 @@ namespace PickupEffects {
 
 namespace {
 SoundWatch gWatch = nullptr;
-void noProfile(int, int) {}
-
-bool noGems(int, bool) { return false; }
-void noStage() {}
 }  // namespace
 
-void (*addLevels)(int slot, int count) = noProfile;
-
 void setSoundWatch(SoundWatch watch) { gWatch = watch; }
-
-bool (*addGems)(int count, bool announce) = noGems;
-void (*startGemDrop)() = noStage;
-void (*startMemoryStation)() = noStage;
-void (*startMeteorStorm)() = noStage;
 
 bool raiseSpeed(Player& p) {
     const Gameplay::Difficulty& d = Gameplay::difficulty;
@@ -86,8 +81,8 @@ void popupAtShip(int64_t value) {
 }
 
 void show(const char* text, uint32_t ms = 1000) {
-    Hud::setMessageText(text);
-    Hud::setMessageColour(Game::mode == Game::Mode::Together && slot() == 1 ? 4 : 1);
+    Gameplay::setMessageText(text);
+    Gameplay::setMessageColour(Game::mode == Game::Mode::Together && slot() == 1 ? 4 : 1);
     Gameplay::messageUntil = uint32_t(Game::now) + ms;
 }
 
@@ -340,8 +335,8 @@ void moneyDoubler() {
     Player& p = me();
     if (p.money > 449999) {
         play(Sfx::chaching, RandomInt(15000, 18000), 255, 0);
-        Hud::setMessageText("MONEY DOUBLER MALFUNCTION");
-        Hud::setMessageColour(0);
+        Gameplay::setMessageText("MONEY DOUBLER MALFUNCTION");
+        Gameplay::setMessageColour(0);
         Gameplay::messageUntil = uint32_t(Game::now) + 1000;
         return;
     }
@@ -371,7 +366,7 @@ void diamond() {
     Player& p = me();
     play(Sfx::bell1, RandomInt(22000, 41000), 255, PanAt(319));
     if (p.bonusLevel && (p.gems + 1) % 100 == 0) p.bonusKills = p.waveTotal;
-    if (PickupEffects::addGems(1, true)) PickupEffects::startGemDrop();
+    if (Specials::addGems(1, true)) Specials::startGemDrop();
     award(1000, 38);
     SpawnScorePopup(int(p.x) + 5, int(p.y) - 10, 1000, false);
 }
@@ -390,7 +385,7 @@ void descendingRunDone(Player& p) {
     Hits::medal(18);
     if (profileGame()) {
         Gameplay::levelsPlayed += 500;
-        PickupEffects::addLevels(Profiles::current, Gameplay::levelsPlayed);
+        ProfileStats::addLevels(Profiles::current, Gameplay::levelsPlayed);
         Gameplay::levelsPlayed = 0;
     }
     show("*** 500 LEVELS ADDED ***", 3000);
@@ -515,7 +510,7 @@ void bomb(bool isMoney) {
         Enemy& e = Enemies::enemies[table][k];
         if (!e.active || !(e.appearDelay < 1.0f) || bombSpares(e.state)) continue;
         e.hitPoints = 0;
-        Effects::startBackgroundFlash(0);
+        Gameplay::startBackgroundFlash(0);
         e.faceOverride = -1;
         Hits::countKill(slot());
         if (p.bonusLevel) p.bonusKills += 1;
@@ -673,14 +668,14 @@ void timedPowerUps(int kind) {
 
 void stageToken(int kind) {
     if (kind == MemoryStation && Gameplay::showDemo) {
-        Level::returnToTitle();
+        Gameplay::ReturnToTitle();
         return;
     }
     if (Gameplay::rewardMessageUntil != 0) return;
     if (kind == MemoryStation) {
-        PickupEffects::startMemoryStation();
+        Specials::startMemoryStation();
     } else {
-        PickupEffects::startMeteorStorm();
+        Specials::startMeteorStorm();
     }
 }
 

@@ -20,16 +20,4 @@ void setSoundWatch(SoundWatch watch);
 // there). The memory station's speed card shares it.
 bool raiseSpeed(Player& p);
 
-// Adds levels played to the profile in `slot` (and pays what its level count
-// earns); the records install it at start-up. Unset, no profile counts them.
-extern void (*addLevels)(int slot, int count);
-
-// The bonus stages are the flow's, above the play field, which installs
-// these at start-up (the Specials:: operations of the same names). Unset, a
-// gem is not counted and no stage starts.
-extern bool (*addGems)(int count, bool announce);
-extern void (*startGemDrop)();
-extern void (*startMemoryStation)();
-extern void (*startMeteorStorm)();
-
 }  // namespace PickupEffects

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "play/hits.h"
 #include "play/level.h"
+#include "flow/game_phases.h"
 #include "play/pickup_effects.h"
 #include "play/player.h"
 #include "resources/gfx.h"
@@ -120,7 +121,7 @@ bool magnetHeldBy(int slot) {
     const Player& p = Game::players[slot];
     if (p.dying) return false;
     if (!IsMagnetDown(slot)) return false;
-    if (Game::mode == Game::Mode::Single && Level::currentProfileId() != 0 &&
+    if (Game::mode == Game::Mode::Single && Gameplay::currentProfileId() != 0 &&
         !Gameplay::showDemo)
         Level::magnetUsed = true;
     return true;

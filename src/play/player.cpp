@@ -10,6 +10,7 @@
 #include "play/enemies.h"
 #include "play/enemy.h"
 #include "play/level.h"
+#include "flow/game_phases.h"
 #include "play/level_buffer.h"
 #include "play/pickups.h"
 #include "resources/gfx.h"
@@ -173,7 +174,7 @@ void InitPlayer(int slot) {
         p.bullets = 10;
     }
     if (DebugKeys::testMode()) p.rockets = 10;
-    p.profileId = Level::currentProfileId();
+    p.profileId = Gameplay::currentProfileId();
 }
 
 void applyLossPenalties(Player& p) {
@@ -190,7 +191,7 @@ void applyLossPenalties(Player& p) {
 
 void respawn(Player& player, int slot) {
     if (Gameplay::showDemo) {
-        Level::returnToTitle();
+        Gameplay::ReturnToTitle();
         return;
     }
     switch (Game::mode) {
@@ -212,7 +213,7 @@ void respawn(Player& player, int slot) {
             // A last ship lost hands the turn over inside gameOver() already;
             // a second switch would give it straight back.
             int before = Game::current;
-            if (!Level::gameOver() && Game::current == before) Level::switchPlayers();
+            if (!Gameplay::gameOver() && Game::current == before) Gameplay::switchPlayers();
         }
         Game::players[Game::current & 3].x = 380.0f;
         Game::players[Game::current & 3].y = 550.0f;
@@ -235,7 +236,7 @@ void respawn(Player& player, int slot) {
     Pickups::weights[Pickups::kMoneyBomb] = 25;
     Pickups::weights[Pickups::kExtraLife] = 10;
     Pickups::weights[Pickups::kMoneyDoubler] = 8;
-    if (Level::gameOver()) Level::showGameOver();
+    if (Gameplay::gameOver()) Gameplay::showGameOver();
     Player& now = Game::players[Game::current & 3];
     if (now.lives > 0) {
         int mode = Game::mode >= 0 && Game::mode <= 6 ? Game::mode : 0;

@@ -14,6 +14,11 @@
 #include "play/enemy.h"
 #include "play/hud.h"
 #include "play/level.h"
+#include "flow/demo_ai.h"
+#include "flow/game_phases.h"
+#include "flow/game_screen.h"
+#include "flow/gem_drop.h"
+#include "flow/meteor_storm.h"
 #include "play/mouse_control.h"
 #include "play/pickups.h"
 #include "play/player.h"
@@ -107,10 +112,10 @@ bool devicesFire(int slot) {
 }
 
 bool pilotFire(int slot) {
-    Hud::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
-    if (Game::phase == Game::Phase::MeteorStorm && RandomInt(0, 100) < 90) return ShipInput::pilot.meteorThrottle();
+    Gameplay::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
+    if (Game::phase == Game::Phase::MeteorStorm && RandomInt(0, 100) < 90) return DemoAI::meteorThrottle();
     if (Game::phase == Game::Phase::MemoryStation) return true;
-    if (Game::phase == Game::Phase::Shop && RandomInt(0, 100) < 10) return ShipInput::pilot.shopMayBuy();
+    if (Game::phase == Game::Phase::Shop && RandomInt(0, 100) < 10) return DemoAI::shopMayBuy();
     if (Promotion::fireShown && RandomInt(0, 100) < 10) return true;
     if (Game::phase == Game::Phase::Shop) return devicesFire(slot);
     searchTargets();
@@ -133,13 +138,13 @@ bool pilotSteer(int dir) {
         }
         if (RandomInt(0, 100) >= 15 && otherHold > 0) return false;
         // Away from the lowest meteor; with none there is nothing to flee.
-        const float meteor = ShipInput::meteorTargetX();
+        const float meteor = Specials::meteorTargetX();
         if (meteor == -1.0f || towards(meteor)) return false;
         hold = RandomInt(5, 50);
         return true;
     }
     if (Game::phase == Game::Phase::GemDrop) {
-        const float gem = ShipInput::gemTargetX();
+        const float gem = Specials::gemTargetX();
         return gem != -1.0f && towards(gem);
     }
     searchTargets();
@@ -213,7 +218,7 @@ bool pilotOrDemo() { return Gameplay::demo || Gameplay::showDemo; }
 // One press of fire: the weapon, twice without the bullet limit while the
 // mirror's twin flies.
 void oneShot(Player& p) {
-    if (pilotOrDemo() && (!ShipInput::pilot.mayFire() || ShipInput::pilot.scooping(p))) return;
+    if (pilotOrDemo() && (!DemoAI::mayFire() || DemoAI::scooping(p))) return;
     if (p.mirrorUntil != 0) {
         const float x = p.x;
         ShipInput::fire(100, 0);
@@ -326,7 +331,7 @@ void UpdatePlayerInput() {
         float target = gEnemyX;
         if (inPhase({Game::Phase::MeteorStorm, Game::Phase::GemDrop})) target = -1.0f;
         else if (pickupIsTarget()) target = gPickupX;
-        ShipInput::pilot.steer(p, left, right, target);
+        DemoAI::steer(p, left, right, target);
     }
     if (Game::mode == Game::Mode::Together && p.lives <= 0) left = right = false;
 
@@ -334,7 +339,7 @@ void UpdatePlayerInput() {
     if (steered) {
         float step = std::min(p.speed * gAnalog, kMaxStep);
         if (p.drunkUntil != 0 && !Gameplay::demo) step = -step;
-        if (Gameplay::demo) step = ShipInput::pilot.shipStep(step);
+        if (Gameplay::demo) step = DemoAI::shipStep(step);
         steerShip(p, left ? -1 : 1, step * Gameplay::speedScale);
     }
 
@@ -351,10 +356,10 @@ void UpdatePlayerInput() {
     if (inPhase({Game::Phase::Shop, Game::Phase::Promotion, Game::Phase::MeteorResults,
                  Game::Phase::WarpOut}) ||
         Gameplay::rewardMessageUntil != 0 || !fire || Game::inputBlocked) {
-        ShipInput::meteorThrottle(false, true);
+        Specials::meteorThrottle(false, true);
         p.fireReleased = 1;
     } else if (inPhase({Game::Phase::GemDrop, Game::Phase::MeteorStorm})) {
-        ShipInput::meteorThrottle(true, true);
+        Specials::meteorThrottle(true, true);
     } else {
         // A press made while the ship is down is used up, so the ship does
         // not fire by itself when it comes back.
@@ -368,10 +373,10 @@ void UpdatePlayerInput() {
 
 void ShowDemo() {
     Player& p = currentPlayer();
-    Hud::showMessage("D E M O", 2, uint32_t(Game::now) + 5000);
+    Gameplay::showMessage("D E M O", 2, uint32_t(Game::now) + 5000);
     if (Platform::isKeyDown(LegacyKey::Space) || Platform::isKeyDown(LegacyKey::Escape) ||
         IsFireDown(0) || IsFireDown(1)) {
-        Level::returnToTitle();
+        Gameplay::ReturnToTitle();
         return;
     }
     endDrunk(p);
@@ -381,9 +386,9 @@ void ShowDemo() {
     else if (p.x > 670.0f) gDemoDirection = 10;
     bool left = gDemoDirection < 33;
     bool right = gDemoDirection >= 67;
-    ShipInput::pilot.steer(p, left, right, -1.0f);
+    DemoAI::steer(p, left, right, -1.0f);
 
-    float step = ShipInput::pilot.shipStep(p.speed);
+    float step = DemoAI::shipStep(p.speed);
     if (p.drunkUntil != 0) step = -step;
     step *= Gameplay::speedScale;
     if (left) steerShip(p, -1, step);
@@ -391,10 +396,10 @@ void ShowDemo() {
 
     const bool storm = Game::phase == Game::Phase::MeteorStorm;
     if (RandomInt(0, 100) > 2) {
-        if (storm) ShipInput::meteorThrottle(false, false);
+        if (storm) Specials::meteorThrottle(false, false);
         p.fireReleased = 1;
     } else {
-        if (storm) ShipInput::meteorThrottle(true, true);
+        if (storm) Specials::meteorThrottle(true, true);
         if (p.fireReleased != 0 && mayShoot(p) && !storm) oneShot(p);
         p.fireReleased = 0;
         if (!storm) autofire(p);
@@ -407,20 +412,6 @@ namespace ShipInput {
 
 FireFn fire = FireWeapon;
 RocketFn launch = LaunchRocket;
-
-namespace {
-float noTarget() { return -1.0f; }
-void noThrottle(bool, bool) {}
-void noSteer(Player&, bool&, bool&, float) {}
-float sameStep(float step) { return step; }
-bool no() { return false; }
-bool noScoop(const Player&) { return false; }
-}  // namespace
-
-float (*meteorTargetX)() = noTarget;
-float (*gemTargetX)() = noTarget;
-void (*meteorThrottle)(bool accelerate, bool markSlowed) = noThrottle;
-Pilot pilot = {noSteer, sameStep, no, noScoop, no, no};
 
 float analog() { return gAnalog; }
 

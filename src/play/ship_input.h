@@ -31,24 +31,4 @@ extern FireFn fire;
 extern RocketFn launch;
 // Every counter and target of this module back to its start value.
 void reset();
-
-// The bonus stages are the flow's, above the play field, which installs these
-// at start-up (the Specials:: operations of the same names). Unset, there is
-// nothing to steer for and the storm's speed is left alone.
-extern float (*meteorTargetX)();
-extern float (*gemTargetX)();
-extern void (*meteorThrottle)(bool accelerate, bool markSlowed);
-
-// The auto-play pilot is the flow's too (the DemoAI:: operations of the same
-// names). Unset, it leaves the presses and the step as they are and neither
-// fires nor buys.
-struct Pilot {
-    void (*steer)(Player& p, bool& left, bool& right, float target);
-    float (*shipStep)(float step);
-    bool (*mayFire)();
-    bool (*scooping)(const Player& p);
-    bool (*meteorThrottle)();
-    bool (*shopMayBuy)();
-};
-extern Pilot pilot;
 }  // namespace ShipInput

@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "play/enemies.h"
 #include "play/hud.h"
+#include "flow/game_screen.h"
 #include "play/level.h"
 #include "play/player.h"
 #include "resources/gfx.h"
@@ -129,7 +130,7 @@ void spawnHurryUpChaser() {
     loop = PlayLoopEx(loop, Sfx::mother, -1, 0, 0);
     SlideLoopVolume(loop, 190, 800);
     sayHurryUp();
-    Hud::showMessage("H U R R Y   U P", 0, (uint32_t)Game::now + 1000);
+    Gameplay::showMessage("H U R R Y   U P", 0, (uint32_t)Game::now + 1000);
 
     const int rockets = std::clamp(Level::chaserRockets, 0, 8);
     for (int j = 0; j < rockets; ++j) Level::chaserRocketX[j] = RandomInt(128, 672);

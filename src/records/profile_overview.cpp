@@ -12,6 +12,7 @@
 #include "audio/music.h"
 #include "game/flow_state.h"
 #include "game/dialogs.h"
+#include "flow/game_phases.h"
 #include "play/player.h"
 #include "records/hiscore.h"
 #include "records/profile_stats.h"
@@ -34,10 +35,6 @@ int gOverviewSlot = -1;   // the dialog the last overview was made in
 
 
 namespace ProfileOverview {
-namespace {
-void noResume() {}
-}  // namespace
-void (*resumeSavedGame)() = noResume;
 void (*openJukebox)() = nullptr;
 }  // namespace ProfileOverview
 
@@ -428,7 +425,7 @@ void closeOverview(int p) {
     closeAll();
     if (SaveGame::resumePending) {
         SaveGame::overviewClosed = false;
-        ProfileOverview::resumeSavedGame();
+        Gameplay::ResumeSavedGame();
         return;
     }
     SaveGame::overviewClosed = true;

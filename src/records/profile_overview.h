@@ -38,10 +38,6 @@ extern bool gOverviewTabLatch;
 extern bool gViewingOther;        // the overview shows a profile other than the logged-in one
 
 namespace ProfileOverview {
-// Resuming a saved game is the flow's, above the records, which installs this
-// at start-up (Gameplay::ResumeSavedGame). Unset, closing the overview
-// resumes nothing.
-extern void (*resumeSavedGame)();
 // Opens the jukebox for the playlist button, set by the front end at
 // start-up; unset, the button only closes the overview.
 extern void (*openJukebox)();

@@ -14,6 +14,7 @@
 #include "game/debug_switches.h"
 #include "game/flow_state.h"
 #include "game/dialogs.h"
+#include "flow/saved_game.h"
 #include "play/stars.h"
 #include "platform/platform.h"
 #include "play/news_hooks.h"
@@ -23,10 +24,6 @@
 #include "resources/settings.h"
 
 namespace ProfileScreens {
-namespace {
-bool noSave(int) { return false; }
-}  // namespace
-bool (*saveExists)(int profile) = noSave;
 bool (*removeDuplicateKeys)(int player) = nullptr;
 }  // namespace ProfileScreens
 
@@ -358,7 +355,7 @@ void logIn(int dialog) {
     gMusicStartAt = Game::now + 1500;
     Profiles::close();
     resetIds();
-    SaveGame::resumePending = ProfileScreens::saveExists(Profiles::current);
+    SaveGame::resumePending = SaveGame::exists(Profiles::current);
     DialogCloseAll();
     gViewingOther = false;
     SDL_Log("profiles: profile %d logged in", p);

@@ -51,9 +51,6 @@ namespace ProfileScreens {
 // What the edition in force sets in a new profile, on the open block; the
 // editions install it at start-up. Unset, a new profile keeps the defaults.
 extern void (*editionDefaults)();
-// The saved games are the flow's, above the records, which installs this at
-// start-up (SaveGame::exists). Unset, no profile has a game to resume.
-extern bool (*saveExists)(int profile);
 // Settles a player's duplicate bindings in the settings a login copied in,
 // true when it changed any; set by the front end at start-up (the input
 // set-up's own), unset it changes nothing.

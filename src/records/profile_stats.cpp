@@ -151,6 +151,15 @@ int64_t level100Score(int slot) {
     return value;
 }
 
+// Between uses the working block is closed (all zero): the profile is opened
+// to read its best level-100 score.
+int64_t bestLevel100Score(int slot) {
+    Profiles::open(slot);
+    const int64_t best = Profiles::int64At(Profiles::Block::level100Score);
+    Profiles::close();
+    return best;
+}
+
 void bonusLevels(int slot) {
     if (slot == -1) return;
     value = readInt(slot, Block::bonusLevels);

@@ -31,6 +31,9 @@ void bestScore(int slot);
 void meteorScore(int slot);
 void trialScore(int slot);
 int64_t level100Score(int slot);
+// The best level-100 score of the profile in `slot`, read without the
+// formatter's side effects; it decides whether the luck cards show.
+int64_t bestLevel100Score(int slot);
 void bonusLevels(int slot);
 void perfectBonusLevels(int slot);
 void perfectRatio(int slot);

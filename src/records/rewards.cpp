@@ -8,6 +8,7 @@
 #include "play/effects.h"
 #include "play/hits.h"
 #include "play/hud.h"
+#include "flow/game_screen.h"
 #include "play/pickups.h"
 #include "play/player.h"
 #include "records/big_bonus.h"
@@ -139,13 +140,13 @@ void openPlanetRanks() {
     restartMedals();
     const int bonus = field(Block::bonusLevels);
     if (bonus >= kBonusBase + 1) scaleBonusLevels((float)(bonus / (double)kBonusBase));
-    Hud::setMessageText("**** *  PLANET RANKS NOW AVAILABLE  * ****");
+    Gameplay::setMessageText("**** *  PLANET RANKS NOW AVAILABLE  * ****");
     say("planet", 40, 1);
     say("rank", 40, 1);
     say("available", 40, 1);
     bigBonus(1);
     Gameplay::messageUntil = (uint32_t)Game::now + 7000u;
-    Hud::setMessageColour(8);
+    Gameplay::setMessageColour(8);
 }
 
 void addMedal(int bit) {
@@ -166,12 +167,12 @@ void newPlanetRank() {
     const int bonus = field(Block::bonusLevels);
     scaleBonusLevels((float)bonus / (float)kBonusBase);
     bigBonus(2);
-    Hud::setMessageText("NEW PLANET RANK AVAILABLE");
+    Gameplay::setMessageText("NEW PLANET RANK AVAILABLE");
     say("new", 40, 1);
     say("planet", 40, 1);
     say("rank", 200, 1);
     say("available", 40, 1);
-    Hud::setMessageColour(Game::mode == Game::Mode::Together && Game::current != 0 ? 4 : 1);
+    Gameplay::setMessageColour(Game::mode == Game::Mode::Together && Game::current != 0 ? 4 : 1);
     Gameplay::messageUntil = (uint32_t)Game::now + 5000u;
     field(Block::rankLimit) = std::min<int>(field(Block::rankLimit), kRankTop - 1) + 1;
 }
@@ -252,7 +253,7 @@ void secret(int slot, int n) {
     if (c > before && isNew && c == kSecrets) {
         Hits::addScore(Game::current, kBigBonus, 3);
         SpawnScorePopup(400, 300, kBigBonus, true);
-        Hud::setMessageColour(8);
+        Gameplay::setMessageColour(8);
         Gameplay::messageUntil = (uint32_t)Game::now + 7000u;
     }
     commit(slot);

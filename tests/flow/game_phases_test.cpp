@@ -2,6 +2,7 @@
 // of a game, the turn hand-over and the pause with its deadline shifts.
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
+#include "play/level.h"
 
 #include "game/game.h"
 #include "flow/update_phase.h"

@@ -622,8 +622,12 @@ TEST_F(BulletsTest, SideShipsTakeTheHitsMeantForTheShip) {
         EXPECT_EQ(ship().sideShipLeft != 0, r.leftAfter) << r.name;
         EXPECT_EQ(ship().sideShipRight != 0, r.rightAfter) << r.name;
         // A destroyed side ship takes its loop sound with it.
-        if (r.left) EXPECT_EQ(Sfx::enemyLoops[0][7] != 0, r.leftAfter) << r.name;
-        if (r.right) EXPECT_EQ(Sfx::enemyLoops[0][9] != 0, r.rightAfter) << r.name;
+        if (r.left) {
+            EXPECT_EQ(Sfx::enemyLoops[0][7] != 0, r.leftAfter) << r.name;
+        }
+        if (r.right) {
+            EXPECT_EQ(Sfx::enemyLoops[0][9] != 0, r.rightAfter) << r.name;
+        }
         Sfx::enemyLoops[0][7] = Sfx::enemyLoops[0][9] = 0;
         if (r.left) {
             EXPECT_EQ(Enemies::enemies[0][7].active != 0, r.leftAfter) << r.name;

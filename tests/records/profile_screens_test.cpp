@@ -60,7 +60,9 @@ TEST_F(ProfileScreens, LoginTable) {
             EXPECT_EQ(top(), login) << "the dialog stays for a new try";
             EXPECT_STREQ(DialogInputText(login, 0), c.inputAfter);
         }
-        if (c.typed[0] && !c.loggedIn) EXPECT_FALSE(SaveGame::resumePending);
+        if (c.typed[0] && !c.loggedIn) {
+            EXPECT_FALSE(SaveGame::resumePending);
+        }
     }
 }
 
@@ -168,7 +170,9 @@ TEST_F(ProfileScreens, DifficultyIsForcedAndSettingsRepaired) {
         ASSERT_EQ(Profiles::current, 0);
         const float got = c.isFloat ? Settings::getFloat(c.checkKey) : float(Settings::getInt(c.checkKey));
         EXPECT_EQ(got, c.expected);
-        if (c.table >= 0) EXPECT_EQ(Game::hiscoreTable, c.table);
+        if (c.table >= 0) {
+            EXPECT_EQ(Game::hiscoreTable, c.table);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/debug_switches.h"
 #include "game/flow_state.h"
 #include "game/game_state.h"
+#include "flow/game_screen.h"
 #include "play/effects.h"
 #include "play/hits.h"
 #include "play/hud.h"
@@ -134,9 +135,8 @@ struct Records : ::testing::Test {
         Gameplay::perfectBonusLevels = perfectBonusLevels;
         Gameplay::powerupSecondsMax = powerupSecondsMax;
         std::memcpy(Gameplay::scoreMultiplier, scoreMultiplier, sizeof scoreMultiplier);
-        // The message line is the game screen's, cleared through its hook
-        // (which does nothing where the program does not install it).
-        Hud::showMessage("", 0, messageUntil);
+        // The message line's text too, not only its end time.
+        Gameplay::showMessage("", 0, messageUntil);
         Gameplay::messageUntil = messageUntil;
         Gameplay::difficulty = difficulty;
         Shop::itemCode = itemCode;

@@ -186,4 +186,118 @@ TEST(EditionsData, FanEditionsHaveSongsAndAVoiceOfTheirOwn) {
     }
 }
 
+
+// What libxmp reads of a module: its lead channel's sounding pitch on every
+// row in play order (-1 where it is silent) and its sample data.
+struct ModuleNotes {
+    std::vector<int> lead;
+    std::vector<std::string> samples;
+};
+
+ModuleNotes moduleNotes(const std::vector<uint8_t>& bytes) {
+    ModuleNotes out;
+    xmp_context ctx = xmp_create_context();
+    if (xmp_load_module_from_memory(ctx, bytes.data(), long(bytes.size())) == 0) {
+        xmp_module_info mi;
+        xmp_get_module_info(ctx, &mi);
+        const xmp_module* m = mi.mod;
+        int pitch = -1;
+        for (int o = 0; o < m->len; ++o) {
+            const xmp_pattern* p = m->xxp[m->xxo[o]];
+            const xmp_track* t = m->xxt[p->index[0]];
+            for (int r = 0; r < p->rows; ++r) {
+                const int n = t->event[r].note;
+                if (n == XMP_KEY_OFF || n == XMP_KEY_CUT) pitch = -1;
+                else if (n > 0 && n <= 128) pitch = n - 1;
+                // A struck note is marked by an offset of 1000 so that it
+                // can be told from a held one.
+                out.lead.push_back(n > 0 && n <= 128 ? pitch + 1000 : pitch);
+            }
+        }
+        for (int i = 0; i < m->smp; ++i) {
+            const xmp_sample& s = m->xxs[i];
+            const size_t size = size_t(s.len) * (s.flg & XMP_SAMPLE_16BIT ? 2 : 1);
+            out.samples.emplace_back(reinterpret_cast<const char*>(s.data), size);
+        }
+        xmp_release_module(ctx);
+    }
+    xmp_free_context(ctx);
+    return out;
+}
+
+// The share of a's struck lead notes that b's lead sounds at the same row in
+// the same pitch class, a transposed by the interval that matches best.
+double sharedLeadNotes(const std::vector<int>& a, const std::vector<int>& b) {
+    double best = 0;
+    for (int shift = 0; shift < 12; ++shift) {
+        int struck = 0, same = 0;
+        for (size_t r = 0; r < a.size(); ++r) {
+            if (a[r] < 1000) continue;
+            ++struck;
+            const int other = r < b.size() ? b[r] % 1000 : -1;
+            if (other >= 0 && (a[r] - 1000 + shift) % 12 == other % 12) ++same;
+        }
+        if (struck > 0) best = std::max(best, double(same) / struck);
+    }
+    return best;
+}
+
+struct EditionSong {
+    std::string edition, song;
+    ModuleNotes notes;
+};
+
+std::vector<EditionSong> everyEditionSong() {
+    std::vector<EditionSong> songs;
+    for (const char* edition : {"", "ostrelle", "quessa"}) {
+        const std::string folder = kRoot + (*edition ? "/" + std::string(edition) : std::string()) + "/data/music";
+        for (const auto& [path, bytes] : filesBelow(folder))
+            if (path.size() > 4 && path.substr(path.size() - 4) == ".mus")
+                songs.push_back({*edition ? edition : "base", path, moduleNotes(bytes)});
+    }
+    return songs;
+}
+
+TEST(EditionsData, SongsOfDifferentEditionsShareFewLeadNotesInAnyKey) {
+    const std::vector<EditionSong> songs = everyEditionSong();
+    ASSERT_EQ(songs.size(), 15u);
+    for (const EditionSong& a : songs) {
+        ASSERT_FALSE(a.notes.lead.empty()) << a.edition << "/" << a.song;
+        for (const EditionSong& b : songs) {
+            if (a.edition == b.edition) continue;
+            const double shared = std::max(sharedLeadNotes(a.notes.lead, b.notes.lead),
+                                           sharedLeadNotes(b.notes.lead, a.notes.lead));
+            EXPECT_LT(shared, 0.35) << a.edition << "/" << a.song << " and " << b.edition << "/" << b.song;
+        }
+    }
+}
+
+TEST(EditionsData, FanEditionsPlayInstrumentsOfTheirOwn) {
+    const std::vector<EditionSong> songs = everyEditionSong();
+    std::map<std::string, std::string> seen;   // sample data -> edition
+    for (const EditionSong& s : songs)
+        for (const std::string& data : s.notes.samples) {
+            EXPECT_FALSE(data.empty()) << s.edition << "/" << s.song;
+            const auto other = seen.emplace(data, s.edition).first;
+            EXPECT_EQ(other->second, s.edition) << s.edition << "/" << s.song << " plays a sample of " << other->second;
+        }
+}
+
+TEST(EditionsData, SharedLeadNotesAreFoundInAnyKey) {
+    // A line against itself, an octave and a fifth up, and against a line
+    // that holds where the other strikes.
+    const std::vector<int> line = {1060, 60, 1064, 1067, -1, 1072, 72, 1071};
+    std::vector<int> fifth, octave;
+    for (int n : line) fifth.push_back(n < 0 ? n : n + 7);
+    for (int n : line) octave.push_back(n < 0 ? n : n + 12);
+    const std::vector<int> held = {1060, 60, 60, 60, 60, 60, 60, 60};
+    const std::vector<int> silent(8, -1);
+    struct Case { const std::vector<int>& a; const std::vector<int>& b; double shared; };
+    const Case cases[] = {
+        {line, line, 1.0}, {line, fifth, 1.0}, {fifth, line, 1.0}, {line, octave, 1.0},
+        {line, held, 0.4}, {line, silent, 0.0}, {silent, line, 0.0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(sharedLeadNotes(c.a, c.b), c.shared);
+}
+
 }  // namespace

@@ -287,6 +287,58 @@ TEST(SoundData, EveryVoicePackSpeaksEveryName) {
                 << name << " in pack " << other;
 }
 
+// The median pitch of a voice pack's speech in Hz: in each 40 ms frame of
+// its loud parts, the shortest lag whose autocorrelation comes near the
+// strongest one (so that twice the period is not taken for it).
+double medianPitch(const std::string& dir) {
+    std::vector<double> pitches;
+    for (const char* name : {"welcome", "warning", "extralife", "congratulations", "getready", "meteorstorm"}) {
+        const Pcm w = loadWav(dir + name + ".wav");
+        if (!w.ok) continue;
+        std::vector<double> x;
+        for (size_t i = 0; i < w.samples.size(); i += size_t(w.channels)) x.push_back(w.samples[i]);
+        const int frame = w.rate / 25, shortest = w.rate / 400, longest = w.rate / 60;
+        const double loud = peakOf(w.samples) * 0.3;
+        for (size_t at = 0; at + size_t(frame + longest) < x.size(); at += size_t(frame)) {
+            double top = 0, energy = 0;
+            for (int i = 0; i < frame; ++i) {
+                top = std::max(top, std::fabs(x[at + size_t(i)]));
+                energy += x[at + size_t(i)] * x[at + size_t(i)];
+            }
+            if (top < loud) continue;
+            std::vector<double> corr(size_t(longest + 1), 0.0);
+            double best = 0;
+            for (int lag = shortest; lag <= longest; ++lag) {
+                for (int i = 0; i < frame; ++i) corr[size_t(lag)] += x[at + size_t(i)] * x[at + size_t(i + lag)];
+                best = std::max(best, corr[size_t(lag)]);
+            }
+            if (best < 0.3 * energy) continue;
+            int lag = shortest;
+            while (corr[size_t(lag)] < 0.85 * best) ++lag;
+            pitches.push_back(double(w.rate) / lag);
+        }
+    }
+    if (pitches.empty()) return 0;
+    std::sort(pitches.begin(), pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
+TEST(SoundData, VoicePacksSpeakAtThePitchesOfTheirLabels) {
+    const std::string root = KORVANTH_GAMEDATA;
+    const double american = medianPitch(kData + "/samples/voices/1/");
+    const double british = medianPitch(kData + "/samples/voices/2/");
+    const double scottish = medianPitch(kData + "/samples/voices/3/");
+    const double ostrel = medianPitch(root + "/ostrelle/data/samples/voices/3/");
+    const double quessa = medianPitch(root + "/quessa/data/samples/voices/3/");
+    // The labels name two men and a woman.
+    EXPECT_LT(american, 150);
+    EXPECT_LT(scottish, 150);
+    EXPECT_GT(british, 165);
+    // Ostrel's leader is nobody else's voice: a sixth or more away in pitch.
+    for (double other : {american, british, scottish, quessa})
+        EXPECT_GT(std::fabs(std::log(ostrel / other)), std::log(1.2)) << ostrel << " Hz against " << other << " Hz";
+}
+
 struct ModuleInfo {
     bool ok = false;
     int channels = 0, instruments = 0, totalMs = 0;

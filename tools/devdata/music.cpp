@@ -80,12 +80,39 @@ Xm::Instrument oneShot(const char* name, Buffer b, double rootHz) {
     return in;
 }
 
-std::vector<Xm::Instrument> makeInstruments() {
-    std::vector<Xm::Instrument> v;
-    auto pulse = [](int k) { return std::sin(kPi * k * 0.25) / k; };
-    auto saw = [](int k) { return 1.0 / std::pow(k, 1.15); };
+// What sets one edition's band apart from another's: the tone of each
+// instrument and the seeds of its noises, over the same thirteen roles.
+struct Palette {
+    double leadWidth;          // pulse width of the lead
+    int leadDetune;            // cycles of the lead's second voice over the loop
+    double brassTilt;          // harmonic roll-off of the brass
+    double bassEven, bassTilt;
+    double padTilt;
+    double pluckDamping, pluckLowpass;
+    double bellBrightness;
+    double kickFrom, kickTo;
+    double snareBand, snareTone;
+    double hatCut, openCut, crashCut;
+    double organ[4];           // drawbars: the first four harmonics
+    double tomFrom;
+    uint32_t seed;             // added to every noise seed
+};
 
-    Xm::Instrument lead = loopedInstrument("lead", 84, 100, pulse, {{100, 1.0}, {101, 0.5}}, 18);
+constexpr Palette kBasePalette = {0.25, 101, 1.15, 0.5, 1.6, 1.7, 0.995, 5000, 0.9, 160, 42, 3500, 220,
+                                  7000, 6000, 4000, {1.0, 0.45, 0.2, 0.15}, 110, 0};
+// Ostrel: hollow, reedy and low; a narrow pulse, dull plucks, a heavy kit.
+constexpr Palette kOstrelPalette = {0.5, 103, 1.9, 0.05, 1.1, 1.1, 0.985, 2200, 0.45, 120, 34, 1800, 150,
+                                    5200, 4200, 2600, {1.0, 0.0, 0.7, 0.0}, 82, 40};
+// Quessa: bright and glassy; a thin pulse, ringing plucks, a light kit.
+constexpr Palette kQuessaPalette = {0.125, 102, 0.8, 0.9, 2.2, 2.4, 0.998, 8000, 1.6, 210, 60, 5200, 320,
+                                    9000, 8000, 6000, {1.0, 0.0, 0.0, 0.6}, 150, 80};
+
+std::vector<Xm::Instrument> makeInstruments(const Palette& p) {
+    std::vector<Xm::Instrument> v;
+    auto pulse = [&p](int k) { return std::sin(kPi * k * p.leadWidth) / k; };
+    auto saw = [&p](int k) { return 1.0 / std::pow(k, p.brassTilt); };
+
+    Xm::Instrument lead = loopedInstrument("lead", 84, 100, pulse, {{100, 1.0}, {p.leadDetune, 0.5}}, 18);
     lead.envelope = {{{0, 0}, {2, 64}, {10, 44}, {40, 38}}, 3};
     lead.fadeout = 2500;
     lead.volume = 48;
@@ -99,62 +126,62 @@ std::vector<Xm::Instrument> makeInstruments() {
     brass.vibratoDepth = 4; brass.vibratoRate = 8;
     v.push_back(brass);
 
-    auto bassTone = [](int k) { return (k % 2 ? 1.0 : 0.5) / std::pow(k, 1.6); };
+    auto bassTone = [&p](int k) { return (k % 2 ? 1.0 : p.bassEven) / std::pow(k, p.bassTilt); };
     Xm::Instrument bass = loopedInstrument("bass", 84, 100, bassTone, {{100, 1.0}}, 14);
     bass.envelope = {{{0, 64}, {8, 40}, {40, 30}}, 2};
     bass.fadeout = 4000;
     bass.volume = 56;
     v.push_back(bass);
 
-    auto padTone = [](int k) { return 1.0 / std::pow(k, 1.7); };
+    auto padTone = [&p](int k) { return 1.0 / std::pow(k, p.padTilt); };
     Xm::Instrument pad = loopedInstrument("pad", 84, 200, padTone, {{200, 1.0}, {201, 0.8}, {199, 0.8}}, 10);
     pad.envelope = {{{0, 0}, {16, 50}, {40, 44}}, 2};
     pad.fadeout = 900;
     pad.volume = 30;
     v.push_back(pad);
 
-    Buffer pl = pluck(261.6256, 1.2, kRate, 0.995, 7);
-    lowpass(pl, kRate, 5000);
+    Buffer pl = pluck(261.6256, 1.2, kRate, p.pluckDamping, 7 + p.seed);
+    lowpass(pl, kRate, p.pluckLowpass);
     size_t period = size_t(std::lround(kRate / 261.6256));
     v.push_back(oneShot("pluck", pl, double(kRate) / double(period)));
     v.back().volume = 40;
 
-    v.push_back(oneShot("bell", bell(523.2511, 1.6, kRate, 0.9), 523.2511));
+    v.push_back(oneShot("bell", bell(523.2511, 1.6, kRate, p.bellBrightness), 523.2511));
     v.back().volume = 36;
 
-    Buffer kick = osc(Wave::Sine, 0.35, sweep(160, 42, 0.12), kRate);
+    Buffer kick = osc(Wave::Sine, 0.35, sweep(p.kickFrom, p.kickTo, 0.12), kRate);
     decay(kick, kRate, 0.09);
     fadeIn(kick, kRate, 0.001);
     v.push_back(oneShot("kick", kick, 261.6256));
     v.back().volume = 60;
 
-    Buffer snare = osc(Wave::Noise, 0.25, kRate * 2.0, kRate, 0.5, 11);
-    bandpass(snare, kRate, 3500, 0.7);
-    Buffer snareTone = osc(Wave::Triangle, 0.25, sweep(220, 160, 0.1), kRate);
+    Buffer snare = osc(Wave::Noise, 0.25, kRate * 2.0, kRate, 0.5, 11 + p.seed);
+    bandpass(snare, kRate, p.snareBand, 0.7);
+    Buffer snareTone = osc(Wave::Triangle, 0.25, sweep(p.snareTone, p.snareTone * 0.73, 0.1), kRate);
     mix(snare, snareTone, kRate, 0, 0.7);
     decay(snare, kRate, 0.05);
     v.push_back(oneShot("snare", snare, 261.6256));
     v.back().volume = 44;
 
-    Buffer hat = osc(Wave::Noise, 0.06, kRate * 2.0, kRate, 0.5, 12);
-    highpass(hat, kRate, 7000);
+    Buffer hat = osc(Wave::Noise, 0.06, kRate * 2.0, kRate, 0.5, 12 + p.seed);
+    highpass(hat, kRate, p.hatCut);
     decay(hat, kRate, 0.012);
     v.push_back(oneShot("hat", hat, 261.6256));
     v.back().volume = 24;
 
-    Buffer open = osc(Wave::Noise, 0.3, kRate * 2.0, kRate, 0.5, 13);
-    highpass(open, kRate, 6000);
+    Buffer open = osc(Wave::Noise, 0.3, kRate * 2.0, kRate, 0.5, 13 + p.seed);
+    highpass(open, kRate, p.openCut);
     decay(open, kRate, 0.07);
     v.push_back(oneShot("open hat", open, 261.6256));
     v.back().volume = 22;
 
-    Buffer crash = osc(Wave::Noise, 1.5, kRate * 2.0, kRate, 0.5, 14);
-    highpass(crash, kRate, 4000);
+    Buffer crash = osc(Wave::Noise, 1.5, kRate * 2.0, kRate, 0.5, 14 + p.seed);
+    highpass(crash, kRate, p.crashCut);
     decay(crash, kRate, 0.35);
     v.push_back(oneShot("crash", crash, 261.6256));
     v.back().volume = 26;
 
-    auto organTone = [](int k) { return k == 1 ? 1.0 : k == 2 ? 0.45 : k == 3 ? 0.2 : k == 4 ? 0.15 : 0.0; };
+    auto organTone = [&p](int k) { return k >= 1 && k <= 4 ? p.organ[k - 1] : 0.0; };
     Xm::Instrument organ = loopedInstrument("organ", 84, 100, organTone, {{100, 1.0}, {101, 0.3}}, 4);
     organ.envelope = {{{0, 0}, {6, 56}, {30, 48}}, 2};
     organ.fadeout = 1200;
@@ -162,8 +189,8 @@ std::vector<Xm::Instrument> makeInstruments() {
     organ.vibratoDepth = 2; organ.vibratoRate = 6;
     v.push_back(organ);
 
-    Buffer tom = osc(Wave::Sine, 0.6, sweep(110, 70, 0.3), kRate);
-    Buffer tomNoise = osc(Wave::Noise, 0.6, 3000, kRate, 0.5, 15);
+    Buffer tom = osc(Wave::Sine, 0.6, sweep(p.tomFrom, p.tomFrom * 0.64, 0.3), kRate);
+    Buffer tomNoise = osc(Wave::Noise, 0.6, 3000, kRate, 0.5, 15 + p.seed);
     lowpass(tomNoise, kRate, 900);
     mix(tom, tomNoise, kRate, 0, 0.3);
     decay(tom, kRate, 0.14);
@@ -520,12 +547,13 @@ constexpr int kTuneCount = int(sizeof(kTunes) / sizeof(kTunes[0]));
 
 // --- the fan editions' own songs ---------------------------------------------
 
-// Ostrel's title: a stately organ and bell hymn in E flat, half-time drums.
+// Ostrel's title: a stately organ and bell hymn in E flat minor, its
+// leading tone raised, over half-time drums.
 void composeOstrelTitle(Score& s) {
-    const char* a = "Bb4 - - - Eb5 - G5 - | F5 - - Eb5 D5 - Bb4 - | C5 - Eb5 - Ab5 - G5 F5 | G5 - - - - - . -"
-                    " | Bb4 - - - Eb5 - G5 - | Bb5 - - Ab5 G5 - F5 - | Ab5 - G5 - F5 - D5 - | Eb5 - - - - - . -";
-    const char* b = "G5 - - - C6 - Bb5 - | Ab5 - - G5 F5 - - - | Eb5 - - - Ab5 - G5 - | F5 - - - D5 - - -"
-                    " | Eb5 - G5 - Bb5 - Eb6 - | D6 - C6 - Bb5 - Ab5 - | G5 - F5 - Eb5 - D5 - | Eb5 - - - - - . -";
+    const char* a = "Bb4 - - - Eb5 - Gb5 - | F5 - - Eb5 D5 - Bb4 - | Cb5 - Eb5 - Ab5 - Gb5 F5 | Gb5 - - - - - . -"
+                    " | Bb4 - - - Eb5 - Gb5 - | Bb5 - - Ab5 Gb5 - F5 - | Ab5 - Gb5 - F5 - D5 - | Eb5 - - - - - . -";
+    const char* b = "Gb5 - - - Cb6 - Bb5 - | Ab5 - - Gb5 F5 - - - | Eb5 - - - Ab5 - Gb5 - | F5 - - - D5 - - -"
+                    " | Eb5 - Gb5 - Bb5 - Eb6 - | D6 - Cb6 - Bb5 - Ab5 - | Gb5 - F5 - Eb5 - D5 - | Eb5 - - - - - . -";
     s.melody(0, kChLead, a, kOrgan, 48);
     s.melody(8, kChLead, b, kBrass, 50);
     s.melody(8, kChCounter, b, kBell, 22, 2, 12);
@@ -537,18 +565,19 @@ void composeOstrelTitle(Score& s) {
     s.crash(8);
 }
 
-// Ostrel's level song: a galloping minor-key chase in F# minor.
+// Ostrel's level song: a stalking Phrygian chant in C, repeated notes
+// falling by half steps over a tom-heavy beat.
 void composeOstrelGame(Score& s) {
-    const char* a = "F#5 - C#5 F#5 A5 - G#5 F#5 | E5 - C#5 - A4 - - - | D5 - F#5 A5 B5 - A5 F#5 | E5 - G#5 B5 G#5 - E5 -"
-                    " | F#5 - C#5 F#5 A5 - C#6 - | B5 - A5 - G#5 - F#5 - | D5 - E5 - F#5 - A5 - | G#5 - - E#5 C#5 - - -";
-    const char* b = "B4 - D5 F#5 B5 - A5 - | A5 - F#5 - D5 - - - | C#5 - E5 G#5 C#6 - B5 A5 | G#5 - E5 - C#5 - - -"
-                    " | D5 - F#5 A5 D6 - C#6 B5 | C#6 - A5 - F#5 - A5 C#6 | B5 - G#5 - E5 - G#5 B5 | C#6 - - - E#5 - - -";
-    s.melody(0, kChLead, a, kLead, 46);
-    s.melody(8, kChLead, b, kBrass, 48);
-    s.arpeggio(0, 16, "0.2.1.2.0.2.1.2.", 66, kPluck, 22);
-    s.bass(0, 16, "x.xox.xox.xox.xo", 50);
+    const char* a = "C5 C5 - Db5 C5 - G4 - | Ab4 - Bb4 - Db5 C5 - - | Eb5 Db5 C5 - Bb4 Ab4 G4 - | Gb4 - - - . - G4 Ab4"
+                    " | C5 C5 - Db5 Eb5 - Gb5 - | G5 - Gb5 Eb5 Db5 - C5 - | Bb4 Ab4 - Gb4 - Ab4 Bb4 - | C5 - - - . - - -";
+    const char* b = "F5 - - Ab5 G5 - F5 - | Eb5 - - Db5 C5 - - - | Bb4 - - Db5 Gb5 - F5 - | G5 - - - Eb5 - C5 -"
+                    " | Ab5 - G5 - F5 - Eb5 - | Db5 - Eb5 - F5 - G5 - | Ab5 - - G5 F5 - Db5 - | C5 - - - - - . -";
+    s.melody(0, kChLead, a, kLead, 48);
+    s.melody(8, kChLead, b, kOrgan, 48);
+    s.arpeggio(0, 16, "0..0..2.0..0..1.", 48, kPluck, 24);
+    s.bass(0, 16, "x..x..x.x..x..5.", 52);
     s.pad(8, 16, 24);
-    s.drums(0, 16, "x.x...x.x.x...x.", "....x.......x...", "xoxxxoxxxoxxxoxx");
+    s.drums(0, 16, "x..x..x...x..x..", "........x.......", "x...x...x...x.x.", kTom);
     s.crash(0);
     s.crash(8);
 }
@@ -569,18 +598,18 @@ void composeQuessaTitle(Score& s) {
     s.crash(0);
 }
 
-// Quessa's level song: a syncopated run in G minor.
+// Quessa's level song: an offbeat, skipping Lydian run in A.
 void composeQuessaGame(Score& s) {
-    const char* a = "G5 - D5 G5 Bb5 - A5 G5 | F5 - D5 - Bb4 - - - | Eb5 - G5 Bb5 C6 - Bb5 G5 | F#5 - A5 - D6 - - -"
-                    " | G5 - Bb5 - D6 - C6 Bb5 | A5 - F5 - C5 - F5 A5 | Bb5 - G5 - Eb5 - G5 Bb5 | A5 - F#5 - D5 - - -";
-    const char* b = "C5 - Eb5 G5 C6 - Bb5 - | Bb5 - G5 - Eb5 - - - | D5 - F5 A5 D6 - C6 Bb5 | A5 - F5 - D5 - - -"
-                    " | Eb5 - G5 - Bb5 - Eb6 - | D6 - Bb5 - G5 - Bb5 D6 | C6 - A5 - F#5 - A5 C6 | D6 - - - F#5 - - -";
-    s.melody(0, kChLead, a, kBrass, 46);
+    const char* a = ". A5 - E5 . A5 B5 - | . B5 - F#5 . B5 C#6 - | D#6 - C#6 - B5 - A5 - | G#5 - - - E5 - - -"
+                    " | . F#5 - C#5 . F#5 G#5 - | . G#5 - D#5 . G#5 A5 - | B5 - A5 - G#5 - E5 - | G#5 - - - - - . -";
+    const char* b = "D6 - - C#6 - - A5 - | B5 - - A5 - - E5 - | C#6 - B5 - A5 - F#5 - | G#5 - - - B5 - - -"
+                    " | D6 - F#6 - E6 - C#6 - | B5 - - D#6 - - E6 - | E5 - A5 - C#6 - E6 - | A5 - - - - - . -";
+    s.melody(0, kChLead, a, kBell, 46);
     s.melody(8, kChLead, b, kLead, 48);
-    s.arpeggio(0, 16, "0.1.2.3.2.1.0.1.", 55, kPluck, 22);
-    s.bass(0, 16, "x..x..o.x..x..o.", 52);
-    s.pad(0, 8, 24);
-    s.drums(0, 16, "x..x..x...x..x..", "....x..x....x...", "x.xox.xox.xox.xo");
+    s.arpeggio(0, 16, "0.1.2.1.3.1.2.1.", 64, kPluck, 22);
+    s.bass(0, 16, "x.o.x.o.x.o.x.o.", 48);
+    s.pad(0, 16, 22);
+    s.drums(0, 16, "x.....x...x.....", "....x.......x..x", ".x.x.x.x.x.x.x.o");
     s.crash(0);
     s.crash(8);
 }
@@ -590,11 +619,18 @@ struct EditionTune {
     Tune tune;
 };
 
+struct EditionBand {
+    const char* folder;
+    const Palette* palette;
+};
+
+const EditionBand kEditionBands[] = {{"ostrelle", &kOstrelPalette}, {"quessa", &kQuessaPalette}};
+
 const EditionTune kEditionTunes[] = {
-    {"ostrelle", {"title", "Ostrel Ascendant", 96, composeOstrelTitle, 16, "Eb Cm Ab Bb Eb Gm Ab,Bb Eb Cm Ab Eb Bb Eb Ab,Bb Eb Bb"}},
-    {"ostrelle", {"korvanth", "Ostrel Outriders", 156, composeOstrelGame, 16, "F#m A D E F#m F#m D C# Bm D C#m C#m D A E C#"}},
+    {"ostrelle", {"title", "Ostrel Ascendant", 96, composeOstrelTitle, 16, "Ebm Cb Ab Bb Ebm Gb Abm,Bb Ebm Cb Abm Ebm Bb Ebm Abm,Bb Ebm Bb"}},
+    {"ostrelle", {"korvanth", "Ostrel Outriders", 144, composeOstrelGame, 16, "Cm Db Cm Bb Ab Db Eb Cm Fm Cm Bbm Cm Ab Db Db Cm"}},
     {"quessa", {"title", "Quessa Dawn", 104, composeQuessaTitle, 16, "E E A E E A B E A D B E B E A B"}},
-    {"quessa", {"korvanth", "Quessa Run", 148, composeQuessaGame, 16, "Gm Bb Cm D Gm F Eb D Cm Eb Dm Dm Eb Gm Cm D"}},
+    {"quessa", {"korvanth", "Quessa Run", 152, composeQuessaGame, 16, "A B A B F#m B E E D E A F#m D B A A"}},
 };
 
 Xm::Module buildModule(const Tune& t, const std::vector<Xm::Instrument>& instruments) {
@@ -685,7 +721,7 @@ bool writeMusic(const std::string& dataDir) {
         std::fprintf(stderr, "devdata: cannot create a temporary folder\n");
         return false;
     }
-    const std::vector<Xm::Instrument> instruments = makeInstruments();
+    const std::vector<Xm::Instrument> instruments = makeInstruments(kBasePalette);
     std::atomic<bool> ok{true};
     parallelFor(kTuneCount, 4, [&](int i) {
         if (!writeTune(kTunes[i], instruments, dir, scratch.path)) ok = false;
@@ -703,8 +739,15 @@ bool writeEditionMusic(const std::string& dataDir, const std::string& folder) {
     std::vector<const Tune*> tunes;
     for (const EditionTune& e : kEditionTunes)
         if (folder == e.folder) tunes.push_back(&e.tune);
-    const std::vector<Xm::Instrument> instruments = makeInstruments();
-    std::atomic<bool> ok{!tunes.empty()};
+    const Palette* palette = nullptr;
+    for (const EditionBand& b : kEditionBands)
+        if (folder == b.folder) palette = b.palette;
+    if (!palette || tunes.empty()) {
+        std::fprintf(stderr, "devdata: no songs for the %s edition\n", folder.c_str());
+        return false;
+    }
+    const std::vector<Xm::Instrument> instruments = makeInstruments(*palette);
+    std::atomic<bool> ok{true};
     parallelFor(int(tunes.size()), 4, [&](int i) {
         if (!writeTune(*tunes[size_t(i)], instruments, dir, scratch.path)) ok = false;
     });

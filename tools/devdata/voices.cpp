@@ -144,17 +144,19 @@ struct Pack {
 
 const Pack kPacks[] = {
     {1, "en-us", 155, 40, false, "Korvanth voice pack 1: American male announcer\r\n"},
-    {2, "en-gb+f3", 160, 55, true, "Korvanth voice pack 2: British female flight controller\r\n"},
+    {2, "en-gb-x-rp+f3", 160, 55, true, "Korvanth voice pack 2: British female flight controller\r\n"},
     {3, "en-gb-scotland", 145, 28, true, "Korvanth voice pack 3: Scottish male squadron leader\r\n"},
 };
 
 // The fan editions' own pack 3 (their profiles start on it), by folder.
+// Ostrel's leader speaks slow and far below every base speaker, in full
+// band rather than over the radio.
 struct EditionPack {
     const char* folder;
     Pack pack;
 };
 const EditionPack kEditionPacks[] = {
-    {"ostrelle", {3, "en-gb-x-rp+m3", 150, 34, true, "Korvanth voice pack 3: Ostrel squadron leader\r\n"}},
+    {"ostrelle", {3, "en-gb-x-rp+Storm", 130, 12, false, "Korvanth voice pack 3: Ostrel squadron leader\r\n"}},
     {"quessa", {3, "en-us-nyc+f4", 165, 62, false, "Korvanth voice pack 3: Quessa wing commander\r\n"}},
 };
 

@@ -1,0 +1,21 @@
+#include "flow/flow_hook_table.h"
+
+#include "flow/net_duel_hooks.h"
+#include "flow/saved_game.h"
+#include "flow/slideshow.h"
+
+namespace {
+const HookRow kHooks[] = {
+    KORVANTH_HOOK(NetDuelHooks::guest, "online", "this device is never a duel's guest"),
+    KORVANTH_HOOK(NetDuelHooks::chatOpen, "online", "no chat is open"),
+    KORVANTH_HOOK(NetDuelHooks::available, "online", "the duel is not offered"),
+    KORVANTH_HOOK(NetDuelHooks::openMenu, "online", "no duel menu opens"),
+    KORVANTH_HOOK(NetDuelHooks::handleDialogButton, "online", "no dialog button is the duel's"),
+    KORVANTH_HOOK(NetDuelHooks::menuFrame, "online", "the duel menu takes no frame"),
+    KORVANTH_HOOK(Slideshow::testDeadlinePassed, "app", "test mode's deadline never ends a slideshow"),
+    KORVANTH_HOOK(SaveGame::noteWavePack, "content", "no note is written beside a save"),
+    KORVANTH_HOOK(SaveGame::useWavePack, "content", "a resumed game keeps the waves in force"),
+};
+}  // namespace
+
+std::span<const HookRow> FlowHookTable() { return kHooks; }
