@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 # it takes a second and names the file and the rule.
 bash tools/check_layers.sh
 bash tools/setup.sh
+# The tree keeps .clang-format's layout.
+bash tools/check_format.sh
 jobs=$(nproc)
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
