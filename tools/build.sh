@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # build.sh <kind> [targets...]: configures and builds build/<kind>.
-# Kinds: release (the game, tools, tests, benchmark), sanitize (clang with
-# AddressSanitizer and UndefinedBehaviorSanitizer: the tests and the
-# libFuzzer targets, one build for both), windows (korvanth.exe, the test
+# Kinds: release (the game, tools, tests, benchmark), sanitize (ASan+UBSan
+# tests), fuzz (libFuzzer targets, clang), windows (korvanth.exe, the test
 # programs that run under wine and korvanth-win64.zip, cross-built with
 # mingw-w64; the data tool comes from build/release and is built there first).
 set -euo pipefail
@@ -10,7 +9,8 @@ cd "$(dirname "$0")/.."
 kind=${1:-release}; shift || true
 case "$kind" in
   release)  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DKORVANTH_SANITIZE=ON -DKORVANTH_FUZZ=ON
+  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DKORVANTH_SANITIZE=ON) ;;
+  fuzz)     flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANTH_FUZZ=ON
                    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   windows)  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
             cmake --build build/release -j"$(nproc)" --target korvanth_devdata

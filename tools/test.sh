@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 # it takes a second and names the file and the rule.
 bash tools/check_layers.sh
 bash tools/setup.sh
+# The tree keeps .clang-format's layout.
+bash tools/check_format.sh
 jobs=$(nproc)
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
@@ -28,23 +30,23 @@ ctest --test-dir build/sanitize --output-on-failure -j"$jobs" \
   -E '^(PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
 bash tools/one_process.sh build/sanitize
 
-# The fuzz targets come from the same build.
+bash tools/build.sh fuzz
 seconds=${KORVANTH_FUZZ_SECONDS:-20}
-for fuzzer in build/sanitize/tests/fuzz/fuzz_*; do
+for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
-  corpus="build/sanitize/corpus/$name"
+  corpus="build/fuzz/corpus/$name"
   seeds="tests/fuzz/seeds/${name#fuzz_}"
   mkdir -p "$corpus"
   dirs=("$corpus")
   [ -d "$seeds" ] && dirs+=("$seeds")
   echo "fuzz: $name for ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build/sanitize/ "${dirs[@]}" \
-       > "build/sanitize/$name.log" 2>&1; then
-    tail -n 40 "build/sanitize/$name.log" >&2
+  if ! "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build/fuzz/ "${dirs[@]}" \
+       > "build/fuzz/$name.log" 2>&1; then
+    tail -n 40 "build/fuzz/$name.log" >&2
     echo "fuzz: $name failed" >&2
     exit 1
   fi
-  grep -E '^stat::number_of_executed_units' "build/sanitize/$name.log" || true
+  grep -E '^stat::number_of_executed_units' "build/fuzz/$name.log" || true
 done
 echo "test: all passed"
