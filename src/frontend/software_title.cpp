@@ -1,17 +1,19 @@
 // SDL's software renderer costs what each draw covers, pixel by pixel, and
-// the title as it is drawn on other renderers would cost it many play
-// frames. Two things keep it within a few:
+// so does OpenGL where it runs on the processor (Mesa's llvmpipe: virtual
+// machines, remote desktops, no driver for the graphics chip). The title
+// drawn at full size would cost either many play frames. Two things keep it
+// within one:
 //
 // The light (the sweep, the idle flares, the bird's glow and the sparks) is
-// several screens of soft turned pictures a frame, and the renderer turns a
-// picture as textured triangles. It goes to a target of a quarter of the
-// screen's size each way, stretched, smoothed, over the frame: additive
+// several screens of soft turned pictures a frame. On every renderer it
+// goes to a target of a quarter of the screen's size each way, stretched,
+// smoothed, over the frame: additive
 // light adds the same in any order, so the sum lands where each glow would
 // have, and it is too soft for the coarser grid to show. The five idle
 // flares, each wider than the screen is high and softer still, go to an
 // eighth-size target added to the quarter-size one the same way.
 //
-// Drawn stretched, tinted or turned, a picture is scaled through a scratch
+// On the software renderer, drawn stretched, tinted or turned, a picture is scaled through a scratch
 // surface (and turned as triangles) every frame. While the emblem rests its
 // parts keep their size and angle, and a spark keeps its size, turn and
 // tint for its life: each is kept as a picture at its shown size, angle and
@@ -59,11 +61,11 @@ Pass gLightPass, gFlarePass;
 bool gWasSmall = false;
 
 // Points the drawing at the black target kept in kept, 1/scale of the
-// screen each way; on any renderer but the software one, or when there is
-// no target to make, leaves the drawing where it is.
+// screen each way; with the switch off, or when there is no target to
+// make, leaves the drawing where it is.
 Pass begin(KeptPicture& kept, int scale) {
     SDL_Renderer* r = Graphic::renderer();
-    if (!SoftwareTitle::enabled || !Graphic::softwareRenderer(r)) return {};
+    if (!SoftwareTitle::enabled || !r) return {};
     SDL_Texture* target = kept.target(800 / scale, 600 / scale, true);
     if (!target) return {};
     Pass pass{r, target, SDL_GetRenderTarget(r)};
@@ -212,12 +214,14 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
 }
 
 // Points the drawing back where it went before the pass and adds the
-// pass's target there, stretched smooth over the screen: by hand where it
-// can be done, else through a copy the size of the frame kept in
-// stretched, if given.
+// pass's target there, stretched smooth over the screen. On the software
+// renderer by hand where it can be done, else through a copy the size of
+// the frame kept in stretched, if given; any other renderer stretches as
+// it adds, and a read-back would only make it wait for the drawing.
 void end(Pass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
     SDL_Renderer* r = pass.renderer;
+    if (!Graphic::softwareRenderer(r)) stretched = nullptr;
     SDL_Surface* light = stretched && !pass.previous ? SDL_RenderReadPixels(r, nullptr) : nullptr;
     SDL_SetRenderTarget(r, pass.previous);
     SDL_SetRenderScale(r, pass.scaleX, pass.scaleY);
