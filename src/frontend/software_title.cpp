@@ -1,23 +1,23 @@
 // SDL's software renderer costs what each draw covers, pixel by pixel, and
 // so does OpenGL where it runs on the processor (Mesa's llvmpipe: virtual
 // machines, remote desktops, no driver for the graphics chip). The title
-// drawn at full size would cost either many play frames. Two things keep it
-// within one:
+// drawn at full size would cost either many play frames. Two things cut it:
 //
 // The light (the sweep, the idle flares, the bird's glow and the sparks) is
 // several screens of soft turned pictures a frame. On every renderer it
 // goes to a target of a quarter of the screen's size each way, stretched,
-// smoothed, over the frame: additive
-// light adds the same in any order, so the sum lands where each glow would
-// have, and it is too soft for the coarser grid to show. The five idle
-// flares, each wider than the screen is high and softer still, go to an
-// eighth-size target added to the quarter-size one the same way.
+// smoothed, over the frame: additive light adds the same in any order, so
+// the sum lands where each glow would have, and it is too soft for the
+// coarser grid to show. The five idle flares, each wider than the screen is
+// high and softer still, go to an eighth-size target added to the
+// quarter-size one the same way.
 //
-// On the software renderer, drawn stretched, tinted or turned, a picture is scaled through a scratch
-// surface (and turned as triangles) every frame. While the emblem rests its
-// parts keep their size and angle, and a spark keeps its size, turn and
-// tint for its life: each is kept as a picture at its shown size, angle and
-// tint, only its lit part, and copied upright, faded where it fades.
+// On the software renderer, drawn stretched, tinted or turned, a picture is
+// scaled through a scratch surface (and turned as triangles) every frame.
+// While the emblem rests its parts keep their size and angle, and a spark
+// keeps its size, turn and tint for its life: each is kept as a picture at
+// its shown size, angle and tint, only its lit part, and copied upright,
+// faded where it fades.
 #include "frontend/software_title.h"
 
 #include <SDL3/SDL.h>
