@@ -17,7 +17,9 @@
 // While the emblem rests its parts keep their size and angle, and a spark
 // keeps its size, turn and tint for its life: each is kept as a picture at
 // its shown size, angle and tint, only its lit part, and copied upright,
-// faded where it fades.
+// faded where it fades. The emblem's turned parts and the logo's glow are
+// mostly clear boxes, which any renderer pays for pixel by pixel: there too
+// only their kept lit parts are drawn.
 #include "frontend/software_title.h"
 
 #include <SDL3/SDL.h>
@@ -431,7 +433,7 @@ Graphic* keptTurned(KeptPicture& kept, KeptPicture& lit, KeptPicture* faded, Gra
 
 KeptPicture gParts[SoftwareTitle::kParts], gLitParts[SoftwareTitle::kParts],
     gFadedParts[SoftwareTitle::kParts];
-KeptPicture gLogoGlow;
+KeptPicture gLogoGlow, gLitLogoGlow;
 KeptPicture gSparks[Title::kSparkCount], gLitSparks[Title::kSparkCount];
 
 }  // namespace
@@ -461,14 +463,20 @@ bool lightWasAddedByHand() { return gWasSmall && gByHand; }
 void queueEmblemPart(Part part, bool resting, Graphic* g, float x1, float y1, float x2, float y2,
                      uint8_t r, uint8_t gr, uint8_t b, uint8_t a, float degrees) {
     const float w = x2 - x1, h = y2 - y1;
-    if (resting && onSoftware() && w > 0 && h > 0 && w == std::floor(w) && h == std::floor(h)) {
+    if (resting && enabled && Graphic::renderer() && w > 0 && h > 0 && w == std::floor(w) &&
+        h == std::floor(h)) {
+        // The glows pulse, a new alpha each frame. The software renderer
+        // blends a picture faded in advance faster than it fades one as it
+        // draws; any other renderer fades as it draws at no cost, and a
+        // faded copy would be a second draw each frame.
+        const bool software = onSoftware();
         float x = 0, y = 0;
-        if (Graphic* kept =
-                keptTurned(gParts[part], gLitParts[part], &gFadedParts[part], g, w, h,
-                           (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees, x, y)) {
-            // Alpha other than the glows' pulse stays in the picture.
+        if (Graphic* kept = keptTurned(gParts[part], gLitParts[part],
+                                       software ? &gFadedParts[part] : nullptr, g, w, h,
+                                       (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees,
+                                       x, y)) {
             QueueSpriteRotated(kept, x, y, x + float(kept->width), y + float(kept->height), 255,
-                               255, 255, 255, 0, 0);
+                               255, 255, software ? 255 : a, 0, 0);
             return;
         }
     }
@@ -480,12 +488,20 @@ void queueLogoGlow(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r
     // black, which a software renderer adds about twice as fast), each
     // frame's pulse dims that colour.
     const int w = int(x2 - x1), h = int(y2 - y1);
-    Graphic* kept =
-        onSoftware() ? gLogoGlow.get(g, {w, h, 0, 0, 0, red, 0, 0, 255, true}) : nullptr;
+    Graphic* kept = enabled && Graphic::renderer()
+                        ? gLogoGlow.get(g, {w, h, 0, 0, 0, red, 0, 0, 255, true})
+                        : nullptr;
     gGlowByHand = false;
-    if (kept) {
+    if (kept && onSoftware()) {
         kept->drawnByHand = addGlowByHand;
         QueueSprite(kept, x1, y1, x2, y2, pulse, pulse, pulse, 255, 0);
+    } else if (kept) {
+        // Any other renderer adds it as it draws, the cost what it covers:
+        // only its lit part, a band about the logo.
+        float x = x1, y = y1;
+        if (Graphic* lit = fadedPart(gLitLogoGlow, kept, 255, x, y)) kept = lit;
+        QueueSprite(kept, x, y, x + float(kept->width), y + float(kept->height), pulse, pulse,
+                    pulse, 255, 0);
     } else {
         QueueSprite(g, x1, y1, x2, y2, red, 0, 0, pulse, 0);
     }

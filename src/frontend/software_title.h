@@ -1,10 +1,10 @@
 #pragma once
 // What the title draws otherwise where drawing costs what each draw covers:
-// its light drawn small and stretched over the frame, on every renderer
-// (OpenGL too may run on the processor), and on SDL's software renderer its
-// resting emblem, logo glow and sparks copied from pictures kept at the size
-// they show. With the switch off each call draws as the title asks and
-// nothing is kept.
+// on every renderer (OpenGL too may run on the processor) its light drawn
+// small and stretched over the frame, and its resting emblem and logo glow
+// copied upright, only their lit parts, from pictures kept at the size they
+// show; on SDL's software renderer its sparks too. With the switch off each
+// call draws as the title asks and nothing is kept.
 #include <cstdint>
 
 class Graphic;

@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -201,6 +202,7 @@ struct TitleCapture : ::testing::Test {
             EXPECT_LT(worst, kWorstBlock);
         }
     }
+    void expectRestingEmblemKept(bool fadedInPicture);
     int brightIn(int x1, int y1, int x2, int y2, int step = 2) {
         int n = 0;
         for (int y = y1; y < y2; y += step)
@@ -243,7 +245,18 @@ TEST_F(TitleCapture, AfterTheIntroTheEmblemGlowsUnderTheLogoAndTheBarRests) {
 std::vector<Layers::Queued> gQueued;
 void watchQueue(const Layers::Queued& q) { gQueued.push_back(q); }
 
-TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRenderer) {
+// The pixels the entries' boxes cover.
+double covered(const std::vector<Layers::Queued>& entries) {
+    double sum = 0;
+    for (const Layers::Queued& q : entries) sum += std::fabs((q.x2 - q.x1) * (q.y2 - q.y1));
+    return sum;
+}
+
+// The resting emblem goes upright from pictures kept of its parts, each
+// only its lit part: on any renderer a draw costs what it covers, and the
+// turned parts' boxes are mostly clear. fadedInPicture: the glows' pulse is
+// in a faded copy (the software renderer) rather than in the draw.
+void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
     runUnseen(300);
     Layers::setQueueWatch(watchQueue);
     auto emblem = [&] {
@@ -258,23 +271,45 @@ TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRender
                                   Gfx::korvanthLogoFighter, Gfx::korvanthLogoFightershadow};
     const std::vector<Layers::Queued> kept = emblem();
     ASSERT_EQ(kept.size(), 8u);   // two swords with their glows, the bird, two shadows, the fighter
-    for (const Layers::Queued& q : kept) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const Layers::Queued& q = kept[i];
+        SCOPED_TRACE(i);
         EXPECT_EQ(q.degrees, 0);
         EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 0);
-        EXPECT_EQ(q.r + q.gr + q.b + q.a, 4 * 255);   // tint and alpha are in the picture
+        EXPECT_EQ(q.r + q.gr + q.b, 3 * 255);   // the tint is in the picture
+        if (fadedInPicture) EXPECT_EQ(q.a, 255);
+    }
+    // The next frame draws the same pictures, made once, the glows at
+    // their new pulse.
+    std::vector<SDL_Texture*> textures;
+    for (const Layers::Queued& q : kept) textures.push_back(q.g->texture);
+    const std::vector<Layers::Queued> next = emblem();
+    ASSERT_EQ(next.size(), kept.size());
+    for (size_t i = 0; i < next.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (fadedInPicture && (i == 0 || i == 2)) continue;   // faded afresh
+        EXPECT_EQ(next[i].g->texture, textures[i]);
     }
     // Without a renderer nothing can be kept: the parts go as they are, the
     // swords turned.
     Graphic::useRenderer(nullptr);
     Platform::useRenderer(nullptr);
     const std::vector<Layers::Queued> plain = emblem();
-    Graphic::useRenderer(screen.renderer);
-    Platform::useRenderer(screen.renderer);
+    Graphic::useRenderer(drawOn);
+    Platform::useRenderer(drawOn);
     Layers::setQueueWatch(nullptr);
     ASSERT_EQ(plain.size(), 8u);
     EXPECT_EQ(plain[1].g, Gfx::korvanthLogoSword);
     EXPECT_NE(plain[1].degrees, 0);
     for (const Layers::Queued& q : plain) EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
+    // Elsewhere the draw fades as the part asks (the shadows); the glows pulse.
+    for (size_t i : {1, 3, 4, 5, 6, 7})
+        if (!fadedInPicture) EXPECT_EQ(kept[i].a, plain[i].a) << i;
+    EXPECT_LT(covered(kept), covered(plain));
+}
+
+TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRenderer) {
+    expectRestingEmblemKept(true);
 }
 
 // A streak spark keeps its size, turn and tint for its life: it is drawn
@@ -548,6 +583,26 @@ TEST_F(TitleOnOpenGl, TheLightGoesThroughTheSmallTargetsAndShowsWhatTheFullSizeD
     EXPECT_EQ(scaleX, 1.0f);
     EXPECT_EQ(scaleY, 1.0f);
     expectShortcutsShowWhatFullSizeShows();
+}
+
+TEST_F(TitleOnOpenGl, TheRestingEmblemIsDrawnUprightFromPicturesKeptOnce) { expectRestingEmblemKept(false); }
+
+// The logo's glow is a band about the logo in a picture the width of the
+// screen: only that band is drawn.
+TEST_F(TitleOnOpenGl, OnlyTheLogoGlowsLitPartIsAdded) {
+    runUnseen(300);
+    Layers::setQueueWatch(watchQueue);
+    gQueued.clear();
+    frame();
+    Layers::setQueueWatch(nullptr);
+    int glows = 0;
+    for (const Layers::Queued& q : gQueued) {
+        EXPECT_NE(q.g, Gfx::newlogo3GlowDranvik);
+        if (q.layer != Layers::LayerId::Sprite || q.g->alphaMode != Gfx::newlogo3GlowDranvik->alphaMode) continue;
+        ++glows;
+        EXPECT_LT(covered({q}), 800.0 * 400.0);
+    }
+    EXPECT_EQ(glows, 1);
 }
 
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
