@@ -1,21 +1,25 @@
 // SDL's software renderer costs what each draw covers, pixel by pixel, and
-// the title as it is drawn on other renderers would cost it many play
-// frames. Two things keep it within a few:
+// so does OpenGL where it runs on the processor (Mesa's llvmpipe: virtual
+// machines, remote desktops, no driver for the graphics chip). The title
+// drawn at full size would cost either many play frames. Two things cut it:
 //
 // The light (the sweep, the idle flares, the bird's glow and the sparks) is
-// several screens of soft turned pictures a frame, and the renderer turns a
-// picture as textured triangles. It goes to a target of a quarter of the
-// screen's size each way, stretched, smoothed, over the frame: additive
-// light adds the same in any order, so the sum lands where each glow would
-// have, and it is too soft for the coarser grid to show. The five idle
-// flares, each wider than the screen is high and softer still, go to an
-// eighth-size target added to the quarter-size one the same way.
+// several screens of soft turned pictures a frame. On every renderer it
+// goes to a target of a quarter of the screen's size each way, stretched,
+// smoothed, over the frame: additive light adds the same in any order, so
+// the sum lands where each glow would have, and it is too soft for the
+// coarser grid to show. The five idle flares, each wider than the screen is
+// high and softer still, go to an eighth-size target added to the
+// quarter-size one the same way.
 //
-// Drawn stretched, tinted or turned, a picture is scaled through a scratch
-// surface (and turned as triangles) every frame. While the emblem rests its
-// parts keep their size and angle, and a spark keeps its size, turn and
-// tint for its life: each is kept as a picture at its shown size, angle and
-// tint, only its lit part, and copied upright, faded where it fades.
+// On the software renderer, drawn stretched, tinted or turned, a picture is
+// scaled through a scratch surface (and turned as triangles) every frame.
+// While the emblem rests its parts keep their size and angle, and a spark
+// keeps its size, turn and tint for its life: each is kept as a picture at
+// its shown size, angle and tint, only its lit part, and copied upright,
+// faded where it fades. The emblem's turned parts and the logo's glow are
+// mostly clear boxes, which any renderer pays for pixel by pixel: there too
+// only their kept lit parts are drawn.
 #include "frontend/software_title.h"
 
 #include <SDL3/SDL.h>
@@ -59,11 +63,11 @@ Pass gLightPass, gFlarePass;
 bool gWasSmall = false;
 
 // Points the drawing at the black target kept in kept, 1/scale of the
-// screen each way; on any renderer but the software one, or when there is
-// no target to make, leaves the drawing where it is.
+// screen each way; with the switch off, or when there is no target to
+// make, leaves the drawing where it is.
 Pass begin(KeptPicture& kept, int scale) {
     SDL_Renderer* r = Graphic::renderer();
-    if (!SoftwareTitle::enabled || !Graphic::softwareRenderer(r)) return {};
+    if (!SoftwareTitle::enabled || !r) return {};
     SDL_Texture* target = kept.target(800 / scale, 600 / scale, true);
     if (!target) return {};
     Pass pass{r, target, SDL_GetRenderTarget(r)};
@@ -212,12 +216,14 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
 }
 
 // Points the drawing back where it went before the pass and adds the
-// pass's target there, stretched smooth over the screen: by hand where it
-// can be done, else through a copy the size of the frame kept in
-// stretched, if given.
+// pass's target there, stretched smooth over the screen. On the software
+// renderer by hand where it can be done, else through a copy the size of
+// the frame kept in stretched, if given; any other renderer stretches as
+// it adds, and a read-back would only make it wait for the drawing.
 void end(Pass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
     SDL_Renderer* r = pass.renderer;
+    if (!Graphic::softwareRenderer(r)) stretched = nullptr;
     SDL_Surface* light = stretched && !pass.previous ? SDL_RenderReadPixels(r, nullptr) : nullptr;
     SDL_SetRenderTarget(r, pass.previous);
     SDL_SetRenderScale(r, pass.scaleX, pass.scaleY);
@@ -427,7 +433,7 @@ Graphic* keptTurned(KeptPicture& kept, KeptPicture& lit, KeptPicture* faded, Gra
 
 KeptPicture gParts[SoftwareTitle::kParts], gLitParts[SoftwareTitle::kParts],
     gFadedParts[SoftwareTitle::kParts];
-KeptPicture gLogoGlow;
+KeptPicture gLogoGlow, gLitLogoGlow;
 KeptPicture gSparks[Title::kSparkCount], gLitSparks[Title::kSparkCount];
 
 }  // namespace
@@ -457,14 +463,20 @@ bool lightWasAddedByHand() { return gWasSmall && gByHand; }
 void queueEmblemPart(Part part, bool resting, Graphic* g, float x1, float y1, float x2, float y2,
                      uint8_t r, uint8_t gr, uint8_t b, uint8_t a, float degrees) {
     const float w = x2 - x1, h = y2 - y1;
-    if (resting && onSoftware() && w > 0 && h > 0 && w == std::floor(w) && h == std::floor(h)) {
+    if (resting && enabled && Graphic::renderer() && w > 0 && h > 0 && w == std::floor(w) &&
+        h == std::floor(h)) {
+        // The glows pulse, a new alpha each frame. The software renderer
+        // blends a picture faded in advance faster than it fades one as it
+        // draws; any other renderer fades as it draws at no cost, and a
+        // faded copy would be a second draw each frame.
+        const bool software = onSoftware();
         float x = 0, y = 0;
-        if (Graphic* kept =
-                keptTurned(gParts[part], gLitParts[part], &gFadedParts[part], g, w, h,
-                           (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees, x, y)) {
-            // Alpha other than the glows' pulse stays in the picture.
+        if (Graphic* kept = keptTurned(gParts[part], gLitParts[part],
+                                       software ? &gFadedParts[part] : nullptr, g, w, h,
+                                       (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees,
+                                       x, y)) {
             QueueSpriteRotated(kept, x, y, x + float(kept->width), y + float(kept->height), 255,
-                               255, 255, 255, 0, 0);
+                               255, 255, software ? 255 : a, 0, 0);
             return;
         }
     }
@@ -476,12 +488,20 @@ void queueLogoGlow(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r
     // black, which a software renderer adds about twice as fast), each
     // frame's pulse dims that colour.
     const int w = int(x2 - x1), h = int(y2 - y1);
-    Graphic* kept =
-        onSoftware() ? gLogoGlow.get(g, {w, h, 0, 0, 0, red, 0, 0, 255, true}) : nullptr;
+    Graphic* kept = enabled && Graphic::renderer()
+                        ? gLogoGlow.get(g, {w, h, 0, 0, 0, red, 0, 0, 255, true})
+                        : nullptr;
     gGlowByHand = false;
-    if (kept) {
+    if (kept && onSoftware()) {
         kept->drawnByHand = addGlowByHand;
         QueueSprite(kept, x1, y1, x2, y2, pulse, pulse, pulse, 255, 0);
+    } else if (kept) {
+        // Any other renderer adds it as it draws, the cost what it covers:
+        // only its lit part, a band about the logo.
+        float x = x1, y = y1;
+        if (Graphic* lit = fadedPart(gLitLogoGlow, kept, 255, x, y)) kept = lit;
+        QueueSprite(kept, x, y, x + float(kept->width), y + float(kept->height), pulse, pulse,
+                    pulse, 255, 0);
     } else {
         QueueSprite(g, x1, y1, x2, y2, red, 0, 0, pulse, 0);
     }

@@ -1,17 +1,17 @@
 #pragma once
-// What the title draws otherwise on SDL's software renderer, which costs
-// what each draw covers: its light drawn small and stretched over the
-// frame, and its resting emblem, logo glow and sparks copied from pictures
-// kept at the size they show. On every other renderer, and with the switch
-// off, each call draws as the title asks and nothing is kept.
+// What the title draws otherwise where drawing costs what each draw covers:
+// on every renderer (OpenGL too may run on the processor) its light drawn
+// small and stretched over the frame, and its resting emblem and logo glow
+// copied upright, only their lit parts, from pictures kept at the size they
+// show; on SDL's software renderer its sparks too. With the switch off each
+// call draws as the title asks and nothing is kept.
 #include <cstdint>
 
 class Graphic;
 
 namespace SoftwareTitle {
 
-// Off, the software renderer draws the title as every other renderer does
-// (tests compare).
+// Off, the title is drawn at full size as it asks (tests compare).
 extern bool enabled;
 
 // The light drawn at once between these goes to a target a quarter of the

@@ -6,6 +6,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -64,11 +65,14 @@ constexpr int kPictureCount = int(std::size(kPictures));
 
 struct TitleCapture : ::testing::Test {
     GraphicsFixture::Screen screen;
+    SDL_Renderer* drawOn = nullptr;   // the title's renderer: the screen's unless a fixture sets another
     Pac pack;
     Graphic pictures[kPictureCount];
     Graphic* old[kPictureCount] = {};
     void SetUp() override {
         ASSERT_NE(screen.renderer, nullptr);
+        if (!drawOn) drawOn = screen.renderer;
+        Graphic::useRenderer(drawOn);
         ASSERT_TRUE(pack.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
         for (int i = 0; i < kPictureCount; ++i) {
             old[i] = *kPictures[i].slot;
@@ -87,7 +91,7 @@ struct TitleCapture : ::testing::Test {
         Game::phase = Game::Phase::Title;
         Game::now = 500000;
         Game::mouseActive = false;
-        Platform::useRenderer(screen.renderer);
+        Platform::useRenderer(drawOn);
     }
     void TearDown() override {
         Platform::useRenderer(nullptr);
@@ -112,8 +116,8 @@ struct TitleCapture : ::testing::Test {
         Graphic::useRenderer(nullptr);
         Platform::useRenderer(nullptr);
         for (int i = 0; i < frames; ++i) frame();
-        Graphic::useRenderer(screen.renderer);
-        Platform::useRenderer(screen.renderer);
+        Graphic::useRenderer(drawOn);
+        Platform::useRenderer(drawOn);
     }
     void frame() {
         Game::now += 17;
@@ -132,17 +136,73 @@ struct TitleCapture : ::testing::Test {
         Stars::backgroundScroll = 0;
         Game::now = 500000;
     }
-    std::vector<uint8_t> screenBytes() const {
-        const auto* p = static_cast<const uint8_t*>(screen.surface->pixels);
-        return std::vector<uint8_t>(p, p + size_t(screen.surface->pitch) * size_t(screen.surface->h));
-    }
     void capture(const char* name) {
-        screen.clear(0, 0, 0);
+        SDL_SetRenderDrawColor(drawOn, 0, 0, 0, 255);
+        SDL_RenderClear(drawOn);
         frame();
-        SDL_FlushRenderer(screen.renderer);
-        if (const char* dir = std::getenv("KORVANTH_TEST_CAPTURES"))
-            SDL_SaveBMP(screen.surface, (std::string(dir) + "/" + name).c_str());
+        SDL_FlushRenderer(drawOn);
+        const char* dir = std::getenv("KORVANTH_TEST_CAPTURES");
+        if (!dir) return;
+        SDL_Surface* read = SDL_RenderReadPixels(drawOn, nullptr);
+        if (read) SDL_SaveBMP(read, (std::string(dir) + "/" + name).c_str());
+        SDL_DestroySurface(read);
     }
+    // What the title's renderer shows, four bytes a pixel (RGBA), row after row.
+    std::vector<uint8_t> shownRgba() const {
+        SDL_Surface* read = SDL_RenderReadPixels(drawOn, nullptr);
+        SDL_Surface* rgba = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
+        SDL_DestroySurface(read);
+        std::vector<uint8_t> out;
+        if (!rgba) return out;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+            out.insert(out.end(), row, row + size_t(rgba->w) * 4);
+        }
+        SDL_DestroySurface(rgba);
+        return out;
+    }
+    // The title through its small targets and kept pictures against the
+    // same draws at full size, at rest and while the sweep crosses: blocks
+    // of the frame are compared, since the small targets soften the light.
+    void expectShortcutsShowWhatFullSizeShows() {
+        constexpr int kBlock = 40;
+        uint32_t start[5];
+        RandomGetState(start);
+        auto drawn = [&](bool shortcuts, int sweepFrames) {
+            restartSeeded(start);
+            SoftwareTitle::enabled = shortcuts;
+            runUnseen(300);
+            if (sweepFrames > 0) {
+                RestartTitleSweep();
+                runUnseen(sweepFrames);
+            }
+            const std::string renderer = SDL_GetRendererName(drawOn);
+            capture((renderer + (shortcuts ? "_title_small_light.bmp" : "_title_full_size.bmp")).c_str());
+            EXPECT_EQ(SoftwareTitle::lightWasSmall(), shortcuts);
+            return shownRgba();
+        };
+        for (int sweep : {0, 12, 30}) {
+            SCOPED_TRACE(sweep);
+            const std::vector<uint8_t> small = drawn(true, sweep);
+            const std::vector<uint8_t> full = drawn(false, sweep);
+            ASSERT_EQ(small.size(), size_t(800 * 600 * 4));
+            ASSERT_EQ(full.size(), small.size());
+            double worst = 0;
+            for (int by = 0; by + kBlock <= 600; by += kBlock)
+                for (int bx = 0; bx + kBlock <= 800; bx += kBlock)
+                    for (int ch = 0; ch < 3; ++ch) {
+                        long a = 0, b = 0;
+                        for (int y = by; y < by + kBlock; ++y)
+                            for (int x = bx; x < bx + kBlock; ++x) {
+                                a += small[size_t(y * 800 + x) * 4 + size_t(ch)];
+                                b += full[size_t(y * 800 + x) * 4 + size_t(ch)];
+                            }
+                        worst = std::max(worst, std::abs(double(a - b)) / (kBlock * kBlock));
+                    }
+            EXPECT_LT(worst, kWorstBlock);
+        }
+    }
+    void expectRestingEmblemKept(bool fadedInPicture);
     int brightIn(int x1, int y1, int x2, int y2, int step = 2) {
         int n = 0;
         for (int y = y1; y < y2; y += step)
@@ -185,7 +245,18 @@ TEST_F(TitleCapture, AfterTheIntroTheEmblemGlowsUnderTheLogoAndTheBarRests) {
 std::vector<Layers::Queued> gQueued;
 void watchQueue(const Layers::Queued& q) { gQueued.push_back(q); }
 
-TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRenderer) {
+// The pixels the entries' boxes cover.
+double covered(const std::vector<Layers::Queued>& entries) {
+    double sum = 0;
+    for (const Layers::Queued& q : entries) sum += std::fabs((q.x2 - q.x1) * (q.y2 - q.y1));
+    return sum;
+}
+
+// The resting emblem goes upright from pictures kept of its parts, each
+// only its lit part: on any renderer a draw costs what it covers, and the
+// turned parts' boxes are mostly clear. fadedInPicture: the glows' pulse is
+// in a faded copy (the software renderer) rather than in the draw.
+void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
     runUnseen(300);
     Layers::setQueueWatch(watchQueue);
     auto emblem = [&] {
@@ -200,23 +271,45 @@ TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRender
                                   Gfx::korvanthLogoFighter, Gfx::korvanthLogoFightershadow};
     const std::vector<Layers::Queued> kept = emblem();
     ASSERT_EQ(kept.size(), 8u);   // two swords with their glows, the bird, two shadows, the fighter
-    for (const Layers::Queued& q : kept) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const Layers::Queued& q = kept[i];
+        SCOPED_TRACE(i);
         EXPECT_EQ(q.degrees, 0);
         EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 0);
-        EXPECT_EQ(q.r + q.gr + q.b + q.a, 4 * 255);   // tint and alpha are in the picture
+        EXPECT_EQ(q.r + q.gr + q.b, 3 * 255);   // the tint is in the picture
+        if (fadedInPicture) EXPECT_EQ(q.a, 255);
+    }
+    // The next frame draws the same pictures, made once, the glows at
+    // their new pulse.
+    std::vector<SDL_Texture*> textures;
+    for (const Layers::Queued& q : kept) textures.push_back(q.g->texture);
+    const std::vector<Layers::Queued> next = emblem();
+    ASSERT_EQ(next.size(), kept.size());
+    for (size_t i = 0; i < next.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (fadedInPicture && (i == 0 || i == 2)) continue;   // faded afresh
+        EXPECT_EQ(next[i].g->texture, textures[i]);
     }
     // Without a renderer nothing can be kept: the parts go as they are, the
     // swords turned.
     Graphic::useRenderer(nullptr);
     Platform::useRenderer(nullptr);
     const std::vector<Layers::Queued> plain = emblem();
-    Graphic::useRenderer(screen.renderer);
-    Platform::useRenderer(screen.renderer);
+    Graphic::useRenderer(drawOn);
+    Platform::useRenderer(drawOn);
     Layers::setQueueWatch(nullptr);
     ASSERT_EQ(plain.size(), 8u);
     EXPECT_EQ(plain[1].g, Gfx::korvanthLogoSword);
     EXPECT_NE(plain[1].degrees, 0);
     for (const Layers::Queued& q : plain) EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
+    // Elsewhere the draw fades as the part asks (the shadows); the glows pulse.
+    for (size_t i : {1, 3, 4, 5, 6, 7})
+        if (!fadedInPicture) EXPECT_EQ(kept[i].a, plain[i].a) << i;
+    EXPECT_LT(covered(kept), covered(plain));
+}
+
+TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRenderer) {
+    expectRestingEmblemKept(true);
 }
 
 // A streak spark keeps its size, turn and tint for its life: it is drawn
@@ -309,44 +402,8 @@ TEST_F(TitleCapture, WithoutTheSoftwareShortcutsTheLightIsDrawnAtFullSizeOntoThe
 
 // On the software renderer the light goes through its small targets and the
 // resting emblem through its kept pictures: the frame shows what the same
-// draws at full size show, at rest and while the sweep crosses. Blocks of
-// the frame are compared, since the small targets soften the light.
-TEST_F(TitleCapture, TheSoftwareShortcutsShowWhatTheFullSizeDrawsShow) {
-    constexpr int kBlock = 40;
-    uint32_t start[5];
-    RandomGetState(start);
-    auto drawn = [&](bool shortcuts, int sweepFrames) {
-        restartSeeded(start);
-        SoftwareTitle::enabled = shortcuts;
-        runUnseen(300);
-        if (sweepFrames > 0) {
-            RestartTitleSweep();
-            runUnseen(sweepFrames);
-        }
-        capture(shortcuts ? "title_software_shortcuts.bmp" : "title_full_size.bmp");
-        EXPECT_EQ(SoftwareTitle::lightWasSmall(), shortcuts);
-        return screenBytes();
-    };
-    for (int sweep : {0, 12, 30}) {
-        SCOPED_TRACE(sweep);
-        const std::vector<uint8_t> small = drawn(true, sweep);
-        const std::vector<uint8_t> full = drawn(false, sweep);
-        const int pitch = screen.surface->pitch;
-        double worst = 0;
-        for (int by = 0; by + kBlock <= 600; by += kBlock)
-            for (int bx = 0; bx + kBlock <= 800; bx += kBlock)
-                for (int ch = 0; ch < 3; ++ch) {
-                    long a = 0, b = 0;
-                    for (int y = by; y < by + kBlock; ++y)
-                        for (int x = bx; x < bx + kBlock; ++x) {
-                            a += small[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(ch)];
-                            b += full[size_t(y) * size_t(pitch) + size_t(x) * 4 + size_t(ch)];
-                        }
-                    worst = std::max(worst, std::abs(double(a - b)) / (kBlock * kBlock));
-                }
-        EXPECT_LT(worst, kWorstBlock);
-    }
-}
+// draws at full size show.
+TEST_F(TitleCapture, TheSoftwareShortcutsShowWhatTheFullSizeDrawsShow) { expectShortcutsShowWhatFullSizeShows(); }
 
 // On the software renderer the light's small target is stretched and added
 // to the frame by hand, only where it is lit: the frame shows what the
@@ -482,6 +539,70 @@ TEST(SoftwareLight, TheLogoGlowAddedByHandShowsWhatTheRenderersAddShows) {
         EXPECT_GT(held, 1000u);    // and added past 255
     }
     SoftwareTitle::reset();
+}
+
+// The title on an OpenGL renderer of a hidden offscreen window, where this
+// machine offers one: where no graphics chip is at hand, Mesa's OpenGL
+// draws on the processor and costs what each draw covers, much as SDL's
+// software renderer does.
+struct TitleOnOpenGl : TitleCapture {
+    bool video = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* gl = nullptr;
+    void SetUp() override {
+        video = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        window = video ? SDL_CreateWindow("title", 800, 600, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL) : nullptr;
+        gl = window ? SDL_CreateRenderer(window, "opengl") : nullptr;
+        if (!gl) GTEST_SKIP() << "no OpenGL renderer here: " << SDL_GetError();
+        drawOn = gl;
+        TitleCapture::SetUp();
+    }
+    void TearDown() override {
+        if (gl) TitleCapture::TearDown();
+        // The pictures' textures go before their renderer.
+        for (Graphic& g : pictures) g.release();
+        Graphic::useRenderer(screen.renderer);
+        if (gl) SDL_DestroyRenderer(gl);
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// The light at full size costs such a renderer several screens of turned
+// pictures a frame; through the small targets it costs about one.
+TEST_F(TitleOnOpenGl, TheLightGoesThroughTheSmallTargetsAndShowsWhatTheFullSizeDrawsShow) {
+    runUnseen(300);
+    ASSERT_TRUE(Title::idle());
+    capture("opengl_title_after_intro.bmp");
+    EXPECT_TRUE(SoftwareTitle::lightWasSmall());
+    EXPECT_FALSE(SoftwareTitle::lightWasAddedByHand());
+    // The drawing goes back to the frame, at the frame's own scale.
+    EXPECT_EQ(SDL_GetRenderTarget(gl), nullptr);
+    float scaleX = 0, scaleY = 0;
+    SDL_GetRenderScale(gl, &scaleX, &scaleY);
+    EXPECT_EQ(scaleX, 1.0f);
+    EXPECT_EQ(scaleY, 1.0f);
+    expectShortcutsShowWhatFullSizeShows();
+}
+
+TEST_F(TitleOnOpenGl, TheRestingEmblemIsDrawnUprightFromPicturesKeptOnce) { expectRestingEmblemKept(false); }
+
+// The logo's glow is a band about the logo in a picture the width of the
+// screen: only that band is drawn.
+TEST_F(TitleOnOpenGl, OnlyTheLogoGlowsLitPartIsAdded) {
+    runUnseen(300);
+    Layers::setQueueWatch(watchQueue);
+    gQueued.clear();
+    frame();
+    Layers::setQueueWatch(nullptr);
+    int glows = 0;
+    for (const Layers::Queued& q : gQueued) {
+        EXPECT_NE(q.g, Gfx::newlogo3GlowDranvik);
+        if (q.layer != Layers::LayerId::Sprite || q.g->alphaMode != Gfx::newlogo3GlowDranvik->alphaMode) continue;
+        ++glows;
+        EXPECT_LT(covered({q}), 800.0 * 400.0);
+    }
+    EXPECT_EQ(glows, 1);
 }
 
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
