@@ -26,7 +26,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot -i >/dev/null 2>&1
   step "wine prefix made"
 fi
-"$wineserver" -p
+# Refused when a wineserver already serves the prefix: that one is used.
+"$wineserver" -p 2>/dev/null || true
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 ctest --test-dir build/windows --output-on-failure -L wine
