@@ -59,3 +59,8 @@ function(korvanth_windows_package target)
                      COMMENT "Packing korvanth-win64.zip")
   add_custom_target(korvanth_package ALL DEPENDS ${zip})
 endfunction()
+
+# The system libraries of the platform files (the folder libraries take
+# only targets): WinHTTP, the random device, Winsock.
+add_library(Windows::system INTERFACE IMPORTED GLOBAL)
+target_link_libraries(Windows::system INTERFACE winhttp bcrypt ws2_32)

@@ -13,14 +13,14 @@ case "$kind" in
   fuzz)     flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANTH_FUZZ=ON
                    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   windows)  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-            cmake --build build/release -j"$(nproc)" --target korvanth_devdata
+            cmake --build build/release -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target korvanth_devdata
             flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake"
                    -DKORVANTH_HOST_DEVDATA="$PWD/build/release/tools/korvanth_devdata") ;;
   *) echo "build.sh: unknown kind $kind" >&2; exit 2 ;;
 esac
 cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" >/dev/null
 if [ $# -gt 0 ]; then
-  cmake --build "build/$kind" -j"$(nproc)" --target "$@"
+  cmake --build "build/$kind" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "$@"
 else
-  cmake --build "build/$kind" -j"$(nproc)"
+  cmake --build "build/$kind" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 fi

@@ -26,11 +26,17 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot -i >/dev/null 2>&1
   step "wine prefix made"
 fi
-"$wineserver" -p
+# Refused when a wineserver already serves the prefix: that one is used.
+"$wineserver" -p 2>/dev/null || true
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 ctest --test-dir build/windows --output-on-failure -L wine
-step "file tests passed under wine"
+step "file tests and the pion backend's tests passed under wine"
+
+(cd build/windows/tests &&
+  KORVANTH_HOF_KEY_FILE="$root/build/windows/hof_key.txt" WINE="$wine" \
+    bash "$root/tools/wine_http_test.sh" ./test_http.exe)
+step "HTTP tests passed under wine"
 
 KORVANTH_WINDOWS_BUILD="$root/build/windows" build/release/tests/test_wine
 step "game under wine passed"

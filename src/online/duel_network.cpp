@@ -2,12 +2,12 @@
 
 #include <SDL3/SDL.h>
 
-#include <arpa/inet.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/loopback_socket.h"
 
 namespace DuelNetwork {
 
@@ -45,8 +45,7 @@ bool stunServer(const std::string& s) {
 }
 
 bool numericAddress(const std::string& a) {
-    unsigned char buffer[16];
-    return inet_pton(AF_INET, a.c_str(), buffer) == 1 || inet_pton(AF_INET6, a.c_str(), buffer) == 1;
+    return LoopbackSocket::isNumericAddress(a);
 }
 
 bool on(const char* name) {

@@ -4,6 +4,7 @@
 // that lets another thread end a wait early. Every socket is non-blocking.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace LoopbackSocket {
 
@@ -43,5 +44,9 @@ bool wait(Watch* watches, int count, int timeoutMs);
 bool wakePair(Socket pair[2]);
 void poke(Socket writer);
 void drain(Socket reader);
+
+// A numeric IPv4 or IPv6 address, as the system's sockets read one (the
+// duel's own address list takes no names).
+bool isNumericAddress(const std::string& text);
 
 }  // namespace LoopbackSocket

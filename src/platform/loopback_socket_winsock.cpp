@@ -159,4 +159,9 @@ void drain(Socket reader) {
     }
 }
 
+bool isNumericAddress(const std::string& text) {
+    unsigned char buffer[16];
+    return inet_pton(AF_INET, text.c_str(), buffer) == 1 || inet_pton(AF_INET6, text.c_str(), buffer) == 1;
+}
+
 }  // namespace LoopbackSocket

@@ -17,6 +17,10 @@ HelperServer startHelper(const char* name, const std::vector<std::string>&) {
 // The server belongs to the Linux side that started it.
 void stopHelper(HelperServer& server) { server.port = 0; }
 
+// Only named in the helpers' command lines, which the Linux side runs
+// (tools/wine_http_test.sh picks its own Python).
+const char* python() { return "python3"; }
+
 // Bound once, then closed.
 int closedPort() {
     WSADATA data;

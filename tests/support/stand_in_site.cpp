@@ -2,90 +2,37 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <thread>
 
 #include "support/test_support.h"
 
 namespace TestSupport {
 
 StandInSite::StandInSite(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (pipe(in) != 0) return;
-    if (pipe(out) != 0) {
-        close(in[0]);
-        close(in[1]);
-        return;
-    }
-    std::string script = std::string(KORVANTH_SOURCE_DIR) + "/tools/site/site.py";
-    std::vector<std::string> argv = {python(), script};
+    std::vector<std::string> argv = {python(), std::string(KORVANTH_SOURCE_DIR) + "/tools/site/site.py"};
     argv.insert(argv.end(), args.begin(), args.end());
-    mPid = fork();
-    if (mPid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[1]);
-        close(out[0]);
-        std::vector<char*> cargv;
-        for (std::string& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        execvp(cargv[0], cargv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    mStdin = in[1];
-    if (mPid < 0) {
-        close(out[0]);
-        return;
-    }
-    FILE* f = fdopen(out[0], "r");
-    char line[32] = {};
-    if (f && fgets(line, sizeof line, f)) mPort = std::atoi(line);
-    if (f) fclose(f);
+    mServer = startHelper("SITE", argv);
 }
 
 StandInSite::~StandInSite() { stop(); }
 
-void StandInSite::stop() {
-    if (mStdin >= 0) close(mStdin);  // the stand-in ends when its stdin closes
-    mStdin = -1;
-    if (mPid > 0) {
-        bool ended = false;
-        for (int i = 0; i < 100 && !ended; ++i) {
-            ended = waitpid(mPid, nullptr, WNOHANG) == mPid;
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!ended) {
-            kill(mPid, SIGTERM);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-    mPid = -1;
-    mPort = 0;
-}
+void StandInSite::stop() { stopHelper(mServer); }
 
 std::string StandInSite::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(mPort) + path;
+    return "http://127.0.0.1:" + std::to_string(mServer.port) + path;
 }
 
 // One HTTP/1.0 exchange on the control paths; the answer's body, "" on failure.
 std::string StandInSite::control(const std::string& method, const std::string& path,
                                  const std::string& body) {
-    if (mPort <= 0) return "";
+    if (mServer.port <= 0) return "";
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return "";
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(mPort));
+    a.sin_port = htons(uint16_t(mServer.port));
     std::string answer;
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
         std::string request = method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +

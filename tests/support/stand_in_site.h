@@ -2,8 +2,9 @@
 // The local stand-in of the game's web site (tools/site/site.py) for tests:
 // started on 127.0.0.1 with a free port, ended when the object goes.
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include "support/helper_server.h"
 
 namespace TestSupport {
 
@@ -15,8 +16,8 @@ public:
     StandInSite(const StandInSite&) = delete;
     StandInSite& operator=(const StandInSite&) = delete;
 
-    bool started() const { return mPort > 0; }
-    int port() const { return mPort; }
+    bool started() const { return mServer.port > 0; }
+    int port() const { return mServer.port; }
     std::string url(const std::string& path) const;
 
     // Queues replies for the requests to path (and action, "" for any):
@@ -31,9 +32,7 @@ public:
 
 private:
     std::string control(const std::string& method, const std::string& path, const std::string& body);
-    pid_t mPid = -1;
-    int mStdin = -1;
-    int mPort = 0;
+    HelperServer mServer;
 };
 
 }  // namespace TestSupport

@@ -96,7 +96,8 @@ TEST(WindowsGame, ARetiredGameWritesItsHallOfFameInTheWindowsUserFolderAndDrawsA
     Hiscore::loadFrom(file.c_str(), {});
     char name[Hiscore::kNameLength + 1];
     Hiscore::nameText(Hiscore::entry(1, 0), name);
-    EXPECT_STREQ(name, "AB");
+    // Names are kept padded with blanks to their full length.
+    EXPECT_EQ(std::string(name), "AB" + std::string(Hiscore::kNameLength - 2, ' '));
     EXPECT_GT(Hiscore::entry(1, 0).score, 0);
 
     std::vector<std::string> linuxEnv = gameEnvironment();
@@ -111,6 +112,34 @@ TEST(WindowsGame, ARetiredGameWritesItsHallOfFameInTheWindowsUserFolderAndDrawsA
     ASSERT_EQ(windowsShot.height, 600);
     EXPECT_GT(windowsShot.lit(0, 0, 800, 600), 2000);
     EXPECT_GT(alike(windowsShot, linuxShot), 0.97);
+}
+
+// What a Windows player gets: korvanth-win64.zip unpacked into a folder
+// whose name has a blank, the game started with no install folder named,
+// which it finds beside itself, played to the hall of fame.
+TEST(WindowsGame, ThePackageUnpackedIntoAFolderWithABlankInItsNamePlays) {
+    const std::string build = env("KORVANTH_WINDOWS_BUILD"), wine = env("KORVANTH_WINE");
+    ASSERT_FALSE(build.empty() || wine.empty() || env("WINEPREFIX").empty())
+        << "run by tools/test_windows.sh, which sets KORVANTH_WINDOWS_BUILD, KORVANTH_WINE and WINEPREFIX";
+    const std::string folder = windowsDataFolder();
+    ASSERT_FALSE(folder.empty()) << "no user folder in " << env("WINEPREFIX");
+    const std::string file = folder + "/korvanth_132.his";
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+
+    TempDir unpacked, work;
+    const std::string games = unpacked.file("Korvanth games");
+    const std::string unzip = "unzip -q '" + build + "/korvanth-win64.zip' -d '" + games + "'";
+    ASSERT_EQ(std::system(unzip.c_str()), 0) << unzip;
+    RunResult win = TestSupport::runUntil(
+        {wine, games + "/Korvanth/korvanth.exe", "--test"}, gameEnvironment(), work.path(), 400000,
+        [&file](const std::string& out) {
+            return has(out, "hall of fame: no entry") ||
+                   (has(out, "hall of fame: player 1 enters") && TestSupport::fileExists(file));
+        });
+    ASSERT_FALSE(win.timedOut) << win.output;
+    EXPECT_TRUE(has(win.output, "Korvanth games")) << win.output;
+    EXPECT_TRUE(has(win.output, "hall of fame: player 1 enters")) << win.output;
 }
 
 }  // namespace
