@@ -42,7 +42,8 @@ void fullField() {
     AttackPattern& a = Enemies::attackPatterns[0];
     std::memset(&a, 0, sizeof a);
     a.startVy = 64;
-    for (int i = 0; i < Enemies::kPatternPoints; ++i) a.points[i] = {i % 2 ? 3 : -3, i % 3 - 1, 0, 0, 40};
+    for (int i = 0; i < Enemies::kPatternPoints; ++i)
+        a.points[i] = {i % 2 ? 3 : -3, i % 3 - 1, 0, 0, 40};
     a.pointCount = Enemies::kPatternPoints;
     Enemies::attackPatternCount = 1;
     for (int i = 0; i < Enemies::kPerTable; ++i) {
@@ -60,8 +61,8 @@ void fullField() {
     ClearEnemyBullets();
     ClearFlares();
     for (int i = 0; i < Flares::kCount; ++i)
-        SpawnFlare(nullptr, 400, 300, 20, 0, 0, 1, i % 360, 255, 255, 255, 255, 1e9f, 0.5f, -1, 0, Flares::Kind::Free,
-                   nullptr, nullptr, 0);
+        SpawnFlare(nullptr, 400, 300, 20, 0, 0, 1, i % 360, 255, 255, 255, 255, 1e9f, 0.5f, -1, 0,
+                   Flares::Kind::Free, nullptr, nullptr, 0);
 }
 
 void EnemyFrame(benchmark::State& state) {

@@ -47,6 +47,7 @@ struct LoadedEdition {
     LoadedEdition& operator=(const LoadedEdition&) = delete;
 };
 
-inline constexpr const char* kNoPack = "no generated pack: run korvanth_devdata or set KORVANTH_DIR";
+inline constexpr const char* kNoPack =
+    "no generated pack: run korvanth_devdata or set KORVANTH_DIR";
 
 }  // namespace BenchFixture

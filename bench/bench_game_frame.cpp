@@ -26,7 +26,6 @@ namespace {
 
 constexpr uint32_t kFrameMs = 17;
 
-
 void startGame() {
     BenchFixture::seedRandom(20261215);
     Game::now = 1000000;
@@ -47,7 +46,8 @@ int activeEnemies() {
     return n;
 }
 
-void runFrames(benchmark::State& state, bool draw, SDL_PixelFormat screen = SDL_PIXELFORMAT_RGBA32) {
+void runFrames(benchmark::State& state, bool draw,
+               SDL_PixelFormat screen = SDL_PIXELFORMAT_RGBA32) {
     BenchFixture::LoadedEdition game(screen);
     if (!game.ok) {
         state.SkipWithError(BenchFixture::kNoPack);
@@ -88,7 +88,9 @@ void BM_GameFrameDrawn(benchmark::State& state) { runFrames(state, true); }
 BENCHMARK(BM_GameFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Onto a screen without alpha, as a window's is.
-void BM_GameFrameDrawnOnAWindow(benchmark::State& state) { runFrames(state, true, BenchFixture::kWindowFormat); }
+void BM_GameFrameDrawnOnAWindow(benchmark::State& state) {
+    runFrames(state, true, BenchFixture::kWindowFormat);
+}
 BENCHMARK(BM_GameFrameDrawnOnAWindow)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

@@ -55,18 +55,20 @@ void BM_FullLayersQueueAndFlush(benchmark::State& state) {
         for (int i = 0; i < Layers::kSpriteCapacity; ++i)
             QueueSprite(&sprite, float(i % 700), 50, float(i % 700) + 20, 70, 255, 128, 64, 200, 0);
         for (int i = 0; i < Layers::kRotatedLowCapacity; ++i)
-            QueueSpriteRotatedLow(&sprite, float(i % 700), 100, float(i % 700) + 20, 120, 255, 255, 255, 255, 0, float(i));
+            QueueSpriteRotatedLow(&sprite, float(i % 700), 100, float(i % 700) + 20, 120, 255, 255,
+                                  255, 255, 0, float(i));
         for (int i = 0; i < Layers::kSpriteIntCapacity; ++i)
             QueueSpriteInt(&sprite, float(i * 5), 200, float(i * 5) + 20, 220, 255, 255, 255, 255);
         for (int i = 0; i < Layers::kRotatedCapacity; ++i)
-            QueueSpriteRotated(&sprite, float(i * 40), 300, float(i * 40) + 30, 330, 255, 255, 255, 128, 0, float(i * 10));
+            QueueSpriteRotated(&sprite, float(i * 40), 300, float(i * 40) + 30, 330, 255, 255, 255,
+                               128, 0, float(i * 10));
         FlushAllLayers();
         // The renderer batches draws; flushing it makes them happen here.
         SDL_FlushRenderer(screen.renderer);
     }
-    state.counters["sprites/frame"] = double(2 * Layers::kBlitCapacity + Layers::kStretchCapacity +
-                                             Layers::kSpriteCapacity + Layers::kRotatedLowCapacity +
-                                             Layers::kSpriteIntCapacity + Layers::kRotatedCapacity);
+    state.counters["sprites/frame"] =
+        double(2 * Layers::kBlitCapacity + Layers::kStretchCapacity + Layers::kSpriteCapacity +
+               Layers::kRotatedLowCapacity + Layers::kSpriteIntCapacity + Layers::kRotatedCapacity);
 }
 BENCHMARK(BM_FullLayersQueueAndFlush)->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,8 @@ std::vector<uint8_t> benchModule() {
         b.push_back(static_cast<uint8_t>(used ? words : 0));
         b.push_back(0);
         b.push_back(used ? 48 : 0);
-        b.push_back(0); b.push_back(0);
+        b.push_back(0);
+        b.push_back(0);
         b.push_back(static_cast<uint8_t>((used ? words : 1) >> 8));
         b.push_back(static_cast<uint8_t>(used ? words : 1));
     }
@@ -44,7 +45,8 @@ std::vector<uint8_t> benchModule() {
         }
     for (int s = 0; s < 4; ++s)
         for (int i = 0; i < words * 2; ++i)
-            b.push_back(static_cast<uint8_t>(static_cast<int8_t>(100 * std::sin(i * (s + 1) * 0.049))));
+            b.push_back(
+                static_cast<uint8_t>(static_cast<int8_t>(100 * std::sin(i * (s + 1) * 0.049))));
     return b;
 }
 
@@ -65,7 +67,8 @@ void BM_MixOneSecond(benchmark::State& st) {
         sample->maxVoices = 8;
         sample->data.resize(2 * 20000);
         for (size_t i = 0; i < sample->data.size(); ++i)
-            sample->data[i] = 0.3f * std::sin(static_cast<float>(i) * 0.01f * static_cast<float>(s + 1));
+            sample->data[i] =
+                0.3f * std::sin(static_cast<float>(i) * 0.01f * static_cast<float>(s + 1));
         samples.push_back(std::move(sample));
     }
     for (int v = 0; v < Audio::kVoiceCount; ++v) {
@@ -79,7 +82,7 @@ void BM_MixOneSecond(benchmark::State& st) {
         Audio::slideVolume(*state, handle, 0.2f, 800);
         Audio::slideFrequency(*state, handle, 40000, 500);
     }
-    const int request = 1024;   // frames per callback
+    const int request = 1024;  // frames per callback
     for (auto _ : st) {
         int frames = 0;
         while (frames < Audio::kRate) {
@@ -89,8 +92,8 @@ void BM_MixOneSecond(benchmark::State& st) {
         benchmark::DoNotOptimize(state->mix.data());
     }
     // One iteration is one second of audio: seconds of CPU time x 100.
-    st.counters["core_percent"] = benchmark::Counter(0.01, benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+    st.counters["core_percent"] = benchmark::Counter(
+        0.01, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Audio::releaseMusic(state->music);
 }
 

@@ -15,7 +15,8 @@
 
 // libstb carries stb_image_write's zlib compressor; its header declares it
 // only inside the implementation.
-extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int len, int* outLen, int quality);
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int len, int* outLen,
+                                             int quality);
 
 namespace {
 
@@ -57,7 +58,9 @@ struct Fixture {
     std::string bigPath;
 
     Fixture() {
-        dir = (std::filesystem::temp_directory_path() / ("korvanth-bench-" + std::to_string(getpid()))).string();
+        dir = (std::filesystem::temp_directory_path() /
+               ("korvanth-bench-" + std::to_string(getpid())))
+                  .string();
         std::filesystem::create_directories(dir);
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
 

@@ -65,7 +65,8 @@ void BM_SavedGameUnpackAndRestore(benchmark::State& state) {
     const std::vector<uint8_t> file = deflated(busySnapshot());
     std::vector<uint8_t> image;
     for (auto _ : state) {
-        if (!SaveGame::unpack(file.data(), file.size(), image)) state.SkipWithError("the save does not unpack");
+        if (!SaveGame::unpack(file.data(), file.size(), image))
+            state.SkipWithError("the save does not unpack");
         benchmark::DoNotOptimize(SaveGame::restore(image));
     }
 }

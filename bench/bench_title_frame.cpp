@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kFrameMs = 17;
-constexpr int kIntroFrames = 300;   // the emblem is complete and idle by then
+constexpr int kIntroFrames = 300;  // the emblem is complete and idle by then
 
 // The loaded edition, with the title's state put back afterwards.
 struct LoadedTitle : BenchFixture::LoadedEdition {
@@ -45,14 +45,15 @@ struct LoadedTitle : BenchFixture::LoadedEdition {
 
 void titleFrame(SDL_Renderer* renderer) {
     Game::now += kFrameMs;
-    Game::mouseActive = true;   // the bar shows
+    Game::mouseActive = true;  // the bar shows
     UpdateStarfield();
     ScreenTitle();
     FlushAllLayers();
     SDL_FlushRenderer(renderer);
 }
 
-void runTitle(benchmark::State& state, float stars, int style, SDL_PixelFormat screen = SDL_PIXELFORMAT_RGBA32) {
+void runTitle(benchmark::State& state, float stars, int style,
+              SDL_PixelFormat screen = SDL_PIXELFORMAT_RGBA32) {
     LoadedTitle title(screen);
     if (!title.ok) {
         state.SkipWithError(BenchFixture::kNoPack);
@@ -82,7 +83,9 @@ void BM_TitleFrameDrawn(benchmark::State& state) { runTitle(state, 600, 1); }
 BENCHMARK(BM_TitleFrameDrawn)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // Onto a screen without alpha, as a window's is: against BM_GameFrameDrawnOnAWindow.
-void BM_TitleFrameDrawnOnAWindow(benchmark::State& state) { runTitle(state, 600, 1, BenchFixture::kWindowFormat); }
+void BM_TitleFrameDrawnOnAWindow(benchmark::State& state) {
+    runTitle(state, 600, 1, BenchFixture::kWindowFormat);
+}
 BENCHMARK(BM_TitleFrameDrawnOnAWindow)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_TitleFrameDrawn3000SpriteStars(benchmark::State& state) { runTitle(state, 3000, 0); }

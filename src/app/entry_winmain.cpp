@@ -28,7 +28,8 @@ void logToStderr(void* userdata, int category, SDL_LogPriority priority, const c
 
 int mainWithLog(int argc, char** argv) {
     gStderr = GetStdHandle(STD_ERROR_HANDLE);
-    const DWORD type = gStderr && gStderr != INVALID_HANDLE_VALUE ? GetFileType(gStderr) : FILE_TYPE_UNKNOWN;
+    const DWORD type =
+        gStderr && gStderr != INVALID_HANDLE_VALUE ? GetFileType(gStderr) : FILE_TYPE_UNKNOWN;
     if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE) {
         SDL_GetLogOutputFunction(&gSdlOutput, &gSdlOutputData);
         SDL_SetLogOutputFunction(logToStderr, nullptr);
@@ -38,4 +39,6 @@ int mainWithLog(int argc, char** argv) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return SDL_RunApp(0, nullptr, mainWithLog, nullptr); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    return SDL_RunApp(0, nullptr, mainWithLog, nullptr);
+}

@@ -39,8 +39,9 @@ void InstallHooks() {
 
 std::vector<HookRow> EveryHook() {
     std::vector<HookRow> rows;
-    for (std::span<const HookRow> table : {PlatformHookTable(), ResourcesHookTable(), GameHookTable(), AudioHookTable(),
-                                           PlayHookTable(), RecordsHookTable(), FlowHookTable()})
+    for (std::span<const HookRow> table :
+         {PlatformHookTable(), ResourcesHookTable(), GameHookTable(), AudioHookTable(),
+          PlayHookTable(), RecordsHookTable(), FlowHookTable()})
         rows.insert(rows.end(), table.begin(), table.end());
     return rows;
 }

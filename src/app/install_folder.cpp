@@ -7,7 +7,7 @@
 namespace InstallFolder {
 
 namespace {
-constexpr int kExeWalkFolders = 5;   // the executable's folder and four above
+constexpr int kExeWalkFolders = 5;  // the executable's folder and four above
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -47,7 +47,8 @@ std::string find(const char* firstArgument, const char* envDir, const char* exeD
 
 std::string findOnDisk(int argc, char** argv) {
     Exists onDisk = [](const std::string& path) { return SDL_GetPathInfo(path.c_str(), nullptr); };
-    return find(argc > 1 ? argv[1] : nullptr, std::getenv("KORVANTH_DIR"), SDL_GetBasePath(), onDisk);
+    return find(argc > 1 ? argv[1] : nullptr, std::getenv("KORVANTH_DIR"), SDL_GetBasePath(),
+                onDisk);
 }
 
 }  // namespace InstallFolder

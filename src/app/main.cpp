@@ -52,7 +52,10 @@ void showError(const char* text) { Platform::showErrorBox(text); }
 
 // A test-mode run plays unattended: a modal box would hold it until its
 // deadline, so the text goes to the log only.
-void logOnlyBox(const char* title, const char* text) { (void)title; (void)text; }
+void logOnlyBox(const char* title, const char* text) {
+    (void)title;
+    (void)text;
+}
 
 void loadSettings() {
     Settings::load();
@@ -120,7 +123,8 @@ int SDL_main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON_SMALL, "1");
     std::string packPath = Game::installDir + "/data/korvanth.pac";
     if (!pack.open(packPath)) {
-        std::string text = "Could not open " + packPath + ".\nThe data pack is damaged or unreadable.";
+        std::string text =
+            "Could not open " + packPath + ".\nThe data pack is damaged or unreadable.";
         showError(text.c_str());
         return 1;
     }
@@ -170,7 +174,7 @@ int SDL_main(int argc, char** argv) {
         }
     }
     Audio::shutdown();
-    HelpPages::releaseCard();   // its texture goes before the renderer
+    HelpPages::releaseCard();  // its texture goes before the renderer
     Platform::shutdown();
     return exitCode;
 }

@@ -74,21 +74,21 @@ bool backToTitleAtOnce(bool goOn) {
 
 bool dispatchPhase() {
     switch (Game::phase) {
-    case Game::Phase::Title:
-        UpdateStarfield();
-        return HandleMenuAction();
-    case Game::Phase::InputConfig:
-        Game::screen = ScreenConfigInput;
-        UpdateStarfield();
-        return true;
-    case Game::Phase::Manual:
-        UpdateStarfield();
-        return backToTitleAtOnce(Manual::update());
-    case Game::Phase::Jukebox:
-        UpdateStarfield();
-        return backToTitleAtOnce(Jukebox::update());
-    default:
-        return Gameplay::UpdatePhase();
+        case Game::Phase::Title:
+            UpdateStarfield();
+            return HandleMenuAction();
+        case Game::Phase::InputConfig:
+            Game::screen = ScreenConfigInput;
+            UpdateStarfield();
+            return true;
+        case Game::Phase::Manual:
+            UpdateStarfield();
+            return backToTitleAtOnce(Manual::update());
+        case Game::Phase::Jukebox:
+            UpdateStarfield();
+            return backToTitleAtOnce(Jukebox::update());
+        default:
+            return Gameplay::UpdatePhase();
     }
 }
 

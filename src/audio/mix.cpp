@@ -35,8 +35,9 @@ void mixModule(Music& music, float* out, int frames, std::vector<int16_t>& buf) 
 
 void mixStream(Music& music, float* out, int frames) {
     const int need = (frames * 8) & ~3;
-    for (int calls = 0; calls < kMaxDecodesPerCall &&
-                        SDL_GetAudioStreamAvailable(music.streamConvert) < need; ++calls) {
+    for (int calls = 0;
+         calls < kMaxDecodesPerCall && SDL_GetAudioStreamAvailable(music.streamConvert) < need;
+         ++calls) {
         const uint64_t n = Mp3::readFrames(music.mp3, music.streamChunk.data(), kStreamChunkFrames);
         if (n == 0) {
             // At the real end the song starts again; a damaged stretch that
@@ -54,7 +55,8 @@ void mixStream(Music& music, float* out, int frames) {
     const int got = SDL_GetAudioStreamData(music.streamConvert, music.streamOut.data(), need);
     if (got <= 0) return;
     const int floats = got / 4;
-    for (int i = 0; i < floats; ++i) out[i] += music.streamOut[static_cast<size_t>(i)] * music.volume;
+    for (int i = 0; i < floats; ++i)
+        out[i] += music.streamOut[static_cast<size_t>(i)] * music.volume;
     music.streamPos += floats;
 }
 
@@ -109,7 +111,8 @@ bool endsWith(const char* path, const char* ext) {
 // The first packets of an Ogg stream, put together from its pages in order
 // (a lacing value below 255 ends a packet). False when the bytes are not
 // pages from the start.
-bool firstOggPackets(const uint8_t* data, size_t size, size_t want, std::vector<std::vector<uint8_t>>& packets) {
+bool firstOggPackets(const uint8_t* data, size_t size, size_t want,
+                     std::vector<std::vector<uint8_t>>& packets) {
     std::vector<uint8_t> packet;
     size_t at = 0;
     while (packets.size() < want) {
@@ -143,7 +146,8 @@ bool vorbisCommentsFit(const uint8_t* data, size_t size) {
     if (c.size() < at || c[0] != 3 || std::memcmp(c.data() + 1, "vorbis", 6) != 0) return false;
     auto length = [&](uint32_t& v) {
         if (c.size() - at < 4) return false;
-        v = uint32_t(c[at]) | uint32_t(c[at + 1]) << 8 | uint32_t(c[at + 2]) << 16 | uint32_t(c[at + 3]) << 24;
+        v = uint32_t(c[at]) | uint32_t(c[at + 1]) << 8 | uint32_t(c[at + 2]) << 16 |
+            uint32_t(c[at + 3]) << 24;
         at += 4;
         return true;
     };
@@ -166,7 +170,8 @@ bool vorbisCommentsFit(const uint8_t* data, size_t size) {
 // far above what any sample's set-up needs (a few hundred kilobytes).
 constexpr int kVorbisFirstBuffer = 256 * 1024, kVorbisBufferBound = 16 * 1024 * 1024;
 
-bool decodeVorbis(const uint8_t* data, int size, int& channels, int& rate, std::vector<short>& pcm) {
+bool decodeVorbis(const uint8_t* data, int size, int& channels, int& rate,
+                  std::vector<short>& pcm) {
     std::unique_ptr<char[]> buffer;
     stb_vorbis* v = nullptr;
     for (int bytes = kVorbisFirstBuffer; !v && bytes <= kVorbisBufferBound; bytes *= 2) {
@@ -184,7 +189,8 @@ bool decodeVorbis(const uint8_t* data, int size, int& channels, int& rate, std::
     size_t used = 0;
     pcm.assign(step, 0);
     for (;;) {
-        const int n = stb_vorbis_get_frame_short_interleaved(v, channels, pcm.data() + used, int(pcm.size() - used));
+        const int n = stb_vorbis_get_frame_short_interleaved(v, channels, pcm.data() + used,
+                                                             int(pcm.size() - used));
         if (n <= 0) break;
         used += size_t(n) * size_t(channels);
         if (pcm.size() - used < step) pcm.resize(pcm.size() * 2);
@@ -202,8 +208,8 @@ bool toStereoFloat(const SDL_AudioSpec& from, const void* data, size_t bytes, in
     const SDL_AudioSpec to{SDL_AUDIO_F32, 2, toRate > 0 ? toRate : from.freq};
     Uint8* converted = nullptr;
     int convertedBytes = 0;
-    if (!SDL_ConvertAudioSamples(&from, static_cast<const Uint8*>(data), static_cast<int>(bytes), &to,
-                                 &converted, &convertedBytes))
+    if (!SDL_ConvertAudioSamples(&from, static_cast<const Uint8*>(data), static_cast<int>(bytes),
+                                 &to, &converted, &convertedBytes))
         return false;
     const float* floats = reinterpret_cast<const float*>(converted);
     out.assign(floats, floats + (convertedBytes / 8) * 2);
@@ -219,9 +225,12 @@ int mix(MixerState& state, int bytes) {
     state.mix.assign(static_cast<size_t>(frames) * 2, 0.0f);
     float* out = state.mix.data();
     Music& music = state.music;
-    if (music.modulePlaying) mixModule(music, out, frames, state.modBuf);
-    else if (music.streamPlaying) mixStream(music, out, frames);
-    else if (music.decodedPlaying) mixDecoded(music, out, frames);
+    if (music.modulePlaying)
+        mixModule(music, out, frames, state.modBuf);
+    else if (music.streamPlaying)
+        mixStream(music, out, frames);
+    else if (music.decodedPlaying)
+        mixDecoded(music, out, frames);
     for (MixerVoice& v : state.voices)
         if (v.sample) mixVoice(v, out, frames);
     // Music and voices advance all the same while silent.
@@ -378,8 +387,9 @@ bool startStream(Music& music, std::vector<uint8_t>& file, bool& decoderOpened) 
     music.streamRate = music.mp3.rate;
     music.streamChunk.resize(static_cast<size_t>(kStreamChunkFrames) * music.streamChannels);
     music.streamPlaying = true;
-    music.lengthMs = music.streamRate > 0
-        ? static_cast<int64_t>(Mp3::frameCount(music.mp3)) * 1000 / music.streamRate : 0;
+    music.lengthMs = music.streamRate > 0 ? static_cast<int64_t>(Mp3::frameCount(music.mp3)) *
+                                                1000 / music.streamRate
+                                          : 0;
     return true;
 }
 
@@ -432,8 +442,9 @@ void setMusicPosition(Music& music, int64_t position) {
     const int64_t frames = position / 4;
     if (music.modulePlaying) {
         const int64_t ms = frames * 1000 / kRate;
-        xmp_seek_time(ctx(music), ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                                         : static_cast<int>(ms));
+        xmp_seek_time(ctx(music), ms > std::numeric_limits<int>::max()
+                                      ? std::numeric_limits<int>::max()
+                                      : static_cast<int>(ms));
     } else if (music.streamPlaying) {
         if (Mp3::seekToFrame(music.mp3, static_cast<uint64_t>(frames * music.streamRate / kRate))) {
             SDL_ClearAudioStream(music.streamConvert);

@@ -26,9 +26,9 @@ struct Sample {
 };
 
 struct MixerVoice {
-    const Sample* sample = nullptr;   // null: the voice is free
-    double position = 0;              // frames of the sample, with fraction
-    double step = 0;                  // sample frames per output frame
+    const Sample* sample = nullptr;  // null: the voice is free
+    double position = 0;             // frames of the sample, with fraction
+    double step = 0;                 // sample frames per output frame
     float volumeLeft = 0, volumeRight = 0;
     float panLeft = 0, panRight = 0;
     float volumeStepLeft = 0, volumeStepRight = 0;
@@ -41,7 +41,7 @@ struct MixerVoice {
 
 // One music source at a time: a module, an MP3 stream or a decoded track.
 struct Music {
-    char* xmp = nullptr;              // libxmp context (xmp_context)
+    char* xmp = nullptr;  // libxmp context (xmp_context)
     bool modulePlaying = false;
     std::vector<uint8_t> streamFile;  // the MP3 file's bytes while it streams
     Mp3::Decoder mp3;
@@ -51,9 +51,9 @@ struct Music {
     std::vector<float> streamChunk;
     std::vector<float> streamOut;
     bool streamPlaying = false;
-    std::vector<float> decoded;       // float stereo 44100, the whole track
+    std::vector<float> decoded;  // float stereo 44100, the whole track
     bool decodedPlaying = false;
-    int64_t streamPos = 0;            // floats of the output (2 per frame)
+    int64_t streamPos = 0;  // floats of the output (2 per frame)
     int64_t lengthMs = 0;
     float volume = 179.0f / 255.0f;
 };
@@ -62,10 +62,10 @@ struct MixerState {
     MixerVoice voices[kVoiceCount];
     uint32_t serial = 0;
     Music music;
-    std::vector<float> mix;           // the last request's frames, kept for reuse
+    std::vector<float> mix;  // the last request's frames, kept for reuse
     std::vector<int16_t> modBuf;
-    bool mute = false;                // KORVANTH_MUTE
-    float masterGain = 1.0f;          // KORVANTH_VOLUME
+    bool mute = false;        // KORVANTH_MUTE
+    float masterGain = 1.0f;  // KORVANTH_VOLUME
     std::atomic<bool> silent{false};
 };
 
@@ -77,7 +77,7 @@ int mix(MixerState& state, int bytes);
 // the voice number, or -1 when none was taken.
 int startVoice(MixerState& state, const Sample* sample, float volume, int frequency, float pan,
                bool looping);
-int handleOf(const MixerState& state, int voice);  // (serial << 6) | (voice + 1)
+int handleOf(const MixerState& state, int voice);        // (serial << 6) | (voice + 1)
 int voiceOfHandle(const MixerState& state, int handle);  // -1 unless current
 void slideVolume(MixerState& state, int handle, float volume, int ms);
 void slideFrequency(MixerState& state, int handle, int hz, int ms);
@@ -92,8 +92,8 @@ bool startModule(Music& music, const uint8_t* data, size_t size, const char* nam
 bool startStream(Music& music, std::vector<uint8_t>& file, bool& decoderOpened);
 void startDecoded(Music& music, std::vector<float>& track);
 void stopMusic(Music& music);
-void releaseMusic(Music& music);             // also frees the converter and module context
-int64_t musicPosition(const Music& music);   // bytes of 16-bit stereo, -1 when none
+void releaseMusic(Music& music);            // also frees the converter and module context
+int64_t musicPosition(const Music& music);  // bytes of 16-bit stereo, -1 when none
 void setMusicPosition(Music& music, int64_t position);
 
 // Decodes a whole file (by the path's extension: .ogg, .wav, else MP3) to

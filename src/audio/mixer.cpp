@@ -25,10 +25,15 @@ std::atomic<bool> gEnvRead{false};
 
 class StreamLock {
 public:
-    StreamLock() : mStream(gStream) { if (mStream) SDL_LockAudioStream(mStream); }
-    ~StreamLock() { if (mStream) SDL_UnlockAudioStream(mStream); }
+    StreamLock() : mStream(gStream) {
+        if (mStream) SDL_LockAudioStream(mStream);
+    }
+    ~StreamLock() {
+        if (mStream) SDL_UnlockAudioStream(mStream);
+    }
     StreamLock(const StreamLock&) = delete;
     StreamLock& operator=(const StreamLock&) = delete;
+
 private:
     SDL_AudioStream* mStream;
 };
@@ -98,7 +103,8 @@ bool streamBytes(const std::string& path, std::vector<uint8_t>& file) {
     Music fresh;
     const bool ok = startStream(fresh, file, opened);
     if (!opened) SDL_Log("Trying to open mp3:%s failed", path.c_str());
-    if (ok) swapIn(fresh);
+    if (ok)
+        swapIn(fresh);
     else {
         releaseMusic(fresh);
         swapInStopped();
@@ -130,7 +136,7 @@ bool init() {
 
 void shutdown() {
     if (!gStream) return;
-    SDL_DestroyAudioStream(gStream);   // no callback runs after this
+    SDL_DestroyAudioStream(gStream);  // no callback runs after this
     gStream = nullptr;
     gStarted = false;
     releaseMusic(gState.music);

@@ -32,19 +32,19 @@ void slideFrequency(int handle, int hz, int ms);
 void stopChannel(int handle);
 
 // Music: every kind repeats from its start at its end.
-bool playFile(const std::string& path);      // module, .ogg/.wav track or MP3 stream
+bool playFile(const std::string& path);  // module, .ogg/.wav track or MP3 stream
 bool playModule(const std::string& path);
 bool playModuleData(const uint8_t* data, size_t size, const std::string& name);
-bool playStream(const std::string& path);    // MP3, decoded in the callback
+bool playStream(const std::string& path);  // MP3, decoded in the callback
 void stopMusic();
-void stopAll();                               // the music and every voice
-int64_t musicLengthMs();                      // 0 when unknown, none or silent
-int64_t musicPosition();                      // -1 when no music or no device
+void stopAll();           // the music and every voice
+int64_t musicLengthMs();  // 0 when unknown, none or silent
+int64_t musicPosition();  // -1 when no music or no device
 void setMusicPosition(int64_t position);
 void setMusicVolume(float gain);
 
 void pauseAll();
-void resumeAll();                             // only once the device ever started
+void resumeAll();  // only once the device ever started
 void setSilent(bool silent);
 
 bool hasDevice();

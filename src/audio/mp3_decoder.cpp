@@ -18,7 +18,8 @@ namespace {
 // libmpg123 reads the file through these, straight from the caller's bytes.
 ssize_t readCallback(void* handle, void* buffer, size_t bytes) {
     Source& d = *static_cast<Source*>(handle);
-    const size_t left = d.readPos < static_cast<int64_t>(d.size) ? d.size - static_cast<size_t>(d.readPos) : 0;
+    const size_t left =
+        d.readPos < static_cast<int64_t>(d.size) ? d.size - static_cast<size_t>(d.readPos) : 0;
     const size_t n = bytes < left ? bytes : left;
     if (n > 0) {
         const uint8_t* from = d.data + d.readPos;
@@ -32,8 +33,10 @@ ssize_t readCallback(void* handle, void* buffer, size_t bytes) {
 off_t seekCallback(void* handle, off_t offset, int whence) {
     Source& d = *static_cast<Source*>(handle);
     int64_t base = 0;
-    if (whence == SEEK_CUR) base = d.readPos;
-    else if (whence == SEEK_END) base = static_cast<int64_t>(d.size);
+    if (whence == SEEK_CUR)
+        base = d.readPos;
+    else if (whence == SEEK_END)
+        base = static_cast<int64_t>(d.size);
     const int64_t target = base + static_cast<int64_t>(offset);
     if (target < 0 || target > static_cast<int64_t>(d.size)) return -1;
     d.readPos = target;
@@ -69,8 +72,8 @@ bool open(Decoder& d, const uint8_t* data, size_t size) {
     int channels = 0, encoding = 0;
     if (mpg123_replace_reader_handle(h, readCallback, seekCallback, nullptr) != MPG123_OK ||
         mpg123_open_handle(h, d.source) != MPG123_OK ||
-        mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK ||
-        rate <= 0 || channels < 1 || channels > 2 || encoding != MPG123_ENC_FLOAT_32) {
+        mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
+        channels < 1 || channels > 2 || encoding != MPG123_ENC_FLOAT_32) {
         mpg123_delete(h);
         delete d.source;
         d = Decoder{};
@@ -144,7 +147,8 @@ uint64_t frameCount(Decoder& d) {
     return n > 0 ? static_cast<uint64_t>(n) : 0;
 }
 
-bool decodeAll(const uint8_t* data, size_t size, std::vector<float>& out, int& channels, int& rate) {
+bool decodeAll(const uint8_t* data, size_t size, std::vector<float>& out, int& channels,
+               int& rate) {
     out.clear();
     Decoder d;
     if (!open(d, data, size)) return false;

@@ -11,15 +11,15 @@ struct mpg123_handle_struct;
 
 namespace Mp3 {
 
-struct Source;   // the bytes the library reads, and its position in them
+struct Source;  // the bytes the library reads, and its position in them
 
 // Movable while open: the library holds only the Source, not the Decoder.
 struct Decoder {
     mpg123_handle_struct* handle = nullptr;
-    Source* source = nullptr;        // the caller keeps the bytes alive while open
-    int channels = 0;                // 1 or 2
-    int rate = 0;                    // frames per second of the file
-    bool ended = false;              // the stream's real end was reached
+    Source* source = nullptr;  // the caller keeps the bytes alive while open
+    int channels = 0;          // 1 or 2
+    int rate = 0;              // frames per second of the file
+    bool ended = false;        // the stream's real end was reached
 };
 
 // Opens a decoder over the bytes; false when they hold no MP3 stream.

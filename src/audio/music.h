@@ -16,8 +16,8 @@ namespace Game {
 namespace MusicKind {
 enum Kind : int {
     Title = 0,
-    Main,        // level music, track "korvanth"
-    TimeTrial,   // track "timetrial"
+    Main,       // level music, track "korvanth"
+    TimeTrial,  // track "timetrial"
     Boss,
     MemoryStation,
     MeteorStorm,
@@ -25,7 +25,7 @@ enum Kind : int {
     GemDrop,
     Hiscore,
     Shop,
-    End          // track "end"
+    End  // track "end"
 };
 }  // namespace MusicKind
 

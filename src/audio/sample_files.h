@@ -7,7 +7,7 @@
 
 namespace SampleFiles {
 
-using Listing = std::map<std::string, std::string>;   // lower-cased -> as on disk
+using Listing = std::map<std::string, std::string>;  // lower-cased -> as on disk
 
 // Lists a folder; a later entry whose lower-cased name equals an earlier
 // one replaces it. Empty when the folder cannot be read.

@@ -12,18 +12,29 @@
 
 namespace Sfx {
 
-int alienShoot1 = -1, alienShoot2 = -1, alienShoot3 = -1, alienShoot4 = -1, alienShoot5 = -1, alienShoot6 = -1, alienShoot7 = -1, alienShoot8 = -1;
-int alienShoot9 = -1, alienShoot10 = -1, alienShoot11 = -1, alienShoot12 = -1, alienShoot12_2 = -1, alienShoot13 = -1, alienShoot14 = -1, alienShoot15 = -1;
-int alienShoot16 = -1, alienShoot17 = -1, alienShoot18 = -1, tast = -1, bell1 = -1, bell2 = -1, bell3 = -1, bigfire = -1;
+int alienShoot1 = -1, alienShoot2 = -1, alienShoot3 = -1, alienShoot4 = -1, alienShoot5 = -1,
+    alienShoot6 = -1, alienShoot7 = -1, alienShoot8 = -1;
+int alienShoot9 = -1, alienShoot10 = -1, alienShoot11 = -1, alienShoot12 = -1, alienShoot12_2 = -1,
+    alienShoot13 = -1, alienShoot14 = -1, alienShoot15 = -1;
+int alienShoot16 = -1, alienShoot17 = -1, alienShoot18 = -1, tast = -1, bell1 = -1, bell2 = -1,
+    bell3 = -1, bigfire = -1;
 int bigsmall = -1, hit1 = -1, hit2 = -1, hit3 = -1, hit4 = -1, click = -1, over = -1, foundit = -1;
-int bing = -1, birth = -1, chaching = -1, cash = -1, explo1 = -1, explo2 = -1, explo3 = -1, explo4 = -1;
-int explo5 = -1, guit = -1, fanfare = -1, fanfare1 = -1, laser1 = -1, laser2 = -1, orkhit = -1, shot1 = -1;
-int shot2 = -1, waom = -1, wooing = -1, waauw = -1, zuzk = -1, jangle = -1, harpgliss1 = -1, machine = -1;
-int rocket = -1, mouww = -1, ping = -1, warp = -1, warp2 = -1, warp3 = -1, wheommm = -1, alienAttack = -1;
-int alienAttack2 = -1, alienAttack3 = -1, alienAttack4 = -1, alienAttack5 = -1, meteorpass = -1, death = -1, capture = -1, slide = -1;
-int kanganang = -1, jingles = -1, hahaha = -1, scopeHum = -1, shieldHum = -1, mother = -1, guard = -1, boss = -1;
-int mshipHum = -1, mothership = -1, ping2 = -1, coin = -1, current = -1, rollover = -1, buzzer = -1, buzzer2 = -1;
-int moneyBomb = -1, gemBomb = -1, maximize = -1, minimize = -1, buttonClick = -1, zoom = -1, metal = -1, sword = -1;
+int bing = -1, birth = -1, chaching = -1, cash = -1, explo1 = -1, explo2 = -1, explo3 = -1,
+    explo4 = -1;
+int explo5 = -1, guit = -1, fanfare = -1, fanfare1 = -1, laser1 = -1, laser2 = -1, orkhit = -1,
+    shot1 = -1;
+int shot2 = -1, waom = -1, wooing = -1, waauw = -1, zuzk = -1, jangle = -1, harpgliss1 = -1,
+    machine = -1;
+int rocket = -1, mouww = -1, ping = -1, warp = -1, warp2 = -1, warp3 = -1, wheommm = -1,
+    alienAttack = -1;
+int alienAttack2 = -1, alienAttack3 = -1, alienAttack4 = -1, alienAttack5 = -1, meteorpass = -1,
+    death = -1, capture = -1, slide = -1;
+int kanganang = -1, jingles = -1, hahaha = -1, scopeHum = -1, shieldHum = -1, mother = -1,
+    guard = -1, boss = -1;
+int mshipHum = -1, mothership = -1, ping2 = -1, coin = -1, current = -1, rollover = -1, buzzer = -1,
+    buzzer2 = -1;
+int moneyBomb = -1, gemBomb = -1, maximize = -1, minimize = -1, buttonClick = -1, zoom = -1,
+    metal = -1, sword = -1;
 int thump = -1, thumpBig = -1, swoosh = -1, coming = -1, whip = -1, falling = -1, singleShot = -1;
 
 int weapon[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -151,9 +162,9 @@ const Effect kEffects[Sfx::kEffectCount] = {
 };
 
 // Weapon types 0..9 take these effects' ids as their shot sounds.
-int* const kWeaponSounds[10] = {&Sfx::singleShot, &Sfx::alienShoot2, &Sfx::alienShoot16,
+int* const kWeaponSounds[10] = {&Sfx::singleShot,     &Sfx::alienShoot2, &Sfx::alienShoot16,
                                 &Sfx::alienShoot12_2, &Sfx::alienShoot3, &Sfx::alienShoot9,
-                                &Sfx::alienShoot17, &Sfx::laser2, &Sfx::alienShoot15,
+                                &Sfx::alienShoot17,   &Sfx::laser2,      &Sfx::alienShoot15,
                                 &Sfx::alienShoot4};
 
 std::vector<int> gLoaded;
@@ -227,7 +238,8 @@ int VolumeAtY(int y) {
 int PlaySampleEx(int sample, int frequency, int volume, float pan) {
     if (sample < 0 || volume < 0 || volume > 255) return -1;
     if (gSampleWatch) gSampleWatch(sample, frequency, volume);
-    return Audio::playSample(sample, gain(Sfx::volumeTable, volume), frequency == -1 ? 0 : frequency, pan);
+    return Audio::playSample(sample, gain(Sfx::volumeTable, volume),
+                             frequency == -1 ? 0 : frequency, pan);
 }
 
 void PlayMenuClick() {
@@ -248,7 +260,8 @@ int PlayLoopEx(int oldHandle, int sample, int frequency, int volume, float pan) 
     if (sample < 0) return 0;
     Audio::stopChannel(oldHandle);
     const int index = volume < 0 || volume > 255 ? 255 : volume;
-    return Audio::playLooped(sample, gain(Sfx::volumeTable, index), frequency == -1 ? 0 : frequency, pan);
+    return Audio::playLooped(sample, gain(Sfx::volumeTable, index), frequency == -1 ? 0 : frequency,
+                             pan);
 }
 
 void SlideLoopVolume(int handle, int volume, int ms) {

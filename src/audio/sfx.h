@@ -8,15 +8,18 @@ namespace Sfx {
 inline constexpr int kEffectCount = 103;
 
 // Sample ids in load order.
-extern int alienShoot1, alienShoot2, alienShoot3, alienShoot4, alienShoot5, alienShoot6, alienShoot7, alienShoot8;
-extern int alienShoot9, alienShoot10, alienShoot11, alienShoot12, alienShoot12_2, alienShoot13, alienShoot14, alienShoot15;
+extern int alienShoot1, alienShoot2, alienShoot3, alienShoot4, alienShoot5, alienShoot6,
+    alienShoot7, alienShoot8;
+extern int alienShoot9, alienShoot10, alienShoot11, alienShoot12, alienShoot12_2, alienShoot13,
+    alienShoot14, alienShoot15;
 extern int alienShoot16, alienShoot17, alienShoot18, tast, bell1, bell2, bell3, bigfire;
 extern int bigsmall, hit1, hit2, hit3, hit4, click, over, foundit;
 extern int bing, birth, chaching, cash, explo1, explo2, explo3, explo4;
 extern int explo5, guit, fanfare, fanfare1, laser1, laser2, orkhit, shot1;
 extern int shot2, waom, wooing, waauw, zuzk, jangle, harpgliss1, machine;
 extern int rocket, mouww, ping, warp, warp2, warp3, wheommm, alienAttack;
-extern int alienAttack2, alienAttack3, alienAttack4, alienAttack5, meteorpass, death, capture, slide;
+extern int alienAttack2, alienAttack3, alienAttack4, alienAttack5, meteorpass, death, capture,
+    slide;
 extern int kanganang, jingles, hahaha, scopeHum, shieldHum, mother, guard, boss;
 extern int mshipHum, mothership, ping2, coin, current, rollover, buzzer, buzzer2;
 extern int moneyBomb, gemBomb, maximize, minimize, buttonClick, zoom, metal, sword;
@@ -60,5 +63,5 @@ void PlayVoice(int sample);
 int PlayLoopEx(int oldHandle, int sample, int frequency, int volume, float pan);
 void SlideLoopVolume(int handle, int volume, int ms);
 void SlideLoopFrequency(int handle, int hz, int ms);
-int StopLoop(int handle);   // always 0, to write back into the handle
+int StopLoop(int handle);  // always 0, to write back into the handle
 void StopGameLoops();

@@ -15,33 +15,123 @@
 
 namespace Voices {
 
-const char* const kNames[kNameCount] = {
-    "bonus", "doubleshot", "getready", "getready2", "getready3", "hurryup1", "hurryup2",
-    "singleshot", "sucker", "sucker2", "sucker3", "supertripleshot", "tripleshot", "quadshot",
-    "ensign", "lieutenant", "commander", "captain", "admiral", "alright", "congratulations",
-    "armour", "bonus", "player1", "player2", "player", "players", "warning", "warpmalfunction",
-    "extrabullet", "extralife", "extraspeed", "extratime", "memorystation", "meteorstorm",
-    "oops", "scoop", "shield", "money", "welcome", "e", "x", "t", "r", "a", "secretfound",
-    "gameover", "times2", "times5", "perfect", "goodbye", "freeze", "gemdrop", "autofire",
-    "drunk", "mirror", "shop1", "shop2", "shop3", "shop4", "shop5", "one", "two", "three",
-    "four", "five", "six", "seven", "eight", "nine", "ten", "knight", "lord", "overlord",
-    "grandmaster", "champion", "god", "star", "stars", "korvanth", "Bronze", "Silver", "gold",
-    "ohno", "bomb", "rankmarker", "gotcha", "speed", "pluto", "neptune", "uranus", "saturn",
-    "jupiter", "mars", "tellus", "venus", "mercury", "sol", "ultimaterank", "rank", "available",
-    "planet", "new", "youarethe"};
+const char* const kNames[kNameCount] = {"bonus",
+                                        "doubleshot",
+                                        "getready",
+                                        "getready2",
+                                        "getready3",
+                                        "hurryup1",
+                                        "hurryup2",
+                                        "singleshot",
+                                        "sucker",
+                                        "sucker2",
+                                        "sucker3",
+                                        "supertripleshot",
+                                        "tripleshot",
+                                        "quadshot",
+                                        "ensign",
+                                        "lieutenant",
+                                        "commander",
+                                        "captain",
+                                        "admiral",
+                                        "alright",
+                                        "congratulations",
+                                        "armour",
+                                        "bonus",
+                                        "player1",
+                                        "player2",
+                                        "player",
+                                        "players",
+                                        "warning",
+                                        "warpmalfunction",
+                                        "extrabullet",
+                                        "extralife",
+                                        "extraspeed",
+                                        "extratime",
+                                        "memorystation",
+                                        "meteorstorm",
+                                        "oops",
+                                        "scoop",
+                                        "shield",
+                                        "money",
+                                        "welcome",
+                                        "e",
+                                        "x",
+                                        "t",
+                                        "r",
+                                        "a",
+                                        "secretfound",
+                                        "gameover",
+                                        "times2",
+                                        "times5",
+                                        "perfect",
+                                        "goodbye",
+                                        "freeze",
+                                        "gemdrop",
+                                        "autofire",
+                                        "drunk",
+                                        "mirror",
+                                        "shop1",
+                                        "shop2",
+                                        "shop3",
+                                        "shop4",
+                                        "shop5",
+                                        "one",
+                                        "two",
+                                        "three",
+                                        "four",
+                                        "five",
+                                        "six",
+                                        "seven",
+                                        "eight",
+                                        "nine",
+                                        "ten",
+                                        "knight",
+                                        "lord",
+                                        "overlord",
+                                        "grandmaster",
+                                        "champion",
+                                        "god",
+                                        "star",
+                                        "stars",
+                                        "korvanth",
+                                        "Bronze",
+                                        "Silver",
+                                        "gold",
+                                        "ohno",
+                                        "bomb",
+                                        "rankmarker",
+                                        "gotcha",
+                                        "speed",
+                                        "pluto",
+                                        "neptune",
+                                        "uranus",
+                                        "saturn",
+                                        "jupiter",
+                                        "mars",
+                                        "tellus",
+                                        "venus",
+                                        "mercury",
+                                        "sol",
+                                        "ultimaterank",
+                                        "rank",
+                                        "available",
+                                        "planet",
+                                        "new",
+                                        "youarethe"};
 
 namespace {
 
 struct Entry {
     int32_t sample;
     int32_t lengthMs;
-    uint32_t startAt;   // on the Game::now clock
+    uint32_t startAt;  // on the Game::now clock
 };
 
-std::map<std::string, int> gSamples;   // exact name -> sample id, -1 when missing
+std::map<std::string, int> gSamples;  // exact name -> sample id, -1 when missing
 Entry gQueue[kQueueSize];
 int32_t gQueued = 0;
-uint32_t gFreeAt = 0;                  // when the last queued speech and its gap end
+uint32_t gFreeAt = 0;  // when the last queued speech and its gap end
 
 uint32_t now() { return static_cast<uint32_t>(Game::now); }
 bool voicesOn() { return *Settings::intAt(Settings::voiceMessages) != 0; }
@@ -59,17 +149,20 @@ std::string packFolder(int n) {
 
 int chosenPack() {
     const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    if (Profiles::current != -1 && ownGame && !Gameplay::showDemo) return profilePack(Profiles::current);
+    if (Profiles::current != -1 && ownGame && !Gameplay::showDemo)
+        return profilePack(Profiles::current);
     return *Settings::intAt(Settings::voicePack);
 }
 
-int loadFrom(const std::string& folder, const SampleFiles::Listing& listing, const std::string& name) {
+int loadFrom(const std::string& folder, const SampleFiles::Listing& listing,
+             const std::string& name) {
     return SampleFiles::loadFirst(name, listing, folder, nullptr, 1);
 }
 
 // "welcome" and "goodbye" may also come from the effects folder.
 int loadFallback(const SampleFiles::Listing& samples, const std::string& name) {
-    return SampleFiles::loadFirst(name, samples, Game::installDir + "/data/samples/", "samples/", 1);
+    return SampleFiles::loadFirst(name, samples, Game::installDir + "/data/samples/", "samples/",
+                                  1);
 }
 
 int noProfilePack(int) { return 0; }
@@ -112,7 +205,7 @@ int sample(const char* name) {
 void say(int sample, int gapMs, int queued) {
     if (sample < 0 || !voicesOn() || gQueued >= kQueueSize) return;
     if (gQueued == 0 && queued == 0) {
-        if (!(gFreeAt < now())) return;   // the last speech and its gap are not over
+        if (!(gFreeAt < now())) return;  // the last speech and its gap are not over
     } else if (queued <= 0) {
         return;
     }
@@ -136,7 +229,9 @@ void playNow(int sample) { PlayVoice(sample); }
 void clearQueue() { gQueued = 0; }
 
 int queueLength() { return gQueued; }
-uint32_t queueStartAt(int index) { return index >= 0 && index < gQueued ? gQueue[index].startAt : 0; }
+uint32_t queueStartAt(int index) {
+    return index >= 0 && index < gQueued ? gQueue[index].startAt : 0;
+}
 uint32_t freeAt() { return gFreeAt; }
 
 }  // namespace Voices

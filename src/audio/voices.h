@@ -17,8 +17,8 @@ int sample(const char* name);
 // queued 0: only when nothing waits and the last speech and its gap are over;
 // queued > 0: appended after what waits.
 void say(int sample, int gapMs, int queued);
-void update();            // once a frame: plays at most one due announcement
-void playNow(int sample); // past the queue and the voice-messages setting
+void update();             // once a frame: plays at most one due announcement
+void playNow(int sample);  // past the queue and the voice-messages setting
 void clearQueue();
 
 // The queue as it stands (for the tests and the debug display).

@@ -46,9 +46,12 @@ bool exists(const std::string& path) { return SDL_GetPathInfo(path.c_str(), null
 // The names of KORVANTH_EDITION and edition.cfg; both spellings of the
 // third edition count.
 int kindOfName(const std::string& name) {
-    struct Name { const char* text; int kind; };
+    struct Name {
+        const char* text;
+        int kind;
+    };
     static const Name kByName[] = {
-        {"prael", Kind::Prael}, {"hd", Kind::Hd}, {"ostrelle", Kind::Ostrel},
+        {"prael", Kind::Prael},   {"hd", Kind::Hd},         {"ostrelle", Kind::Ostrel},
         {"quessa", Kind::Quessa}, {"ostrel", Kind::Ostrel},
     };
     for (const Name& n : kByName)
@@ -57,9 +60,15 @@ int kindOfName(const std::string& name) {
 }
 
 int kindOfOption(const char* arg) {
-    struct Option { const char* text; int kind; };
+    struct Option {
+        const char* text;
+        int kind;
+    };
     static const Option kOptions[] = {
-        {"--prael", Kind::Prael}, {"--hd", Kind::Hd}, {"--ostrel", Kind::Ostrel}, {"--quessa", Kind::Quessa},
+        {"--prael", Kind::Prael},
+        {"--hd", Kind::Hd},
+        {"--ostrel", Kind::Ostrel},
+        {"--quessa", Kind::Quessa},
     };
     for (const Option& o : kOptions)
         if (std::strcmp(arg, o.text) == 0) return o.kind;
@@ -116,8 +125,8 @@ void prepareDataFolder(int kind) {
 struct Available {
     bool has[kKinds] = {true, false, false, false};
     std::unique_ptr<Pac> hd;
-    Pac own[kKinds];              // the fan editions' own packs
-    std::string folder[kKinds];   // the fan editions' folders
+    Pac own[kKinds];             // the fan editions' own packs
+    std::string folder[kKinds];  // the fan editions' folders
 };
 
 void findAvailable(int kind, const std::string& installDir, Available& a) {
@@ -128,7 +137,8 @@ void findAvailable(int kind, const std::string& installDir, Available& a) {
     for (const Mod& m : kMods) {
         if (kind != -1 && kind != m.kind) continue;
         a.folder[m.kind] = findMod(m, installDir);
-        a.has[m.kind] = !a.folder[m.kind].empty() && a.own[m.kind].open(a.folder[m.kind] + "/data/korvanth.pac");
+        a.has[m.kind] = !a.folder[m.kind].empty() &&
+                        a.own[m.kind].open(a.folder[m.kind] + "/data/korvanth.pac");
     }
 }
 
@@ -137,15 +147,16 @@ void installMod(Pac& pac, int kind, Available& a) {
     gModFiles.clear();
     listModFiles(gModDir + "/data", "", gModFiles);
     if (!pac.overlay(gModDir + "/data/korvanth.pac")) pac = std::move(a.own[kind]);
-    SDL_Log("%s edition: %s, %zu files over the original's", kNames[kind], gModDir.c_str(), gModFiles.size());
+    SDL_Log("%s edition: %s, %zu files over the original's", kNames[kind], gModDir.c_str(),
+            gModFiles.size());
 }
 
 // The walk below one folder, with the budget shared by the whole walk.
 struct Walk {
     FileMap& out;
     size_t files = 0;
-    bool stopped = false;   // the file budget is spent
-    bool tooDeep = false;   // the depth was logged
+    bool stopped = false;  // the file budget is spent
+    bool tooDeep = false;  // the depth was logged
 };
 
 void walk(const std::string& folder, const std::string& prefix, int depth, Walk& w) {
@@ -166,16 +177,19 @@ void walk(const std::string& folder, const std::string& prefix, int depth, Walk&
             fs::file_status target = fs::status(full, se);
             if (se || fs::is_directory(target)) continue;
         } else if (fs::is_directory(own)) {
-            if (depth + 1 <= kMaxDepth) walk(full, relative + "/", depth + 1, w);
+            if (depth + 1 <= kMaxDepth)
+                walk(full, relative + "/", depth + 1, w);
             else if (!w.tooDeep) {
                 w.tooDeep = true;
-                SDL_Log("edition files: folders more than %d deep are skipped, from %s", kMaxDepth, full.c_str());
+                SDL_Log("edition files: folders more than %d deep are skipped, from %s", kMaxDepth,
+                        full.c_str());
             }
             continue;
         }
         if (w.files >= kMaxFiles) {
             w.stopped = true;
-            SDL_Log("edition files: more than %zu files under %s, the rest is skipped", kMaxFiles, folder.c_str());
+            SDL_Log("edition files: more than %zu files under %s, the rest is skipped", kMaxFiles,
+                    folder.c_str());
             return;
         }
         ++w.files;
@@ -202,7 +216,9 @@ int kindOfConfig(const std::string& text) {
     return kind < 0 ? Kind::Prael : kind;
 }
 
-bool hasPac(const std::string& folder) { return !folder.empty() && exists(folder + "/data/korvanth.pac"); }
+bool hasPac(const std::string& folder) {
+    return !folder.empty() && exists(folder + "/data/korvanth.pac");
+}
 
 std::string siblingPath(const std::string& installDir, const char* name) {
     std::string parent = installDir;
@@ -254,10 +270,12 @@ int choose(Pac& pac, const std::string& installDir, int kind) {
         SDL_Log("%s edition: its data is missing, Prael is played", kNames[kind]);
         return Kind::Prael;
     }
-    if (kind == Kind::Prael) return Kind::Prael;   // chosen on the screen: nothing to lay over
+    if (kind == Kind::Prael) return Kind::Prael;  // chosen on the screen: nothing to lay over
     gKind = kind;
-    if (kind == Kind::Hd) HdEdition::use(std::move(a.hd), installDir);
-    else installMod(pac, kind, a);
+    if (kind == Kind::Hd)
+        HdEdition::use(std::move(a.hd), installDir);
+    else
+        installMod(pac, kind, a);
     prepareDataFolder(kind);
     return gKind;
 }
@@ -271,8 +289,8 @@ std::string modFile(const std::string& relativePath) {
 }
 
 bool canChooseAgain() {
-    return exists(gInstallDir + "/data/korvanth-hd.pac") || !findMod(kMods[0], gInstallDir).empty() ||
-           !findMod(kMods[1], gInstallDir).empty();
+    return exists(gInstallDir + "/data/korvanth-hd.pac") ||
+           !findMod(kMods[0], gInstallDir).empty() || !findMod(kMods[1], gInstallDir).empty();
 }
 
 void askSwitch() { gSwitch = true; }
@@ -297,7 +315,8 @@ void backToPrael(Pac& pac, const std::string& installDir) {
 }
 
 void newProfile() {
-    if (gKind == Kind::Ostrel || gKind == Kind::Quessa) Profiles::intAt(Profiles::Block::voicePack) = 3;
+    if (gKind == Kind::Ostrel || gKind == Kind::Quessa)
+        Profiles::intAt(Profiles::Block::voicePack) = 3;
 }
 
 int current() { return gKind; }

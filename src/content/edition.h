@@ -28,9 +28,9 @@ extern const char* const kFolders[kKinds];
 // Where a fan edition may be found.
 struct Mod {
     int32_t kind;
-    const char* envVar;          // names the folder outright
-    const char* siblingFolder;   // beside the install folder
-    const char* subFolder;       // inside the install folder
+    const char* envVar;         // names the folder outright
+    const char* siblingFolder;  // beside the install folder
+    const char* subFolder;      // inside the install folder
 };
 extern const Mod kMods[2];
 
@@ -47,7 +47,7 @@ std::string modFile(const std::string& relativePath);
 // Another edition is present: the title menu offers "CHOOSE EDITION".
 bool canChooseAgain();
 void askSwitch();
-bool switchAsked();           // also clears the request
+bool switchAsked();  // also clears the request
 // Lays the fan edition's pack over `pac` again (after a wave pack reopened
 // the base pack).
 void overlayMod(Pac& pac);
@@ -55,7 +55,7 @@ void overlayMod(Pac& pac);
 void backToPrael(Pac& pac, const std::string& installDir);
 // The edition's defaults of a profile just created (the open profile).
 void newProfile();
-int current();                // the kind in force
+int current();  // the kind in force
 // The folder of fan edition `kind` (2 or 3), "" when absent or another kind.
 std::string modFolder(int kind, const std::string& installDir);
 

@@ -38,8 +38,10 @@ struct Row {
 const Row kRows[] = {
     {Edition::Kind::Prael, "PRAEL", "THE ORIGINAL GAME", "", kTeamCredit, kTeamLink},
     {Edition::Kind::Hd, "HD", "SHARPER GRAPHICS,", "IPAD ART AND SOUNDS", nullptr, nullptr},
-    {Edition::Kind::Ostrel, "OSTREL", "THE FAN-MADE MOD:", "NEW ART, MUSIC, VOICE", kFanCredit, kFanLink},
-    {Edition::Kind::Quessa, "QUESSA", "A FAN-MADE QUESSA:", "NEW SHIP AND ALIENS", kFanCredit, kFanLink},
+    {Edition::Kind::Ostrel, "OSTREL", "THE FAN-MADE MOD:", "NEW ART, MUSIC, VOICE", kFanCredit,
+     kFanLink},
+    {Edition::Kind::Quessa, "QUESSA", "A FAN-MADE QUESSA:", "NEW SHIP AND ALIENS", kFanCredit,
+     kFanLink},
 };
 
 int length(const char* text) { return text ? int(std::char_traits<char>::length(text)) : 0; }
@@ -50,8 +52,10 @@ Input readInput() {
     Platform::mousePosition(in.mx, in.my);
     in.mouseDown = Platform::isMouseLeftDown();
     const int x = Platform::joystickAxisX(0);
-    in.left = Platform::isKeyDown(LegacyKey::Left) || Platform::isKeyDown(LegacyKey::Up) || x < 0x4000;
-    in.right = Platform::isKeyDown(LegacyKey::Right) || Platform::isKeyDown(LegacyKey::Down) || x > 0xC000;
+    in.left =
+        Platform::isKeyDown(LegacyKey::Left) || Platform::isKeyDown(LegacyKey::Up) || x < 0x4000;
+    in.right =
+        Platform::isKeyDown(LegacyKey::Right) || Platform::isKeyDown(LegacyKey::Down) || x > 0xC000;
     in.confirm = Platform::isKeyDown(LegacyKey::Return) || Platform::isKeyDown(LegacyKey::Space) ||
                  Platform::isKeyDown(LegacyKey::LCtrl) || Platform::isKeyDown(LegacyKey::Escape) ||
                  (Platform::joystickCount() > 0 && Platform::joystickButtons(0) != 0);
@@ -70,8 +74,10 @@ void drawCredit(const Panel& p, bool hovered) {
     // The small font has no slash: a stroke stands in its place.
     for (int j = 0; j < n; ++j) {
         if (p.credit[j] != '/') continue;
-        if (hovered) Platform::drawLine(tx + 8 * j + 6, 402, tx + 8 * j + 1, 409, 1, 1, 1, 1);
-        else Platform::drawLine(tx + 8 * j + 6, 402, tx + 8 * j + 1, 409, 0.45f, 1, 0.45f, 1);
+        if (hovered)
+            Platform::drawLine(tx + 8 * j + 6, 402, tx + 8 * j + 1, 409, 1, 1, 1, 1);
+        else
+            Platform::drawLine(tx + 8 * j + 6, 402, tx + 8 * j + 1, 409, 0.45f, 1, 0.45f, 1);
     }
     if (hovered) Platform::drawLine(tx, 412, tx + 8 * n, 412, 1, 1, 1, 1);
 }
@@ -107,7 +113,8 @@ void loadHdFighter(Graphic& g, const Pac& base, const Pac& hd) {
     if (g.load(base, "fighter1.tga")) g.loadHdPixels(rgba.data(), w, h);
 }
 
-std::vector<Panel> setUp(Owned& o, const Pac& base, const Pac* hd, const Pac* ostrel, const Pac* quessa) {
+std::vector<Panel> setUp(Owned& o, const Pac& base, const Pac* hd, const Pac* ostrel,
+                         const Pac* quessa) {
     o.medium.load(base, "abcd_3.tga");
     o.small.load(base, "abcd_2.tga");
     o.divLoaded = o.div.load(base, "div.tga");
@@ -116,10 +123,19 @@ std::vector<Panel> setUp(Owned& o, const Pac& base, const Pac* hd, const Pac* os
         Graphic& g = o.fighters[p.kind];
         bool loaded = false;
         switch (p.kind) {
-        case Edition::Kind::Prael: loaded = g.load(base, "fighter1.tga"); break;
-        case Edition::Kind::Hd: loadHdFighter(g, base, *hd); loaded = true; break;
-        case Edition::Kind::Ostrel: loaded = g.load(*ostrel, "fighter1.tga"); break;
-        case Edition::Kind::Quessa: loaded = g.load(*quessa, "fighter1.tga"); break;
+            case Edition::Kind::Prael:
+                loaded = g.load(base, "fighter1.tga");
+                break;
+            case Edition::Kind::Hd:
+                loadHdFighter(g, base, *hd);
+                loaded = true;
+                break;
+            case Edition::Kind::Ostrel:
+                loaded = g.load(*ostrel, "fighter1.tga");
+                break;
+            case Edition::Kind::Quessa:
+                loaded = g.load(*quessa, "fighter1.tga");
+                break;
         }
         p.picture = loaded ? &g : nullptr;
     }
@@ -228,14 +244,17 @@ void drawFrame(const std::vector<Panel>& panels, const Loop& loop, Graphic* poin
     for (size_t i = 0; i < panels.size(); ++i)
         drawPanel(panels[i], int(i) == loop.selected, int(i) == loop.hoveredLink);
     DrawTextSmall("EACH EDITION KEEPS ITS OWN SETTINGS AND SAVES", 220, 470, 4);
-    if (Platform::touchInput()) DrawTextSmall("TAP AN EDITION TO START", 308, 500, 1);
-    else DrawTextSmall("LEFT AND RIGHT CHOOSE, ENTER STARTS", 260, 500, 1);
+    if (Platform::touchInput())
+        DrawTextSmall("TAP AN EDITION TO START", 308, 500, 1);
+    else
+        DrawTextSmall("LEFT AND RIGHT CHOOSE, ENTER STARTS", 260, 500, 1);
     FlushAllLayers();
     if (pointer && loop.pointerShown && !Platform::touchInput() && !Platform::cursorHidden())
         pointer->blitAlphaRect(0, 22, 40, 64, loop.lastX, loop.lastY);
 }
 
-int ask(const Pac& basePack, const Pac* hdPack, const Pac* ostrelPack, const Pac* quessaPack, int last) {
+int ask(const Pac& basePack, const Pac* hdPack, const Pac* ostrelPack, const Pac* quessaPack,
+        int last) {
     // Owned pictures are released when this returns, after the fonts are
     // pointed away from them.
     auto owned = std::make_unique<Owned>();

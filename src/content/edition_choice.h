@@ -23,11 +23,12 @@ struct Panel {
     const char* link = nullptr;
 };
 
-extern int32_t gPanelW;   // the panel width, set at every start
+extern int32_t gPanelW;  // the panel width, set at every start
 
 // The chosen Edition::Kind. Packs other than the base pack are null for
 // editions that are not present (no panel then).
-int ask(const Pac& basePack, const Pac* hdPack, const Pac* ostrelPack, const Pac* quessaPack, int last);
+int ask(const Pac& basePack, const Pac* hdPack, const Pac* ostrelPack, const Pac* quessaPack,
+        int last);
 
 // The panels of the editions present, in screen order, without pictures.
 std::vector<Panel> panelsFor(bool hd, bool ostrel, bool quessa);
@@ -38,21 +39,21 @@ void layOut(std::vector<Panel>& panels);
 struct Input {
     int mx = 0, my = 0;
     bool mouseDown = false;
-    bool left = false, right = false;   // arrows or the joystick's X axis
-    bool confirm = false;               // Return, Space, left Ctrl, Escape, a joystick button
-    bool any = false;                   // any input at all
+    bool left = false, right = false;  // arrows or the joystick's X axis
+    bool confirm = false;              // Return, Space, left Ctrl, Escape, a joystick button
+    bool any = false;                  // any input at all
 };
 
 // What the screen carries from one frame to the next.
 struct Loop {
     int selected = 0;
-    int hoveredLink = -1;     // panel index of the credit line under the pointer
+    int hoveredLink = -1;  // panel index of the credit line under the pointer
     bool havePosition = false;
     int lastX = 0, lastY = 0;
-    bool lastDown = true;     // counted as down at first
+    bool lastDown = true;  // counted as down at first
     bool lastLeftRight = false;
     bool pointerShown = false;
-    bool latch = true;        // cleared once nothing at all is held
+    bool latch = true;  // cleared once nothing at all is held
     bool armed = false;
 };
 

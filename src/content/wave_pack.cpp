@@ -110,9 +110,10 @@ void fetch(const Pack& set) {
     const std::string fresh = copy + ".new";
     const std::string refused = refusal(address);
     if (!refused.empty())
-        SDL_Log("wave set %s: %s not asked for, %s", set.id.c_str(), LogText::printable(address).c_str(), refused.c_str());
-    bool ok = refused.empty() && Http::download(address, fresh, kMaxDownload) && opensAsWavePack(fresh) &&
-              SDL_RenamePath(fresh.c_str(), copy.c_str());
+        SDL_Log("wave set %s: %s not asked for, %s", set.id.c_str(),
+                LogText::printable(address).c_str(), refused.c_str());
+    bool ok = refused.empty() && Http::download(address, fresh, kMaxDownload) &&
+              opensAsWavePack(fresh) && SDL_RenamePath(fresh.c_str(), copy.c_str());
     if (ok) {
         writeText(stampFile, set.stamp);
         return;
@@ -172,9 +173,11 @@ std::string localFile(const std::string& installDir, const std::string& id) {
 // whose id no entry before them has.
 std::vector<Pack> offered(const std::string& installDir) {
     std::vector<Pack> list = localPacks(installDir + "/data/wavepacks");
-    std::stable_sort(list.begin(), list.end(), [](const Pack& a, const Pack& b) { return a.name < b.name; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Pack& a, const Pack& b) { return a.name < b.name; });
     for (const Pack& set : onlineSets()) {
-        const bool seen = std::any_of(list.begin(), list.end(), [&](const Pack& p) { return p.id == set.id; });
+        const bool seen =
+            std::any_of(list.begin(), list.end(), [&](const Pack& p) { return p.id == set.id; });
         if (!seen) list.push_back(set);
     }
     return list;
@@ -224,8 +227,10 @@ void leave(Pac& pac, const std::string& installDir) {
 
 void noteSave(const std::string& savePath) {
     const std::string note = savePath + ".wave";
-    if (!gActive.empty()) writeText(note, gActive);
-    else SDL_RemovePath(note.c_str());
+    if (!gActive.empty())
+        writeText(note, gActive);
+    else
+        SDL_RemovePath(note.c_str());
 }
 
 void useForSave(Pac& pac, const std::string& installDir, const std::string& savePath) {
@@ -243,12 +248,15 @@ void useForSave(Pac& pac, const std::string& installDir, const std::string& save
     Levels::CountLevelFiles(pac);
     Levels::FillLevelBuffer(pac);
     Hiscore::load();
-    SDL_Log("saved game: played with %s", gActive.empty() ? "the edition's own waves" : gActive.c_str());
+    SDL_Log("saved game: played with %s",
+            gActive.empty() ? "the edition's own waves" : gActive.c_str());
 }
 
 const std::string& active() { return gActive; }
 
-std::string hiscoreFile() { return gActive.empty() ? "korvanth_132.his" : "wavepack_" + gActive + ".his"; }
+std::string hiscoreFile() {
+    return gActive.empty() ? "korvanth_132.his" : "wavepack_" + gActive + ".his";
+}
 
 bool layOver(Pac& pac, const std::string& installDir, const std::string& id) {
     const bool usable = validLocalId(id);
@@ -273,7 +281,8 @@ std::vector<Pack> onlineSets() {
     if (gFetched) return gSets;
     gFetched = true;
     const std::string cache = onlineDir() + "online.txt";
-    Http::Response reply = Http::request("GET", siteBase() + "/api/wavesets.php?index=1&format=txt", "", "");
+    Http::Response reply =
+        Http::request("GET", siteBase() + "/api/wavesets.php?index=1&format=txt", "", "");
     std::string text;
     if (reply.status == 200) {
         text = reply.body;
@@ -301,7 +310,8 @@ std::vector<Pack> parseList(const std::string& text) {
         size_t from = 0;
         for (;;) {
             size_t tab = line.find('\t', from);
-            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            fields.push_back(
+                line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
             if (tab == std::string::npos) break;
             from = tab + 1;
         }
@@ -325,7 +335,8 @@ std::string field(const std::string& text, const std::string& key) {
         if (text.compare(at, wanted.size(), wanted) == 0) {
             size_t from = at + wanted.size();
             size_t end = text.find('\n', from);
-            std::string value = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            std::string value =
+                text.substr(from, end == std::string::npos ? std::string::npos : end - from);
             if (!value.empty() && value.back() == '\r') value.pop_back();
             return value;
         }

@@ -12,11 +12,11 @@ class Pac;
 namespace WavePack {
 
 struct Pack {
-    std::string id;       // a local pack's file name less ".pac", or the list's id
-    std::string name;     // "name" of its wavepack.txt, or the list's name
+    std::string id;    // a local pack's file name less ".pac", or the list's id
+    std::string name;  // "name" of its wavepack.txt, or the list's name
     std::string author;
-    std::string url;      // online sets only: where it is downloaded from
-    std::string stamp;    // online sets only: the version of the set
+    std::string url;    // online sets only: where it is downloaded from
+    std::string stamp;  // online sets only: the version of the set
 };
 
 // Decides and lays over the wave pack of the edition `kind` (the base
@@ -29,8 +29,8 @@ void noteSave(const std::string& savePath);
 // Lays over the pack a saved game was played with and reloads the levels,
 // the attack patterns and the hall of fame when that is another pack.
 void useForSave(Pac& pac, const std::string& installDir, const std::string& savePath);
-const std::string& active();     // the id of the pack in force, empty for none
-std::string hiscoreFile();       // the hall-of-fame file of the pack in force
+const std::string& active();  // the id of the pack in force, empty for none
+std::string hiscoreFile();    // the hall-of-fame file of the pack in force
 
 // ---- the steps behind them (tests and the fuzz target call them too) ----
 
@@ -60,7 +60,7 @@ bool validLocalId(const std::string& id);
 // KORVANTH_ALLOW_LOOPBACK_HTTP is 1.
 bool addressAllowed(const std::string& url);
 
-inline constexpr unsigned kMaxDownload = 8388608;   // bytes of one set
+inline constexpr unsigned kMaxDownload = 8388608;  // bytes of one set
 
 // ---- test seams ----
 
@@ -69,7 +69,7 @@ inline constexpr unsigned kMaxDownload = 8388608;   // bytes of one set
 using ChooseRow = int (*)(const Pac& pac, const std::vector<Pack>& packs, int initialRow);
 extern ChooseRow chooseRow;
 
-void setActive(const std::string& id);   // the pack in force, as if laid over
-void reset();                            // program-start state, seam included
+void setActive(const std::string& id);  // the pack in force, as if laid over
+void reset();                           // program-start state, seam included
 
 }  // namespace WavePack

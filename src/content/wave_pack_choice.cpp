@@ -98,8 +98,10 @@ bool step(State& s, const View& view, const Reading& in) {
     const bool freshPress = in.left && !s.left;
     s.wheel -= in.wheel;
     int scroll = int(s.wheel);
-    if (freshPress && upArrowShown(view, s.top) && inArrowArea(in.mouseX, in.mouseY, 120)) scroll = -1;
-    if (freshPress && downArrowShown(view, s.top) && inArrowArea(in.mouseX, in.mouseY, 436)) scroll = 1;
+    if (freshPress && upArrowShown(view, s.top) && inArrowArea(in.mouseX, in.mouseY, 120))
+        scroll = -1;
+    if (freshPress && downArrowShown(view, s.top) && inArrowArea(in.mouseX, in.mouseY, 436))
+        scroll = 1;
     if (scroll != 0) {
         s.top = std::clamp(s.top + scroll, 0, view.maxTop);
         s.selection = std::clamp(s.selection, s.top, s.top + view.visible - 1);
@@ -165,12 +167,14 @@ void drawFrame(const State& s, const View& view, const std::vector<WavePack::Pac
         Platform::drawLine(kLeft, y + kSlotHeight, kLeft, y, grey, grey, grey, 1);
         const bool own = row == 0 || row > int(packs.size());
         const std::string name = own ? "ORIGINAL WAVES" : upperAscii(packs[size_t(row - 1)].name);
-        const std::string by = "BY " + upperAscii(own ? kOwnWavesAuthor : packs[size_t(row - 1)].author);
+        const std::string by =
+            "BY " + upperAscii(own ? kOwnWavesAuthor : packs[size_t(row - 1)].author);
         DrawTextMedium(name.c_str(), centredX(name, 12), int(y) + 10, selected ? 5 : 7);
         DrawTextSmall(by.c_str(), centredX(by, 8), int(y) + 30, selected ? 3 : 4);
     }
     DrawTextSmall("A WAVE PACK HAS ITS OWN HALL OF FAME, ALSO ONLINE", 204, 470, 4);
-    const std::string hint = Platform::touchInput() ? "TAP TO CHOOSE" : "UP AND DOWN CHOOSE, ENTER STARTS";
+    const std::string hint =
+        Platform::touchInput() ? "TAP TO CHOOSE" : "UP AND DOWN CHOOSE, ENTER STARTS";
     DrawTextSmall(hint.c_str(), centredX(hint, 8), 500, 1);
     FlushAllLayers();
     if (pointer && s.pointer && !Platform::touchInput() && !Platform::cursorHidden())
@@ -184,7 +188,7 @@ int run(const Pac& pac, const std::vector<WavePack::Pack>& packs, int initialRow
     const bool hasPointer = div.load(pac, "div.tga");
     Gfx::abcd3 = &medium;
     Gfx::abcd2 = &small;
-    Platform::takeWheel();   // motion from before the screen scrolls nothing
+    Platform::takeWheel();  // motion from before the screen scrolls nothing
 
     const View view = viewFor(int(packs.size()));
     State state = start(view, initialRow);

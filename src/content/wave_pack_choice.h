@@ -17,10 +17,10 @@ inline constexpr int kMaxVisible = 5;
 
 // The rows of a list of n packs: row 0 and one per pack.
 struct View {
-    int packs = 0;     // n
-    int rows = 1;      // n + 1
-    int visible = 1;   // rows shown at once
-    int maxTop = 0;    // the last first row
+    int packs = 0;    // n
+    int rows = 1;     // n + 1
+    int visible = 1;  // rows shown at once
+    int maxTop = 0;   // the last first row
 };
 View viewFor(int packs);
 // The first visible row that shows the initial row, as low as it can stand.
@@ -35,14 +35,14 @@ bool downArrowShown(const View& view, int top);
 // One frame's input, read from the platform.
 struct Reading {
     int mouseX = 0, mouseY = 0;
-    bool left = false;                // the left button is down
-    float wheel = 0;                  // taken this frame, positive away from the player
+    bool left = false;  // the left button is down
+    float wheel = 0;    // taken this frame, positive away from the player
     bool keyUp = false, keyLeft = false, keyDown = false, keyRight = false;
     bool keyReturn = false, keySpace = false, keyLCtrl = false, keyEscape = false;
     int joysticks = 0;
-    int axisY = 0x7fff;               // joystick 0, 0..65535
-    uint32_t buttons = 0;             // of joystick 0
-    bool anyDown = false;             // any key, button or mouse button at all
+    int axisY = 0x7fff;    // joystick 0, 0..65535
+    uint32_t buttons = 0;  // of joystick 0
+    bool anyDown = false;  // any key, button or mouse button at all
 };
 Reading read();
 
@@ -51,12 +51,12 @@ struct State {
     int selection = 0;
     int top = 0;
     float wheel = 0;
-    bool hasMouse = false;            // a position was read in an earlier frame
+    bool hasMouse = false;  // a position was read in an earlier frame
     int mouseX = 0, mouseY = 0;
     bool left = false;
     bool upOrDown = false;
     bool pointer = false;
-    bool startLatch = true;           // input held since the screen opened
+    bool startLatch = true;  // input held since the screen opened
     bool armed = false;
 };
 State start(const View& view, int initialRow);

@@ -38,10 +38,10 @@ struct PairSpec {
 struct BandSpec {
     Graphic** picture;
     PairSpec first;
-    bool second;          // a second pair at y 199 and 401
+    bool second;  // a second pair at y 199 and 401
     PairSpec secondPair;
     int* kill;
-    int lines;            // the band drawn without flare effects
+    int lines;  // the band drawn without flare effects
 };
 
 constexpr PairSpec kNone = {0, 0, 0, 0, 0, 0, 0, 0};

@@ -14,7 +14,7 @@ extern int introFlareAt;
 // their text is up and 1 otherwise; the flare update empties the pool once
 // it sees a non-zero flag and puts the flag back to 0.
 extern int introFlareKill;
-extern int endFlareKill;          // the memory station's ending flares
+extern int endFlareKill;  // the memory station's ending flares
 // The slot that plays the memory station in mode Together.
 extern int memoryPlayer;
 
@@ -43,8 +43,8 @@ void stageMusic(int kind, const char* song);
 namespace Band {
 inline constexpr int MemoryIntro = 0;
 inline constexpr int MemoryEnding = 1;
-inline constexpr int StormIntro = 2;      // also under the results of a crash
-inline constexpr int StormFinished = 3;   // the results of a finished storm
+inline constexpr int StormIntro = 2;     // also under the results of a crash
+inline constexpr int StormFinished = 3;  // the results of a finished storm
 inline constexpr int GemDropIntro = 4;
 }  // namespace Band
 // Once per drawn frame while the band's text is up: a pair (or two) of line

@@ -26,7 +26,7 @@ namespace DebugKeys {
 namespace {
 
 constexpr int kWeapons = 10;
-constexpr int kInput = 0;        // the dialog's only text input
+constexpr int kInput = 0;  // the dialog's only text input
 constexpr int kLines = 10;
 
 int gDialog = -1;
@@ -36,7 +36,9 @@ bool latchWeapon = false, latchLevel = false, latchGod = false;
 
 Player& active() { return Game::players[Game::current & 3]; }
 
-bool inLevelPhase() { return Game::phase == Game::Phase::GetReady || Game::phase == Game::Phase::Playing; }
+bool inLevelPhase() {
+    return Game::phase == Game::Phase::GetReady || Game::phase == Game::Phase::Playing;
+}
 
 // Wraps any stored weapon, even one out of range, into 0..9.
 int16_t weaponStep(int weapon, int step) {
@@ -104,14 +106,18 @@ void openDialog() {
     }
     DialogAddText(Dialogs::kCentred, 20, gDialog, "DEBUG", 4);
     for (int i = 0; i < kLines; ++i) DialogAddText(40, 52 + 20 * i, gDialog, "", 3);
-    struct ButtonAt { int id; const char* label; int x, y; };
+    struct ButtonAt {
+        int id;
+        const char* label;
+        int x, y;
+    };
     static const ButtonAt kButtons[] = {
-        {Button::WeaponDown, " - ", 272, 48},   {Button::WeaponUp, " + ", 320, 48},
-        {Button::BulletsDown, " - ", 272, 68},  {Button::BulletsUp, " + ", 320, 68},
-        {Button::SpeedDown, " - ", 272, 88},    {Button::SpeedUp, " + ", 320, 88},
+        {Button::WeaponDown, " - ", 272, 48},     {Button::WeaponUp, " + ", 320, 48},
+        {Button::BulletsDown, " - ", 272, 68},    {Button::BulletsUp, " + ", 320, 68},
+        {Button::SpeedDown, " - ", 272, 88},      {Button::SpeedUp, " + ", 320, 88},
         {Button::Rockets, "   +10   ", 272, 108}, {Button::Lives, "   +1    ", 272, 128},
-        {Button::Shield, " TOGGLE  ", 272, 148}, {Button::Drops, "  NEXT   ", 272, 168},
-        {Button::God, " TOGGLE  ", 272, 188},    {Button::LevelDown, " - ", 272, 208},
+        {Button::Shield, " TOGGLE  ", 272, 148},  {Button::Drops, "  NEXT   ", 272, 168},
+        {Button::God, " TOGGLE  ", 272, 188},     {Button::LevelDown, " - ", 272, 208},
         {Button::LevelUp, " + ", 320, 208},
     };
     for (const ButtonAt& b : kButtons) DialogAddButton(b.x, b.y, gDialog, b.id, b.label, 3);
@@ -158,60 +164,83 @@ bool goToLevel(Player& p) {
 // Applies one button; true when it closed the dialog.
 bool act(int id, Player& p) {
     switch (id) {
-    case Button::WeaponDown: p.weapon = weaponStep(p.weapon, -1); break;
-    case Button::WeaponUp: p.weapon = weaponStep(p.weapon, 1); break;
-    case Button::BulletsDown: if (p.bullets >= 2) p.bullets -= 1; break;
-    case Button::BulletsUp: if (p.bullets <= 99) p.bullets += 1; break;
-    case Button::SpeedDown: p.speed = std::max(1.0f, p.speed - 1.0f); break;
-    case Button::SpeedUp: p.speed = std::min(14.0f, p.speed + 1.0f); break;
-    case Button::Rockets: if (p.rockets <= 98) p.rockets = std::min(p.rockets, 89) + 10; break;
-    case Button::Lives: if (p.lives <= 8) p.lives += 1; break;
-    case Button::Shield:
-        if (p.shieldUntil != 0) {
-            shieldOff(p);
-        } else {
-            p.shieldUntil = Game::now + p.powerupSeconds * 1000;
-            Sfx::shieldChannel = PlayLoopEx(Sfx::shieldChannel, Sfx::shieldHum, -1, 180, 0);
-        }
-        break;
-    case Button::Drops: setDrops((drops() + 1) % 4); break;
-    case Button::God: setGod(!godFlag()); break;
-    case Button::LevelDown:
-        if (p.level < 2) break;
-        closeDialog();
-        if (inLevelPhase()) {
-            p.level -= 2;
-            levelStep();
-        }
-        return true;
-    case Button::LevelUp:
-        closeDialog();
-        if (inLevelPhase()) levelStep();
-        return true;
-    case Button::Go: return goToLevel(p);
-    case Button::Reset:
-        p.weapon = 0;
-        p.bullets = 8;
-        p.speed = Gameplay::difficulty.shipSpeed;
-        if (p.shieldUntil != 0) shieldOff(p);
-        setDrops(0);
-        setGod(false);
-        break;
-    case Button::DebugOff:
-        closeDialog();
-        setGod(false);
-        setDrops(0);
-        if (enabled()) toggle();
-        say("DEBUG : OFF");
-        return true;
-    case Button::Close: closeDialog(); return true;
-    default: break;
+        case Button::WeaponDown:
+            p.weapon = weaponStep(p.weapon, -1);
+            break;
+        case Button::WeaponUp:
+            p.weapon = weaponStep(p.weapon, 1);
+            break;
+        case Button::BulletsDown:
+            if (p.bullets >= 2) p.bullets -= 1;
+            break;
+        case Button::BulletsUp:
+            if (p.bullets <= 99) p.bullets += 1;
+            break;
+        case Button::SpeedDown:
+            p.speed = std::max(1.0f, p.speed - 1.0f);
+            break;
+        case Button::SpeedUp:
+            p.speed = std::min(14.0f, p.speed + 1.0f);
+            break;
+        case Button::Rockets:
+            if (p.rockets <= 98) p.rockets = std::min(p.rockets, 89) + 10;
+            break;
+        case Button::Lives:
+            if (p.lives <= 8) p.lives += 1;
+            break;
+        case Button::Shield:
+            if (p.shieldUntil != 0) {
+                shieldOff(p);
+            } else {
+                p.shieldUntil = Game::now + p.powerupSeconds * 1000;
+                Sfx::shieldChannel = PlayLoopEx(Sfx::shieldChannel, Sfx::shieldHum, -1, 180, 0);
+            }
+            break;
+        case Button::Drops:
+            setDrops((drops() + 1) % 4);
+            break;
+        case Button::God:
+            setGod(!godFlag());
+            break;
+        case Button::LevelDown:
+            if (p.level < 2) break;
+            closeDialog();
+            if (inLevelPhase()) {
+                p.level -= 2;
+                levelStep();
+            }
+            return true;
+        case Button::LevelUp:
+            closeDialog();
+            if (inLevelPhase()) levelStep();
+            return true;
+        case Button::Go:
+            return goToLevel(p);
+        case Button::Reset:
+            p.weapon = 0;
+            p.bullets = 8;
+            p.speed = Gameplay::difficulty.shipSpeed;
+            if (p.shieldUntil != 0) shieldOff(p);
+            setDrops(0);
+            setGod(false);
+            break;
+        case Button::DebugOff:
+            closeDialog();
+            setGod(false);
+            setDrops(0);
+            if (enabled()) toggle();
+            say("DEBUG : OFF");
+            return true;
+        case Button::Close:
+            closeDialog();
+            return true;
+        default:
+            break;
     }
     return false;
 }
 
 }  // namespace
-
 
 void keepShield() {
     if (!god()) return;
@@ -247,7 +276,8 @@ bool dialogOpen() { return gDialog != -1; }
 
 bool dialogFrame() {
     if (gDialog == -1) return false;
-    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY) DialogClearSelection();
+    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY)
+        DialogClearSelection();
     if (!Platform::isKeyDown(LegacyKey::Escape)) {
         Game::escapeLatch = true;
     } else if (Game::escapeLatch) {

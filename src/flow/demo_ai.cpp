@@ -22,7 +22,7 @@ constexpr float kLeftmost = 64.0f;
 constexpr float kRightmost = 696.0f;
 constexpr float kShipWidth = 40.0f;
 constexpr float kPad = 4.0f;
-constexpr float kPaddedBottom = 31.0f;   // ship height 27 plus the pad
+constexpr float kPaddedBottom = 31.0f;  // ship height 27 plus the pad
 constexpr unsigned kBoostStepMs = 30000;
 constexpr int kMaxBoost = 4;
 constexpr float kMaxShipStep = 14.0f;
@@ -84,14 +84,15 @@ bool scoopOn(const Player& p) {
 // above it; the ship's centre goes under its centre.
 float scoopTarget(const Player& p) {
     const Enemy* table = currentTable();
-    int best[2] = {-1, -1};   // [0] divers and wanderers, [1] the others
+    int best[2] = {-1, -1};  // [0] divers and wanderers, [1] the others
     for (int i = 0; i < Enemies::kPerTable; ++i) {
         const Enemy& e = table[i];
         if (e.active == 0 || e.y >= p.y) continue;
         if (e.state == Enemies::State::BeamedUp || e.state == Enemies::State::Malfunction ||
             e.state == Enemies::State::SideShip)
             continue;
-        const bool diver = e.state == Enemies::State::Diving || e.state == Enemies::State::Wandering;
+        const bool diver =
+            e.state == Enemies::State::Diving || e.state == Enemies::State::Wandering;
         int& slot = best[diver ? 0 : 1];
         if (slot < 0 || e.y > table[slot].y) slot = i;
     }
@@ -343,9 +344,7 @@ bool shopStep() {
     return true;
 }
 
-void shopWantsFire(bool ready) {
-    gShopFire = ready && now() - gShopBuyFrom < 0x80000000u;
-}
+void shopWantsFire(bool ready) { gShopFire = ready && now() - gShopBuyFrom < 0x80000000u; }
 
 bool shopMayBuy() { return gShopFire; }
 
@@ -355,8 +354,10 @@ int firstHit(const Player& p, float step, int dir, float target, float deadZone)
     const float y = p.y;
     for (int i = 1; i <= kLookAhead; ++i) {
         if (target >= 0.0f) {
-            if (target > x + deadZone) x += step;
-            else if (target < x - deadZone) x -= step;
+            if (target > x + deadZone)
+                x += step;
+            else if (target < x - deadZone)
+                x -= step;
         } else {
             x += float(dir) * step;
         }

@@ -16,20 +16,20 @@ struct Threat {
 };
 
 constexpr int kMaxThreats = 280;
-constexpr int kLookAhead = 60;      // frames the prediction looks ahead
+constexpr int kLookAhead = 60;  // frames the prediction looks ahead
 constexpr int kNoHit = kLookAhead + 1;
 
-void startGame();       // a new game starts: boost 1, first-call flag and fire clock reset
-int startingMoney();    // money of an auto-play game at its start
-void adjustFrameStep(); // auto play runs at the difficulty's game speed
+void startGame();        // a new game starts: boost 1, first-call flag and fire clock reset
+int startingMoney();     // money of an auto-play game at its start
+void adjustFrameStep();  // auto play runs at the difficulty's game speed
 
 // The pilot's say over the ship control: may replace the default presses (never both
 // true); target is the control's own target x, -1 none.
 void steer(Player& p, bool& left, bool& right, float target);
-float shipStep(float step);     // the boost scales the pilot's step outside the storms
-bool mayFire();                 // fire pacing; true takes the shot
-bool scooping(const Player& p); // the scoop beam runs: the ship holds fire
-bool meteorThrottle();          // the storm is still slow enough to speed up
+float shipStep(float step);      // the boost scales the pilot's step outside the storms
+bool mayFire();                  // fire pacing; true takes the shot
+bool scooping(const Player& p);  // the scoop beam runs: the ship holds fire
+bool meteorThrottle();           // the storm is still slow enough to speed up
 
 // Shop pacing: the shop moves its cursor one row when shopStep() is true, reports every
 // frame whether the cursor rests on the wanted row, and buys when shopMayBuy() is true.
@@ -43,11 +43,11 @@ bool shopMayBuy();
 int firstHit(const Player& p, float step, int dir, float target, float deadZone);
 
 // Test seams.
-void reset();                              // every value back to its program-start value
-void seed(uint32_t value);                 // reseeds the pilot's own generator
+void reset();               // every value back to its program-start value
+void seed(uint32_t value);  // reseeds the pilot's own generator
 void setThreats(const Threat* threats, int count);
 int threatCount();
-float plan();                              // the dodge position kept from last frame, -1 none
+float plan();  // the dodge position kept from last frame, -1 none
 float wanderGoal();
 int boost();
 

@@ -12,7 +12,8 @@ const HookRow kHooks[] = {
     KORVANTH_HOOK(NetDuelHooks::openMenu, "online", "no duel menu opens"),
     KORVANTH_HOOK(NetDuelHooks::handleDialogButton, "online", "no dialog button is the duel's"),
     KORVANTH_HOOK(NetDuelHooks::menuFrame, "online", "the duel menu takes no frame"),
-    KORVANTH_HOOK(Slideshow::testDeadlinePassed, "app", "test mode's deadline never ends a slideshow"),
+    KORVANTH_HOOK(Slideshow::testDeadlinePassed, "app",
+                  "test mode's deadline never ends a slideshow"),
     KORVANTH_HOOK(SaveGame::noteWavePack, "content", "no note is written beside a save"),
     KORVANTH_HOOK(SaveGame::useWavePack, "content", "a resumed game keeps the waves in force"),
 };

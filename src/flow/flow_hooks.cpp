@@ -3,6 +3,4 @@
 #include "audio/music.h"
 #include "flow/promotion.h"
 
-void InstallFlowHooks() {
-    Music::songEnded = Promotion::songEnded;
-}
+void InstallFlowHooks() { Music::songEnded = Promotion::songEnded; }

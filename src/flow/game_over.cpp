@@ -129,17 +129,23 @@ const char* const kTips[19][2] = {
     {nullptr, nullptr},
     {"CREATE A PROFILE TO RECORD YOUR PROGRESS", "AND UNLOCK NEW FEATURES IN THE GAME!"},
     {"USE THE GRAPHICS BUFFER SYSTEM TO LOAD LEVEL", "DATA TO MEMORY AND GET A SMOOTHER GAME!"},
-    {"REMEMBER TO RESTART THE GAME AFTER CHANGING", "MAJOR SETTINGS LIKE SCREENMODE AND LEVEL BUFFERING!"},
+    {"REMEMBER TO RESTART THE GAME AFTER CHANGING",
+     "MAJOR SETTINGS LIKE SCREENMODE AND LEVEL BUFFERING!"},
     {"YOU CAN SAVE THE GAME AT THE SHOP", nullptr},
-    {"PLACE A WINAMP PLAYLIST IN THE GAME FOLDER TO USE", "YOUR OWN FAVORITE MUSIC, REMEMBER TO PRESS M!"},
-    {"PRESS M KEY TO TOGGLE BETWEEN MOD MUSIC, MP3 MUSIC", "AND ANY AVAILABLE WINAMP PLAYLIST IN GAME FOLDER"},
-    {"REMEMBER TO PLAY THE TIME TRIAL GAME TOO! ", "IT WILL HELP YOU UNLOCK STUFF IN YOUR PROFILE!"},
-    {"YOU CAN CONFIGURE THE KEYS AND INPUT DEVICE TO", "USE ON THE INPUT CONFIG SCREEN, PRESS F9 ON MENUS"},
+    {"PLACE A WINAMP PLAYLIST IN THE GAME FOLDER TO USE",
+     "YOUR OWN FAVORITE MUSIC, REMEMBER TO PRESS M!"},
+    {"PRESS M KEY TO TOGGLE BETWEEN MOD MUSIC, MP3 MUSIC",
+     "AND ANY AVAILABLE WINAMP PLAYLIST IN GAME FOLDER"},
+    {"REMEMBER TO PLAY THE TIME TRIAL GAME TOO! ",
+     "IT WILL HELP YOU UNLOCK STUFF IN YOUR PROFILE!"},
+    {"YOU CAN CONFIGURE THE KEYS AND INPUT DEVICE TO",
+     "USE ON THE INPUT CONFIG SCREEN, PRESS F9 ON MENUS"},
     {"LEARNING GAME SECRETS WILL HELP", "YOU GET MUCH FURTHER IN THE GAME"},
     {"MORE BULLETS...   MORE BULLETS...   MORE BULLETS!!", nullptr},
     {"PRESS F7 TO SAVE A SCREENSHOT OF THE GAME", nullptr},
     {"USING OPENGL MAY MAKE THE GAME GRAPHICS MOVE", "MUCH SMOOTHER ON SOME GRAPHICS CARDS!!"},
-    {"IF THE GAME IS SLOW, TRY TURNING OFF GRAPHICS EFFECTS", "NUMBER OF STARS, BACKGROUNDS AND CHANGE SCREEN MODE"},
+    {"IF THE GAME IS SLOW, TRY TURNING OFF GRAPHICS EFFECTS",
+     "NUMBER OF STARS, BACKGROUNDS AND CHANGE SCREEN MODE"},
     {"SPEED...   MORE SPEED...   AND EVEN MORE SPEED!!", nullptr},
     {"FLARE STARS ARE FASTER THAN POINT STARS IF LOTS USED!!", nullptr},
     {"OPENGL CAN BE FASTER AND SMOOTHER THAN DIRECTX ON MANY SYSTEMS", nullptr},
@@ -152,7 +158,9 @@ namespace {
 bool gCursorShown = false;
 uint32_t gCursorFlipAt = 0;
 
-bool twoPlayerMode() { return Game::mode == Game::Mode::Turns || Game::mode == Game::Mode::Together; }
+bool twoPlayerMode() {
+    return Game::mode == Game::Mode::Turns || Game::mode == Game::Mode::Together;
+}
 int playersOfMode() { return twoPlayerMode() ? 2 : 1; }
 bool timeTrial() { return Game::mode == Game::Mode::TimeTrial; }
 
@@ -478,8 +486,10 @@ void drawLabel(const char* label, int y) {
 }
 
 void drawRankMedals(int64_t rank, int y) {
-    if (rank >= 5 && rank <= 13) DrawMedals(512, y - 4, (int)(rank - 5) / 3, (int)(rank - 5) % 3 + 1);
-    else if (rank >= 18 && rank <= 20) DrawMedals(512, y - 4, 2, (int)rank - 17);
+    if (rank >= 5 && rank <= 13)
+        DrawMedals(512, y - 4, (int)(rank - 5) / 3, (int)(rank - 5) % 3 + 1);
+    else if (rank >= 18 && rank <= 20)
+        DrawMedals(512, y - 4, 2, (int)rank - 17);
 }
 
 // The bonus table of one record from y; the y of its last line.
@@ -491,7 +501,8 @@ int drawBonusLines(const Bonus& b, int64_t score, int y) {
     DrawTextMedium("-------------------              -------------------", Text::kCentre, y, 1);
     y += 10;
     drawLabel("CASH LEFT", y);
-    std::snprintf(line, sizeof line, "%25s%5lld X 100 =%14s", "", (long long)(b.cashBonus / 100), "");
+    std::snprintf(line, sizeof line, "%25s%5lld X 100 =%14s", "", (long long)(b.cashBonus / 100),
+                  "");
     DrawTextMedium(line, Text::kCentre, y, kValue);
     drawAmount(b.cashBonus, y, kValue);
     y += 10;
@@ -503,7 +514,8 @@ int drawBonusLines(const Bonus& b, int64_t score, int y) {
     drawRankMedals(rank, y);
     y += 10;
     drawLabel("PERFECTS", y);
-    std::snprintf(line, sizeof line, "%23s%3lld X 100.000 =%14s", "", (long long)b.perfectsCounted, "");
+    std::snprintf(line, sizeof line, "%23s%3lld X 100.000 =%14s", "", (long long)b.perfectsCounted,
+                  "");
     DrawTextMedium(line, Text::kCentre, y, kValue);
     drawAmount(b.perfectBonus, y, kValue);
     y += 10;
@@ -598,9 +610,12 @@ void update() {
         gAdvance = true;
         blockInput();
     }
-    if (gStage == 1) Game::screen = ScreenBonuses;
-    else if (Game::mode == Game::Mode::Together) Game::screen = ScreenWinner;
-    else Game::screen = ScreenGameOverZoom;
+    if (gStage == 1)
+        Game::screen = ScreenBonuses;
+    else if (Game::mode == Game::Mode::Together)
+        Game::screen = ScreenWinner;
+    else
+        Game::screen = ScreenGameOverZoom;
 }
 
 void updateNameEntry() {
@@ -654,8 +669,10 @@ bool checkHiscore(int slot) {
 }
 
 void insertEntry(int table, int position, int slot, int64_t score) {
-    if (table < 0 || table >= Hiscore::kTables || position < 0 || position >= Hiscore::kEntries) return;
-    for (int i = Hiscore::kEntries - 1; i > position; --i) Hiscore::entry(table, i) = Hiscore::entry(table, i - 1);
+    if (table < 0 || table >= Hiscore::kTables || position < 0 || position >= Hiscore::kEntries)
+        return;
+    for (int i = Hiscore::kEntries - 1; i > position; --i)
+        Hiscore::entry(table, i) = Hiscore::entry(table, i - 1);
     const Player& p = Game::players[slot & 3];
     Hiscore::Entry& e = Hiscore::entry(table, position);
     for (int k = 0; k < kNameLength; ++k) e.name[k] = gName[k] == '_' ? ' ' : gName[k];
@@ -671,13 +688,13 @@ void insertEntry(int table, int position, int slot, int64_t score) {
     SDL_Time ns = 0;
     SDL_DateTime dt{};
     if (SDL_GetCurrentTime(&ns) && SDL_TimeToDateTime(ns, &dt, false)) {
-        const int parts[8] = {dt.year, dt.month, dt.day_of_week, dt.day, dt.hour, dt.minute, dt.second,
-                              dt.nanosecond / 1000000};
+        const int parts[8] = {dt.year, dt.month,  dt.day_of_week, dt.day,
+                              dt.hour, dt.minute, dt.second,      dt.nanosecond / 1000000};
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = (uint16_t)parts[k];
     }
     OnlineHofHooks::recordEntry(table, slot, e);
-    SDL_Log("hall of fame: player %d enters table %d at row %d with %lld", slot + 1, table, position,
-            (long long)score);
+    SDL_Log("hall of fame: player %d enters table %d at row %d with %lld", slot + 1, table,
+            position, (long long)score);
 }
 
 void ScreenBlank() { Gameplay::drawScreenBackground(false); }
@@ -711,9 +728,13 @@ void ScreenWinner() {
     DrawTitleExtra();
     int64_t one = Game::players[0].score + gBonus[0].total;
     int64_t two = Game::players[1].score + gBonus[1].total;
-    if (one > two) DrawTextMedium("P L A Y E R   O N E   I S   T H E   W I N N E R", Text::kCentre, 300, 1);
-    else if (two > one) DrawTextMedium("P L A Y E R   T W O   I S   T H E   W I N N E R", Text::kCentre, 300, 4);
-    else DrawTextMedium("I T   W A S   A   D R A W ,   S O   Y O U   B O T H   W I N", Text::kCentre, 300, 2);
+    if (one > two)
+        DrawTextMedium("P L A Y E R   O N E   I S   T H E   W I N N E R", Text::kCentre, 300, 1);
+    else if (two > one)
+        DrawTextMedium("P L A Y E R   T W O   I S   T H E   W I N N E R", Text::kCentre, 300, 4);
+    else
+        DrawTextMedium("I T   W A S   A   D R A W ,   S O   Y O U   B O T H   W I N", Text::kCentre,
+                       300, 2);
     if (Title::drawHints) Title::drawHints();
 }
 
@@ -727,15 +748,19 @@ void ScreenGameOverZoom() {
             Voices::say(Voices::sample("gameover"), 50, 0);
             gVoiceSaid = true;
         }
-        if (a > 1000.0f) skull.active = 0;
-        else drawSprite(skull, a, a);
+        if (a > 1000.0f)
+            skull.active = 0;
+        else
+            drawSprite(skull, a, a);
         skull.size *= 1.0f + 0.04f * s;
     }
     ZoomSprite& title = gSprites[1];
     if (title.active) {
         drawSprite(title, std::max(title.size, 1.0f), std::max(title.size * 0.25f, 1.0f));
-        if (title.size < 350.0f) title.size *= 1.0f + 0.074f * s;
-        else if (title.alpha > 0.0f) title.alpha -= s;
+        if (title.size < 350.0f)
+            title.size *= 1.0f + 0.074f * s;
+        else if (title.alpha > 0.0f)
+            title.alpha -= s;
     }
 }
 
@@ -744,12 +769,13 @@ void ScreenNameEntry() {
     if (fromProfile) {
         std::memset(gName, 0, sizeof gName);
         const char* name = Profiles::nameOf(Profiles::current);
-        if (name) std::strncpy(gName, name, kNameLength);   // gName[30] stays the terminator
+        if (name) std::strncpy(gName, name, kNameLength);  // gName[30] stays the terminator
         gAutoEnter = true;
         gKeyDelay = 0;
     } else {
         fireworks(1, false);
-        if (!gAutoEnter && !NetDuelHooks::guest()) Platform::wantTextInput(160, 230, 480, 80, false);
+        if (!gAutoEnter && !NetDuelHooks::guest())
+            Platform::wantTextInput(160, 230, 480, 80, false);
     }
     if (keyDown(LegacyKey::Backspace)) {
         if (gBackspaceLatch && gKeyDelay <= 0) {
@@ -791,7 +817,7 @@ void ScreenNameEntry() {
         gCursorShown = !gCursorShown;
         gCursorFlipAt = (uint32_t)Game::now;
     }
-    StepHintBlink();   // the title's hint keeps its beat under the name entry
+    StepHintBlink();  // the title's hint keeps its beat under the name entry
     if (gCursorShown && gCursor >= 0 && gCursor < kNameLength) {
         char mark[kNameLength + 1];
         std::memset(mark, ' ', kNameLength);

@@ -3,7 +3,7 @@
 // hall-of-fame check and the name entry.
 #include <cstdint>
 
-#include "game/flow_state.h"   // Game::hiscoreTable
+#include "game/flow_state.h"  // Game::hiscoreTable
 
 class Graphic;
 
@@ -11,12 +11,12 @@ namespace GameOver {
 
 // The end-of-game bonuses of one player slot, counted step by step.
 struct Bonus {
-    int32_t cashLeft;         // credits still to count
-    int32_t rankLeft;         // rank steps still to count
-    int32_t perfectsLeft;     // perfect bonus levels still to count
-    int32_t hitCounted;       // hit-percentage points counted so far
-    int32_t hitPercent;       // the percentage to reach, 0..100
-    int64_t total;            // bonus points so far
+    int32_t cashLeft;      // credits still to count
+    int32_t rankLeft;      // rank steps still to count
+    int32_t perfectsLeft;  // perfect bonus levels still to count
+    int32_t hitCounted;    // hit-percentage points counted so far
+    int32_t hitPercent;    // the percentage to reach, 0..100
+    int64_t total;         // bonus points so far
     int64_t cashBonus;
     int64_t perfectBonus;
     int64_t perfectsCounted;
@@ -45,15 +45,15 @@ extern Bonus gBonus[2];
 // Pending hall-of-fame positions by player slot; -1 (table kNoTable) for none.
 extern int gMeteorPos[4], gMeteorPlayer[4];
 extern int gTable[4], gPos[4], gPlayer[4];
-extern int gEntering;         // confirmations so far, -1 at the start
-extern int gEntryPlayer;      // the slot whose name is asked
+extern int gEntering;     // confirmations so far, -1 at the start
+extern int gEntryPlayer;  // the slot whose name is asked
 
-extern int gStage;            // 1 bonus count, 2 winner or zoom
+extern int gStage;  // 1 bonus count, 2 winner or zoom
 extern uint32_t gStageSince;
 extern uint32_t gStageTimeout;
 extern bool gAdvance;
 extern uint32_t gCountAt;
-extern uint32_t gCountStep;   // ms until the next count step
+extern uint32_t gCountStep;  // ms until the next count step
 extern bool gCounting;
 extern bool gCheckHiscore;
 extern bool gVoiceSaid;
@@ -62,7 +62,7 @@ extern ZoomSprite gSprites[10];
 
 extern char gName[kNameLength + 1];
 extern int gCursor;
-extern int gKeyDelay;         // frames
+extern int gKeyDelay;  // frames
 extern bool gAutoEnter;
 extern bool gBackspaceLatch;
 
@@ -71,11 +71,11 @@ extern const char* const kRankLabels[33];
 extern const char* const kWho[4];
 extern const char* const kTips[19][2];
 
-void clearPending();          // no entry waits for a name
-void begin();                 // enters the game-over phase
-void newGame();               // a game starts
-void update();                // a frame of phase GameOver
-void updateNameEntry();       // a frame of phase NameEntry
+void clearPending();     // no entry waits for a name
+void begin();            // enters the game-over phase
+void newGame();          // a game starts
+void update();           // a frame of phase GameOver
+void updateNameEntry();  // a frame of phase NameEntry
 
 // One count step for the records of `players` (1 or 2) slots; true while
 // something is left.
@@ -96,7 +96,7 @@ namespace NameMemory {
 
 // The last name typed for player slots 0..3, kept for the run.
 void remember(int slot, const char* name);
-int recall(int slot, char* buffer);   // copies without a terminator; the length
-void forgetAll();                     // tests start without remembered names
+int recall(int slot, char* buffer);  // copies without a terminator; the length
+void forgetAll();                    // tests start without remembered names
 
 }  // namespace NameMemory

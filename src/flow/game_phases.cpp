@@ -43,11 +43,9 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace Gameplay {
 
 namespace {
-
 
 // Play clocks in 100-ns ticks.
 int64_t gStartedAt = 0;
@@ -171,7 +169,7 @@ void resetEnemy(Enemy& e) {
 }
 
 void clearEntities(bool forBonus) {
-    ClearEffects(!forBonus);   // shock rings survive a bonus stage
+    ClearEffects(!forBonus);  // shock rings survive a bonus stage
     ClearPickups();
     ClearShots();
     int table = Game::mode == Game::Mode::Together ? 0 : (Game::current & 3);
@@ -196,30 +194,29 @@ void releaseSideShip(int slot, int32_t& flag, int32_t index) {
 
 int64_t (*playClockNow)() = realClock;
 
-
 namespace {
 
 // The player slots of the mode, each on a level of its own enemy table.
 void initPlayersForMode() {
     switch (Game::mode) {
-    case Game::Mode::Turns:
-        Game::current = 1;
-        InitPlayer(1);
-        setUpLevel();
-        Game::current = 0;
-        InitPlayer(0);
-        setUpLevel();
-        break;
-    case Game::Mode::Together:
-        Game::current = 0;
-        InitPlayer(0);
-        InitPlayer(1);
-        setUpLevel();
-        break;
-    default:
-        Game::current = 0;
-        InitPlayer(0);
-        break;
+        case Game::Mode::Turns:
+            Game::current = 1;
+            InitPlayer(1);
+            setUpLevel();
+            Game::current = 0;
+            InitPlayer(0);
+            setUpLevel();
+            break;
+        case Game::Mode::Together:
+            Game::current = 0;
+            InitPlayer(0);
+            InitPlayer(1);
+            setUpLevel();
+            break;
+        default:
+            Game::current = 0;
+            InitPlayer(0);
+            break;
     }
     Hud::select();
 }
@@ -266,8 +263,8 @@ void setScoreToBeat() {
 
 // The time trial's pickups: almost everything off, Drunk and faster shots on.
 void setTimeTrialWeights() {
-    static constexpr int kOff[] = {0,  1,  2,  3,  4,  5,  6,  12, 13, 14, 17, 18, 20, 21,
-                                   22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 35};
+    static constexpr int kOff[] = {0,  1,  2,  3,  4,  5,  6,  12, 13, 14, 17, 18, 20,
+                                   21, 22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 35};
     for (int k : kOff) Pickups::weights[k] = 0;
     Pickups::weights[Pickups::kDrunk] = 10;
     Level::bulletSpeedDropWeight = 15;
@@ -306,7 +303,8 @@ void StartGame(bool newGame) {
     EndHiscoreSong();
     Audio::stopAll();
     DialogCloseAll();
-    if (!showDemo) Settings::setInt(Settings::gamesPlayed, Settings::getInt(Settings::gamesPlayed) + 1);
+    if (!showDemo)
+        Settings::setInt(Settings::gamesPlayed, Settings::getInt(Settings::gamesPlayed) + 1);
     gStartedAt = playClockNow();
     // Read before a time trial forces NORMAL: an EASY player keeps 54 fps.
     Platform::setMaxFrameRate(Settings::getInt(Settings::difficulty) == 0 ? 54 : 60);
@@ -348,7 +346,7 @@ void StartGame(bool newGame) {
     active().bonusLevel = active().resultsDone = 0;
     stopBackgroundFlash();
     choosePlayStars();
-    Bullets::bright = *Settings::byteAt(Settings::bulletIntensity) == 1;   // a one-byte field
+    Bullets::bright = *Settings::byteAt(Settings::bulletIntensity) == 1;  // a one-byte field
     duelPointers = Game::mode == Game::Mode::Together;
     ProfileStats::startRewards();
     if (demo) startAutoPlay();
@@ -378,17 +376,17 @@ void ResumeSavedGame() {
 bool gameOver() {
     Player* p = Game::players;
     switch (Game::mode) {
-    case Game::Mode::Single:
-    case Game::Mode::TimeTrial:
-        return active().lives <= 0;
-    case Game::Mode::Turns:
-        if (p[0].lives <= 0 && p[1].lives <= 0) return true;
-        if (active().lives <= 0) switchPlayers();
-        return false;
-    case Game::Mode::Together:
-        return p[0].lives <= 0 && p[1].lives <= 0;
-    default:
-        return false;
+        case Game::Mode::Single:
+        case Game::Mode::TimeTrial:
+            return active().lives <= 0;
+        case Game::Mode::Turns:
+            if (p[0].lives <= 0 && p[1].lives <= 0) return true;
+            if (active().lives <= 0) switchPlayers();
+            return false;
+        case Game::Mode::Together:
+            return p[0].lives <= 0 && p[1].lives <= 0;
+        default:
+            return false;
     }
 }
 
@@ -404,7 +402,7 @@ void switchPlayers() {
             e.escortOf = -1;
             e.shotCooldown = 0;
         }
-        active().warpRequested = 1;   // he resumes with a warp
+        active().warpRequested = 1;  // he resumes with a warp
     }
     Game::current = Game::current == 0 ? 1 : 0;
     ClearEnemyBullets();
@@ -453,7 +451,8 @@ void showGameOver() {
         Settings::setInt(Settings::difficulty, gTimeTrialDifficulty);
     Settings::setInt(Settings::gameSpeed, 60);
     GameOver::clearPending();
-    for (int slot = 0; slot < 2; ++slot) Game::players[slot].scoopUntil = Game::players[slot].shieldUntil = 0;
+    for (int slot = 0; slot < 2; ++slot)
+        Game::players[slot].scoopUntil = Game::players[slot].shieldUntil = 0;
     Audio::stopAll();
     if (!showDemo) {
         closePlayClocks();
@@ -461,7 +460,7 @@ void showGameOver() {
     }
     GameOver::begin();
     Promotion::endAtGameOver();
-    Hud::timeTrialEndsAt = 0xFFFFFFFFu;   // the time-trial check never fires again
+    Hud::timeTrialEndsAt = 0xFFFFFFFFu;  // the time-trial check never fires again
 }
 
 void ReturnToTitle() {

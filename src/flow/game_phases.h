@@ -13,8 +13,8 @@ namespace Gameplay {
 
 void StartGame(bool newGame);
 void ResumeSavedGame();
-bool UpdatePhase();           // false ends the main loop
-bool gameOver();              // in mode Turns it also hands the turn over
+bool UpdatePhase();  // false ends the main loop
+bool gameOver();     // in mode Turns it also hands the turn over
 void showGameOver();
 void switchPlayers();
 void Pause();
@@ -27,7 +27,7 @@ void ReturnToTitle();
 void choosePlayStars();
 void playEndMusic();
 void clearEntitiesForBonus();
-void initTables();             // the game screen's colour tables, at start-up
+void initTables();  // the game screen's colour tables, at start-up
 
 // Play clocks, in 100-ns ticks.
 int64_t shopClock();
@@ -35,7 +35,7 @@ int64_t endPlayClockForSave();
 int64_t gameDuration();
 void startPlayClockForLoad(int64_t played);
 void addProfilePlayTime();
-int64_t currentProfileId();   // 0 when no profile is logged in
+int64_t currentProfileId();  // 0 when no profile is logged in
 
 // The clock of the play-time sums; tests replace it.
 extern int64_t (*playClockNow)();

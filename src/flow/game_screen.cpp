@@ -129,7 +129,8 @@ void drawDebrisClipped() {
 // The ladder's amount right-aligned to end at the 24th character, over the
 // default amount, so a longer number grows to the left.
 void putPerfectAmount(int64_t amount) {
-    std::memcpy(gPerfectText + kAmountStart, kPerfectDefault + kAmountStart, kAmountEnd - kAmountStart);
+    std::memcpy(gPerfectText + kAmountStart, kPerfectDefault + kAmountStart,
+                kAmountEnd - kAmountStart);
     char digits[32];
     Hiscore::formatThousands(amount, digits, sizeof digits);
     int n = (int)std::strlen(digits);
@@ -226,8 +227,10 @@ void drawPerfect(int slot, int y) {
 void perfectTest(int slot, int y) {
     Player& p = Game::players[slot];
     bool& perfect = gPerfect[slot & 1];
-    if (p.resultsShown < p.waveTotal || !passed(gCountNext)) perfect = false;
-    else perfect = !paused();
+    if (p.resultsShown < p.waveTotal || !passed(gCountNext))
+        perfect = false;
+    else
+        perfect = !paused();
     if (!perfect) return;
     drawPerfect(slot, y);
     if (p.perfectPaid == 0) payPerfect(slot);
@@ -306,8 +309,10 @@ void drawMessages() {
     const bool still = paused();
     const bool twoPlayers = Game::mode == Game::Mode::Turns || Game::mode == Game::Mode::Together;
     if (!still && showing(hotkeyUntil)) {
-        if (twoPlayers) DrawTextSmall(gHotkeyText, Text::kCentre, 15, 4);
-        else DrawTextSmall(gHotkeyText, 67, 1, 4);
+        if (twoPlayers)
+            DrawTextSmall(gHotkeyText, Text::kCentre, 15, 4);
+        else
+            DrawTextSmall(gHotkeyText, 67, 1, 4);
     }
     if (!still && showing(blinkUntil)) {
         if (passed(gBlinkAt)) {
@@ -332,7 +337,8 @@ void drawFlashOverlay() {
     if (!gBackgroundFlash || Settings::getInt(Settings::background) != 1) return;
     Graphic* div = Gfx::div;
     if (div) {
-        div->setBlitColor(gFlashRed[gFlashRow][0], gFlashGreen[gFlashRow][0], gFlashBlue[gFlashRow][0], 1);
+        div->setBlitColor(gFlashRed[gFlashRow][0], gFlashGreen[gFlashRow][0],
+                          gFlashBlue[gFlashRow][0], 1);
         div->setAlphaMode(4);
         div->blitAlphaRectFx(128, 158, 160, 190, 400, 300, 0, 25.0f, 1.0f - gFlashFrame / 30.0f);
         div->setBlitColor(1, 1, 1, 1);
@@ -343,11 +349,16 @@ void drawFlashOverlay() {
 
 Graphic* borderPicture() {
     switch (Settings::getInt(Settings::difficulty)) {
-    case 0: return Gfx::borderEasy;
-    case 1: return Gfx::border;
-    case 2: return Gfx::borderHard;
-    case 3: return Gfx::borderAce;
-    default: return nullptr;
+        case 0:
+            return Gfx::borderEasy;
+        case 1:
+            return Gfx::border;
+        case 2:
+            return Gfx::borderHard;
+        case 3:
+            return Gfx::borderAce;
+        default:
+            return nullptr;
     }
 }
 
@@ -385,9 +396,9 @@ void drawPause() {
         if (!s.active) continue;
         float degrees = std::fmod(gPauseAngle - i * gPauseSpread, 360.0f);
         if (degrees < 0) degrees += 360.0f;
-        QueueSpriteRotatedLow(Gfx::pause4, s.x, s.y, s.x + s.width, s.y + s.height, (uint8_t)(int)gPauseRed,
-                              (uint8_t)(int)gPauseGreen, (uint8_t)(int)gPauseBlue, (uint8_t)(int)s.alpha, 0,
-                              degrees);
+        QueueSpriteRotatedLow(Gfx::pause4, s.x, s.y, s.x + s.width, s.y + s.height,
+                              (uint8_t)(int)gPauseRed, (uint8_t)(int)gPauseGreen,
+                              (uint8_t)(int)gPauseBlue, (uint8_t)(int)s.alpha, 0, degrees);
     }
 }
 
@@ -475,14 +486,20 @@ void sayGetReady() {
     int ready2 = Voices::sample("getready2");
     int ready3 = Voices::sample("getready3");
     int n = RandomInt(0, 2 + (ready2 >= 0 ? 1 : 0) + (ready3 >= 0 ? 1 : 0) - (ready < 0 ? 1 : 0));
-    if (n <= 1) Voices::say(ready, 50, 1);
-    else if (n == 2) Voices::say(ready2, 50, 1);
-    else Voices::say(ready3, 50, 1);
+    if (n <= 1)
+        Voices::say(ready, 50, 1);
+    else if (n == 2)
+        Voices::say(ready2, 50, 1);
+    else
+        Voices::say(ready3, 50, 1);
     const Player* p = Game::players;
     if (Game::mode == Game::Mode::Together) {
-        if (p[0].lives > 0 && p[1].lives > 0) Voices::say(Voices::sample("players"), 50, 1);
-        else if (p[0].lives > 0) Voices::say(Voices::sample("player1"), 50, 1);
-        else Voices::say(Voices::sample("player2"), 50, 1);
+        if (p[0].lives > 0 && p[1].lives > 0)
+            Voices::say(Voices::sample("players"), 50, 1);
+        else if (p[0].lives > 0)
+            Voices::say(Voices::sample("player1"), 50, 1);
+        else
+            Voices::say(Voices::sample("player2"), 50, 1);
     } else if (Game::mode == Game::Mode::Turns) {
         Voices::say(Voices::sample(Game::current == 0 ? "player1" : "player2"), 50, 1);
     }

@@ -9,7 +9,7 @@ namespace Gameplay {
 
 // Thousands of points of each rung of the perfect-bonus ladder.
 inline constexpr int kPerfectThousands[10] = {10, 25, 50, 100, 250, 500, 1000, 2500, 5000, 10000};
-extern int perfectStep;            // rung reached, 0..9; 0 at a game start
+extern int perfectStep;  // rung reached, 0..9; 0 at a game start
 
 void ScreenGame();
 

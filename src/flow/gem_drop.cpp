@@ -28,7 +28,7 @@ namespace Specials {
 
 namespace {
 
-constexpr float kGemSteps = 2680.0f;   // frame steps of rain, about 45 s
+constexpr float kGemSteps = 2680.0f;  // frame steps of rain, about 45 s
 constexpr int kIntroMs = 4000;
 constexpr int kSheetWidth = 240, kSheetHeight = 561;
 
@@ -243,8 +243,8 @@ void gemDropScreen() {
     DrawPopups();
     if (gGemIntro && gGemTime > 0) {
         drawBand(Band::GemDropIntro);
-        DrawTextMedium(gSuperGemDrop ? "S U P E R   G E M   D R O P" : "G E M   D R O P", -5000, 278,
-                       0);
+        DrawTextMedium(gSuperGemDrop ? "S U P E R   G E M   D R O P" : "G E M   D R O P", -5000,
+                       278, 0);
         DrawTextMedium("G E T   R E A D Y", -5000, 310, 0);
     }
     DrawFlares();

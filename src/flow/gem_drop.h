@@ -10,14 +10,14 @@ namespace Specials {
 
 struct Gem {
     int active;
-    int srcX;             // colour x 80 in the sheet
-    int srcY;             // frame x 51, set when drawn
-    int height, width;    // 51, 80
-    int frame;            // 0..10
+    int srcX;           // colour x 80 in the sheet
+    int srcY;           // frame x 51, set when drawn
+    int height, width;  // 51, 80
+    int frame;          // 0..10
     float animReload, animWait;
     HitMask* hitMask;
     int maskWidth, maskHeight;
-    int rect[4];          // source rectangle of the mask test
+    int rect[4];  // source rectangle of the mask test
     float x, y;
     float vy;
 };
@@ -45,7 +45,7 @@ void gemDropScreen();
 
 // Test seams.
 Gem* gemSlots();
-float gemTimeLeft();        // frame steps
+float gemTimeLeft();  // frame steps
 float gemsAllowed();
 int gemsFalling();
 

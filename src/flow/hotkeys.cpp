@@ -32,7 +32,7 @@ namespace Gameplay {
 
 namespace {
 
-constexpr int kLastVoicePack = 99;    // the V key cycles the packs 1..99
+constexpr int kLastVoicePack = 99;  // the V key cycles the packs 1..99
 constexpr int kVoiceWraps = 3;
 constexpr int kRetireFrames = 3;
 
@@ -72,7 +72,8 @@ void showScreenNow() {
 }
 
 void confirmQuitGame() {
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 200, 140, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 200, 140, Dialogs::Style::Sliding);
     if (d == -1) return;
     DialogAddText(Dialogs::kCentred, 20, d, "QUIT GAME?", 4);
     DialogAddButton(Dialogs::kCentred, 40, d, QuitButton::QuitGame, "QUIT CURRENT GAME", 3);
@@ -112,11 +113,12 @@ void backgroundKey() {
     if (!gB.fresh(hotkey(LegacyKey::B))) return;
     if (shift()) {
         BackgroundLightUp();
-        notice("BACKGROUND LIGHT : %d", (Settings::getInt(Settings::backgroundBrightness) - 40) / 15 + 1);
+        notice("BACKGROUND LIGHT : %d",
+               (Settings::getInt(Settings::backgroundBrightness) - 40) / 15 + 1);
     } else if (!alt()) {
         CycleBorder();
-        static const char* const kBorders[3] = {"BORDER : SCROLLING IS ON", "BORDER : SCROLLING IS OFF",
-                                                "BORDER : BLACK BORDER"};
+        static const char* const kBorders[3] = {
+            "BORDER : SCROLLING IS ON", "BORDER : SCROLLING IS OFF", "BORDER : BLACK BORDER"};
         const int mode = *Settings::byteAt(Settings::borderMode);
         if (mode <= 2) showHotkeyText(kBorders[mode]);
     } else {
@@ -132,16 +134,20 @@ void pauseKeys() {
         gPLatch = false;
     } else if (!gPLatch) {
         gPLatch = true;
-        if (showDemo) ReturnToTitle();
-        else Pause();
+        if (showDemo)
+            ReturnToTitle();
+        else
+            Pause();
     }
     Player& p = active();
     if (!IsPauseDown(Game::current & 3)) {
         p.pauseReleased = 1;
     } else if (p.pauseReleased) {
         p.pauseReleased = 0;
-        if (showDemo) ReturnToTitle();
-        else Pause();
+        if (showDemo)
+            ReturnToTitle();
+        else
+            Pause();
     }
 }
 
@@ -159,13 +165,15 @@ bool overviewMayToggle() { return passed(gOverviewTabAt) && !showDemo; }
 
 void overviewKeys() {
     const bool tab = down(LegacyKey::Tab);
-    if (!tab) gOverviewTabLatch = true;
+    if (!tab)
+        gOverviewTabLatch = true;
     else if (!alt() && !gOverviewOpen && overviewMayToggle() && gOverviewTabLatch) {
         gOverviewTabLatch = false;
         openOverview();
     }
     Player& p = active();
-    if (!IsProfileKeyDown(Game::current & 3)) p.profileKeyReleased = 1;
+    if (!IsProfileKeyDown(Game::current & 3))
+        p.profileKeyReleased = 1;
     else if (!gOverviewOpen && overviewMayToggle() && p.profileKeyReleased) {
         p.profileKeyReleased = 0;
         openOverview();
@@ -230,7 +238,8 @@ bool floatSetting(int key, uint32_t field, float step, float low, float high, co
 }
 
 void effectKeys() {
-    if (floatSetting(LegacyKey::E, Settings::explosionSparks, 2.0f, 10.0f, 150.0f, "MAX EXPLOSION SPARKS:%d"))
+    if (floatSetting(LegacyKey::E, Settings::explosionSparks, 2.0f, 10.0f, 150.0f,
+                     "MAX EXPLOSION SPARKS:%d"))
         Effects::UpdateSparksMin();
     floatSetting(LegacyKey::N, Settings::starCount, 10.0f, 50.0f, 3000.0f, "NUMBERS OF STARS : %d");
 }
@@ -254,8 +263,8 @@ void displayKeys() {
         PlayMenuClick();
         uint8_t& v = *Settings::byteAt(Settings::bulletIntensity);
         v = v >= 2 ? 0 : uint8_t(v + 1);
-        static const char* const kNames[3] = {"BULLET INTENSITY :NORMAL", "BULLET INTENSITY :BRIGHT",
-                                              "BULLET INTENSITY :FLARE FX"};
+        static const char* const kNames[3] = {
+            "BULLET INTENSITY :NORMAL", "BULLET INTENSITY :BRIGHT", "BULLET INTENSITY :FLARE FX"};
         showHotkeyText(kNames[v]);
         Bullets::bright = v == 1;
     }
@@ -295,9 +304,11 @@ bool volumeKeys(uint32_t field, int downKey, int upKey, const char* format) {
 }
 
 void volumeAndMusicKeys() {
-    if (volumeKeys(Settings::effectVolume, LegacyKey::PageDown, LegacyKey::PageUp, "EFFECT VOLUM : %d"))
+    if (volumeKeys(Settings::effectVolume, LegacyKey::PageDown, LegacyKey::PageUp,
+                   "EFFECT VOLUM : %d"))
         SetSoundVolume(Settings::getInt(Settings::effectVolume));
-    if (volumeKeys(Settings::musicVolume, LegacyKey::KpMinus, LegacyKey::KpPlus, "MUSIC VOLUM : %d"))
+    if (volumeKeys(Settings::musicVolume, LegacyKey::KpMinus, LegacyKey::KpPlus,
+                   "MUSIC VOLUM : %d"))
         ApplyMusicVolume();
     if (hotkey(LegacyKey::KpMultiply)) PlayMusicTrack(Game::currentSong.c_str());
     if (volumeKeys(Settings::voiceVolume, LegacyKey::End, LegacyKey::Home, "VOICE VOLUM : %d"))
@@ -371,7 +382,8 @@ void openQuitDialog() {
 }
 
 bool quitDialogInput() {
-    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY) DialogClearSelection();
+    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY)
+        DialogClearSelection();
     if (!down(LegacyKey::Escape)) {
         Game::escapeLatch = true;
     } else if (Game::escapeLatch) {
@@ -389,30 +401,31 @@ bool quitDialogInput() {
     Dialogs::clickedButton = Dialogs::clickedDialog = -1;
     gQuitDialogOpen = false;
     switch (id) {
-    case QuitButton::QuitGame:
-        Resume();
-        closeQuitDialog();
-        ReturnToTitle();
-        demo = false;
-        return true;
-    case QuitButton::Retire:
-        Resume();
-        closeQuitDialog();
-        for (int i = 0; i < kRetireFrames; ++i) presentNow();
-        showGameOver();
-        return true;
-    case QuitButton::QuitToSystem:
-        if (Title::quitToWindows) Title::quitToWindows();
-        return false;
-    default:
-        if (Game::phase != Game::Phase::Title) Resume();
-        closeQuitDialog();
-        return true;
+        case QuitButton::QuitGame:
+            Resume();
+            closeQuitDialog();
+            ReturnToTitle();
+            demo = false;
+            return true;
+        case QuitButton::Retire:
+            Resume();
+            closeQuitDialog();
+            for (int i = 0; i < kRetireFrames; ++i) presentNow();
+            showGameOver();
+            return true;
+        case QuitButton::QuitToSystem:
+            if (Title::quitToWindows) Title::quitToWindows();
+            return false;
+        default:
+            if (Game::phase != Game::Phase::Title) Resume();
+            closeQuitDialog();
+            return true;
     }
 }
 
 void profileOverviewInput() {
-    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY) DialogClearSelection();
+    if (Game::mouseX != Game::lastMouseX || Game::mouseY != Game::lastMouseY)
+        DialogClearSelection();
     DialogInput();
     if (!down(LegacyKey::Tab)) {
         gOverviewTabLatch = true;

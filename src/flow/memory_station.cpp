@@ -41,8 +41,8 @@ const int kCardTypes[kDeckSize] = {
     19, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
 };
 const int kCardWeights[kDeckSize] = {
-    50,  200, 200, 200, 100, 50,  20,  150, 100, 50,  150, 50,  80,  80,  80,  80,  80,  80,
-    200, 200, 120, 120, 120, 120, 120, 120, 120, 100, 100, 100, 100, 100, 200, 50,  15,
+    50,  200, 200, 200, 100, 50,  20,  150, 100, 50,  150, 50,  80,  80,  80,  80, 80, 80,
+    200, 200, 120, 120, 120, 120, 120, 120, 120, 100, 100, 100, 100, 100, 200, 50, 15,
 };
 
 namespace {
@@ -88,11 +88,16 @@ bool usedCell(int c, int r) { return c >= 0 && r >= 0 && c < st().columns && r <
 // Show time of the types that act alone as soon as they are turned, 0 for the others.
 int singleShowMs(int type) {
     switch (type) {
-    case 0: return 150;
-    case 1: return 350;
-    case 11: return 450;
-    case 38: return 450;
-    default: return 0;
+        case 0:
+            return 150;
+        case 1:
+            return 350;
+        case 11:
+            return 450;
+        case 38:
+            return 450;
+        default:
+            return 0;
     }
 }
 
@@ -205,8 +210,10 @@ void lifeOrArmour(bool fanfare, int site) {
     Player& p = me();
     if (p.lives <= 4) {
         p.lives += 1;
-        if (fanfare) play(Sfx::fanfare, -1, 255, 0);
-        else say("extralife");
+        if (fanfare)
+            play(Sfx::fanfare, -1, 255, 0);
+        else
+            say("extralife");
         Level::extraLivesTally += 10;
     } else if (p.armour < 2) {
         p.armour += 1;
@@ -329,38 +336,88 @@ void times(int factor) {
 void applyCard(int type) {
     Player& p = me();
     switch (type) {
-    case 1:
-        play(Voices::sample("oops"), -1, 255, 0);
-        st().timeUp -= 15000;
-        st().countdown = 11;
-        break;
-    case 2: times(2); break;
-    case 3: times(5); break;
-    case 4: award(100, 65); break;
-    case 5: award(1000, 66); break;
-    case 6: award(10000, 67); break;
-    case 7: moneyDoubler(); break;
-    case 8: memoryMoney(50, 69); break;
-    case 9: memoryMoney(100, 70); break;
-    case 10: memoryMoney(200, 72); break;
-    case 11:
-        play(Sfx::bell1, 40000, 255, 0);
-        st().timeUp += 10000;
-        st().countdown = 11;
-        break;
-    case 12: lifeOrArmour(false, 73); break;
-    case 13: case 14: case 15: case 16: case 17: case 18: rankMark(type); break;
-    case 19:
-        say("extrabullet");
-        if (p.bullets > 49) memoryMaxed(80);
-        else p.bullets += 1;
-        break;
-    case 24: case 25: case 26: case 27: case 28: case 29: case 30: gemPair(); break;
-    case 31: case 32: case 33: case 34: case 35: letter(type - 31); break;
-    case 36: extraSpeed(); break;
-    case 37: extraTime(); break;
-    case 38: luckCard(); break;
-    default: break;   // blanks and the pair without an effect
+        case 1:
+            play(Voices::sample("oops"), -1, 255, 0);
+            st().timeUp -= 15000;
+            st().countdown = 11;
+            break;
+        case 2:
+            times(2);
+            break;
+        case 3:
+            times(5);
+            break;
+        case 4:
+            award(100, 65);
+            break;
+        case 5:
+            award(1000, 66);
+            break;
+        case 6:
+            award(10000, 67);
+            break;
+        case 7:
+            moneyDoubler();
+            break;
+        case 8:
+            memoryMoney(50, 69);
+            break;
+        case 9:
+            memoryMoney(100, 70);
+            break;
+        case 10:
+            memoryMoney(200, 72);
+            break;
+        case 11:
+            play(Sfx::bell1, 40000, 255, 0);
+            st().timeUp += 10000;
+            st().countdown = 11;
+            break;
+        case 12:
+            lifeOrArmour(false, 73);
+            break;
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17:
+        case 18:
+            rankMark(type);
+            break;
+        case 19:
+            say("extrabullet");
+            if (p.bullets > 49)
+                memoryMaxed(80);
+            else
+                p.bullets += 1;
+            break;
+        case 24:
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+        case 30:
+            gemPair();
+            break;
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+            letter(type - 31);
+            break;
+        case 36:
+            extraSpeed();
+            break;
+        case 37:
+            extraTime();
+            break;
+        case 38:
+            luckCard();
+            break;
+        default:
+            break;  // blanks and the pair without an effect
     }
 }
 
@@ -454,8 +511,10 @@ void countdown() {
         if (left <= base || left >= base + 1000 || s.countdown != v.number + 1) continue;
         s.countdown = v.number;
         if (!burnHeld()) {
-            if (gVoiceWatch) gVoiceWatch(v.name);
-            else Voices::say(Voices::sample(v.name), 0, 0);
+            if (gVoiceWatch)
+                gVoiceWatch(v.name);
+            else
+                Voices::say(Voices::sample(v.name), 0, 0);
         }
     }
     if (left >= 1 && left <= 999 && s.countdown == 1) s.countdown = 11;
@@ -597,8 +656,10 @@ void drawBoard() {
         for (int r = 0; r < s.rows; ++r) {
             const Card& k = s.board[c][r];
             if (!k.present) continue;
-            if (k.faceDown) blitCell(k.x, k.y, 0, 0);
-            else if (k.type != 0) blitCell(k.x, k.y, kCell * (k.type % 4), kCell * (k.type / 4));
+            if (k.faceDown)
+                blitCell(k.x, k.y, 0, 0);
+            else if (k.type != 0)
+                blitCell(k.x, k.y, kCell * (k.type % 4), kCell * (k.type / 4));
         }
     const int left = secondsLeft();
     char text[96];
@@ -710,8 +771,10 @@ bool memoryFrame() {
     if (s.intro || s.ending) return true;
     mouseCursor();
     if (Platform::isKeyDown(LegacyKey::Escape)) {
-        if (Gameplay::showDemo) Gameplay::ReturnToTitle();
-        else Gameplay::openQuitDialog();
+        if (Gameplay::showDemo)
+            Gameplay::ReturnToTitle();
+        else
+            Gameplay::openQuitDialog();
         return true;
     }
     countdown();

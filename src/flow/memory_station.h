@@ -8,14 +8,14 @@ namespace Specials {
 
 // One board cell.
 struct Card {
-    int32_t present;    // on the board; 0 once its pair (or the single card) was taken
+    int32_t present;  // on the board; 0 once its pair (or the single card) was taken
     int32_t faceDown;
-    int32_t x, y;       // top-left on the screen
-    int32_t type;       // 0..38; 0 a blank
+    int32_t x, y;  // top-left on the screen
+    int32_t type;  // 0..38; 0 a blank
 };
 
-inline constexpr int kBoardMax = 8;        // columns and rows at most
-inline constexpr int kBoardMin = 4;        // a new game's board
+inline constexpr int kBoardMax = 8;  // columns and rows at most
+inline constexpr int kBoardMin = 4;  // a new game's board
 inline constexpr int kDeckSize = 35;
 inline constexpr int kDeckWeightSum = 3805;
 
@@ -35,26 +35,26 @@ void shiftMemoryClocks(uint32_t delta);
 // The stage's state, as the frame and the screen share it. Times are
 // Game::now ms compared unsigned; 0 means not running.
 struct MemoryState {
-    Card board[kBoardMax][kBoardMax];   // [column][row]
-    int boardX, boardY;                 // top-left of the board
-    int columns, rows;                  // the board in use, inside kBoardMax
+    Card board[kBoardMax][kBoardMax];  // [column][row]
+    int boardX, boardY;                // top-left of the board
+    int columns, rows;                 // the board in use, inside kBoardMax
     int cursorCol, cursorRow;
-    int hoverCol, hoverRow;             // the cell the mouse pointed at last
-    int cursorFrame;                    // 0..5
+    int hoverCol, hoverRow;  // the cell the mouse pointed at last
+    int cursorFrame;         // 0..5
     uint32_t cursorFrameAt;
     uint32_t timeUp;
     uint32_t tickAt;
-    uint32_t killTimeAt;                // earliest burn of the next second
+    uint32_t killTimeAt;  // earliest burn of the next second
     uint32_t introUntil;
     bool intro;
     bool cleared;
     uint32_t clearedUntil;
     bool ending;
-    uint32_t showUntil;                 // end of the show of turned cards
-    int turned;                         // card type due when the show ends, -1 none
-    int countdown;                      // 11 idle, else the last number said
+    uint32_t showUntil;  // end of the show of turned cards
+    int turned;          // card type due when the show ends, -1 none
+    int countdown;       // 11 idle, else the last number said
     bool latchLeft, latchRight, latchUp, latchDown;
-    bool extraPlaced;                   // the rare extra card came during this start
+    bool extraPlaced;  // the rare extra card came during this start
 };
 MemoryState& memoryState();
 

@@ -44,17 +44,17 @@ struct RockFrame {
 
 // The rock frames of Gfx::meteors.
 constexpr RockFrame kRocks[45] = {
-    {0, 0, 53, 64},       {64, 0, 26, 32},      {64, 26, 21, 32},     {96, 0, 28, 32},
-    {96, 28, 25, 32},     {128, 0, 28, 32},     {160, 0, 36, 64},     {224, 0, 18, 32},
-    {256, 0, 72, 128},    {384, 0, 193, 160},   {0, 52, 141, 160},    {160, 52, 85, 96},
-    {256, 72, 54, 96},    {160, 136, 49, 64},   {0, 193, 82, 128},    {128, 193, 42, 64},
-    {192, 187, 67, 96},   {288, 127, 117, 96},  {400, 195, 95, 80},   {480, 195, 136, 144},
-    {0, 276, 132, 176},   {176, 277, 71, 96},   {272, 255, 88, 128},  {400, 291, 39, 32},
-    {432, 291, 31, 32},   {176, 349, 45, 64},   {240, 349, 59, 48},   {288, 344, 43, 64},
-    {352, 344, 46, 48},   {424, 333, 90, 96},   {0, 410, 104, 148},   {148, 410, 90, 128},
-    {276, 409, 100, 148}, {424, 424, 73, 96},   {0, 515, 99, 128},    {128, 514, 63, 80},
-    {208, 514, 38, 48},   {256, 510, 24, 48},   {320, 510, 77, 64},   {384, 510, 36, 48},
-    {384, 550, 16, 32},   {320, 588, 71, 144},  {224, 553, 113, 96},  {128, 576, 25, 32},
+    {0, 0, 53, 64},       {64, 0, 26, 32},     {64, 26, 21, 32},    {96, 0, 28, 32},
+    {96, 28, 25, 32},     {128, 0, 28, 32},    {160, 0, 36, 64},    {224, 0, 18, 32},
+    {256, 0, 72, 128},    {384, 0, 193, 160},  {0, 52, 141, 160},   {160, 52, 85, 96},
+    {256, 72, 54, 96},    {160, 136, 49, 64},  {0, 193, 82, 128},   {128, 193, 42, 64},
+    {192, 187, 67, 96},   {288, 127, 117, 96}, {400, 195, 95, 80},  {480, 195, 136, 144},
+    {0, 276, 132, 176},   {176, 277, 71, 96},  {272, 255, 88, 128}, {400, 291, 39, 32},
+    {432, 291, 31, 32},   {176, 349, 45, 64},  {240, 349, 59, 48},  {288, 344, 43, 64},
+    {352, 344, 46, 48},   {424, 333, 90, 96},  {0, 410, 104, 148},  {148, 410, 90, 128},
+    {276, 409, 100, 148}, {424, 424, 73, 96},  {0, 515, 99, 128},   {128, 514, 63, 80},
+    {208, 514, 38, 48},   {256, 510, 24, 48},  {320, 510, 77, 64},  {384, 510, 36, 48},
+    {384, 550, 16, 32},   {320, 588, 71, 144}, {224, 553, 113, 96}, {128, 576, 25, 32},
     {0, 616, 99, 144},
 };
 
@@ -109,8 +109,8 @@ bool flightStarted() { return gStorm.startsAt < now(); }
 Player& stormer() { return Game::players[Game::current & 3]; }
 
 bool profileCounts(bool timeTrialToo) {
-    const bool mode = Game::mode == Game::Mode::Single ||
-                      (timeTrialToo && Game::mode == Game::Mode::TimeTrial);
+    const bool mode =
+        Game::mode == Game::Mode::Single || (timeTrialToo && Game::mode == Game::Mode::TimeTrial);
     return mode && Profiles::current != -1 && !Gameplay::showDemo;
 }
 
@@ -214,9 +214,12 @@ int rockTint(const Player& p) {
 
 void tintRocks(int tint) {
     if (!Gfx::meteors) return;
-    if (tint == 0) Gfx::meteors->setBlitColor(1.0f, 0.8f, 0.8f, 1.0f);
-    else if (tint == 1) Gfx::meteors->setBlitColor(0.8f, 1.0f, 0.8f, 1.0f);
-    else Gfx::meteors->setBlitColor(0.8f, 0.8f, 1.0f, 1.0f);
+    if (tint == 0)
+        Gfx::meteors->setBlitColor(1.0f, 0.8f, 0.8f, 1.0f);
+    else if (tint == 1)
+        Gfx::meteors->setBlitColor(0.8f, 1.0f, 0.8f, 1.0f);
+    else
+        Gfx::meteors->setBlitColor(0.8f, 0.8f, 1.0f, 1.0f);
 }
 
 void countdownVoices() {
@@ -267,11 +270,14 @@ void moveMeteors() {
 void countFlight(Player& p, int slot) {
     const float s = Gameplay::speedScale;
     gStorm.drift += 0.0012f * s;
-    if (gStorm.speed < kFastSpeed) ++gStorm.slowFrames;
-    else ++gStorm.fastFrames;
-    gStorm.speedPercent = gStorm.slowFrames < gStorm.fastFrames
-                              ? (1.0f - float(gStorm.slowFrames) / float(gStorm.fastFrames)) * 100.0f
-                              : 0.0f;
+    if (gStorm.speed < kFastSpeed)
+        ++gStorm.slowFrames;
+    else
+        ++gStorm.fastFrames;
+    gStorm.speedPercent =
+        gStorm.slowFrames < gStorm.fastFrames
+            ? (1.0f - float(gStorm.slowFrames) / float(gStorm.fastFrames)) * 100.0f
+            : 0.0f;
     int64_t& m = Gameplay::scoreMultiplier[slot];
     if (m < 1) m = 1;
     const int64_t points = (int64_t(gStorm.speed / kTopSpeed * 50.0f) * 10 + 10) * m;
@@ -312,7 +318,8 @@ void finishStorm(Player& p, int slot) {
     finishWave(p);
     clearField();
     stormMedals(p);
-    const StormReward& r = stormReward(stormRewardRow(gStorm.speedPercent, gStorm.slowed), gStorm.drunk);
+    const StormReward& r =
+        stormReward(stormRewardRow(gStorm.speedPercent, gStorm.slowed), gStorm.drunk);
     const int64_t m = Gameplay::scoreMultiplier[slot];
     const int64_t points = r.points * m;
     p.stormScore += points;
@@ -365,20 +372,38 @@ void bestStormScores() {
 }
 
 void restoreStormWarp() {
-    if (together()) restoreWarp(Game::players[Hud::stormPlayer & 3], Game::players[0]);
-    else restoreWarp(stormer(), stormer());
+    if (together())
+        restoreWarp(Game::players[Hud::stormPlayer & 3], Game::players[0]);
+    else
+        restoreWarp(stormer(), stormer());
 }
 
 void catchBonus(Player& p, int slot, const Meteor& m) {
     const int64_t mult = Gameplay::scoreMultiplier[slot];
     switch (m.srcX) {
-    case 0: p.money += 50; break;
-    case 64: p.money += 100; break;
-    case 128: p.money += 250; break;
-    case 192: Hits::addScore(slot, mult * 1000, 110); p.stormScore += mult * 1000; break;
-    case 256: Hits::addScore(slot, mult * 5000, 111); p.stormScore += mult * 5000; break;
-    case 320: Hits::addScore(slot, mult * 10000, 112); p.stormScore += mult * 10000; break;
-    default: break;
+        case 0:
+            p.money += 50;
+            break;
+        case 64:
+            p.money += 100;
+            break;
+        case 128:
+            p.money += 250;
+            break;
+        case 192:
+            Hits::addScore(slot, mult * 1000, 110);
+            p.stormScore += mult * 1000;
+            break;
+        case 256:
+            Hits::addScore(slot, mult * 5000, 111);
+            p.stormScore += mult * 5000;
+            break;
+        case 320:
+            Hits::addScore(slot, mult * 10000, 112);
+            p.stormScore += mult * 10000;
+            break;
+        default:
+            break;
     }
     Hud::refreshMoney();
     capMoney(p);
@@ -424,8 +449,10 @@ void shipVsMeteors(Player& p, int slot) {
             continue;
         }
         m.active = 0;
-        if (m.kind == MeteorKind::Bonus) catchBonus(p, slot, m);
-        else catchGemMeteor(p, slot, m);
+        if (m.kind == MeteorKind::Bonus)
+            catchBonus(p, slot, m);
+        else
+            catchGemMeteor(p, slot, m);
     }
 }
 
@@ -595,7 +622,8 @@ void meteorFrame() {
         gStorm.meteorsAllowed +=
             Gameplay::difficulty.meteorDensityGrowth * (gStorm.speed / 30.0f * s + 1.0f) * s;
     countdownVoices();
-    if (gStorm.meteorsFalling < int(gStorm.meteorsAllowed) && gStorm.distance > 0) spawnInFreeSlot();
+    if (gStorm.meteorsFalling < int(gStorm.meteorsAllowed) && gStorm.distance > 0)
+        spawnInFreeSlot();
     if (started) moveMeteors();
     if (!started) {
         gStorm.slowFrames = gStorm.fastFrames = 0;

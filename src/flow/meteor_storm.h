@@ -13,15 +13,15 @@ namespace Specials {
 // One falling meteor.
 struct Meteor {
     int active;
-    int srcX, srcY;       // frame's top-left in the picture; srcY steps when animated
+    int srcX, srcY;  // frame's top-left in the picture; srcY steps when animated
     int height, width;
-    float animWait;       // frames to the next animation step (bonus and gem meteors)
-    int kind;             // MeteorKind
-    int passVolume;       // 0..255, the rock's pass sound
+    float animWait;  // frames to the next animation step (bonus and gem meteors)
+    int kind;        // MeteorKind
+    int passVolume;  // 0..255, the rock's pass sound
     Graphic* picture;
-    HitMask* hitMask;     // none for bonus meteors
+    HitMask* hitMask;  // none for bonus meteors
     int maskWidth, maskHeight;
-    int rect[4];          // source rectangle of the mask test
+    int rect[4];  // source rectangle of the mask test
     float x, y;
     float vx;
     float fallSpeed;
@@ -43,10 +43,10 @@ struct Falling {
 
 // One row of the reward of a finished storm.
 struct StormReward {
-    int64_t points;       // times the player's multiplier
+    int64_t points;  // times the player's multiplier
     int credits;
     int site;
-    int resultsMs;        // 0: the default 3000
+    int resultsMs;  // 0: the default 3000
 };
 
 // Starts the storm for Game::current.
@@ -76,8 +76,8 @@ Meteor* meteorSlots();
 struct StormState {
     float meteorsAllowed;
     int meteorsFalling;
-    float distance;       // 0 finished, 1 crashed, above 1 in flight
-    uint32_t startsAt;    // ms: the flight starts
+    float distance;     // 0 finished, 1 crashed, above 1 in flight
+    uint32_t startsAt;  // ms: the flight starts
     float drift;
     float speed;
     int slowFrames, fastFrames;

@@ -44,7 +44,7 @@ const char* const kCounts[3] = {"one", "two", "three"};
 const char* const kMetals[3] = {"Bronze", "Silver", "gold"};
 const char* const kTitles[4] = {"knight", "lord", "overlord", "grandmaster"};
 const char* const kPlanets[9] = {"pluto", "neptune", "uranus", "saturn", "jupiter",
-                                 "mars", "tellus", "venus", "mercury"};
+                                 "mars",  "tellus",  "venus",  "mercury"};
 
 const int kGlowSize[kPlanetRows] = {470, 290, 300, 320, 300, 390, 290, 330, 330, 260};
 const uint8_t kGlowR[kPlanetRows] = {255, 200, 80, 50, 200, 200, 200, 120, 120, 130};
@@ -131,7 +131,8 @@ int rankSpriteY(int r) { return r >= 0 && r <= kTopRank ? Hiscore::kRankSpriteY[
 
 void handOver() {
     Player& two = Game::players[1];
-    if (Game::mode == Game::Mode::Together && Shop::player == 0 && two.money >= 50 && two.lives > 0) {
+    if (Game::mode == Game::Mode::Together && Shop::player == 0 && two.money >= 50 &&
+        two.lives > 0) {
         Shop::reset();
         Shop::enter(1);
         return;
@@ -164,24 +165,25 @@ void drawPrompt() {
         gBlinkOn = !gBlinkOn;
     }
     if (!gBlinkOn) return;
-    const char* prompt = Platform::touchInput() ? "DOUBLE TAP TO CONTINUE" : "PRESS FIRE TO CONTINUE";
+    const char* prompt =
+        Platform::touchInput() ? "DOUBLE TAP TO CONTINUE" : "PRESS FIRE TO CONTINUE";
     DrawTextMedium(prompt, Text::kCentre, 530, 1);
 }
 
 void spawnBandFlares() {
     // Each gravity is its own draw, in the order the bands are spawned.
     float g0 = RandomFloat(0.02f, 0.03f);
-    SpawnFlare(Gfx::flareLaser, 0, 200, 3, 0, 90, 0, 0, 0, 0, 255, 70, 150, 0, -1, g0, Flares::Kind::Band,
-               nullptr, &Specials::introFlareKill, 0);
+    SpawnFlare(Gfx::flareLaser, 0, 200, 3, 0, 90, 0, 0, 0, 0, 255, 70, 150, 0, -1, g0,
+               Flares::Kind::Band, nullptr, &Specials::introFlareKill, 0);
     float g1 = -RandomFloat(0.02f, 0.03f);
-    SpawnFlare(Gfx::flareLaser, 0, 400, 3, 0, 90, 0, 0, 0, 0, 255, 70, 150, 0, -1, g1, Flares::Kind::Band,
-               nullptr, &Specials::introFlareKill, 0);
+    SpawnFlare(Gfx::flareLaser, 0, 400, 3, 0, 90, 0, 0, 0, 0, 255, 70, 150, 0, -1, g1,
+               Flares::Kind::Band, nullptr, &Specials::introFlareKill, 0);
     float g2 = -RandomFloat(0.01f, 0.02f);
-    SpawnFlare(Gfx::flareLaser, 0, 199, 2, 0, 90, 0, 0, 128, 0, 200, 50, 80, 0, -1, g2, Flares::Kind::Band,
-               nullptr, &Specials::introFlareKill, 0);
+    SpawnFlare(Gfx::flareLaser, 0, 199, 2, 0, 90, 0, 0, 128, 0, 200, 50, 80, 0, -1, g2,
+               Flares::Kind::Band, nullptr, &Specials::introFlareKill, 0);
     float g3 = RandomFloat(0.01f, 0.02f);
-    SpawnFlare(Gfx::flareLaser, 0, 401, 2, 0, 90, 0, 0, 128, 0, 200, 80, 40, 0, -1, g3, Flares::Kind::Band,
-               nullptr, &Specials::introFlareKill, 0);
+    SpawnFlare(Gfx::flareLaser, 0, 401, 2, 0, 90, 0, 0, 128, 0, 200, 80, 40, 0, -1, g3,
+               Flares::Kind::Band, nullptr, &Specials::introFlareKill, 0);
 }
 
 void drawBand(int r) {
@@ -199,8 +201,10 @@ void drawBand(int r) {
     std::snprintf(name, sizeof name, "%s", rankName(r));
     DrawTextMedium(name, Text::kCentre, 305, 2);
     BlitClipped(368, 340, Gfx::ranks2, 0, rankSpriteY(r), 64, 13);
-    if (r >= 5 && r <= 13) DrawMedals(440, 338, (r - 5) / 3, (r - 5) % 3 + 1);
-    else if (r >= 18 && r <= 20) DrawMedals(440, 338, 2, r - 17);
+    if (r >= 5 && r <= 13)
+        DrawMedals(440, 338, (r - 5) / 3, (r - 5) % 3 + 1);
+    else if (r >= 18 && r <= 20)
+        DrawMedals(440, 338, 2, r - 17);
 }
 
 void drawEmblem(int r) {
@@ -227,8 +231,9 @@ void drawPlanetGlow(int r) {
     gPlanetRow = kTopRank - r;
     int s = kGlowSize[gPlanetRow] / 2;
     for (int i = 0; i < 3; ++i)
-        QueueSpriteRotatedLow(Gfx::flareplanet, float(400 - s), float(240 - s), float(400 + s), float(240 + s),
-                              kGlowR[gPlanetRow], kGlowG[gPlanetRow], kGlowB[gPlanetRow], 255, 0, gSweepAngle[i]);
+        QueueSpriteRotatedLow(Gfx::flareplanet, float(400 - s), float(240 - s), float(400 + s),
+                              float(240 + s), kGlowR[gPlanetRow], kGlowG[gPlanetRow],
+                              kGlowB[gPlanetRow], 255, 0, gSweepAngle[i]);
     turn(gSweepAngle[0], 0.15f);
     turn(gSweepAngle[1], 0.3f);
     turn(gSweepAngle[2], 0.6f);
@@ -299,9 +304,12 @@ void screen() {
         if (gShown) {
             drawPrompt();
             int r = rankOf();
-            if (r < 21) drawBand(r);
-            else if (r <= 22) drawEmblem(r);
-            else if (r <= kTopRank) drawPlanetGlow(r);
+            if (r < 21)
+                drawBand(r);
+            else if (r <= 22)
+                drawEmblem(r);
+            else if (r <= kTopRank)
+                drawPlanetGlow(r);
         }
     } else {
         Gameplay::drawScreenPause();

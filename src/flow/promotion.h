@@ -5,7 +5,7 @@
 // frame.
 #include <cstdint>
 
-#include "game/flow_state.h"   // Promotion::fireShown
+#include "game/flow_state.h"  // Promotion::fireShown
 
 namespace Promotion {
 
@@ -14,7 +14,7 @@ extern bool planet;           // the planet picture overlay is drawn this frame
 extern bool congratulations;  // the congratulation text overlay is drawn this frame
 
 // The voice names of the announcement, exactly as the voice list spells them.
-extern const char* const kOfficers[5];   // index 1..4; 0 is empty
+extern const char* const kOfficers[5];  // index 1..4; 0 is empty
 extern const char* const kCounts[3];
 extern const char* const kMetals[3];
 extern const char* const kTitles[4];
@@ -32,10 +32,10 @@ inline constexpr uint32_t kFireAfterMs = 4000;  // fire closes it from then on
 
 // Begins the ceremony for a player whose rank has just risen.
 void start(int slot);
-bool frame();                 // a frame of phase Promotion; false ends the program
+bool frame();  // a frame of phase Promotion; false ends the program
 void screen();
-void shiftTimers(uint32_t delta);   // a paused frame's length, ms
-void songEnded();             // the music moved on to its next song
+void shiftTimers(uint32_t delta);  // a paused frame's length, ms
+void songEnded();                  // the music moved on to its next song
 void endAtTitle();
 void endAtGameOver();
 

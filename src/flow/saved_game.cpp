@@ -12,7 +12,8 @@
 
 // stb_image_write declares its zlib compressor only in its implementation
 // part, which the stb library carries compiled.
-extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len,
+                                             int quality);
 
 #include <algorithm>
 #include <bit>
@@ -57,11 +58,12 @@ void keepWaves(Pac&, const std::string&, const std::string&) {}
 }  // namespace
 
 void (*noteWavePack)(const std::string& savePath) = noNote;
-void (*useWavePack)(Pac& pac, const std::string& installDir, const std::string& savePath) = keepWaves;
+void (*useWavePack)(Pac& pac, const std::string& installDir,
+                    const std::string& savePath) = keepWaves;
 
 namespace {
 
-constexpr int64_t kMagic = 0x594453;   // "SDY" and five zero bytes
+constexpr int64_t kMagic = 0x594453;  // "SDY" and five zero bytes
 constexpr int kLevelBytesStored = 28;
 constexpr int kQuality = 8;
 // A deflate stream of the snapshot, even stored uncompressed, stays well
@@ -72,11 +74,11 @@ constexpr int64_t kMaxFileSize = kSnapshotSize + 4096;
 // entries 2, 3 and 6 are not used. Saves written with other values cannot
 // be read back, so these never change.
 constexpr int32_t kTables[10][9] = {
-    {17, 3, 0, 0, 911, 7, 0, 29, 5},        {1203, 11, 0, 0, 5, 13, 0, 77, 3},
-    {64, 5, 0, 0, 3301, 9, 0, 451, 7},      {9, 17, 0, 0, 188, 3, 0, 6002, 11},
-    {2718, 7, 0, 0, 31, 5, 0, 14, 13},      {555, 13, 0, 0, 7777, 11, 0, 300, 3},
-    {42, 19, 0, 0, 96, 7, 0, 1999, 9},      {31337, 3, 0, 0, 12, 17, 0, 81, 5},
-    {7, 23, 0, 0, 4096, 3, 0, 65, 19},      {808, 9, 0, 0, 2020, 13, 0, 1234, 7},
+    {17, 3, 0, 0, 911, 7, 0, 29, 5},   {1203, 11, 0, 0, 5, 13, 0, 77, 3},
+    {64, 5, 0, 0, 3301, 9, 0, 451, 7}, {9, 17, 0, 0, 188, 3, 0, 6002, 11},
+    {2718, 7, 0, 0, 31, 5, 0, 14, 13}, {555, 13, 0, 0, 7777, 11, 0, 300, 3},
+    {42, 19, 0, 0, 96, 7, 0, 1999, 9}, {31337, 3, 0, 0, 12, 17, 0, 81, 5},
+    {7, 23, 0, 0, 4096, 3, 0, 65, 19}, {808, 9, 0, 0, 2020, 13, 0, 1234, 7},
 };
 
 // Magic, id, play time, difficulty and end marker of the last snapshot
@@ -129,39 +131,44 @@ constexpr void playerRuns(Io& io, Player& p) {
     io.at(144);
     io(p.stormScore, p.suckerB);
     io.at(160);
-    io(p.bestStormScore, p.superAutofire, p.money, p.rank, p.highestRank, p.perfects, p.gems, p.levelBombs,
-       p.rankMarks, p.letterX, p.badMarkPossible);
+    io(p.bestStormScore, p.superAutofire, p.money, p.rank, p.highestRank, p.perfects, p.gems,
+       p.levelBombs, p.rankMarks, p.letterX, p.badMarkPossible);
     io.at(208);
-    io(p.luckCards, p.level, p.markRunUp, p.markRunDown, p.levelPickups, p.letterRunUp, p.letterRunDown);
+    io(p.luckCards, p.level, p.markRunUp, p.markRunDown, p.levelPickups, p.letterRunUp,
+       p.letterRunDown);
     io.at(232);
     io(p.lastLevel, p.spareShort);
     io.at(244);
-    io(p.letterA, p.suckerC, p.spareFlag, p.armour, p.freezeUntil, p.letterT, p.times2Until, p.times5Until,
-       p.mirrorUntil, p.drunkUntil, p.scoopUntil, p.shieldUntil, p.suckerA, p.shieldFrame);
+    io(p.letterA, p.suckerC, p.spareFlag, p.armour, p.freezeUntil, p.letterT, p.times2Until,
+       p.times5Until, p.mirrorUntil, p.drunkUntil, p.scoopUntil, p.shieldUntil, p.suckerA,
+       p.shieldFrame);
     io.at(304);
     io(p.shieldFrameWait, p.nextAutofireAt, p.autofireInterval, p.sideShipLeft, p.sideShipLeftIndex,
        p.sideShipRight, p.sideShipRightIndex, p.weapon, p.bullets, p.shotsInFlight);
     io.at(340);
     io(p.bulletSpeed, p.powerupSeconds);
     io.at(352);
-    io(p.dying, p.respawnAt, p.hurryUpAt, p.levelPurchases, p.malfunctionAliens, p.malfunctionToughness,
-       p.chasersThisLevel, p.memoryColumns, p.memoryRows, p.levelRockets);
+    io(p.dying, p.respawnAt, p.hurryUpAt, p.levelPurchases, p.malfunctionAliens,
+       p.malfunctionToughness, p.chasersThisLevel, p.memoryColumns, p.memoryRows, p.levelRockets);
     io.at(396);
     io(p.memoryClears, p.memoryBonus, p.levelMarks, p.shieldGlowR, p.shieldGlowG, p.shieldGlowB,
-       p.shieldGlowStepR, p.shieldGlowStepG, p.shieldGlowStepB, p.spareA, p.spareB, p.spareC, p.flameFrame,
-       p.risingLevel, p.bonusLevel, p.stormFlag, p.levelGroups, p.spareD, p.saveScrambleRow, p.spareE, p.swayX,
-       p.swayY, p.swayXSpeed, p.swayXAccel, p.swayXMax, p.swayXMin, p.swayYSpeed, p.swayYAccel, p.swayYMax,
-       p.swayYMin, p.memoryMoneyMax, p.spareTriple[0]);
+       p.shieldGlowStepR, p.shieldGlowStepG, p.shieldGlowStepB, p.spareA, p.spareB, p.spareC,
+       p.flameFrame, p.risingLevel, p.bonusLevel, p.stormFlag, p.levelGroups, p.spareD,
+       p.saveScrambleRow, p.spareE, p.swayX, p.swayY, p.swayXSpeed, p.swayXAccel, p.swayXMax,
+       p.swayXMin, p.swayYSpeed, p.swayYAccel, p.swayYMax, p.swayYMin, p.memoryMoneyMax,
+       p.spareTriple[0]);
     io.at(544);
-    io(p.spareTriple[1], p.spareTriple[2], p.levelAliens, p.levelExtraAliens, p.waveTotal, p.fewLeft,
-       p.waveKilled, p.waveGone, p.waveCleared, p.nextWaveAt, p.idBonus, p.levelSetUp, p.starDriftX,
-       p.starSpeedY, p.starSpeedZ, p.stormStarSpeed, p.warpAccelFrames, p.warpCruiseFrames, p.warpBrakeFrames,
-       p.warpPhaseFrames, p.scroll, p.savedWarp, p.scrollSpeed, p.warpRequested, p.shopPending);
+    io(p.spareTriple[1], p.spareTriple[2], p.levelAliens, p.levelExtraAliens, p.waveTotal,
+       p.fewLeft, p.waveKilled, p.waveGone, p.waveCleared, p.nextWaveAt, p.idBonus, p.levelSetUp,
+       p.starDriftX, p.starSpeedY, p.starSpeedZ, p.stormStarSpeed, p.warpAccelFrames,
+       p.warpCruiseFrames, p.warpBrakeFrames, p.warpPhaseFrames, p.scroll, p.savedWarp,
+       p.scrollSpeed, p.warpRequested, p.shopPending);
     io(p.hurryUpInterval, p.warpSkipsLevels, p.fireReleased, p.rocketReleased, p.pauseReleased,
-       p.profileKeyReleased, p.resultsShown, p.resultsWait, p.pulseWait, p.pulseSize, p.pulseStep, p.perfectPaid,
-       p.resultsDone, p.bonusKills, p.suckerCountB, p.gemCounterOn, p.showSecretCount, p.suckerCountA,
-       p.blueMoneyOn, p.suckerCountC, p.stormMultiplierOn, p.weaponFloor, p.medals, p.secretsThisGame,
-       p.perfectBonus, p.perfectStreak, p.topStormsInRow, p.rockets, p.alienLock);
+       p.profileKeyReleased, p.resultsShown, p.resultsWait, p.pulseWait, p.pulseSize, p.pulseStep,
+       p.perfectPaid, p.resultsDone, p.bonusKills, p.suckerCountB, p.gemCounterOn,
+       p.showSecretCount, p.suckerCountA, p.blueMoneyOn, p.suckerCountC, p.stormMultiplierOn,
+       p.weaponFloor, p.medals, p.secretsThisGame, p.perfectBonus, p.perfectStreak,
+       p.topStormsInRow, p.rockets, p.alienLock);
     io.at(1192);
     io(p.memoryShown, p.centuryStepDone);
     io.at(1200);
@@ -175,19 +182,22 @@ constexpr void playerRuns(Io& io, Player& p) {
 template <class Io>
 constexpr void enemyRuns(Io& io, Enemy& e) {
     io.at(4);
-    io(e.active, e.x, e.y, e.homeX, e.homeY, e.vx, e.vy, e.ax, e.ay, e.speedFactor, e.stepTimer, e.formationX,
-       e.formationY, e.speed, e.speedY, e.swayOffsetX, e.swayOffsetY, e.curveFactor, e.curveRate, e.curvePhase,
-       e.sideOwner, e.sideOffsetX, e.side, e.bossReturning, e.sideSettled, e.escortLeader, e.escortOf);
+    io(e.active, e.x, e.y, e.homeX, e.homeY, e.vx, e.vy, e.ax, e.ay, e.speedFactor, e.stepTimer,
+       e.formationX, e.formationY, e.speed, e.speedY, e.swayOffsetX, e.swayOffsetY, e.curveFactor,
+       e.curveRate, e.curvePhase, e.sideOwner, e.sideOffsetX, e.side, e.bossReturning,
+       e.sideSettled, e.escortLeader, e.escortOf);
     io.at(116);
-    io(e.savedShootRate, e.savedHitPoints, e.spareA, e.spareB, e.beamVx, e.beamVy, e.appearDelay, e.turnTimer);
+    io(e.savedShootRate, e.savedHitPoints, e.spareA, e.spareB, e.beamVx, e.beamVy, e.appearDelay,
+       e.turnTimer);
     io.at(156);
     io(e.turnStep);
     io.at(172);
     io(e.state, e.pattern);
     io.at(188);
-    io(e.alienKind, e.frameY, e.frameX, e.direction, e.directionMode, e.driftTurnWait, e.alpha, e.driftX,
-       e.driftAccel, e.riseSpeed, e.riseAccel, e.weaveSpeed, e.weaveAccel, e.weaveTimer, e.weavePeriod, e.frame,
-       e.frameDelay, e.frameTimer, e.frameDirection, e.reservedFacing, e.hitFlash);
+    io(e.alienKind, e.frameY, e.frameX, e.direction, e.directionMode, e.driftTurnWait, e.alpha,
+       e.driftX, e.driftAccel, e.riseSpeed, e.riseAccel, e.weaveSpeed, e.weaveAccel, e.weaveTimer,
+       e.weavePeriod, e.frame, e.frameDelay, e.frameTimer, e.frameDirection, e.reservedFacing,
+       e.hitFlash);
     io.at(328);
     io(e.maskStride, e.maskHeight, e.srcRect, e.morphFrames, e.hitPoints, e.maxHitPoints);
     io.at(368);
@@ -199,8 +209,8 @@ constexpr void enemyRuns(Io& io, Enemy& e) {
     io.at(420);
     io(e.maskBounds, e.hitRect);
     io.at(508);
-    io(e.group, e.idSet, e.pointIndex, e.frameDelayScale, e.spareC, e.turnStepReload, e.lastFrame, e.frameLoop,
-       e.faceOverride, e.specialPoints.active);
+    io(e.group, e.idSet, e.pointIndex, e.frameDelayScale, e.spareC, e.turnStepReload, e.lastFrame,
+       e.frameLoop, e.faceOverride, e.specialPoints.active);
     for (auto& k : e.specialPoints.kind) io(k.x, k.y);
     io(e.explosionColour, e.special, e.bomb, e.sparkle);
     io.at(928);
@@ -219,22 +229,22 @@ template <class Io>
 constexpr void tailRuns(Io& io, Tail& t) {
     Gameplay::Difficulty& d = t.difficulty;
     io.at(kTailAt);
-    io(t.levelNumber, t.setUpDone, t.setUpLevel, t.sideShipLevelR, t.sideShipLevelL, t.markBonusGiven,
-       t.driftingShots, t.fastShots);
+    io(t.levelNumber, t.setUpDone, t.setUpLevel, t.sideShipLevelR, t.sideShipLevelL,
+       t.markBonusGiven, t.driftingShots, t.fastShots);
     io.at(694600);
-    io(d.escortChance, d.rocketLifeMin, d.rocketLifeRandom, d.chaserDecay, d.rocketSpeedMin, d.rocketSpeedMax,
-       d.rocketWanderChance, d.dropOdds, t.current, t.shopPlayer, t.promoted, t.memoryPlayer, t.stormPlayer,
-       t.endMarker, d.speedStepPer100Levels);
+    io(d.escortChance, d.rocketLifeMin, d.rocketLifeRandom, d.chaserDecay, d.rocketSpeedMin,
+       d.rocketSpeedMax, d.rocketWanderChance, d.dropOdds, t.current, t.shopPlayer, t.promoted,
+       t.memoryPlayer, t.stormPlayer, t.endMarker, d.speedStepPer100Levels);
     io.fixed(1.0f);
     io(d.bulletSpeed);
     io.fixed(12.0f);
-    io(d.aimedShotTime, d.chaserHitPoints, d.suckerHitPoints, d.chaserSpeedMax, d.rareAlienHitPoints,
-       d.moneyShipHitPoints, d.shipSpeed, d.shipSpeedStep);
+    io(d.aimedShotTime, d.chaserHitPoints, d.suckerHitPoints, d.chaserSpeedMax,
+       d.rareAlienHitPoints, d.moneyShipHitPoints, d.shipSpeed, d.shipSpeedStep);
     io.fixed(16.0f);
     io.fixed(10.0f);
-    io(d.hurryUpTime, d.meteorDensityGrowth, d.stormDistance, d.bonusMeteorChance, t.powerupSecondsMax,
-       d.powerupSecondsMin, t.rareAlienLevel, d.attackChanceFloor, d.shootRateFloor, d.attackChanceShift,
-       d.shootRateShift);
+    io(d.hurryUpTime, d.meteorDensityGrowth, d.stormDistance, d.bonusMeteorChance,
+       t.powerupSecondsMax, d.powerupSecondsMin, t.rareAlienLevel, d.attackChanceFloor,
+       d.shootRateFloor, d.attackChanceShift, d.shootRateShift);
     io.at(694760);
     io(t.played, t.perfectStep, t.perfectStepPending, t.shotCount, t.hitCount, t.mode, t.savedMode,
        t.hiscoreTable, t.difficultySetting, t.perfectBonusLevels, t.bonusLevelsPlayed);
@@ -254,11 +264,17 @@ struct Fields {
 Fields fieldsOf(State& s) { return {s.header, s.gameId, s.players, s.enemies, s.records, s.tail}; }
 
 template <class Io>
-void recordRuns(Io& io, Player& p) { playerRuns(io, p); }
+void recordRuns(Io& io, Player& p) {
+    playerRuns(io, p);
+}
 template <class Io>
-void recordRuns(Io& io, Enemy& e) { enemyRuns(io, e); }
+void recordRuns(Io& io, Enemy& e) {
+    enemyRuns(io, e);
+}
 template <class Io>
-void recordRuns(Io& io, Level::Record& r) { levelRuns(io, r); }
+void recordRuns(Io& io, Level::Record& r) {
+    levelRuns(io, r);
+}
 
 struct Reader;
 
@@ -284,7 +300,8 @@ void imageRuns(Io& io, const Fields& s) {
     io.at(0);
     io(s.header, s.gameId);
     tableAt(io, kPlayersAt, kPlayerRecord, s.players);
-    for (int t = 0; t < Enemies::kTables; ++t) tableAt(io, kEnemiesAt + kEnemyTable * t, kEnemyRecord, s.enemies[t]);
+    for (int t = 0; t < Enemies::kTables; ++t)
+        tableAt(io, kEnemiesAt + kEnemyTable * t, kEnemyRecord, s.enemies[t]);
     tableAt(io, kLevelsAt, kLevelRecord, s.records);
     io.base(0, kSnapshotSize);
     tailRuns(io, s.tail);
@@ -308,10 +325,8 @@ struct FieldWalk {
         for (T& v : a) each(v);
     }
     template <class T>
-        requires kScalar<T>
-    constexpr void each(T& v) {
-        static_cast<Self&>(*this).scalar(v);
-    }
+    requires kScalar<T>
+    constexpr void each(T& v) { static_cast<Self&>(*this).scalar(v); }
 };
 
 struct Writer : FieldWalk<Writer> {
@@ -322,14 +337,20 @@ struct Writer : FieldWalk<Writer> {
     void at(size_t offset) { out.seek(origin + offset); }
     void fixed(float v) { out.f32(v); }
     template <class T>
-        requires kScalar<T>
+    requires kScalar<T>
     void scalar(T& v) {
-        if constexpr (std::is_same_v<T, bool>) out.u8(v ? 1 : 0);
-        else if constexpr (std::is_same_v<T, float>) out.f32(v);
-        else if constexpr (sizeof(T) == 1) out.u8(uint8_t(v));
-        else if constexpr (sizeof(T) == 2) out.u16(uint16_t(v));
-        else if constexpr (sizeof(T) == 4) out.u32(uint32_t(v));
-        else out.u64(uint64_t(v));
+        if constexpr (std::is_same_v<T, bool>)
+            out.u8(v ? 1 : 0);
+        else if constexpr (std::is_same_v<T, float>)
+            out.f32(v);
+        else if constexpr (sizeof(T) == 1)
+            out.u8(uint8_t(v));
+        else if constexpr (sizeof(T) == 2)
+            out.u16(uint16_t(v));
+        else if constexpr (sizeof(T) == 4)
+            out.u32(uint32_t(v));
+        else
+            out.u64(uint64_t(v));
     }
 };
 
@@ -337,14 +358,15 @@ struct Writer : FieldWalk<Writer> {
 // lies inside the snapshot, so this covers any of them.
 constexpr uint8_t kNoRecord[kSnapshotSize] = {};
 
-static_assert(std::endian::native == std::endian::little, "records are copied from the file byte for byte");
+static_assert(std::endian::native == std::endian::little,
+              "records are copied from the file byte for byte");
 
 // A record's runs mostly list fields that follow one another both in the
 // file and in the game's own record: each such stretch is one piece, copied
 // at once. The pieces of each kind of record are worked out once, from its
 // runs; a flag (a bool) is a piece of its own, as its byte must become 0 or 1.
 struct Piece {
-    uint16_t from, to, size;   // offset in the file's record, offset in the game's record, bytes
+    uint16_t from, to, size;  // offset in the file's record, offset in the game's record, bytes
 };
 
 struct Pieces {
@@ -353,7 +375,7 @@ struct Pieces {
     int count = 0;
     Piece flags[kMost];
     int flagCount = 0;
-    bool ok = true;   // every field found a piece inside the record
+    bool ok = true;  // every field found a piece inside the record
 };
 
 struct Planner : FieldWalk<Planner> {
@@ -366,16 +388,19 @@ struct Planner : FieldWalk<Planner> {
     void at(size_t offset) { cursor = offset; }
     void fixed(float) { cursor += 4; }
     template <class T>
-        requires kScalar<T>
+    requires kScalar<T>
     void scalar(T& v) {
-        static_assert(!std::is_floating_point_v<T> || std::is_same_v<T, float>, "files hold 4-byte floats");
+        static_assert(!std::is_floating_point_v<T> || std::is_same_v<T, float>,
+                      "files hold 4-byte floats");
         if (cursor + sizeof(T) > size) {
             pieces.ok = false;
             return;
         }
         const size_t to = size_t(reinterpret_cast<const char*>(&v) - record);
-        if (std::is_same_v<T, bool>) add(pieces.flags, pieces.flagCount, cursor, to, 1, false);
-        else add(pieces.list, pieces.count, cursor, to, sizeof(T), true);
+        if (std::is_same_v<T, bool>)
+            add(pieces.flags, pieces.flagCount, cursor, to, 1, false);
+        else
+            add(pieces.list, pieces.count, cursor, to, sizeof(T), true);
         cursor += sizeof(T);
     }
     void add(Piece* list, int& count, size_t from, size_t to, size_t n, bool join) {
@@ -429,7 +454,7 @@ struct Reader : FieldWalk<Reader> {
     template <class R, size_t N>
     void table(size_t at, size_t size, R (&records)[N]) {
         const Pieces& pieces = piecesOf<R>(size);
-        if (!pieces.ok) {   // not a layout the compile-time checks let through
+        if (!pieces.ok) {  // not a layout the compile-time checks let through
             for (size_t i = 0; i < N; ++i) {
                 base(at + size * i, size);
                 recordRuns(*this, records[i]);
@@ -441,14 +466,16 @@ struct Reader : FieldWalk<Reader> {
         const uint8_t* table = take(at, size * N);
         char* live = reinterpret_cast<char*>(records);
         for (const Piece p : std::span(pieces.list, size_t(pieces.count)))
-            for (size_t n = 0; n < N; ++n) std::memcpy(live + sizeof(R) * n + p.to, table + size * n + p.from, p.size);
+            for (size_t n = 0; n < N; ++n)
+                std::memcpy(live + sizeof(R) * n + p.to, table + size * n + p.from, p.size);
         for (const Piece p : std::span(pieces.flags, size_t(pieces.flagCount)))
             for (size_t n = 0; n < N; ++n)
-                *reinterpret_cast<bool*>(live + sizeof(R) * n + p.to) = table[size * n + p.from] != 0;
+                *reinterpret_cast<bool*>(live + sizeof(R) * n + p.to) =
+                    table[size * n + p.from] != 0;
     }
 
     template <class T>
-        requires kScalar<T>
+    requires kScalar<T>
     void scalar(T& v) {
         const uint8_t* p = piece + cursor;
         cursor += sizeof(T);
@@ -481,7 +508,7 @@ struct Layout : FieldWalk<Layout> {
     }
     constexpr void fixed(float) { cursor += 4; }
     template <class T>
-        requires kScalar<T>
+    requires kScalar<T>
     constexpr void scalar(T& v) {
         if (static_cast<const void*>(&v) == target) found = cursor;
         cursor += int(sizeof(T));
@@ -501,22 +528,27 @@ constexpr void playerLayout(Layout& l, Player& p) { playerRuns(l, p); }
 constexpr void enemyLayout(Layout& l, Enemy& e) { enemyRuns(l, e); }
 constexpr void levelLayout(Layout& l, Level::Record& r) { levelRuns(l, r); }
 template <class F>
-constexpr int playerAt(F Player::*field) { return layoutOf(field, playerLayout).found; }
+constexpr int playerAt(F Player::*field) {
+    return layoutOf(field, playerLayout).found;
+}
 template <class F>
-constexpr int enemyAt(F Enemy::*field) { return layoutOf(field, enemyLayout).found; }
+constexpr int enemyAt(F Enemy::*field) {
+    return layoutOf(field, enemyLayout).found;
+}
 
 constexpr Layout kPlayerLayout = layoutOf<Player, int32_t>(nullptr, playerLayout);
 constexpr Layout kEnemyLayout = layoutOf<Enemy, int32_t>(nullptr, enemyLayout);
 constexpr Layout kLevelLayout = layoutOf<Level::Record, int32_t>(nullptr, levelLayout);
 static_assert(kPlayerLayout.end == kPlayerRecord && !kPlayerLayout.overlap);
-static_assert(kEnemyLayout.end == kEnemyRecord - 4 && !kEnemyLayout.overlap);   // 932..935 stay zero
+static_assert(kEnemyLayout.end == kEnemyRecord - 4 && !kEnemyLayout.overlap);  // 932..935 stay zero
 static_assert(kLevelLayout.end == kLevelBytesStored && !kLevelLayout.overlap);
 static_assert(playerAt(&Player::lives) == 104 && playerAt(&Player::gems) == 188);
 static_assert(playerAt(&Player::armour) == 256 && playerAt(&Player::saveScrambleRow) == 472);
 static_assert(playerAt(&Player::times2Until) == 268 && playerAt(&Player::weapon) == 332);
 static_assert(playerAt(&Player::memoryRows) == 384 && playerAt(&Player::memoryMoneyMax) == 520);
 static_assert(playerAt(&Player::levelSetUp) == 592 && playerAt(&Player::hurryUpInterval) == 676);
-static_assert(playerAt(&Player::showSecretCount) == 740 && playerAt(&Player::secretsThisGame) == 1164);
+static_assert(playerAt(&Player::showSecretCount) == 740 &&
+              playerAt(&Player::secretsThisGame) == 1164);
 static_assert(playerAt(&Player::alienLock) == 1188 && playerAt(&Player::shopMarkDone) == 1216);
 static_assert(enemyAt(&Enemy::active) == 4 && enemyAt(&Enemy::escortOf) == 108);
 static_assert(enemyAt(&Enemy::state) == 172 && enemyAt(&Enemy::hitFlash) == 268);
@@ -524,7 +556,8 @@ static_assert(enemyAt(&Enemy::maxHitPoints) == 360 && enemyAt(&Enemy::group) == 
 static_assert(enemyAt(&Enemy::sparkle) == 926 && enemyAt(&Enemy::sparkleTimer) == 928);
 static_assert(sizeof(Level::Record) == kLevelRecord);
 static_assert(playerAt(&Player::bank) == 24 && playerAt(&Player::rankMarks) == 196);
-static_assert(playerAt(&Player::malfunctionAliens) == 368 && playerAt(&Player::malfunctionToughness) == 372);
+static_assert(playerAt(&Player::malfunctionAliens) == 368 &&
+              playerAt(&Player::malfunctionToughness) == 372);
 static_assert(enemyAt(&Enemy::x) == 8 && enemyAt(&Enemy::frame) == 248);
 
 // The tail's offsets count from the start of the snapshot.
@@ -573,9 +606,12 @@ auto valueIn(const uint8_t* record) {
     using T = decltype(memberType(Field));
     static_assert(kScalar<T>);
     constexpr int at = [] {
-        if constexpr (requires { playerAt(Field); }) return playerAt(Field);
-        else if constexpr (requires { enemyAt(Field); }) return enemyAt(Field);
-        else return tailAt(Field);
+        if constexpr (requires { playerAt(Field); })
+            return playerAt(Field);
+        else if constexpr (requires { enemyAt(Field); })
+            return enemyAt(Field);
+        else
+            return tailAt(Field);
     }();
     static_assert(at >= 0, "the runs place the field");
     if constexpr (std::is_same_v<T, bool>) {
@@ -604,7 +640,7 @@ struct FloatPlanner : FieldWalk<FloatPlanner> {
     constexpr void at(int offset) { cursor = offset; }
     constexpr void fixed(float) { cursor += 4; }
     template <class T>
-        requires kScalar<T>
+    requires kScalar<T>
     constexpr void scalar(T&) {
         if (std::is_same_v<T, float>) add(cursor);
         cursor += int(sizeof(T));
@@ -614,7 +650,7 @@ struct FloatPlanner : FieldWalk<FloatPlanner> {
             out.list[out.count - 1].size += 4;
             return;
         }
-        out.list[out.count++] = {from, 4};   // past the list's end does not compile
+        out.list[out.count++] = {from, 4};  // past the list's end does not compile
     }
 };
 
@@ -625,11 +661,14 @@ constexpr FloatStretches floatsOf(Runs runs) {
     runs(planner, record);
     return planner.out;
 }
-constexpr FloatStretches kPlayerFloats = floatsOf<Player>([](FloatPlanner& io, Player& p) { playerRuns(io, p); });
-constexpr FloatStretches kEnemyFloats = floatsOf<Enemy>([](FloatPlanner& io, Enemy& e) { enemyRuns(io, e); });
+constexpr FloatStretches kPlayerFloats =
+    floatsOf<Player>([](FloatPlanner& io, Player& p) { playerRuns(io, p); });
+constexpr FloatStretches kEnemyFloats =
+    floatsOf<Enemy>([](FloatPlanner& io, Enemy& e) { enemyRuns(io, e); });
 constexpr FloatStretches kLevelFloats =
     floatsOf<Level::Record>([](FloatPlanner& io, Level::Record& r) { levelRuns(io, r); });
-constexpr FloatStretches kTailFloats = floatsOf<Tail>([](FloatPlanner& io, Tail& t) { tailRuns(io, t); });
+constexpr FloatStretches kTailFloats =
+    floatsOf<Tail>([](FloatPlanner& io, Tail& t) { tailRuns(io, t); });
 static_assert(kLevelFloats.count == 0, "level records hold no floats");
 
 // Whether a float's exponent bits are all ones (no number, or infinite),
@@ -657,14 +696,16 @@ uint64_t nonNumbers(const uint8_t* p) {
         uint64_t found = (exponentCarries(p + 8 * W, 8) | ... | 0);
         if constexpr (Size % 8 != 0) found |= exponentCarries(p + Size - 4, 4);
         return found;
-    }(std::make_index_sequence<Size / 8>{});
+    }
+    (std::make_index_sequence<Size / 8>{});
 }
 
 template <const FloatStretches& F>
 uint64_t nonNumbersIn(const uint8_t* record) {
     return [record]<size_t... I>(std::index_sequence<I...>) {
         return (nonNumbers<F.list[I].size>(record + F.list[I].from) | ... | 0);
-    }(std::make_index_sequence<F.count>{}) & kCarried;
+    }
+    (std::make_index_sequence<F.count>{}) & kCarried;
 }
 
 // ---- the live state ----
@@ -719,7 +760,7 @@ void applyTail(int64_t header, int64_t gameId, const Tail& t) {
     Level::markBonusGiven = t.markBonusGiven;
     Level::driftingShots = t.driftingShots;
     Level::fastShots = t.fastShots;
-    Gameplay::difficulty = t.difficulty;   // its gameSpeed was never read over
+    Gameplay::difficulty = t.difficulty;  // its gameSpeed was never read over
     Game::current = t.current;
     Shop::player = t.shopPlayer;
     Promotion::promoted = t.promoted;
@@ -767,7 +808,9 @@ void unscramble(Player& p) {
 // The current player's effect timers travel as time left.
 template <class F>
 void forRelativeTimers(Player& p, F f) {
-    for (int32_t* t : {&p.times2Until, &p.times5Until, &p.drunkUntil, &p.mirrorUntil, &p.shieldUntil}) f(*t);
+    for (int32_t* t :
+         {&p.times2Until, &p.times5Until, &p.drunkUntil, &p.mirrorUntil, &p.shieldUntil})
+        f(*t);
 }
 
 bool inSlots(int v) { return v >= 0 && v < 4; }
@@ -778,7 +821,7 @@ bool within(float v, float low, float high) { return v >= low && v <= high; }
 // still converts to int and scales by sprite sizes without overflow.
 constexpr float kFarAway = 1.0e6f;
 constexpr int32_t kMaxHurryUpMs = 3600000;
-constexpr int32_t kMaxToughness = 75;     // the pickup's cap
+constexpr int32_t kMaxToughness = 75;  // the pickup's cap
 constexpr float kMaxMalfunctionAliens = 8.0f;
 constexpr float kAllMarks = 63.0f;
 constexpr float kBankBelow = 11.0f;
@@ -807,7 +850,8 @@ const char* playerRefusal(const uint8_t* p) {
 const char* enemyRefusal(const uint8_t* e) {
     const auto pattern = valueIn<&Enemy::pattern>(e);
     if (pattern < 0 || pattern >= Enemies::kPatternCount) return "attack pattern out of range";
-    if (!within(valueIn<&Enemy::x>(e), -kFarAway, kFarAway) || !within(valueIn<&Enemy::y>(e), -kFarAway, kFarAway))
+    if (!within(valueIn<&Enemy::x>(e), -kFarAway, kFarAway) ||
+        !within(valueIn<&Enemy::y>(e), -kFarAway, kFarAway))
         return "enemy position out of range";
     if (!within(valueIn<&Enemy::frame>(e), -kFarAway, kFarAway)) return "enemy frame out of range";
     return nullptr;
@@ -818,7 +862,8 @@ bool validMode(int v) { return v >= 0 && v < int(std::size(kRespawnShieldMs)); }
 // Whether every float of the image is a finite number.
 bool allNumbers(const uint8_t* image) {
     uint64_t found = nonNumbersIn<kTailFloats>(image);
-    for (int i = 0; i < 4; ++i) found |= nonNumbersIn<kPlayerFloats>(image + kPlayersAt + kPlayerRecord * i);
+    for (int i = 0; i < 4; ++i)
+        found |= nonNumbersIn<kPlayerFloats>(image + kPlayersAt + kPlayerRecord * i);
     const uint8_t* enemy = image + kEnemiesAt;
     for (int e = 0; e < Enemies::kTables * Enemies::kPerTable; ++e, enemy += kEnemyRecord)
         found |= nonNumbersIn<kEnemyFloats>(enemy);
@@ -831,7 +876,7 @@ const char* refusal(const uint8_t* image) {
     int64_t header;
     std::memcpy(&header, image, sizeof header);
     if (header != kMagic) return "not a saved game";
-    const uint8_t* t = image;   // the tail's offsets count from the image's start
+    const uint8_t* t = image;  // the tail's offsets count from the image's start
     if (valueIn<&Tail::endMarker>(t) != kEndMarker) return "no end marker";
     if (!inSlots(valueIn<&Tail::current>(t))) return "current player out of range";
     if (!inSlots(valueIn<&Tail::shopPlayer>(t))) return "shop player out of range";
@@ -845,10 +890,12 @@ const char* refusal(const uint8_t* image) {
     if (difficulty < 0 || difficulty > 3) return "difficulty out of range";
     const auto table = valueIn<&Tail::hiscoreTable>(t);
     if (table < 0 || table > 5) return "hall-of-fame table out of range";
-    const auto step = valueIn<&Tail::perfectStep>(t), pending = valueIn<&Tail::perfectStepPending>(t);
+    const auto step = valueIn<&Tail::perfectStep>(t),
+               pending = valueIn<&Tail::perfectStepPending>(t);
     if (step < 0 || step > 9) return "perfect ladder out of range";
     if (pending < 0 || pending > 9) return "perfect ladder step out of range";
-    if (!within(valueIn<&Gameplay::Difficulty::dropOdds>(t), 0, kFarAway)) return "drop odds out of range";
+    if (!within(valueIn<&Gameplay::Difficulty::dropOdds>(t), 0, kFarAway))
+        return "drop odds out of range";
     if (valueIn<&Tail::sideShipLevelL>(t) < -1 || valueIn<&Tail::sideShipLevelR>(t) < -1)
         return "side-ship level out of range";
     for (int i = 0; i < 4; ++i)
@@ -892,7 +939,8 @@ bool readFile(const std::string& path, std::vector<uint8_t>& image) {
     SDL_PathInfo info;
     if (!SDL_GetPathInfo(path.c_str(), &info) || info.type != SDL_PATHTYPE_FILE) return false;
     if (info.size == 0 || info.size > uint64_t(kMaxFileSize)) {
-        SDL_Log("ERROR: saved game refused: %s holds %llu bytes", path.c_str(), (unsigned long long)info.size);
+        SDL_Log("ERROR: saved game refused: %s holds %llu bytes", path.c_str(),
+                (unsigned long long)info.size);
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -962,8 +1010,9 @@ int centurySteps(const Player& p) {
 // not hold follows from the century steps taken.
 void settleDifficulty(const Player& p) {
     const int steps = centurySteps(p);
-    const Gameplay::Difficulty start =
-        Game::mode == Game::Mode::TimeTrial ? Gameplay::timeTrialDifficulty() : Gameplay::difficultyFor(gDifficulty);
+    const Gameplay::Difficulty start = Game::mode == Game::Mode::TimeTrial
+                                           ? Gameplay::timeTrialDifficulty()
+                                           : Gameplay::difficultyFor(gDifficulty);
     Gameplay::difficulty.gameSpeed = start.gameSpeed + 0.12f * float(steps);
     Level::hitPointBonus = float(steps);
     Level::specialHitPointBonus = 5.0f * float(steps);
@@ -974,7 +1023,8 @@ void settleDifficulty(const Player& p) {
 void noteLoadedInProfile(int profile) {
     Profiles::open(profile);
     const uint32_t ids = Profiles::Block::loadedSaveIds;
-    for (int i = 0; i < 49; ++i) Profiles::int64At(ids + 8 * i) = int64_t(Profiles::int64At(ids + 8 * (i + 1)));
+    for (int i = 0; i < 49; ++i)
+        Profiles::int64At(ids + 8 * i) = int64_t(Profiles::int64At(ids + 8 * (i + 1)));
     Profiles::int64At(ids + 8 * 49) = gGameId;
     Profiles::int64At(Profiles::Block::pendingSaveId) = 0;
     Profiles::store(profile);
@@ -988,7 +1038,8 @@ void noteSavedInProfile(int profile) {
     Profiles::save(profile);
     if (Shop::left || overviewClosed) {
         Profiles::open(profile);
-        Profiles::intAt(Profiles::Block::savesLeft) = Profiles::intAt(Profiles::Block::savesLeft) - 1;
+        Profiles::intAt(Profiles::Block::savesLeft) =
+            Profiles::intAt(Profiles::Block::savesLeft) - 1;
         Profiles::store(profile);
         Profiles::save(profile);
     }
@@ -1048,7 +1099,8 @@ bool save(int profile) {
 
     const std::vector<uint8_t> image = snapshot();
     int packedSize = 0;
-    unsigned char* packed = stbi_zlib_compress(const_cast<uint8_t*>(image.data()), kSnapshotSize, &packedSize, kQuality);
+    unsigned char* packed = stbi_zlib_compress(const_cast<uint8_t*>(image.data()), kSnapshotSize,
+                                               &packedSize, kQuality);
     const std::string path = file(profile);
     bool ok = packed != nullptr;
     // A file the reader would refuse is not written: what is saved loads.

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game/flow_state.h"   // SaveGame::resumePending, overviewClosed
+#include "game/flow_state.h"  // SaveGame::resumePending, overviewClosed
 
 class Pac;
 
 namespace SaveGame {
 
-constexpr int kSnapshotSize = 694808;   // the decoded size of every save file
+constexpr int kSnapshotSize = 694808;  // the decoded size of every save file
 constexpr int kPlayersAt = 16;
 constexpr int kPlayerRecord = 1240;
 constexpr int kEnemiesAt = 4976;
@@ -27,13 +27,13 @@ constexpr int kEndMarkerAt = 694652;
 constexpr int32_t kEndMarker = 12345;
 constexpr int kModeAt = 694784;
 
-std::string file(int profile);   // the save file of a profile slot
-bool save(int profile);          // writes the save; false (and one log line) when it failed
-bool exists(int profile);        // the file holds a snapshot that load would accept
-void load(int profile);          // restores the snapshot, deletes the file and opens the shop
+std::string file(int profile);  // the save file of a profile slot
+bool save(int profile);         // writes the save; false (and one log line) when it failed
+bool exists(int profile);       // the file holds a snapshot that load would accept
+void load(int profile);         // restores the snapshot, deletes the file and opens the shop
 
 // The reader and writer on bytes in hand (tests and the fuzz target use them).
-std::vector<uint8_t> snapshot();   // the image of the current state, as save stores it
+std::vector<uint8_t> snapshot();  // the image of the current state, as save stores it
 // Decodes a save file's bytes; false unless they hold exactly one snapshot.
 bool unpack(const uint8_t* data, size_t size, std::vector<uint8_t>& image);
 // Lays a snapshot over the live players, enemies, level records and tail,

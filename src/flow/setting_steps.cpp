@@ -41,12 +41,24 @@ void ApplyBorderColour() {
 void BackgroundLightUp() {
     int b = Settings::getInt(Settings::backgroundBrightness);
     switch (b) {
-    case 40: b = 55; break;
-    case 55: b = 70; break;
-    case 70: b = 85; break;
-    case 85: b = 100; break;
-    case 100: b = 115; break;
-    default: b = 40; break;
+        case 40:
+            b = 55;
+            break;
+        case 55:
+            b = 70;
+            break;
+        case 70:
+            b = 85;
+            break;
+        case 85:
+            b = 100;
+            break;
+        case 100:
+            b = 115;
+            break;
+        default:
+            b = 40;
+            break;
     }
     Settings::setInt(Settings::backgroundBrightness, b);
 }

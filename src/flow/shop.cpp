@@ -58,15 +58,17 @@ namespace {
 // ---- the table ----
 
 const char* const kNames[kRows] = {
-    "      EXIT SHOP      ", "EXTRA SPEED        50", "EXTRA BULLET       75", "DOUBLE SHOT       100",
-    "LESS SPEED        150", "TRIPLE SHOT       200", "QUAD SHOT         300", "AUTO FIRE UNIT    400",
-    "SUPER TRIPLE      500", "SHIP ARMOUR       600", "PLASMA            750", "EXTRA LIFE        800",
-    "FIRE BALLS        990", "GAME SECRET      1000", "RANK MARKER      1250", "EXTRA TIME       1500",
-    "LASER BEAM       2000", "KOR.I.PLASMA     3000", "ROCKET PACK      5000", "ALIEN LOCK      15000",
-    "SUPER AUTOFIRE  30000", "CLEAR SHIELDS  500000",
+    "      EXIT SHOP      ", "EXTRA SPEED        50", "EXTRA BULLET       75",
+    "DOUBLE SHOT       100", "LESS SPEED        150", "TRIPLE SHOT       200",
+    "QUAD SHOT         300", "AUTO FIRE UNIT    400", "SUPER TRIPLE      500",
+    "SHIP ARMOUR       600", "PLASMA            750", "EXTRA LIFE        800",
+    "FIRE BALLS        990", "GAME SECRET      1000", "RANK MARKER      1250",
+    "EXTRA TIME       1500", "LASER BEAM       2000", "KOR.I.PLASMA     3000",
+    "ROCKET PACK      5000", "ALIEN LOCK      15000", "SUPER AUTOFIRE  30000",
+    "CLEAR SHIELDS  500000",
 };
 
-const int kPrices[kRows] = {0,   50,  75,   100,  150,  200,  300,  400,   500,   600,   750,
+const int kPrices[kRows] = {0,   50,  75,   100,  150,  200,  300,  400,  500,   600,   750,
                             800, 990, 1000, 1250, 1500, 2000, 3000, 5000, 15000, 30000, 500000};
 
 const char* const kImages[kRows] = {
@@ -95,46 +97,65 @@ const char* const kImages[kRows] = {
 };
 
 // The weapon kind each row sells; -1 for the rows that sell something else.
-const int kDemoShop[kRows] = {-1, -1, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6, -1, -1, -1, 7, 8, -1, -1, -1, -1};
+const int kDemoShop[kRows] = {-1, -1, -1, 1,  -1, 2, 3, -1, 4,  -1, 5,
+                              -1, 6,  -1, -1, -1, 7, 8, -1, -1, -1, -1};
 
 const char* const kDescriptions[kRows] = {
     "E X I T   T H E   S H O P",
-    "E X T R A   S P E E D :||A TUNED THRUSTER PAIR FOR YOUR FIGHTER.|EVERY UNIT LETS THE SHIP SLIDE FASTER FROM|"
+    "E X T R A   S P E E D :||A TUNED THRUSTER PAIR FOR YOUR FIGHTER.|EVERY UNIT LETS THE SHIP "
+    "SLIDE FASTER FROM|"
     "SIDE TO SIDE. THE FRAME TAKES SIXTEEN UNITS|AT MOST.",
-    "E X T R A   B U L L E T :||ONE MORE SHOT IN THE AIR AT ONCE.|THE LOADER FEEDS UP TO FIFTY BULLETS|"
+    "E X T R A   B U L L E T :||ONE MORE SHOT IN THE AIR AT ONCE.|THE LOADER FEEDS UP TO FIFTY "
+    "BULLETS|"
     "BEFORE THE BARREL RUNS HOT.",
-    "D O U B L E   S H O T :||TWIN BARRELS FIRING SIDE BY SIDE.|THE FIRST STEP UP FROM THE STANDARD|"
+    "D O U B L E   S H O T :||TWIN BARRELS FIRING SIDE BY SIDE.|THE FIRST STEP UP FROM THE "
+    "STANDARD|"
     "ISSUE SINGLE SHOT.",
-    "L E S S   S P E E D :||TOO QUICK ON THE STICK. THIS DAMPER TAKES|ONE SPEED UNIT BACK OFF THE THRUSTERS,|"
+    "L E S S   S P E E D :||TOO QUICK ON THE STICK. THIS DAMPER TAKES|ONE SPEED UNIT BACK OFF THE "
+    "THRUSTERS,|"
     "NEVER BELOW THE SPEED OF THE FACTORY.",
-    "T R I P L E   S H O T :||THREE SHOTS FANNING OUT IN A SPREAD.|CLEARS A FORMATION FROM EDGE TO EDGE.",
+    "T R I P L E   S H O T :||THREE SHOTS FANNING OUT IN A SPREAD.|CLEARS A FORMATION FROM EDGE TO "
+    "EDGE.",
     "Q U A D   S H O T :||FOUR BARRELS IN A WIDE ARC.|THE SWARM WILL FIND NOWHERE TO HIDE.",
-    "A U T O   F I R E   U N I T :||HOLD THE TRIGGER AND THE UNIT KEEPS ON|FIRING FOR YOU. ONE UNIT FITS A SHIP.",
-    "S U P E R   T R I P L E :||THREE HEAVY SHOTS STRAIGHT AHEAD.|TWICE THE PUNCH OF THE TRIPLE SHOT.",
-    "S H I P   A R M O U R :||A HULL PLATE THAT TAKES ONE HIT FOR YOU|AND GIVES A SHORT SHIELD. EACH PLATE IS|"
+    "A U T O   F I R E   U N I T :||HOLD THE TRIGGER AND THE UNIT KEEPS ON|FIRING FOR YOU. ONE "
+    "UNIT FITS A SHIP.",
+    "S U P E R   T R I P L E :||THREE HEAVY SHOTS STRAIGHT AHEAD.|TWICE THE PUNCH OF THE TRIPLE "
+    "SHOT.",
+    "S H I P   A R M O U R :||A HULL PLATE THAT TAKES ONE HIT FOR YOU|AND GIVES A SHORT SHIELD. "
+    "EACH PLATE IS|"
     "USED ONCE, AND THE FIGHTER CARRIES AT|MOST 2 OF THEM.",
     "P L A S M A :||HOT PLASMA BOLTS THAT BURN THROUGH THE|TOUGHEST ALIEN SHELL.",
     "E X T R A   L I F E :||ONE MORE FIGHTER FOR YOUR HANGAR.|THE HANGAR HOLDS 4 EXTRA SHIPS.",
     "F I R E   B A L L S :||ROLLING BALLS OF FIRE THAT TEAR THROUGH|WHOLE ROWS OF ALIENS.",
-    "G A M E   S E C R E T:||A WHISPER FROM THE OLD PILOTS OF THE|FLEET. ONE OF THE SECRETS OF THE GAME,|"
+    "G A M E   S E C R E T:||A WHISPER FROM THE OLD PILOTS OF THE|FLEET. ONE OF THE SECRETS OF THE "
+    "GAME,|"
     "SHOWN ON THE SECRET SCREEN.",
-    "R A N K   M A R K E R :||ADDS ONE OF THE SIX COLOURED MARKS.|COMPLETE ALL SIX MARKS AND YOU ARE|"
+    "R A N K   M A R K E R :||ADDS ONE OF THE SIX COLOURED MARKS.|COMPLETE ALL SIX MARKS AND YOU "
+    "ARE|"
     "PROMOTED TO A NEW RANK AS YOU LEAVE.",
-    "E X T R A   T I M E :||EVERY POWER UP YOU CATCH LASTS FIVE|SECONDS LONGER. IT CAN BE BOUGHT MORE|"
+    "E X T R A   T I M E :||EVERY POWER UP YOU CATCH LASTS FIVE|SECONDS LONGER. IT CAN BE BOUGHT "
+    "MORE|"
     "THAN ONCE.",
     "L A S E R   B E A M :||A CUTTING BEAM OF LIGHT. NOTHING STANDS|IN ITS WAY FOR LONG.",
-    "K O R . I . P L A S M A :||THE FINEST WEAPON OF THE KOR.I YARDS.|PLASMA AT ITS PUREST AND HOTTEST.",
-    "R O C K E T   P A C K :||10 HOMING MISSILES THAT FIND THEIR OWN|TARGETS. THE SHIP CARRIES 50 AT MOST.",
-    "A L I E N   L O C K :||A TARGETING COMPUTER THAT LOCKS ONTO|THE ALIENS FOR THE REST OF THE GAME.",
-    "S U P E R   A U T O F I R E :||THE FASTEST FIRE CONTROL MONEY CAN BUY.|RAPID AUTOFIRE, ALWAYS ON.",
-    "C L E A R   S H I E L D S :||WIPES THE SHIELDS AND MEDALS OF YOUR|PROFILE FOR A BIG SCORE, SO THAT YOU|"
+    "K O R . I . P L A S M A :||THE FINEST WEAPON OF THE KOR.I YARDS.|PLASMA AT ITS PUREST AND "
+    "HOTTEST.",
+    "R O C K E T   P A C K :||10 HOMING MISSILES THAT FIND THEIR OWN|TARGETS. THE SHIP CARRIES 50 "
+    "AT MOST.",
+    "A L I E N   L O C K :||A TARGETING COMPUTER THAT LOCKS ONTO|THE ALIENS FOR THE REST OF THE "
+    "GAME.",
+    "S U P E R   A U T O F I R E :||THE FASTEST FIRE CONTROL MONEY CAN BUY.|RAPID AUTOFIRE, ALWAYS "
+    "ON.",
+    "C L E A R   S H I E L D S :||WIPES THE SHIELDS AND MEDALS OF YOUR|PROFILE FOR A BIG SCORE, SO "
+    "THAT YOU|"
     "CAN WIN THEM ALL AGAIN.",
 };
 
 const char* const kWeapons[9] = {
-    "CURRENT WEAPON : SINGLE SHOT", "CURRENT WEAPON : DOUBLE SHOT",       "CURRENT WEAPON : TRIPLE SHOT",
-    "CURRENT WEAPON : QUAD SHOT",   "CURRENT WEAPON : SUPER TRIPLE SHOT", "CURRENT WEAPON : PLASMA",
-    "CURRENT WEAPON : FIREBALLS",   "CURRENT WEAPON : LASER",             "CURRENT WEAPON : KOR.I.PLASMA",
+    "CURRENT WEAPON : SINGLE SHOT",       "CURRENT WEAPON : DOUBLE SHOT",
+    "CURRENT WEAPON : TRIPLE SHOT",       "CURRENT WEAPON : QUAD SHOT",
+    "CURRENT WEAPON : SUPER TRIPLE SHOT", "CURRENT WEAPON : PLASMA",
+    "CURRENT WEAPON : FIREBALLS",         "CURRENT WEAPON : LASER",
+    "CURRENT WEAPON : KOR.I.PLASMA",
 };
 
 const char* const kShopVoices[5] = {"shop1", "shop2", "shop3", "shop4", "shop5"};
@@ -146,7 +167,8 @@ const int kMarkBits[6] = {0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 struct GlintPair {
     int redX, redY, greenX, greenY;
 };
-const GlintPair kGlintPairs[4] = {{378, 262, 399, 262}, {349, 118, 349, 137}, {481, 108, 504, 108}, {674, 86, 697, 86}};
+const GlintPair kGlintPairs[4] = {
+    {378, 262, 399, 262}, {349, 118, 349, 137}, {481, 108, 504, 108}, {674, 86, 697, 86}};
 
 struct Glint {
     uint8_t active;
@@ -202,7 +224,8 @@ bool profileGame() {
 
 // The fields of the logged-in profile the shop reads, all 0 without one.
 struct ProfileView {
-    int statsHidden = 0, planetStage = 0, medals = 0, rankLimit = 0, savesLeft = 0, bestHitPercent = 0;
+    int statsHidden = 0, planetStage = 0, medals = 0, rankLimit = 0, savesLeft = 0,
+        bestHitPercent = 0;
 };
 
 ProfileView readProfile() {
@@ -290,7 +313,8 @@ void setUp() {
     const int profile = Profiles::current;
     ProfileView v = readProfile();
     if (profileGame())
-        gAllItems = v.statsHidden == 0 && (v.planetStage == 1 || v.planetStage == 2) && (v.medals & 0x3F) == 0x3F;
+        gAllItems = v.statsHidden == 0 && (v.planetStage == 1 || v.planetStage == 2) &&
+                    (v.medals & 0x3F) == 0x3F;
     if (profile == -1) {
         gHintOn = false;
         gSavesLeft = 0;
@@ -332,7 +356,8 @@ void flushLayers() {
         if (!g.active) continue;
         const float cx = g.x + gX, cy = g.y + gY, half = g.size / 2.0f;
         const uint8_t a = (uint8_t)std::clamp(g.alpha, 0.0f, 255.0f);
-        if (g.picture) QueueSprite(g.picture, cx - half, cy - half, cx + half, cy + half, g.r, g.g, g.b, a, 0);
+        if (g.picture)
+            QueueSprite(g.picture, cx - half, cy - half, cx + half, cy + half, g.r, g.g, g.b, a, 0);
         g.alpha -= g.fade;
         if (g.alpha < 0) g.active = 0;
     }
@@ -346,9 +371,11 @@ bool secretOut() { return !gSecretOpen && (int)gSecretX == 500; }
 void drawHintText(int x0) {
     char text[96];
     if (gHintF1)
-        std::snprintf(text, sizeof text, "PRESS F1 TO SAVE GAME AND EXIT TO WINDOWS      %d SAVES LEFT", gSavesLeft);
+        std::snprintf(text, sizeof text,
+                      "PRESS F1 TO SAVE GAME AND EXIT TO WINDOWS      %d SAVES LEFT", gSavesLeft);
     else
-        std::snprintf(text, sizeof text, "PRESS F2 TO SAVE GAME AND EXIT TO MENUSCREEN   %d SAVES LEFT", gSavesLeft);
+        std::snprintf(text, sizeof text,
+                      "PRESS F2 TO SAVE GAME AND EXIT TO MENUSCREEN   %d SAVES LEFT", gSavesLeft);
     DrawTextSmallAlt(text, x0 + 130, (int)(gHintY + gY + 534), 1);
 }
 
@@ -407,7 +434,8 @@ void addGlints() {
 void drawStats(int x0, int y0) {
     Player& p = served();
     char text[96];
-    if (gItem >= 0 && gItem < kRows && affordable(gItem)) DrawTextSmallAlt(kDescriptions[gItem], x0 + 108, y0 + 285, 0);
+    if (gItem >= 0 && gItem < kRows && affordable(gItem))
+        DrawTextSmallAlt(kDescriptions[gItem], x0 + 108, y0 + 285, 0);
     if (p.weapon >= 0 && p.weapon <= 8) DrawTextSmallAlt(kWeapons[p.weapon], x0 + 116, y0 + 475, 1);
     if (p.superAutofire)
         DrawTextSmallAlt("SUPER AUTOFIRE ON", x0 + 296, y0 + 475, 1);
@@ -420,15 +448,18 @@ void drawStats(int x0, int y0) {
     if (p.shotsFired == 0)
         std::snprintf(text, sizeof text, "HIT PERCENTAGE : 0");
     else
-        std::snprintf(text, sizeof text, "HIT PERCENTAGE : %d %%", (int)((double)p.shotsHit / p.shotsFired * 100.0));
+        std::snprintf(text, sizeof text, "HIT PERCENTAGE : %d %%",
+                      (int)((double)p.shotsHit / p.shotsFired * 100.0));
     DrawTextSmallAlt(text, x0 + 296, y0 + 483, 1);
     const Hiscore::CivilTime played = Hiscore::fromFileTime(Gameplay::shopClock());
-    std::snprintf(text, sizeof text, "GAME TIME : %1d H  %1d M  %1d Sec", played.hour, played.minute, played.second);
+    std::snprintf(text, sizeof text, "GAME TIME : %1d H  %1d M  %1d Sec", played.hour,
+                  played.minute, played.second);
     DrawTextSmallAlt(text, x0 + 116, y0 + 491, 1);
     SDL_Time nowTime = 0;
     SDL_DateTime clock = {};
     if (SDL_GetCurrentTime(&nowTime) && SDL_TimeToDateTime(nowTime, &clock, true)) {
-        std::snprintf(text, sizeof text, "CLOCK IS NOW : %02d:%02d:%02d", clock.hour, clock.minute, clock.second);
+        std::snprintf(text, sizeof text, "CLOCK IS NOW : %02d:%02d:%02d", clock.hour, clock.minute,
+                      clock.second);
         DrawTextSmallAlt(text, x0 + 296, y0 + 491, 1);
     }
     int rankY = y0 + 499;
@@ -437,10 +468,12 @@ void drawStats(int x0, int y0) {
         rankY = y0 + 507;
     }
     if (p.highestRank < p.rank) p.highestRank = p.rank;
-    std::snprintf(text, sizeof text, "THIS GAME HIGHEST RANK : %s", Hiscore::kRankNames[std::clamp(p.highestRank, 0, 32)]);
+    std::snprintf(text, sizeof text, "THIS GAME HIGHEST RANK : %s",
+                  Hiscore::kRankNames[std::clamp(p.highestRank, 0, 32)]);
     DrawTextSmallAlt(text, x0 + 116, rankY, 1);
     if (together()) {
-        std::snprintf(text, sizeof text, "PL%1d:%8d%s", servedSlot() + 1, p.money, PortSettings::money());
+        std::snprintf(text, sizeof text, "PL%1d:%8d%s", servedSlot() + 1, p.money,
+                      PortSettings::money());
         DrawTextMedium(text, x0 + 535, y0 + 50, 9);
     } else {
         std::snprintf(text, sizeof text, "%8d%s", p.money, PortSettings::money());
@@ -466,7 +499,8 @@ void hover(int x0, int n) {
 void sparkle(float sx, float lo, float hi) {
     Graphic* g = Gfx::flare[5];
     if (!g) return;
-    const float corners[4][2] = {{127 - sx, 209}, {673 - sx, 210}, {127 - sx, 492}, {673 - sx, 492}};
+    const float corners[4][2] = {
+        {127 - sx, 209}, {673 - sx, 210}, {127 - sx, 492}, {673 - sx, 492}};
     for (const auto& c : corners) {
         const float scale = RandomFloat(lo, hi);
         const uint8_t r = (uint8_t)(RandomFloat(0.5f, 1.0f) * 255);
@@ -490,7 +524,8 @@ void drawSecretScreen() {
         Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 0.45f);
         Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 0.45f);
         for (int k = 4; k >= 1; --k)
-            QueueSprite(panel, 111 - sx + 5 * k, 83.0f + 5 * k, 111 - sx + 5 * k + 578, 83.0f + 5 * k + 433, 0, 0, 0, 51, 0);
+            QueueSprite(panel, 111 - sx + 5 * k, 83.0f + 5 * k, 111 - sx + 5 * k + 578,
+                        83.0f + 5 * k + 433, 0, 0, 0, 51, 0);
         FlushAllLayers();
     }
     QueueSprite(panel, 111 - sx, 83, 111 - sx + 578, 83 + 433, 255, 255, 255, 255, 0);
@@ -499,14 +534,16 @@ void drawSecretScreen() {
         // The band's shadows are black at 0.2, as the panel's are; a stretch
         // takes the tint the picture holds when it is drawn.
         panel->setBlitColor(0, 0, 0, 0.2f);
-        for (int k = 4; k >= 1; --k) QueueStretchRect(111 - sx - 300 + 5 * k, 96.0f + 5 * k, 469, 28, panel, 0, 13, 169, 28);
+        for (int k = 4; k >= 1; --k)
+            QueueStretchRect(111 - sx - 300 + 5 * k, 96.0f + 5 * k, 469, 28, panel, 0, 13, 169, 28);
         FlushAllLayers();
         panel->setBlitColor(1, 1, 1, 1);
     }
     QueueStretchRect(111 - sx - 300, 96, 469, 28, panel, 0, 13, 169, 28);
     if (gSecretImage) {
         const uint8_t a = (uint8_t)(RandomFloat(0.93f, 1.0f) * 255);
-        QueueSprite(gSecretImage.get(), 156 - sx, 230, 156 - sx + 488, 230 + 236, 255, 255, 255, a, 0);
+        QueueSprite(gSecretImage.get(), 156 - sx, 230, 156 - sx + 488, 230 + 236, 255, 255, 255, a,
+                    0);
     }
     FlushAllLayers();
     if (profileGame() && gSecret >= 0 && gSecret < 50) {
@@ -643,70 +680,73 @@ Sale clearShields(Player& p) {
 Sale applyRow(int row, Player& p) {
     const Gameplay::Difficulty& d = Gameplay::difficulty;
     switch (row) {
-    case 1: {
-        const float top = d.shipSpeed + 16 * d.shipSpeedStep;
-        if (p.speed >= top) return Sale::Refused;
-        p.speed = std::min(p.speed + d.shipSpeedStep, top);
-        return Sale::Counted;
-    }
-    case 2:
-        if (p.bullets > 49) return Sale::Refused;
-        p.bullets += 1;
-        return Sale::Counted;
-    case 4:
-        if (p.speed <= d.shipSpeed) return Sale::Refused;
-        p.speed -= d.shipSpeedStep;
-        return Sale::Counted;
-    case 7:
-        if (p.superAutofire || p.autofire == 1) return Sale::Refused;
-        p.autofire = 1;
-        return Sale::Counted;
-    case 9: {
-        Sale sale = Sale::Refused;
-        if (p.armour <= 1) {
-            p.armour += 1;
-            Level::armourTally += 5;
-            sale = Sale::Counted;
+        case 1: {
+            const float top = d.shipSpeed + 16 * d.shipSpeedStep;
+            if (p.speed >= top) return Sale::Refused;
+            p.speed = std::min(p.speed + d.shipSpeedStep, top);
+            return Sale::Counted;
         }
-        p.armour = std::min(p.armour, 2);
-        return sale;
-    }
-    case 11: {
-        Sale sale = Sale::Refused;
-        if (p.lives <= 4) {
-            p.lives += 1;
-            Level::extraLivesTally += 10;
-            sale = Sale::Counted;
+        case 2:
+            if (p.bullets > 49) return Sale::Refused;
+            p.bullets += 1;
+            return Sale::Counted;
+        case 4:
+            if (p.speed <= d.shipSpeed) return Sale::Refused;
+            p.speed -= d.shipSpeedStep;
+            return Sale::Counted;
+        case 7:
+            if (p.superAutofire || p.autofire == 1) return Sale::Refused;
+            p.autofire = 1;
+            return Sale::Counted;
+        case 9: {
+            Sale sale = Sale::Refused;
+            if (p.armour <= 1) {
+                p.armour += 1;
+                Level::armourTally += 5;
+                sale = Sale::Counted;
+            }
+            p.armour = std::min(p.armour, 2);
+            return sale;
         }
-        p.lives = std::min(p.lives, 5);
-        return sale;
-    }
-    case 13: return gameSecret(p);
-    case 14: return rankMarker(p);
-    case 15:
-        if (p.powerupSeconds >= Gameplay::powerupSecondsMax) return Sale::Refused;
-        p.powerupSeconds += 5;
-        return Sale::Counted;
-    case 18:
-        if (p.rockets > 49) return Sale::Refused;
-        p.rockets = std::min(p.rockets, 40) + 10;
-        return Sale::Counted;
-    case 19:
-        if (p.alienLock) return Sale::Refused;
-        p.alienLock = 1;
-        return Sale::Counted;
-    case 20:
-        if (p.superAutofire) return Sale::Refused;
-        p.superAutofire = 1;
-        p.autofireInterval = 25;
-        p.autofire = 1;
-        return Sale::Counted;
-    case 21: return clearShields(p);
-    default:
-        if (kDemoShop[row] < 0) return Sale::Refused;
-        if (p.weapon == kDemoShop[row]) return Sale::Refused;
-        p.weapon = (int16_t)kDemoShop[row];
-        return Sale::Counted;
+        case 11: {
+            Sale sale = Sale::Refused;
+            if (p.lives <= 4) {
+                p.lives += 1;
+                Level::extraLivesTally += 10;
+                sale = Sale::Counted;
+            }
+            p.lives = std::min(p.lives, 5);
+            return sale;
+        }
+        case 13:
+            return gameSecret(p);
+        case 14:
+            return rankMarker(p);
+        case 15:
+            if (p.powerupSeconds >= Gameplay::powerupSecondsMax) return Sale::Refused;
+            p.powerupSeconds += 5;
+            return Sale::Counted;
+        case 18:
+            if (p.rockets > 49) return Sale::Refused;
+            p.rockets = std::min(p.rockets, 40) + 10;
+            return Sale::Counted;
+        case 19:
+            if (p.alienLock) return Sale::Refused;
+            p.alienLock = 1;
+            return Sale::Counted;
+        case 20:
+            if (p.superAutofire) return Sale::Refused;
+            p.superAutofire = 1;
+            p.autofireInterval = 25;
+            p.autofire = 1;
+            return Sale::Counted;
+        case 21:
+            return clearShields(p);
+        default:
+            if (kDemoShop[row] < 0) return Sale::Refused;
+            if (p.weapon == kDemoShop[row]) return Sale::Refused;
+            p.weapon = (int16_t)kDemoShop[row];
+            return Sale::Counted;
     }
 }
 
@@ -889,7 +929,9 @@ void input(int n) {
     const bool fire = IsFireDown(slot);
     const bool mouse = Game::mouseDown && Game::mouseActive;
     const bool escape = Platform::isKeyDown(LegacyKey::Escape);
-    if (!Game::inputBlocked && gSecretOpen && !gBuyLatch && gSecretX == 0 && (enter || fire || mouse)) closeSecret();
+    if (!Game::inputBlocked && gSecretOpen && !gBuyLatch && gSecretX == 0 &&
+        (enter || fire || mouse))
+        closeSecret();
     if (!escape) {
         Game::escapeLatch = true;
     } else if (Game::escapeLatch && !Game::inputBlocked) {
@@ -931,7 +973,8 @@ void resetMarkRuns(Player& p) {
 }
 
 void announceNewRank() {
-    Gameplay::showMessage("******  NEW RANK IS NOW AVAILABLE  ******", 8, (uint32_t)Game::now + 5000);
+    Gameplay::showMessage("******  NEW RANK IS NOW AVAILABLE  ******", 8,
+                          (uint32_t)Game::now + 5000);
     for (const char* word : {"new", "rank", "available"}) {
         const int id = Voices::sample(word);
         if (id >= 0) Voices::say(id, 40, 1);
@@ -943,15 +986,16 @@ void unlockRanks(Player& p, int slot) {
     if (!profileGame()) return;
     const ProfileView v = readProfile();
     const int64_t m = Gameplay::scoreMultiplier[slot];
-    if (v.statsHidden == 0 && (v.medals & 0x3F) == 0x3F && p.level > 500 && p.rank == 21 && p.secretsThisGame == 30 &&
-        v.rankLimit <= 21) {
+    if (v.statsHidden == 0 && (v.medals & 0x3F) == 0x3F && p.level > 500 && p.rank == 21 &&
+        p.secretsThisGame == 30 && v.rankLimit <= 21) {
         resetMarkRuns(p);
         Hits::addScore(slot, m * 1000000, 7);
         announceNewRank();
         setRankLimit(profile, 22);
         Level::rankStepTaken = 1;
     }
-    if (p.rank == 20 && p.level > 100 && p.perfectStreak >= 24 && (v.statsHidden != 0 || v.rankLimit <= 20)) {
+    if (p.rank == 20 && p.level > 100 && p.perfectStreak >= 24 &&
+        (v.statsHidden != 0 || v.rankLimit <= 20)) {
         resetMarkRuns(p);
         announceNewRank();
         setRankLimit(profile, 21);
@@ -1070,8 +1114,8 @@ void chooseItemCode() {
 // Testers and the end-to-end runs follow a game's visits in the log.
 void logVisit(const char* how) {
     const Player& p = served();
-    SDL_Log("shop: %s for player %d at level %d, score %lld, lives %d, money %d", how, player + 1, p.level,
-            (long long)p.score, p.lives, p.money);
+    SDL_Log("shop: %s for player %d at level %d, score %lld, lives %d, money %d", how, player + 1,
+            p.level, (long long)p.score, p.lives, p.money);
 }
 
 }  // namespace
@@ -1150,7 +1194,8 @@ void screen() {
     if (profile) drawHintStrip(x0);
     BlitClipped(x0, y0, Gfx::butikk3, 0, 0, 800 - x0, 522);
     drawList(x0, y0, n);
-    if (gItem != 0 && affordable(gItem) && gItemImage) BlitClipped(x0 + 75, y0 + 33, gItemImage.get(), 0, 0, 264, 198);
+    if (gItem != 0 && affordable(gItem) && gItemImage)
+        BlitClipped(x0 + 75, y0 + 33, gItemImage.get(), 0, 0, 264, 198);
     if (!gSecretOpen && (int)gSecretX == 500) addGlints();
     drawStats(x0, y0);
     if (profile && gHintY >= 0 && gHintShown) drawHintText(x0);
@@ -1209,6 +1254,5 @@ bool bonusGiven() { return gBonusGiven; }
 int savesLeft() { return gSavesLeft; }
 bool saveFailed() { return gSaveFailed; }
 uint32_t demoSkip() { return gDemoSkip; }
-
 
 }  // namespace Shop

@@ -5,14 +5,14 @@
 // 49 or less; a full set of six rank marks then leads to a promotion.
 #include <cstdint>
 
-#include "game/flow_state.h"   // Shop::itemCode
+#include "game/flow_state.h"  // Shop::itemCode
 
 namespace Shop {
 
 inline constexpr int kRows = 22;
 
-extern int player;            // player slot served
-extern bool left;             // the shop was left in this game (saves-left bonus, cost of a save)
+extern int player;  // player slot served
+extern bool left;   // the shop was left in this game (saves-left bonus, cost of a save)
 
 // The number of rows offered by an item code (1..22).
 int rowsOffered(int code);
@@ -23,8 +23,8 @@ void reset();
 void enter(int slot);
 // Opens the shop of slot 0 after a saved game was loaded.
 void enterSaved();
-void screen();                // one frame of the shop, as the screen function
-void releasePictures();       // at program exit
+void screen();           // one frame of the shop, as the screen function
+void releasePictures();  // at program exit
 // Every value of the shop back to its program-start value (tests).
 void resetAll();
 
@@ -34,10 +34,10 @@ void setCursor(int row);
 bool leaving();
 bool secretOpen();
 float secretX();
-int secretShown();            // the secret of the last GAME SECRET, 0..30
-bool bonusGiven();            // the extra save of this visit was given
-int savesLeft();              // the logged-in profile's saves, read at entry
-bool saveFailed();            // the last F1 or F2 could not save
-uint32_t demoSkip();          // rows the pilot gave up on
+int secretShown();    // the secret of the last GAME SECRET, 0..30
+bool bonusGiven();    // the extra save of this visit was given
+int savesLeft();      // the logged-in profile's saves, read at entry
+bool saveFailed();    // the last F1 or F2 could not save
+uint32_t demoSkip();  // rows the pilot gave up on
 
 }  // namespace Shop

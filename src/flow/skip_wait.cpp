@@ -39,7 +39,8 @@ bool edge(bool down, int now) {
 }
 
 bool pressed(bool withFire) {
-    static const Input kPlatform = {Platform::isKeyDown, Platform::joystickButtons, Platform::isMouseLeftDown};
+    static const Input kPlatform = {Platform::isKeyDown, Platform::joystickButtons,
+                                    Platform::isMouseLeftDown};
     return edge(held(withFire, kPlatform), Game::now);
 }
 

@@ -20,14 +20,15 @@
 namespace Slideshow {
 
 const Picture kPictures[kPictureCount] = {
-    {"ending_4.jpg", 200}, {"ending_6.jpg", 200}, {"ending_3.jpg", 200},  {"ending_0.jpg", 200},
-    {"ending_1.jpg", 200}, {"ending_9.jpg", 200}, {"ending_7.jpg", 160},  {"ending_8.jpg", 150},
+    {"ending_4.jpg", 200}, {"ending_6.jpg", 200},  {"ending_3.jpg", 200},  {"ending_0.jpg", 200},
+    {"ending_1.jpg", 200}, {"ending_9.jpg", 200},  {"ending_7.jpg", 160},  {"ending_8.jpg", 150},
     {"ending_2.jpg", 150}, {"ending_10.jpg", 170}, {"ending_11.jpg", 170}, {"ending_12.jpg", 50},
 };
 
 namespace {
 
-constexpr int kLeaveKeys[4] = {LegacyKey::Space, LegacyKey::Escape, LegacyKey::LCtrl, LegacyKey::Return};
+constexpr int kLeaveKeys[4] = {LegacyKey::Space, LegacyKey::Escape, LegacyKey::LCtrl,
+                               LegacyKey::Return};
 
 Graphic* loadPicture(const char* name) {
     Graphic* g = new Graphic();
@@ -54,8 +55,14 @@ bool noDeadline() { return false; }
 
 bool deadlinePassed() { return testDeadlinePassed(); }
 
-const Io kPlatformIo = {Platform::getMilliseconds, Platform::isKeyDown, Platform::isMouseLeftDown,
-                        Platform::isMouseRightDown, loadPicture, drawPicture, endFrame, deadlinePassed};
+const Io kPlatformIo = {Platform::getMilliseconds,
+                        Platform::isKeyDown,
+                        Platform::isMouseLeftDown,
+                        Platform::isMouseRightDown,
+                        loadPicture,
+                        drawPicture,
+                        endFrame,
+                        deadlinePassed};
 const Io* gIo = &kPlatformIo;
 
 // The clock reads 0 only at its very start; 0 means "no time" to the game.
@@ -90,19 +97,20 @@ void drawRays() {
 void drawHelp() {
     DrawTextSmallAlt("LEFT MOUSEBUTTON TO PAUSE", 20, 20, 0);
     DrawTextSmallAlt("RIGHT MOUSEBUTTON TO SPEED UP", 20, 30, 0);
-    DrawTextSmallAlt(Platform::touchInput() ? "DOUBLE TAP TO CONTINUE" : "ESC, SPACE OR FIRE TO CONTINUE", 20, 40,
-                     0);
+    DrawTextSmallAlt(
+        Platform::touchInput() ? "DOUBLE TAP TO CONTINUE" : "ESC, SPACE OR FIRE TO CONTINUE", 20,
+        40, 0);
 }
 
 struct Show {
-    uint32_t start = 0;       // T0
-    int next = 1;             // the picture step loaded next, 1..
-    uint32_t changeAt = 0;    // the shown picture holds until then
+    uint32_t start = 0;     // T0
+    int next = 1;           // the picture step loaded next, 1..
+    uint32_t changeAt = 0;  // the shown picture holds until then
     Graphic* picture = nullptr;
-    float level = 0;          // brightness 0..peak
+    float level = 0;  // brightness 0..peak
     float step = 1;
     float peak = 0;
-    bool waiting = true;      // nothing drawn until the next change
+    bool waiting = true;  // nothing drawn until the next change
     bool rays = false;
     float textY = kTextStart;
 };
@@ -146,8 +154,10 @@ void showFrame(Show& s, uint32_t now) {
     if (now < s.start + kHelpMs) drawHelp();
     Game::mouseDown = gIo->mouseLeftDown();
     Game::mouseRightDown = gIo->mouseRightDown();
-    if (Game::mouseRightDown) s.textY -= 4.0f;
-    else if (!Game::mouseDown) s.textY -= 0.5f;
+    if (Game::mouseRightDown)
+        s.textY -= 4.0f;
+    else if (!Game::mouseDown)
+        s.textY -= 0.5f;
     // The whole text has left the top: it scrolls in again from the bottom.
     if (Text::cursor[3] < 0) s.textY = kTextStart;
     gIo->endFrame();

@@ -148,11 +148,11 @@ void warpStart(bool waitForPickups) {
 }
 
 void endLevel(Player& player, bool bonus) {
-    (void)bonus;   // a bonus level ends like any other warp level
+    (void)bonus;  // a bonus level ends like any other warp level
     // While the warp waits for the screen to clear, the level end is seen
     // again every frame: it earns the harder malfunction once.
-    if (player.level >= 1 && Game::mode != Game::Mode::TimeTrial && warpLevel(Level::current.type) &&
-        !warpStarted && !player.warpRequested) {
+    if (player.level >= 1 && Game::mode != Game::Mode::TimeTrial &&
+        warpLevel(Level::current.type) && !warpStarted && !player.warpRequested) {
         player.malfunctionAliens = std::min(8.0f, player.malfunctionAliens + 0.5f);
         player.malfunctionToughness = std::min(58, player.malfunctionToughness) + 2;
         player.warpRequested = 1;
@@ -213,9 +213,12 @@ void levelName(char out[64]) {
 
 void fillGetReadyTexts(bool levelLine) {
     char ready[64];
-    if (Game::mode == Game::Mode::Turns) std::snprintf(ready, sizeof ready, "GET READY PLAYER %d", Game::current + 1);
-    else if (together()) std::snprintf(ready, sizeof ready, "G E T   R E A D Y   P L A Y E R S");
-    else std::snprintf(ready, sizeof ready, "G E T   R E A D Y");
+    if (Game::mode == Game::Mode::Turns)
+        std::snprintf(ready, sizeof ready, "GET READY PLAYER %d", Game::current + 1);
+    else if (together())
+        std::snprintf(ready, sizeof ready, "G E T   R E A D Y   P L A Y E R S");
+    else
+        std::snprintf(ready, sizeof ready, "G E T   R E A D Y");
     char level[32] = "";
     char name[64] = "";
     if (levelLine) {
@@ -282,8 +285,10 @@ void malfunctionRoll() {
     Player& p = active();
     int roll = RandomInt(0, bonusAt);
     if (roll > 3 || !(p.starSpeedY > 120.0f)) return;
-    if (RandomInt(0, 100) <= 10) bonusAt = 6000 + RandomInt(0, 12000);
-    else bonusAt = 22000 + RandomInt(-2000, 6000);
+    if (RandomInt(0, 100) <= 10)
+        bonusAt = 6000 + RandomInt(0, 12000);
+    else
+        bonusAt = 22000 + RandomInt(-2000, 6000);
     PlaySampleEx(Sfx::alienShoot15, RandomInt(10000, 14000), 255, PanAt(400));
     showBlinkText("W A R P   M A L F U N C T I O N", (uint32_t)Game::now + 2000);
     startBackgroundFlash(2);
@@ -410,19 +415,21 @@ void updateWarp() {
 void gameOverCheck() {
     const Player* p = Game::players;
     switch (Game::mode) {
-    case Game::Mode::Single:
-    case Game::Mode::TimeTrial:
-        if (active().lives <= 0) showGameOver();
-        break;
-    case Game::Mode::Turns:
-        if (p[0].lives <= 0 && p[1].lives <= 0) showGameOver();
-        else if (active().lives <= 0) switchPlayers();
-        break;
-    case Game::Mode::Together:
-        if (p[0].lives <= 0 && p[1].lives <= 0) showGameOver();
-        break;
-    default:
-        break;
+        case Game::Mode::Single:
+        case Game::Mode::TimeTrial:
+            if (active().lives <= 0) showGameOver();
+            break;
+        case Game::Mode::Turns:
+            if (p[0].lives <= 0 && p[1].lives <= 0)
+                showGameOver();
+            else if (active().lives <= 0)
+                switchPlayers();
+            break;
+        case Game::Mode::Together:
+            if (p[0].lives <= 0 && p[1].lives <= 0) showGameOver();
+            break;
+        default:
+            break;
     }
 }
 
@@ -442,19 +449,19 @@ bool playFrame() {
     }
     movers();
     runPlayer();
-    if (Game::phase == Game::Phase::Title) return true;   // the attract demo ended
+    if (Game::phase == Game::Phase::Title) return true;  // the attract demo ended
     switch (entry) {
-    case Game::Phase::Playing:
-        warpStart(true);
-        waveEndCheck();
-        collisionTail(true);
-        break;
-    case Game::Phase::NextPlayerReady:
-        otherPlayerReady();
-        break;
-    default:
-        getReadyStep();
-        break;
+        case Game::Phase::Playing:
+            warpStart(true);
+            waveEndCheck();
+            collisionTail(true);
+            break;
+        case Game::Phase::NextPlayerReady:
+            otherPlayerReady();
+            break;
+        default:
+            getReadyStep();
+            break;
     }
     Game::screen = ScreenGame;
     return true;
@@ -509,13 +516,20 @@ void resumeOnce() {
 
 Game::Screen pausedScreen() {
     switch (gPausedPhase) {
-    case Game::Phase::Shop: return Shop::screen;
-    case Game::Phase::MeteorStorm: return Specials::meteorScreen;
-    case Game::Phase::MemoryStation: return Specials::memoryScreen;
-    case Game::Phase::MeteorResults: return Specials::meteorResultsScreen;
-    case Game::Phase::GemDrop: return Specials::gemDropScreen;
-    case Game::Phase::Promotion: return Promotion::screen;
-    default: return ScreenGame;
+        case Game::Phase::Shop:
+            return Shop::screen;
+        case Game::Phase::MeteorStorm:
+            return Specials::meteorScreen;
+        case Game::Phase::MemoryStation:
+            return Specials::memoryScreen;
+        case Game::Phase::MeteorResults:
+            return Specials::meteorResultsScreen;
+        case Game::Phase::GemDrop:
+            return Specials::gemDropScreen;
+        case Game::Phase::Promotion:
+            return Promotion::screen;
+        default:
+            return ScreenGame;
     }
 }
 
@@ -560,57 +574,57 @@ bool pausedFrame() {
 
 bool UpdatePhase() {
     switch (Game::phase) {
-    case Game::Phase::Paused:
-        return pausedFrame();
-    case Game::Phase::Playing:
-    case Game::Phase::GetReady:
-    case Game::Phase::WarpOut:
-    case Game::Phase::NextPlayerReady:
-        return playFrame();
-    case Game::Phase::WarpMalfunction:
-        return malfunctionFrame();
-    case Game::Phase::GameOver:
-        GameOver::update();
-        UpdateStarfield();
-        return true;
-    case Game::Phase::NameEntry:
-        GameOver::updateNameEntry();
-        UpdateStarfield();
-        return true;
-    case Game::Phase::Shop:
-        shopFrame();
-        return true;
-    case Game::Phase::MeteorStorm:
-        clearStageTimers();
-        hotkeys();
-        forEachShip(PickupsVsShip);
-        Specials::meteorFrame();
-        Game::screen = Specials::meteorScreen;
-        return true;
-    case Game::Phase::MemoryStation: {
-        clearStageTimers();
-        hotkeys();
-        UpdateFlares();
-        UpdatePopups();
-        bool own = Specials::memoryFrame();
-        Game::screen = own ? Specials::memoryScreen : ScreenGame;
-        return true;
-    }
-    case Game::Phase::MeteorResults:
-        hotkeys();
-        Specials::meteorResultsFrame();
-        Game::screen = Specials::meteorResultsScreen;
-        return true;
-    case Game::Phase::GemDrop:
-        clearStageTimers();
-        hotkeys();
-        Specials::gemDropFrame();
-        Game::screen = Specials::gemDropScreen;
-        return true;
-    case Game::Phase::Promotion:
-        return Promotion::frame();
-    default:
-        return true;
+        case Game::Phase::Paused:
+            return pausedFrame();
+        case Game::Phase::Playing:
+        case Game::Phase::GetReady:
+        case Game::Phase::WarpOut:
+        case Game::Phase::NextPlayerReady:
+            return playFrame();
+        case Game::Phase::WarpMalfunction:
+            return malfunctionFrame();
+        case Game::Phase::GameOver:
+            GameOver::update();
+            UpdateStarfield();
+            return true;
+        case Game::Phase::NameEntry:
+            GameOver::updateNameEntry();
+            UpdateStarfield();
+            return true;
+        case Game::Phase::Shop:
+            shopFrame();
+            return true;
+        case Game::Phase::MeteorStorm:
+            clearStageTimers();
+            hotkeys();
+            forEachShip(PickupsVsShip);
+            Specials::meteorFrame();
+            Game::screen = Specials::meteorScreen;
+            return true;
+        case Game::Phase::MemoryStation: {
+            clearStageTimers();
+            hotkeys();
+            UpdateFlares();
+            UpdatePopups();
+            bool own = Specials::memoryFrame();
+            Game::screen = own ? Specials::memoryScreen : ScreenGame;
+            return true;
+        }
+        case Game::Phase::MeteorResults:
+            hotkeys();
+            Specials::meteorResultsFrame();
+            Game::screen = Specials::meteorResultsScreen;
+            return true;
+        case Game::Phase::GemDrop:
+            clearStageTimers();
+            hotkeys();
+            Specials::gemDropFrame();
+            Game::screen = Specials::gemDropScreen;
+            return true;
+        case Game::Phase::Promotion:
+            return Promotion::frame();
+        default:
+            return true;
     }
 }
 

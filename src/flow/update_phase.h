@@ -8,13 +8,13 @@
 namespace Gameplay {
 
 // Level-flow state that the game start and the player switch reset.
-extern bool warpStarted;           // a warp out of the level runs
-extern bool getReadyShown;         // this get ready filled its texts already
-extern uint32_t getReady2EndsAt;   // ms; end of the other player's get ready (turns mode)
+extern bool warpStarted;          // a warp out of the level runs
+extern bool getReadyShown;        // this get ready filled its texts already
+extern uint32_t getReady2EndsAt;  // ms; end of the other player's get ready (turns mode)
 
 // The pieces of the play frame that the bonus stages and the promotion run
 // from their own frames.
-bool runHotkeys();                 // always true
+bool runHotkeys();  // always true
 void runWarp();
 void runPlayer();
 

@@ -26,7 +26,7 @@ constexpr int kLines = 18;
 constexpr int kRows = 9;
 constexpr int kKeyQ = LegacyKey::Q;
 constexpr int kNoButton = -1;
-constexpr int kRestingCursorColour = 7;   // red, of DrawTextSmallB's colours
+constexpr int kRestingCursorColour = 7;  // red, of DrawTextSmallB's colours
 
 // Per row: the keyboard field and the joystick's button field (0: the row
 // is an axis on a joystick, or the device row).
@@ -49,17 +49,18 @@ constexpr Row kRowTable[kRows] = {
 constexpr const char* kAxisNames[4] = {"X AXIS", "X AXIS", "Y AXIS", "Y AXIS"};
 
 // The duplicate check's lists, in the order that decides who gives way.
-constexpr uint32_t kKeyList[9] = {Settings::keyLeft,  Settings::keyRight,  Settings::keyUp,
-                                  Settings::keyDown,  Settings::keyFire,   Settings::keyRocket,
-                                  Settings::keySpare, Settings::keyPause,  Settings::keyProfile};
-constexpr uint32_t kButtonList[5] = {Settings::buttonFire, Settings::buttonRocket, Settings::buttonSpare,
-                                     Settings::buttonPause, Settings::buttonProfile};
+constexpr uint32_t kKeyList[9] = {Settings::keyLeft,  Settings::keyRight, Settings::keyUp,
+                                  Settings::keyDown,  Settings::keyFire,  Settings::keyRocket,
+                                  Settings::keySpare, Settings::keyPause, Settings::keyProfile};
+constexpr uint32_t kButtonList[5] = {Settings::buttonFire, Settings::buttonRocket,
+                                     Settings::buttonSpare, Settings::buttonPause,
+                                     Settings::buttonProfile};
 
 constexpr uint32_t kSwapFields[15] = {
-    Settings::inputDevice, Settings::keyFire,     Settings::keyLeft,      Settings::keyRight,
-    Settings::keyUp,       Settings::keyDown,     Settings::keyRocket,    Settings::keySpare,
-    Settings::buttonFire,  Settings::buttonRocket, Settings::buttonSpare, Settings::keyPause,
-    Settings::keyProfile,  Settings::buttonPause, Settings::buttonProfile,
+    Settings::inputDevice, Settings::keyFire,      Settings::keyLeft,       Settings::keyRight,
+    Settings::keyUp,       Settings::keyDown,      Settings::keyRocket,     Settings::keySpare,
+    Settings::buttonFire,  Settings::buttonRocket, Settings::buttonSpare,   Settings::keyPause,
+    Settings::keyProfile,  Settings::buttonPause,  Settings::buttonProfile,
 };
 
 const ConfigInput::Input kPlatformInput = {Platform::isKeyDown, Platform::joystickCount,
@@ -72,8 +73,9 @@ bool gEscapeWait = false;  // Escape pressed while browsing; leave once it is up
 
 // One latch per key the screen reads: armed while the key is up.
 enum LatchKey { kT, kEscape, kUp, kDown, kLeft, kRight, kReturn, kLatchCount };
-constexpr int kLatchKeys[kLatchCount] = {LegacyKey::T,    LegacyKey::Escape, LegacyKey::Up,    LegacyKey::Down,
-                                         LegacyKey::Left, LegacyKey::Right,  LegacyKey::Return};
+constexpr int kLatchKeys[kLatchCount] = {LegacyKey::T,     LegacyKey::Escape, LegacyKey::Up,
+                                         LegacyKey::Down,  LegacyKey::Left,   LegacyKey::Right,
+                                         LegacyKey::Return};
 bool gArmed[kLatchCount] = {};
 
 // This frame's presses: true once per press. Every latch is read every
@@ -101,8 +103,8 @@ struct NamedKey {
     const char* name;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {0, "CURSOR LEFT  "}, {1, "CURSOR UP    "}, {2, "CURSOR DOWN  "}, {3, "CURSOR RIGHT "},
-    {4, "SPACE        "}, {5, "LEFT SHIFT   "}, {6, "RIGHT SHIFT  "}, {8, "RIGHT CTRL   "},
+    {0, "CURSOR LEFT  "}, {1, "CURSOR UP    "},  {2, "CURSOR DOWN  "},  {3, "CURSOR RIGHT "},
+    {4, "SPACE        "}, {5, "LEFT SHIFT   "},  {6, "RIGHT SHIFT  "},  {8, "RIGHT CTRL   "},
     {9, "LEFT CTRL    "}, {23, "TAB          "}, {77, "MENU         "}, {78, "LEFT WINDOW  "},
 };
 
@@ -165,15 +167,21 @@ void drawPlayer(int player, int y) {
     DrawTextSmall(player == 0 ? "PLAYER ONE   :                " : "PLAYER TWO   :                ",
                   Text::kCentre, y, 1);
     const int dev = device(player);
-    DrawTextSmall(dev == 0 ? "KEYBOARD" : dev == 1 ? "JOYSTICK 1 / JOYPAD 1" : "JOYSTICK 2 / JOYPAD 2", 400, y, 2);
+    DrawTextSmall(dev == 0   ? "KEYBOARD"
+                  : dev == 1 ? "JOYSTICK 1 / JOYPAD 1"
+                             : "JOYSTICK 2 / JOYPAD 2",
+                  400, y, 2);
     y += 10;
     for (int row = 1; row < kRows; ++row) {
         y += 12;
         DrawTextSmall(kRowTable[row].label, Text::kCentre, y, 1);
         const char* binding;
-        if (dev == 0) binding = InputBindingName(0, value(kRowTable[row].key, player));
-        else if (row <= 4) binding = kAxisNames[row - 1];
-        else binding = InputBindingName(1, value(kRowTable[row].button, player));
+        if (dev == 0)
+            binding = InputBindingName(0, value(kRowTable[row].key, player));
+        else if (row <= 4)
+            binding = kAxisNames[row - 1];
+        else
+            binding = InputBindingName(1, value(kRowTable[row].button, player));
         DrawTextSmall(binding, 400, y, 2);
     }
 }
@@ -195,11 +203,14 @@ void draw() {
     // (red) only the medium sheet has. The resting cursor takes the small
     // sheet's red, so it sits on its line like the capture's markers.
     int y = 356 + 12 + 20;
-    if (gWaitingForKey && gHintBlink) DrawTextMedium("PRESS A KEY FOR SELECTED FUNCTION", Text::kCentre, y, 0);
-    else DrawTextSmallB(" ", Text::kCentre, y, 6);
+    if (gWaitingForKey && gHintBlink)
+        DrawTextMedium("PRESS A KEY FOR SELECTED FUNCTION", Text::kCentre, y, 0);
+    else
+        DrawTextSmallB(" ", Text::kCentre, y, 6);
     y += 12 + 30;
     DrawTextSmallB("USE CURSOR KEYS TO MOVE CURSOR UP OR DOWN", Text::kCentre, y, 6);
-    DrawTextSmallB("USE LEFT AND RIGHT CURSOR KEYS TO CHANGE INPUT DEVICE", Text::kCentre, y + 12, 6);
+    DrawTextSmallB("USE LEFT AND RIGHT CURSOR KEYS TO CHANGE INPUT DEVICE", Text::kCentre, y + 12,
+                   6);
     DrawTextSmallB("PRESS ENTER TO SELECT A NEW KEY", Text::kCentre, y + 24, 6);
     DrawTextSmallB("PRESS ESC TO RETURN TO MAIN MENU", Text::kCentre, y + 36 + 10, 6);
     StepHintBlink();
@@ -289,8 +300,10 @@ void keys() {
             return;
         }
     }
-    if (gWaitingForKey) capture();
-    else browse();
+    if (gWaitingForKey)
+        capture();
+    else
+        browse();
 }
 
 }  // namespace

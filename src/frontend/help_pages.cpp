@@ -57,8 +57,10 @@ void beginPage(const char* heading, int leftX, int rightX, bool endSong) {
 void endPage(bool panel) {
     DrawTitleHints();
     if (*News::setting() == 2) NewsHooks::drawLine();
-    if (panel) DrawMenuButtons(MenuButtons::kPanel);
-    else HideMenuButtons(MenuButtons::kPanel);
+    if (panel)
+        DrawMenuButtons(MenuButtons::kPanel);
+    else
+        HideMenuButtons(MenuButtons::kPanel);
     DrawMenuButtons(MenuButtons::kBar);
 }
 
@@ -114,7 +116,8 @@ int hoveredLink() {
     const int n = Text::linkCount < Text::kMaxLinks ? Text::linkCount : Text::kMaxLinks;
     for (int i = 0; i < n; ++i) {
         const Text::Link& l = Text::links[i];
-        if (Game::mouseX > l.x1 && Game::mouseX < l.x2 && Game::mouseY > l.y1 && Game::mouseY < l.y2)
+        if (Game::mouseX > l.x1 && Game::mouseX < l.x2 && Game::mouseY > l.y1 &&
+            Game::mouseY < l.y2)
             return i;
     }
     return -1;
@@ -126,8 +129,10 @@ void underlineLinks(int hovered) {
     for (int i = 0; i < n; ++i) {
         const Text::Link& l = Text::links[i];
         const float y = (float)l.y2 + 1;
-        if (i == hovered) Platform::drawLine((float)l.x1, y, (float)l.x2, y, 0, 200 / 255.0f, 1, 1);
-        else Platform::drawLine((float)l.x1, y, (float)l.x2, y, 0, 0, 200 / 255.0f, 1);
+        if (i == hovered)
+            Platform::drawLine((float)l.x1, y, (float)l.x2, y, 0, 200 / 255.0f, 1, 1);
+        else
+            Platform::drawLine((float)l.x1, y, (float)l.x2, y, 0, 0, 200 / 255.0f, 1);
     }
 }
 
@@ -172,8 +177,8 @@ long long playTime() {
 // ---- Controls page ----
 
 struct Row {
-    const char* text;     // printf format when the row shows a number or a name
-    const char* leader;   // null: no dot leader
+    const char* text;    // printf format when the row shows a number or a name
+    const char* leader;  // null: no dot leader
     int gapAfter;
 };
 
@@ -187,7 +192,7 @@ const char* choose(const char* const* variants, int count, int value) {
 }
 
 void drawRow(const char* text, const char* leader, int gapAfter) {
-    if (!text) return;   // a setting outside its values has no row
+    if (!text) return;  // a setting outside its values has no row
     const int y = Text::cursor[3];
     DrawTextSmall(text, Text::kCentre, y, 3);
     if (leader) DrawTextSmall(leader, Text::kCentre, y, 2);
@@ -229,14 +234,15 @@ int brightnessStep() {
 }
 
 void drawSettingRows() {
-    static const char* const kDifficulty[] = {
-        "1 2 3 4      SELECT DIFFICULTY      :EASY  ", "1 2 3 4      SELECT DIFFICULTY      :NORMAL",
-        "1 2 3 4      SELECT DIFFICULTY      :HARD  ", "1 2 3 4      SELECT DIFFICULTY      :ACE   "};
-    static const char* const kMusic[] = {
-        "  M            MUSIC MODE             :MOD     ", "  M            MUSIC MODE             :MP3     ",
-        "  M            MUSIC MODE             :PLAYLIST"};
-    static const char* const kBackground[] = {
-        "ALT + B      BACKGROUND             :OFF   ", "ALT + B      BACKGROUND             :ON    "};
+    static const char* const kDifficulty[] = {"1 2 3 4      SELECT DIFFICULTY      :EASY  ",
+                                              "1 2 3 4      SELECT DIFFICULTY      :NORMAL",
+                                              "1 2 3 4      SELECT DIFFICULTY      :HARD  ",
+                                              "1 2 3 4      SELECT DIFFICULTY      :ACE   "};
+    static const char* const kMusic[] = {"  M            MUSIC MODE             :MOD     ",
+                                         "  M            MUSIC MODE             :MP3     ",
+                                         "  M            MUSIC MODE             :PLAYLIST"};
+    static const char* const kBackground[] = {"ALT + B      BACKGROUND             :OFF   ",
+                                              "ALT + B      BACKGROUND             :ON    "};
     char buf[96];
 
     drawRow("F1           START 1 PLAYER GAME           ", kKeyDots, 3);
@@ -247,16 +253,21 @@ void drawSettingRows() {
             " . . . ......                              ", 3);
     drawRow("P            PAUSE GAME                    ", kLetterDots, 3);
     drawRow(choose(kMusic, 3, settingByte(Settings::musicMode)), kLetterDots, 3);
-    std::snprintf(buf, sizeof buf, "+ -          MUSIC VOLUME           :%-3d   ", volumeOf(Settings::musicVolume));
+    std::snprintf(buf, sizeof buf, "+ -          MUSIC VOLUME           :%-3d   ",
+                  volumeOf(Settings::musicVolume));
     drawRow(buf, " . ..........                              ", 3);
-    std::snprintf(buf, sizeof buf, "PGUP PGDN    EFFECT VOLUME          :%-3d   ", volumeOf(Settings::effectVolume));
+    std::snprintf(buf, sizeof buf, "PGUP PGDN    EFFECT VOLUME          :%-3d   ",
+                  volumeOf(Settings::effectVolume));
     drawRow(buf, "    .    ....                              ", 3);
-    std::snprintf(buf, sizeof buf, "HOME END     VOICE VOLUME           :%-3d   ", volumeOf(Settings::voiceVolume));
+    std::snprintf(buf, sizeof buf, "HOME END     VOICE VOLUME           :%-3d   ",
+                  volumeOf(Settings::voiceVolume));
     drawRow(buf, "    .   .....                              ", 3);
-    drawRow(Settings::getInt(Settings::voiceMessages) ? "U            USE VOICE MESSAGES     :YES   "
-                                                      : "U            USE VOICE MESSAGES     :NO    ",
+    drawRow(Settings::getInt(Settings::voiceMessages)
+                ? "U            USE VOICE MESSAGES     :YES   "
+                : "U            USE VOICE MESSAGES     :NO    ",
             kLetterDots, 3);
-    std::snprintf(buf, sizeof buf, "V            SELECT NEXT VOICE      :%-2d    ", voicePackShown());
+    std::snprintf(buf, sizeof buf, "V            SELECT NEXT VOICE      :%-2d    ",
+                  voicePackShown());
     drawRow(buf, kLetterDots, 3);
     drawRow(borderRow(), kLetterDots, 3);
     drawRow(choose(kBackground, 2, Settings::getInt(Settings::background)),
@@ -273,8 +284,9 @@ void drawSettingRows() {
             : collision == 3 ? "C            COLLISION DETECTION    :NORMAL"
                              : nullptr,
             kLetterDots, 3);
-    drawRow(Settings::getInt(Settings::flareEffects) ? "F            FLARE EFFECTS          :ON    "
-                                                     : "F            FLARE EFFECTS          :OFF   ",
+    drawRow(Settings::getInt(Settings::flareEffects)
+                ? "F            FLARE EFFECTS          :ON    "
+                : "F            FLARE EFFECTS          :OFF   ",
             kLetterDots, 3);
     std::snprintf(buf, sizeof buf, "E            EXPLOSION SPARKS       :%-4d  ",
                   (int)Settings::getFloat(Settings::explosionSparks));
@@ -282,9 +294,9 @@ void drawSettingRows() {
 }
 
 void drawOptionRows() {
-    static const char* const kBullets[] = {
-        "I            BULLET INTENSITY       :NORMAL", "I            BULLET INTENSITY       :BRIGHT",
-        "  I            BULLET INTENSITY       :FLARE FX"};
+    static const char* const kBullets[] = {"I            BULLET INTENSITY       :NORMAL",
+                                           "I            BULLET INTENSITY       :BRIGHT",
+                                           "  I            BULLET INTENSITY       :FLARE FX"};
     char buf[96];
 
     drawRow(choose(kBullets, 3, settingByte(Settings::bulletIntensity)),
@@ -298,7 +310,8 @@ void drawOptionRows() {
     drawRow("F6           START JUKEBOX - NEXT SONG     ", kKeyDots, 3);
     drawRow("F7           SAVE SCREENSHOT               ", kKeyDots, 3);
     drawRow("F9           CONFIG INPUT DEVICES          ", kKeyDots, 3);
-    drawRow("F10          CHECK FOR NEW VERSION         ", "   ..........                              ", 3);
+    drawRow("F10          CHECK FOR NEW VERSION         ",
+            "   ..........                              ", 3);
     drawRow(*News::setting() == 2 ? "F11          CHECK FOR NEWS ITEMS   :ON    "
                                   : "F11          CHECK FOR NEWS ITEMS   :OFF   ",
             "   ..........                              ", 3);
@@ -306,30 +319,36 @@ void drawOptionRows() {
                                               : "  ALT + M      SONG PLAY MODE         :SEQUENCE",
             "     . . ......                                ", 3);
     drawRow("A            SHOW USER PROFILES            ", kLetterDots, 3);
-    drawRow("ESC          QUIT CURRENT GAME OR QUIT GAME", "   ..........                              ", 3);
-    drawRow(Settings::getInt(Settings::inputDevice) ? "  T            TOGGLE INPUT DEVICE    :JOYSTICK"
-                                                    : "  T            TOGGLE INPUT DEVICE    :KEYBOARD",
+    drawRow("ESC          QUIT CURRENT GAME OR QUIT GAME",
+            "   ..........                              ", 3);
+    drawRow(Settings::getInt(Settings::inputDevice)
+                ? "  T            TOGGLE INPUT DEVICE    :JOYSTICK"
+                : "  T            TOGGLE INPUT DEVICE    :KEYBOARD",
             kLetterDots, 3);
     drawRow(settingByte(Settings::windowed) ? "  W            TOGGLE SCREEN MODE     :WINDOW  "
                                             : "    W            TOGGLE SCREEN MODE     :FULLSCREEN",
             kLetterDots, 3);
-    drawRow(Settings::getInt(Settings::soundMixer) == 32 ? "  S            TOGGLE SOUNDMIXER      :HARDWARE"
-                                                         : "  S            TOGGLE SOUNDMIXER      :SOFTWARE",
+    drawRow(Settings::getInt(Settings::soundMixer) == 32
+                ? "  S            TOGGLE SOUNDMIXER      :HARDWARE"
+                : "  S            TOGGLE SOUNDMIXER      :SOFTWARE",
             kLetterDots, 3);
-    std::snprintf(buf, sizeof buf, "  R            DISPLAY SIZE           :%-8s", PortSettings::displayName());
+    std::snprintf(buf, sizeof buf, "  R            DISPLAY SIZE           :%-8s",
+                  PortSettings::displayName());
     drawRow(buf, kLetterDots, 3);
     drawRow(PortSettings::mouseControl() ? "X            MOUSE CONTROL          :ON    "
                                          : "X            MOUSE CONTROL          :OFF   ",
             kLetterDots, 3);
-    std::snprintf(buf, sizeof buf, "Y            MONEY SYMBOL           :%s     ", PortSettings::money());
+    std::snprintf(buf, sizeof buf, "Y            MONEY SYMBOL           :%s     ",
+                  PortSettings::money());
     drawRow(buf, kLetterDots, 3);
     drawRow(DebugKeys::enabled() ? "D            DEBUG MODE             :ON    "
                                  : "D            DEBUG MODE             :OFF   ",
             kLetterDots, 3);
-    std::snprintf(buf, sizeof buf, "               PC PRESETS             :%-8s", PortSettings::presetName().c_str());
+    std::snprintf(buf, sizeof buf, "               PC PRESETS             :%-8s",
+                  PortSettings::presetName().c_str());
     drawRow(buf, " ", 7);
-    DrawTextSmall("AUTO PLAY AND DEBUG MODE : SCORES AND PROFILE STATISTICS ARE NOT SAVED", Text::kCentre,
-                  Text::kContinue, 4);
+    DrawTextSmall("AUTO PLAY AND DEBUG MODE : SCORES AND PROFILE STATISTICS ARE NOT SAVED",
+                  Text::kCentre, Text::kContinue, 4);
 }
 
 void drawControlHints() {
@@ -347,7 +366,8 @@ void drawControlHints() {
         char least[32], most[32], line[128];
         Hiscore::formatThousands(count * 2985984LL, least, sizeof least);
         Hiscore::formatThousands(count * 8443904LL, most, sizeof most);
-        std::snprintf(line, sizeof line, "APPROXIMATELY MEMORY NEEDED   MIN:%s BYTES   MAX:%s BYTES", least, most);
+        std::snprintf(line, sizeof line,
+                      "APPROXIMATELY MEMORY NEEDED   MIN:%s BYTES   MAX:%s BYTES", least, most);
         gap(10);
         DrawTextSmallB(line, Text::kCentre, Text::kContinue, 11);
     }
@@ -411,7 +431,8 @@ void drawBonusLines() {
     const int y = Text::cursor[3];
     DrawTextMedium("NEW RANK", 390, y, 1);
     if (Gfx::marks)
-        for (int i = 0; i < 6; ++i) BlitClipped(210 + 24 * i, y - 4, Gfx::marks, sx, 20 * i, 20, 20);
+        for (int i = 0; i < 6; ++i)
+            BlitClipped(210 + 24 * i, y - 4, Gfx::marks, sx, 20 * i, 20, 20);
 }
 
 void drawCoins() {
@@ -427,12 +448,14 @@ void drawCoins() {
     for (int i = 0; i < 4; ++i) {
         std::snprintf(text, sizeof text, "%s%d", PortSettings::money(), kValues[i]);
         DrawTextMedium(text, kTextX[i], y, 1);
-        if (Gfx::bonuses) BlitClipped(kIconX[i], y - 25, Gfx::bonuses, gBonusFrame * 20, kIconY[i], 20, 20);
+        if (Gfx::bonuses)
+            BlitClipped(kIconX[i], y - 25, Gfx::bonuses, gBonusFrame * 20, kIconY[i], 20, 20);
     }
 }
 
 void drawRankMarkers() {
-    static const char* const kNames[5] = {"ENSIGN", "LIEUTENANT", "COMMANDER", "CAPTAIN", "ADMIRAL"};
+    static const char* const kNames[5] = {"ENSIGN", "LIEUTENANT", "COMMANDER", "CAPTAIN",
+                                          "ADMIRAL"};
     static const int kTextX[5] = {105, 207, 350, 503, 630};
     static const int kIconX[5] = {108, 233, 368, 511, 636};
     gap(40);
@@ -444,13 +467,15 @@ void drawRankMarkers() {
         if (Gfx::ranks2) BlitClipped(kIconX[i], y - 20, Gfx::ranks2, 0, 13 * i, 64, 13);
     }
     gap(10);
-    DrawTextSmall("THERE MAY BE MORE BONUSES AND RANKS OUT THERE....", Text::kCentre, Text::kContinue, 3);
+    DrawTextSmall("THERE MAY BE MORE BONUSES AND RANKS OUT THERE....", Text::kCentre,
+                  Text::kContinue, 3);
 }
 
 // ---- Hall-of-fame page ----
 
 constexpr const char* kTableTitles[Hiscore::kTables] = {
-    "EASY GAME MODE", "NORMAL GAME MODE", "HARD GAME MODE", "ACE GAME MODE", "METEORSTORM", "TIME TRIAL",
+    "EASY GAME MODE", "NORMAL GAME MODE", "HARD GAME MODE",
+    "ACE GAME MODE",  "METEORSTORM",      "TIME TRIAL",
 };
 
 int shownRank(int rank) { return rank >= 0 && rank <= 32 ? rank : 0; }
@@ -468,7 +493,8 @@ void drawRankSigns(int rank, int y) {
     }
     static const int kStarX[3] = {737, 756, 775};
     if (Gfx::div)
-        for (int i = 0; i < count; ++i) BlitClipped(kStarX[i], y - 2, Gfx::div, 16 * kind, 160, 16, 15);
+        for (int i = 0; i < count; ++i)
+            BlitClipped(kStarX[i], y - 2, Gfx::div, 16 * kind, 160, 16, 15);
 }
 
 void drawEntries(int table) {
@@ -478,8 +504,10 @@ void drawEntries(int table) {
         char name[Hiscore::kNameLength + 1], score[32], line[96];
         Hiscore::nameText(e, name);
         Hiscore::formatThousands(e.score, score, sizeof score);
-        if (table == Hiscore::TimeTrial) std::snprintf(line, sizeof line, "%-30s  %13s", name, score);
-        else std::snprintf(line, sizeof line, "%-30s  %13s  %4d        ", name, score, e.level);
+        if (table == Hiscore::TimeTrial)
+            std::snprintf(line, sizeof line, "%-30s  %13s", name, score);
+        else
+            std::snprintf(line, sizeof line, "%-30s  %13s  %4d        ", name, score, e.level);
         const int y = Text::cursor[3];
         DrawTextMedium(line, Text::kCentre, y, e.isNew ? 2 : 1);
         if (table != Hiscore::TimeTrial) drawRankSigns(e.rank, y);
@@ -493,14 +521,15 @@ void drawDetails(int table) {
     const Hiscore::Entry& e = Hiscore::entry(table, (Game::mouseY - 87) / 17);
     if (e.recordedAt[0] == 0) return;
     char line[128];
-    std::snprintf(line, sizeof line, "DATE OF RECORDING: %0d %0d %d", e.recordedAt[3], e.recordedAt[1],
-                  e.recordedAt[0]);
+    std::snprintf(line, sizeof line, "DATE OF RECORDING: %0d %0d %d", e.recordedAt[3],
+                  e.recordedAt[1], e.recordedAt[0]);
     DrawTextSmall(line, Text::kCentre, 440, 1);
     gap(2);
     const long long fired = e.shotsFired == 0 ? 1 : e.shotsFired;
     long long rate = (long long)e.shotsHit * 100 / fired;
     if (rate > 100) rate = 100;
-    std::snprintf(line, sizeof line, "NUMBER OF BULLETS FIRED: %d    NUMBER OF HITS: %d   HIT RATE: %d%%",
+    std::snprintf(line, sizeof line,
+                  "NUMBER OF BULLETS FIRED: %d    NUMBER OF HITS: %d   HIT RATE: %d%%",
                   e.shotsFired, e.shotsHit, (int)rate);
     DrawTextSmall(line, Text::kCentre, Text::kContinue, 1);
     if (table == Hiscore::TimeTrial) return;
@@ -508,7 +537,8 @@ void drawDetails(int table) {
     // A duration, not a date: whole hours, however many days they make.
     const Hiscore::CivilTime t = Hiscore::fromFileTime(e.duration);
     const long long hours = e.duration > 0 ? e.duration / kTicksPerHour : 0;
-    std::snprintf(line, sizeof line, "GAME LASTED: %lld HOURS, %d MINUTES, %d SECONDS", hours, t.minute, t.second);
+    std::snprintf(line, sizeof line, "GAME LASTED: %lld HOURS, %d MINUTES, %d SECONDS", hours,
+                  t.minute, t.second);
     DrawTextSmall(line, Text::kCentre, Text::kContinue, 1);
     std::snprintf(line, sizeof line, "RANK : %s", Hiscore::kRankNames[shownRank(e.rank)]);
     DrawTextSmall(line, Text::kCentre, Text::kContinue, 1);
@@ -530,14 +560,17 @@ void playTimeLine(long long ticks, char* out, size_t size) {
     // A duration, not a date: whole days, not the calendar's month and day.
     const long long days = ticks / kTicksPerDay;
     if (t.minute == 0 && t.second == 0) std::snprintf(out, size, "NO GAME TIME RECORDED");
-    if (t.minute == 0 && t.second > 0) std::snprintf(out, size, "TOTAL GAME TIME : %02d SECONDS", t.second);
+    if (t.minute == 0 && t.second > 0)
+        std::snprintf(out, size, "TOTAL GAME TIME : %02d SECONDS", t.second);
     if (t.minute > 0)
-        std::snprintf(out, size, "TOTAL GAME TIME : %02d MINUTES. %02d SECONDS", t.minute, t.second);
-    if (t.hour > 0)
-        std::snprintf(out, size, "TOTAL GAME TIME : %2d HOURS. %02d MINUTES. %02d SECONDS", t.hour, t.minute,
+        std::snprintf(out, size, "TOTAL GAME TIME : %02d MINUTES. %02d SECONDS", t.minute,
                       t.second);
+    if (t.hour > 0)
+        std::snprintf(out, size, "TOTAL GAME TIME : %2d HOURS. %02d MINUTES. %02d SECONDS", t.hour,
+                      t.minute, t.second);
     if (days > 0)
-        std::snprintf(out, size, "TOTAL GAME TIME : %1lld DAYS. %2d HOURS. %02d MINUTES. %02d SECONDS", days,
+        std::snprintf(out, size,
+                      "TOTAL GAME TIME : %1lld DAYS. %2d HOURS. %02d MINUTES. %02d SECONDS", days,
                       t.hour, t.minute, t.second);
 }
 
@@ -555,7 +588,8 @@ void HelpAboutTheGame() {
         gap(c.gapAfter);
     }
     char line[96];
-    std::snprintf(line, sizeof line, "TOTAL GAMES PLAYED: %-4d", Settings::getInt(Settings::gamesPlayed));
+    std::snprintf(line, sizeof line, "TOTAL GAMES PLAYED: %-4d",
+                  Settings::getInt(Settings::gamesPlayed));
     DrawTextMedium(line, Text::kCentre, Text::kContinue, 6);
     gap(3);
     HelpPages::playTimeLine(playTime(), line, sizeof line);
@@ -570,10 +604,14 @@ void HelpTheMission() {
         const char* text;
         int gapAfter;
     } kLines[] = {
-        {"GUIDE YOUR SHIP THROUGH WAVES OF", 0},   {"ALIEN ATTACKERS. SHOOT AND DESTROY", 0},
-        {"ALL ENEMIES, LOOK OUT FOR KAMIKAZE", 0}, {"ATTACKERS AND METEOR STORMS.", 10},
-        {"GET EXTRA WEAPONS FOR A BETTER SHIP", 0}, {"AND A HIGHER SCORE.", 10},
-        {"LOOK OUT FOR ENEMY SECRETS AND TRY", 0}, {"AND FIND ALL THE HIDDEN BONUSES.", 10},
+        {"GUIDE YOUR SHIP THROUGH WAVES OF", 0},
+        {"ALIEN ATTACKERS. SHOOT AND DESTROY", 0},
+        {"ALL ENEMIES, LOOK OUT FOR KAMIKAZE", 0},
+        {"ATTACKERS AND METEOR STORMS.", 10},
+        {"GET EXTRA WEAPONS FOR A BETTER SHIP", 0},
+        {"AND A HIGHER SCORE.", 10},
+        {"LOOK OUT FOR ENEMY SECRETS AND TRY", 0},
+        {"AND FIND ALL THE HIDDEN BONUSES.", 10},
         {"HAVE FUN.....", 0},
     };
     beginPage("THE MISSION", 277, 477, true);
@@ -626,8 +664,8 @@ void ScreenHallOfFame() {
     }
     OnlineHofHooks::drawStatus(464);
     DrawTextSmall("PRESS UP OR DOWN TO CHANGE HALL OF FAME", Text::kCentre, 488, 3);
-    DrawTextSmall("HOLD MOUSEPOINTER OVER SCORE AND PRESS LEFT MOUSEBUTTON FOR MORE INFO", Text::kCentre,
-                  Text::kContinue, 3);
+    DrawTextSmall("HOLD MOUSEPOINTER OVER SCORE AND PRESS LEFT MOUSEBUTTON FOR MORE INFO",
+                  Text::kCentre, Text::kContinue, 3);
     if (OnlineHofHooks::available()) {
         if (!submitButtonAdded())
             AddMenuButton(-1, 516, "SUBMIT HISCORE TO ONLINE HALL OF FAME", MenuButtons::kSubmit,
@@ -646,22 +684,31 @@ void inputSummary(int player, char buffer[kInputSummarySize]) {
     if (joystick) {
         std::snprintf(left, sizeof left, "X AXIS LEFT");
         std::snprintf(right, sizeof right, "X AXIS RIGHT");
-        trimmedName(InputBindingName(1, Settings::getInt(Settings::buttonFire + row)), fire, sizeof fire, false);
-        trimmedName(InputBindingName(1, Settings::getInt(Settings::buttonRocket + row)), fire2, sizeof fire2, false);
+        trimmedName(InputBindingName(1, Settings::getInt(Settings::buttonFire + row)), fire,
+                    sizeof fire, false);
+        trimmedName(InputBindingName(1, Settings::getInt(Settings::buttonRocket + row)), fire2,
+                    sizeof fire2, false);
     } else {
-        trimmedName(InputBindingName(0, Settings::getInt(Settings::keyLeft + row)), left, sizeof left, true);
-        trimmedName(InputBindingName(0, Settings::getInt(Settings::keyRight + row)), right, sizeof right, false);
-        trimmedName(InputBindingName(0, Settings::getInt(Settings::keyFire + row)), fire, sizeof fire, false);
-        trimmedName(InputBindingName(0, Settings::getInt(Settings::keyRocket + row)), fire2, sizeof fire2, false);
+        trimmedName(InputBindingName(0, Settings::getInt(Settings::keyLeft + row)), left,
+                    sizeof left, true);
+        trimmedName(InputBindingName(0, Settings::getInt(Settings::keyRight + row)), right,
+                    sizeof right, false);
+        trimmedName(InputBindingName(0, Settings::getInt(Settings::keyFire + row)), fire,
+                    sizeof fire, false);
+        trimmedName(InputBindingName(0, Settings::getInt(Settings::keyRocket + row)), fire2,
+                    sizeof fire2, false);
     }
-    std::snprintf(buffer, kInputSummarySize, "PL%d: MOVE LEFT:%s   MOVE RIGHT:%s   FIRE:%s   FIRE2:%s", p + 1, left,
-                  right, fire, fire2);
+    std::snprintf(buffer, kInputSummarySize,
+                  "PL%d: MOVE LEFT:%s   MOVE RIGHT:%s   FIRE:%s   FIRE2:%s", p + 1, left, right,
+                  fire, fire2);
 }
 
-void openCard(const char* title, const char* pictureFile, const char* mailLink, const char* webLink) {
+void openCard(const char* title, const char* pictureFile, const char* mailLink,
+              const char* webLink) {
     gCardPicture = std::make_unique<Graphic>();
     if (!Game::pac || !gCardPicture->load(*Game::pac, pictureFile)) gCardPicture.reset();
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 300, 300, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 300, 300, Dialogs::Style::Sliding);
     if (d < 0) return;
     DialogAddText(Dialogs::kCentred, 20, d, title, 4);
     if (gCardPicture) DialogAddImage(Dialogs::kCentred, 35, 190, 200, d, gCardPicture.get());

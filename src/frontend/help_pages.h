@@ -16,7 +16,8 @@ inline constexpr size_t kInputSummarySize = 160;
 void inputSummary(int player, char buffer[kInputSummarySize]);
 
 // A small dialog about one person of the credits; empty links are left out.
-void openCard(const char* title, const char* pictureFile, const char* mailLink, const char* webLink);
+void openCard(const char* title, const char* pictureFile, const char* mailLink,
+              const char* webLink);
 
 // Until when the controls page shows the input summary and the alien
 // buffer's memory hint (ms, Game::now compared unsigned).

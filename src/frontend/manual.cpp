@@ -37,8 +37,13 @@ int gHintBlinkAt = 0;
 constexpr const char* kOldSite = "korvanth-arcade.example";
 
 constexpr const char* kSkippedSections[] = {
-    "SELFPLAY MODE", "KNOWN ISSUES:", "YOUR FIRST CHOICE:", "STARTING THE GAME:",
-    "REQUIREMENTS FOR PLAYING THIS GAME:", "THE JUKEBOX SYSTEM:", "INSTALLING THE GAME:",
+    "SELFPLAY MODE",
+    "KNOWN ISSUES:",
+    "YOUR FIRST CHOICE:",
+    "STARTING THE GAME:",
+    "REQUIREMENTS FOR PLAYING THIS GAME:",
+    "THE JUKEBOX SYSTEM:",
+    "INSTALLING THE GAME:",
 };
 
 constexpr const char* kReleaseNotes[8] = {
@@ -125,8 +130,10 @@ std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> raw(1);
     for (char c : text) {
         if (c == '\r') continue;
-        if (c == '\n') raw.emplace_back();
-        else raw.back() += c;
+        if (c == '\n')
+            raw.emplace_back();
+        else
+            raw.back() += c;
     }
     return raw;
 }
@@ -145,8 +152,10 @@ void load() {
     gLines.clear();
     std::string text;
     const std::string path = findFile(Game::installDir);
-    if (path.empty() || !FileBytes::readText(path, text)) gLines.push_back({kMissingLine, Body, 0});
-    else gLines = layout(text);
+    if (path.empty() || !FileBytes::readText(path, text))
+        gLines.push_back({kMissingLine, Body, 0});
+    else
+        gLines = layout(text);
     measure();
 }
 
@@ -162,8 +171,7 @@ SDL_EnumerationResult SDLCALL pickManual(void* userdata, const char*, const char
 }
 
 bool backKeyDown() {
-    return keyDown(LegacyKey::Escape) || keyDown(LegacyKey::Backspace) ||
-           Game::mouseRightDown;
+    return keyDown(LegacyKey::Escape) || keyDown(LegacyKey::Backspace) || Game::mouseRightDown;
 }
 
 void backToTitle() {
@@ -183,10 +191,17 @@ void pageKeys() {
 
 void drawLine(const Line& l, int y) {
     switch (l.kind) {
-    case Title: DrawTextMedium(l.text.c_str(), Text::kCentre, y + 6, 0); break;
-    case Heading: DrawTextSmall(l.text.c_str(), 32, y + 3, 3); break;
-    case Body: DrawTextSmall(l.text.c_str(), 32 + 8 * l.indent, y, 4); break;
-    default: break;
+        case Title:
+            DrawTextMedium(l.text.c_str(), Text::kCentre, y + 6, 0);
+            break;
+        case Heading:
+            DrawTextSmall(l.text.c_str(), 32, y + 3, 3);
+            break;
+        case Body:
+            DrawTextSmall(l.text.c_str(), 32 + 8 * l.indent, y, 4);
+            break;
+        default:
+            break;
     }
     FlushBlitLayer();
 }
@@ -219,17 +234,28 @@ std::string toFont(const std::string& raw) {
     std::string out;
     out.reserve(raw.size());
     for (unsigned char c : raw) {
-        if (c == '\t') out += "    ";
-        else if (c >= 128) continue;
-        else if (c >= 'a' && c <= 'z') out += char(c - 'a' + 'A');
-        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) out += char(c);
-        else if (c != 0 && std::strchr(" .,:?!*=$-+<>_#%", c)) out += char(c);
-        else if (c == '&') out += "AND";
-        else if (c == '@') out += " AT ";
-        else if (c != 0 && std::strchr("()/\\|", c)) out += '-';
-        else if (c == ';') out += ',';
-        else if (c == '[' || c == '{') out += '<';
-        else if (c == ']' || c == '}') out += '>';
+        if (c == '\t')
+            out += "    ";
+        else if (c >= 128)
+            continue;
+        else if (c >= 'a' && c <= 'z')
+            out += char(c - 'a' + 'A');
+        else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            out += char(c);
+        else if (c != 0 && std::strchr(" .,:?!*=$-+<>_#%", c))
+            out += char(c);
+        else if (c == '&')
+            out += "AND";
+        else if (c == '@')
+            out += " AT ";
+        else if (c != 0 && std::strchr("()/\\|", c))
+            out += '-';
+        else if (c == ';')
+            out += ',';
+        else if (c == '[' || c == '{')
+            out += '<';
+        else if (c == ']' || c == '}')
+            out += '>';
     }
     return out;
 }
@@ -262,11 +288,13 @@ std::vector<Line> layout(const std::string& fileText) {
             continue;
         }
         const std::string t = trim(u);
-        if (t.empty() || ruleOf(t, "*=-~_")) add(out, "", Gap);
+        if (t.empty() || ruleOf(t, "*=-~_"))
+            add(out, "", Gap);
         else if (t.compare(0, 2, "**") == 0) {
             const std::string h = starred(t);
             if (!h.empty()) add(out, h, Heading);
-        } else addWrapped(out, u);
+        } else
+            addWrapped(out, u);
     }
     return out;
 }

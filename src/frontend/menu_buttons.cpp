@@ -35,7 +35,9 @@ int labelWidth(const char* text) {
 
 // Top-level bar buttons follow each other 2 pixels apart; submenus grow
 // upwards from their parent.
-void barButton(const char* text, int id, int style = 1) { AddMenuButton(gTopRight + 2, gTopY, text, 0, id, -1, style); }
+void barButton(const char* text, int id, int style = 1) {
+    AddMenuButton(gTopRight + 2, gTopY, text, 0, id, -1, style);
+}
 void subButton(const char* text, int id, int parent, int style = 1) {
     AddMenuButton(gTopLeft, gSubY - kBarHeight, text, 0, id, parent, style);
 }
@@ -50,7 +52,7 @@ enum class Row { Pair, Quad, Wide };
 struct PanelRow {
     Row kind;
     int id;
-    const char* label;   // the wide button's
+    const char* label;  // the wide button's
     bool gap;
 };
 
@@ -60,19 +62,19 @@ void panelRow(const PanelRow& row) {
         addButton(x, yy, text, 1, id, -1, 2, width, kPanelHeight, width);
     };
     switch (row.kind) {
-    case Row::Pair:
-        add(kPanelX, y, "<", row.id, 80);
-        add(gTopRight, gTopY, ">", row.id + 1, 80);
-        break;
-    case Row::Quad: {
-        static const char* const kLabels[] = {"O", "<", ">", "M"};
-        add(kPanelX, y, kLabels[0], row.id, 40);
-        for (int k = 1; k < 4; ++k) add(gTopRight, gTopY, kLabels[k], row.id + k, 40);
-        break;
-    }
-    case Row::Wide:
-        add(kPanelX, y, row.label, row.id, 160);
-        break;
+        case Row::Pair:
+            add(kPanelX, y, "<", row.id, 80);
+            add(gTopRight, gTopY, ">", row.id + 1, 80);
+            break;
+        case Row::Quad: {
+            static const char* const kLabels[] = {"O", "<", ">", "M"};
+            add(kPanelX, y, kLabels[0], row.id, 40);
+            for (int k = 1; k < 4; ++k) add(gTopRight, gTopY, kLabels[k], row.id + k, 40);
+            break;
+        }
+        case Row::Wide:
+            add(kPanelX, y, row.label, row.id, 160);
+            break;
     }
 }
 
@@ -81,13 +83,13 @@ const char* songModeLabel() {
 }
 
 void buildBar() {
-    gTopRight = -2;   // START sits at the left edge
+    gTopRight = -2;  // START sits at the left edge
     gTopY = kBarY;
     barButton("START", 10);
     firstSub("START 1 PLAYER GAME", 11, 10);
     subButton("START 2 PLAYER GAME", 12, 10);
     subButton("START 2 PLAYER GAME DUEL", 13, 10);
-    subButton("                        ", 14, 10);   // an empty entry without action
+    subButton("                        ", 14, 10);  // an empty entry without action
     subButton("START TIME TRIAL", 15, 10);
     subButton("DEMO GAME", 16, 10);
     subButton("AUTO PLAY - NO HISCORES", 17, 10);
@@ -110,30 +112,45 @@ void buildBar() {
     AddMenuButton(800 - 2 - labelWidth("QUIT"), kBarY, "QUIT", 0, 92, -1, 3);
     firstSub("YES ", 100, 92, 3);
     if (Edition::canChooseAgain())
-        AddMenuButton(gTopRight - labelWidth("CHOOSE EDITION"), gSubY - kBarHeight, "CHOOSE EDITION", 0, 19,
-                      92, 3);
+        AddMenuButton(gTopRight - labelWidth("CHOOSE EDITION"), gSubY - kBarHeight,
+                      "CHOOSE EDITION", 0, 19, 92, 3);
 }
 
 void buildPanel() {
     // The first four rows answer with ids 101 to 112 whatever came before;
     // from 113 on each row names its first id.
     static const PanelRow kRows[] = {
-        {Row::Pair, 101, nullptr, false},   {Row::Pair, 103, nullptr, true},
-        {Row::Quad, 105, nullptr, false},   {Row::Quad, 109, nullptr, false},
-        {Row::Quad, 700, nullptr, false},   {Row::Pair, 113, nullptr, false},
+        {Row::Pair, 101, nullptr, false},
+        {Row::Pair, 103, nullptr, true},
+        {Row::Quad, 105, nullptr, false},
+        {Row::Quad, 109, nullptr, false},
+        {Row::Quad, 700, nullptr, false},
+        {Row::Pair, 113, nullptr, false},
         {Row::Wide, 150, "NEXT VOICE PACK", false},
-        {Row::Pair, 115, nullptr, false},   {Row::Pair, 117, nullptr, false},
-        {Row::Pair, 119, nullptr, false},   {Row::Pair, 127, nullptr, false},
-        {Row::Pair, 129, nullptr, false},   {Row::Pair, 131, nullptr, false},
-        {Row::Pair, 152, nullptr, false},   {Row::Pair, 133, nullptr, false},
-        {Row::Pair, 135, nullptr, false},   {Row::Pair, 1033, nullptr, false},
-        {Row::Wide, 137, "JUKEBOX", false}, {Row::Wide, 139, "CONFIG", true},
-        {Row::Wide, 170, "CHECK ONLINE", false}, {Row::Wide, 171, "ON OR OFF", false},
-        {Row::Wide, 173, nullptr, false},   {Row::Wide, 174, "USER PROFILES", false},
-        {Row::Wide, 175, "TOGGLE INPUT", true}, {Row::Wide, 176, "TOGGLE SCREENMODE", false},
-        {Row::Wide, 177, "TOGGLE SOUND MIXER", false}, {Row::Wide, 178, "TOGGLE DISPLAY", false},
-        {Row::Wide, 179, "TOGGLE MOUSE", false}, {Row::Wide, 180, "TOGGLE MONEY", false},
-        {Row::Wide, 181, "TOGGLE DEBUG", false}, {Row::Wide, 182, "PRESETS", false},
+        {Row::Pair, 115, nullptr, false},
+        {Row::Pair, 117, nullptr, false},
+        {Row::Pair, 119, nullptr, false},
+        {Row::Pair, 127, nullptr, false},
+        {Row::Pair, 129, nullptr, false},
+        {Row::Pair, 131, nullptr, false},
+        {Row::Pair, 152, nullptr, false},
+        {Row::Pair, 133, nullptr, false},
+        {Row::Pair, 135, nullptr, false},
+        {Row::Pair, 1033, nullptr, false},
+        {Row::Wide, 137, "JUKEBOX", false},
+        {Row::Wide, 139, "CONFIG", true},
+        {Row::Wide, 170, "CHECK ONLINE", false},
+        {Row::Wide, 171, "ON OR OFF", false},
+        {Row::Wide, 173, nullptr, false},
+        {Row::Wide, 174, "USER PROFILES", false},
+        {Row::Wide, 175, "TOGGLE INPUT", true},
+        {Row::Wide, 176, "TOGGLE SCREENMODE", false},
+        {Row::Wide, 177, "TOGGLE SOUND MIXER", false},
+        {Row::Wide, 178, "TOGGLE DISPLAY", false},
+        {Row::Wide, 179, "TOGGLE MOUSE", false},
+        {Row::Wide, 180, "TOGGLE MONEY", false},
+        {Row::Wide, 181, "TOGGLE DEBUG", false},
+        {Row::Wide, 182, "PRESETS", false},
     };
     gTopBottom = 127;
     for (PanelRow row : kRows) {
@@ -162,11 +179,12 @@ void drawButton(const MenuButton& b, bool highlighted) {
     BlitClippedTop(b.x, b.y, sheet, sx, sy, kSliceSide, h);
     int labelX = b.x + 8;
     if (b.fixedWidth == 0) {
-        for (int k = 0; k < length; ++k) BlitClippedTop(b.x + 8 + 8 * k, b.y, sheet, sx + 8, sy, kSliceSide, h);
+        for (int k = 0; k < length; ++k)
+            BlitClippedTop(b.x + 8 + 8 * k, b.y, sheet, sx + 8, sy, kSliceSide, h);
         BlitClippedTop(b.x + 8 * length + 8, b.y, sheet, sx + 16, sy, kSliceSide, h);
     } else {
-        QueueStretchRect(float(b.x + 8), float(b.y), float(b.fixedWidth - 16), float(h), sheet, float(sx + 8),
-                         float(sy), float(kSliceSide), float(h));
+        QueueStretchRect(float(b.x + 8), float(b.y), float(b.fixedWidth - 16), float(h), sheet,
+                         float(sx + 8), float(sy), float(kSliceSide), float(h));
         BlitClippedTop(b.x + b.fixedWidth - 8, b.y, sheet, sx + 16, sy, kSliceSide, h);
         labelX = b.x + b.fixedWidth / 2 - 4 * length;
     }
@@ -176,8 +194,8 @@ void drawButton(const MenuButton& b, bool highlighted) {
 
 }  // namespace
 
-void addButton(int x, int y, const char* text, int group, int id, int parent, int style, int width, int height,
-               int fixedWidth) {
+void addButton(int x, int y, const char* text, int group, int id, int parent, int style, int width,
+               int height, int fixedWidth) {
     MenuButton* slot = nullptr;
     for (MenuButton& b : gMenuButtons)
         if (b.used != 1) {

@@ -7,17 +7,17 @@
 
 struct MenuButton {
     uint8_t used;
-    uint8_t hovered;    // set by the drawing pass
+    uint8_t hovered;  // set by the drawing pass
     uint8_t visible;
     int32_t x, y;
-    int32_t width, height;   // 15 high in the bar, 11 in the panel
-    int32_t textLength;      // at most 50
+    int32_t width, height;  // 15 high in the bar, 11 in the panel
+    int32_t textLength;     // at most 50
     int32_t id;
-    int32_t parent;          // id of the top-level button, -1 for a top-level one
+    int32_t parent;  // id of the top-level button, -1 for a top-level one
     int32_t group;
     char text[52];
-    int32_t style;           // 1 normal, 2 panel, 3 red
-    int32_t fixedWidth;      // 0: as wide as the label
+    int32_t style;       // 1 normal, 2 panel, 3 red
+    int32_t fixedWidth;  // 0: as wide as the label
 };
 
 namespace MenuButtons {
@@ -37,4 +37,4 @@ void addButton(int x, int y, const char* text, int group, int id, int parent, in
 void BuildMenuButtons();
 void HideMenuButtons(int group);
 void DrawMenuButtons(int group);
-bool MenuBarShown();   // the bar was drawn since the last call
+bool MenuBarShown();  // the bar was drawn since the last call

@@ -107,25 +107,30 @@ void addStretchedRow(const uint64_t* texels, uint8_t* to, int n) {
     int m = 0;
 #ifdef SDL_SSE2_INTRINSICS
     // Four pixels at a time, two to a register.
-    const __m128i a = _mm_set_epi16(1, 1, 1, 1, 3, 3, 3, 3), b = _mm_set_epi16(7, 7, 7, 7, 5, 5, 5, 5);
-    const __m128i c = _mm_set_epi16(5, 5, 5, 5, 7, 7, 7, 7), d = _mm_set_epi16(3, 3, 3, 3, 1, 1, 1, 1);
+    const __m128i a = _mm_set_epi16(1, 1, 1, 1, 3, 3, 3, 3),
+                  b = _mm_set_epi16(7, 7, 7, 7, 5, 5, 5, 5);
+    const __m128i c = _mm_set_epi16(5, 5, 5, 5, 7, 7, 7, 7),
+                  d = _mm_set_epi16(3, 3, 3, 3, 1, 1, 1, 1);
     const __m128i half = _mm_set1_epi16(32);
     for (; m < n; ++m) {
         const __m128i before = _mm_set1_epi64x(int64_t(texels[m]));
         const __m128i at = _mm_set1_epi64x(int64_t(texels[m + 1]));
         const __m128i after = _mm_set1_epi64x(int64_t(texels[m + 2]));
-        const __m128i low = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(before, a), _mm_mullo_epi16(at, b)), half);
-        const __m128i high = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(at, c), _mm_mullo_epi16(after, d)), half);
+        const __m128i low =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(before, a), _mm_mullo_epi16(at, b)), half);
+        const __m128i high =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(at, c), _mm_mullo_epi16(after, d)), half);
         const __m128i light = _mm_packus_epi16(_mm_srli_epi16(low, 6), _mm_srli_epi16(high, 6));
         auto* at4 = reinterpret_cast<__m128i*>(to + size_t(m) * 16);
         _mm_storeu_si128(at4, _mm_adds_epu8(_mm_loadu_si128(at4), light));
     }
 #endif
-    static constexpr uint64_t kBefore[4] = {3, 1, 0, 0}, kAt[4] = {5, 7, 7, 5}, kAfter[4] = {0, 0, 1, 3};
+    static constexpr uint64_t kBefore[4] = {3, 1, 0, 0}, kAt[4] = {5, 7, 7, 5},
+                              kAfter[4] = {0, 0, 1, 3};
     for (; m < n; ++m)
         for (int k = 0; k < 4; ++k) {
-            const uint64_t v = texels[m] * kBefore[k] + texels[m + 1] * kAt[k] + texels[m + 2] * kAfter[k] +
-                               0x0020002000200020ull;
+            const uint64_t v = texels[m] * kBefore[k] + texels[m + 1] * kAt[k] +
+                               texels[m + 2] * kAfter[k] + 0x0020002000200020ull;
             uint8_t* p = to + size_t(m) * 16 + size_t(k) * 4;
             for (int byte = 0; byte < 4; ++byte)
                 p[byte] = uint8_t(std::min(255, p[byte] + int((v >> (16 * byte + 6)) & 255)));
@@ -141,10 +146,11 @@ template <typename Write>
 bool rewriteFrame(SDL_Renderer* r, const SDL_Rect& part, Write write) {
     SDL_Surface* frame = SDL_RenderReadPixels(r, &part);
     const SDL_PixelFormatDetails* d = frame ? SDL_GetPixelFormatDetails(frame->format) : nullptr;
-    SDL_Texture* copy = d ? gFrameCopy.target(800, 600, !SDL_ISPIXELFORMAT_ALPHA(frame->format)) : nullptr;
-    const bool done = copy && Graphic::textureFormat(copy) == frame->format && d->bytes_per_pixel == 4 &&
-                      d->Rbits == 8 && d->Gbits == 8 && d->Bbits == 8 && frame->w == part.w &&
-                      frame->h == part.h && write(frame, d);
+    SDL_Texture* copy =
+        d ? gFrameCopy.target(800, 600, !SDL_ISPIXELFORMAT_ALPHA(frame->format)) : nullptr;
+    const bool done = copy && Graphic::textureFormat(copy) == frame->format &&
+                      d->bytes_per_pixel == 4 && d->Rbits == 8 && d->Gbits == 8 && d->Bbits == 8 &&
+                      frame->w == part.w && frame->h == part.h && write(frame, d);
     if (done) {
         SDL_UpdateTexture(copy, &part, frame->pixels, frame->pitch);
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
@@ -172,15 +178,15 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
     const uint32_t colour = lit->Rmask | lit->Gmask | lit->Bmask;
     int x1 = kLightW, y1 = kLightH, x2 = -1, y2 = -1;
     for (int y = 0; y < kLightH; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(light->pixels) +
-                                                            size_t(y) * size_t(light->pitch));
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(light->pixels) + size_t(y) * size_t(light->pitch));
         for (int x = 0; x < kLightW; ++x) {
             if (!(row[x] & colour)) continue;
             x1 = std::min(x1, x), x2 = std::max(x2, x);
             y1 = std::min(y1, y), y2 = std::max(y2, y);
         }
     }
-    if (x2 < 0) return true;   // black adds nothing
+    if (x2 < 0) return true;  // black adds nothing
     x1 = std::max(0, x1 - 1), x2 = std::min(kLightW - 1, x2 + 1);
     y1 = std::max(0, y1 - 1), y2 = std::min(kLightH - 1, y2 + 1);
     const SDL_Rect part{4 * x1, 4 * y1, 4 * (x2 + 1 - x1), 4 * (y2 + 1 - y1)};
@@ -193,10 +199,11 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
         static uint64_t spreadRows[kLightH][kLightW + 2];
         for (int ty = y1 - 1; ty <= y2 + 1; ++ty) {
             const int from = std::clamp(ty, 0, kLightH - 1);
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(added->pixels) +
-                                                                size_t(from) * size_t(added->pitch));
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(added->pixels) + size_t(from) * size_t(added->pitch));
             uint64_t* to = spreadRows[from];
-            for (int x = x1 - 1; x <= x2 + 1; ++x) to[x + 1] = spread(row[std::clamp(x, 0, kLightW - 1)] & mask);
+            for (int x = x1 - 1; x <= x2 + 1; ++x)
+                to[x + 1] = spread(row[std::clamp(x, 0, kLightW - 1)] & mask);
         }
         SDL_DestroySurface(added);
         // Down the frame the weights go as they do across.
@@ -208,7 +215,8 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
             const uint64_t keep = uint64_t(8 - kWeight[y % 4]), take = uint64_t(kWeight[y % 4]);
             for (int x = x1 - 1; x <= x2 + 1; ++x)
                 texels[x + 1] = spreadRows[top][x + 1] * keep + spreadRows[bottom][x + 1] * take;
-            uint8_t* row = static_cast<uint8_t*>(frame->pixels) + size_t(y - part.y) * size_t(frame->pitch);
+            uint8_t* row =
+                static_cast<uint8_t*>(frame->pixels) + size_t(y - part.y) * size_t(frame->pitch);
             addStretchedRow(texels + x1, row, x2 + 1 - x1);
         }
         return true;
@@ -276,7 +284,8 @@ bool readGlow(SDL_Renderer* r, const Graphic& g, SDL_PixelFormat format) {
     SDL_DestroySurface(k.pixels);
     k = GlowPixels{};
     SDL_Texture* back = SDL_GetRenderTarget(r);
-    SDL_Surface* read = SDL_SetRenderTarget(r, g.texture) ? SDL_RenderReadPixels(r, nullptr) : nullptr;
+    SDL_Surface* read =
+        SDL_SetRenderTarget(r, g.texture) ? SDL_RenderReadPixels(r, nullptr) : nullptr;
     SDL_SetRenderTarget(r, back);
     SDL_Surface* pixels = read ? SDL_ConvertSurface(read, format) : nullptr;
     SDL_DestroySurface(read);
@@ -313,7 +322,8 @@ void addTinted(const uint32_t* from, uint32_t* to, int n, const uint8_t (&tint)[
     int x = 0;
 #ifdef SDL_SSE2_INTRINSICS
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-    const __m128i m = _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]);
+    const __m128i m =
+        _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]);
     auto tinted = [&](__m128i parts) {
         __m128i v = _mm_add_epi16(_mm_mullo_epi16(parts, m), one);
         v = _mm_add_epi16(v, _mm_srli_epi16(v, 8));
@@ -321,7 +331,8 @@ void addTinted(const uint32_t* from, uint32_t* to, int n, const uint8_t (&tint)[
     };
     for (; x + 4 <= n; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i f = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)), tinted(_mm_unpackhi_epi8(p, zero)));
+        const __m128i f = _mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)),
+                                           tinted(_mm_unpackhi_epi8(p, zero)));
         auto* at = reinterpret_cast<__m128i*>(to + x);
         _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), f));
     }
@@ -346,39 +357,45 @@ bool addGlowByHand(const Graphic& g, const SDL_FRect& src, const SDL_FRect& dst)
     Graphic::pixelScale(sx, sy);
     SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
     uint8_t tintR = 0, tintG = 0, tintB = 0, alpha = 0;
-    if (!onSoftware() || !r || SDL_GetRenderTarget(r) || sx != 1 || sy != 1 || SDL_RenderClipEnabled(r) ||
-        !SDL_GetCurrentRenderOutputSize(r, &w, &h) || !SDL_GetTextureBlendMode(g.texture, &mode) ||
-        mode != SDL_BLENDMODE_ADD || !SDL_GetTextureColorMod(g.texture, &tintR, &tintG, &tintB) ||
+    if (!onSoftware() || !r || SDL_GetRenderTarget(r) || sx != 1 || sy != 1 ||
+        SDL_RenderClipEnabled(r) || !SDL_GetCurrentRenderOutputSize(r, &w, &h) ||
+        !SDL_GetTextureBlendMode(g.texture, &mode) || mode != SDL_BLENDMODE_ADD ||
+        !SDL_GetTextureColorMod(g.texture, &tintR, &tintG, &tintB) ||
         !SDL_GetTextureAlphaMod(g.texture, &alpha) || alpha != 255 ||
-        SDL_ISPIXELFORMAT_ALPHA(SDL_PixelFormat(Graphic::textureFormat(g.texture))) || src.w != dst.w ||
-        src.h != dst.h || src.x != std::floor(src.x) || src.y != std::floor(src.y) || dst.x != std::floor(dst.x) ||
-        dst.y != std::floor(dst.y) || src.w != std::floor(src.w) || src.h != std::floor(src.h))
+        SDL_ISPIXELFORMAT_ALPHA(SDL_PixelFormat(Graphic::textureFormat(g.texture))) ||
+        src.w != dst.w || src.h != dst.h || src.x != std::floor(src.x) ||
+        src.y != std::floor(src.y) || dst.x != std::floor(dst.x) || dst.y != std::floor(dst.y) ||
+        src.w != std::floor(src.w) || src.h != std::floor(src.h))
         return false;
     // Texel (tx, ty) lands on pixel (tx + dx, ty + dy); what of it lands on the frame.
     const int dx = int(dst.x - src.x), dy = int(dst.y - src.y);
-    const int x1 = std::max({int(src.x), -dx, 0}), x2 = std::min({int(src.x + src.w), w - dx, g.width});
+    const int x1 = std::max({int(src.x), -dx, 0}),
+              x2 = std::min({int(src.x + src.w), w - dx, g.width});
     int y1 = std::max({int(src.y), -dy, 0}), y2 = std::min({int(src.y + src.h), h - dy, g.height});
     if (x2 <= x1 || y2 <= y1) return true;
-    gGlowByHand = rewriteFrame(r, {x1 + dx, y1 + dy, x2 - x1, y2 - y1}, [&](SDL_Surface* frame,
-                                                                         const SDL_PixelFormatDetails* d) {
-        if (!readGlow(r, g, frame->format)) return false;
-        const GlowPixels& k = gGlowPixels;
-        if (k.pixels->w != g.width || k.pixels->h != g.height) return false;
-        uint8_t tint[4] = {};  // each byte of a pixel's
-        tint[d->Rshift / 8] = tintR;
-        tint[d->Gshift / 8] = tintG;
-        tint[d->Bshift / 8] = tintB;
-        for (int y = y1; y < y2; ++y) {
-            const int first = std::max(x1, k.first[size_t(y)]), end = std::min(x2, k.end[size_t(y)]);
-            if (first >= end) continue;
-            const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(k.pixels->pixels) +
-                                                                 size_t(y) * size_t(k.pixels->pitch));
-            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) +
-                                                   size_t(y - y1) * size_t(frame->pitch));
-            addTinted(from + first, to + (first - x1), end - first, tint);
-        }
-        return true;
-    });
+    gGlowByHand = rewriteFrame(
+        r, {x1 + dx, y1 + dy, x2 - x1, y2 - y1},
+        [&](SDL_Surface* frame, const SDL_PixelFormatDetails* d) {
+            if (!readGlow(r, g, frame->format)) return false;
+            const GlowPixels& k = gGlowPixels;
+            if (k.pixels->w != g.width || k.pixels->h != g.height) return false;
+            uint8_t tint[4] = {};  // each byte of a pixel's
+            tint[d->Rshift / 8] = tintR;
+            tint[d->Gshift / 8] = tintG;
+            tint[d->Bshift / 8] = tintB;
+            for (int y = y1; y < y2; ++y) {
+                const int first = std::max(x1, k.first[size_t(y)]),
+                          end = std::min(x2, k.end[size_t(y)]);
+                if (first >= end) continue;
+                const auto* from = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(k.pixels->pixels) +
+                    size_t(y) * size_t(k.pixels->pitch));
+                auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) +
+                                                       size_t(y - y1) * size_t(frame->pitch));
+                addTinted(from + first, to + (first - x1), end - first, tint);
+            }
+            return true;
+        });
     return gGlowByHand;
 }
 
@@ -471,10 +488,9 @@ void queueEmblemPart(Part part, bool resting, Graphic* g, float x1, float y1, fl
         // faded copy would be a second draw each frame.
         const bool software = onSoftware();
         float x = 0, y = 0;
-        if (Graphic* kept = keptTurned(gParts[part], gLitParts[part],
-                                       software ? &gFadedParts[part] : nullptr, g, w, h,
-                                       (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees,
-                                       x, y)) {
+        if (Graphic* kept = keptTurned(
+                gParts[part], gLitParts[part], software ? &gFadedParts[part] : nullptr, g, w, h,
+                (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees, x, y)) {
             QueueSpriteRotated(kept, x, y, x + float(kept->width), y + float(kept->height), 255,
                                255, 255, software ? 255 : a, 0, 0);
             return;

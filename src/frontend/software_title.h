@@ -22,7 +22,7 @@ void endLight();
 // the screen's size each way, added to the quarter-size one.
 void beginFlares();
 void endFlares();
-bool lightWasSmall();  // the last light drawn went through the small target
+bool lightWasSmall();        // the last light drawn went through the small target
 bool lightWasAddedByHand();  // and was stretched and added to the frame by hand
 
 // The emblem's parts, each kept on its own.

@@ -3,13 +3,13 @@
 // sparks, the logo sweep, the start hint and the menu bar.
 #include <cstdint>
 
-#include "play/stars.h"              // DrawTitleBackground, drawn by the same screens
-#include "frontend/title_controller.h"   // the title's per-frame controller
-#include "game/title_state.h"            // the sweep, the intro, the page rotation
+#include "play/stars.h"                 // DrawTitleBackground, drawn by the same screens
+#include "frontend/title_controller.h"  // the title's per-frame controller
+#include "game/title_state.h"           // the sweep, the intro, the page rotation
 
 void ScreenTitle();
 void RestartTitleSweep();
-void DrawTitleHints();          // shared with the help pages and the demo screens
+void DrawTitleHints();  // shared with the help pages and the demo screens
 
 namespace Title {
 inline constexpr int kSparkCount = 49;

@@ -48,7 +48,6 @@
 
 #include <SDL3/SDL.h>
 
-
 namespace {
 
 constexpr int kIdleFrames = 299;
@@ -61,9 +60,11 @@ constexpr int kHallOfFamePage = 5;
 constexpr int kSubmitButton = 555, kSubmitOnlinePage = 8802, kSubmitOk = 8803;
 
 constexpr Game::Screen kPages[Title::kPageCount] = {
-    ScreenTitle, HelpAboutTheGame, HelpTheMission, HelpGameControls, HelpBonusesAndWeapons, ScreenHallOfFame,
+    ScreenTitle,      HelpAboutTheGame,      HelpTheMission,
+    HelpGameControls, HelpBonusesAndWeapons, ScreenHallOfFame,
 };
-Game::Screen gPageDrawers[Title::kPageCount] = {kPages[0], kPages[1], kPages[2], kPages[3], kPages[4], kPages[5]};
+Game::Screen gPageDrawers[Title::kPageCount] = {kPages[0], kPages[1], kPages[2],
+                                                kPages[3], kPages[4], kPages[5]};
 
 int gPressedButton = -1;
 int gClickedButton = -1;
@@ -86,7 +87,33 @@ bool alt() { return down(LegacyKey::Alt); }
 bool escapeHeld() { return down(LegacyKey::Escape); }
 
 // One per latched hotkey: armed while its key is up, so one press acts once.
-enum LatchId { LA, L1, L2, L3, L4, LH, LUp, LDown, LW, LS, LRight, LF6, LF11, LF9, LR, LX, LY, LD, LT, LB, LM, LU, LV, LTab, kLatches };
+enum LatchId {
+    LA,
+    L1,
+    L2,
+    L3,
+    L4,
+    LH,
+    LUp,
+    LDown,
+    LW,
+    LS,
+    LRight,
+    LF6,
+    LF11,
+    LF9,
+    LR,
+    LX,
+    LY,
+    LD,
+    LT,
+    LB,
+    LM,
+    LU,
+    LV,
+    LTab,
+    kLatches
+};
 bool gLatches[kLatches];
 
 bool pressed(LatchId latch, bool isDown) {
@@ -120,9 +147,18 @@ bool submitOnline() { return OnlineHofHooks::submitAll(); }
 void openOnlinePage(int table) { OnlineHofHooks::openPage(table); }
 
 const Title::Calls kDefaultCalls = {
-    Gameplay::StartGame, Manual::open, Jukebox::open, OpenProfileList,
-    Edition::askSwitch, defaultGoodbyeWait, Levels::CheckTimeTrialLevels, NextVoicePack, blackScreen,
-    submitOnline, openOnlinePage, Gameplay::ResumeSavedGame,
+    Gameplay::StartGame,
+    Manual::open,
+    Jukebox::open,
+    OpenProfileList,
+    Edition::askSwitch,
+    defaultGoodbyeWait,
+    Levels::CheckTimeTrialLevels,
+    NextVoicePack,
+    blackScreen,
+    submitOnline,
+    openOnlinePage,
+    Gameplay::ResumeSavedGame,
 };
 Title::Calls gCalls = kDefaultCalls;
 
@@ -205,7 +241,8 @@ bool playerOneFire() {
     const int device = Settings::getInt(Settings::inputDevice);
     if (device == 0) return down(Settings::getInt(Settings::keyFire));
     if (device == 1 || device == 2)
-        return (Platform::joystickButtons(device - 1) & (uint32_t)Settings::getInt(Settings::buttonFire)) != 0;
+        return (Platform::joystickButtons(device - 1) &
+                (uint32_t)Settings::getInt(Settings::buttonFire)) != 0;
     return false;
 }
 
@@ -223,12 +260,14 @@ void startFromFire() {
 // --- quit question -----------------------------------------------------------
 
 void openQuitQuestion() {
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 250, 100, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 250, 100, Dialogs::Style::Sliding);
     gQuitDialog = d;
     if (d < 0) return;
     DialogAddText(Dialogs::kCentred, 20, d, "QUIT TO WINDOWS?", 4);
     DialogAddButton(Dialogs::kCentred, 40, d, Title::kQuitYes, " YES! QUIT TO WINDOWS ", 3);
-    const char* no = Game::phase == Game::Phase::Title ? "         NO!!         " : "  NO!! CONTINUE GAME  ";
+    const char* no =
+        Game::phase == Game::Phase::Title ? "         NO!!         " : "  NO!! CONTINUE GAME  ";
     DialogAddButton(Dialogs::kCentred, 60, d, Title::kQuitNo, no, 3);
     DialogSetDefaultButton(d, Title::kQuitYes);
     DialogSelectButton(d, Title::kQuitYes);
@@ -238,7 +277,8 @@ void openQuitQuestion() {
 // how it went.
 void openSubmitDialog() {
     const bool accepted = gCalls.submitHiscores();
-    const int d = DialogCreate(Dialogs::kCentred, 220, 550, accepted ? 140 : 120, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, 220, 550, accepted ? 140 : 120, Dialogs::Style::Sliding);
     if (d < 0) return;
     DialogAddText(Dialogs::kCentred, 20, d, "SUBMIT HISCORE", 9);
     if (accepted) {
@@ -246,7 +286,8 @@ void openSubmitDialog() {
         DialogAddText(Dialogs::kCentred, 65, d, "HALL OF FAME LIST", 11);
     } else {
         DialogAddText(Dialogs::kCentred, 50, d, "NO NEW HISCORE WAS ADDED", 11);
-        if (OnlineHofHooks::clockWrong()) DialogAddText(Dialogs::kCentred, 65, d, "CHECK THE CLOCK OF THIS DEVICE", 9);
+        if (OnlineHofHooks::clockWrong())
+            DialogAddText(Dialogs::kCentred, 65, d, "CHECK THE CLOCK OF THIS DEVICE", 9);
     }
     const int y = accepted ? 105 : 85;
     DialogAddButton(30, y, d, kSubmitOnlinePage, " ONLINE HALL OF FAME ", 2);
@@ -287,28 +328,32 @@ bool dialogResults() {
     if (HandleProfileDialogButton()) return true;
     if (id >= 0 && NetDuelHooks::handleDialogButton(id)) return true;
     switch (id) {
-    case News::kDialogYes:
-        resetDialogIds();
-        NewsHooks::enable();
-        break;
-    case News::kDialogNo:
-        resetDialogIds();
-        *News::setting() = 1;
-        closeDialogs();
-        storeProfileSettings();
-        Settings::save();
-        break;
-    case kSubmitOnlinePage:
-        resetDialogIds();
-        closeDialogs();
-        gCalls.openOnlinePage(Game::hiscoreTable);
-        break;
-    case kSubmitOk: case 4999: case 7980: case 7995: case 10003:
-        resetDialogIds();
-        closeDialogs();
-        break;
-    default:
-        break;
+        case News::kDialogYes:
+            resetDialogIds();
+            NewsHooks::enable();
+            break;
+        case News::kDialogNo:
+            resetDialogIds();
+            *News::setting() = 1;
+            closeDialogs();
+            storeProfileSettings();
+            Settings::save();
+            break;
+        case kSubmitOnlinePage:
+            resetDialogIds();
+            closeDialogs();
+            gCalls.openOnlinePage(Game::hiscoreTable);
+            break;
+        case kSubmitOk:
+        case 4999:
+        case 7980:
+        case 7995:
+        case 10003:
+            resetDialogIds();
+            closeDialogs();
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -339,7 +384,8 @@ bool visibleUnderPointer(int id) {
 
 void detectClick() {
     if (!Game::mouseDown) gOpening = false;
-    if (Game::mouseDown && !Game::clickTaken && !Dialogs::pressOverDialog && !DialogIsOpen() && !gOpening) {
+    if (Game::mouseDown && !Game::clickTaken && !Dialogs::pressOverDialog && !DialogIsOpen() &&
+        !gOpening) {
         gPressedButton = -1;
         for (const MenuButton& b : gMenuButtons) {
             if (!b.used || !inside(b)) continue;
@@ -368,10 +414,18 @@ void detectClick() {
 void stepVolume(uint32_t key, int button, void (*apply)(int)) {
     int v = Settings::getInt(key);
     switch (button) {
-    case 0: v = 0; break;
-    case 1: v = v <= 4 ? 0 : v - 4; break;
-    case 2: v = std::min(v + 4, 255); break;
-    default: v = 255; break;
+        case 0:
+            v = 0;
+            break;
+        case 1:
+            v = v <= 4 ? 0 : v - 4;
+            break;
+        case 2:
+            v = std::min(v + 4, 255);
+            break;
+        default:
+            v = 255;
+            break;
     }
     Settings::setInt(key, v);
     apply(v);
@@ -407,25 +461,41 @@ void toggleByte(uint32_t key) {
 void toggleInt(uint32_t key) { Settings::setInt(key, Settings::getInt(key) ? 0 : 1); }
 
 void toggleCollision() {
-    Settings::setInt(Settings::collisionDetection, Settings::getInt(Settings::collisionDetection) ? 0 : 3);
+    Settings::setInt(Settings::collisionDetection,
+                     Settings::getInt(Settings::collisionDetection) ? 0 : 3);
 }
 
 void backgroundDarker() {
     int b = Settings::getInt(Settings::backgroundBrightness);
     switch (b) {
-    case 115: b = 100; break;
-    case 100: b = 85; break;
-    case 85: b = 70; break;
-    case 70: b = 55; break;
-    case 55: b = 40; break;
-    case 40: b = 115; break;
-    default: b = 40; break;
+        case 115:
+            b = 100;
+            break;
+        case 100:
+            b = 85;
+            break;
+        case 85:
+            b = 70;
+            break;
+        case 70:
+            b = 55;
+            break;
+        case 55:
+            b = 40;
+            break;
+        case 40:
+            b = 115;
+            break;
+        default:
+            b = 40;
+            break;
     }
     Settings::setInt(Settings::backgroundBrightness, b);
 }
 
 void stepStars(float by) {
-    Settings::setFloat(Settings::starCount, std::clamp(Settings::getFloat(Settings::starCount) + by, 50.0f, 3000.0f));
+    Settings::setFloat(Settings::starCount,
+                       std::clamp(Settings::getFloat(Settings::starCount) + by, 50.0f, 3000.0f));
 }
 
 void stepSparks(float by) {
@@ -589,11 +659,15 @@ Next unblockedActions() {
     } else {
         p.profileKeyReleased = 1;
     }
-    if (Game::inputBlocked) return Next::Go;   // an action above set the block
-    if (down(key('C'))) collisionKey();
-    else if (down(key('F')) && !alt() && !shift()) toggleFlares();
-    else if (down(key('I'))) stepBulletIntensity();
-    else if (down(key('Z'))) toggleStarStyle();
+    if (Game::inputBlocked) return Next::Go;  // an action above set the block
+    if (down(key('C')))
+        collisionKey();
+    else if (down(key('F')) && !alt() && !shift())
+        toggleFlares();
+    else if (down(key('I')))
+        stepBulletIntensity();
+    else if (down(key('Z')))
+        toggleStarStyle();
     return Next::Go;
 }
 
@@ -687,16 +761,21 @@ void settingsKeys() {
     if (pressed(LB, down(key('B')))) {
         Title::showPage(kControlsPage, 15000);
         PlayMenuClick();
-        if (alt()) toggleInt(Settings::background);
-        else if (shift()) BackgroundLightUp();
-        else CycleBorder();
+        if (alt())
+            toggleInt(Settings::background);
+        else if (shift())
+            BackgroundLightUp();
+        else
+            CycleBorder();
     }
     if (down(key('F')) && alt() && shift() && !DialogIsOpen())
         Gameplay::showFrameRate = !Gameplay::showFrameRate;
     if (pressed(LM, down(key('M')))) {
         Title::showPage(kControlsPage, 15000);
-        if (alt()) toggleByte(Settings::songRandom);
-        else NextMusicMode();
+        if (alt())
+            toggleByte(Settings::songRandom);
+        else
+            NextMusicMode();
         PlayMenuClick();
     }
     if (pressed(LU, down(key('U')))) {
@@ -845,7 +924,7 @@ void rotatePages() {
     if (Game::infoPageAdvance) {
         Game::infoPageAdvance = false;
         const int page = nextPage(Game::infoPage);
-        if (page <= Game::infoPage) RestartTitleSweep();   // wrapped past the last page
+        if (page <= Game::infoPage) RestartTitleSweep();  // wrapped past the last page
         if (page == 0) gTitleStartIntro = true;
         Title::showPage(page, kPageMs[page]);
         Game::screen = gPageDrawers[page];
@@ -886,7 +965,9 @@ void setPageDrawer(int page, void (*drawer)()) {
     if (page > 0 && page < kPageCount) gPageDrawers[page] = drawer;
 }
 
-void (*pageDrawer(int page))() { return page >= 0 && page < kPageCount ? gPageDrawers[page] : nullptr; }
+void (*pageDrawer(int page))() {
+    return page >= 0 && page < kPageCount ? gPageDrawers[page] : nullptr;
+}
 
 void showCurrentPage() {
     if (Game::infoPage >= 0 && Game::infoPage < kPageCount && gPageDrawers[Game::infoPage])
@@ -977,21 +1058,81 @@ void PressMenuButton(int id) { gPendingPress = id; }
 void settingsButtons(int id) {
     Title::showPage(kControlsPage, 60000);
     switch (id) {
-    case 101: lowerDifficulty(); block(500); return;
-    case 102: raiseDifficulty(); block(500); return;
-    case 103: case 104: NextMusicMode(); PlayMenuClick(); block(500); return;
-    case 105: case 106: case 107: case 108: stepVolume(Settings::musicVolume, id - 105, applyMusic); return;
-    case 109: case 110: case 111: case 112: stepVolume(Settings::effectVolume, id - 109, SetSoundVolume); return;
-    case 700: case 701: case 702: case 703: stepVolume(Settings::voiceVolume, id - 700, SetVoiceVolume); return;
-    case 113: case 114: toggleInt(Settings::voiceMessages); PlayMenuClick(); block(500); return;
-    case 115: case 116: CycleBorder(); PlayMenuClick(); block(500); return;
-    case 117: case 118: toggleInt(Settings::background); PlayMenuClick(); block(500); return;
-    case 119: backgroundDarker(); PlayMenuClick(); block(500); return;
-    case 120: BackgroundLightUp(); PlayMenuClick(); block(500); return;
-    case 127: stepStars(-25.0f); block(50); return;
-    case 128: stepStars(+25.0f); block(50); return;
-    case 129: case 130: toggleCollision(); block(500); return;
-    default: return;
+        case 101:
+            lowerDifficulty();
+            block(500);
+            return;
+        case 102:
+            raiseDifficulty();
+            block(500);
+            return;
+        case 103:
+        case 104:
+            NextMusicMode();
+            PlayMenuClick();
+            block(500);
+            return;
+        case 105:
+        case 106:
+        case 107:
+        case 108:
+            stepVolume(Settings::musicVolume, id - 105, applyMusic);
+            return;
+        case 109:
+        case 110:
+        case 111:
+        case 112:
+            stepVolume(Settings::effectVolume, id - 109, SetSoundVolume);
+            return;
+        case 700:
+        case 701:
+        case 702:
+        case 703:
+            stepVolume(Settings::voiceVolume, id - 700, SetVoiceVolume);
+            return;
+        case 113:
+        case 114:
+            toggleInt(Settings::voiceMessages);
+            PlayMenuClick();
+            block(500);
+            return;
+        case 115:
+        case 116:
+            CycleBorder();
+            PlayMenuClick();
+            block(500);
+            return;
+        case 117:
+        case 118:
+            toggleInt(Settings::background);
+            PlayMenuClick();
+            block(500);
+            return;
+        case 119:
+            backgroundDarker();
+            PlayMenuClick();
+            block(500);
+            return;
+        case 120:
+            BackgroundLightUp();
+            PlayMenuClick();
+            block(500);
+            return;
+        case 127:
+            stepStars(-25.0f);
+            block(50);
+            return;
+        case 128:
+            stepStars(+25.0f);
+            block(50);
+            return;
+        case 129:
+        case 130:
+            toggleCollision();
+            block(500);
+            return;
+        default:
+            return;
     }
 }
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "frontend/config_input.h"  // gConfigLine, SwapInputPlayers
-#include "flow/setting_steps.h"      // the steps the title shares with the in-game hotkeys
-#include "game/title_state.h"        // Game::infoPage and the rotation
+#include "flow/setting_steps.h"     // the steps the title shares with the in-game hotkeys
+#include "game/title_state.h"       // Game::infoPage and the rotation
 
-bool HandleMenuAction();     // false: the player quit or asked for an edition switch
+bool HandleMenuAction();       // false: the player quit or asked for an edition switch
 void PressMenuButton(int id);  // the next frame takes id as its click
 void settingsButtons(int id);  // the settings panel's rows; other ids do nothing
 void StartNetworkDuel();
@@ -51,11 +51,11 @@ struct Calls {
     void (*openJukebox)();
     void (*openProfileList)();
     void (*askEditionSwitch)();
-    void (*goodbyeWait)(int ms);   // measured on this machine's clock
+    void (*goodbyeWait)(int ms);  // measured on this machine's clock
     bool (*timeTrialLevels)();
     void (*nextVoicePack)();
-    void (*blackScreen)();         // the goodbye's black screen, shown at once
-    bool (*submitHiscores)();      // true when the online hall of fame took an entry
+    void (*blackScreen)();     // the goodbye's black screen, shown at once
+    bool (*submitHiscores)();  // true when the online hall of fame took an entry
     void (*openOnlinePage)(int table);
     void (*resumeSavedGame)();
 };
@@ -64,5 +64,5 @@ void setCalls(const Calls* replacement);  // nullptr restores the defaults
 // Latches, click state and the page drawers back to their program-start
 // values (tests).
 void resetController();
-int quitDialog();   // the open quit question's slot, -1 when none
+int quitDialog();  // the open quit question's slot, -1 when none
 }  // namespace Title

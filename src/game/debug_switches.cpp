@@ -34,8 +34,10 @@ void readArguments(int argc, char** argv) {
     bool set = false;
     gOverride = envInteger("KORVANTH_DEBUG", set) != 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--debug") == 0) gOverride = true;
-        else if (std::strcmp(argv[i], "--test") == 0) gTest = true;
+        if (std::strcmp(argv[i], "--debug") == 0)
+            gOverride = true;
+        else if (std::strcmp(argv[i], "--test") == 0)
+            gTest = true;
     }
 }
 

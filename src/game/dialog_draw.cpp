@@ -28,7 +28,8 @@ void drawTiledFrame(int ox, int oy, int w, int h) {
     Graphic* g = Gfx::div;
     if (w >= 64 && h >= 64)
         for (int i = 0; i < (w - 32) / 32; ++i)
-            for (int j = 0; j < (h - 32) / 32; ++j) BlitClipped(ox + 32 + 32 * i, oy + 32 + 32 * j, g, 112, 190, 32, 32);
+            for (int j = 0; j < (h - 32) / 32; ++j)
+                BlitClipped(ox + 32 + 32 * i, oy + 32 + 32 * j, g, 112, 190, 32, 32);
     if (w - 32 >= 16)
         for (int k = 0; k < (w - 32) / 16; ++k) {
             BlitClipped(ox + 16 + 16 * k, oy, g, 32, 190, 16, 32);
@@ -49,7 +50,8 @@ void drawTiledFrame(int ox, int oy, int w, int h) {
 // stretched to the dialog's size around them.
 void drawSlidingFrame(const Dialog& d) {
     Graphic* g = Gfx::newscreen;
-    const float x = float(d.x), y = float(d.y), w = float(d.width), h = float(d.height), o = d.slideOffset;
+    const float x = float(d.x), y = float(d.y), w = float(d.width), h = float(d.height),
+                o = d.slideOffset;
     const int di = int(d.slideOffset);
     BlitClipped(d.x + di - 90, d.y - 81, g, 83, 0, 165, 81);
     BlitClipped(d.x + di - 43, d.y, g, 130, 82, 43, 71);
@@ -70,7 +72,8 @@ void drawSlidingFrame(const Dialog& d) {
         {x + w - 3 + o, y - 17, 19, 19, 675, 64, 19, 19},
         {x + w - 1 + o, y + 2, 15, h - 3, 677, 82, 15, 495},
     };
-    for (const Piece& p : pieces) QueueStretchRect(p.dx, p.dy, p.dw, p.dh, g, p.sx, p.sy, p.sw, p.sh);
+    for (const Piece& p : pieces)
+        QueueStretchRect(p.dx, p.dy, p.dw, p.dh, g, p.sx, p.sy, p.sw, p.sh);
     // The stretched pieces first, so that the badge and the clasp lie above
     // them (the fixed flush order would put the blit layer underneath).
     FlushStretchLayer();
@@ -87,23 +90,39 @@ struct ButtonLook {
 
 bool buttonLook(int style, ButtonLook& out) {
     switch (style) {
-    case Dialogs::ButtonStyle::Blue: out = {0, 254, 269, false, 4}; return true;
-    case Dialogs::ButtonStyle::Green: out = {24, 254, 269, false, 3}; return true;
-    case Dialogs::ButtonStyle::Orange: out = {48, 254, 269, false, 2}; return true;
-    case Dialogs::ButtonStyle::Teal: out = {96, 120, 135, true, 9}; return true;
-    case Dialogs::ButtonStyle::Violet: out = {64, 57, 72, true, 9}; return true;
-    case Dialogs::ButtonStyle::Red: out = {96, 150, 165, true, 9}; return true;
-    default: return false;
+        case Dialogs::ButtonStyle::Blue:
+            out = {0, 254, 269, false, 4};
+            return true;
+        case Dialogs::ButtonStyle::Green:
+            out = {24, 254, 269, false, 3};
+            return true;
+        case Dialogs::ButtonStyle::Orange:
+            out = {48, 254, 269, false, 2};
+            return true;
+        case Dialogs::ButtonStyle::Teal:
+            out = {96, 120, 135, true, 9};
+            return true;
+        case Dialogs::ButtonStyle::Violet:
+            out = {64, 57, 72, true, 9};
+            return true;
+        case Dialogs::ButtonStyle::Red:
+            out = {96, 150, 165, true, 9};
+            return true;
+        default:
+            return false;
     }
 }
 
 void drawButton(const Dialogs::ButtonItem& b, const ButtonLook& look, int x, int y, bool lit) {
     const int row = lit ? look.litRow : look.normalRow;
     BlitClipped(x, y, Gfx::div, look.sx, row, 8, 15);
-    for (int k = 0; k < b.labelLength; ++k) BlitClipped(x + 8 + 8 * k, y, Gfx::div, look.sx + 8, row, 8, 15);
+    for (int k = 0; k < b.labelLength; ++k)
+        BlitClipped(x + 8 + 8 * k, y, Gfx::div, look.sx + 8, row, 8, 15);
     BlitClipped(x + 8 + 8 * b.labelLength, y, Gfx::div, look.sx + 16, row, 8, 15);
-    if (look.bFont) DrawTextSmallB(b.label, x + 8, y + 4, look.colour);
-    else DrawTextSmall(b.label, x + 8, y + 4, look.colour);
+    if (look.bFont)
+        DrawTextSmallB(b.label, x + 8, y + 4, look.colour);
+    else
+        DrawTextSmall(b.label, x + 8, y + 4, look.colour);
 }
 
 void drawButtons(Dialog& d, int ox, int oy) {
@@ -141,9 +160,12 @@ void drawMilestones(const Dialog& d, int ox, int oy) {
     Graphic* unlit = MilestoneMark::unlit();
     for (int i = 0; i < d.milestoneCount; ++i) {
         const Dialogs::MilestoneItem& m = d.milestones[i];
-        if (m.lit) BlitClipped(ox + m.x, oy + m.y, Gfx::div, 10, 78, 8, 11);
-        else if (unlit) BlitClipped(ox + m.x, oy + m.y, unlit, 0, 0, 7, 11);
-        else BlitClipped(ox + m.x, oy + m.y, Gfx::div, 2, 78, 7, 11);
+        if (m.lit)
+            BlitClipped(ox + m.x, oy + m.y, Gfx::div, 10, 78, 8, 11);
+        else if (unlit)
+            BlitClipped(ox + m.x, oy + m.y, unlit, 0, 0, 7, 11);
+        else
+            BlitClipped(ox + m.x, oy + m.y, Gfx::div, 2, 78, 7, 11);
     }
     // A tooltip is kept inside the clip rectangle, 15 pixels from its edges.
     for (int i = 0; i < d.milestoneCount; ++i) {
@@ -152,8 +174,10 @@ void drawMilestones(const Dialog& d, int ox, int oy) {
         const int n = length(m.tooltip);
         const int cx = d.x + m.x + m.width / 2;
         int left = cx - 4 * n;
-        if (left < Render::clipLeft + 15) left = Render::clipLeft + 15;
-        else if (cx + 4 * n > Render::clipRight - 15) left = Render::clipRight - 15 - 8 * n;
+        if (left < Render::clipLeft + 15)
+            left = Render::clipLeft + 15;
+        else if (cx + 4 * n > Render::clipRight - 15)
+            left = Render::clipRight - 15 - 8 * n;
         drawTooltip(m.tooltip, left + (ox - d.x), oy + m.y - 12);
     }
 }
@@ -168,7 +192,8 @@ void drawInputs(const Dialog& d, int ox, int oy) {
         } else {
             drawText(in.text, x, y, in.colour);
         }
-        if (d.cursorVisible && d.focusedInput != -1 && in.showsCursor) drawText("#", x + 8 * in.cursor, y, in.colour);
+        if (d.cursorVisible && d.focusedInput != -1 && in.showsCursor)
+            drawText("#", x + 8 * in.cursor, y, in.colour);
     }
 }
 
@@ -189,13 +214,15 @@ void drawPictures(const Dialog& d, int ox, int oy) {
     }
     for (int i = 0; i < d.stretchCount; ++i) {
         const Dialogs::StretchItem& s = d.stretches[i];
-        QueueStretchRect(float(ox + s.dstX), float(oy + s.dstY), float(s.dstWidth), float(s.dstHeight), s.picture,
-                         float(s.srcX), float(s.srcY), float(s.srcWidth), float(s.srcHeight));
+        QueueStretchRect(float(ox + s.dstX), float(oy + s.dstY), float(s.dstWidth),
+                         float(s.dstHeight), s.picture, float(s.srcX), float(s.srcY),
+                         float(s.srcWidth), float(s.srcHeight));
     }
     for (int i = 0; i < d.medalCount; ++i) {
         const Dialogs::MedalItem& m = d.medals[i];
         BlitClipped(ox + m.x, oy + m.y, Gfx::medaljer, m.srcX, m.srcY, m.width, m.height);
-        if (m.tooltipShown) drawTooltip(m.tooltip, ox + m.x + m.width / 2 - 4 * length(m.tooltip), oy + m.y - 12);
+        if (m.tooltipShown)
+            drawTooltip(m.tooltip, ox + m.x + m.width / 2 - 4 * length(m.tooltip), oy + m.y - 12);
     }
 }
 
@@ -228,8 +255,10 @@ void drawDialog(Dialog& d) {
     if (d.x == Dialogs::kCentred) d.x = 400 - d.width / 2;
     if (d.y == Dialogs::kCentred) d.y = 300 - d.height / 2;
     const int ox = d.x + int(d.slideOffset), oy = d.y;
-    if (d.style == Dialogs::Style::Tiled) drawTiledFrame(ox, oy, d.width, d.height);
-    else if (d.style == Dialogs::Style::Sliding) drawSlidingFrame(d);
+    if (d.style == Dialogs::Style::Tiled)
+        drawTiledFrame(ox, oy, d.width, d.height);
+    else if (d.style == Dialogs::Style::Sliding)
+        drawSlidingFrame(d);
     for (int i = 0; i < d.textCount; ++i) {
         const Dialogs::TextItem& t = d.texts[i];
         const int x = t.x == Dialogs::kCentred ? d.width / 2 - 4 * length(t.text) : t.x;
@@ -237,8 +266,10 @@ void drawDialog(Dialog& d) {
     }
     for (int i = 0; i < d.linkCount; ++i) {
         const Dialogs::LinkItem& l = d.links[i];
-        if (l.colour > 4) DrawTextSmallB(l.label, ox + l.x, oy + l.y, l.hovered ? l.colour + 4 : l.colour);
-        else DrawTextSmall(l.label, ox + l.x, oy + l.y, l.hovered ? l.hoverColour : l.colour);
+        if (l.colour > 4)
+            DrawTextSmallB(l.label, ox + l.x, oy + l.y, l.hovered ? l.colour + 4 : l.colour);
+        else
+            DrawTextSmall(l.label, ox + l.x, oy + l.y, l.hovered ? l.hoverColour : l.colour);
     }
     drawButtons(d, ox, oy);
     drawMilestones(d, ox, oy);

@@ -51,7 +51,8 @@ bool within(int left, int top, int w, int h, Point p) {
 
 bool onButton(const Dialog& d, int i, Point p) {
     const Dialogs::ButtonItem& b = d.buttons[i];
-    float left = float(Dialogs::resolvedX(d) + Dialogs::buttonX(d, b)), top = float(Dialogs::resolvedY(d) + b.y);
+    float left = float(Dialogs::resolvedX(d) + Dialogs::buttonX(d, b)),
+          top = float(Dialogs::resolvedY(d) + b.y);
     float w = float(b.width), h = float(b.height);
     const float f = Dialogs::buttonZoom(d, i, Dialogs::hooks().buttonScale());
     if (f > 1.0f) {
@@ -64,7 +65,8 @@ bool onButton(const Dialog& d, int i, Point p) {
 }
 
 bool onLink(const Dialog& d, const Dialogs::LinkItem& l, Point p) {
-    return within(Dialogs::resolvedX(d) + l.x, Dialogs::resolvedY(d) + l.y, 8 * int(std::strlen(l.label)), 8, p);
+    return within(Dialogs::resolvedX(d) + l.x, Dialogs::resolvedY(d) + l.y,
+                  8 * int(std::strlen(l.label)), 8, p);
 }
 
 template <typename Item>
@@ -200,14 +202,16 @@ void takeRelease() {
 // program, a custom handler) would let a link's text decide what runs.
 bool safeAddress(const char* url) {
     const std::string address(url);
-    return Ascii::equalsNoCase(address.substr(0, 6), "https:") || Ascii::equalsNoCase(address.substr(0, 7), "mailto:");
+    return Ascii::equalsNoCase(address.substr(0, 6), "https:") ||
+           Ascii::equalsNoCase(address.substr(0, 7), "mailto:");
 }
 
 void openLinks(const Dialog& d, int id) {
     for (int i = 0; i < d.linkCount; ++i) {
         if (d.links[i].id != id) continue;
         if (!safeAddress(d.links[i].url)) {
-            SDL_Log("dialogs: link refused, only https and mailto addresses open: %.80s", d.links[i].url);
+            SDL_Log("dialogs: link refused, only https and mailto addresses open: %.80s",
+                    d.links[i].url);
             continue;
         }
         Dialogs::hooks().openUrl(d.links[i].url);
@@ -217,7 +221,8 @@ void openLinks(const Dialog& d, int id) {
 // Close buttons act here; a clicked link opens here. True when a link was
 // clicked, which ends the frame's input.
 bool reservedIds() {
-    if (Dialogs::clickedButton == Dialogs::kCloseButton || Dialogs::clickedButton == Dialogs::kCloseButtonAlt) {
+    if (Dialogs::clickedButton == Dialogs::kCloseButton ||
+        Dialogs::clickedButton == Dialogs::kCloseButtonAlt) {
         if (Dialogs::closeSound) Dialogs::closeSound();
         DialogClose(Dialogs::clickedDialog);
         Dialogs::clickedDialog = Dialogs::clickedButton = -1;
@@ -255,11 +260,17 @@ int selectingSlot() {
 // it; the modifiers only change what another key does.
 bool typingUses(int key) {
     switch (key) {
-    case LegacyKey::Escape: case LegacyKey::LShift: case LegacyKey::RShift: case LegacyKey::LCtrl:
-    case LegacyKey::RCtrl: case LegacyKey::Alt: case LegacyKey::LGui: case LegacyKey::RGui:
-        return false;
-    default:
-        return true;
+        case LegacyKey::Escape:
+        case LegacyKey::LShift:
+        case LegacyKey::RShift:
+        case LegacyKey::LCtrl:
+        case LegacyKey::RCtrl:
+        case LegacyKey::Alt:
+        case LegacyKey::LGui:
+        case LegacyKey::RGui:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -304,7 +315,7 @@ void typeKey(Dialogs::InputItem& in) {
     latch = 0;
     if (Dialogs::keySound) Dialogs::keySound();
     const char c = KeyToChar(k);
-    if (c == 0 || (c == ' ' && in.cursor == 0)) return;   // a text never starts with a space
+    if (c == 0 || (c == ' ' && in.cursor == 0)) return;  // a text never starts with a space
     if (in.digitsOnly && (c < '0' || c > '9')) return;
     if (in.cursor >= in.maxLength) return;
     in.text[in.cursor++] = c;
@@ -314,8 +325,8 @@ void typeKey(Dialogs::InputItem& in) {
 void textMode(int slot) {
     Dialog& d = Dialogs::table(slot);
     Dialogs::InputItem& in = d.inputs[d.focusedInput];
-    Dialogs::hooks().wantTextInput(Dialogs::resolvedX(d) + in.x, Dialogs::resolvedY(d) + in.y, in.maxLength * 8,
-                                   16, in.masked != 0);
+    Dialogs::hooks().wantTextInput(Dialogs::resolvedX(d) + in.x, Dialogs::resolvedY(d) + in.y,
+                                   in.maxLength * 8, 16, in.masked != 0);
     bool handled = false;
     if (fresh(LegacyKey::Backspace, gBackspaceLatch)) {
         forgetPress();
@@ -388,8 +399,10 @@ void DialogInput() {
     takeRelease();
     if (reservedIds()) return;
     const int typing = typingSlot();
-    if (typing >= 0) textMode(typing);
-    else selectionMode();
+    if (typing >= 0)
+        textMode(typing);
+    else
+        selectionMode();
 }
 
 void DialogMouseReleased() { gHoldingMilestone = gHoldingMedal = false; }

@@ -5,7 +5,7 @@
 
 namespace Dialogs {
 
-Dialog& table(int slot);   // slot 0..9, unchecked
+Dialog& table(int slot);  // slot 0..9, unchecked
 
 // The platform hooks in force (the platform's own unless a test set others).
 const PlatformHooks& hooks();

@@ -30,8 +30,8 @@ namespace {
 Dialog gDialogs[Dialogs::kSlots];
 
 const Dialogs::PlatformHooks kPlatform = {
-    Platform::dialogButtonScale, Platform::openUrl, Platform::beginItemZoom, Platform::endItemZoom,
-    Platform::wantTextInput,
+    Platform::dialogButtonScale, Platform::openUrl,       Platform::beginItemZoom,
+    Platform::endItemZoom,       Platform::wantTextInput,
 };
 Dialogs::PlatformHooks gHooks = kPlatform;
 
@@ -111,7 +111,8 @@ float Dialogs::buttonZoom(const Dialog& d, int i, float scale) {
         const ButtonItem& bj = d.buttons[j];
         const float dx = std::abs(float(buttonX(d, bj)) + bj.width / 2.0f - cx) - 2.0f;
         const float dy = std::abs(float(bj.y - bi.y) + (bj.height - bi.height) / 2.0f) - 2.0f;
-        f = std::min(f, std::max(dx / ((bi.width + bj.width) / 2.0f), dy / ((bi.height + bj.height) / 2.0f)));
+        f = std::min(f, std::max(dx / ((bi.width + bj.width) / 2.0f),
+                                 dy / ((bi.height + bj.height) / 2.0f)));
     }
     return f;
 }
@@ -203,7 +204,8 @@ void DialogAddImage(int x, int y, int w, int h, int dialog, Graphic* picture) {
     d->images[d->imageCount++] = {x, y, w, h, picture};
 }
 
-void DialogAddInput(int x, int y, int dialog, int maxLength, bool masked, int colour, bool showsCursor) {
+void DialogAddInput(int x, int y, int dialog, int maxLength, bool masked, int colour,
+                    bool showsCursor) {
     Dialog* d = openSlot(dialog);
     if (!d || d->inputCount >= Dialogs::kMaxInputs) return;
     Dialogs::InputItem& in = d->inputs[d->inputCount];
@@ -238,21 +240,24 @@ void DialogAddMilestone(int x, int y, int dialog, bool lit, const char* tooltip,
     m.tooltipShown = 0;
     m.hasTooltip = hasTooltip;
     copyText(m.tooltip, sizeof m.tooltip, tooltip);
-    if (lit) gMilestonesReached += 1;
-    else gMilestonesOpen += 1;
+    if (lit)
+        gMilestonesReached += 1;
+    else
+        gMilestonesOpen += 1;
     gMilestoneNextX = x + 8;
 }
 
 int DialogNextMilestoneX() { return gMilestoneNextX + 1; }
 
-void DialogAddStretch(int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW, int srcH,
-                      int dialog, Graphic* picture) {
+void DialogAddStretch(int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW,
+                      int srcH, int dialog, Graphic* picture) {
     Dialog* d = openSlot(dialog);
     if (!d || d->stretchCount >= Dialogs::kMaxStretches) return;
     d->stretches[d->stretchCount++] = {dstX, dstY, dstW, dstH, srcX, srcY, srcW, srcH, picture};
 }
 
-void DialogAddMedal(int x, int y, int srcX, int srcY, int w, int h, const char* tooltip, int dialog) {
+void DialogAddMedal(int x, int y, int srcX, int srcY, int w, int h, const char* tooltip,
+                    int dialog) {
     Dialog* d = openSlot(dialog);
     if (!d || d->medalCount >= Dialogs::kMaxMedals) return;
     Dialogs::MedalItem& m = d->medals[d->medalCount++];
@@ -360,7 +365,7 @@ void DialogCloseAll() {
         if (!d.open) continue;
         d.active = 0;
         if (d.style == Dialogs::Style::Sliding) {
-            emptyLists(d, false);   // the texts slide out alone
+            emptyLists(d, false);  // the texts slide out alone
             startSlideOut(d);
         } else {
             d.open = 0;

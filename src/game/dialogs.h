@@ -30,8 +30,8 @@ inline constexpr int kCloseButton = 255;
 inline constexpr int kCloseButtonAlt = 2550;
 
 namespace Style {
-inline constexpr int Tiled = 1;     // tiled frame, no animation
-inline constexpr int Sliding = 2;   // framed window that slides in and out
+inline constexpr int Tiled = 1;    // tiled frame, no animation
+inline constexpr int Sliding = 2;  // framed window that slides in and out
 }  // namespace Style
 
 // Button looks; any other value is not drawn.
@@ -45,10 +45,10 @@ inline constexpr int Red = 7;
 }  // namespace ButtonStyle
 
 struct TextItem {
-    int32_t x;              // -5000 centres the line in the dialog at each draw
+    int32_t x;  // -5000 centres the line in the dialog at each draw
     int32_t y;
     char text[256];
-    int32_t colour;         // up to 4 the small font's rows, above 4 the B font's
+    int32_t colour;  // up to 4 the small font's rows, above 4 the B font's
 };
 
 struct LinkItem {
@@ -64,21 +64,21 @@ struct LinkItem {
 
 struct ButtonItem {
     uint8_t hovered;
-    uint8_t selected;       // keyboard selection mark
-    int32_t x;              // -5000 centres; resolved and stored at the first draw
+    uint8_t selected;  // keyboard selection mark
+    int32_t x;         // -5000 centres; resolved and stored at the first draw
     int32_t y;
-    int32_t width;          // 8 x labelLength + 16
-    int32_t height;         // 15
+    int32_t width;   // 8 x labelLength + 16
+    int32_t height;  // 15
     int32_t labelLength;
     int32_t id;
     char label[52];
-    int32_t style;          // ButtonStyle
+    int32_t style;  // ButtonStyle
 };
 
 struct ImageItem {
-    int32_t x;              // -5000 centres, at draw time only
+    int32_t x;  // -5000 centres, at draw time only
     int32_t y;
-    int32_t width;          // the top-left width x height block is shown
+    int32_t width;  // the top-left width x height block is shown
     int32_t height;
     Graphic* picture;
 };
@@ -86,9 +86,9 @@ struct ImageItem {
 struct InputItem {
     int32_t x;
     int32_t y;
-    int32_t maxLength;      // at most 261
-    int32_t cursor;         // characters typed
-    uint8_t masked;         // shown as stars
+    int32_t maxLength;  // at most 261
+    int32_t cursor;     // characters typed
+    uint8_t masked;     // shown as stars
     uint8_t showsCursor;
     char text[262];
     int32_t colour;
@@ -98,8 +98,8 @@ struct InputItem {
 struct MilestoneItem {
     int32_t x;
     int32_t y;
-    int32_t width;          // 8
-    int32_t height;         // 11
+    int32_t width;   // 8
+    int32_t height;  // 11
     uint8_t lit;
     uint8_t tooltipShown;
     uint8_t hasTooltip;
@@ -116,7 +116,7 @@ struct MedalItem {
     uint8_t tooltipShown;
     int32_t x;
     int32_t y;
-    int32_t srcX;           // the block of the medal sheet
+    int32_t srcX;  // the block of the medal sheet
     int32_t srcY;
     int32_t width;
     int32_t height;
@@ -124,8 +124,8 @@ struct MedalItem {
 };
 
 struct Dialog {
-    uint8_t open;           // in use; stays set while a closing slide plays
-    uint8_t active;         // clicks on its buttons and links are reported
+    uint8_t open;    // in use; stays set while a closing slide plays
+    uint8_t active;  // clicks on its buttons and links are reported
     int32_t x;
     int32_t y;
     int32_t width;
@@ -158,7 +158,7 @@ struct Dialog {
 // Read access for screens and tests; null outside 0..9.
 const Dialog* slot(int dialog);
 
-extern int clickedDialog;     // -1 when none this frame
+extern int clickedDialog;  // -1 when none this frame
 extern int clickedButton;
 extern bool pressOverDialog;  // the current press landed inside an open dialog
 
@@ -186,27 +186,29 @@ extern void (*keySound)();
 // Milestone counters: screens zero them, then count what they added.
 extern int gMilestonesReached;
 extern int gMilestonesOpen;
-extern int gMilestoneNextX;   // x of the last milestone added plus 8
+extern int gMilestoneNextX;  // x of the last milestone added plus 8
 
 // Model.
-int DialogCreate(int x, int y, int w, int h, int style);   // -1 when no slot is free
+int DialogCreate(int x, int y, int w, int h, int style);  // -1 when no slot is free
 void DialogAddText(int x, int y, int dialog, const char* text, int colour);
 void DialogSetText(int dialog, int item, const char* text);
 void DialogAddLink(int x, int y, int dialog, int id, const char* label, const char* url, int colour,
                    int hoverColour);
 void DialogAddButton(int x, int y, int dialog, int id, const char* label, int style);
 void DialogAddImage(int x, int y, int w, int h, int dialog, Graphic* picture);
-void DialogAddInput(int x, int y, int dialog, int maxLength, bool masked, int colour, bool showsCursor);
+void DialogAddInput(int x, int y, int dialog, int maxLength, bool masked, int colour,
+                    bool showsCursor);
 void DialogInputDigitsOnly(int dialog, int input);
 void DialogAddMilestone(int x, int y, int dialog, bool lit, const char* tooltip, bool hasTooltip);
 int DialogNextMilestoneX();
-void DialogAddStretch(int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW, int srcH,
-                      int dialog, Graphic* picture);
-void DialogAddMedal(int x, int y, int srcX, int srcY, int w, int h, const char* tooltip, int dialog);
+void DialogAddStretch(int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW,
+                      int srcH, int dialog, Graphic* picture);
+void DialogAddMedal(int x, int y, int srcX, int srcY, int w, int h, const char* tooltip,
+                    int dialog);
 void DialogSetDefaultButton(int dialog, int id);
 void DialogSelectButton(int dialog, int id);
 void DialogClearSelection();
-const char* DialogInputText(int dialog, int input);        // "" when out of range
+const char* DialogInputText(int dialog, int input);  // "" when out of range
 void DialogClearInput(int dialog, int input);
 bool DialogIsOpen();
 bool DialogHasInputFocus();

@@ -36,10 +36,10 @@ inline constexpr int Together = 2;
 inline constexpr int TimeTrial = 6;
 }  // namespace Mode
 
-extern int phase;             // 5 (title) at program start
+extern int phase;  // 5 (title) at program start
 extern int mode;
-extern int savedMode;         // the player's mode while the attract demo runs, else -1
-extern int current;           // the player whose turn is active
+extern int savedMode;  // the player's mode while the attract demo runs, else -1
+extern int current;    // the player whose turn is active
 
 }  // namespace Game
 
@@ -47,9 +47,9 @@ namespace Gameplay {
 
 // Tuning of one game, filled at its start from the difficulty setting.
 struct Difficulty {
-    float gameSpeed;              // copied every frame into speedScale
-    int escortChance;             // per cent
-    int rocketLifeMin;            // frame steps
+    float gameSpeed;    // copied every frame into speedScale
+    int escortChance;   // per cent
+    int rocketLifeMin;  // frame steps
     int rocketLifeRandom;
     int chaserDecay;
     float rocketSpeedMin;
@@ -66,10 +66,10 @@ struct Difficulty {
     int moneyShipHitPoints;
     float shipSpeed;
     float shipSpeedStep;
-    int hurryUpTime;              // ms
+    int hurryUpTime;  // ms
     float meteorDensityGrowth;
     int stormDistance;
-    int bonusMeteorChance;        // per cent
+    int bonusMeteorChance;  // per cent
     int powerupSecondsMin;
     int attackChanceFloor;
     int shootRateFloor;
@@ -87,17 +87,17 @@ Difficulty timeTrialDifficulty();
 bool fillDifficulty(int setting);
 
 extern Difficulty difficulty;
-extern float speedScale;      // step scale of all motion
-extern bool showFrameRate;    // the frame counter overlay is drawn
-extern bool duelPointers;     // two ships in play (mode Together)
-extern bool showDemo;         // the title's attract demo runs
-extern bool demo;             // auto play
-extern bool demoStarted;      // auto play started a game
+extern float speedScale;    // step scale of all motion
+extern bool showFrameRate;  // the frame counter overlay is drawn
+extern bool duelPointers;   // two ships in play (mode Together)
+extern bool showDemo;       // the title's attract demo runs
+extern bool demo;           // auto play
+extern bool demoStarted;    // auto play started a game
 
 extern int64_t scoreMultiplier[4];  // per player slot
-extern int bonusAt;           // upper bound of the warp-malfunction roll
+extern int bonusAt;                 // upper bound of the warp-malfunction roll
 extern int levelsPlayed;
-extern int64_t hiscore;       // the score to beat shown by the HUD
+extern int64_t hiscore;  // the score to beat shown by the HUD
 extern int powerupSecondsMax;
 extern int perfectBonusLevels;
 
@@ -110,9 +110,9 @@ extern uint32_t hotkeyUntil;
 extern uint32_t rewardMessageUntil;
 
 // Pause state shared with the paused frame and the hotkeys.
-extern bool gPLatch;                  // the P key latch
-extern int gPausedPhase;              // the phase a resume returns to
-extern uint32_t gLastFrameAt;         // ms of the last paused frame
-extern int gTimeTrialDifficulty;      // the player's own setting during a time trial
+extern bool gPLatch;              // the P key latch
+extern int gPausedPhase;          // the phase a resume returns to
+extern uint32_t gLastFrameAt;     // ms of the last paused frame
+extern int gTimeTrialDifficulty;  // the player's own setting during a time trial
 
 }  // namespace Gameplay

@@ -7,7 +7,7 @@
 
 namespace Hiscore {
 
-int64_t fileTimeNow();                     // 100-ns ticks since 1601-01-01 UTC
+int64_t fileTimeNow();  // 100-ns ticks since 1601-01-01 UTC
 // "5.000.000". Writes at most `size` bytes, the terminator included; a
 // buffer of kThousandsSize holds every value, INT64_MIN's sign included.
 inline constexpr size_t kThousandsSize = 27;

@@ -7,6 +7,6 @@ namespace Profiles {
 
 inline constexpr int kSlots = 10;
 
-extern int current;           // logged-in slot, -1 when none
+extern int current;  // logged-in slot, -1 when none
 
 }  // namespace Profiles

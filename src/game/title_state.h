@@ -5,8 +5,8 @@
 // start-up; unset, each does nothing (the title's screen is null, which the
 // frame driver skips).
 
-extern float gSweepAngle[3];    // degrees turned by the title, promotion and slideshow
-extern bool gTitleStartIntro;   // the next title frame plays the emblem intro again
+extern float gSweepAngle[3];   // degrees turned by the title, promotion and slideshow
+extern bool gTitleStartIntro;  // the next title frame plays the emblem intro again
 
 namespace Game {
 extern int infoPage;          // 0..5
@@ -16,8 +16,8 @@ extern bool infoPageAdvance;  // the next frame shows the next page
 }  // namespace Game
 
 namespace Title {
-extern void (*screen)();             // the title page's screen, for Game::screen
-extern void (*drawHints)();          // the blinking start hint and the menu bar
+extern void (*screen)();     // the title page's screen, for Game::screen
+extern void (*drawHints)();  // the blinking start hint and the menu bar
 // The title's quit, which the in-game hotkeys reuse.
 extern void (*quitToWindows)();
 }  // namespace Title

@@ -16,7 +16,8 @@
 
 namespace NetLink {
 
-const char* const kQuick[kQuickCount] = {"GOOD GAME", "WAIT A MOMENT", "READY", "ONE MORE GAME?", "YES", "NO"};
+const char* const kQuick[kQuickCount] = {"GOOD GAME",      "WAIT A MOMENT", "READY",
+                                         "ONE MORE GAME?", "YES",           "NO"};
 
 namespace {
 
@@ -27,20 +28,20 @@ std::vector<ChatLine> gChatLog;
 std::string gMyName;
 std::string gTheirName;
 bool gChatOn = false;
-bool gNameDue = false;       // the channel opened: the game thread sends the name
+bool gNameDue = false;  // the channel opened: the game thread sends the name
 // The game thread's.
 bool gTyping = false;
 std::string gTyped;
 int gPlayOnFrames = 0;
-bool gWasDown = false;       // left button in the previous drawn frame
+bool gWasDown = false;  // left button in the previous drawn frame
 ChatSender gSender = sendChat;
 
 constexpr int kPanelLeft = 100, kPanelTop = 195, kPanelRight = 699, kPanelBottom = 404;
 constexpr int kPhraseTop = 327, kPhraseBottom = 346, kPhraseLeft = 114;
-constexpr int kRowTop = 359, kRowBottom = 384;       // the text box and SEND
+constexpr int kRowTop = 359, kRowBottom = 384;  // the text box and SEND
 constexpr int kBoxLeft = 114, kBoxRight = 609;
 constexpr int kSendLeft = 618, kSendRight = 685;
-constexpr int kBoxShown = 58;                         // characters of the typed line on screen
+constexpr int kBoxShown = 58;  // characters of the typed line on screen
 constexpr const char* kHint = "CLICK TO TYPE - ESC PLAYS ON";
 
 int phraseWidth(int i) { return 8 * int(std::strlen(kQuick[i])) + 16; }
@@ -120,8 +121,10 @@ void drawPanel(const std::vector<std::string>& lines) {
         DrawTextSmallTop(kQuick[i], x + 8, 333, 1);
         x += phraseWidth(i) + 8;
     }
-    if (gTyping) fill(114, 359, 610, 385, 0.4f, 0.8f, 0.4f, 1.0f);
-    else fill(114, 359, 610, 385, 0.33f, 0.33f, 0.4f, 1.0f);
+    if (gTyping)
+        fill(114, 359, 610, 385, 0.4f, 0.8f, 0.4f, 1.0f);
+    else
+        fill(114, 359, 610, 385, 0.33f, 0.33f, 0.4f, 1.0f);
     fill(116, 361, 608, 383, 0.0f, 0.0f, 0.0f, 1.0f);
     const bool hint = !gTyping && gTyped.empty();
     const std::string shown = textBoxText(gTyped, gTyping, SDL_GetTicks());
@@ -162,14 +165,17 @@ std::string lineMessage(const std::string& line) {
     return "{\"t\":\"m\",\"x\":" + TextTools::jsonQuote(line) + "}";
 }
 
-std::vector<std::string> displayLines(const std::vector<ChatLine>& log, const std::string& theirName) {
+std::vector<std::string> displayLines(const std::vector<ChatLine>& log,
+                                      const std::string& theirName) {
     std::vector<std::string> out;
     if (log.empty()) {
         out.push_back("NO MESSAGES YET");
         return out;
     }
     for (const ChatLine& line : log) {
-        const std::string who = line.mine ? "YOU" : theirName.empty() ? "THE OTHER PLAYER" : theirName;
+        const std::string who = line.mine           ? "YOU"
+                                : theirName.empty() ? "THE OTHER PLAYER"
+                                                    : theirName;
         std::string rest = who + ": " + TextTools::upper(line.text, kChatLineBytes);
         for (;;) {
             out.push_back(rest.substr(0, kDisplayWidth));
@@ -196,9 +202,12 @@ ChatTarget chatTarget(int x, int y) {
             left += phraseWidth(i) + 8;
         }
     }
-    if (x >= kSendLeft && x <= kSendRight && y >= kRowTop && y <= kRowBottom) return {ChatTarget::Send, -1};
-    if (x >= kBoxLeft && x <= kBoxRight && y >= kRowTop && y <= kRowBottom) return {ChatTarget::TextBox, -1};
-    if (x < kPanelLeft || x > kPanelRight || y < kPanelTop || y > kPanelBottom) return {ChatTarget::Outside, -1};
+    if (x >= kSendLeft && x <= kSendRight && y >= kRowTop && y <= kRowBottom)
+        return {ChatTarget::Send, -1};
+    if (x >= kBoxLeft && x <= kBoxRight && y >= kRowTop && y <= kRowBottom)
+        return {ChatTarget::TextBox, -1};
+    if (x < kPanelLeft || x > kPanelRight || y < kPanelTop || y > kPanelBottom)
+        return {ChatTarget::Outside, -1};
     return {ChatTarget::Panel, -1};
 }
 
@@ -209,8 +218,10 @@ void setTyping(bool on) {
     gTyping = on;
     SDL_Window* window = Platform::renderer() ? SDL_GetRenderWindow(Platform::renderer()) : nullptr;
     if (!window) return;
-    if (on) SDL_StartTextInput(window);
-    else SDL_StopTextInput(window);
+    if (on)
+        SDL_StartTextInput(window);
+    else
+        SDL_StopTextInput(window);
 }
 
 void chat(bool on) {
@@ -274,14 +285,21 @@ void clicks() {
     Platform::localMousePosition(x, y);
     const ChatTarget target = chatTarget(x, y);
     switch (target.kind) {
-    case ChatTarget::Phrase: sayOwnLine(kQuick[target.phrase]); break;
-    case ChatTarget::Send:
-        sayOwnLine(gTyped);
-        gTyped.clear();
-        break;
-    case ChatTarget::TextBox: setTyping(true); break;
-    case ChatTarget::Outside: setTyping(false); break;
-    case ChatTarget::Panel: break;
+        case ChatTarget::Phrase:
+            sayOwnLine(kQuick[target.phrase]);
+            break;
+        case ChatTarget::Send:
+            sayOwnLine(gTyped);
+            gTyped.clear();
+            break;
+        case ChatTarget::TextBox:
+            setTyping(true);
+            break;
+        case ChatTarget::Outside:
+            setTyping(false);
+            break;
+        case ChatTarget::Panel:
+            break;
     }
 }
 
@@ -333,7 +351,8 @@ void chatMessage(int generation, const std::string& text) {
     if (gGeneration.load() != generation) return;
     const std::string kind = TextTools::jsonValue(text, "t", 0, text.size());
     if (kind == "name") {
-        gTheirName = TextTools::upper(TextTools::jsonValue(text, "n", 0, text.size()), kChatNameBytes);
+        gTheirName =
+            TextTools::upper(TextTools::jsonValue(text, "n", 0, text.size()), kChatNameBytes);
         return;
     }
     if (kind != "m") return;

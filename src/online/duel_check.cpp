@@ -16,8 +16,8 @@
 namespace NetDuel {
 
 const char* const kPartNames[HashPart::Count] = {
-    "RANDOM NUMBERS",  "GAME PHASE",     "PLAYER 1 POSITION", "PLAYER 2 POSITION",
-    "PLAYER 1 SCORE",  "PLAYER 2 SCORE", "PLAYER 1 LIVES",    "PLAYER 2 LIVES",
+    "RANDOM NUMBERS", "GAME PHASE",     "PLAYER 1 POSITION", "PLAYER 2 POSITION",
+    "PLAYER 1 SCORE", "PLAYER 2 SCORE", "PLAYER 1 LIVES",    "PLAYER 2 LIVES",
 };
 
 namespace {
@@ -145,7 +145,8 @@ void compareHashes(uint32_t frame) {
         }
         return;
     }
-    SDL_Log("network duel: the games differ at frame %u (%s)", (unsigned)frame, kPartNames[differs]);
+    SDL_Log("network duel: the games differ at frame %u (%s)", (unsigned)frame,
+            kPartNames[differs]);
     const std::vector<uint8_t> report = buildReport(frame, mine.v, theirs.v);
     link().diag(report.data(), (int)report.size());
     gDetail = std::string(kPartNames[differs]) + " AT FRAME " + std::to_string(frame);

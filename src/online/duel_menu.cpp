@@ -56,7 +56,9 @@ void closeDuelDialog() {
     gScreen = Screen::None;
 }
 
-int create(int top, int height) { return DialogCreate(Dialogs::kCentred, top, kDialogWidth, height, Dialogs::Style::Sliding); }
+int create(int top, int height) {
+    return DialogCreate(Dialogs::kCentred, top, kDialogWidth, height, Dialogs::Style::Sliding);
+}
 
 void showMenu(bool refresh) {
     const std::vector<ListedGame> games = listedGames(gListShown);
@@ -70,21 +72,28 @@ void showMenu(bool refresh) {
     }
     const int d = gDialog;
     DialogAddText(Dialogs::kCentred, 20, d, "NETWORK DUEL", 9);
-    DialogAddText(Dialogs::kCentred, 45, d, "A DUEL WITH A SECOND DEVICE: PHONE, TABLET OR COMPUTER", 11);
-    DialogAddText(Dialogs::kCentred, 60, d, "HOST: THIS DEVICE IS PLAYER ONE AND RUNS THE MENUS", 11);
-    DialogAddText(Dialogs::kCentred, 75, d, "JOIN: PICK A GAME BELOW OR TYPE THE CODE THE HOST SHOWS", 11);
-    DialogAddText(Dialogs::kCentred, 90, d, "PUBLIC: LISTED FOR EVERYONE - PRIVATE: THIS NETWORK OR THE CODE", 11);
+    DialogAddText(Dialogs::kCentred, 45, d,
+                  "A DUEL WITH A SECOND DEVICE: PHONE, TABLET OR COMPUTER", 11);
+    DialogAddText(Dialogs::kCentred, 60, d, "HOST: THIS DEVICE IS PLAYER ONE AND RUNS THE MENUS",
+                  11);
+    DialogAddText(Dialogs::kCentred, 75, d,
+                  "JOIN: PICK A GAME BELOW OR TYPE THE CODE THE HOST SHOWS", 11);
+    DialogAddText(Dialogs::kCentred, 90, d,
+                  "PUBLIC: LISTED FOR EVERYONE - PRIVATE: THIS NETWORK OR THE CODE", 11);
     gListCodes.clear();
     if (n == 0) DialogAddText(Dialogs::kCentred, 115, d, "NO GAME IS WAITING", 10);
     for (int i = 0; i < n; ++i) {
-        DialogAddButton(Dialogs::kCentred, 115 + 20 * i, d, MenuButton::Listed + i, joinLabel(games[i]).c_str(),
-                        Dialogs::ButtonStyle::Green);
+        DialogAddButton(Dialogs::kCentred, 115 + 20 * i, d, MenuButton::Listed + i,
+                        joinLabel(games[i]).c_str(), Dialogs::ButtonStyle::Green);
         gListCodes.push_back(games[i].code);
     }
     const int r = 115 + 20 * std::max(n, 1);
-    DialogAddButton(63, r + 20, d, MenuButton::HostPrivate, " HOST A PRIVATE GAME ", Dialogs::ButtonStyle::Green);
-    DialogAddButton(310, r + 20, d, MenuButton::HostPublic, " HOST A PUBLIC GAME ", Dialogs::ButtonStyle::Green);
-    DialogAddButton(83, r + 45, d, MenuButton::JoinWithCode, " JOIN WITH CODE ", Dialogs::ButtonStyle::Green);
+    DialogAddButton(63, r + 20, d, MenuButton::HostPrivate, " HOST A PRIVATE GAME ",
+                    Dialogs::ButtonStyle::Green);
+    DialogAddButton(310, r + 20, d, MenuButton::HostPublic, " HOST A PUBLIC GAME ",
+                    Dialogs::ButtonStyle::Green);
+    DialogAddButton(83, r + 45, d, MenuButton::JoinWithCode, " JOIN WITH CODE ",
+                    Dialogs::ButtonStyle::Green);
     DialogAddButton(358, r + 45, d, MenuButton::Cancel, " CANCEL ", Dialogs::ButtonStyle::Orange);
     DialogSetDefaultButton(d, MenuButton::Cancel);
     gScreen = Screen::Menu;
@@ -106,10 +115,12 @@ void showWaiting(bool hosting) {
     closeDuelDialog();
     const int d = gDialog = create(220, 155);
     DialogAddText(Dialogs::kCentred, 20, d, "NETWORK DUEL", 9);
-    DialogAddText(Dialogs::kCentred, 50, d, hosting ? "WAITING FOR A SECOND PLAYER" : "CONNECTING...", 11);
+    DialogAddText(Dialogs::kCentred, 50, d,
+                  hosting ? "WAITING FOR A SECOND PLAYER" : "CONNECTING...", 11);
     DialogAddText(Dialogs::kCentred, 70, d, hosting ? "PREPARING..." : "", 11);
     DialogAddText(Dialogs::kCentred, 100, d, "", 10);
-    DialogAddButton(Dialogs::kCentred, 125, d, MenuButton::Cancel, " CANCEL ", Dialogs::ButtonStyle::Orange);
+    DialogAddButton(Dialogs::kCentred, 125, d, MenuButton::Cancel, " CANCEL ",
+                    Dialogs::ButtonStyle::Orange);
     DialogSetDefaultButton(d, MenuButton::Cancel);
     gScreen = hosting ? Screen::Hosting : Screen::Connecting;
 }
@@ -161,9 +172,12 @@ void testRequest() {
     DialogCloseAll();
     gDialog = -1;
     gScreen = Screen::None;
-    if (t == "host-public") handleDialogButton(MenuButton::HostPublic);
-    else if (t == "host") handleDialogButton(MenuButton::HostPrivate);
-    else if (t.rfind("join:", 0) == 0) join(t.substr(5));
+    if (t == "host-public")
+        handleDialogButton(MenuButton::HostPublic);
+    else if (t == "host")
+        handleDialogButton(MenuButton::HostPrivate);
+    else if (t.rfind("join:", 0) == 0)
+        join(t.substr(5));
 }
 
 // The guest's own settings block and hall of fame come back; whatever the
@@ -172,7 +186,8 @@ void giveBackOwnSettings() {
     if (!gGuest) return;
     const bool hallFrozen = Hiscore::frozen;
     if (!gOwnSettings.empty()) {
-        std::memcpy(Settings::raw(), gOwnSettings.data(), std::min(gOwnSettings.size(), size_t(Settings::kSize)));
+        std::memcpy(Settings::raw(), gOwnSettings.data(),
+                    std::min(gOwnSettings.size(), size_t(Settings::kSize)));
         gOwnSettings.clear();
     }
     const bool restored = hallFrozen || Settings::frozen;
@@ -212,7 +227,8 @@ std::string joinLabel(const ListedGame& game) {
 }
 
 std::string ownName() {
-    std::string name = Profiles::current == -1 ? gCalls.text(4) : std::string(Profiles::nameOf(Profiles::current));
+    std::string name =
+        Profiles::current == -1 ? gCalls.text(4) : std::string(Profiles::nameOf(Profiles::current));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;
 }
@@ -266,19 +282,22 @@ void menuFrame() {
         const std::string code = jsString(0);
         if (!code.empty()) {
             DialogSetText(gDialog, 2, ("CODE  " + code).c_str());
-            DialogSetText(gDialog, 3, gPublic ? "ANYONE CAN PICK THIS GAME UNDER NETWORK DUEL"
-                                              : "OR PICK THIS GAME UNDER NETWORK DUEL ON THE OTHER DEVICE");
+            DialogSetText(gDialog, 3,
+                          gPublic ? "ANYONE CAN PICK THIS GAME UNDER NETWORK DUEL"
+                                  : "OR PICK THIS GAME UNDER NETWORK DUEL ON THE OTHER DEVICE");
         }
     }
     const bool connecting = gStage == Stage::Hosting || gStage == Stage::Joining;
     if (connecting && f == NetLink::State::Open) {
-        SDL_Log("network duel: connected as the %s, the handshake begins", gGuest ? "guest" : "host");
+        SDL_Log("network duel: connected as the %s, the handshake begins",
+                gGuest ? "guest" : "host");
         beginHandshake();
         if (gScreen == Screen::Hosting || gScreen == Screen::Connecting)
             DialogSetText(gDialog, 1, "CONNECTED - STARTING THE DUEL");
         gCalls.chatName(gOwnName);
         poll();
-    } else if ((f == NetLink::State::Lost || f == NetLink::State::Failed) && gStage != Stage::Idle) {
+    } else if ((f == NetLink::State::Lost || f == NetLink::State::Failed) &&
+               gStage != Stage::Idle) {
         const std::string error = jsString(1);
         finish(error.empty() ? "THE CONNECTION WAS LOST" : error.c_str(), false);
     } else if (gStage == Stage::Handshake) {
@@ -291,8 +310,10 @@ void finish(const char* message, bool normal) {
     if (gStage != Stage::Idle) {
         // The message may be the site's or the link's error text.
         if (message)
-            SDL_Log("network duel: the duel ended after %u frames: %s", frames, LogText::printable(message).c_str());
-        else SDL_Log("network duel: the duel ended normally after %u frames", frames);
+            SDL_Log("network duel: the duel ended after %u frames: %s", frames,
+                    LogText::printable(message).c_str());
+        else
+            SDL_Log("network duel: the duel ended normally after %u frames", frames);
     }
     showWait(-1);
     clearTrace();

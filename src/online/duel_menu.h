@@ -16,9 +16,9 @@ namespace Screen {
 inline constexpr int None = 0;
 inline constexpr int Menu = 1;
 inline constexpr int CodeEntry = 2;
-inline constexpr int Hosting = 3;      // waiting for a second player
-inline constexpr int Connecting = 4;   // joining
-inline constexpr int Message = 5;      // end or error text with OK
+inline constexpr int Hosting = 3;     // waiting for a second player
+inline constexpr int Connecting = 4;  // joining
+inline constexpr int Message = 5;     // end or error text with OK
 }  // namespace Screen
 
 // The dialog button ids of the duel: 32512..32535.
@@ -30,16 +30,16 @@ inline constexpr int Cancel = 32514;
 inline constexpr int Join = 32515;
 inline constexpr int Ok = 32516;
 inline constexpr int HostPublic = 32517;
-inline constexpr int Listed = 32528;   // + row 0..4
+inline constexpr int Listed = 32528;  // + row 0..4
 inline constexpr int Last = 32535;
 }  // namespace MenuButton
 
 inline constexpr int kListedMax = 5;
 inline constexpr uint32_t kListRefreshMs = 1500;
 
-void openMenu();                      // the title's NETWORK DUEL
-bool handleDialogButton(int id);      // true for every id of the duel's range
-void menuFrame();                     // once per title frame
+void openMenu();                  // the title's NETWORK DUEL
+bool handleDialogButton(int id);  // true for every id of the duel's range
+void menuFrame();                 // once per title frame
 
 // One line of the game list: code "|" name, and "|P" for a public game.
 struct ListedGame {
@@ -47,12 +47,12 @@ struct ListedGame {
     std::string name;
     bool isPublic;
 };
-std::vector<ListedGame> listedGames(const std::string& list);   // the first five
+std::vector<ListedGame> listedGames(const std::string& list);  // the first five
 std::string joinLabel(const ListedGame& game);
-std::string ownName();                // the logged-in profile's name, else "PC"
+std::string ownName();  // the logged-in profile's name, else "PC"
 
 int screen();
-int menuDialog();                     // -1 when none
+int menuDialog();  // -1 when none
 
 // What the menus ask of the link beyond the lockstep's calls; tests put a
 // fake in place. Null members keep the defaults.
@@ -63,8 +63,8 @@ struct MenuCalls {
     void (*close)();
     void (*chatName)(const std::string& name);
 };
-void setMenuCalls(const MenuCalls* replacement);   // nullptr restores the defaults
+void setMenuCalls(const MenuCalls* replacement);  // nullptr restores the defaults
 
-void resetMenu();                     // program-start values (tests)
+void resetMenu();  // program-start values (tests)
 
 }  // namespace NetDuel

@@ -36,7 +36,8 @@ bool stunServer(const std::string& s) {
     if (colon <= 5 || colon + 1 >= s.size() || s.size() - colon > 6) return false;
     for (size_t i = 5; i < colon; ++i) {
         char c = s[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '-'))
             return false;
     }
     for (size_t i = colon + 1; i < s.size(); ++i)
@@ -44,9 +45,7 @@ bool stunServer(const std::string& s) {
     return true;
 }
 
-bool numericAddress(const std::string& a) {
-    return LoopbackSocket::isNumericAddress(a);
-}
+bool numericAddress(const std::string& a) { return LoopbackSocket::isNumericAddress(a); }
 
 bool on(const char* name) {
     const char* v = std::getenv(name);
@@ -58,7 +57,8 @@ bool on(const char* name) {
 Rtc::PeerConfig peerConfig() {
     Rtc::PeerConfig config;
     const char* stun = std::getenv("KORVANTH_DUEL_STUN");
-    std::vector<std::string> servers = stun ? items(stun) : std::vector<std::string>{kStunServers[0], kStunServers[1]};
+    std::vector<std::string> servers =
+        stun ? items(stun) : std::vector<std::string>{kStunServers[0], kStunServers[1]};
     int n = 0;
     if (!on("KORVANTH_DUEL_NO_STUN")) {
         for (const std::string& s : servers) {

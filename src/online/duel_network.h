@@ -10,7 +10,8 @@
 
 namespace DuelNetwork {
 
-inline constexpr const char* kStunServers[2] = {"stun:stun.l.google.com:19302", "stun:stun.cloudflare.com:3478"};
+inline constexpr const char* kStunServers[2] = {"stun:stun.l.google.com:19302",
+                                                "stun:stun.cloudflare.com:3478"};
 
 // The configuration of a new peer; entries that are no server or no numeric
 // address are left out with one log line each.

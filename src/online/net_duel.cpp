@@ -68,20 +68,21 @@ constexpr int kLinkFailed = NetLink::Failed;
 
 constexpr const char* kLeftText = "THE OTHER PLAYER LEFT THE DUEL";
 constexpr const char* kNoStartText = "THE DUEL COULD NOT START";
-constexpr const char* kVersionText = "THE OTHER DEVICE RUNS ANOTHER VERSION - UPDATE IT OR RELOAD THE PAGE";
+constexpr const char* kVersionText =
+    "THE OTHER DEVICE RUNS ANOTHER VERSION - UPDATE IT OR RELOAD THE PAGE";
 constexpr const char* kGoneText = "THE OTHER PLAYER DID NOT COME BACK - THE DUEL WAS STOPPED";
 
 // The eight bindings the guest sends as buttons, in bit order.
-constexpr uint32_t kBindings[] = {Settings::keyLeft, Settings::keyRight, Settings::keyUp, Settings::keyDown,
-                                  Settings::keyFire, Settings::keyRocket, Settings::keyPause,
-                                  Settings::keyProfile};
+constexpr uint32_t kBindings[] = {Settings::keyLeft,  Settings::keyRight,  Settings::keyUp,
+                                  Settings::keyDown,  Settings::keyFire,   Settings::keyRocket,
+                                  Settings::keyPause, Settings::keyProfile};
 // The four fixed keys, from bit 0x100 on.
 constexpr int kFixedKeys[] = {LegacyKey::Escape, LegacyKey::Space, LegacyKey::Return, LegacyKey::P};
 constexpr int kPlayOnKey = LegacyKey::P;
 
-constexpr LinkCalls kLinkDefaults = {NetLink::send,   NetLink::receive, NetLink::state,  NetLink::wait,
-                                     NetLink::listen, NetLink::record,  NetLink::diag,   NetLink::typing,
-                                     NetLink::takePlayOn, NetLink::chat};
+constexpr LinkCalls kLinkDefaults = {
+    NetLink::send,   NetLink::receive, NetLink::state,  NetLink::wait,       NetLink::listen,
+    NetLink::record, NetLink::diag,    NetLink::typing, NetLink::takePlayOn, NetLink::chat};
 
 uint32_t sdlTicks() { return (uint32_t)SDL_GetTicks(); }
 uint64_t sdlTicksNs() { return SDL_GetTicksNS(); }
@@ -96,7 +97,7 @@ constexpr ClockCalls kClockDefaults = {sdlTicks, sdlTicksNs, sdlDelay, pumpAndPr
 LinkCalls gLink = kLinkDefaults;
 ClockCalls gClock = kClockDefaults;
 
-std::vector<uint8_t> gBuffer;   // the receive buffer, made on first use
+std::vector<uint8_t> gBuffer;  // the receive buffer, made on first use
 
 template <typename T>
 void fill(T& member, T fallback) {
@@ -201,8 +202,10 @@ void onPong() {
     if (gGuest || gStage != Stage::Handshake || gPings >= 5) return;
     const uint32_t trip = gClock.ticks() - gPingSent;
     gPingBest = std::min(gPingBest, trip);
-    if (++gPings == 5) sendStart();
-    else sendPing();
+    if (++gPings == 5)
+        sendStart();
+    else
+        sendPing();
 }
 
 void onAccept() {
@@ -223,25 +226,43 @@ void onFrameInput(Reader& in) {
 
 void onQuit(Reader& in) {
     const bool normal = in.u8() == 1;
-    if (normal) finish(nullptr, false);
-    else if (gStage == Stage::Handshake || gStage == Stage::Running) finish(kLeftText, false);
-    else finish(nullptr, false);
+    if (normal)
+        finish(nullptr, false);
+    else if (gStage == Stage::Handshake || gStage == Stage::Running)
+        finish(kLeftText, false);
+    else
+        finish(nullptr, false);
 }
 
 void handle(const uint8_t* m, int n) {
     Reader in(m + 1, (size_t)n - 1);
     switch (m[0]) {
-        case MessageKind::Hello: onHello(in); break;
-        case MessageKind::Ping: sendKind(MessageKind::Pong); break;
-        case MessageKind::Pong: onPong(); break;
+        case MessageKind::Hello:
+            onHello(in);
+            break;
+        case MessageKind::Ping:
+            sendKind(MessageKind::Pong);
+            break;
+        case MessageKind::Pong:
+            onPong();
+            break;
         case MessageKind::Start:
             if (gGuest && gStage == Stage::Handshake) receiveStart(in);
             break;
-        case MessageKind::Accept: onAccept(); break;
-        case MessageKind::FrameInput: onFrameInput(in); break;
-        case MessageKind::Check: receiveCheck(in); break;
-        case MessageKind::Quit: onQuit(in); break;
-        default: break;   // a kind of a later version
+        case MessageKind::Accept:
+            onAccept();
+            break;
+        case MessageKind::FrameInput:
+            onFrameInput(in);
+            break;
+        case MessageKind::Check:
+            receiveCheck(in);
+            break;
+        case MessageKind::Quit:
+            onQuit(in);
+            break;
+        default:
+            break;  // a kind of a later version
     }
 }
 
@@ -278,7 +299,8 @@ Input sample() {
     Platform::localMousePosition(x, y);
     s.mouseX = clampX(x);
     s.mouseY = clampY(y);
-    s.mouseButtons = uint8_t((Platform::localMouseLeftDown() ? 1 : 0) + (Platform::localMouseRightDown() ? 2 : 0));
+    s.mouseButtons = uint8_t((Platform::localMouseLeftDown() ? 1 : 0) +
+                             (Platform::localMouseRightDown() ? 2 : 0));
     if (gGuest) {
         s.buttons = guestButtons();
     } else {
@@ -336,8 +358,10 @@ bool guestMouseDrives() {
 const Input& mouseInput() { return guestMouseDrives() ? gGuestMouse : gNow; }
 
 void showChat() {
-    if (Game::phase == Game::Phase::Paused && !DialogIsOpen()) ++gPausedFrames;
-    else gPausedFrames = 0;
+    if (Game::phase == Game::Phase::Paused && !DialogIsOpen())
+        ++gPausedFrames;
+    else
+        gPausedFrames = 0;
     const bool shown = gPausedFrames >= 10;
     if (shown == gChatShown) return;
     gChatShown = shown;
@@ -413,7 +437,7 @@ void poll() {
     for (int taken = 0; taken < kMessagesPerPoll; ++taken) {
         const int n = gLink.receive(gBuffer.data(), kMaxMessage);
         if (n == 0) return;
-        if (n < 0) continue;   // too long for the buffer: lost
+        if (n < 0) continue;  // too long for the buffer: lost
         handle(gBuffer.data(), std::min(n, kMaxMessage));
         if (gStage == Stage::Idle) return;
     }
@@ -426,13 +450,15 @@ void receiveStart(Reader& in) {
     const int delay = in.u8();
     const uint32_t settingsSize = in.u32();
     uint8_t block[Settings::kSize];
-    bool good = in.ok() && settingsSize == (uint32_t)Settings::kSize && in.bytes(block, sizeof block);
+    bool good =
+        in.ok() && settingsSize == (uint32_t)Settings::kSize && in.bytes(block, sizeof block);
     const uint32_t hallSize = in.u32();
     good = good && in.ok() && in.remaining() >= hallSize;
     // Checked before anything is installed: the host's values index the
     // guest's tables, and a block out of range keeps the guest's own. The
     // delay is one the host can choose.
-    good = good && delay >= 3 && delay <= 15 && Settings::countOutOfRange(block, "network duel") == 0;
+    good =
+        good && delay >= 3 && delay <= 15 && Settings::countOutOfRange(block, "network duel") == 0;
     if (!good) {
         finish(kNoStartText, false);
         return;

@@ -11,8 +11,8 @@ namespace Stage {
 inline constexpr int Idle = 0;
 inline constexpr int Hosting = 1;
 inline constexpr int Joining = 2;
-inline constexpr int Handshake = 3;   // the duel channel is open: Hello, Ping, Start
-inline constexpr int Running = 4;     // the duel is played
+inline constexpr int Handshake = 3;  // the duel channel is open: Hello, Ping, Start
+inline constexpr int Running = 4;    // the duel is played
 }  // namespace Stage
 
 // The first byte of every duel message.
@@ -66,23 +66,23 @@ inline constexpr uint8_t Hash = 'H';
 inline constexpr uint8_t End = 'E';
 }  // namespace RecordTag
 
-bool available();             // a duel can be offered; always true
-bool active();                // a duel is being played
-bool guest();                 // active, and this device joined
-bool startPending();          // true once after a duel started; prepares the game start
-void frameBoundary();         // the lockstep step, once per presented frame
-bool catchingUp();            // always false: every frame is presented
+bool available();      // a duel can be offered; always true
+bool active();         // a duel is being played
+bool guest();          // active, and this device joined
+bool startPending();   // true once after a duel started; prepares the game start
+void frameBoundary();  // the lockstep step, once per presented frame
+bool catchingUp();     // always false: every frame is presented
 bool chatOpen();
 bool chatCursor(int& x, int& y);
 
 // Replicated queries of the frame being played.
-bool keyDown(int key);        // LegacyKey
+bool keyDown(int key);  // LegacyKey
 bool mouseLeftDown();
 bool mouseRightDown();
 void mousePosition(int& x, int& y);
-float takeWheel();            // a second call in the same frame gives 0
-uint32_t now();               // the duel's clock, ms
-uint32_t clockOffset();       // ms added to the local ticks after a duel
+float takeWheel();       // a second call in the same frame gives 0
+uint32_t now();          // the duel's clock, ms
+uint32_t clockOffset();  // ms added to the local ticks after a duel
 
 // Puts the settings block now in use into effect (sparks, stars, volumes,
 // border, voices): on the guest after the host's block came, and after a

@@ -10,15 +10,15 @@
 
 namespace NetDuel {
 
-using Writer = ByteAppender;   // builds one message
-using Reader = ByteReader;     // reads one; a read past the end marks it bad for good
+using Writer = ByteAppender;  // builds one message
+using Reader = ByteReader;    // reads one; a read past the end marks it bad for good
 
 inline constexpr char kVersion[] = "1.35-1";
 inline constexpr int kVersionLength = 6;
-inline constexpr int kRing = 256;                  // frames held by each input ring
-inline constexpr uint32_t kNoPing = 0xFFFFFFFFu;   // no round trip measured yet
+inline constexpr int kRing = 256;                 // frames held by each input ring
+inline constexpr uint32_t kNoPing = 0xFFFFFFFFu;  // no round trip measured yet
 inline constexpr int kDefaultDelay = 4;
-inline constexpr int kMaxMessage = 1 << 20;        // the receive buffer
+inline constexpr int kMaxMessage = 1 << 20;  // the receive buffer
 inline constexpr int kMessagesPerPoll = 64;
 inline constexpr int kWaitLimitMs = 30000;
 inline constexpr int kWaitOverlayMs = 300;
@@ -40,29 +40,29 @@ inline constexpr int kStartHall = 1626;
 
 // One device's input for one frame.
 struct Input {
-    uint8_t present;        // 1: sampled or received
-    uint16_t buttons;       // the guest's GuestButton bits; 0 from the host
-    uint8_t keys[13];       // the host's LegacyKey bitmap; 0 from the guest
+    uint8_t present;   // 1: sampled or received
+    uint16_t buttons;  // the guest's GuestButton bits; 0 from the host
+    uint8_t keys[13];  // the host's LegacyKey bitmap; 0 from the guest
     int16_t mouseX, mouseY;
-    uint8_t mouseButtons;   // bit 0 left, bit 1 right
-    int8_t wheel;           // the host's, -100..100
+    uint8_t mouseButtons;  // bit 0 left, bit 1 right
+    int8_t wheel;          // the host's, -100..100
 };
 
 extern int gStage;
 extern bool gGuest;
 extern bool gStartPending;
 
-extern Input gLocal[kRing];    // this device's inputs, by frame AND 255
-extern Input gRemote[kRing];   // the other device's
-extern Input gNow;             // host keys and mouse with the guest's buttons
-extern Input gGuestMouse;      // the guest's record of the frame
-extern bool gGuestClicks;      // the guest's mouse drives the game's mouse
-extern uint32_t gFrame;        // the frame being played, 0 before the first
-extern int gDelay;             // input delay in frames
+extern Input gLocal[kRing];   // this device's inputs, by frame AND 255
+extern Input gRemote[kRing];  // the other device's
+extern Input gNow;            // host keys and mouse with the guest's buttons
+extern Input gGuestMouse;     // the guest's record of the frame
+extern bool gGuestClicks;     // the guest's mouse drives the game's mouse
+extern uint32_t gFrame;       // the frame being played, 0 before the first
+extern int gDelay;            // input delay in frames
 
-extern uint32_t gBase;         // the host's clock at its Start, ms
-extern uint64_t gClockNs;      // frame periods played in the duel so far
-extern uint32_t gOffset;       // added to the local ticks after a duel
+extern uint32_t gBase;     // the host's clock at its Start, ms
+extern uint64_t gClockNs;  // frame periods played in the duel so far
+extern uint32_t gOffset;   // added to the local ticks after a duel
 extern uint32_t gStartRandom[5];
 
 // The host's handshake.
@@ -75,9 +75,9 @@ extern int gPendingDelay;
 extern bool gPendingStart;                  // a Start went out; Accept may come
 extern std::vector<uint8_t> gStartMessage;  // the Start as sent, kind byte included
 
-extern std::vector<uint8_t> gOwnSettings;   // the guest's own block while a duel runs
+extern std::vector<uint8_t> gOwnSettings;  // the guest's own block while a duel runs
 
-extern bool gWaitShown;     // the waiting overlay is up and audio paused
+extern bool gWaitShown;  // the waiting overlay is up and audio paused
 extern bool gChatShown;
 extern int gPausedFrames;
 extern bool gChatPlayOn;
@@ -98,7 +98,7 @@ int delayFor(uint32_t bestRoundTripMs);
 
 // Message forms (tests and the fuzz target build and read them too).
 void writeInput(Writer& out, const Input& in, bool host);
-bool readInput(Reader& in, bool host, Input& out);   // false when short
+bool readInput(Reader& in, bool host, Input& out);  // false when short
 
 // Of the duel menus: ends a duel in any stage (null message: no end
 // dialog; normal goes into the Quit), and forgets the menu's dialog when a
@@ -122,12 +122,12 @@ struct LinkCalls {
     void (*chat)(bool shown);
 };
 struct ClockCalls {
-    uint32_t (*ticks)();       // ms
+    uint32_t (*ticks)();  // ms
     uint64_t (*ticksNs)();
     void (*delay)(uint32_t ms);
-    void (*pumpOverlay)();     // events and the overlay while waiting
+    void (*pumpOverlay)();  // events and the overlay while waiting
 };
-void setLinkCalls(const LinkCalls* replacement);    // nullptr restores the defaults
+void setLinkCalls(const LinkCalls* replacement);  // nullptr restores the defaults
 void setClockCalls(const ClockCalls* replacement);
 const LinkCalls& link();
 const ClockCalls& clock();

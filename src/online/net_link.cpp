@@ -56,7 +56,8 @@ bool gTakesChannels = false;
 // This device ended the link: the other device opened a channel it should
 // not. Nothing of the connection counts any more until the next close.
 bool gRefused = false;
-constexpr const char* kOwnChannelText = "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED";
+constexpr const char* kOwnChannelText =
+    "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED";
 
 // WebRTC unless KORVANTH_DUEL_BACKEND asks for the loopback TCP link of the tests.
 const Rtc::Backend* backendFromEnvironment() {
@@ -70,7 +71,8 @@ const Rtc::Backend* backendFromEnvironment() {
 // Under gLock. A stale or full inbox ends the link: the other device is
 // sending faster than this one can play, or is not playing fair.
 void pushMessage(InboxMessage message) {
-    if (gInbox.size() >= size_t(kInboxMessages) || gInboxBytes + message.bytes.size() > kInboxBytes) {
+    if (gInbox.size() >= size_t(kInboxMessages) ||
+        gInboxBytes + message.bytes.size() > kInboxBytes) {
         if (gState == Open) {
             SDL_Log("network duel: the other device sent more than the inbox holds");
             gState = Lost;
@@ -215,7 +217,8 @@ PeerRef newPeer(int generation, std::string& error) {
 
 namespace {
 
-Rtc::Channel* makeChannel(const PeerRef& peer, const Rtc::ChannelConfig& config, std::string& error) {
+Rtc::Channel* makeChannel(const PeerRef& peer, const Rtc::ChannelConfig& config,
+                          std::string& error) {
     if (!peer) return nullptr;
     Rtc::Channel* channel = peer.backend()->createChannel(peer.get(), config, error);
     if (!channel && error.empty()) error = "THE DUEL LINK COULD NOT BE SET UP";
@@ -306,32 +309,34 @@ void onEvent(const Rtc::Event& event) {
     // A link this device ended stays as it left it, whatever comes after.
     if (gRefused) return;
     switch (event.kind) {
-    case Rtc::EventKind::PeerState:
-        peerStateChanged(event.peerState);
-        break;
-    case Rtc::EventKind::DataChannel:
-        // The chat channel is negotiated and never comes this way.
-        channelAnnounced(event.channel, event.label, event.generation);
-        break;
-    case Rtc::EventKind::Open:
-        channelOpened(event.channel, event.generation);
-        break;
-    case Rtc::EventKind::Closed:
-        channelClosed(event.channel);
-        break;
-    case Rtc::EventKind::Message:
-        if (event.channel == gChat && gChat) {
-            if (event.text) chatMessage(event.generation, std::string((const char*)event.data, event.size));
-        } else if (event.channel == gChannel && gChannel && !event.text && event.size > 0) {
-            addChunk(event.data, event.size);
-        }
-        break;
-    case Rtc::EventKind::Error:
-        if (gState == Hosting || gState == Joining) {
-            gError = event.error && *event.error ? event.error : "THE DEVICES COULD NOT REACH EACH OTHER";
-            gState = Failed;
-        }
-        break;
+        case Rtc::EventKind::PeerState:
+            peerStateChanged(event.peerState);
+            break;
+        case Rtc::EventKind::DataChannel:
+            // The chat channel is negotiated and never comes this way.
+            channelAnnounced(event.channel, event.label, event.generation);
+            break;
+        case Rtc::EventKind::Open:
+            channelOpened(event.channel, event.generation);
+            break;
+        case Rtc::EventKind::Closed:
+            channelClosed(event.channel);
+            break;
+        case Rtc::EventKind::Message:
+            if (event.channel == gChat && gChat) {
+                if (event.text)
+                    chatMessage(event.generation, std::string((const char*)event.data, event.size));
+            } else if (event.channel == gChannel && gChannel && !event.text && event.size > 0) {
+                addChunk(event.data, event.size);
+            }
+            break;
+        case Rtc::EventKind::Error:
+            if (gState == Hosting || gState == Joining) {
+                gError = event.error && *event.error ? event.error
+                                                     : "THE DEVICES COULD NOT REACH EACH OTHER";
+                gState = Failed;
+            }
+            break;
     }
 }
 
@@ -469,6 +474,5 @@ void reset() {
     timing() = Timing{};
     gTestAsked.store(false);
 }
-
 
 }  // namespace NetLink

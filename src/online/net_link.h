@@ -12,17 +12,17 @@ union SDL_Event;
 namespace NetLink {
 
 enum State : int {
-    Idle = 0,      // no link
-    Hosting = 1,   // host was called
-    Joining = 2,   // join was called
-    Open = 3,      // the "duel" channel is open
-    Lost = 4,      // the link closed after it had been open
-    Failed = 5,    // setting up failed; text(1) says why
+    Idle = 0,     // no link
+    Hosting = 1,  // host was called
+    Joining = 2,  // join was called
+    Open = 3,     // the "duel" channel is open
+    Lost = 4,     // the link closed after it had been open
+    Failed = 5,   // setting up failed; text(1) says why
 };
 
-inline constexpr int kChunkPayload = 16000;          // bytes behind each chunk's flag byte
-inline constexpr int kMaxMessage = 1 << 20;          // longer messages are dropped on arrival
-inline constexpr int kInboxMessages = 8192;          // past these the link counts as lost
+inline constexpr int kChunkPayload = 16000;  // bytes behind each chunk's flag byte
+inline constexpr int kMaxMessage = 1 << 20;  // longer messages are dropped on arrival
+inline constexpr int kInboxMessages = 8192;  // past these the link counts as lost
 inline constexpr uint64_t kInboxBytes = 32u << 20;
 
 int state();
@@ -40,8 +40,8 @@ void close();
 
 // Site signalling.
 void host(const std::string& name, bool isPublic);
-void join(const std::string& code);   // empty or too long: Failed at once
-void listen(bool on);                 // the list of open games, text(2)
+void join(const std::string& code);  // empty or too long: Failed at once
+void listen(bool on);                // the list of open games, text(2)
 void record(const uint8_t* data, int len);
 void diag(const uint8_t* data, int len);
 // 0 the room code, 1 the error text, 2 the game list, 4 the default player
@@ -49,7 +49,7 @@ void diag(const uint8_t* data, int len);
 std::string text(int which);
 
 // The chat panel and the waiting overlay (the platform's hooks).
-bool handleEvent(const SDL_Event& event);   // true: the chat panel took it
+bool handleEvent(const SDL_Event& event);  // true: the chat panel took it
 void draw();
 
 }  // namespace NetLink

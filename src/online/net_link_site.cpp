@@ -67,8 +67,8 @@ bool readSize(const std::string& text, uint64_t& out) {
     return true;
 }
 
-std::string feedBody(const std::string& code, const std::string& token, uint64_t at, const uint8_t* data,
-                     size_t n) {
+std::string feedBody(const std::string& code, const std::string& token, uint64_t at,
+                     const uint8_t* data, size_t n) {
     return "{\"action\":\"feed\"," + field("code", code) + "," + field("token", token) +
            ",\"at\":" + std::to_string(at) + ",\"data\":\"" + TextTools::base64(data, n) + "\"}";
 }
@@ -213,7 +213,8 @@ void hostTimers(int generation) {
             token = gToken;
         }
         if (k % 60 == 0)
-            post("{\"action\":\"playing\"," + field("code", code) + "," + field("token", token) + "}");
+            post("{\"action\":\"playing\"," + field("code", code) + "," + field("token", token) +
+                 "}");
         if (k % 5 == 0) {
             Http::Response r = get("action=watched&code=" + q(code) + "&token=" + q(token));
             std::lock_guard<std::recursive_mutex> lock(gLock);
@@ -236,7 +237,8 @@ void hostTimers(int generation) {
             uint64_t size = 0;
             // A reply without a usable size leaves the position: the same
             // bytes go again next pass.
-            if (current(generation) && fedSize(r, gRecordBase, gRecordBase + gRecord.size(), size)) {
+            if (current(generation) &&
+                fedSize(r, gRecordBase, gRecordBase + gRecord.size(), size)) {
                 gRecordSent = size;
                 freeFedRecord();
             }
@@ -260,7 +262,8 @@ std::string listText(const std::string& body) {
         if (usableCode(code)) {
             if (!lines.empty()) lines += '\n';
             lines += code + "|" + TextTools::upper(name, 24);
-            if (jsonValue(body, "public", start, end) == "true" && jsonValue(body, "local", start, end) != "true")
+            if (jsonValue(body, "public", start, end) == "true" &&
+                jsonValue(body, "local", start, end) != "true")
                 lines += "|P";
         }
         start = body.find('{', start + 1);
@@ -306,8 +309,8 @@ void closeNotice(std::string code, std::string token, std::string guestToken, ui
 
 void diagWorker(std::string code, std::string token, std::string guestToken, std::string data) {
     post("{\"action\":\"diag\"," + field("code", code) + "," + field("token", token) + "," +
-         field("gtoken", guestToken) + ",\"gz\":false,\"ua\":\"PC app\",\"build\":\"app\",\"data\":\"" + data +
-         "\"}");
+         field("gtoken", guestToken) +
+         ",\"gz\":false,\"ua\":\"PC app\",\"build\":\"app\",\"data\":\"" + data + "\"}");
 }
 
 }  // namespace
@@ -338,8 +341,8 @@ void startHostTimers(int generation) {
 
 void refreshList() { std::thread(listWorker).detach(); }
 
-void startCloseNotice(const std::string& code, const std::string& token, const std::string& guestToken,
-                      uint64_t at, std::vector<uint8_t> tail) {
+void startCloseNotice(const std::string& code, const std::string& token,
+                      const std::string& guestToken, uint64_t at, std::vector<uint8_t> tail) {
     std::thread(closeNotice, code, token, guestToken, at, std::move(tail)).detach();
 }
 
@@ -405,16 +408,21 @@ void diag(const uint8_t* data, int len) {
 std::string text(int which) {
     std::lock_guard<std::recursive_mutex> lock(gLock);
     switch (which) {
-    case 0: return gCode;
-    case 1: return gError;
-    case 2: return gList;
-    case 4: return "PC";
-    case 5: {
-        const char* t = std::getenv("KORVANTH_DUEL_TEST");
-        if (!t || gTestAsked.exchange(true)) return {};
-        return t;
-    }
-    default: return {};
+        case 0:
+            return gCode;
+        case 1:
+            return gError;
+        case 2:
+            return gList;
+        case 4:
+            return "PC";
+        case 5: {
+            const char* t = std::getenv("KORVANTH_DUEL_TEST");
+            if (!t || gTestAsked.exchange(true)) return {};
+            return t;
+        }
+        default:
+            return {};
     }
 }
 

@@ -22,7 +22,7 @@ namespace NetLink {
 class PeerRef {
 public:
     PeerRef() = default;
-    PeerRef(const Rtc::Backend* backend, Rtc::Peer* peer);   // takes over one reference
+    PeerRef(const Rtc::Backend* backend, Rtc::Peer* peer);  // takes over one reference
     PeerRef(const PeerRef& other);
     PeerRef& operator=(const PeerRef& other);
     PeerRef(PeerRef&& other) noexcept;
@@ -32,6 +32,7 @@ public:
     const Rtc::Backend* backend() const { return mBackend; }
     explicit operator bool() const { return mPeer != nullptr; }
     void reset();
+
 private:
     const Rtc::Backend* mBackend = nullptr;
     Rtc::Peer* mPeer = nullptr;
@@ -39,36 +40,36 @@ private:
 
 struct InboxMessage {
     std::vector<uint8_t> bytes;
-    bool tooBig = false;   // arrived over kMaxMessage: receive gives -1 for it
+    bool tooBig = false;  // arrived over kMaxMessage: receive gives -1 for it
 };
 
 extern std::recursive_mutex& gLock;
 extern std::atomic<int> gGeneration;
 extern int gState;
 extern PeerRef& gPeer;
-extern Rtc::Channel* gChannel;       // "duel"
+extern Rtc::Channel* gChannel;  // "duel"
 extern bool gChannelOpen;
-extern Rtc::Channel* gChat;          // "chat"
+extern Rtc::Channel* gChat;  // "chat"
 extern bool gChatOpen;
 extern std::deque<InboxMessage>& gInbox;
 extern uint64_t gInboxBytes;
 extern std::vector<uint8_t>& gParts;
-extern bool gPartsTooBig;            // the message being joined went past kMaxMessage
+extern bool gPartsTooBig;  // the message being joined went past kMaxMessage
 extern std::string& gCode;
 extern std::string& gToken;
 extern std::string& gGuestToken;
 extern std::string& gError;
 extern std::string& gList;
 extern bool gListening;
-extern std::vector<uint8_t>& gRecord;   // the record from position gRecordBase on
-extern uint64_t gRecordBase;            // what the site holds before it is freed
-extern uint64_t gRecordSent;            // position up to which the site holds the record
+extern std::vector<uint8_t>& gRecord;  // the record from position gRecordBase on
+extern uint64_t gRecordBase;           // what the site holds before it is freed
+extern uint64_t gRecordSent;           // position up to which the site holds the record
 extern bool gRecordFull;
 extern bool gWatched;
 extern int gWaitSeconds;
-extern std::atomic<bool> gTestAsked;   // text(5) was answered
+extern std::atomic<bool> gTestAsked;  // text(5) was answered
 
-inline constexpr uint64_t kRecordLimit = 16u << 20;   // record bytes kept unsent at most
+inline constexpr uint64_t kRecordLimit = 16u << 20;  // record bytes kept unsent at most
 inline constexpr int kChatChannelId = 7;
 
 // The backend in use: chosen by KORVANTH_DUEL_BACKEND ("webrtc", the default, or "tcp")
@@ -87,8 +88,8 @@ void fail(int generation, const std::string& text);
 // gLock while it calls the backend.
 // No peer, and no error, once the generation is no longer current.
 PeerRef newPeer(int generation, std::string& error);
-Rtc::Channel* duelChannel(const PeerRef& peer, std::string& error);     // "duel", in band
-Rtc::Channel* chatChannel(const PeerRef& peer, std::string& error);     // "chat", negotiated id 7
+Rtc::Channel* duelChannel(const PeerRef& peer, std::string& error);  // "duel", in band
+Rtc::Channel* chatChannel(const PeerRef& peer, std::string& error);  // "chat", negotiated id 7
 // Publishes peer and its channels as the current connection's (under
 // gLock); false, with the peer closed, when generation went stale.
 bool adopt(int generation, const PeerRef& peer, Rtc::Channel* duel, Rtc::Channel* chat);
@@ -122,8 +123,8 @@ void startJoinWorker(int generation, const std::string& code);
 void startHostTimers(int generation);
 void refreshList();
 // The close notice: feeds the record's tail first when tail is not empty.
-void startCloseNotice(const std::string& code, const std::string& token, const std::string& guestToken,
-                      uint64_t at, std::vector<uint8_t> tail);
+void startCloseNotice(const std::string& code, const std::string& token,
+                      const std::string& guestToken, uint64_t at, std::vector<uint8_t> tail);
 // A room code is the site's: only its length is bounded (not empty, at most
 // kMaxCode bytes) and it holds no "|" and no control byte (CR and LF among
 // them), which the list text uses as separators; it goes percent-encoded

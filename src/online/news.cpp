@@ -33,7 +33,9 @@ constexpr int kFlicker = 12, kHoverColour = 9;
 constexpr int kMaxShown = 7, kMaxScrolls = 4;
 
 FieldRef<int32_t> seen(int j) { return *Settings::intAt(Settings::newsSeen + 4 * uint32_t(j)); }
-FieldRef<int32_t> shownCount(int j) { return *Settings::intAt(Settings::newsShown + 4 * uint32_t(j)); }
+FieldRef<int32_t> shownCount(int j) {
+    return *Settings::intAt(Settings::newsShown + 4 * uint32_t(j));
+}
 
 int numberSum() {
     int32_t sum = 0;
@@ -122,7 +124,9 @@ Value valueOf(const std::string& body, const char* key) {
     // is what such a reply means, and the next line keeps its own item.
     const size_t from = at + std::strlen(key);
     size_t end = from;
-    while (end < body.size() && body[end] != '\n' && body[end] != '\0' && uint8_t(body[end]) != 0xA4) ++end;
+    while (end < body.size() && body[end] != '\n' && body[end] != '\0' &&
+           uint8_t(body[end]) != 0xA4)
+        ++end;
     v.text = body.substr(from, end - from);
     return v;
 }
@@ -252,7 +256,8 @@ void menuInput(int pressedButton, int clickedButton) {
         Game::inputBlocked = true;
         // The link comes from outside: anything but a plain https address
         // opens the site's own page instead.
-        const std::string url = linkOpens(gLine.link) ? gLine.link : std::string(SiteAddress::kBuiltIn) + "/blog.php";
+        const std::string url =
+            linkOpens(gLine.link) ? gLine.link : std::string(SiteAddress::kBuiltIn) + "/blog.php";
         Platform::openUrl(url.c_str());
     }
     if (Game::mouseRightDown) gLine.speed = kFastSpeed;

@@ -88,7 +88,8 @@ void wipe(std::string& text) {
 // The key is unmasked only while a signature is made, and wiped after.
 std::string hmacHex(bool withSuffix, const std::string& text) {
     std::string key(sizeof kHofSecretMasked, '\0');
-    for (size_t i = 0; i < sizeof kHofSecretMasked; ++i) key[i] = char(kHofSecretMasked[i] ^ maskAt(i));
+    for (size_t i = 0; i < sizeof kHofSecretMasked; ++i)
+        key[i] = char(kHofSecretMasked[i] ^ maskAt(i));
     if (withSuffix)
         for (size_t i = 0; i < sizeof kHofSuffixMasked; ++i)
             key += char(kHofSuffixMasked[i] ^ maskAt(sizeof kHofSecretMasked + i));
@@ -99,11 +100,12 @@ std::string hmacHex(bool withSuffix, const std::string& text) {
 
 uint32_t entryTag(int table, const Hiscore::Entry& e) {
     char text[256];
-    const uint16_t* t = e.recordedAt;   // year, month, day of week, day, h, m, s, ms
-    std::snprintf(text, sizeof text, "entry|%d|%lld|%d|%d|%04u-%02u-%02u %02u:%02u:%02u.%03u|%lld|%d|%d|%lld",
-                  table, (long long)e.score, (int)e.rank, (int)e.level, unsigned(t[0]), unsigned(t[1]),
-                  unsigned(t[3]), unsigned(t[4]), unsigned(t[5]), unsigned(t[6]), unsigned(t[7]),
-                  (long long)e.duration, (int)e.shotsFired, (int)e.shotsHit, (long long)e.profileId);
+    const uint16_t* t = e.recordedAt;  // year, month, day of week, day, h, m, s, ms
+    std::snprintf(
+        text, sizeof text, "entry|%d|%lld|%d|%d|%04u-%02u-%02u %02u:%02u:%02u.%03u|%lld|%d|%d|%lld",
+        table, (long long)e.score, (int)e.rank, (int)e.level, unsigned(t[0]), unsigned(t[1]),
+        unsigned(t[3]), unsigned(t[4]), unsigned(t[5]), unsigned(t[6]), unsigned(t[7]),
+        (long long)e.duration, (int)e.shotsFired, (int)e.shotsHit, (long long)e.profileId);
     return uint32_t(std::strtoul(sign(text).substr(0, 8).c_str(), nullptr, 16));
 }
 
@@ -149,18 +151,20 @@ std::string extrasOf(int table, const Hiscore::Entry& e, const std::string& wave
 
 // The body of one attempt; empty when it would not fit, since a cut body
 // would be signed and sent half.
-std::string bodyOf(int table, const Hiscore::Entry& e, const std::string& name, const std::string& extras,
-                   const char* nonce) {
+std::string bodyOf(int table, const Hiscore::Entry& e, const std::string& name,
+                   const std::string& extras, const char* nonce) {
     char body[kBodySize];
     const int n = std::snprintf(
         body, sizeof body,
-        "{\"v\":1,\"table\":%d,\"name\":%s,\"score\":%lld,\"level\":%d,\"rank\":%d,\"duration\":%lld,"
-        "\"shots_fired\":%d,\"shots_hit\":%d,\"platform\":\"windows\",\"version\":\"1.35\",\"ts\":%lld,"
+        "{\"v\":1,\"table\":%d,\"name\":%s,\"score\":%lld,\"level\":%d,\"rank\":%d,\"duration\":%"
+        "lld,"
+        "\"shots_fired\":%d,\"shots_hit\":%d,\"platform\":\"windows\",\"version\":\"1.35\",\"ts\":%"
+        "lld,"
         "\"nonce\":\"%s\"%s}",
-        table, TextTools::jsonQuote(name).c_str(), (long long)e.score, e.level < 0 ? 0 : (int)e.level,
-        (e.rank >= 0 && e.rank <= 32) ? (int)e.rank : 0, (long long)notNegative(e.duration / 10000000),
-        (int)notNegative(e.shotsFired), (int)notNegative(e.shotsHit), (long long)unixTime(), nonce,
-        extras.c_str());
+        table, TextTools::jsonQuote(name).c_str(), (long long)e.score,
+        e.level < 0 ? 0 : (int)e.level, (e.rank >= 0 && e.rank <= 32) ? (int)e.rank : 0,
+        (long long)notNegative(e.duration / 10000000), (int)notNegative(e.shotsFired),
+        (int)notNegative(e.shotsHit), (long long)unixTime(), nonce, extras.c_str());
     if (n < 0 || size_t(n) >= sizeof body) return "";
     return std::string(body, size_t(n));
 }
@@ -183,17 +187,20 @@ bool send(int table, const Hiscore::Entry& e, const std::string& wave) {
         ++attempt;
         char nonce[kNonceLength + 1];
         if (!makeNonce(nonce)) {
-            SDL_Log("online hall of fame, table %d, %s: no nonce from the random device", table, name.c_str());
+            SDL_Log("online hall of fame, table %d, %s: no nonce from the random device", table,
+                    name.c_str());
             if (attempt == 1) return false;
             break;
         }
         const std::string body = bodyOf(table, e, name, extras, nonce);
         if (body.empty()) {
-            SDL_Log("online hall of fame, table %d, %s: the entry is too long to send", table, name.c_str());
+            SDL_Log("online hall of fame, table %d, %s: the entry is too long to send", table,
+                    name.c_str());
             return false;
         }
-        const std::string headers = std::string("Content-Type: application/json\nX-Korvanth-Key: ") + kKeyId +
-                                    "\nX-Korvanth-Signature: " + hmacHex(false, body);
+        const std::string headers =
+            std::string("Content-Type: application/json\nX-Korvanth-Key: ") + kKeyId +
+            "\nX-Korvanth-Signature: " + hmacHex(false, body);
         reply = Http::request("POST", hofUrl(), body, headers);
         SDL_Log("online hall of fame, table %d, %s: %d %s", table, name.c_str(), reply.status,
                 LogText::printable(reply.body, kLoggedBody).c_str());
@@ -202,7 +209,8 @@ bool send(int table, const Hiscore::Entry& e, const std::string& wave) {
     gLastStatus = reply.status;
     if (reply.status == 201) return true;
     if (reply.status == 200) return attempt == 2;
-    if (reply.status == 401 && reply.body.find("\"stale\"") != std::string::npos) gClockWrong = true;
+    if (reply.status == 401 && reply.body.find("\"stale\"") != std::string::npos)
+        gClockWrong = true;
     return false;
 }
 
@@ -305,9 +313,12 @@ void drawStatus(int y) {
         return;
     }
     if (ticks() - gStatusSince > kStatusShownMs) return;
-    if (status == Accepted) DrawTextSmall("YOUR HISCORE IS IN THE ONLINE HALL OF FAME", Text::kCentre, y, 3);
-    if (status == Refused) DrawTextSmall("THE ONLINE HALL OF FAME TOOK NO NEW HISCORE", Text::kCentre, y, 1);
-    if (status == Unreachable) DrawTextSmall("THE ONLINE HALL OF FAME COULD NOT BE REACHED", Text::kCentre, y, 1);
+    if (status == Accepted)
+        DrawTextSmall("YOUR HISCORE IS IN THE ONLINE HALL OF FAME", Text::kCentre, y, 3);
+    if (status == Refused)
+        DrawTextSmall("THE ONLINE HALL OF FAME TOOK NO NEW HISCORE", Text::kCentre, y, 1);
+    if (status == Unreachable)
+        DrawTextSmall("THE ONLINE HALL OF FAME COULD NOT BE REACHED", Text::kCentre, y, 1);
 }
 
 bool clockWrong() { return gClockWrong; }
@@ -317,8 +328,10 @@ void openPage(int table) {
     const std::string wave = waveId();
     const std::string url = "https://" + siteHost() + "/hof.php?t=" + std::to_string(table) +
                             (wave.empty() ? "" : "&w=" + TextTools::urlComponent(wave));
-    if (gSeams.openUrl) gSeams.openUrl(url.c_str());
-    else Platform::openUrl(url.c_str());
+    if (gSeams.openUrl)
+        gSeams.openUrl(url.c_str());
+    else
+        Platform::openUrl(url.c_str());
 }
 
 void setSeams(const Seams& seams) { gSeams = seams; }

@@ -37,11 +37,11 @@ void openPage(int table);
 // What the submission reads from outside, replaceable for tests. A null
 // member keeps the real one.
 struct Seams {
-    int64_t (*unixTime)() = nullptr;                 // device clock, s since 1970 UTC
+    int64_t (*unixTime)() = nullptr;                       // device clock, s since 1970 UTC
     bool (*randomFill)(void* out, size_t size) = nullptr;  // the random device
-    uint32_t (*ticks)() = nullptr;                   // ms ticks of the status line
+    uint32_t (*ticks)() = nullptr;                         // ms ticks of the status line
     void (*openUrl)(const char* url) = nullptr;
-    std::string (*waveId)() = nullptr;               // the wave pack in force
+    std::string (*waveId)() = nullptr;  // the wave pack in force
 };
 void setSeams(const Seams& seams);
 

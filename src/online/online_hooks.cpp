@@ -11,10 +11,12 @@
 #include "play/online_hof_stats.h"
 
 void InstallOnlineHooks() {
-    Platform::duel = {NetDuel::active,        NetDuel::keyDown,   NetDuel::mouseLeftDown,
-                      NetDuel::mouseRightDown, NetDuel::mousePosition, NetDuel::takeWheel,
-                      NetDuel::now,           NetDuel::clockOffset, NetDuel::catchingUp,
-                      NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};
+    Platform::duel = {NetDuel::active,        NetDuel::keyDown,
+                      NetDuel::mouseLeftDown, NetDuel::mouseRightDown,
+                      NetDuel::mousePosition, NetDuel::takeWheel,
+                      NetDuel::now,           NetDuel::clockOffset,
+                      NetDuel::catchingUp,    NetDuel::frameBoundary,
+                      NetLink::draw,          NetLink::handleEvent};
     NewsHooks::drawLine = News::drawLine;
     NewsHooks::menuInput = News::menuInput;
     NewsHooks::askToEnable = News::askToEnable;

@@ -36,12 +36,12 @@ struct Channel;
 enum class PeerState : int { New, Connecting, Connected, Disconnected, Failed, Closed };
 
 enum class EventKind : int {
-    PeerState,     // peerState
-    DataChannel,   // a channel the other side opened in band: channel, label
-    Open,          // channel
-    Closed,        // channel
-    Message,       // channel, text, data, size
-    Error,         // channel (may be null), error
+    PeerState,    // peerState
+    DataChannel,  // a channel the other side opened in band: channel, label
+    Open,         // channel
+    Closed,       // channel
+    Message,      // channel, text, data, size
+    Error,        // channel (may be null), error
 };
 
 struct Event {
@@ -51,7 +51,7 @@ struct Event {
     Channel* channel = nullptr;
     const char* label = "";
     bool text = false;
-    const uint8_t* data = nullptr;   // valid for the call only
+    const uint8_t* data = nullptr;  // valid for the call only
     size_t size = 0;
     const char* error = "";
 };
@@ -70,15 +70,16 @@ struct PeerConfig {
 
 struct ChannelConfig {
     const char* label = "";
-    bool negotiated = false;   // made on both devices with this id, not announced in band
-    int id = -1;               // negotiated channels only
+    bool negotiated = false;  // made on both devices with this id, not announced in band
+    int id = -1;              // negotiated channels only
 };
 
 // Failing calls give false or null and an upper-case error text for the
 // player in error.
 struct Backend {
     const char* name;
-    Peer* (*createPeer)(const PeerConfig& config, EventSink sink, int generation, std::string& error);
+    Peer* (*createPeer)(const PeerConfig& config, EventSink sink, int generation,
+                        std::string& error);
     Channel* (*createChannel)(Peer* peer, const ChannelConfig& config, std::string& error);
     // The hosting device: makes the offer its local description and starts gathering.
     bool (*makeOffer)(Peer* peer, std::string& error);

@@ -31,7 +31,7 @@ struct FakePeer {
     bool closed = false;
     bool connected = false;
     int gatherLeft = 0;
-    int offeredBy = -1;   // the guest: the host whose offer it took
+    int offeredBy = -1;  // the guest: the host whose offer it took
     std::string local;
     FakePeer* remote = nullptr;
     std::vector<std::unique_ptr<FakeChannel>> channels;
@@ -164,7 +164,8 @@ void farSink(const Rtc::Event& e) {
 
 // Backend functions
 
-Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation, std::string& error) {
+Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation,
+                      std::string& error) {
     (void)config;
     std::lock_guard<std::recursive_mutex> lock(gM);
     if (gKnobs.failCreatePeer) {
@@ -176,7 +177,7 @@ Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int ge
     p->generation = generation;
     p->index = int(gPeers.size());
     p->gatherLeft = gKnobs.gatherPolls;
-    p->refs.fetch_add(1);   // the registry's
+    p->refs.fetch_add(1);  // the registry's
     gPeers.push_back(p);
     return handle(p);
 }
@@ -228,7 +229,8 @@ bool setAnswer(Rtc::Peer* peer, const std::string& answer, std::string& error) {
         std::lock_guard<std::recursive_mutex> lock(gM);
         FakePeer* p = self(peer);
         FakePeer* guest = named(answer, "fake-answer");
-        if (gKnobs.refuseAnswer || !guest || guest->offeredBy != p->index || guest->closed || p->closed) {
+        if (gKnobs.refuseAnswer || !guest || guest->offeredBy != p->index || guest->closed ||
+            p->closed) {
             error = "THE ANSWER WAS REFUSED";
             return false;
         }
@@ -301,8 +303,9 @@ void closePeer(Rtc::Peer* peer) {
 }  // namespace
 
 const Rtc::Backend kBackend = {
-    "fake",           createPeer, createChannel, makeOffer, acceptOffer, setAnswer, gatheringComplete,
-    localDescription, send,       retain,        release,   closePeer,
+    "fake",      createPeer, createChannel,     makeOffer,
+    acceptOffer, setAnswer,  gatheringComplete, localDescription,
+    send,        retain,     release,           closePeer,
 };
 
 Knobs& knobs() { return gKnobs; }
@@ -336,7 +339,7 @@ FakePeer* newFar(bool hosting) {
     createChannel(peer, Rtc::ChannelConfig{"chat", true, NetLink::kChatChannelId}, error);
     gKnobs.failCreatePeer = failPeer;
     gKnobs.failCreateChannel = failChannel;
-    release(peer);   // the registry keeps it
+    release(peer);  // the registry keeps it
     gFar = p;
     return p;
 }
@@ -395,13 +398,16 @@ bool openLink(bool asHost) {
     if (asHost) {
         Rtc::Channel* duel = NetLink::duelChannel(peer, error);
         Rtc::Channel* chat = NetLink::chatChannel(peer, error);
-        if (!NetLink::adopt(generation, peer, duel, chat) || !makeOffer(peer.get(), error)) return false;
+        if (!NetLink::adopt(generation, peer, duel, chat) || !makeOffer(peer.get(), error))
+            return false;
         std::string answer = farAccept(localDescription(peer.get()));
         if (!setAnswer(peer.get(), answer, error)) return false;
     } else {
         std::string offer = farOffer();
         Rtc::Channel* chat = NetLink::chatChannel(peer, error);
-        if (!NetLink::adopt(generation, peer, nullptr, chat) || !acceptOffer(peer.get(), offer, error)) return false;
+        if (!NetLink::adopt(generation, peer, nullptr, chat) ||
+            !acceptOffer(peer.get(), offer, error))
+            return false;
         if (!farSetAnswer(localDescription(peer.get()))) return false;
     }
     return NetLink::state() == NetLink::Open;
@@ -455,7 +461,9 @@ void sendMessage(const std::vector<uint8_t>& message) {
     } while (offset < message.size());
 }
 
-void sendRaw(const std::vector<uint8_t>& bytes, bool text) { sendRaw(bytes.data(), bytes.size(), text); }
+void sendRaw(const std::vector<uint8_t>& bytes, bool text) {
+    sendRaw(bytes.data(), bytes.size(), text);
+}
 
 void sendRaw(const uint8_t* bytes, size_t size, bool text) {
     Rtc::Channel* c = farChannel("duel");

@@ -20,12 +20,12 @@ extern const Rtc::Backend kBackend;
 struct Knobs {
     bool failCreatePeer = false;
     bool failCreateChannel = false;
-    bool failOffer = false;          // makeOffer fails
-    bool refuseOffer = false;        // acceptOffer refuses the description
-    bool refuseAnswer = false;       // setAnswer refuses the description
+    bool failOffer = false;     // makeOffer fails
+    bool refuseOffer = false;   // acceptOffer refuses the description
+    bool refuseAnswer = false;  // setAnswer refuses the description
     bool failSend = false;
-    int gatherPolls = 0;             // gatheringComplete answers false this many times per peer
-    bool holdConnect = false;        // setAnswer wires the peers but opens nothing until connect()
+    int gatherPolls = 0;       // gatheringComplete answers false this many times per peer
+    bool holdConnect = false;  // setAnswer wires the peers but opens nothing until connect()
 };
 Knobs& knobs();
 
@@ -49,9 +49,9 @@ void connect();
 bool openLink(bool asHost);
 
 // What the far end received, oldest first; each call empties its list.
-std::vector<std::vector<uint8_t>> takeMessages();   // whole duel messages
-std::vector<std::vector<uint8_t>> takeChunks();     // the binary messages as they came
-std::vector<std::string> takeChat();                // text messages on "chat"
+std::vector<std::vector<uint8_t>> takeMessages();  // whole duel messages
+std::vector<std::vector<uint8_t>> takeChunks();    // the binary messages as they came
+std::vector<std::string> takeChat();               // text messages on "chat"
 // The far end sends: a whole message, chunked as the link chunks; one raw
 // binary (or text) message on "duel"; a text on "chat".
 void sendMessage(const std::vector<uint8_t>& message);
@@ -69,7 +69,7 @@ void closeFar();
 int peerCount();
 int generationOf(int peer);
 Rtc::Channel* channelOf(int peer, const char* label);
-bool closed(int peer);   // close was called on it
+bool closed(int peer);  // close was called on it
 // Fires event at peer's sink with that peer's generation, even after the
 // link let go of the peer: what it tests is the link's own guard against
 // events of an earlier connection.

@@ -27,20 +27,21 @@ namespace RtcGst {
 
 namespace {
 
-constexpr int kPromiseMs = 5000;        // a promise that takes longer ends the set-up
-constexpr int kFlushMs = 1000;          // what was sent may still leave this long after close
-constexpr int kSctpMs = 150;            // for SCTP to put on the wire what left the channels
-constexpr int kChannelCloseMs = 300;    // the channels' own goodbye, before the pipeline stops
+constexpr int kPromiseMs = 5000;      // a promise that takes longer ends the set-up
+constexpr int kFlushMs = 1000;        // what was sent may still leave this long after close
+constexpr int kSctpMs = 150;          // for SCTP to put on the wire what left the channels
+constexpr int kChannelCloseMs = 300;  // the channels' own goodbye, before the pipeline stops
 constexpr size_t kMaxDescription = 64 * 1024;
 constexpr const char* kUnreachable = "THE DEVICES COULD NOT REACH EACH OTHER";
 constexpr const char* kNoDescription = "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS";
 constexpr const char* kNoSetUp = "THE DUEL LINK COULD NOT BE SET UP";
-constexpr const char* kNotProven = "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
+constexpr const char* kNotProven =
+    "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
 
 // What webrtcbin builds a data channel connection from: the ICE transport,
 // the DTLS transport around it and the SCTP association.
-constexpr const char* kElements[] = {"webrtcbin", "nicesrc",  "nicesink", "dtlssrtpenc",
-                                     "dtlssrtpdec", "sctpenc", "sctpdec", "rtpbin"};
+constexpr const char* kElements[] = {"webrtcbin",   "nicesrc", "nicesink", "dtlssrtpenc",
+                                     "dtlssrtpdec", "sctpenc", "sctpdec",  "rtpbin"};
 
 std::atomic<int> gPromiseMs{kPromiseMs};
 std::atomic<int> gLive{0};
@@ -55,7 +56,7 @@ struct GstPeer;
 
 struct GstChannel {
     GstPeer* peer = nullptr;
-    GstWebRTCDataChannel* object = nullptr;   // one reference, until the reaper drops it
+    GstWebRTCDataChannel* object = nullptr;  // one reference, until the reaper drops it
     std::string label;
     std::atomic<bool> opened{false};
 };
@@ -63,8 +64,8 @@ struct GstChannel {
 // One a=fingerprint line of the other device's description: the hash of the
 // certificate it will show, by the algorithm named.
 struct Fingerprint {
-    std::string algorithm;   // lower case
-    std::vector<uint8_t> digest;   // empty when the line is not readable
+    std::string algorithm;        // lower case
+    std::vector<uint8_t> digest;  // empty when the line is not readable
 };
 
 enum Trust : int { kUnchecked, kProven, kRefused };
@@ -79,9 +80,9 @@ struct GstPeer {
     Rtc::SinkGate gate;
     int generation = 0;
     GstElement* pipeline = nullptr;
-    GstElement* webrtc = nullptr;   // owned by the pipeline
+    GstElement* webrtc = nullptr;  // owned by the pipeline
     GSource* busWatch = nullptr;
-    std::mutex m;                   // channels; never held across a GStreamer call that waits
+    std::mutex m;  // channels; never held across a GStreamer call that waits
     std::vector<std::unique_ptr<GstChannel>> channels;
     std::atomic<bool> closing{false};
     // The DTLS transport under the data channels, and what proves the other
@@ -89,7 +90,7 @@ struct GstPeer {
     // before its certificate matches its description.
     GstWebRTCDTLSTransport* dtls = nullptr;
     std::vector<Fingerprint> fingerprints;
-    bool described = false;   // the other device's description is in
+    bool described = false;  // the other device's description is in
     std::atomic<int> trust{kUnchecked};
 };
 
@@ -152,7 +153,8 @@ std::vector<uint8_t> firstCertificate(const std::string& pem) {
     if (to == std::string::npos) return {};
     std::string text = pem.substr(from, to - from);
     for (char ch : text)
-        if (!(std::isalnum((unsigned char)ch) || ch == '+' || ch == '/' || ch == '=' || std::isspace((unsigned char)ch)))
+        if (!(std::isalnum((unsigned char)ch) || ch == '+' || ch == '/' || ch == '=' ||
+              std::isspace((unsigned char)ch)))
             return {};
     gsize size = 0;
     guchar* der = g_base64_decode(text.c_str(), &size);
@@ -176,16 +178,20 @@ const char* fingerprintFault(const std::vector<Fingerprint>& fingerprints) {
 
 // The digest of der by a fingerprint's algorithm; false for an algorithm
 // not known here.
-bool hashOf(const std::string& algorithm, const std::vector<uint8_t>& der, std::vector<uint8_t>& out) {
+bool hashOf(const std::string& algorithm, const std::vector<uint8_t>& der,
+            std::vector<uint8_t>& out) {
     if (algorithm == "sha-256") {
         out.resize(Sha256::kDigestSize);
         Sha256::digest(der.data(), der.size(), out.data());
         return true;
     }
     GChecksumType type;
-    if (algorithm == "sha-384") type = G_CHECKSUM_SHA384;
-    else if (algorithm == "sha-512") type = G_CHECKSUM_SHA512;
-    else return false;
+    if (algorithm == "sha-384")
+        type = G_CHECKSUM_SHA384;
+    else if (algorithm == "sha-512")
+        type = G_CHECKSUM_SHA512;
+    else
+        return false;
     GChecksum* sum = g_checksum_new(type);
     g_checksum_update(sum, der.data(), gssize(der.size()));
     gsize size = size_t(g_checksum_type_get_length(type));
@@ -207,8 +213,8 @@ Fingerprint readFingerprint(const std::string& line) {
     while (!hex.empty() && (hex.back() == ' ' || hex.back() == '\r')) hex.pop_back();
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < hex.size(); i += 3) {
-        if (i + 2 > hex.size() || !std::isxdigit((unsigned char)hex[i]) || !std::isxdigit((unsigned char)hex[i + 1]) ||
-            (i + 2 < hex.size() && hex[i + 2] != ':'))
+        if (i + 2 > hex.size() || !std::isxdigit((unsigned char)hex[i]) ||
+            !std::isxdigit((unsigned char)hex[i + 1]) || (i + 2 < hex.size() && hex[i + 2] != ':'))
             return f;
         bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
     }
@@ -224,12 +230,14 @@ std::vector<Fingerprint> fingerprintsOf(const GstSDPMessage* message) {
         const GstSDPMedia* media = gst_sdp_message_get_media(message, i);
         const char* kind = gst_sdp_media_get_media(media);
         if (!kind || std::strcmp(kind, "application") != 0) continue;
-        for (guint n = 0; const char* line = gst_sdp_media_get_attribute_val_n(media, "fingerprint", n); ++n)
+        for (guint n = 0;
+             const char* line = gst_sdp_media_get_attribute_val_n(media, "fingerprint", n); ++n)
             out.push_back(readFingerprint(line));
         break;
     }
     if (out.empty())
-        for (guint n = 0; const char* line = gst_sdp_message_get_attribute_val_n(message, "fingerprint", n); ++n)
+        for (guint n = 0;
+             const char* line = gst_sdp_message_get_attribute_val_n(message, "fingerprint", n); ++n)
             out.push_back(readFingerprint(line));
     return out;
 }
@@ -276,7 +284,8 @@ int checkTrust(GstPeer* p) {
         int expected = kUnchecked;
         p->trust.compare_exchange_strong(expected, kProven);
     } else {
-        const char* fault = described ? fingerprintFault(fingerprints) : "its description holds no fingerprint";
+        const char* fault =
+            described ? fingerprintFault(fingerprints) : "its description holds no fingerprint";
         refuse(p, fault                 ? fault
                   : certificate.empty() ? "it showed no certificate"
                                         : "its certificate does not match its description");
@@ -312,7 +321,8 @@ void watchDtls(GstPeer* p, GstElement* webrtc) {
     }
     p->dtls = dtls;
     hold(p);
-    g_signal_connect_data(dtls, "notify::state", G_CALLBACK(onDtlsState), p, dtlsHandlerGone, GConnectFlags(0));
+    g_signal_connect_data(dtls, "notify::state", G_CALLBACK(onDtlsState), p, dtlsHandlerGone,
+                          GConnectFlags(0));
 }
 
 // The other device's description is in: its fingerprints are what its
@@ -335,8 +345,8 @@ bool described(GstPeer* p, const GstWebRTCSessionDescription* description, std::
 // Events
 
 bool fromTheOtherDevice(Rtc::EventKind kind) {
-    return kind == Rtc::EventKind::DataChannel || kind == Rtc::EventKind::Open || kind == Rtc::EventKind::Closed ||
-           kind == Rtc::EventKind::Message;
+    return kind == Rtc::EventKind::DataChannel || kind == Rtc::EventKind::Open ||
+           kind == Rtc::EventKind::Closed || kind == Rtc::EventKind::Message;
 }
 
 void emit(GstPeer* p, Rtc::Event& e) {
@@ -371,13 +381,26 @@ void peerState(GstPeer* p, int gstState) {
     Rtc::Event e;
     e.kind = Rtc::EventKind::PeerState;
     switch (gstState) {
-    case GST_WEBRTC_PEER_CONNECTION_STATE_NEW: e.peerState = Rtc::PeerState::New; break;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTING: e.peerState = Rtc::PeerState::Connecting; break;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED: e.peerState = Rtc::PeerState::Connected; break;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_DISCONNECTED: e.peerState = Rtc::PeerState::Disconnected; break;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED: e.peerState = Rtc::PeerState::Failed; break;
-    case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED: e.peerState = Rtc::PeerState::Closed; break;
-    default: return;
+        case GST_WEBRTC_PEER_CONNECTION_STATE_NEW:
+            e.peerState = Rtc::PeerState::New;
+            break;
+        case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTING:
+            e.peerState = Rtc::PeerState::Connecting;
+            break;
+        case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED:
+            e.peerState = Rtc::PeerState::Connected;
+            break;
+        case GST_WEBRTC_PEER_CONNECTION_STATE_DISCONNECTED:
+            e.peerState = Rtc::PeerState::Disconnected;
+            break;
+        case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED:
+            e.peerState = Rtc::PeerState::Failed;
+            break;
+        case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED:
+            e.peerState = Rtc::PeerState::Closed;
+            break;
+        default:
+            return;
     }
     emit(p, e);
 }
@@ -414,7 +437,9 @@ void channelError(GstChannel* c, const char* message) {
 // but the link's lock (in the sink), and none calls into GStreamer, except
 // to read a property: webrtcbin lets go of its lock before it notifies.
 
-void onOpenSignal(GstWebRTCDataChannel*, gpointer data) { channelOpened(static_cast<GstChannel*>(data)); }
+void onOpenSignal(GstWebRTCDataChannel*, gpointer data) {
+    channelOpened(static_cast<GstChannel*>(data));
+}
 
 void onCloseSignal(GstWebRTCDataChannel*, gpointer data) {
     emitChannel(static_cast<GstChannel*>(data), Rtc::EventKind::Closed);
@@ -440,13 +465,16 @@ void connectChannel(GstChannel* c) {
         GCallback callback;
     };
     const Handler kHandlers[] = {
-        {"on-open", G_CALLBACK(onOpenSignal)},         {"on-close", G_CALLBACK(onCloseSignal)},
-        {"on-error", G_CALLBACK(onErrorSignal)},       {"on-message-data", G_CALLBACK(onDataSignal)},
+        {"on-open", G_CALLBACK(onOpenSignal)},
+        {"on-close", G_CALLBACK(onCloseSignal)},
+        {"on-error", G_CALLBACK(onErrorSignal)},
+        {"on-message-data", G_CALLBACK(onDataSignal)},
         {"on-message-string", G_CALLBACK(onStringSignal)},
     };
     for (const Handler& h : kHandlers) {
         hold(c->peer);
-        g_signal_connect_data(c->object, h.signal, h.callback, c, channelHandlerGone, GConnectFlags(0));
+        g_signal_connect_data(c->object, h.signal, h.callback, c, channelHandlerGone,
+                              GConnectFlags(0));
     }
 }
 
@@ -489,7 +517,8 @@ gboolean onBusMessage(GstBus*, GstMessage* message, gpointer data) {
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
         GError* error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        SDL_Log("network duel: the link stopped: %s", LogText::printable(error ? error->message : "").c_str());
+        SDL_Log("network duel: the link stopped: %s",
+                LogText::printable(error ? error->message : "").c_str());
         g_clear_error(&error);
         Rtc::Event e;
         e.kind = Rtc::EventKind::Error;
@@ -510,7 +539,8 @@ gpointer busThread(gpointer) {
 void startGStreamer() {
     GError* error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error)) {
-        SDL_Log("network duel: GStreamer did not start: %s", LogText::printable(error ? error->message : "").c_str());
+        SDL_Log("network duel: GStreamer did not start: %s",
+                LogText::printable(error ? error->message : "").c_str());
         g_clear_error(&error);
         return;
     }
@@ -563,11 +593,11 @@ void waiterGone(gpointer data) { delete static_cast<std::shared_ptr<Waiter>*>(da
 // create-offer and create-answer) and a promise; when field is given, the
 // description of the reply goes to out. False with error on a refusal, a
 // failure or a time-out.
-bool ask(GstElement* webrtc, const char* signal, GstWebRTCSessionDescription* description, const char* field,
-         GstWebRTCSessionDescription** out, std::string& error) {
+bool ask(GstElement* webrtc, const char* signal, GstWebRTCSessionDescription* description,
+         const char* field, GstWebRTCSessionDescription** out, std::string& error) {
     auto waiter = std::make_shared<Waiter>();
-    GstPromise* promise =
-        gst_promise_new_with_change_func(promiseChanged, new std::shared_ptr<Waiter>(waiter), waiterGone);
+    GstPromise* promise = gst_promise_new_with_change_func(
+        promiseChanged, new std::shared_ptr<Waiter>(waiter), waiterGone);
     if (description)
         g_signal_emit_by_name(webrtc, signal, description, promise);
     else
@@ -575,7 +605,8 @@ bool ask(GstElement* webrtc, const char* signal, GstWebRTCSessionDescription* de
     bool done;
     {
         std::unique_lock<std::mutex> lock(waiter->m);
-        done = waiter->cv.wait_for(lock, std::chrono::milliseconds(gPromiseMs.load()), [&] { return waiter->done; });
+        done = waiter->cv.wait_for(lock, std::chrono::milliseconds(gPromiseMs.load()),
+                                   [&] { return waiter->done; });
     }
     bool ok = false;
     if (!done) {
@@ -604,9 +635,11 @@ bool ask(GstElement* webrtc, const char* signal, GstWebRTCSessionDescription* de
 
 // A whole session description as the other device sent it; null, with
 // error, for text that is none.
-GstWebRTCSessionDescription* parseDescription(const std::string& text, GstWebRTCSDPType type, std::string& error) {
+GstWebRTCSessionDescription* parseDescription(const std::string& text, GstWebRTCSDPType type,
+                                              std::string& error) {
     error = kNoDescription;
-    if (text.size() > kMaxDescription || (text.compare(0, 4, "v=0\n") != 0 && text.compare(0, 5, "v=0\r\n") != 0))
+    if (text.size() > kMaxDescription ||
+        (text.compare(0, 4, "v=0\n") != 0 && text.compare(0, 5, "v=0\r\n") != 0))
         return nullptr;
     if (text.find('\0') != std::string::npos) return nullptr;
     GstSDPMessage* message = nullptr;
@@ -716,7 +749,8 @@ void setUpIce(GstElement* webrtc, const std::string& addresses, std::string& err
     // No UPnP port mapping either: it asks the whole local network, and the
     // link's other stacks go without it.
     GObject* nice = nullptr;
-    if (g_object_class_find_property(G_OBJECT_GET_CLASS(agent), "agent")) g_object_get(agent, "agent", &nice, nullptr);
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(agent), "agent"))
+        g_object_get(agent, "agent", &nice, nullptr);
     if (nice) {
         g_object_set(nice, "upnp", FALSE, nullptr);
         g_object_unref(nice);
@@ -751,7 +785,8 @@ void destroyUnstarted(GstPeer* p) {
     delete p;
 }
 
-Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation, std::string& error) {
+Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation,
+                      std::string& error) {
     if (!ready(error)) return nullptr;
     auto* p = new GstPeer;
     p->gate.sink = sink;
@@ -774,20 +809,22 @@ Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int ge
     setUpIce(p->webrtc, config.localAddress, error);
     // A peer holds itself once per handler; the reaper's disconnects let go.
     hold(p);
-    g_signal_connect_data(p->webrtc, "notify::connection-state", G_CALLBACK(onConnectionStateNotify), p,
-                          peerHandlerGone, GConnectFlags(0));
+    g_signal_connect_data(p->webrtc, "notify::connection-state",
+                          G_CALLBACK(onConnectionStateNotify), p, peerHandlerGone,
+                          GConnectFlags(0));
     // Every channel the other device opens is told to the link, on either
     // side: the link decides which one it takes and ends on any other.
     hold(p);
-    g_signal_connect_data(p->webrtc, "on-data-channel", G_CALLBACK(onDataChannelSignal), p, peerHandlerGone,
-                          GConnectFlags(0));
+    g_signal_connect_data(p->webrtc, "on-data-channel", G_CALLBACK(onDataChannelSignal), p,
+                          peerHandlerGone, GConnectFlags(0));
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(p->pipeline));
     p->busWatch = gst_bus_create_watch(bus);
     gst_object_unref(bus);
     hold(p);
     g_source_set_callback(p->busWatch, (GSourceFunc)(void (*)())onBusMessage, p, peerWatchGone);
     g_source_attach(p->busWatch, gContext);
-    if (error.empty() && gst_element_set_state(p->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+    if (error.empty() &&
+        gst_element_set_state(p->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
         error = kNoSetUp;
     if (!error.empty()) {
         // Nothing else holds it yet: the handlers' references go with it.
@@ -801,13 +838,15 @@ Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int ge
 
 Rtc::Channel* createChannel(Rtc::Peer* peer, const Rtc::ChannelConfig& config, std::string& error) {
     GstPeer* p = self(peer);
-    GstStructure* options = config.negotiated
-                                ? gst_structure_new("options", "ordered", G_TYPE_BOOLEAN, TRUE, "negotiated",
-                                                    G_TYPE_BOOLEAN, TRUE, "id", G_TYPE_INT, config.id, nullptr)
-                                : gst_structure_new("options", "ordered", G_TYPE_BOOLEAN, TRUE, nullptr);
+    GstStructure* options =
+        config.negotiated
+            ? gst_structure_new("options", "ordered", G_TYPE_BOOLEAN, TRUE, "negotiated",
+                                G_TYPE_BOOLEAN, TRUE, "id", G_TYPE_INT, config.id, nullptr)
+            : gst_structure_new("options", "ordered", G_TYPE_BOOLEAN, TRUE, nullptr);
     GstWebRTCDataChannel* object = nullptr;
     Element webrtc(p);
-    if (webrtc.e) g_signal_emit_by_name(webrtc.e, "create-data-channel", config.label, options, &object);
+    if (webrtc.e)
+        g_signal_emit_by_name(webrtc.e, "create-data-channel", config.label, options, &object);
     gst_structure_free(options);
     if (!object) {
         error = kNoSetUp;
@@ -837,7 +876,8 @@ bool acceptOffer(Rtc::Peer* peer, const std::string& text, std::string& error) {
         return false;
     }
     GstPeer* p = self(peer);
-    bool ok = described(p, offer, error) && ask(webrtc.e, "set-remote-description", offer, nullptr, nullptr, error);
+    bool ok = described(p, offer, error) &&
+              ask(webrtc.e, "set-remote-description", offer, nullptr, nullptr, error);
     gst_webrtc_session_description_free(offer);
     GstWebRTCSessionDescription* answer = nullptr;
     if (!ok || !ask(webrtc.e, "create-answer", nullptr, "answer", &answer, error)) return false;
@@ -862,7 +902,7 @@ bool setAnswer(Rtc::Peer* peer, const std::string& text, std::string& error) {
 bool gatheringComplete(Rtc::Peer* peer) {
     Element webrtc(self(peer));
     GstWebRTCICEGatheringState s = GST_WEBRTC_ICE_GATHERING_STATE_NEW;
-    if (!webrtc.e) return true;   // closed: there is nothing more to wait for
+    if (!webrtc.e) return true;  // closed: there is nothing more to wait for
     g_object_get(webrtc.e, "ice-gathering-state", &s, nullptr);
     return s == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE;
 }
@@ -891,7 +931,8 @@ bool send(Rtc::Channel* channel, const uint8_t* data, size_t size, bool text) {
     GstWebRTCDataChannel* object = nullptr;
     {
         std::lock_guard<std::mutex> lock(p->m);
-        if (!p->closing.load() && c->object) object = GST_WEBRTC_DATA_CHANNEL(g_object_ref(c->object));
+        if (!p->closing.load() && c->object)
+            object = GST_WEBRTC_DATA_CHANNEL(g_object_ref(c->object));
     }
     if (!object) return false;
     GError* error = nullptr;
@@ -919,8 +960,8 @@ void closePeer(Rtc::Peer* peer) {
 }  // namespace
 
 const Rtc::Backend kBackend = {
-    "webrtc",         createPeer, createChannel, makeOffer, acceptOffer, setAnswer, gatheringComplete,
-    localDescription, send,       retain,        release,   closePeer,
+    "webrtc",          createPeer,       createChannel, makeOffer, acceptOffer, setAnswer,
+    gatheringComplete, localDescription, send,          retain,    release,     closePeer,
 };
 
 std::string stunUrl(const std::string& server) {
@@ -929,7 +970,8 @@ std::string stunUrl(const std::string& server) {
     std::string rest = server.substr(scheme.size());
     if (rest.compare(0, 2, "//") == 0) rest.erase(0, 2);
     size_t colon = rest.rfind(':');
-    if (rest.empty() || colon == 0 || colon == std::string::npos || colon + 1 == rest.size()) return {};
+    if (rest.empty() || colon == 0 || colon == std::string::npos || colon + 1 == rest.size())
+        return {};
     for (size_t i = colon + 1; i < rest.size(); ++i)
         if (rest[i] < '0' || rest[i] > '9') return {};
     for (char ch : rest)

@@ -14,8 +14,8 @@
 
 // The Go archive's functions (src/online/pion/glue.go).
 extern "C" {
-typedef void (*korvanth_pion_sink)(uintptr_t tag, int kind, int channel, int value, const void* data, size_t size,
-                                   const char* label);
+typedef void (*korvanth_pion_sink)(uintptr_t tag, int kind, int channel, int value,
+                                   const void* data, size_t size, const char* label);
 void korvanthPionStart(korvanth_pion_sink sink);
 int korvanthPionPeer(uintptr_t tag, char* stun0, char* stun1, char* addresses, char** failure);
 int korvanthPionChannel(int peer, char* label, int negotiated, int id, char** failure);
@@ -32,13 +32,14 @@ namespace RtcPion {
 
 namespace {
 
-constexpr int kFlushMs = 1000;          // what was sent may still leave this long after close
-constexpr int kChannelCloseMs = 300;    // the channels' own goodbye, before the connection goes
+constexpr int kFlushMs = 1000;        // what was sent may still leave this long after close
+constexpr int kChannelCloseMs = 300;  // the channels' own goodbye, before the connection goes
 constexpr size_t kMaxDescription = 64 * 1024;
 constexpr const char* kUnreachable = "THE DEVICES COULD NOT REACH EACH OTHER";
 constexpr const char* kNoDescription = "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS";
 constexpr const char* kNoSetUp = "THE DUEL LINK COULD NOT BE SET UP";
-constexpr const char* kNotProven = "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
+constexpr const char* kNotProven =
+    "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
 
 // The events of the Go side, as glue.go numbers them.
 enum GoEvent : int { kPeerState, kDataChannel, kOpen, kClosed, kMessage, kError, kRefused };
@@ -47,7 +48,7 @@ struct PionPeer;
 
 struct PionChannel {
     PionPeer* peer = nullptr;
-    int id = 0;   // the Go side's number
+    int id = 0;  // the Go side's number
     std::string label;
     std::atomic<bool> opened{false};
 };
@@ -61,11 +62,11 @@ struct PionPeer {
     std::atomic<int> owners{1};
     Rtc::SinkGate gate;
     int generation = 0;
-    int id = 0;   // the Go side's number
-    std::mutex m;   // channels
+    int id = 0;    // the Go side's number
+    std::mutex m;  // channels
     std::vector<std::unique_ptr<PionChannel>> channels;
     std::atomic<bool> closing{false};
-    bool refused = false;   // delivery thread only
+    bool refused = false;  // delivery thread only
 };
 
 PionPeer* self(Rtc::Peer* p) { return reinterpret_cast<PionPeer*>(p); }
@@ -132,66 +133,72 @@ void emitChannel(PionChannel* c, Rtc::EventKind kind) {
 
 // pion numbers its peer states from 1 (0 is "unknown").
 bool peerStateOf(int pionState, Rtc::PeerState& out) {
-    constexpr Rtc::PeerState kStates[] = {Rtc::PeerState::New,          Rtc::PeerState::Connecting,
-                                          Rtc::PeerState::Connected,    Rtc::PeerState::Disconnected,
-                                          Rtc::PeerState::Failed,       Rtc::PeerState::Closed};
+    constexpr Rtc::PeerState kStates[] = {Rtc::PeerState::New,       Rtc::PeerState::Connecting,
+                                          Rtc::PeerState::Connected, Rtc::PeerState::Disconnected,
+                                          Rtc::PeerState::Failed,    Rtc::PeerState::Closed};
     if (pionState < 1 || pionState > 6) return false;
     out = kStates[pionState - 1];
     return true;
 }
 
-void onGoEvent(uintptr_t tag, int kind, int channel, int value, const void* data, size_t size, const char* label) {
+void onGoEvent(uintptr_t tag, int kind, int channel, int value, const void* data, size_t size,
+               const char* label) {
     PionPeer* p = reinterpret_cast<PionPeer*>(tag);
     if (p->closing.load()) return;
     Rtc::Event e;
     switch (kind) {
-    case kPeerState:
-        // The failure a refusal brings is the refusal's: the link keeps
-        // its reason.
-        e.kind = Rtc::EventKind::PeerState;
-        if (peerStateOf(value, e.peerState) && !(p->refused && e.peerState == Rtc::PeerState::Failed)) emit(p, e);
-        return;
-    case kRefused:
-        // pion checked the other device's certificate against the
-        // fingerprint of its description and ended the handshake.
-        p->refused = true;
-        SDL_Log("network duel: the other device was refused: its certificate does not match its description");
-        e.kind = Rtc::EventKind::Error;
-        e.error = kNotProven;
-        emit(p, e);
-        return;
-    case kDataChannel:
-        emitChannel(addChannel(p, channel, label), Rtc::EventKind::DataChannel);
-        return;
-    default:
-        break;
+        case kPeerState:
+            // The failure a refusal brings is the refusal's: the link keeps
+            // its reason.
+            e.kind = Rtc::EventKind::PeerState;
+            if (peerStateOf(value, e.peerState) &&
+                !(p->refused && e.peerState == Rtc::PeerState::Failed))
+                emit(p, e);
+            return;
+        case kRefused:
+            // pion checked the other device's certificate against the
+            // fingerprint of its description and ended the handshake.
+            p->refused = true;
+            SDL_Log(
+                "network duel: the other device was refused: its certificate does not match its "
+                "description");
+            e.kind = Rtc::EventKind::Error;
+            e.error = kNotProven;
+            emit(p, e);
+            return;
+        case kDataChannel:
+            emitChannel(addChannel(p, channel, label), Rtc::EventKind::DataChannel);
+            return;
+        default:
+            break;
     }
     PionChannel* c = findChannel(p, channel);
     if (!c) return;
     switch (kind) {
-    case kOpen:
-        if (!c->opened.exchange(true)) emitChannel(c, Rtc::EventKind::Open);
-        break;
-    case kClosed:
-        emitChannel(c, Rtc::EventKind::Closed);
-        break;
-    case kMessage:
-        e.kind = Rtc::EventKind::Message;
-        e.channel = handle(c);
-        e.text = value != 0;
-        e.data = static_cast<const uint8_t*>(data);
-        e.size = data ? size : 0;
-        emit(p, e);
-        break;
-    case kError:
-        SDL_Log("network duel: the \"%s\" channel failed: %s", c->label.c_str(), label ? label : "");
-        e.kind = Rtc::EventKind::Error;
-        e.channel = handle(c);
-        e.error = kUnreachable;
-        emit(p, e);
-        break;
-    default:
-        break;
+        case kOpen:
+            if (!c->opened.exchange(true)) emitChannel(c, Rtc::EventKind::Open);
+            break;
+        case kClosed:
+            emitChannel(c, Rtc::EventKind::Closed);
+            break;
+        case kMessage:
+            e.kind = Rtc::EventKind::Message;
+            e.channel = handle(c);
+            e.text = value != 0;
+            e.data = static_cast<const uint8_t*>(data);
+            e.size = data ? size : 0;
+            emit(p, e);
+            break;
+        case kError:
+            SDL_Log("network duel: the \"%s\" channel failed: %s", c->label.c_str(),
+                    label ? label : "");
+            e.kind = Rtc::EventKind::Error;
+            e.channel = handle(c);
+            e.error = kUnreachable;
+            emit(p, e);
+            break;
+        default:
+            break;
     }
 }
 
@@ -199,14 +206,17 @@ void onGoEvent(uintptr_t tag, int kind, int channel, int value, const void* data
 
 std::once_flag gStartOnce;
 
-Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation, std::string& error) {
+Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation,
+                      std::string& error) {
     std::call_once(gStartOnce, [] { korvanthPionStart(&onGoEvent); });
     auto* p = new PionPeer;
     p->gate.sink = sink;
     p->generation = generation;
-    std::string stun0 = config.stunServers[0], stun1 = config.stunServers[1], addresses = config.localAddress;
+    std::string stun0 = config.stunServers[0], stun1 = config.stunServers[1],
+                addresses = config.localAddress;
     char* failure = nullptr;
-    p->id = korvanthPionPeer(reinterpret_cast<uintptr_t>(p), stun0.data(), stun1.data(), addresses.data(), &failure);
+    p->id = korvanthPionPeer(reinterpret_cast<uintptr_t>(p), stun0.data(), stun1.data(),
+                             addresses.data(), &failure);
     if (p->id == 0) {
         SDL_Log("network duel: the link could not be set up: %s", taken(failure).c_str());
         error = kNoSetUp;
@@ -220,9 +230,13 @@ Rtc::Channel* createChannel(Rtc::Peer* peer, const Rtc::ChannelConfig& config, s
     PionPeer* p = self(peer);
     std::string label = config.label;
     char* failure = nullptr;
-    int id = p->closing.load() ? 0 : korvanthPionChannel(p->id, label.data(), config.negotiated, config.id, &failure);
+    int id = p->closing.load()
+                 ? 0
+                 : korvanthPionChannel(p->id, label.data(), config.negotiated, config.id, &failure);
     if (id == 0) {
-        if (failure) SDL_Log("network duel: the \"%s\" channel could not be made: %s", config.label, taken(failure).c_str());
+        if (failure)
+            SDL_Log("network duel: the \"%s\" channel could not be made: %s", config.label,
+                    taken(failure).c_str());
         error = kNoSetUp;
         return nullptr;
     }
@@ -264,8 +278,10 @@ bool takeDescription(Rtc::Peer* peer, const std::string& text, bool offer, std::
         return false;
     }
     std::string sdp = text;
-    return offer ? succeeded(korvanthPionAccept(p->id, sdp.data()), "the other device's offer", error)
-                 : succeeded(korvanthPionAnswer(p->id, sdp.data()), "the other device's answer", error);
+    return offer
+               ? succeeded(korvanthPionAccept(p->id, sdp.data()), "the other device's offer", error)
+               : succeeded(korvanthPionAnswer(p->id, sdp.data()), "the other device's answer",
+                           error);
 }
 
 bool acceptOffer(Rtc::Peer* peer, const std::string& offer, std::string& error) {
@@ -307,8 +323,8 @@ void closePeer(Rtc::Peer* peer) {
 }  // namespace
 
 const Rtc::Backend kBackend = {
-    "webrtc",         createPeer, createChannel, makeOffer, acceptOffer, setAnswer, gatheringComplete,
-    localDescription, send,       retain,        release,   closePeer,
+    "webrtc",          createPeer,       createChannel, makeOffer, acceptOffer, setAnswer,
+    gatheringComplete, localDescription, send,          retain,    release,     closePeer,
 };
 
 }  // namespace RtcPion

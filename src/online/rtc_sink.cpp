@@ -24,7 +24,8 @@ void cut(SinkGate& gate) {
     std::unique_lock<std::mutex> lock(gate.m);
     gate.sink = nullptr;
     gate.left.wait(lock, [&] {
-        return std::all_of(gate.inside.begin(), gate.inside.end(), [&](const std::thread::id& id) { return id == me; });
+        return std::all_of(gate.inside.begin(), gate.inside.end(),
+                           [&](const std::thread::id& id) { return id == me; });
     });
 }
 

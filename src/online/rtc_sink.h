@@ -15,7 +15,7 @@ struct SinkGate {
     std::mutex m;
     std::condition_variable left;
     EventSink sink = nullptr;
-    std::vector<std::thread::id> inside;   // one entry per call under way
+    std::vector<std::thread::id> inside;  // one entry per call under way
 };
 
 // Hands event to the sink unless the gate is cut. Calls may run at once on

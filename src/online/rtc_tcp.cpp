@@ -23,10 +23,10 @@ using Net::Socket;
 constexpr const char* kVersion = "korvanth-tcp 1";
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr int kKeyBytes = 16;
-constexpr uint64_t kFlushMs = 1000;       // what was sent may still leave this long after close
-constexpr uint64_t kHelloMs = 2000;       // a connecting program must prove itself this fast
-constexpr uint64_t kDrainMs = 500;        // the other side's last bytes are read this long at the end
-constexpr size_t kOutLimit = 16u << 20;   // queued bytes a peer that stopped reading may hold up
+constexpr uint64_t kFlushMs = 1000;  // what was sent may still leave this long after close
+constexpr uint64_t kHelloMs = 2000;  // a connecting program must prove itself this fast
+constexpr uint64_t kDrainMs = 500;   // the other side's last bytes are read this long at the end
+constexpr size_t kOutLimit = 16u << 20;  // queued bytes a peer that stopped reading may hold up
 
 enum Kind : uint8_t { kBinary = 0, kText = 1, kAnnounce = 2, kHello = 3, kWelcome = 4 };
 
@@ -54,7 +54,7 @@ struct TcpPeer {
     std::vector<std::unique_ptr<TcpChannel>> channels;
     Socket wake[2] = {Net::kNone, Net::kNone};
     Socket listenFd = Net::kNone;
-    std::string out;   // frames waiting for the I/O thread
+    std::string out;  // frames waiting for the I/O thread
     bool running = false, established = false, closing = false, ended = false;
     uint64_t closeDeadline = 0;
 };
@@ -110,9 +110,7 @@ void emitMessage(TcpPeer* p, TcpChannel* c, bool text, const uint8_t* data, size
     Rtc::deliver(p->gate, e);
 }
 
-void poke(TcpPeer* p) {
-    Net::poke(p->wake[1]);
-}
+void poke(TcpPeer* p) { Net::poke(p->wake[1]); }
 
 std::string frame(int stream, uint8_t kind, const void* data, size_t size) {
     uint32_t len = uint32_t(size + 2);
@@ -147,7 +145,8 @@ bool validKey(const std::string& key) {
 bool sameKey(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     unsigned diff = 0;
-    for (size_t i = 0; i < a.size(); ++i) diff |= unsigned((unsigned char)a[i] ^ (unsigned char)b[i]);
+    for (size_t i = 0; i < a.size(); ++i)
+        diff |= unsigned((unsigned char)a[i] ^ (unsigned char)b[i]);
     return diff == 0;
 }
 
@@ -170,7 +169,7 @@ private:
     TcpPeer* mPeer;
     Socket mFd = Net::kNone;
     bool mConnecting = false;
-    bool mCandidate = false;   // mFd is an accepted connection not yet proven
+    bool mCandidate = false;  // mFd is an accepted connection not yet proven
     uint64_t mHelloDeadline = 0;
     std::string mIn;
     std::string mWriting;
@@ -303,7 +302,8 @@ bool Io::readable(Socket fd) {
     bool ok = true;
     while (ok && mIn.size() - at >= 4) {
         const uint8_t* h = (const uint8_t*)mIn.data() + at;
-        uint32_t len = uint32_t(h[0]) | uint32_t(h[1]) << 8 | uint32_t(h[2]) << 16 | uint32_t(h[3]) << 24;
+        uint32_t len =
+            uint32_t(h[0]) | uint32_t(h[1]) << 8 | uint32_t(h[2]) << 16 | uint32_t(h[3]) << 24;
         if (len < 2 || len > kMaxFrame || (mCandidate && len > 2 + 4 * kKeyBytes)) {
             ok = false;
             break;
@@ -357,7 +357,8 @@ void Io::establish() {
         // The channels made in band are announced before anything is sent on them.
         std::string announce = p->hosting ? std::string() : frame(0, kWelcome, nullptr, 0);
         for (auto& c : p->channels) {
-            if (!c->negotiated) announce += frame(c->id, kAnnounce, c->label.data(), c->label.size());
+            if (!c->negotiated)
+                announce += frame(c->id, kAnnounce, c->label.data(), c->label.size());
             c->open = true;
             opened.push_back(c.get());
         }
@@ -399,7 +400,8 @@ bool Io::handleFrame(uint8_t stream, uint8_t kind, const uint8_t* data, size_t s
         emitChannel(p, Rtc::EventKind::Open, found);
         return true;
     }
-    if (found && (kind == kBinary || kind == kText)) emitMessage(p, found, kind == kText, data, size);
+    if (found && (kind == kBinary || kind == kText))
+        emitMessage(p, found, kind == kText, data, size);
     return true;
 }
 
@@ -454,8 +456,9 @@ void startIo(TcpPeer* p) {
 
 // Backend functions
 
-Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation, std::string& error) {
-    (void)config;   // no STUN and no address choice: this link is loopback only
+Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation,
+                      std::string& error) {
+    (void)config;  // no STUN and no address choice: this link is loopback only
     auto* p = new TcpPeer;
     p->gate.sink = sink;
     p->generation = generation;
@@ -572,7 +575,8 @@ bool send(Rtc::Channel* channel, const uint8_t* data, size_t size, bool text) {
     TcpPeer* p = c->peer;
     {
         std::lock_guard<std::mutex> lock(p->m);
-        if (!p->established || p->closing || !c->open || p->out.size() + size > kOutLimit) return false;
+        if (!p->established || p->closing || !c->open || p->out.size() + size > kOutLimit)
+            return false;
         p->out += frame(c->id, text ? kText : kBinary, data, size);
     }
     poke(p);
@@ -621,14 +625,18 @@ constexpr const char* kNoDescription = "THE OTHER DEVICE SENT NO USABLE CONNECTI
 }  // namespace
 
 const Rtc::Backend kBackend = {
-    "tcp",       createPeer, createChannel, makeOffer, acceptOffer, setAnswer, gatheringComplete,
-    localDescription, send,  retain,        release,   closePeer,
+    "tcp",       createPeer, createChannel,     makeOffer,
+    acceptOffer, setAnswer,  gatheringComplete, localDescription,
+    send,        retain,     release,           closePeer,
 };
 
-std::string offerText(const std::string& key) { return std::string(kVersion) + "\nkey " + key + "\n"; }
+std::string offerText(const std::string& key) {
+    return std::string(kVersion) + "\nkey " + key + "\n";
+}
 
 std::string answerText(const std::string& key, int port) {
-    return std::string(kVersion) + "\nkey " + key + "\naddress " + kLoopback + " " + std::to_string(port) + "\n";
+    return std::string(kVersion) + "\nkey " + key + "\naddress " + kLoopback + " " +
+           std::to_string(port) + "\n";
 }
 
 bool parseOffer(const std::string& text, Description& out, std::string& error) {

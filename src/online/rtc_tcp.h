@@ -18,12 +18,12 @@ namespace RtcTcp {
 
 extern const Rtc::Backend kBackend;
 
-inline constexpr uint32_t kMaxFrame = 64 * 1024 + 2;   // a longer frame ends the connection
+inline constexpr uint32_t kMaxFrame = 64 * 1024 + 2;  // a longer frame ends the connection
 
 // The parts of a description.
 struct Description {
-    std::string key;       // 32 hexadecimal digits
-    std::string address;   // the guest's: "127.0.0.1"
+    std::string key;      // 32 hexadecimal digits
+    std::string address;  // the guest's: "127.0.0.1"
     int port = 0;
 };
 std::string offerText(const std::string& key);

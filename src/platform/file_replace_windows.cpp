@@ -22,11 +22,12 @@ std::wstring wide(const std::string& text) {
 }  // namespace
 
 bool flushFile(const std::string& path) {
-    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    if (!ok) SDL_SetError("could not flush %s to the disk (error %lu)", path.c_str(), GetLastError());
+    if (!ok)
+        SDL_SetError("could not flush %s to the disk (error %lu)", path.c_str(), GetLastError());
     return ok;
 }
 

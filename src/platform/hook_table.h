@@ -13,8 +13,8 @@ struct HookRow {
     const char* name;
     const char* owner;
     const char* whileUnset;
-    bool (*isSet)();   // false while the hook holds the value it started with
-    void (*unset)();   // puts that value back
+    bool (*isSet)();  // false while the hook holds the value it started with
+    void (*unset)();  // puts that value back
 };
 
 // The value a hook held when the program started: its stand-in. Hooks are
@@ -35,4 +35,4 @@ void hookUnset() {
 }
 
 #define KORVANTH_HOOK(hook, owner, whileUnset) \
-    HookRow { #hook, owner, whileUnset, hookIsSet<hook>, hookUnset<hook> }
+    HookRow { #hook, owner, whileUnset, hookIsSet < hook>, hookUnset < hook> }

@@ -29,8 +29,8 @@ bool crackUrl(const std::string& text, Url& out) {
     size_t sep = text.find("://");
     if (sep == std::string::npos) return false;
     size_t authEnd = text.find_first_of("/?#", sep + 3);
-    std::string authority = text.substr(sep + 3, authEnd == std::string::npos ? std::string::npos
-                                                                               : authEnd - sep - 3);
+    std::string authority =
+        text.substr(sep + 3, authEnd == std::string::npos ? std::string::npos : authEnd - sep - 3);
     if (authority.find('@') != std::string::npos || !portTextOk(authority)) return false;
     // A query right after the host ("http://host?q=1") is read as part of the
     // host by some splitters: the path's slash goes in first.

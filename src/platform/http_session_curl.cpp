@@ -307,7 +307,7 @@ bool sendRequest(Request* r, const std::string& headers, const std::string& body
     // A redirect from https to http is not followed: like the Windows
     // services, the redirect itself is then the answer.
     if (r->result == CURLE_UNSUPPORTED_PROTOCOL && r->sawLocation) r->headersDone = true;
-    if (!r->headersDone) r->data.clear();   // a failed hop leaves no answer
+    if (!r->headersDone) r->data.clear();  // a failed hop leaves no answer
     return r->connected;
 }
 

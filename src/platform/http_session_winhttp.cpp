@@ -87,7 +87,8 @@ bool splitUrl(const std::string& url, Url& out) {
     parts.dwUserNameLength = DWORD(-1);
     parts.dwPasswordLength = DWORD(-1);
     if (wide.empty() || !WinHttpCrackUrl(wide.c_str(), DWORD(wide.size()), 0, &parts)) return false;
-    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
+        return false;
     if (parts.dwUserNameLength > 0 || parts.dwPasswordLength > 0) return false;
     Url u;
     u.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
@@ -137,8 +138,7 @@ Request* openRequest(Connection* c, const std::string& method, const std::string
     if (!c || !validMethod(method) || path.empty() || path[0] != '/') return nullptr;
     // No flags but the secure one: the system's certificate checks stay whole.
     HINTERNET handle = WinHttpOpenRequest(c->handle, widen(method).c_str(), widen(path).c_str(),
-                                          nullptr, WINHTTP_NO_REFERER,
-                                          WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                          nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                           secure ? WINHTTP_FLAG_SECURE : 0);
     if (!handle) return nullptr;
     // The wait for the answer's head has a time-out of its own (90 s unless
@@ -173,11 +173,10 @@ bool sendRequest(Request* r, const std::string& headers, const std::string& body
     if (!r || body.size() > 0xFFFFFFFFu) return false;
     std::wstring lines = widen(headers);
     DWORD size = DWORD(body.size());
-    return WinHttpSendRequest(r->handle,
-                              lines.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : lines.c_str(),
-                              DWORD(lines.size()),
-                              body.empty() ? WINHTTP_NO_REQUEST_DATA : (LPVOID)body.data(), size,
-                              size, 0) != FALSE;
+    return WinHttpSendRequest(
+               r->handle, lines.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : lines.c_str(),
+               DWORD(lines.size()), body.empty() ? WINHTTP_NO_REQUEST_DATA : (LPVOID)body.data(),
+               size, size, 0) != FALSE;
 }
 
 bool receiveResponse(Request* r) { return r && WinHttpReceiveResponse(r->handle, nullptr); }
@@ -186,8 +185,7 @@ int queryStatus(Request* r) {
     if (!r) return 0;
     DWORD status = 0, size = sizeof status;
     if (!WinHttpQueryHeaders(r->handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size,
-                             WINHTTP_NO_HEADER_INDEX))
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
         return 0;
     return int(status);
 }

@@ -16,33 +16,106 @@ namespace {
 
 // Scancodes of LegacyKey 0..99, in key order.
 const SDL_Scancode kScancodes[LegacyKey::Count] = {
-    SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT,
-    SDL_SCANCODE_SPACE, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_RETURN,
-    SDL_SCANCODE_RCTRL, SDL_SCANCODE_LCTRL,
-    SDL_SCANCODE_F1, SDL_SCANCODE_F2, SDL_SCANCODE_F3, SDL_SCANCODE_F4, SDL_SCANCODE_F5,
-    SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F8, SDL_SCANCODE_F9, SDL_SCANCODE_F10,
-    SDL_SCANCODE_F11, SDL_SCANCODE_F12,
-    SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_TAB, SDL_SCANCODE_ESCAPE,
-    SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D, SDL_SCANCODE_E,
-    SDL_SCANCODE_F, SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_I, SDL_SCANCODE_J,
-    SDL_SCANCODE_K, SDL_SCANCODE_L, SDL_SCANCODE_M, SDL_SCANCODE_N, SDL_SCANCODE_O,
-    SDL_SCANCODE_P, SDL_SCANCODE_Q, SDL_SCANCODE_R, SDL_SCANCODE_S, SDL_SCANCODE_T,
-    SDL_SCANCODE_U, SDL_SCANCODE_V, SDL_SCANCODE_W, SDL_SCANCODE_X, SDL_SCANCODE_Y,
+    SDL_SCANCODE_LEFT,
+    SDL_SCANCODE_UP,
+    SDL_SCANCODE_DOWN,
+    SDL_SCANCODE_RIGHT,
+    SDL_SCANCODE_SPACE,
+    SDL_SCANCODE_LSHIFT,
+    SDL_SCANCODE_RSHIFT,
+    SDL_SCANCODE_RETURN,
+    SDL_SCANCODE_RCTRL,
+    SDL_SCANCODE_LCTRL,
+    SDL_SCANCODE_F1,
+    SDL_SCANCODE_F2,
+    SDL_SCANCODE_F3,
+    SDL_SCANCODE_F4,
+    SDL_SCANCODE_F5,
+    SDL_SCANCODE_F6,
+    SDL_SCANCODE_F7,
+    SDL_SCANCODE_F8,
+    SDL_SCANCODE_F9,
+    SDL_SCANCODE_F10,
+    SDL_SCANCODE_F11,
+    SDL_SCANCODE_F12,
+    SDL_SCANCODE_BACKSPACE,
+    SDL_SCANCODE_TAB,
+    SDL_SCANCODE_ESCAPE,
+    SDL_SCANCODE_A,
+    SDL_SCANCODE_B,
+    SDL_SCANCODE_C,
+    SDL_SCANCODE_D,
+    SDL_SCANCODE_E,
+    SDL_SCANCODE_F,
+    SDL_SCANCODE_G,
+    SDL_SCANCODE_H,
+    SDL_SCANCODE_I,
+    SDL_SCANCODE_J,
+    SDL_SCANCODE_K,
+    SDL_SCANCODE_L,
+    SDL_SCANCODE_M,
+    SDL_SCANCODE_N,
+    SDL_SCANCODE_O,
+    SDL_SCANCODE_P,
+    SDL_SCANCODE_Q,
+    SDL_SCANCODE_R,
+    SDL_SCANCODE_S,
+    SDL_SCANCODE_T,
+    SDL_SCANCODE_U,
+    SDL_SCANCODE_V,
+    SDL_SCANCODE_W,
+    SDL_SCANCODE_X,
+    SDL_SCANCODE_Y,
     SDL_SCANCODE_Z,
-    SDL_SCANCODE_0, SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
-    SDL_SCANCODE_5, SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9,
-    SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3,
-    SDL_SCANCODE_KP_4, SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7,
-    SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9,
-    SDL_SCANCODE_KP_MULTIPLY, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS,
-    SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_KP_DIVIDE, SDL_SCANCODE_CLEAR,
-    SDL_SCANCODE_LALT, SDL_SCANCODE_LGUI, SDL_SCANCODE_RGUI, SDL_SCANCODE_NUMLOCKCLEAR,
+    SDL_SCANCODE_0,
+    SDL_SCANCODE_1,
+    SDL_SCANCODE_2,
+    SDL_SCANCODE_3,
+    SDL_SCANCODE_4,
+    SDL_SCANCODE_5,
+    SDL_SCANCODE_6,
+    SDL_SCANCODE_7,
+    SDL_SCANCODE_8,
+    SDL_SCANCODE_9,
+    SDL_SCANCODE_KP_0,
+    SDL_SCANCODE_KP_1,
+    SDL_SCANCODE_KP_2,
+    SDL_SCANCODE_KP_3,
+    SDL_SCANCODE_KP_4,
+    SDL_SCANCODE_KP_5,
+    SDL_SCANCODE_KP_6,
+    SDL_SCANCODE_KP_7,
+    SDL_SCANCODE_KP_8,
+    SDL_SCANCODE_KP_9,
+    SDL_SCANCODE_KP_MULTIPLY,
+    SDL_SCANCODE_KP_PLUS,
+    SDL_SCANCODE_KP_MINUS,
+    SDL_SCANCODE_KP_PERIOD,
+    SDL_SCANCODE_KP_DIVIDE,
+    SDL_SCANCODE_CLEAR,
+    SDL_SCANCODE_LALT,
+    SDL_SCANCODE_LGUI,
+    SDL_SCANCODE_RGUI,
+    SDL_SCANCODE_NUMLOCKCLEAR,
     SDL_SCANCODE_SCROLLLOCK,
-    SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_EQUALS, SDL_SCANCODE_COMMA, SDL_SCANCODE_MINUS,
-    SDL_SCANCODE_PERIOD, SDL_SCANCODE_SLASH, SDL_SCANCODE_GRAVE, SDL_SCANCODE_LEFTBRACKET,
-    SDL_SCANCODE_BACKSLASH, SDL_SCANCODE_RIGHTBRACKET, SDL_SCANCODE_APOSTROPHE,
-    SDL_SCANCODE_END, SDL_SCANCODE_HOME, SDL_SCANCODE_DELETE, SDL_SCANCODE_INSERT,
-    SDL_SCANCODE_PRINTSCREEN, SDL_SCANCODE_PAGEUP, SDL_SCANCODE_PAGEDOWN,
+    SDL_SCANCODE_SEMICOLON,
+    SDL_SCANCODE_EQUALS,
+    SDL_SCANCODE_COMMA,
+    SDL_SCANCODE_MINUS,
+    SDL_SCANCODE_PERIOD,
+    SDL_SCANCODE_SLASH,
+    SDL_SCANCODE_GRAVE,
+    SDL_SCANCODE_LEFTBRACKET,
+    SDL_SCANCODE_BACKSLASH,
+    SDL_SCANCODE_RIGHTBRACKET,
+    SDL_SCANCODE_APOSTROPHE,
+    SDL_SCANCODE_END,
+    SDL_SCANCODE_HOME,
+    SDL_SCANCODE_DELETE,
+    SDL_SCANCODE_INSERT,
+    SDL_SCANCODE_PRINTSCREEN,
+    SDL_SCANCODE_PAGEUP,
+    SDL_SCANCODE_PAGEDOWN,
 };
 
 bool padButton(const PadState& pad, SDL_GamepadButton button) {
@@ -93,17 +166,28 @@ int scancodeFor(int key) {
 
 bool padHolds(int key, const PadState& pad) {
     switch (key) {
-    case LegacyKey::Left:   return padButton(pad, SDL_GAMEPAD_BUTTON_DPAD_LEFT) || pad.stickX < kStickLow;
-    case LegacyKey::Up:     return padButton(pad, SDL_GAMEPAD_BUTTON_DPAD_UP) || pad.stickY < kStickLow;
-    case LegacyKey::Down:   return padButton(pad, SDL_GAMEPAD_BUTTON_DPAD_DOWN) || pad.stickY >= kStickHigh;
-    case LegacyKey::Right:  return padButton(pad, SDL_GAMEPAD_BUTTON_DPAD_RIGHT) || pad.stickX >= kStickHigh;
-    case LegacyKey::Space:  return padButton(pad, SDL_GAMEPAD_BUTTON_WEST);
-    case LegacyKey::LShift: return padButton(pad, SDL_GAMEPAD_BUTTON_NORTH);
-    case LegacyKey::Return: return padButton(pad, SDL_GAMEPAD_BUTTON_EAST);
-    case LegacyKey::LCtrl:  return padButton(pad, SDL_GAMEPAD_BUTTON_SOUTH);
-    case LegacyKey::Escape: return padButton(pad, SDL_GAMEPAD_BUTTON_BACK);
-    case LegacyKey::P:      return padButton(pad, SDL_GAMEPAD_BUTTON_START);
-    default:                return false;
+        case LegacyKey::Left:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_DPAD_LEFT) || pad.stickX < kStickLow;
+        case LegacyKey::Up:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_DPAD_UP) || pad.stickY < kStickLow;
+        case LegacyKey::Down:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_DPAD_DOWN) || pad.stickY >= kStickHigh;
+        case LegacyKey::Right:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_DPAD_RIGHT) || pad.stickX >= kStickHigh;
+        case LegacyKey::Space:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_WEST);
+        case LegacyKey::LShift:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_NORTH);
+        case LegacyKey::Return:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_EAST);
+        case LegacyKey::LCtrl:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_SOUTH);
+        case LegacyKey::Escape:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_BACK);
+        case LegacyKey::P:
+            return padButton(pad, SDL_GAMEPAD_BUTTON_START);
+        default:
+            return false;
     }
 }
 
@@ -132,7 +216,8 @@ bool keyboardHolds(SDL_Scancode code) {
 }
 
 bool mouseHolds(SDL_MouseButtonFlags mask, int button) {
-    return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0 || Input::mouseButtonSeen(button, pressFrame());
+    return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0 ||
+           Input::mouseButtonSeen(button, pressFrame());
 }
 
 // Joystick `index` of SDL's list, opened on first use and kept open.
@@ -182,7 +267,8 @@ bool isKeyDown(int key) {
 }
 
 bool localMouseLeftDown() {
-    if (const InputScript::MouseItem* item = InputScript::mouseAt(InputScript::mouse(), scriptFrame()))
+    if (const InputScript::MouseItem* item =
+            InputScript::mouseAt(InputScript::mouse(), scriptFrame()))
         return item->button != 0;
     return mouseHolds(SDL_BUTTON_LMASK, SDL_BUTTON_LEFT);
 }
@@ -200,7 +286,8 @@ bool isMouseRightDown() {
 }
 
 void localMousePosition(int& x, int& y) {
-    if (const InputScript::MouseItem* item = InputScript::mouseAt(InputScript::mouse(), scriptFrame())) {
+    if (const InputScript::MouseItem* item =
+            InputScript::mouseAt(InputScript::mouse(), scriptFrame())) {
         x = item->x;
         y = item->y;
         return;
@@ -234,7 +321,8 @@ bool anyInputDown() {
             if (SDL_GetGamepadButton(pad, (SDL_GamepadButton)b)) return true;
     }
     for (int j = 0; j < 2; ++j)
-        if (SDL_Joystick* joystick = joystickAt(j); joystick && buttonsOf(joystick) != 0) return true;
+        if (SDL_Joystick* joystick = joystickAt(j); joystick && buttonsOf(joystick) != 0)
+            return true;
     return false;
 }
 

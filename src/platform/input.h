@@ -5,8 +5,8 @@
 
 namespace Input {
 
-inline constexpr int kStickLow = -12000;    // a stick below this pushes left or up
-inline constexpr int kStickHigh = 12001;    // at this or beyond, right or down
+inline constexpr int kStickLow = -12000;  // a stick below this pushes left or up
+inline constexpr int kStickHigh = 12001;  // at this or beyond, right or down
 
 // The SDL scancode of a LegacyKey; 0 (SDL_SCANCODE_UNKNOWN) for values outside
 // 0..99. LegacyKey::Alt answers LALT here; the query also accepts RALT.
@@ -29,7 +29,7 @@ bool padHolds(int key, const PadState& pad);
 // events held the press; frames are Platform::frameCounter() values. The
 // held state is read from the device as before: a press only adds to it.
 void notePress(int scancode, uint32_t frame);
-void noteMouseButton(int button, uint32_t frame);   // SDL_BUTTON_LEFT, ...
+void noteMouseButton(int button, uint32_t frame);  // SDL_BUTTON_LEFT, ...
 bool pressSeen(int scancode, uint32_t frame);
 bool mouseButtonSeen(int button, uint32_t frame);
 bool anyPressSeen(uint32_t frame);

@@ -169,7 +169,7 @@ void parseMouse(const char* text, MouseScript& out) {
         MouseItem item;
         item.section = section;
         const char* q = readFrames(p, end, item.first, item.last);
-        int* fields[3] = { &item.x, &item.y, &item.button };
+        int* fields[3] = {&item.x, &item.y, &item.button};
         for (int* field : fields) {
             q = findIn(q, end, ':');
             if (q >= end) break;
@@ -192,7 +192,8 @@ bool noteLine(Marks& marks, const char* line, int frame) {
 bool keyHeld(const KeyScript& script, int frame, int key) {
     for (int i = 0; i < script.count; ++i) {
         const KeyItem& item = script.items[i];
-        if (item.key == key && active(script.marks, item.section, item.first, item.last, frame)) return true;
+        if (item.key == key && active(script.marks, item.section, item.first, item.last, frame))
+            return true;
     }
     return false;
 }
@@ -200,7 +201,8 @@ bool keyHeld(const KeyScript& script, int frame, int key) {
 bool anyKeyHeld(const KeyScript& script, int frame) {
     for (int i = 0; i < script.count; ++i) {
         const KeyItem& item = script.items[i];
-        if (item.key >= 0 && item.key <= 99 && active(script.marks, item.section, item.first, item.last, frame))
+        if (item.key >= 0 && item.key <= 99 &&
+            active(script.marks, item.section, item.first, item.last, frame))
             return true;
     }
     return false;

@@ -14,21 +14,21 @@
 
 namespace InputScript {
 
-inline constexpr int kMaxItems = 4096;   // items past this are dropped
-inline constexpr int kMaxMarks = 64;     // marks past this are dropped, with the items after them
-inline constexpr int kMarkSize = 96;     // a mark's text is cut to kMarkSize - 1 characters
+inline constexpr int kMaxItems = 4096;  // items past this are dropped
+inline constexpr int kMaxMarks = 64;    // marks past this are dropped, with the items after them
+inline constexpr int kMarkSize = 96;    // a mark's text is cut to kMarkSize - 1 characters
 
 // The marks of a script and the section in force.
 struct Marks {
-    int count = 0;                       // section s (1..count) waits for text[s - 1]
+    int count = 0;  // section s (1..count) waits for text[s - 1]
     char text[kMaxMarks][kMarkSize] = {};
-    int section = 0;                     // the section in force
-    int since = 0;                       // the frame it started on (0 for section 0)
+    int section = 0;  // the section in force
+    int since = 0;    // the frame it started on (0 for section 0)
 };
 
 struct KeyItem {
-    int first = 0, last = 0;   // frames, inclusive, from the start of the item's section
-    int key = 0;               // LegacyKey
+    int first = 0, last = 0;  // frames, inclusive, from the start of the item's section
+    int key = 0;              // LegacyKey
     int section = 0;
 };
 
@@ -39,9 +39,9 @@ struct KeyScript {
 };
 
 struct MouseItem {
-    int first = 0, last = 0;   // frames, inclusive, from the start of the item's section
-    int x = 0, y = 0;          // logical pixels
-    int button = 0;            // non-zero: left button held
+    int first = 0, last = 0;  // frames, inclusive, from the start of the item's section
+    int x = 0, y = 0;         // logical pixels
+    int button = 0;           // non-zero: left button held
     int section = 0;
 };
 
@@ -64,7 +64,7 @@ void parseMouse(const char* text, MouseScript& out);
 bool noteLine(Marks& marks, const char* line, int frame);
 
 bool keyHeld(const KeyScript& script, int frame, int key);
-bool anyKeyHeld(const KeyScript& script, int frame);   // keys 0..99 only
+bool anyKeyHeld(const KeyScript& script, int frame);  // keys 0..99 only
 
 // The first item that covers the frame, or null when the real mouse answers.
 const MouseItem* mouseAt(const MouseScript& script, int frame);

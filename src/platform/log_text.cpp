@@ -9,6 +9,8 @@ std::string printable(const std::string& text, size_t max) {
     return out;
 }
 
-std::string printable(const char* text, size_t max) { return printable(std::string(text ? text : ""), max); }
+std::string printable(const char* text, size_t max) {
+    return printable(std::string(text ? text : ""), max);
+}
 
 }  // namespace LogText

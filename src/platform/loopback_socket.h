@@ -8,7 +8,7 @@
 
 namespace LoopbackSocket {
 
-using Socket = intptr_t;   // a file descriptor, or Winsock's SOCKET
+using Socket = intptr_t;  // a file descriptor, or Winsock's SOCKET
 inline constexpr Socket kNone = -1;
 
 // Once per process before the first socket (Winsock's start); true when ready.
@@ -27,8 +27,8 @@ Socket acceptFrom(Socket listener);
 long sendSome(Socket socket, const void* data, size_t size);
 // > 0: bytes read; 0: the other side ended; -1: failed; -2: nothing yet.
 long receiveSome(Socket socket, void* buffer, size_t size);
-void endSending(Socket socket);   // a FIN after what was sent
-void close(Socket socket);        // kNone is fine
+void endSending(Socket socket);  // a FIN after what was sent
+void close(Socket socket);       // kNone is fine
 
 // What a wait watches on one socket and what it found.
 struct Watch {

@@ -83,7 +83,8 @@ bool wait(Watch* watches, int count, int timeoutMs) {
     pollfd fds[8];
     if (count > 8) return false;
     for (int i = 0; i < count; ++i)
-        fds[i] = {int(watches[i].socket), short((watches[i].wantIn ? POLLIN : 0) | (watches[i].wantOut ? POLLOUT : 0)), 0};
+        fds[i] = {int(watches[i].socket),
+                  short((watches[i].wantIn ? POLLIN : 0) | (watches[i].wantOut ? POLLOUT : 0)), 0};
     if (::poll(fds, nfds_t(count), timeoutMs) < 0 && errno != EINTR) return false;
     for (int i = 0; i < count; ++i) {
         watches[i].in = fds[i].revents & POLLIN;
@@ -114,7 +115,8 @@ void drain(Socket reader) {
 
 bool isNumericAddress(const std::string& text) {
     unsigned char buffer[16];
-    return inet_pton(AF_INET, text.c_str(), buffer) == 1 || inet_pton(AF_INET6, text.c_str(), buffer) == 1;
+    return inet_pton(AF_INET, text.c_str(), buffer) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), buffer) == 1;
 }
 
 }  // namespace LoopbackSocket

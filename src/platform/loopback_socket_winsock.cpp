@@ -82,7 +82,9 @@ Socket listenOn(int& port) {
     return s;
 }
 
-Socket acceptFrom(Socket listener) { return nonBlocking(::accept(raw(listener), nullptr, nullptr)); }
+Socket acceptFrom(Socket listener) {
+    return nonBlocking(::accept(raw(listener), nullptr, nullptr));
+}
 
 long sendSome(Socket socket, const void* data, size_t size) {
     const int n = size > 0x40000000 ? 0x40000000 : int(size);
@@ -108,7 +110,9 @@ bool wait(Watch* watches, int count, int timeoutMs) {
     WSAPOLLFD fds[8];
     if (count > 8) return false;
     for (int i = 0; i < count; ++i)
-        fds[i] = {raw(watches[i].socket), short((watches[i].wantIn ? POLLRDNORM : 0) | (watches[i].wantOut ? POLLWRNORM : 0)), 0};
+        fds[i] = {
+            raw(watches[i].socket),
+            short((watches[i].wantIn ? POLLRDNORM : 0) | (watches[i].wantOut ? POLLWRNORM : 0)), 0};
     if (WSAPoll(fds, ULONG(count), timeoutMs) == SOCKET_ERROR && !transient()) return false;
     for (int i = 0; i < count; ++i) {
         watches[i].in = fds[i].revents & POLLRDNORM;
@@ -136,7 +140,8 @@ bool wakePair(Socket pair[2]) {
         Socket c = acceptFrom(listener);
         sockaddr_in from{};
         int fromLen = sizeof from;
-        if (c != kNone && getpeername(raw(c), (sockaddr*)&from, &fromLen) == 0 && from.sin_port == own.sin_port)
+        if (c != kNone && getpeername(raw(c), (sockaddr*)&from, &fromLen) == 0 &&
+            from.sin_port == own.sin_port)
             pair[0] = c;
         else
             close(c);
@@ -161,7 +166,8 @@ void drain(Socket reader) {
 
 bool isNumericAddress(const std::string& text) {
     unsigned char buffer[16];
-    return inet_pton(AF_INET, text.c_str(), buffer) == 1 || inet_pton(AF_INET6, text.c_str(), buffer) == 1;
+    return inet_pton(AF_INET, text.c_str(), buffer) == 1 ||
+           inet_pton(AF_INET6, text.c_str(), buffer) == 1;
 }
 
 }  // namespace LoopbackSocket

@@ -2,9 +2,7 @@
 
 namespace Pacing {
 
-uint64_t sleepFor(uint64_t now, uint64_t deadline) {
-    return deadline > now ? deadline - now : 0;
-}
+uint64_t sleepFor(uint64_t now, uint64_t deadline) { return deadline > now ? deadline - now : 0; }
 
 uint64_t nextDeadline(uint64_t now, uint64_t deadline, uint64_t period, uint64_t lateLimit) {
     uint64_t next = deadline + period;

@@ -7,7 +7,7 @@
 
 namespace Pacing {
 
-inline constexpr uint64_t kLateLimit = 4;   // periods behind before resynchronising
+inline constexpr uint64_t kLateLimit = 4;  // periods behind before resynchronising
 
 // How long to sleep at tick `now` before the frame's deadline (0 when past).
 uint64_t sleepFor(uint64_t now, uint64_t deadline);

@@ -17,7 +17,7 @@ namespace {
 constexpr int kLogicalW = 800;
 constexpr int kLogicalH = 600;
 constexpr int kOffScreen = -20000;
-constexpr uint64_t kCatchUpPresentNs = 50000000;   // present at most every 50 ms while catching up
+constexpr uint64_t kCatchUpPresentNs = 50000000;  // present at most every 50 ms while catching up
 
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
@@ -31,7 +31,7 @@ uint32_t gPressFrame = 0;
 float gWheel = 0.0f;
 SDL_Gamepad* gGamepad = nullptr;
 float gItemScale = 1.0f;
-SDL_Rect gItemView = { 0, 0, kLogicalW, kLogicalH };
+SDL_Rect gItemView = {0, 0, kLogicalW, kLogicalH};
 uint64_t gLastPresentNs = 0;
 Platform::UrlOpener gUrlOpener = nullptr;
 
@@ -91,42 +91,41 @@ void clearToBlack() {
     SDL_RenderClear(gRenderer);
 }
 
-bool fullscreen() {
-    return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-}
+bool fullscreen() { return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_EVENT_QUIT:
-        // Closing the window ends the game on the spot; nothing is saved.
-        // The audio stream goes first: its thread must not mix into a
-        // stream that SDL_Quit and the exit handlers are tearing down.
-        if (Platform::beforeQuit) Platform::beforeQuit();
-        Platform::shutdown();
-        std::exit(0);
-    case SDL_EVENT_KEY_DOWN:
-        Input::notePress(event.key.scancode, gFrame);
-        if (event.key.key == SDLK_RETURN && (event.key.mod & SDL_KMOD_ALT) && !event.key.repeat)
-            SDL_SetWindowFullscreen(gWindow, !fullscreen());
-        break;
-    case SDL_EVENT_MOUSE_BUTTON_DOWN:
-        Input::noteMouseButton(event.button.button, gFrame);
-        break;
-    case SDL_EVENT_MOUSE_WHEEL:
-        // Positive means away from the user, whatever the system's scroll setting.
-        gWheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        break;
-    case SDL_EVENT_GAMEPAD_ADDED:
-        if (!gGamepad) gGamepad = SDL_OpenGamepad(event.gdevice.which);
-        break;
-    case SDL_EVENT_GAMEPAD_REMOVED:
-        if (gGamepad && SDL_GetGamepadID(gGamepad) == event.gdevice.which) {
-            SDL_CloseGamepad(gGamepad);
-            gGamepad = nullptr;
-        }
-        break;
-    default:
-        break;
+        case SDL_EVENT_QUIT:
+            // Closing the window ends the game on the spot; nothing is saved.
+            // The audio stream goes first: its thread must not mix into a
+            // stream that SDL_Quit and the exit handlers are tearing down.
+            if (Platform::beforeQuit) Platform::beforeQuit();
+            Platform::shutdown();
+            std::exit(0);
+        case SDL_EVENT_KEY_DOWN:
+            Input::notePress(event.key.scancode, gFrame);
+            if (event.key.key == SDLK_RETURN && (event.key.mod & SDL_KMOD_ALT) && !event.key.repeat)
+                SDL_SetWindowFullscreen(gWindow, !fullscreen());
+            break;
+        case SDL_EVENT_MOUSE_BUTTON_DOWN:
+            Input::noteMouseButton(event.button.button, gFrame);
+            break;
+        case SDL_EVENT_MOUSE_WHEEL:
+            // Positive means away from the user, whatever the system's scroll setting.
+            gWheel +=
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            break;
+        case SDL_EVENT_GAMEPAD_ADDED:
+            if (!gGamepad) gGamepad = SDL_OpenGamepad(event.gdevice.which);
+            break;
+        case SDL_EVENT_GAMEPAD_REMOVED:
+            if (gGamepad && SDL_GetGamepadID(gGamepad) == event.gdevice.which) {
+                SDL_CloseGamepad(gGamepad);
+                gGamepad = nullptr;
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -167,8 +166,8 @@ bool noPanelEvent(const SDL_Event&) { return false; }
 
 namespace Platform {
 
-DuelHooks duel = {noDuel, noKey, noDuel, noDuel, noPosition, noWheel,
-                  noClock, noClock, noDuel, noStep, noStep, noPanelEvent};
+DuelHooks duel = {noDuel,  noKey,   noDuel, noDuel, noPosition, noWheel,
+                  noClock, noClock, noDuel, noStep, noStep,     noPanelEvent};
 void (*beforeQuit)() = nullptr;
 
 bool init() {
@@ -180,14 +179,16 @@ bool init() {
     }
     // Headless runs show nothing: the window surface needs no GPU upload, and
     // leaving it out keeps the GL driver from being loaded at all.
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && SDL_strcmp(driver, "offscreen") == 0)
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && SDL_strcmp(driver, "offscreen") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
     if (background()) {
         SDL_SetHint(SDL_HINT_WINDOW_ACTIVATE_WHEN_SHOWN, "0");
         flags |= SDL_WINDOW_HIDDEN | SDL_WINDOW_UTILITY | SDL_WINDOW_NOT_FOCUSABLE;
     }
-    if (!SDL_CreateWindowAndRenderer("Korvanth", kLogicalW, kLogicalH, flags, &gWindow, &gRenderer)) {
+    if (!SDL_CreateWindowAndRenderer("Korvanth", kLogicalW, kLogicalH, flags, &gWindow,
+                                     &gRenderer)) {
         SDL_Log("SDL_CreateWindowAndRenderer: %s", SDL_GetError());
         return false;
     }
@@ -195,7 +196,8 @@ bool init() {
         SDL_SetWindowPosition(gWindow, kOffScreen, kOffScreen);
         SDL_ShowWindow(gWindow);
     }
-    SDL_SetRenderLogicalPresentation(gRenderer, kLogicalW, kLogicalH, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    SDL_SetRenderLogicalPresentation(gRenderer, kLogicalW, kLogicalH,
+                                     SDL_LOGICAL_PRESENTATION_LETTERBOX);
     SDL_SetRenderVSync(gRenderer, 1);
     SDL_HideCursor();
     gNextFrameNs = SDL_GetTicksNS() + gFrameNs;
@@ -256,8 +258,10 @@ void setWindowSize(int w, int h) {
     // A size set while fullscreen would come back when leaving fullscreen.
     if (!gWindow || fullscreen()) return;
     SDL_SetWindowSize(gWindow, w, h);
-    if (background()) SDL_SetWindowPosition(gWindow, kOffScreen, kOffScreen);
-    else SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (background())
+        SDL_SetWindowPosition(gWindow, kOffScreen, kOffScreen);
+    else
+        SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void setUrlOpener(UrlOpener opener) { gUrlOpener = opener; }
@@ -287,9 +291,9 @@ void beginItemZoom(float x, float y, float factor) {
     SDL_GetRenderViewport(gRenderer, &gItemView);
     float s = factor * gItemScale;
     SDL_SetRenderScale(gRenderer, s, s);
-    ItemZoom::View view = ItemZoom::viewport({ gItemView.x, gItemView.y, gItemView.w, gItemView.h },
+    ItemZoom::View view = ItemZoom::viewport({gItemView.x, gItemView.y, gItemView.w, gItemView.h},
                                              x, y, gItemScale, factor);
-    SDL_Rect rect = { view.x, view.y, view.w, view.h };
+    SDL_Rect rect = {view.x, view.y, view.w, view.h};
     SDL_SetRenderViewport(gRenderer, &rect);
 }
 
@@ -300,7 +304,7 @@ void endItemZoom() {
 
 void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float a) {
     setDrawColour(r, g, b, a);
-    SDL_FRect rect = { x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, std::fabs(x2 - x1), std::fabs(y2 - y1) };
+    SDL_FRect rect = {x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, std::fabs(x2 - x1), std::fabs(y2 - y1)};
     SDL_RenderFillRect(gRenderer, &rect);
 }
 
@@ -344,9 +348,15 @@ bool phoneMenuBar() { return false; }
 bool phoneUpright() { return false; }
 float dialogButtonScale() { return 1.0f; }
 bool wantsDialogZoom() { return false; }
-void beginDialogZoom() { }
-void endDialogZoom() { }
-void wantTextInput(int x, int y, int w, int h, bool on) { (void)x; (void)y; (void)w; (void)h; (void)on; }
-void syncStorage() { }
+void beginDialogZoom() {}
+void endDialogZoom() {}
+void wantTextInput(int x, int y, int w, int h, bool on) {
+    (void)x;
+    (void)y;
+    (void)w;
+    (void)h;
+    (void)on;
+}
+void syncStorage() {}
 
 }  // namespace Platform

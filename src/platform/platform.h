@@ -41,13 +41,13 @@ void flipBackBuffer();
 void presentOverlay();
 void setMaxFrameRate(int fps);
 uint64_t frameNs();
-uint32_t frameCounter();            // frames ended so far (scripts, captures)
+uint32_t frameCounter();  // frames ended so far (scripts, captures)
 // The frame whose pumped presses count as held (Input::pressSeen): the
 // frame counter, but inside flipBackBuffer, after the counter moved, still
 // the frame just built.
 uint32_t pressFrame();
-void resetFrameCounter();           // back to 0, as at start (tests)
-int getMilliseconds();              // the game clock; compare unsigned
+void resetFrameCounter();  // back to 0, as at start (tests)
+int getMilliseconds();     // the game clock; compare unsigned
 
 void setWindowSize(int w, int h);
 void openUrl(const char* url);
@@ -70,7 +70,7 @@ void drawPixels(const SDL_FPoint* points, int count, float r, float g, float b, 
 void useRenderer(SDL_Renderer* renderer);
 SDL_Renderer* renderer();
 SDL_Window* window();
-SDL_Gamepad* gamepad();             // the one open gamepad, null when none
+SDL_Gamepad* gamepad();  // the one open gamepad, null when none
 
 // Input (key numbers are LegacyKey codes). The plain queries answer from the
 // duel while one runs; the local ones always from this machine.

@@ -38,7 +38,8 @@ void compress(uint32_t h[8], const unsigned char* block) {
     }
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
     for (int i = 0; i < 64; ++i) {
-        uint32_t t1 = k + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
+        uint32_t t1 =
+            k + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
         uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
         k = g;
         g = f;
@@ -49,8 +50,14 @@ void compress(uint32_t h[8], const unsigned char* block) {
         b = a;
         a = t1 + t2;
     }
-    h[0] += a; h[1] += b; h[2] += c; h[3] += d;
-    h[4] += e; h[5] += f; h[6] += g; h[7] += k;
+    h[0] += a;
+    h[1] += b;
+    h[2] += c;
+    h[3] += d;
+    h[4] += e;
+    h[5] += f;
+    h[6] += g;
+    h[7] += k;
 }
 
 // A running hash: PBKDF2 keeps the states after the two HMAC pads and
@@ -107,8 +114,10 @@ struct State {
 
 void padKey(const void* key, size_t keySize, unsigned char pad[64]) {
     std::memset(pad, 0, 64);
-    if (keySize > 64) digest(key, keySize, pad);
-    else if (keySize) std::memcpy(pad, key, keySize);
+    if (keySize > 64)
+        digest(key, keySize, pad);
+    else if (keySize)
+        std::memcpy(pad, key, keySize);
 }
 
 }  // namespace
@@ -119,7 +128,8 @@ void digest(const void* data, size_t size, unsigned char out[32]) {
     state.finish(out);
 }
 
-void hmac(const void* key, size_t keySize, const void* message, size_t messageSize, unsigned char out[32]) {
+void hmac(const void* key, size_t keySize, const void* message, size_t messageSize,
+          unsigned char out[32]) {
     unsigned char pad[64];
     padKey(key, keySize, pad);
     std::vector<unsigned char> inner(64 + messageSize);
@@ -167,7 +177,8 @@ void pbkdf2(const void* password, size_t passwordSize, const void* salt, size_t 
         o.finish(result);
     };
     for (uint32_t index = 1; outSize > 0; ++index) {
-        unsigned char count[4] = {uint8_t(index >> 24), uint8_t(index >> 16), uint8_t(index >> 8), uint8_t(index)};
+        unsigned char count[4] = {uint8_t(index >> 24), uint8_t(index >> 16), uint8_t(index >> 8),
+                                  uint8_t(index)};
         unsigned char u[32], t[32];
         mac(salt, saltSize, count, 4, u);
         std::memcpy(t, u, 32);

@@ -15,7 +15,8 @@ bool fill(void* out, size_t size) {
     auto* p = static_cast<uint8_t*>(out);
     while (size > 0) {
         const ULONG piece = size > 0x10000 ? 0x10000 : ULONG(size);
-        if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, p, piece, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) break;
+        if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, p, piece, BCRYPT_USE_SYSTEM_PREFERRED_RNG)))
+            break;
         p += piece;
         size -= piece;
     }

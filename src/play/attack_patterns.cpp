@@ -38,7 +38,8 @@ AttackPattern parseAttackPattern(const uint8_t* data, size_t size) {
     }
     p.pointCount = in.i32();
     // The points past the count end the pattern, whatever the file holds there.
-    for (int i = std::max(p.pointCount, 0); i < kPatternPoints; ++i) p.points[i] = AttackPattern::Point{};
+    for (int i = std::max(p.pointCount, 0); i < kPatternPoints; ++i)
+        p.points[i] = AttackPattern::Point{};
     return p;
 }
 
@@ -54,7 +55,9 @@ void LoadAttackPatterns(const Pac& pack) {
     SDL_Log("attack patterns: %d loaded", attackPatternCount);
 }
 
-const AttackPattern& patternAt(int p) { return attackPatterns[std::clamp(p, 0, kPatternCount - 1)]; }
+const AttackPattern& patternAt(int p) {
+    return attackPatterns[std::clamp(p, 0, kPatternCount - 1)];
+}
 
 const AttackPattern::Point& patternPoint(int p, int i) {
     if (p < 0 || p >= kPatternCount || i < 0 || i >= kPatternPoints) return kZeroPoint;

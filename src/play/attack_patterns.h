@@ -9,17 +9,17 @@ class Pac;
 // The image of one pattern file: 3040 bytes, little-endian int32 fields.
 struct AttackPattern {
     struct Point {
-        int32_t ax, ay;           // px per frame per frame x 256
-        int32_t command;          // 1 stop, 6 leave the play
+        int32_t ax, ay;   // px per frame per frame x 256
+        int32_t command;  // 1 stop, 6 leave the play
         int32_t unused;
-        int32_t duration;         // frames; 0 ends the pattern
+        int32_t duration;  // frames; 0 ends the pattern
     };
     int32_t unused[5];
-    int32_t startVx, startVy;     // px per frame x 256
+    int32_t startVx, startVy;  // px per frame x 256
     int32_t unused2;
-    int32_t endKind;              // 3 re-enter from above, else return home
+    int32_t endKind;  // 3 re-enter from above, else return home
     Point points[150];
-    int32_t pointCount;           // the loader clears the points from here on
+    int32_t pointCount;  // the loader clears the points from here on
 };
 static_assert(sizeof(AttackPattern::Point) == 20);
 static_assert(offsetof(AttackPattern, startVx) == 20);
@@ -35,7 +35,7 @@ inline constexpr int kPatternPoints = 150;
 inline constexpr size_t kPatternFileSize = 3040;
 
 extern AttackPattern attackPatterns[kPatternCount];
-extern int attackPatternCount;   // records the last load filled, 0..50
+extern int attackPatternCount;  // records the last load filled, 0..50
 
 void LoadAttackPatterns(const Pac& pack);
 // One file's bytes as a record: cut or zero-padded to 3040 bytes, the

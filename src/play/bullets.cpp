@@ -166,8 +166,8 @@ void explodeRocket(Bullet& b) {
     PlaySampleEx(Sfx::explo1, hz, VolumeAtY(int(b.y)), PanAt(int(b.x)));
     SpawnExplosion(b.x, b.y, 24, 24, 0, 0, 0, 100, 255, 100, 100, 255, 100);
     const int green = RandomInt(0, 100) + 128;
-    SpawnFlare(Gfx::flare[4], int(b.x) + 12, int(b.y) + 12, 90, -2, 0, 0, 0, 0, green, 255, 600,
-               10, 0, -1, 0, Flares::Kind::Free, nullptr, nullptr, 0);
+    SpawnFlare(Gfx::flare[4], int(b.x) + 12, int(b.y) + 12, 90, -2, 0, 0, 0, 0, green, 255, 600, 10,
+               0, -1, 0, Flares::Kind::Free, nullptr, nullptr, 0);
 }
 
 void updateRocket(Bullet& b) {
@@ -515,7 +515,8 @@ void fireSound(const Enemy& enemy, int bullet) {
 void hitShip(Player& player, int slot, float x, float y) {
     if (player.armour > 0) {
         SpawnDebris(x + 20, y + 13, 500, 255, 0, 0);
-        player.shieldUntil = int32_t(uint32_t(Game::now) + uint32_t(player.powerupSeconds / 5) * 1000u);
+        player.shieldUntil =
+            int32_t(uint32_t(Game::now) + uint32_t(player.powerupSeconds / 5) * 1000u);
         player.armour -= 1;
         player.levelHitsTaken += 1;
         PlaySampleEx(Sfx::explo2, -1, 255, PanAt(int(x)));
@@ -573,7 +574,7 @@ void EnemyBulletsVsShip() {
     if (p.mirrorUntil != 0 && (RandomNext() & 0x100) != 0) sx = 760 - p.x;
     const float sy = p.y;
     const int ix = int(sx), iy = int(sy);
-    bool hit = false;   // one hit per call takes effect
+    bool hit = false;  // one hit per call takes effect
     const int detail = Settings::getInt(Settings::collisionDetection);
 
     for (Bullet& b : bullets) {
@@ -599,7 +600,7 @@ void EnemyBulletsVsShip() {
                               p.maskHeight, detail))
             continue;
         if (god) {
-            if (!shielded) continue;   // invulnerable: the bullet flies on
+            if (!shielded) continue;  // invulnerable: the bullet flies on
             b.active = 0;
             if (!hit) DebugKeys::shieldCatch(sx, sy);
         } else if (!p.sideShipLeft && !p.sideShipRight) {
@@ -614,7 +615,7 @@ void EnemyBulletsVsShip() {
 }
 
 void DrawEnemyBullets() {
-    int glow = -1;   // one random widening for every beam of the frame
+    int glow = -1;  // one random widening for every beam of the frame
     for (Bullet& b : bullets) {
         if (!b.active) continue;
         switch (b.kind) {

@@ -26,32 +26,32 @@ struct Bullet {
     const HitMask* hitmask;  // null for a beam
     int32_t maskStride;
     int32_t maskHeight;
-    int32_t srcRect[4];      // x0, y0, x1, y1 of the frame last drawn
+    int32_t srcRect[4];  // x0, y0, x1, y1 of the frame last drawn
     int32_t active;
-    float phase;             // shots: blink row 0 or 1; beam: life left
+    float phase;  // shots: blink row 0 or 1; beam: life left
     int32_t drawToggle;
     int32_t sheetToggle;
-    float speed;             // rocket
-    int32_t heading;         // rocket, 1..32 clockwise from up
-    int32_t target;          // rocket: the player slot it chases
-    float life;              // rocket
+    float speed;      // rocket
+    int32_t heading;  // rocket, 1..32 clockwise from up
+    int32_t target;   // rocket: the player slot it chases
+    float life;       // rocket
     int32_t frame;
     float frameDelay;
     float frameWait;
-    float turnDelay;         // rocket: steps between steering; others: blink countdown
+    float turnDelay;  // rocket: steps between steering; others: blink countdown
     float turnWait;
     float beepWait;
-    int32_t kind;            // Kind
-    int32_t hitBox[4];       // x, y, w, h relative to the position
-    float x, y;              // top-left on screen
-    float vx, vy;            // per frame, already scaled at firing
+    int32_t kind;       // Kind
+    int32_t hitBox[4];  // x, y, w, h relative to the position
+    float x, y;         // top-left on screen
+    float vx, vy;       // per frame, already scaled at firing
 };
 
 inline constexpr int kCount = 100;
-inline constexpr int kNone = kCount;   // what a fire operation returns when the pool is full
+inline constexpr int kNone = kCount;  // what a fire operation returns when the pool is full
 
 extern Bullet bullets[kCount];
-extern bool bright;   // the flashing bright style
+extern bool bright;  // the flashing bright style
 
 // Rocket headings 1..32: the unit step of each, and the heading it steers
 // for by the quadrant of its target (index 0 unused).

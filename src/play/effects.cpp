@@ -69,9 +69,7 @@ namespace {
 bool flaresOn() { return Settings::getInt(Settings::flareEffects) != 0; }
 bool paused() { return Game::phase == Game::Phase::Paused; }
 
-const Player& scrollingPlayer() {
-    return Game::players[std::clamp(Game::current, 0, 3)];
-}
+const Player& scrollingPlayer() { return Game::players[std::clamp(Game::current, 0, 3)]; }
 
 // An explosion's spark count: a draw from the minimum up to the setting, or
 // the setting itself when it lies below the minimum.
@@ -360,7 +358,7 @@ void SpawnExplosionSmall(float x, float y) {
     e->y = y;
     e->kind = kSmall;
     e->delay = e->wait = float(RandomInt(0, 2));
-    e->flare = 0;   // always drawn as a sprite
+    e->flare = 0;  // always drawn as a sprite
 }
 
 void SpawnDebris(float x, float y, int n, int r, int g, int b) {

@@ -10,12 +10,12 @@ namespace Effects {
 
 struct Explosion {
     int active;
-    float x, y;        // centre
-    int kind;          // kSmall, kInvisible, or the row of the big sheet
+    float x, y;  // centre
+    int kind;    // kSmall, kInvisible, or the row of the big sheet
     int frame;
-    float delay;       // frames per animation frame
+    float delay;  // frames per animation frame
     float wait;
-    int flare;         // the flare-effects setting at spawn: such explosions show only sparks
+    int flare;  // the flare-effects setting at spawn: such explosions show only sparks
     int mode;
     float glowX, glowY;
     int r, g, b;
@@ -34,12 +34,12 @@ struct Spark {
     float frameF;
     int row;
     int variant;
-    int frame;         // the spark dies at 10
+    int frame;  // the spark dies at 10
     int spanA, spanB;
     float size;
     float alpha;
     float shrink;
-    int picture;       // entry of Gfx::flareTable
+    int picture;  // entry of Gfx::flareTable
     int r, g, b;
 };
 
@@ -55,18 +55,18 @@ struct Ring {
 
 struct Debris {
     int active;
-    float x, y;        // the burst centre
+    float x, y;  // the burst centre
     float distance;
     float speed;
     float decay;
     float r, g, b;
     float fadeR, fadeG, fadeB;
-    int angle;         // tenths of a degree
+    int angle;  // tenths of a degree
 };
 
 struct Popup {
     int active;
-    float life;        // frames
+    float life;  // frames
     int64_t value;
     Graphic* picture;
     float x, y;
@@ -80,11 +80,11 @@ struct Firework {
     int active;
     float x, y;
     float vx, vy;
-    int head;          // 1 a launched spark leaving a trail, 0 a trail spark
-    int picture;       // index of kFlare
+    int head;     // 1 a launched spark leaving a trail, 0 a trail spark
+    int picture;  // index of kFlare
     int r, g, b;
     int size;
-    int hold;          // frames before fading
+    int hold;  // frames before fading
     int trailDelay, trailWait;
     float alpha;
     float fade;
@@ -97,8 +97,8 @@ inline constexpr int kDebris = 1000;
 inline constexpr int kPopups = 10;
 inline constexpr int kFireworks = 2000;
 
-inline constexpr int kSmall = 10;       // explosion kind of the small sheet
-inline constexpr int kInvisible = -1;   // explosion kind that only counts down
+inline constexpr int kSmall = 10;      // explosion kind of the small sheet
+inline constexpr int kInvisible = -1;  // explosion kind that only counts down
 
 extern Explosion explosions[kExplosions];
 extern Spark particles[kSparks];
@@ -107,8 +107,8 @@ extern Debris debris[kDebris];
 extern Popup popups[kPopups];
 
 extern int sparksMin;
-extern int debrisCount;   // live debris pieces
-extern int ringCount;     // rings drawn in the last pass; rings are drawn while above 0
+extern int debrisCount;  // live debris pieces
+extern int ringCount;    // rings drawn in the last pass; rings are drawn while above 0
 
 void UpdateSparksMin();
 

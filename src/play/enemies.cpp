@@ -59,9 +59,9 @@ struct DirectionTable {
 const DirectionTable kDir;
 
 bool gMoved = false;
-bool gEscorted = false;      // the last escort attempt took escorts
+bool gEscorted = false;  // the last escort attempt took escorts
 float gBossHomeX = 0, gBossHomeY = 0;
-int gBeamFrames = 0;         // the guard's beam time left
+int gBeamFrames = 0;  // the guard's beam time left
 float gBossFrameStep = 1;
 
 struct QueuedSound {
@@ -77,7 +77,7 @@ int gQueueWait = 4;
 struct Frame {
     int table = 0;
     float s = 1;
-    Player* player = nullptr;   // the player in Game::current
+    Player* player = nullptr;  // the player in Game::current
 };
 Frame gFrame;
 
@@ -101,7 +101,9 @@ const Level::PathPoint& pathPoint(int group, int index) {
     return Level::current.path[group][index];
 }
 
-const Level::Group& levelGroup(int g) { return Level::current.groups[std::clamp(g, 0, Level::kMaxGroups - 1)]; }
+const Level::Group& levelGroup(int g) {
+    return Level::current.groups[std::clamp(g, 0, Level::kMaxGroups - 1)];
+}
 
 // The last group of kind `kind` among the level's groups, 0 when none.
 int lastGroupOfKind(int kind) {
@@ -284,7 +286,8 @@ void updateEntering(Enemy& e, int slot) {
         if ((int)e.appearDelay <= 0) {
             e.appearDelay = 0;
             Level::entryIdleCount = -150;
-            if (rising) PlaySampleEx(Sfx::alienAttack2, RandomInt(30000, 40000), 220, PanAt((int)e.x));
+            if (rising)
+                PlaySampleEx(Sfx::alienAttack2, RandomInt(30000, 40000), 220, PanAt((int)e.x));
         }
         return;
     }
@@ -344,7 +347,8 @@ void takeEscorts(int leaderSlot) {
     bool any = false;
     for (int i = 0; i < kPerTable; ++i) {
         Enemy& o = table[i];
-        if (i == leaderSlot || !o.active || o.state != State::Formation || o.escortLeader || o.escortOf != -1)
+        if (i == leaderSlot || !o.active || o.state != State::Formation || o.escortLeader ||
+            o.escortOf != -1)
             continue;
         const int dx = (int)o.x - (int)leader.x;
         const int dy = (int)o.y - (int)leader.y;
@@ -458,7 +462,8 @@ void diverShot(Enemy& e) {
     const int i = Bullets::fire(e, currentPlayer(), true, 0);
     if (i < Bullets::kCount) {
         const Bullets::Bullet& b = Bullets::bullets[i];
-        PlaySampleEx(Sfx::alienShoot18, -1, VolumeAtY((int)b.y), PanAt(std::clamp((int)b.x, 0, 599)));
+        PlaySampleEx(Sfx::alienShoot18, -1, VolumeAtY((int)b.y),
+                     PanAt(std::clamp((int)b.x, 0, 599)));
     }
 }
 
@@ -635,7 +640,9 @@ void stepDirection(Enemy& e, float reload) {
         e.direction = e.direction >= 39 ? 0 : e.direction + 1;
 }
 
-float wandererDelay(const Enemy& e) { return e.hitPoints / (e.frameDelayScale == 0 ? 1.0f : e.frameDelayScale); }
+float wandererDelay(const Enemy& e) {
+    return e.hitPoints / (e.frameDelayScale == 0 ? 1.0f : e.frameDelayScale);
+}
 
 void updateMalfunction(Enemy& e) {
     if (frozen()) return;
@@ -660,7 +667,8 @@ void updateMoneyShip(Enemy& e) {
     edgeSteering(e);
     stepDirection(e, e.turnStepReload);
     e.frameY = (int)e.frame * 128;
-    const float delay = e.frameDelayScale > 0 ? e.hitPoints / e.frameDelayScale * 0.25f : e.hitPoints * 0.25f;
+    const float delay =
+        e.frameDelayScale > 0 ? e.hitPoints / e.frameDelayScale * 0.25f : e.hitPoints * 0.25f;
     const float last = (float)e.lastFrame;
     animateBounce(e, delay, last, last - 1, last);
 }
@@ -713,7 +721,8 @@ void updateChaser(Enemy& e, int slot) {
     if (right ? e.x > 870 : e.x < -70) {
         leave(slot);
         const int mode = Game::mode;
-        if (mode == Game::Mode::Single || mode == Game::Mode::Turns || mode == Game::Mode::TimeTrial)
+        if (mode == Game::Mode::Single || mode == Game::Mode::Turns ||
+            mode == Game::Mode::TimeTrial)
             rearmHurryUp();
         return;
     }
@@ -788,8 +797,8 @@ void updateGuard(Enemy& e, int slot) {
         gBeamFrames -= 1;
         if (RandomInt(0, 99) <= 9) {
             const float sizeStep = RandomFloat(2, 15) + 4.2f;
-            SpawnFlare(Gfx::flareTable[10], (int)(e.x + 64), (int)(e.y + 30), 256, sizeStep, 0, 0, 0, 200,
-                       255, 200, 600, 15, 0, -1, 0.2f, 0, nullptr, nullptr, 1);
+            SpawnFlare(Gfx::flareTable[10], (int)(e.x + 64), (int)(e.y + 30), 256, sizeStep, 0, 0,
+                       0, 200, 255, 200, 600, 15, 0, -1, 0.2f, 0, nullptr, nullptr, 1);
             float lastX = e.x + 32;
             for (float y = e.y + 30; y < 600; y += 70) {
                 const int i = Bullets::fireBeam(e.x + 32, y);
@@ -867,7 +876,8 @@ void bossAnimate(Enemy& e) {
         }
     }
     // A level with fewer alien files than frames still draws a sheet of its own.
-    e.frame = std::clamp(e.frame, 0.0f, (float)std::clamp(Level::alienFiles - 1, 0, Level::kAlienKinds - 1));
+    e.frame = std::clamp(e.frame, 0.0f,
+                         (float)std::clamp(Level::alienFiles - 1, 0, Level::kAlienKinds - 1));
 }
 
 void bossVolleys(Enemy& e) {
@@ -887,8 +897,9 @@ void bossVolleys(Enemy& e) {
         }
         const float sizeStep = RandomFloat(0, 5) + 2;
         const float rotation = RandomFloat(0, 359);
-        SpawnFlare(Gfx::flareTable[6], (int)e.x + group.x + 16, (int)e.y + group.y + 64, 200, sizeStep, rotation,
-                   0, 0, 200, 255, 200, 800, 20, 0, -1, 0, 0, nullptr, nullptr, 1);
+        SpawnFlare(Gfx::flareTable[6], (int)e.x + group.x + 16, (int)e.y + group.y + 64, 200,
+                   sizeStep, rotation, 0, 0, 200, 255, 200, 800, 20, 0, -1, 0, 0, nullptr, nullptr,
+                   1);
         PlaySampleEx(Sfx::bigfire, RandomInt(28000, 32000), 255, 0);
     }
 }
@@ -928,7 +939,8 @@ void updateBoss(Enemy& e, int slot) {
     if (e.bossReturning) {
         e.x = e.homeX + (e.x - e.homeX) * 0.96f;
         e.y = e.homeY + (e.y - e.homeY) * 0.96f;
-        if ((float)std::abs((int)(e.x - e.homeX)) < s && (float)std::abs((int)(e.y - e.homeY)) < s) {
+        if ((float)std::abs((int)(e.x - e.homeX)) < s &&
+            (float)std::abs((int)(e.y - e.homeY)) < s) {
             e.bossReturning = 0;
             e.x = e.homeX;
             e.y = e.homeY;
@@ -950,25 +962,25 @@ void updateBoss(Enemy& e, int slot) {
     e.pointIndex += 1;
     const Level::PathPoint& p = pathPoint(e.group, e.pointIndex);
     switch (p.command) {
-    case 1:
-        e.stepTimer = 0;
-        e.vx = e.vy = e.ax = e.ay = 0;
-        return;
-    case 3:
-        Level::specialFound[0] = 1;
-        return;
-    case 7:
-        e.bossReturning = 1;
-        e.vx = std::fabs(e.vx);
-        e.vy = std::fabs(e.vy);
-        e.ax = e.ay = 0;
-        e.stepTimer = 0;
-        return;
-    case 2:
-        bossVolleys(e);
-        break;
-    default:
-        break;
+        case 1:
+            e.stepTimer = 0;
+            e.vx = e.vy = e.ax = e.ay = 0;
+            return;
+        case 3:
+            Level::specialFound[0] = 1;
+            return;
+        case 7:
+            e.bossReturning = 1;
+            e.vx = std::fabs(e.vx);
+            e.vy = std::fabs(e.vy);
+            e.ax = e.ay = 0;
+            e.stepTimer = 0;
+            return;
+        case 2:
+            bossVolleys(e);
+            break;
+        default:
+            break;
     }
     e.ax = p.ax;
     e.ay = p.ay;
@@ -1006,20 +1018,47 @@ void updateRising(Enemy& e, int slot) {
 
 void dispatch(Enemy& e, int slot) {
     switch (e.state) {
-    case State::Entering: updateEntering(e, slot); break;
-    case State::Formation: updateFormation(e, slot); break;
-    case State::Diving: updateDiving(e, slot); break;
-    case State::Wandering: updateWandering(e, slot); break;
-    case State::BeamedUp: updateBeamedUp(e, slot); break;
-    case State::Malfunction: updateMalfunction(e); break;
-    case State::SideShip: updateSideShip(e); break;
-    case State::HurryUpChaser: updateChaser(e, slot); break;
-    case State::Rising: updateRising(e, slot); break;
-    case State::MoneySucker: updateMoneySucker(e, slot); break;
-    case State::MoneyShip: updateMoneyShip(e); break;
-    case State::Boss: updateBoss(e, slot); break;
-    case State::Guard: updateGuard(e, slot); break;
-    default: break;
+        case State::Entering:
+            updateEntering(e, slot);
+            break;
+        case State::Formation:
+            updateFormation(e, slot);
+            break;
+        case State::Diving:
+            updateDiving(e, slot);
+            break;
+        case State::Wandering:
+            updateWandering(e, slot);
+            break;
+        case State::BeamedUp:
+            updateBeamedUp(e, slot);
+            break;
+        case State::Malfunction:
+            updateMalfunction(e);
+            break;
+        case State::SideShip:
+            updateSideShip(e);
+            break;
+        case State::HurryUpChaser:
+            updateChaser(e, slot);
+            break;
+        case State::Rising:
+            updateRising(e, slot);
+            break;
+        case State::MoneySucker:
+            updateMoneySucker(e, slot);
+            break;
+        case State::MoneyShip:
+            updateMoneyShip(e);
+            break;
+        case State::Boss:
+            updateBoss(e, slot);
+            break;
+        case State::Guard:
+            updateGuard(e, slot);
+            break;
+        default:
+            break;
     }
 }
 
@@ -1046,7 +1085,8 @@ void frameStart() {
     if (Game::mode == Game::Mode::Together) Game::current = 0;
     Player& p = currentPlayer();
     idleFrames += 1;
-    if (Game::phase != Game::Phase::Playing || p.freezeUntil != 0 || Gameplay::getReadyEndsAt != 0 || gMoved)
+    if (Game::phase != Game::Phase::Playing || p.freezeUntil != 0 ||
+        Gameplay::getReadyEndsAt != 0 || gMoved)
         idleFrames = 0;
     gMoved = false;
     const float s = gFrame.s;
@@ -1079,7 +1119,8 @@ bool blitFrame(Enemy& e, float x, float y, Graphic* g, int sx, int sy, int w, in
     e.srcRect[2] = sx + w;
     e.srcRect[3] = sy + h;
     const int ix = (int)x, iy = (int)y;
-    if (ix >= clipRight || iy >= clipBottom || ix + w <= clipLeft || iy + h <= clipTop) return false;
+    if (ix >= clipRight || iy >= clipBottom || ix + w <= clipLeft || iy + h <= clipTop)
+        return false;
     if (g) BlitClipped(ix, iy, g, sx, sy, w, h);
     return true;
 }
@@ -1088,7 +1129,8 @@ bool blitFrame(Enemy& e, float x, float y, Graphic* g, int sx, int sy, int w, in
 // and then the sheet from before it.
 Graphic* pictureOf(const Enemy& e) {
     const bool flash = e.hitFlash > 0;
-    if (e.morphFrames > 0 && RandomInt(0, 100) < e.morphFrames) return flash ? e.previousMaskSheet : e.previousSheet;
+    if (e.morphFrames > 0 && RandomInt(0, 100) < e.morphFrames)
+        return flash ? e.previousMaskSheet : e.previousSheet;
     return flash ? e.maskSheet : e.sheet;
 }
 
@@ -1111,8 +1153,8 @@ void sparkleFlare(Enemy& e) {
     const float sizeStep = RandomFloat(0, 5) + 1;
     const float rotation = RandomFloat(0, 359);
     const float spin = RandomFloat(-5, 5);
-    SpawnFlare(Gfx::flareTable[8], (int)(e.x + 16), (int)e.y + 16, 35, sizeStep, rotation, spin, 0, 255, 255, 255,
-               600, 15, 0, -1, 0, 0, nullptr, nullptr, 1);
+    SpawnFlare(Gfx::flareTable[8], (int)(e.x + 16), (int)e.y + 16, 35, sizeStep, rotation, spin, 0,
+               255, 255, 255, 600, 15, 0, -1, 0, 0, nullptr, nullptr, 1);
     e.sparkleTimer -= Gameplay::speedScale;
     if (e.sparkleTimer < 0) e.sparkle = 0;
 }
@@ -1157,38 +1199,38 @@ bool drawGuard(Enemy& e) {
 
 void drawEnemy(Enemy& e, DrawState& st) {
     switch (e.state) {
-    case State::Formation:
-        if (draw32(e, e.x + e.swayOffsetX, e.y + e.swayOffsetY)) st.any = true;
-        break;
-    case State::Entering:
-    case State::Diving:
-    case State::Wandering:
-    case State::BeamedUp:
-    case State::SideShip:
-    case State::Rising:
-    case State::Unused7:
-        drawSmall(e, st);
-        break;
-    case State::Malfunction:
-        if (drawSized(e, e.x, e.y, e.frameX, e.frameY, 64, 64)) st.any = true;
-        break;
-    case State::HurryUpChaser:
-        if (drawSized(e, e.x, e.y, e.frameX, e.frameY, 96, 57)) st.any = true;
-        break;
-    case State::MoneySucker:
-        if (drawSized(e, e.x, e.y, e.frameX, e.frameY, 128, 51)) st.any = true;
-        break;
-    case State::MoneyShip:
-        if (drawSized(e, e.x, e.y, 0, e.hitFlash > 0 ? 0 : e.frameY, 128, 128)) st.any = true;
-        break;
-    case State::Boss:
-        if (drawBoss(e)) st.any = true;
-        break;
-    case State::Guard:
-        if (drawGuard(e)) st.any = true;
-        break;
-    default:
-        break;
+        case State::Formation:
+            if (draw32(e, e.x + e.swayOffsetX, e.y + e.swayOffsetY)) st.any = true;
+            break;
+        case State::Entering:
+        case State::Diving:
+        case State::Wandering:
+        case State::BeamedUp:
+        case State::SideShip:
+        case State::Rising:
+        case State::Unused7:
+            drawSmall(e, st);
+            break;
+        case State::Malfunction:
+            if (drawSized(e, e.x, e.y, e.frameX, e.frameY, 64, 64)) st.any = true;
+            break;
+        case State::HurryUpChaser:
+            if (drawSized(e, e.x, e.y, e.frameX, e.frameY, 96, 57)) st.any = true;
+            break;
+        case State::MoneySucker:
+            if (drawSized(e, e.x, e.y, e.frameX, e.frameY, 128, 51)) st.any = true;
+            break;
+        case State::MoneyShip:
+            if (drawSized(e, e.x, e.y, 0, e.hitFlash > 0 ? 0 : e.frameY, 128, 128)) st.any = true;
+            break;
+        case State::Boss:
+            if (drawBoss(e)) st.any = true;
+            break;
+        case State::Guard:
+            if (drawGuard(e)) st.any = true;
+            break;
+        default:
+            break;
     }
 }
 

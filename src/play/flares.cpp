@@ -71,7 +71,7 @@ bool step(Flare& f) {
         return false;
     }
     f.life -= 1.0f;
-    if (f.life < 0) f.active = 0;   // the rest of this step still runs
+    if (f.life < 0) f.active = 0;  // the rest of this step still runs
     f.alpha = std::max(0.0f, f.alpha - f.alphaStep);
     f.size = std::max(1.0f, f.size + f.sizeStep);
     f.rotation += f.spin;

@@ -10,21 +10,21 @@ namespace Flares {
 
 struct Flare {
     uint8_t active;
-    float x, y;          // centre; a band uses only y
+    float x, y;  // centre; a band uses only y
     float vx, vy;
     float size;
     float sizeStep;
-    float rotation;      // degrees 0..360
+    float rotation;  // degrees 0..360
     float spin;
     int red, green, blue;
     float alpha;
-    float alphaStep;     // fades the spawn alpha out over the life
+    float alphaStep;  // fades the spawn alpha out over the life
     float speed;
     float gravity;
-    float life;          // frames left
-    int childChance;     // -1 none; else a child with chance 1 in childChance + 1
-    int direction;       // degrees 0..359
-    int kind;            // Kind
+    float life;       // frames left
+    int childChance;  // -1 none; else a child with chance 1 in childChance + 1
+    int direction;    // degrees 0..359
+    int kind;         // Kind
     Graphic* graphic;
     const int* xSource;  // when set, the flare is drawn at this x
     int* clearTrigger;   // when it turns non-zero, every flare ends
@@ -33,8 +33,8 @@ struct Flare {
 
 namespace Kind {
 inline constexpr int Free = 0;
-inline constexpr int Band = 1;     // horizontal band through the screen centre
-inline constexpr int Column = 2;   // full-height column
+inline constexpr int Band = 1;    // horizontal band through the screen centre
+inline constexpr int Column = 2;  // full-height column
 }  // namespace Kind
 
 inline constexpr int kCount = 999;

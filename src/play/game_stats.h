@@ -6,7 +6,7 @@
 
 namespace ProfileStats {
 
-inline constexpr int64_t kNoTime = 999999999;   // a fastest time not yet recorded
+inline constexpr int64_t kNoTime = 999999999;  // a fastest time not yet recorded
 
 extern int64_t fastestWave;   // this game's shortest wave, 100-ns ticks
 extern int64_t fastestStorm;  // this game's shortest meteor storm

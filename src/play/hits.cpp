@@ -140,20 +140,25 @@ struct Box {
 
 Box enemyBox(const Enemy& e) {
     switch (e.state) {
-    case State::Formation:
-        return {int(e.x + e.swayOffsetX + e.hitRect[0]), int(e.y + e.swayOffsetY + e.hitRect[1]),
-                e.hitRect[2], e.hitRect[3]};
-    case State::HurryUpChaser: return {int(e.x), int(e.y), 96, 57};
-    case State::MoneySucker: return {int(e.x), int(e.y), 128, 50};
-    case State::MoneyShip: return {int(e.x + 14), int(e.y + 14), 100, 100};
-    case State::Guard: return {int(e.x), int(e.y), 128, 64};
-    default: return {int(e.x + e.hitRect[0]), int(e.y + e.hitRect[1]), e.hitRect[2], e.hitRect[3]};
+        case State::Formation:
+            return {int(e.x + e.swayOffsetX + e.hitRect[0]),
+                    int(e.y + e.swayOffsetY + e.hitRect[1]), e.hitRect[2], e.hitRect[3]};
+        case State::HurryUpChaser:
+            return {int(e.x), int(e.y), 96, 57};
+        case State::MoneySucker:
+            return {int(e.x), int(e.y), 128, 50};
+        case State::MoneyShip:
+            return {int(e.x + 14), int(e.y + 14), 100, 100};
+        case State::Guard:
+            return {int(e.x), int(e.y), 128, 64};
+        default:
+            return {int(e.x + e.hitRect[0]), int(e.y + e.hitRect[1]), e.hitRect[2], e.hitRect[3]};
     }
 }
 
 struct Frame {
     int table;
-    int kills;   // K: aggression events of this frame
+    int kills;  // K: aggression events of this frame
 };
 
 void killDone(Frame& f, int owner, float soundX, float dropX, float dropY) {
@@ -342,30 +347,40 @@ void bombChain(Frame& f, const Enemy& bomb, int bombSlot, int owner, const Box& 
 void dispatchKill(Frame& f, Enemy& e, int slot, int owner, const Box& box) {
     const float bx = float(box.x), by = float(box.y);
     switch (e.state) {
-    case State::Entering:
-    case State::Rising:
-        groupBonus(e, owner, bx, by);
-        [[fallthrough]];
-    case State::Diving:
-    case State::Wandering:
-    case State::Unused7:
-        escortRules(f, e, slot, owner, box);
-        killDone(f, owner, e.x, bx, by);
-        break;
-    case State::Formation:
-        explodeEnemy(e, e.x + e.swayOffsetX, e.y + e.swayOffsetY);
-        killDone(f, owner, e.x + e.swayOffsetX, bx, by);
-        break;
-    case State::Malfunction: killWanderer(e, owner, bx, by); break;
-    case State::HurryUpChaser: killChaser(f.table, slot, owner, bx, by, false); break;
-    case State::MoneySucker: killBonusAlien(owner, bx, by); break;
-    case State::MoneyShip:
-        // With another money ship still about, the chaser's show follows,
-        // but the kill is counted once.
-        if (killMoneyShip(f.table, slot, owner, bx, by)) killChaser(f.table, slot, owner, bx, by, true);
-        break;
-    case State::Guard: killRareAlien(e, f.table, slot, owner, bx, by); break;
-    default: break;
+        case State::Entering:
+        case State::Rising:
+            groupBonus(e, owner, bx, by);
+            [[fallthrough]];
+        case State::Diving:
+        case State::Wandering:
+        case State::Unused7:
+            escortRules(f, e, slot, owner, box);
+            killDone(f, owner, e.x, bx, by);
+            break;
+        case State::Formation:
+            explodeEnemy(e, e.x + e.swayOffsetX, e.y + e.swayOffsetY);
+            killDone(f, owner, e.x + e.swayOffsetX, bx, by);
+            break;
+        case State::Malfunction:
+            killWanderer(e, owner, bx, by);
+            break;
+        case State::HurryUpChaser:
+            killChaser(f.table, slot, owner, bx, by, false);
+            break;
+        case State::MoneySucker:
+            killBonusAlien(owner, bx, by);
+            break;
+        case State::MoneyShip:
+            // With another money ship still about, the chaser's show follows,
+            // but the kill is counted once.
+            if (killMoneyShip(f.table, slot, owner, bx, by))
+                killChaser(f.table, slot, owner, bx, by, true);
+            break;
+        case State::Guard:
+            killRareAlien(e, f.table, slot, owner, bx, by);
+            break;
+        default:
+            break;
     }
 }
 
@@ -502,8 +517,8 @@ bool testEnemy(Frame& f, Shot& shot, Enemy& e, int slot, const Box& shotBox, dou
         return false;
     }
     const Box box = enemyBox(e);
-    if (!(box.x < shotBox.x + shotBox.w && shotBox.x < box.x + box.w && box.y < shotBox.y + shotBox.h &&
-          shotBox.y < box.y + box.h))
+    if (!(box.x < shotBox.x + shotBox.w && shotBox.x < box.x + box.w &&
+          box.y < shotBox.y + shotBox.h && shotBox.y < box.y + box.h))
         return false;
     const int detail = shot.beam != 0 ? 0 : Settings::getInt(Settings::collisionDetection);
     if (!Hits::masksTouch(shotBox.x, shotBox.y, shotBox.x + shotBox.w, shotBox.y + shotBox.h, box.x,
@@ -524,8 +539,10 @@ bool testEnemy(Frame& f, Shot& shot, Enemy& e, int slot, const Box& shotBox, dou
     if (shedArmour(f, e, slot, shot)) return true;
     // Inactive before the kill's rules run: they look for what still flies.
     e.active = 0;
-    if (e.bomb != 0) bombChain(f, e, slot, owner, box);
-    else dispatchKill(f, e, slot, owner, box);
+    if (e.bomb != 0)
+        bombChain(f, e, slot, owner, box);
+    else
+        dispatchKill(f, e, slot, owner, box);
     addKillPoints(owner, e.points);
     endEnemy(f.table, slot);
     return false;
@@ -629,7 +646,8 @@ void countKill(int slot) {
 }
 
 bool medal(int n) {
-    if (Game::mode != Game::Mode::Single || Profiles::current == -1 || Gameplay::showDemo) return false;
+    if (Game::mode != Game::Mode::Single || Profiles::current == -1 || Gameplay::showDemo)
+        return false;
     if (n < 0 || n >= 100) return false;
     player(Game::current).medals[n] = 1;
     ProfileStats::secret(Profiles::current, n + 1);
@@ -649,8 +667,10 @@ bool masksTouch(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, i
     const int64_t w = right - left;
     if (h + (top - ay0) > int64_t(srcRectA[3]) - srcRectA[1]) return false;
     if (h + (top - by0) > int64_t(srcRectB[3]) - srcRectB[1]) return false;
-    const int64_t startA = (int64_t(srcRectA[1]) + top - ay0) * strideA + (left - ax0) + srcRectA[0];
-    const int64_t startB = (int64_t(srcRectB[1]) + top - by0) * strideB + (left - bx0) + srcRectB[0];
+    const int64_t startA =
+        (int64_t(srcRectA[1]) + top - ay0) * strideA + (left - ax0) + srcRectA[0];
+    const int64_t startB =
+        (int64_t(srcRectB[1]) + top - by0) * strideB + (left - bx0) + srcRectB[0];
     if (int64_t(strideA) * (h - 1) + w > int64_t(strideA) * heightA) return false;
     if (int64_t(strideB) * (h - 1) + w > int64_t(strideB) * heightB) return false;
     if (h < 2 || w < 2) return false;
@@ -742,9 +762,12 @@ void TractorBeam() {
         if (!strictlyBetween(ex, beamX - half, beamX + half) &&
             !strictlyBetween(int(e.x + 32), beamX - half, beamX + half))
             continue;
-        if (p.sideShipLeft == 0) captureSideShip(slot, p, e, i, true, ex, ey);
-        else if (p.sideShipRight == 0) captureSideShip(slot, p, e, i, false, ex, ey);
-        else beamUp(slot, p, e, ex, ey);
+        if (p.sideShipLeft == 0)
+            captureSideShip(slot, p, e, i, true, ex, ey);
+        else if (p.sideShipRight == 0)
+            captureSideShip(slot, p, e, i, false, ex, ey);
+        else
+            beamUp(slot, p, e, ex, ey);
     }
 }
 
@@ -756,7 +779,7 @@ void CheckWaveCleared() {
         q.waveKilled = q.waveTotal - q.waveGone;
     }
     if (now() - Level::lastEnemyDrawnAt > 45000) {
-        q.shopPending = 0;   // a wave that only ran out of time earns no shop
+        q.shopPending = 0;  // a wave that only ran out of time earns no shop
         q.waveCleared = 1;
         if (q.nextWaveAt == 0) q.nextWaveAt = Game::now + 3000;
         Level::lastEnemyDrawnAt = now();

@@ -9,8 +9,8 @@ struct Shot;
 
 namespace Hits {
 
-extern int hitCount;     // player-shot hits on enemies this game (saved with it)
-extern int scoreError;   // site code of the last award that set a score to -1
+extern int hitCount;    // player-shot hits on enemies this game (saved with it)
+extern int scoreError;  // site code of the last award that set a score to -1
 
 // The one way an award reaches a score during play. Callers multiply by the
 // player's score multiplier themselves. A sum that would overflow keeps the

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kSlots = 4;
 constexpr int kTopRank = 20;
-constexpr int kMostLuckCards = 10;                 // the memory station gives no more
-constexpr int64_t kLuckCardScore = 200000000;      // best level-100 score that shows them
+constexpr int kMostLuckCards = 10;             // the memory station gives no more
+constexpr int64_t kLuckCardScore = 200000000;  // best level-100 score that shows them
 constexpr int kMeterHeight = 600;
 
 // Source y of ranks 0..20 in the insignia sheet.
@@ -40,7 +40,7 @@ struct Letter {
 };
 // E, X, T, R, A; each takes the frame of its place in iconFrame.
 constexpr Letter kLetters[5] = {
-    {&Player::letterE, 85, 60},   {&Player::letterX, 106, 80}, {&Player::letterT, 127, 100},
+    {&Player::letterE, 85, 60},   {&Player::letterX, 106, 80},  {&Player::letterT, 127, 100},
     {&Player::letterR, 148, 120}, {&Player::letterA, 169, 140},
 };
 
@@ -121,8 +121,10 @@ void drawTwoScores(bool turns) {
 }
 
 void drawColumnOf(int slot) {
-    if (slot == 0) ScreenWeaponsInfo(0, 32, 768);
-    else if (slot == 1) ScreenWeaponsInfo(1, 768, 32);
+    if (slot == 0)
+        ScreenWeaponsInfo(0, 32, 768);
+    else if (slot == 1)
+        ScreenWeaponsInfo(1, 768, 32);
 }
 
 // While the meteor meter is on screen it takes the second column's side.
@@ -185,7 +187,8 @@ void drawMoney(int slot, int cx, int colour) {
 void drawLetters(const Player& p, int cx) {
     for (int i = 0; i < 5; ++i) {
         const Letter& l = kLetters[i];
-        if (p.*l.flag) BlitClippedTop(cx - 10, l.y, Gfx::bonuses, gIconFrame[i] * 20, l.row, 20, 20);
+        if (p.*l.flag)
+            BlitClippedTop(cx - 10, l.y, Gfx::bonuses, gIconFrame[i] * 20, l.row, 20, 20);
     }
 }
 
@@ -216,9 +219,12 @@ void drawMultiplier(Player& p, int slot, int cx) {
         m = 1;
         return;
     }
-    if (m == 2) BlitClippedTop(cx - 8, 68, Gfx::div, 16, 0, 16, 10);
-    else if (m == 5) BlitClippedTop(cx - 8, 68, Gfx::div, 32, 0, 16, 10);
-    else m = 1;
+    if (m == 2)
+        BlitClippedTop(cx - 8, 68, Gfx::div, 16, 0, 16, 10);
+    else if (m == 5)
+        BlitClippedTop(cx - 8, 68, Gfx::div, 32, 0, 16, 10);
+    else
+        m = 1;
 }
 
 void drawMarks(const Player& p, int cx) {
@@ -238,7 +244,7 @@ int barLength(float value) { return std::clamp(toInt(value), 0, 45); }
 
 void computeBars(const Player& p, int (&bars)[4]) {
     const Gameplay::Difficulty& d = Gameplay::difficulty;
-    int fastest = toInt(d.shipSpeed + 16 * d.shipSpeedStep);   // the shop's top speed
+    int fastest = toInt(d.shipSpeed + 16 * d.shipSpeedStep);  // the shop's top speed
     if (fastest == 0) fastest = 1;
     bars[0] = barLength(p.speed / fastest * 45);
     bars[1] = std::min(barLength(p.bullets / 50.0f * 45), 44) + 1;
@@ -342,10 +348,18 @@ int meteorMeterValue = 0;
 
 void select() {
     switch (Game::mode) {
-    case Game::Mode::Turns: draw = drawTurns; break;
-    case Game::Mode::Together: draw = drawTogether; break;
-    case Game::Mode::TimeTrial: draw = drawTimeTrial; break;
-    default: draw = drawSingle; break;
+        case Game::Mode::Turns:
+            draw = drawTurns;
+            break;
+        case Game::Mode::Together:
+            draw = drawTogether;
+            break;
+        case Game::Mode::TimeTrial:
+            draw = drawTimeTrial;
+            break;
+        default:
+            draw = drawSingle;
+            break;
     }
 }
 

@@ -17,11 +17,11 @@ extern bool meteorMeterIn;         // sliding in (decelerating), else out (accel
 extern float meteorMeterStep;      // px per drawn column; the slide stops at 0.035
 extern int meteorMeterValue;       // storm distance flown, places the meter's marker
 
-void select();                     // the drawer of Game::mode, at a game start
-void useSingle();                  // the one-player drawer, for a resumed game
+void select();     // the drawer of Game::mode, at a game start
+void useSingle();  // the one-player drawer, for a resumed game
 // The next drawn column rebuilds its money text.
 void refreshMoney();
-void animateIcons();               // once per frame
+void animateIcons();  // once per frame
 
 // The column of player slot `slot` around x = columnX (32 or 768) and, while
 // a storm's meter is up, the meteor meter around x = meterX.

@@ -88,20 +88,24 @@ int bulletSpeedDropWeight = 20;
 Record records[kRecordCount];
 
 const Look kPraelLooks[kPraelLookCount] = {
-    {0, 5, 15, 100, 100, 255, 0},     {4, 9, 14, 100, 255, 180, 0},     {8, 13, 10, 150, 128, 200, 255},
-    {12, 17, 7, 150, 100, 255, 255},  {16, 21, 1, 150, 255, 128, 255},  {20, 25, 16, 100, 50, 128, 255},
-    {25, 30, 5, 150, 255, 225, 100},  {29, 34, 17, 150, 180, 150, 255}, {33, 38, 18, 130, 90, 255, 80},
-    {37, 42, 1, 150, 45, 255, 255},   {41, 46, 19, 150, 255, 55, 255},  {45, 50, 20, 100, 255, 255, 55},
-    {50, 55, 5, 100, 155, 255, 255},  {54, 59, 23, 100, 255, 100, 255}, {58, 63, 25, 90, 100, 255, 100},
-    {62, 67, 26, 140, 255, 200, 200}, {66, 71, 27, 100, 255, 200, 200}, {70, 75, 28, 80, 255, 255, 0},
-    {75, 80, 29, 80, 100, 255, 100},  {79, 84, 30, 80, 255, 100, 0},    {83, 88, 31, 100, 255, 100, 0},
-    {87, 92, 32, 100, 255, 128, 0},   {91, 96, 33, 100, 255, 200, 0},   {95, 100, 14, 100, 200, 128, 255},
+    {0, 5, 15, 100, 100, 255, 0},     {4, 9, 14, 100, 255, 180, 0},
+    {8, 13, 10, 150, 128, 200, 255},  {12, 17, 7, 150, 100, 255, 255},
+    {16, 21, 1, 150, 255, 128, 255},  {20, 25, 16, 100, 50, 128, 255},
+    {25, 30, 5, 150, 255, 225, 100},  {29, 34, 17, 150, 180, 150, 255},
+    {33, 38, 18, 130, 90, 255, 80},   {37, 42, 1, 150, 45, 255, 255},
+    {41, 46, 19, 150, 255, 55, 255},  {45, 50, 20, 100, 255, 255, 55},
+    {50, 55, 5, 100, 155, 255, 255},  {54, 59, 23, 100, 255, 100, 255},
+    {58, 63, 25, 90, 100, 255, 100},  {62, 67, 26, 140, 255, 200, 200},
+    {66, 71, 27, 100, 255, 200, 200}, {70, 75, 28, 80, 255, 255, 0},
+    {75, 80, 29, 80, 100, 255, 100},  {79, 84, 30, 80, 255, 100, 0},
+    {83, 88, 31, 100, 255, 100, 0},   {87, 92, 32, 100, 255, 128, 0},
+    {91, 96, 33, 100, 255, 200, 0},   {95, 100, 14, 100, 200, 128, 255},
 };
 
 const Look kTimeTrialLooks[10] = {
-    {0, 0, 32, 100, 255, 128, 0},  {0, 0, 1, 100, 200, 128, 255},  {0, 0, 10, 150, 128, 200, 255},
-    {0, 0, 14, 100, 255, 100, 0},  {0, 0, 7, 150, 100, 255, 255},  {0, 0, 1, 150, 255, 128, 255},
-    {0, 0, 16, 100, 50, 128, 255}, {0, 0, 5, 150, 255, 225, 100},  {0, 0, 17, 150, 180, 150, 255},
+    {0, 0, 32, 100, 255, 128, 0},  {0, 0, 1, 100, 200, 128, 255}, {0, 0, 10, 150, 128, 200, 255},
+    {0, 0, 14, 100, 255, 100, 0},  {0, 0, 7, 150, 100, 255, 255}, {0, 0, 1, 150, 255, 128, 255},
+    {0, 0, 16, 100, 50, 128, 255}, {0, 0, 5, 150, 255, 225, 100}, {0, 0, 17, 150, 180, 150, 255},
     {0, 0, 18, 130, 90, 255, 80},
 };
 
@@ -159,7 +163,9 @@ void readGroup(ByteReader& in, Group& g) {
 bool isSideShipSheet(const Graphic* sheet) {
     auto held = [&](int slot, int table) {
         const Player& p = Game::players[slot];
-        auto at = [&](int index) { return Enemies::enemies[table][std::clamp(index, 0, 149)].sheet; };
+        auto at = [&](int index) {
+            return Enemies::enemies[table][std::clamp(index, 0, 149)].sheet;
+        };
         return (p.sideShipLeft && at(p.sideShipLeftIndex) == sheet) ||
                (p.sideShipRight && at(p.sideShipRightIndex) == sheet);
     };
@@ -275,7 +281,8 @@ void profileStatistics(Player& p) {
     if (profile == -1 || Gameplay::showDemo) return;
     auto hitPercent = [&](const Player& q) {
         if (q.level > 25)
-            ProfileStats::bestHitPercent(profile, ProfileStats::hitPercentOf(q.shotsHit, q.shotsFired));
+            ProfileStats::bestHitPercent(profile,
+                                         ProfileStats::hitPercentOf(q.shotsHit, q.shotsFired));
     };
     if (Game::mode == Game::Mode::Together) {
         hitPercent(Game::players[0]);
@@ -424,7 +431,8 @@ int spawnMembers(int t) {
             e.state = Enemies::State::Entering;
             e.special = 0;
             e.hitPoints = e.maxHitPoints = float(mem.hitPoints) + float(int(hitPointBonus));
-            e.shootRate = std::max(clamp32(int64_t(mem.shootRate) + d.shootRateShift), d.shootRateFloor);
+            e.shootRate =
+                std::max(clamp32(int64_t(mem.shootRate) + d.shootRateShift), d.shootRateFloor);
             e.shootRateStep = mem.shootRateStep;
             if (mem.attackChance == 0 && mem.attackChanceStep == 0) {
                 e.bomb = 1;
@@ -432,8 +440,8 @@ int spawnMembers(int t) {
             } else if (mem.attackChance == 3500) {
                 e.attackChance = 35000;
             } else {
-                e.attackChance =
-                    std::max(clamp32(int64_t(mem.attackChance) + d.attackChanceShift), d.attackChanceFloor);
+                e.attackChance = std::max(clamp32(int64_t(mem.attackChance) + d.attackChanceShift),
+                                          d.attackChanceFloor);
             }
             e.attackChanceStep = mem.attackChanceStep;
             e.appearDelay = float(delay);
@@ -458,7 +466,8 @@ int spawnWanderers(int t) {
             Enemy& e = table[slot];
             int k = x.alienKind;
             setGraphics(e, k, extraRect);
-            if (k >= 1 && k <= kAlienKinds) e.points = clampPoints(current.extraPoints[k - 1], 200000);
+            if (k >= 1 && k <= kAlienKinds)
+                e.points = clampPoints(current.extraPoints[k - 1], 200000);
             e.sparkleTimer = 0;
             e.bomb = 0;
             e.sparkle = 0;
@@ -466,7 +475,8 @@ int spawnWanderers(int t) {
             startMalfunctioning(e, float(RandomInt(0, 400) + 200));
             e.special = 0;
             e.hitPoints = float(x.hitPoints) + float(int(specialHitPointBonus));
-            e.shootRate = std::max(clamp32(int64_t(x.shootRate) + d.shootRateShift), d.shootRateFloor);
+            e.shootRate =
+                std::max(clamp32(int64_t(x.shootRate) + d.shootRateShift), d.shootRateFloor);
             e.shootRateStep = x.shootRateStep;
             e.attackChance = std::max(d.attackChanceShift + 100, d.attackChanceFloor);
             e.attackChanceStep = 10;
@@ -523,7 +533,7 @@ int spawnBoss(int t) {
     std::memset(&e.specialPoints, 0, sizeof e.specialPoints);
     int groups = clampCount(current.groupCount, kMaxGroups);
     for (int g = 0; g < groups; ++g) {
-        const int64_t i = int64_t(current.groups[g].kind) - 7;   // kinds come from the file
+        const int64_t i = int64_t(current.groups[g].kind) - 7;  // kinds come from the file
         if (i < 0 || i > 2 || specialCount[i] >= 10) continue;
         int at = specialCount[i];
         e.specialPoints.active[i][at] = 1;
@@ -559,37 +569,38 @@ void setLevelFlags(Player& p) {
         });
     };
     switch (current.type) {
-    case Formation:
-        driftingShots = level > 500;
-        fastShots = level > 750;
-        enemiesFired = true;
-        levelFlags(0, 0);
-        break;
-    case Rising:
-        driftingShots = level > 750;
-        Gameplay::difficulty.chaserSpeedMax += 0.1f;
-        enemiesFired = true;
-        levelFlags(1, 0);
-        break;
-    case Bonus:
-        Gameplay::difficulty.chaserSpeedMax += 0.1f;
-        ++bonusLevelsPlayed;
-        rocketUsed = true;
-        enemiesFired = false;
-        levelFlags(0, 1);
-        break;
-    case Boss:
-        rocketUsed = true;
-        enemiesFired = false;
-        levelFlags(0, 0);
-        break;
-    case FormationVariant:
-        driftingShots = true;
-        fastShots = level > 500;
-        enemiesFired = true;
-        levelFlags(0, 0);
-        break;
-    default: break;
+        case Formation:
+            driftingShots = level > 500;
+            fastShots = level > 750;
+            enemiesFired = true;
+            levelFlags(0, 0);
+            break;
+        case Rising:
+            driftingShots = level > 750;
+            Gameplay::difficulty.chaserSpeedMax += 0.1f;
+            enemiesFired = true;
+            levelFlags(1, 0);
+            break;
+        case Bonus:
+            Gameplay::difficulty.chaserSpeedMax += 0.1f;
+            ++bonusLevelsPlayed;
+            rocketUsed = true;
+            enemiesFired = false;
+            levelFlags(0, 1);
+            break;
+        case Boss:
+            rocketUsed = true;
+            enemiesFired = false;
+            levelFlags(0, 0);
+            break;
+        case FormationVariant:
+            driftingShots = true;
+            fastShots = level > 500;
+            enemiesFired = true;
+            levelFlags(0, 0);
+            break;
+        default:
+            break;
     }
     if (Game::mode == Game::Mode::TimeTrial) {
         rocketUsed = true;
@@ -758,7 +769,8 @@ void SetUpLevel() {
 
     for (Player& q : Game::players)
         if (q.superAutofire)
-            q.autofireInterval = std::max(5, int(((float(q.gameSpeed) - 50) / -400 * 1.75f + 1) * 30));
+            q.autofireInterval =
+                std::max(5, int(((float(q.gameSpeed) - 50) / -400 * 1.75f + 1) * 30));
 
     profileStatistics(*p);
 
@@ -766,14 +778,17 @@ void SetUpLevel() {
         if (q.markRunCooldown > 0) --q.markRunCooldown;
 
     switch (Game::mode) {
-    case Game::Mode::Single:
-    case Game::Mode::TimeTrial: Game::current = 0; break;
-    case Game::Mode::Together:
-        Game::current = 0;
-        for (int i = 0; i < 2; ++i)
-            if (Game::players[i].lives > 0) Game::players[i].lastLevel = Game::players[0].level;
-        break;
-    default: break;
+        case Game::Mode::Single:
+        case Game::Mode::TimeTrial:
+            Game::current = 0;
+            break;
+        case Game::Mode::Together:
+            Game::current = 0;
+            for (int i = 0; i < 2; ++i)
+                if (Game::players[i].lives > 0) Game::players[i].lastLevel = Game::players[0].level;
+            break;
+        default:
+            break;
     }
     p = &Game::players[Game::current];
     if (Game::mode != Game::Mode::Together) p->lastLevel = p->level;
@@ -846,7 +861,8 @@ void SetUpLevel() {
         return;
     }
     bool timeTrial = Game::mode == Game::Mode::TimeTrial;
-    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main)) Gameplay::playGameMusic();
+    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main))
+        Gameplay::playGameMusic();
     int members = spawnMembers(t);
     forWavePlayers(*p, [members](Player& q) {
         q.waveTotal = members;
@@ -914,7 +930,8 @@ void DrawLoadIndicator() {
         float angle = RandomFloat(0, 360);
         float scale = RandomFloat(0.6f, 1.2f);
         float w = float(flare->width), h = float(flare->height);
-        flare->blitAlphaRectFx(0, 0, w, h, short(89 - w / 2), short(19 - h / 2), angle, scale, 1.0f);
+        flare->blitAlphaRectFx(0, 0, w, h, short(89 - w / 2), short(19 - h / 2), angle, scale,
+                               1.0f);
         flare->setBlitColor(1, 1, 1, 1);
     }
     if (Gfx::div) Gfx::div->blitAlphaRect(96, 284, 124, 312, 75, 5);
@@ -926,7 +943,8 @@ namespace Gameplay {
 
 void startHurryUp() {
     if (Game::mode == 3) return;
-    Player& p = Game::mode == Game::Mode::Together ? Game::players[0] : Game::players[Game::current & 3];
+    Player& p =
+        Game::mode == Game::Mode::Together ? Game::players[0] : Game::players[Game::current & 3];
     p.hurryUpInterval = difficulty.hurryUpTime;
     p.hurryUpAt = Game::now + difficulty.hurryUpTime;
 }

@@ -15,7 +15,7 @@ namespace Level {
 enum Type : int32_t {
     Formation = 1,
     Rising = 2,
-    Bonus = 3,          // a single pass
+    Bonus = 3,  // a single pass
     Boss = 4,
     FormationVariant = 6,
 };
@@ -26,7 +26,7 @@ constexpr int kMaxPoints = 150;
 constexpr int kExtraRecords = 5;
 constexpr int kAnimations = 50;
 constexpr int kAlienKinds = 6;
-constexpr int kSetCount = 256;        // group and id tallies; ids 0..254 are counted
+constexpr int kSetCount = 256;  // group and id tallies; ids 0..254 are counted
 constexpr int kRecordCount = 4000;
 
 // ---- The level file, as parsed into `current` ----
@@ -48,20 +48,20 @@ constexpr size_t kAlienNamesAt = 116196;
 constexpr size_t kAnimationsAt = 116808;
 constexpr size_t kMemberPointsAt = 117608;
 constexpr size_t kExtraPointsAt = 117632;
-constexpr size_t kNameCopyMax = 88;   // the name copy may run on into the second string
+constexpr size_t kNameCopyMax = 88;  // the name copy may run on into the second string
 
 struct Extra {
     int32_t count;
-    int32_t alienKind;       // 1..6
+    int32_t alienKind;  // 1..6
     int32_t hitPoints;
     int32_t shootRate;
     int32_t shootRateStep;
 };
 
 struct Member {
-    int32_t x;               // formation x from the screen centre
+    int32_t x;  // formation x from the screen centre
     int32_t y;
-    int32_t alienKind;       // 1..6
+    int32_t alienKind;  // 1..6
     int32_t hitPoints;
     int32_t shootRate;
     int32_t shootRateStep;
@@ -70,24 +70,24 @@ struct Member {
 };
 
 struct Group {
-    int32_t x;               // entry point from the screen centre
+    int32_t x;  // entry point from the screen centre
     int32_t y;
-    int32_t appearDelay;     // frames, first member
-    int32_t delayStep;       // frames added per further member
+    int32_t appearDelay;  // frames, first member
+    int32_t delayStep;    // frames added per further member
     int32_t memberCount;
-    float vx;                // pixels per frame
+    float vx;  // pixels per frame
     float vy;
     int32_t idSet;
-    int32_t kind;            // 0 ordinary; boss levels 4..9
+    int32_t kind;  // 0 ordinary; boss levels 4..9
     Member members[kMaxMembers];
 };
 
 struct PathPoint {
-    float ax;                // pixels per frame per frame
+    float ax;  // pixels per frame per frame
     float ay;
     int32_t command;
     int32_t unused;
-    int32_t duration;        // frames
+    int32_t duration;  // frames
 };
 
 struct Animation {
@@ -103,7 +103,7 @@ struct Data {
     Extra extras[kExtraRecords];
     Group groups[kMaxGroups];
     int32_t pathLength[kMaxGroups];
-    uint8_t name[kNameSize];               // length byte, then the characters
+    uint8_t name[kNameSize];  // length byte, then the characters
     uint8_t secondName[kSecondNameSize];
     PathPoint path[kMaxGroups][kMaxPoints];
     Animation animations[kAnimations];
@@ -118,9 +118,9 @@ static_assert(offsetof(Data, secondName) == kSecondNameAt && offsetof(Data, path
 static_assert(offsetof(Data, animations) == kAlienNamesAt);
 
 extern Data current;
-extern int number;          // the file number of `current` within its kind, from 1
-extern bool mirrored;       // levels 101-200, 301-400, ...: 1-100 mirrored left-right
-extern int alienFiles;      // alien files the level names
+extern int number;      // the file number of `current` within its kind, from 1
+extern bool mirrored;   // levels 101-200, 301-400, ...: 1-100 mirrored left-right
+extern int alienFiles;  // alien files the level names
 
 // ---- The level's alien graphics ----
 struct AlienGraphics {
@@ -129,15 +129,15 @@ struct AlienGraphics {
     HitMask* hitmask = nullptr;
     int32_t stride = 576;
     int32_t height = 96;
-    int32_t bounds[2][4] = {};   // cell 448, cell 480: left, top, right, bottom
+    int32_t bounds[2][4] = {};  // cell 448, cell 480: left, top, right, bottom
 };
 extern AlienGraphics aliens[kAlienKinds];
 
 struct Rect {
     int32_t x, y, w, h;
 };
-extern const Rect alienRect[kAlienKinds];   // (0, 0, 32, 32)
-extern const Rect extraRect[kAlienKinds];   // (0, 0, 64, 64)
+extern const Rect alienRect[kAlienKinds];  // (0, 0, 32, 32)
+extern const Rect extraRect[kAlienKinds];  // (0, 0, 64, 64)
 
 // ---- Per-level state ----
 extern int groupMembers[kSetCount];
@@ -162,10 +162,10 @@ extern int setUpDone;
 extern int setUpLevel;
 extern int sideShipLevelL;
 extern int sideShipLevelR;
-extern uint32_t lastEnemyDrawnAt;    // ms
-extern int colour[3];                // r, g, b of the look
-extern int flareIndex;               // look: explosion flare
-extern int explosionSize;            // look: explosion size
+extern uint32_t lastEnemyDrawnAt;  // ms
+extern int colour[3];              // r, g, b of the look
+extern int flareIndex;             // look: explosion flare
+extern int explosionSize;          // look: explosion size
 extern int bossLoopFrequency;
 extern int bossLoopStep;
 extern int bossLoopLow;
@@ -175,13 +175,13 @@ extern float specialHitPointBonus;   // +5 every 100 levels
 extern uint32_t loadIndicatorUntil;  // ms
 
 // ---- Game-long tallies ----
-extern int extraLivesTally;          // 20 + 10 per extra life
-extern int armourTally;              // 10 + 5 per armour
-extern int hitsTally;                // 50 + 2 per hit taken
+extern int extraLivesTally;  // 20 + 10 per extra life
+extern int armourTally;      // 10 + 5 per armour
+extern int hitsTally;        // 50 + 2 per hit taken
 extern int bonusLevelsPlayed;
 extern bool pickupSecretPending;
 extern bool magnetUsed;
-extern int bulletSpeedDropWeight;    // drop weight of the faster-shots pickup
+extern int bulletSpeedDropWeight;  // drop weight of the faster-shots pickup
 
 // ---- Statistics of each finished level (a saved-game and hall-of-fame layout) ----
 struct Record {
@@ -210,13 +210,13 @@ extern Record records[kRecordCount];
 
 // ---- Looks ----
 struct Look {
-    int from, to;            // applies when from < level mod 100 < to
+    int from, to;  // applies when from < level mod 100 < to
     int flare, size;
     int r, g, b;
 };
 constexpr int kPraelLookCount = 24;
 extern const Look kPraelLooks[kPraelLookCount];
-extern const Look kTimeTrialLooks[10];   // by level mod 10 (from, to unused)
+extern const Look kTimeTrialLooks[10];  // by level mod 10 (from, to unused)
 
 void Load();
 void SetUpLevel();

@@ -33,9 +33,9 @@ namespace {
 
 using GraphicList = std::vector<std::unique_ptr<Graphic>>;
 using MaskList = std::vector<std::unique_ptr<HitMask>>;
-GraphicList gGraphics;          // every alien picture the buffer loaded
+GraphicList gGraphics;  // every alien picture the buffer loaded
 MaskList gHitmasks;
-GraphicList gRetiredGraphics;   // of earlier buffers: kept so held pointers stay valid
+GraphicList gRetiredGraphics;  // of earlier buffers: kept so held pointers stay valid
 MaskList gRetiredHitmasks;
 int gAliensBuffered = 0;
 int gLevelsFullyBuffered = 0;
@@ -46,9 +46,12 @@ int gLastDrawnAt = 0;
 
 const char* fileFormat(int kind) {
     switch (kind) {
-    case TimeTrial: return "timetrial_%02d.lvd";
-    case Malfunction: return "malfunction_%02d.lvd";
-    default: return "prael_level_%03d.lvd";
+        case TimeTrial:
+            return "timetrial_%02d.lvd";
+        case Malfunction:
+            return "malfunction_%02d.lvd";
+        default:
+            return "prael_level_%03d.lvd";
     }
 }
 
@@ -87,9 +90,7 @@ HitMask* loadHitmask(const std::string& name, size_t size) {
     return gHitmasks.back().get();
 }
 
-void clearAlien(Alien& a) {
-    a = Alien{};
-}
+void clearAlien(Alien& a) { a = Alien{}; }
 
 void drawProgress(int count, bool force) {
     if (DebugKeys::testMode()) return;
@@ -336,8 +337,9 @@ bool LoadAlienNow(int slot, int entry) {
     // sheet is taken for a loaded one, and it would have no owner to count on.
     a.sheet = loadPicture(a.sheetName);
     a.maskSheet = a.sheet ? loadPicture(a.maskName) : nullptr;
-    a.hitmask = a.maskSheet ? loadHitmask(a.hitmaskName, size_t(a.sheet->width) * size_t(a.sheet->height))
-                            : nullptr;
+    a.hitmask = a.maskSheet
+                    ? loadHitmask(a.hitmaskName, size_t(a.sheet->width) * size_t(a.sheet->height))
+                    : nullptr;
     if (!a.hitmask) {
         a.sheet = nullptr;
         a.maskSheet = nullptr;

@@ -14,44 +14,44 @@ class Pac;
 namespace Levels {
 
 enum Kind : int16_t {
-    Campaign = 0,      // prael_level_%03d.lvd, 1..100
-    TimeTrial = 1,     // timetrial_%02d.lvd
-    Malfunction = 2,   // malfunction_%02d.lvd
+    Campaign = 0,     // prael_level_%03d.lvd, 1..100
+    TimeTrial = 1,    // timetrial_%02d.lvd
+    Malfunction = 2,  // malfunction_%02d.lvd
 };
 
 constexpr int kSlotCount = 200;
 constexpr int kCampaignLevels = 100;
-constexpr int kMaxNumbered = 50;          // time trials or malfunction files at most
-constexpr int kImageSize = 117656;        // a full level file
+constexpr int kMaxNumbered = 50;    // time trials or malfunction files at most
+constexpr int kImageSize = 117656;  // a full level file
 constexpr int kAliensPerLevel = 6;
-constexpr int kAlienNamesAt = 116196;     // 6 names of 51 bytes
+constexpr int kAlienNamesAt = 116196;  // 6 names of 51 bytes
 constexpr int kAlienNameSize = 51;
-constexpr int kMemberPointsAt = 117608;   // int32[6]
-constexpr int kExtraPointsAt = 117632;    // int32[6]
-constexpr int kSheetWidth = 576;          // every alien sheet
+constexpr int kMemberPointsAt = 117608;  // int32[6]
+constexpr int kExtraPointsAt = 117632;   // int32[6]
+constexpr int kSheetWidth = 576;         // every alien sheet
 constexpr int kSheetHeight = 96;
 
 struct Alien {
-    std::string sheetName;     // stem + ".tga"
-    std::string maskName;      // stem + "_mask.tga"
-    std::string hitmaskName;   // stem
-    int32_t id = 0;            // nameHash(sheetName); 0 for no name
-    bool loaded = false;       // owns the pictures below
-    int32_t usage = 0;         // cache usage score
+    std::string sheetName;    // stem + ".tga"
+    std::string maskName;     // stem + "_mask.tga"
+    std::string hitmaskName;  // stem
+    int32_t id = 0;           // nameHash(sheetName); 0 for no name
+    bool loaded = false;      // owns the pictures below
+    int32_t usage = 0;        // cache usage score
     Graphic* sheet = nullptr;
     Graphic* maskSheet = nullptr;
     HitMask* hitmask = nullptr;
-    float entryA = 0;          // member points of this kind
-    float entryB = 0;          // extra-wanderer points of this kind
-    int32_t bounds[8] = {};    // hit-mask bounds: cell 448 (l, t, r, b), then cell 480
+    float entryA = 0;        // member points of this kind
+    float entryB = 0;        // extra-wanderer points of this kind
+    int32_t bounds[8] = {};  // hit-mask bounds: cell 448 (l, t, r, b), then cell 480
 };
 
 struct Slot {
     int16_t kind = Campaign;
-    int32_t number = 0;              // within its kind, from 1; 0 is an empty slot
-    std::vector<uint8_t> image;      // the file's bytes, at most kImageSize; a missing file is empty
+    int32_t number = 0;          // within its kind, from 1; 0 is an empty slot
+    std::vector<uint8_t> image;  // the file's bytes, at most kImageSize; a missing file is empty
     Alien aliens[kAliensPerLevel];
-    int32_t alienCount = 0;          // entries with a sheet name
+    int32_t alienCount = 0;  // entries with a sheet name
 };
 
 extern Slot slots[kSlotCount];

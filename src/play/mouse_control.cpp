@@ -41,11 +41,13 @@ bool steeringKeyHeld(int slot) {
 int direction(const Player& p, int slot) {
     if (!applies(slot)) return 0;
     if (steeringKeyHeld(slot)) {
-        gFollow[slot] = false;   // keys win until the mouse moves again
+        gFollow[slot] = false;  // keys win until the mouse moves again
         return 0;
     }
-    if (Game::mouseX != Game::lastMouseX) gFollow[slot] = true;
-    else if (!gFollow[slot]) return 0;
+    if (Game::mouseX != Game::lastMouseX)
+        gFollow[slot] = true;
+    else if (!gFollow[slot])
+        return 0;
     const float d = shipCentreDistance(p);
     float step = std::min(p.speed, 14.0f) * Gameplay::speedScale;
     if (gSettled[slot] && std::fabs(d) < kDeadZone) return 0;
@@ -73,7 +75,8 @@ bool armedPress(Button& b, bool down) {
 }  // namespace
 
 bool applies(int slot) {
-    if (!PortSettings::mouseControl() || Platform::duel.active() || Platform::touchInput()) return false;
+    if (!PortSettings::mouseControl() || Platform::duel.active() || Platform::touchInput())
+        return false;
     if (Gameplay::demo || (slot != 0 && slot != 1)) return false;
     if (Game::players[slot].inputDevice != 0 || Game::phase == Game::Phase::Shop) return false;
     // The mouse belongs to the first keyboard player.

@@ -9,22 +9,22 @@
 
 namespace News {
 
-enum Setting : int16_t { NotAsked = 0, Off = 1, On = 2 };   // any other value counts as off
+enum Setting : int16_t { NotAsked = 0, Off = 1, On = 2 };  // any other value counts as off
 
 inline constexpr int kDialogYes = 79998;
 inline constexpr int kDialogNo = 79999;
 
-FieldPtr<int16_t> setting();   // Settings::newsSetting
+FieldPtr<int16_t> setting();  // Settings::newsSetting
 
 }  // namespace News
 
 namespace NewsHooks {
 
-extern void (*drawLine)();                                      // News::drawLine
+extern void (*drawLine)();                                       // News::drawLine
 extern void (*menuInput)(int pressedButton, int clickedButton);  // News::menuInput
-extern void (*askToEnable)();                                   // News::askToEnable
-extern void (*enable)();                                        // News::enable
-extern void (*checkAtLogin)();                                  // News::checkAtLogin
-extern void (*askAtTitle)();                                    // News::askAtTitle
+extern void (*askToEnable)();                                    // News::askToEnable
+extern void (*enable)();                                         // News::enable
+extern void (*checkAtLogin)();                                   // News::checkAtLogin
+extern void (*askAtTitle)();                                     // News::askAtTitle
 
 }  // namespace NewsHooks

@@ -5,7 +5,9 @@
 // Unset, nothing is sent or drawn and the online hall of fame is not offered.
 #include <cstdint>
 
-namespace Hiscore { struct Entry; }
+namespace Hiscore {
+struct Entry;
+}
 
 namespace OnlineHof {
 
@@ -31,11 +33,11 @@ void countAward(int player, int64_t points, int awardSite);
 namespace OnlineHofHooks {
 
 extern void (*recordEntry)(int table, int player, Hiscore::Entry& entry);  // OnlineHof::recordEntry
-extern void (*submitInBackground)();   // OnlineHof::submitInBackground
-extern bool (*submitAll)();            // OnlineHof::submitAll
-extern void (*drawStatus)(int y);      // OnlineHof::drawStatus
-extern bool (*available)();            // OnlineHof::available
-extern bool (*clockWrong)();           // OnlineHof::clockWrong
-extern void (*openPage)(int table);    // OnlineHof::openPage
+extern void (*submitInBackground)();  // OnlineHof::submitInBackground
+extern bool (*submitAll)();           // OnlineHof::submitAll
+extern void (*drawStatus)(int y);     // OnlineHof::drawStatus
+extern bool (*available)();           // OnlineHof::available
+extern bool (*clockWrong)();          // OnlineHof::clockWrong
+extern void (*openPage)(int table);   // OnlineHof::openPage
 
 }  // namespace OnlineHofHooks

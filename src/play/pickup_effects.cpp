@@ -51,8 +51,8 @@ namespace {
 
 using namespace Pickups::Kind;
 
-bool gPopupDrop = false;    // a big centre popup came already from this pickup
-bool gRandomBusy = false;   // a random bonus is being applied
+bool gPopupDrop = false;   // a big centre popup came already from this pickup
+bool gRandomBusy = false;  // a random bonus is being applied
 
 int slot() { return Game::current & 3; }
 Player& me() { return Game::players[slot()]; }
@@ -76,9 +76,7 @@ void say(const char* name, int priority = 0) {
 
 void award(int64_t points, int site) { Hits::addScore(slot(), points * mult(), site); }
 
-void popupAtShip(int64_t value) {
-    SpawnScorePopup(int(me().x), int(me().y) - 30, value, false);
-}
+void popupAtShip(int64_t value) { SpawnScorePopup(int(me().x), int(me().y) - 30, value, false); }
 
 void show(const char* text, uint32_t ms = 1000) {
     Gameplay::setMessageText(text);
@@ -165,22 +163,28 @@ void letter(int kind) {
     if (p.*rule.flag) award(100, rule.repeatSite);
     p.*rule.flag = 1;
     switch (kind) {
-    case LetterX: continueRuns(p, 'E', 'T', 'X'); break;
-    case LetterT: continueRuns(p, 'X', 'R', 'T'); break;
-    case LetterR: continueRuns(p, 'T', 'A', 'R'); break;
-    case LetterE:
-        if (p.letterRunDown == 'X')
-            spelt("*** A R T X E ***", "*** S U P E R   A R T X E ***", 13, 20);
-        p.letterRunUp = p.letterRunDown = 'E';
-        break;
-    case LetterA:
-        p.letterRunDown = 'A';
-        if (p.letterRunUp == 'R') {
-            p.letterRunUp = ' ';
-            spelt("*** E X T R A ***", "*** S U P E R   E X T R A ***", 22, 19);
-        }
-        p.letterRunUp = 'A';
-        break;
+        case LetterX:
+            continueRuns(p, 'E', 'T', 'X');
+            break;
+        case LetterT:
+            continueRuns(p, 'X', 'R', 'T');
+            break;
+        case LetterR:
+            continueRuns(p, 'T', 'A', 'R');
+            break;
+        case LetterE:
+            if (p.letterRunDown == 'X')
+                spelt("*** A R T X E ***", "*** S U P E R   A R T X E ***", 13, 20);
+            p.letterRunUp = p.letterRunDown = 'E';
+            break;
+        case LetterA:
+            p.letterRunDown = 'A';
+            if (p.letterRunUp == 'R') {
+                p.letterRunUp = ' ';
+                spelt("*** E X T R A ***", "*** S U P E R   E X T R A ***", 22, 19);
+            }
+            p.letterRunUp = 'A';
+            break;
     }
     if (p.letterE && p.letterX && p.letterT && p.letterR && p.letterA) {
         lettersComplete(rule.completeSite, kind == LetterE || kind == LetterA);
@@ -300,7 +304,8 @@ void extraBulletSpeed() {
 }
 
 // Both ships in the Together mode, else the current one.
-template <typename Fn> void forPlayers(Fn fn) {
+template <typename Fn>
+void forPlayers(Fn fn) {
     if (Game::mode == Game::Mode::Together) {
         fn(Game::players[0]);
         fn(Game::players[1]);
@@ -639,30 +644,30 @@ void times(int multiplier) {
 void timedPowerUps(int kind) {
     Player& p = me();
     switch (kind) {
-    case Shield:
-        say("shield");
-        p.shieldUntil = int32_t(powerEnd());
-        show("SHIELD");
-        loop(Sfx::shieldChannel, Sfx::shieldHum, 180);
-        break;
-    case Scoop:
-        show("SCOOP");
-        say("scoop");
-        p.scoopUntil = int32_t(powerEnd());
-        Pickups::restartScoopSparks();
-        loop(Sfx::scoopChannel, Sfx::scopeHum, 150);
-        break;
-    case Mirror:
-        say("mirror");
-        p.mirrorUntil = int32_t(powerEnd());
-        p.mirrorX = p.x;
-        show("MIRROR MODE");
-        break;
-    case Drunk:
-        say("drunk", 10);
-        p.drunkUntil = int32_t(powerEnd());
-        show("DRUNK MODE", 2000);
-        break;
+        case Shield:
+            say("shield");
+            p.shieldUntil = int32_t(powerEnd());
+            show("SHIELD");
+            loop(Sfx::shieldChannel, Sfx::shieldHum, 180);
+            break;
+        case Scoop:
+            show("SCOOP");
+            say("scoop");
+            p.scoopUntil = int32_t(powerEnd());
+            Pickups::restartScoopSparks();
+            loop(Sfx::scoopChannel, Sfx::scopeHum, 150);
+            break;
+        case Mirror:
+            say("mirror");
+            p.mirrorUntil = int32_t(powerEnd());
+            p.mirrorX = p.x;
+            show("MIRROR MODE");
+            break;
+        case Drunk:
+            say("drunk", 10);
+            p.drunkUntil = int32_t(powerEnd());
+            show("DRUNK MODE", 2000);
+            break;
     }
 }
 
@@ -686,55 +691,132 @@ void ApplyPickup(int kind) {
     Player& p = me();
     p.levelPickups += 1;
     switch (kind) {
-    case LetterE: case LetterX: case LetterT: case LetterR: case LetterA: letter(kind); break;
-    case RandomBonus: randomBonus(); break;
-    case MemoryStation: case MeteorStorm: stageToken(kind); break;
-    case Times2: times(2); break;
-    case Times5: times(5); break;
-    case ExtraBullet: extraBullet(); break;
-    case ExtraSpeed: extraSpeed(); break;
-    case Shield: case Scoop: case Mirror: case Drunk: timedPowerUps(kind); break;
-    case SingleShot: shotType(0, "singleshot", "SINGLE SHOT", 26); break;
-    case DoubleShot: shotType(1, "doubleshot", "DOUBLE SHOT", 27); break;
-    case TripleShot: shotType(2, "tripleshot", "TRIPLE SHOT", 28); break;
-    case QuadShot: shotType(3, "quadshot", "QUAD SHOT", 29); break;
-    case Warp:
-        forPlayers(warp);
-        show("WARP");
-        break;
-    case AutoFire: autoFire(); break;
-    case GemBomb: bomb(false); break;
-    case MoneyBomb: bomb(true); break;
-    case Armour:
-        if (p.armour >= 2) {
-            maxedBonus(31);
-        } else {
-            addArmour();
-        }
-        break;
-    case SuckerA: sucker(0); break;
-    case SuckerB: sucker(1); break;
-    case SuckerC: sucker(2); break;
-    case ExtraLife: extraLife(); break;
-    case ExtraTime: extraTime(); break;
-    case Money10: money(10, 34, false); break;
-    case Money50: money(50, 35, false); break;
-    case Money100: money(100, 36, true); break;
-    case Money200: money(200, 36, true); break;
-    case MoneyDoubler: moneyDoubler(); break;
-    case Freeze:
-        forPlayers([](Player& each) { each.freezeUntil = Game::now + 10000; });
-        say("freeze");
-        break;
-    case ExtraBulletSpeed: extraBulletSpeed(); break;
-    case Diamond: diamond(); break;
-    case RankMark1: rankMark(1, 39); break;
-    case RankMark2: rankMark(2, 40); break;
-    case RankMark4: rankMark(4, 41); break;
-    case RankMark8: rankMark(8, 42); break;
-    case RankMark16: rankMark(16, 43); break;
-    case RankMark32: rankMark(32, 44); break;
-    case BadMark: badMark(); break;
-    default: break;
+        case LetterE:
+        case LetterX:
+        case LetterT:
+        case LetterR:
+        case LetterA:
+            letter(kind);
+            break;
+        case RandomBonus:
+            randomBonus();
+            break;
+        case MemoryStation:
+        case MeteorStorm:
+            stageToken(kind);
+            break;
+        case Times2:
+            times(2);
+            break;
+        case Times5:
+            times(5);
+            break;
+        case ExtraBullet:
+            extraBullet();
+            break;
+        case ExtraSpeed:
+            extraSpeed();
+            break;
+        case Shield:
+        case Scoop:
+        case Mirror:
+        case Drunk:
+            timedPowerUps(kind);
+            break;
+        case SingleShot:
+            shotType(0, "singleshot", "SINGLE SHOT", 26);
+            break;
+        case DoubleShot:
+            shotType(1, "doubleshot", "DOUBLE SHOT", 27);
+            break;
+        case TripleShot:
+            shotType(2, "tripleshot", "TRIPLE SHOT", 28);
+            break;
+        case QuadShot:
+            shotType(3, "quadshot", "QUAD SHOT", 29);
+            break;
+        case Warp:
+            forPlayers(warp);
+            show("WARP");
+            break;
+        case AutoFire:
+            autoFire();
+            break;
+        case GemBomb:
+            bomb(false);
+            break;
+        case MoneyBomb:
+            bomb(true);
+            break;
+        case Armour:
+            if (p.armour >= 2) {
+                maxedBonus(31);
+            } else {
+                addArmour();
+            }
+            break;
+        case SuckerA:
+            sucker(0);
+            break;
+        case SuckerB:
+            sucker(1);
+            break;
+        case SuckerC:
+            sucker(2);
+            break;
+        case ExtraLife:
+            extraLife();
+            break;
+        case ExtraTime:
+            extraTime();
+            break;
+        case Money10:
+            money(10, 34, false);
+            break;
+        case Money50:
+            money(50, 35, false);
+            break;
+        case Money100:
+            money(100, 36, true);
+            break;
+        case Money200:
+            money(200, 36, true);
+            break;
+        case MoneyDoubler:
+            moneyDoubler();
+            break;
+        case Freeze:
+            forPlayers([](Player& each) { each.freezeUntil = Game::now + 10000; });
+            say("freeze");
+            break;
+        case ExtraBulletSpeed:
+            extraBulletSpeed();
+            break;
+        case Diamond:
+            diamond();
+            break;
+        case RankMark1:
+            rankMark(1, 39);
+            break;
+        case RankMark2:
+            rankMark(2, 40);
+            break;
+        case RankMark4:
+            rankMark(4, 41);
+            break;
+        case RankMark8:
+            rankMark(8, 42);
+            break;
+        case RankMark16:
+            rankMark(16, 43);
+            break;
+        case RankMark32:
+            rankMark(32, 44);
+            break;
+        case BadMark:
+            badMark();
+            break;
+        default:
+            break;
     }
 }

@@ -20,26 +20,23 @@
 namespace Pickups {
 
 namespace {
-constexpr int kKept = -1;   // the game start leaves the weight as it is
+constexpr int kKept = -1;  // the game start leaves the weight as it is
 constexpr int kStartWeights[kKinds] = {
-    45, 45, 45, 45, 45, 111, 50, kKept, kKept, kKept, kKept, kKept,
-    85, 85, 85, 0, 140, 20, 60, 35, 50, 25, 35, 35,
-    35, 5, 25, 10, 15, 300, 150, 75, 30, 8, 40, 15,
+    45, 45, 45, 45, 45, 111, 50, kKept, kKept, kKept, kKept, kKept, 85,  85, 85, 0, 140, 20,
+    60, 35, 50, 25, 35, 35,  35, 5,     25,    10,    15,    300,   150, 75, 30, 8, 40,  15,
 };
 
 // Source y of drop kinds 0..36 in Gfx::bonuses.
 constexpr int kSrcY[kDropKinds] = {
-    60, 80, 100, 120, 140, 20, 460, 160, 180, 280, 300, 40, 340,
-    320, 360, 240, 380, 400, 260, 420, 0, 500, 520, 540, 560, 660,
-    440, 200, 480, 600, 580, 620, 640, 220, 700, 680, 720,
+    60,  80, 100, 120, 140, 20,  460, 160, 180, 280, 300, 40,  340, 320, 360, 240, 380, 400, 260,
+    420, 0,  500, 520, 540, 560, 660, 440, 200, 480, 600, 580, 620, 640, 220, 700, 680, 720,
 };
 
 // The rank marks: higher marks fall faster, the bad mark fastest.
 constexpr float kMarkVy[7] = {1.5f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 10.0f};
 constexpr int kMarkSrcY[7] = {100, 80, 60, 40, 20, 0, 120};
-constexpr int kMarkType[7] = {Kind::RankMark1, Kind::RankMark2,  Kind::RankMark4,
-                              Kind::RankMark8, Kind::RankMark16, Kind::RankMark32,
-                              Kind::BadMark};
+constexpr int kMarkType[7] = {Kind::RankMark1,  Kind::RankMark2,  Kind::RankMark4, Kind::RankMark8,
+                              Kind::RankMark16, Kind::RankMark32, Kind::BadMark};
 
 constexpr int kBonusesStride = 200, kBonusesHeight = 740;
 constexpr int kMarksStride = 200, kMarksHeight = 140;
@@ -47,9 +44,7 @@ constexpr int kGemsStride = 64, kGemsHeight = 143;
 
 Player& current() { return Game::players[Game::current & 3]; }
 
-int weightOf(int kind) {
-    return kind < kKinds ? weights[kind] : Level::bulletSpeedDropWeight;
-}
+int weightOf(int kind) { return kind < kKinds ? weights[kind] : Level::bulletSpeedDropWeight; }
 
 // Whether the level gate can ever let this kind through.
 bool gatePassable(int kind, int level) {
@@ -66,8 +61,8 @@ bool gateAccepts(int kind, int level) {
     return true;
 }
 
-void setCell(Pickup& p, Graphic* sheet, HitMask* mask, int stride, int height, int srcX,
-             int srcY, int w, int h, int frames) {
+void setCell(Pickup& p, Graphic* sheet, HitMask* mask, int stride, int height, int srcX, int srcY,
+             int w, int h, int frames) {
     p.sheet = sheet;
     p.hitmask = mask;
     p.maskStride = stride;
@@ -104,15 +99,17 @@ void setTiming(Pickup& p, float delay) { p.frameDelay = p.frameWait = delay; }
 
 void placeMark(int slot, int entry, float x, float y) {
     Pickup& p = start(slot, kMarkType[entry], x, y);
-    setCell(p, Gfx::marks, Gfx::marksHitmask, kMarksStride, kMarksHeight, 0, kMarkSrcY[entry],
-            20, 20, 10);
+    setCell(p, Gfx::marks, Gfx::marksHitmask, kMarksStride, kMarksHeight, 0, kMarkSrcY[entry], 20,
+            20, 10);
     p.vy = kMarkVy[entry];
 }
 
 // The plain money kind 29..32 of a coin worth `value`.
 int moneyKindOf(int value) {
-    return value == 10 ? Kind::Money10 : value == 50 ? Kind::Money50
-         : value == 100 ? Kind::Money100 : Kind::Money200;
+    return value == 10    ? Kind::Money10
+           : value == 50  ? Kind::Money50
+           : value == 100 ? Kind::Money100
+                          : Kind::Money200;
 }
 
 int coinValue(int r) { return r < 41 ? 10 : r < 68 ? 50 : r < 88 ? 100 : 200; }
@@ -208,9 +205,8 @@ bool strictlyOverlap(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int b
 
 // Kinds 7..11 start the program at 90, 90, 130, 130, 65.
 int weights[kKinds] = {
-    45, 45, 45, 45, 45, 111, 50, 90, 90, 130, 130, 65,
-    85, 85, 85, 0, 140, 20, 60, 35, 50, 25, 35, 35,
-    35, 5, 25, 10, 15, 300, 150, 75, 30, 8, 40, 15,
+    45, 45, 45, 45, 45, 111, 50, 90, 90, 130, 130, 65,  85,  85, 85, 0, 140, 20,
+    60, 35, 50, 25, 35, 35,  35, 5,  25, 10,  15,  300, 150, 75, 30, 8, 40,  15,
 };
 int64_t maxCash = 0;
 Pickup pickups[kCount] = {};
@@ -237,8 +233,8 @@ int chooseKind(bool withRandom) {
     bool eligible[kDropKinds] = {};
     int total = 0;
     for (int k = 0; k < kDropKinds; ++k) {
-        eligible[k] = weightOf(k) > 0 && gatePassable(k, level) &&
-                      (withRandom || k != Kind::RandomBonus);
+        eligible[k] =
+            weightOf(k) > 0 && gatePassable(k, level) && (withRandom || k != Kind::RandomBonus);
         if (eligible[k]) total += weightOf(k);
     }
     if (total == 0) return -1;
@@ -378,8 +374,8 @@ void DropDiamond(float x, float y) {
     Pickup& g = start(slot, Kind::Diamond, x, y);
     g.vy = RandomFloat(0.5f, 1.2f);
     const int colour = RandomInt(0, 4);
-    setCell(g, Gfx::diamant, Gfx::diamantHitmask, kGemsStride, kGemsHeight, colour * 16, 0, 16,
-            13, 11);
+    setCell(g, Gfx::diamant, Gfx::diamantHitmask, kGemsStride, kGemsHeight, colour * 16, 0, 16, 13,
+            11);
     g.frame = float(RandomInt(0, 11));
     setTiming(g, 5);
 }
@@ -468,8 +464,7 @@ void DrawPickups() {
         QueueBlitRect(p.x, p.y, p.sheet, rect);
         const int ix = int(p.x), iy = int(p.y);
         const bool inside = strictlyOverlap(ix, iy, ix + p.w, iy + p.h, Render::clipLeft,
-                                            Render::clipTop, Render::clipRight,
-                                            Render::clipBottom);
+                                            Render::clipTop, Render::clipRight, Render::clipBottom);
         if (inside && Game::mode != Game::Mode::TimeTrial) noneInView = false;
     }
 }

@@ -9,22 +9,22 @@ using HitMask = std::vector<uint8_t>;
 
 // One slot of the pickup pool.
 struct Pickup {
-    int32_t collectable;          // 0 for coins being sucked away
+    int32_t collectable;  // 0 for coins being sucked away
     int32_t active;
-    int32_t srcX, srcY;           // frame 0 in the sheet
-    int32_t h, w;                 // 20 x 20; gems 13 high, 16 wide
-    int32_t frames;               // 10; gems 11
+    int32_t srcX, srcY;  // frame 0 in the sheet
+    int32_t h, w;        // 20 x 20; gems 13 high, 16 wide
+    int32_t frames;      // 10; gems 11
     float frame;
     float frameDelay, frameWait;  // frame steps between frames, and the countdown
     int32_t kind;                 // Pickups::Kind
     Graphic* sheet;
     HitMask* hitmask;
     int32_t maskStride, maskHeight;
-    int32_t srcRect[4];           // x0, y0, x1, y1 of frame 0
+    int32_t srcRect[4];  // x0, y0, x1, y1 of frame 0
     float x, y;
-    float vx, vy;                 // a sucked coin's vx is its approach divisor
-    float burstTime;              // frame steps of outward flight left
-    uint8_t burstFast;            // a burst coin falls fast afterwards
+    float vx, vy;       // a sucked coin's vx is its approach divisor
+    float burstTime;    // frame steps of outward flight left
+    uint8_t burstFast;  // a burst coin falls fast afterwards
 };
 
 // A weighted random pickup falling from (x, y).
@@ -55,7 +55,7 @@ void DrawPickups();
 void PickupsVsShip();
 
 void ClearPickups();
-void ResetPickupWeights();    // the game start's weights
+void ResetPickupWeights();  // the game start's weights
 
 namespace Pickups {
 
@@ -77,7 +77,7 @@ inline constexpr int RankMark16 = 52, RankMark32 = 53;
 inline constexpr int BadMark = 64;
 }  // namespace Kind
 
-inline constexpr int kKinds = 36;   // kinds 0..35 drop by these weights
+inline constexpr int kKinds = 36;      // kinds 0..35 drop by these weights
 inline constexpr int kDropKinds = 37;  // kind 36 by Level::bulletSpeedDropWeight
 inline constexpr int kGemBomb = Kind::GemBomb;
 inline constexpr int kMoneyBomb = Kind::MoneyBomb;
@@ -85,8 +85,8 @@ inline constexpr int kExtraLife = Kind::ExtraLife;
 inline constexpr int kMoneyDoubler = Kind::MoneyDoubler;
 inline constexpr int kDrunk = Kind::Drunk;
 
-extern int weights[kKinds];   // drop weight of each kind
-extern int64_t maxCash;       // most money held at once this game
+extern int weights[kKinds];  // drop weight of each kind
+extern int64_t maxCash;      // most money held at once this game
 
 inline constexpr int kCount = 150;
 extern Pickup pickups[kCount];
@@ -101,21 +101,21 @@ extern bool noneInView;
 
 // One spark running down the scoop beam.
 struct ScoopSpark {
-    float height;                 // above the ship
-    int32_t delay;                // frames before it moves
-    float speed;                  // height lost per frame
-    int32_t column;               // source column in Gfx::div, always 0
-    int32_t blinkWait;            // drawn frames until it shows again
+    float height;       // above the ship
+    int32_t delay;      // frames before it moves
+    float speed;        // height lost per frame
+    int32_t column;     // source column in Gfx::div, always 0
+    int32_t blinkWait;  // drawn frames until it shows again
 };
 static_assert(sizeof(ScoopSpark) == 20);
 inline constexpr int kScoopSparks = 15;
 extern ScoopSpark scoopSparks[kScoopSparks];
-extern float scoopHeight;     // where the sparks start; grows while the scoop runs
+extern float scoopHeight;  // where the sparks start; grows while the scoop runs
 
 // The lowest free pickup slot, -1 when the pool is full.
 int firstFreeSlot();
 
-void removeCollectable();     // every collectable pickup goes; sucked coins stay
+void removeCollectable();  // every collectable pickup goes; sucked coins stay
 
 // A kind by the drop weights and the weak-weapon gate of the current
 // player's level; -1 when no kind can come. RandomBonus only with `withRandom`.

@@ -40,8 +40,10 @@ void letSideShipGo(int32_t& flag, int32_t index) {
 
 void placeShip(Player& p, int slot) {
     p.y = 550.0f;
-    if (Game::mode == Game::Mode::Together) p.x = slot == 0 ? 246.0f : 512.0f;
-    else p.x = 380.0f;
+    if (Game::mode == Game::Mode::Together)
+        p.x = slot == 0 ? 246.0f : 512.0f;
+    else
+        p.x = 380.0f;
 }
 
 // The values every new game starts with, apart from those that depend on the
@@ -195,42 +197,42 @@ void respawn(Player& player, int slot) {
         return;
     }
     switch (Game::mode) {
-    case Game::Mode::Single:
-    case Game::Mode::TimeTrial:
-        player.x = 380.0f;
-        player.y = 550.0f;
-        player.dying = 0;
-        player.lives -= 1;
-        player.autofire = 0;
-        if (Game::mode == Game::Mode::Single) applyLossPenalties(player);
-        break;
-    case Game::Mode::Turns:
-        player.dying = 0;
-        player.lives -= 1;
-        player.autofire = 0;
-        applyLossPenalties(player);
-        {
-            // A last ship lost hands the turn over inside gameOver() already;
-            // a second switch would give it straight back.
-            int before = Game::current;
-            if (!Gameplay::gameOver() && Game::current == before) Gameplay::switchPlayers();
-        }
-        Game::players[Game::current & 3].x = 380.0f;
-        Game::players[Game::current & 3].y = 550.0f;
-        break;
-    case Game::Mode::Together:
-        placeShip(player, slot);
-        player.dying = 0;
-        player.lives -= 1;
-        player.autofire = 0;
-        applyLossPenalties(player);
-        if (player.lives <= 0) {
-            letSideShipGo(player.sideShipLeft, player.sideShipLeftIndex);
-            letSideShipGo(player.sideShipRight, player.sideShipRightIndex);
-        }
-        break;
-    default:
-        break;
+        case Game::Mode::Single:
+        case Game::Mode::TimeTrial:
+            player.x = 380.0f;
+            player.y = 550.0f;
+            player.dying = 0;
+            player.lives -= 1;
+            player.autofire = 0;
+            if (Game::mode == Game::Mode::Single) applyLossPenalties(player);
+            break;
+        case Game::Mode::Turns:
+            player.dying = 0;
+            player.lives -= 1;
+            player.autofire = 0;
+            applyLossPenalties(player);
+            {
+                // A last ship lost hands the turn over inside gameOver() already;
+                // a second switch would give it straight back.
+                int before = Game::current;
+                if (!Gameplay::gameOver() && Game::current == before) Gameplay::switchPlayers();
+            }
+            Game::players[Game::current & 3].x = 380.0f;
+            Game::players[Game::current & 3].y = 550.0f;
+            break;
+        case Game::Mode::Together:
+            placeShip(player, slot);
+            player.dying = 0;
+            player.lives -= 1;
+            player.autofire = 0;
+            applyLossPenalties(player);
+            if (player.lives <= 0) {
+                letSideShipGo(player.sideShipLeft, player.sideShipLeftIndex);
+                letSideShipGo(player.sideShipRight, player.sideShipRightIndex);
+            }
+            break;
+        default:
+            break;
     }
     Pickups::weights[Pickups::kGemBomb] = 35;
     Pickups::weights[Pickups::kMoneyBomb] = 25;

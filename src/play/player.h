@@ -15,45 +15,45 @@ using HitMask = std::vector<uint8_t>;
 // Types of the record: flag is an int32 holding 0 or 1; "ms" fields are
 // Game::now times (0 = not running); px are logical screen pixels.
 struct Player {
-    int32_t inputDevice;          // 0 keyboard, 1 joystick one, 2 joystick two
-    float x;                      // left edge of the 40 px ship
-    float y;                      // top edge of the ship
-    float mirrorX;                // x steered while the mirror effect runs
-    int32_t letterE;              // EXTRA letters collected (flags)
-    float speed;                  // lateral speed, px per frame
-    float bank;                   // tilt 0..10, 5 level
+    int32_t inputDevice;  // 0 keyboard, 1 joystick one, 2 joystick two
+    float x;              // left edge of the 40 px ship
+    float y;              // top edge of the ship
+    float mirrorX;        // x steered while the mirror effect runs
+    int32_t letterE;      // EXTRA letters collected (flags)
+    float speed;          // lateral speed, px per frame
+    float bank;           // tilt 0..10, 5 level
     float bankSpare;
-    Graphic* sprite;              // 11 columns of 40x27, one per bank step
+    Graphic* sprite;  // 11 columns of 40x27, one per bank step
     HitMask* hitmask;
-    int32_t maskWidth;            // row length of the mask (11 x 40)
+    int32_t maskWidth;  // row length of the mask (11 x 40)
     int32_t maskHeight;
-    int32_t srcRect[4];           // x0, y0, x1, y1 of the frame drawn last
-    int32_t shotsFired;           // in shot-cost units
+    int32_t srcRect[4];  // x0, y0, x1, y1 of the frame drawn last
+    int32_t shotsFired;  // in shot-cost units
     int32_t shotsHit;
     int32_t lives;
     int32_t levelShipsLost;
     int32_t levelHitsTaken;
     int32_t letterR;
-    int64_t score;                // -1 after a score error
+    int64_t score;  // -1 after a score error
     int32_t autofire;
-    int32_t autofireKept;         // autofire survives shop visits
+    int32_t autofireKept;  // autofire survives shop visits
     int32_t rocketHoming;
     int64_t stormScore;
     int32_t suckerB;
     int64_t bestStormScore;
     int32_t superAutofire;
     int32_t money;
-    int32_t rank;                 // 0..32
+    int32_t rank;  // 0..32
     int32_t highestRank;
     float perfects;
     int32_t gems;
     int32_t levelBombs;
-    float rankMarks;              // mark bits 1..32 held as a number; 63 all six
+    float rankMarks;  // mark bits 1..32 held as a number; 63 all six
     int32_t letterX;
     uint8_t badMarkPossible;
     int32_t luckCards;
-    int32_t level;                // from 1
-    int32_t markRunUp;            // -1 broken
+    int32_t level;      // from 1
+    int32_t markRunUp;  // -1 broken
     int32_t markRunDown;
     int32_t levelPickups;
     char letterRunUp;
@@ -63,32 +63,32 @@ struct Player {
     int32_t letterA;
     int32_t suckerC;
     int32_t spareFlag;
-    int32_t armour;               // 0..2
-    int32_t freezeUntil;          // ms
+    int32_t armour;       // 0..2
+    int32_t freezeUntil;  // ms
     int32_t letterT;
-    int32_t times2Until;          // ms
-    int32_t times5Until;          // ms
-    int32_t mirrorUntil;          // ms
-    int32_t drunkUntil;           // ms
-    int32_t scoopUntil;           // ms
-    int32_t shieldUntil;          // ms
+    int32_t times2Until;  // ms
+    int32_t times5Until;  // ms
+    int32_t mirrorUntil;  // ms
+    int32_t drunkUntil;   // ms
+    int32_t scoopUntil;   // ms
+    int32_t shieldUntil;  // ms
     int32_t suckerA;
     int32_t shieldFrame;
     int32_t shieldFrameWait;
-    int32_t nextAutofireAt;       // ms
-    int32_t autofireInterval;     // ms
+    int32_t nextAutofireAt;    // ms
+    int32_t autofireInterval;  // ms
     int32_t sideShipLeft;
-    int32_t sideShipLeftIndex;    // enemy slot
+    int32_t sideShipLeftIndex;  // enemy slot
     int32_t sideShipRight;
     int32_t sideShipRightIndex;
-    int16_t weapon;               // 0..9
-    int16_t bullets;              // most shot-cost units in flight
+    int16_t weapon;   // 0..9
+    int16_t bullets;  // most shot-cost units in flight
     int16_t shotsInFlight;
-    float bulletSpeed;            // 1.0..2.0
+    float bulletSpeed;  // 1.0..2.0
     int32_t powerupSeconds;
     int32_t dying;
-    int32_t respawnAt;            // ms
-    int32_t hurryUpAt;            // ms
+    int32_t respawnAt;  // ms
+    int32_t hurryUpAt;  // ms
     int32_t levelPurchases;
     float malfunctionAliens;
     int32_t malfunctionToughness;
@@ -135,7 +135,7 @@ struct Player {
     int32_t waveKilled;
     int32_t waveGone;
     int32_t waveCleared;
-    int32_t nextWaveAt;           // ms
+    int32_t nextWaveAt;  // ms
     int64_t idBonus;
     int32_t levelSetUp;
     float starDriftX;
@@ -153,7 +153,7 @@ struct Player {
     float scrollSpeed;
     int32_t warpRequested;
     int32_t shopPending;
-    int32_t hurryUpInterval;      // ms
+    int32_t hurryUpInterval;  // ms
     int32_t warpSkipsLevels;
     int32_t fireReleased;
     int32_t rocketReleased;
@@ -175,23 +175,23 @@ struct Player {
     int32_t suckerCountC;
     int32_t stormMultiplierOn;
     int32_t weaponFloor;
-    int32_t medals[100];          // 0..29 are the game's secrets
+    int32_t medals[100];  // 0..29 are the game's secrets
     int32_t secretsThisGame;
     int64_t perfectBonus;
     int32_t perfectStreak;
     int32_t topStormsInRow;
-    int32_t rockets;              // at most 50
+    int32_t rockets;  // at most 50
     uint8_t alienLock;
     int32_t memoryShown;
     uint8_t centuryStepDone;
     int32_t luckCardOdds;
     int32_t luckCardWait;
     int32_t stormDistance;
-    int32_t gameSpeed;            // the game-speed setting of this game
+    int32_t gameSpeed;  // the game-speed setting of this game
     uint8_t shopMarkDone;
     int32_t markRunCooldown;
-    int32_t fireSoundAt;          // ms
-    int64_t profileId;            // 0 without a profile
+    int32_t fireSoundAt;  // ms
+    int64_t profileId;    // 0 without a profile
 };
 
 // Offsets that outside readers rely on.
@@ -232,8 +232,8 @@ static_assert(offsetof(Player, secretsThisGame) == 0x454);
 static_assert(offsetof(Player, alienLock) == 0x46C);
 
 namespace Game {
-extern Player players[4];     // slot 0 player one, slot 1 player two
-extern int current;           // the player whose turn and level are active
+extern Player players[4];  // slot 0 player one, slot 1 player two
+extern int current;        // the player whose turn and level are active
 }  // namespace Game
 
 // Respawn shield time by Game::mode (0..6), ms.

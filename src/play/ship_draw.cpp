@@ -25,13 +25,13 @@ namespace {
 
 struct Streak {
     bool active;
-    float dx;        // sideways spread
+    float dx;  // sideways spread
     float dxSpeed;
     int r, g, b;
     float alpha;
-    float fade;      // alpha lost per frame
-    float dy;        // vertical offset
-    float dySpeed;   // 0 for a flash
+    float fade;     // alpha lost per frame
+    float dy;       // vertical offset
+    float dySpeed;  // 0 for a flash
 };
 
 constexpr int kStreaks = 12;
@@ -160,7 +160,8 @@ void drawScoop(const Player& p, int parity, int twin) {
 
 void glintSprite(int cx, int cy, int half, int r, int g, int b, int alpha) {
     QueueSpriteRotated(Gfx::flare[10], float(cx - half), float(cy - half), float(cx + half),
-                       float(cy + half), uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(alpha), 0, 1.0f);
+                       float(cy + half), uint8_t(r), uint8_t(g), uint8_t(b), uint8_t(alpha), 0,
+                       1.0f);
 }
 
 // Takes `step` off a glint's strength; the old strength.
@@ -224,8 +225,8 @@ void drawShield(Player& p) {
     const int remaining = p.shieldUntil - Game::now;
     const float fade = remaining < 5000 ? 255 - remaining / 19.7f : 0;
     const int x = int(p.x), y = int(p.y);
-    QueueSpriteRotated(Gfx::shieldNew, float(x - 6), float(y - 10), float(x + 44), float(y + 40), 255,
-                       byteOf(p.shieldGlowG - fade), byteOf(p.shieldGlowB - fade), 255, 0,
+    QueueSpriteRotated(Gfx::shieldNew, float(x - 6), float(y - 10), float(x + 44), float(y + 40),
+                       255, byteOf(p.shieldGlowG - fade), byteOf(p.shieldGlowB - fade), 255, 0,
                        gShieldAngle);
     if (paused()) return;
     gShieldAngle += 2.5f;
@@ -336,8 +337,8 @@ void drawExhaustGlow(float x, float y) {
             g = RandomInt(0, 128) / 255.0f;
             b = RandomInt(0, 256) / 255.0f;
         }
-        Platform::drawRect(x + k - left, y - 8 * k - top, x + 40 + k + right, y + 27 + 8 * k + bottom,
-                           r, g, b, alpha);
+        Platform::drawRect(x + k - left, y - 8 * k - top, x + 40 + k + right,
+                           y + 27 + 8 * k + bottom, r, g, b, alpha);
     }
 }
 
@@ -348,7 +349,8 @@ namespace ShipDraw {
 void reset() {
     gBarX = 0;
     for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) gFlameX[i][j] = gScoopX[i][j] = gFlameAt[i][j] = gScoopAt[i][j] = 0;
+        for (int j = 0; j < 2; ++j)
+            gFlameX[i][j] = gScoopX[i][j] = gFlameAt[i][j] = gScoopAt[i][j] = 0;
     gShipX = gShipY = 0;
     const int countdown[4] = {1000, 1, 1000, 1};
     for (int i = 0; i < 4; ++i) {

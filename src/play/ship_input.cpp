@@ -105,15 +105,18 @@ bool devicesFire(int slot) {
     const Player& p = Game::players[slot];
     const int device = deviceOf(slot);
     bool held = false;
-    if (device == 0) held = keyHeld(Settings::keyFire, slot);
-    else if (device == 1 || device == 2) held = buttonHeld(Settings::buttonFire, slot, device);
+    if (device == 0)
+        held = keyHeld(Settings::keyFire, slot);
+    else if (device == 1 || device == 2)
+        held = buttonHeld(Settings::buttonFire, slot, device);
     const bool mouse = MouseControl::fireDown(p, slot);
     return held || mouse;
 }
 
 bool pilotFire(int slot) {
     Gameplay::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
-    if (Game::phase == Game::Phase::MeteorStorm && RandomInt(0, 100) < 90) return DemoAI::meteorThrottle();
+    if (Game::phase == Game::Phase::MeteorStorm && RandomInt(0, 100) < 90)
+        return DemoAI::meteorThrottle();
     if (Game::phase == Game::Phase::MemoryStation) return true;
     if (Game::phase == Game::Phase::Shop && RandomInt(0, 100) < 10) return DemoAI::shopMayBuy();
     if (Promotion::fireShown && RandomInt(0, 100) < 10) return true;
@@ -180,7 +183,8 @@ bool devicesSteer(int slot, int dir) {
         const bool key = keyHeld(dir < 0 ? Settings::keyLeft : Settings::keyRight, slot);
         // The mouse is asked even while a key steers: a held key is what
         // makes it stop following.
-        const bool mouse = dir < 0 ? MouseControl::leftDown(p, slot) : MouseControl::rightDown(p, slot);
+        const bool mouse =
+            dir < 0 ? MouseControl::leftDown(p, slot) : MouseControl::rightDown(p, slot);
         if (mouse && !key) gAnalog = MouseControl::speedFactor(p);
         return key || mouse;
     }
@@ -247,8 +251,10 @@ void endDrunk(Player& p) {
 // shield timers, and the respawn of a lost ship.
 void timersAndRespawn(Player& p, int slot, bool steered) {
     if (!steered) {
-        if (p.bank < 5.0f) p.bank = std::min(p.bank + 0.5f, 5.0f);
-        else if (p.bank > 5.0f) p.bank = std::max(p.bank - 0.5f, 5.0f);
+        if (p.bank < 5.0f)
+            p.bank = std::min(p.bank + 0.5f, 5.0f);
+        else if (p.bank > 5.0f)
+            p.bank = std::max(p.bank - 0.5f, 5.0f);
     }
     if (p.scoopUntil != 0) {
         if (before(p.scoopUntil, Game::now)) {
@@ -329,8 +335,10 @@ void UpdatePlayerInput() {
     bool right = !left && IsRightDown(slot);
     if (Gameplay::demo) {
         float target = gEnemyX;
-        if (inPhase({Game::Phase::MeteorStorm, Game::Phase::GemDrop})) target = -1.0f;
-        else if (pickupIsTarget()) target = gPickupX;
+        if (inPhase({Game::Phase::MeteorStorm, Game::Phase::GemDrop}))
+            target = -1.0f;
+        else if (pickupIsTarget())
+            target = gPickupX;
         DemoAI::steer(p, left, right, target);
     }
     if (Game::mode == Game::Mode::Together && p.lives <= 0) left = right = false;
@@ -382,8 +390,10 @@ void ShowDemo() {
     endDrunk(p);
 
     if (RandomInt(0, 500) < 10) gDemoDirection = RandomInt(0, 100);
-    if (p.x < 130.0f) gDemoDirection = 90;
-    else if (p.x > 670.0f) gDemoDirection = 10;
+    if (p.x < 130.0f)
+        gDemoDirection = 90;
+    else if (p.x > 670.0f)
+        gDemoDirection = 10;
     bool left = gDemoDirection < 33;
     bool right = gDemoDirection >= 67;
     DemoAI::steer(p, left, right, -1.0f);

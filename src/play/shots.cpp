@@ -30,20 +30,18 @@ using namespace Shots;
 // 25 left, in steps of 11.25 degrees. Written out, so both devices of a
 // duel step rockets by the same bits.
 const float kDirX[33] = {
-    0.0f,
-    0.0000000f,  0.1950903f,  0.3826834f,  0.5555702f,  0.7071068f,  0.8314696f,  0.9238795f,
-    0.9807853f,  1.0000000f,  0.9807853f,  0.9238795f,  0.8314696f,  0.7071068f,  0.5555702f,
-    0.3826834f,  0.1950903f,  0.0000000f,  -0.1950903f, -0.3826834f, -0.5555702f, -0.7071068f,
-    -0.8314696f, -0.9238795f, -0.9807853f, -1.0000000f, -0.9807853f, -0.9238795f, -0.8314696f,
-    -0.7071068f, -0.5555702f, -0.3826834f, -0.1950903f,
-};
-const float kDirY[33] = {
-    -1.0f,
-    -1.0000000f, -0.9807853f, -0.9238795f, -0.8314696f, -0.7071068f, -0.5555702f, -0.3826834f,
-    -0.1950903f, 0.0000000f,  0.1950903f,  0.3826834f,  0.5555702f,  0.7071068f,  0.8314696f,
+    0.0f,        0.0000000f,  0.1950903f,  0.3826834f,  0.5555702f,  0.7071068f,  0.8314696f,
     0.9238795f,  0.9807853f,  1.0000000f,  0.9807853f,  0.9238795f,  0.8314696f,  0.7071068f,
     0.5555702f,  0.3826834f,  0.1950903f,  0.0000000f,  -0.1950903f, -0.3826834f, -0.5555702f,
-    -0.7071068f, -0.8314696f, -0.9238795f, -0.9807853f,
+    -0.7071068f, -0.8314696f, -0.9238795f, -0.9807853f, -1.0000000f, -0.9807853f, -0.9238795f,
+    -0.8314696f, -0.7071068f, -0.5555702f, -0.3826834f, -0.1950903f,
+};
+const float kDirY[33] = {
+    -1.0f,       -1.0000000f, -0.9807853f, -0.9238795f, -0.8314696f, -0.7071068f, -0.5555702f,
+    -0.3826834f, -0.1950903f, 0.0000000f,  0.1950903f,  0.3826834f,  0.5555702f,  0.7071068f,
+    0.8314696f,  0.9238795f,  0.9807853f,  1.0000000f,  0.9807853f,  0.9238795f,  0.8314696f,
+    0.7071068f,  0.5555702f,  0.3826834f,  0.1950903f,  0.0000000f,  -0.1950903f, -0.3826834f,
+    -0.5555702f, -0.7071068f, -0.8314696f, -0.9238795f, -0.9807853f,
 };
 
 // Desired heading by where the target lies: index (above) x 8 + (below) x 4
@@ -65,7 +63,7 @@ int tableOf(int player) {
 Player& ownerOf(const Shot& s) { return Game::players[std::clamp(s.owner, 0, 3)]; }
 
 uint32_t nextSerial() {
-    if (++gSerial == 0) gSerial = 1;   // 0 never names a shot
+    if (++gSerial == 0) gSerial = 1;  // 0 never names a shot
     return gSerial;
 }
 
@@ -115,8 +113,8 @@ int wrapHeading(int h) {
 }
 
 void turnRocket(Shot& s, const Enemy& target) {
-    const int index = (target.y < s.y) * 8 + (s.y < target.y) * 4 + (target.x > s.x) * 2 +
-                      (target.x < s.x);
+    const int index =
+        (target.y < s.y) * 8 + (s.y < target.y) * 4 + (target.x > s.x) * 2 + (target.x < s.x);
     const int desired = kTowards[index];
     int& h = s.rocket.heading;
     if (desired == h) return;
@@ -268,7 +266,8 @@ void fireSideShips(const Player& p, float spread) {
     const struct {
         int32_t flag, index;
         float dx;
-    } sides[2] = {{p.sideShipLeft, p.sideShipLeftIndex, -36}, {p.sideShipRight, p.sideShipRightIndex, 36}};
+    } sides[2] = {{p.sideShipLeft, p.sideShipLeftIndex, -36},
+                  {p.sideShipRight, p.sideShipRightIndex, 36}};
     for (const auto& side : sides) {
         if (!side.flag) continue;
         if (!table[std::clamp(side.index, 0, Enemies::kPerTable - 1)].sideSettled) continue;
@@ -306,7 +305,8 @@ bool holds(int slot, uint32_t serial) {
 void FireWeapon(int maxInFlight, int cost) {
     const int spreadSlot = Game::mode == Game::Mode::Together ? 0 : Game::current;
     // A game speed restored from a saved game may lie anywhere in the int range.
-    const float spread = RandomFloat(0, float(int64_t(Game::players[spreadSlot].gameSpeed) - 50) / 20.0f);
+    const float spread =
+        RandomFloat(0, float(int64_t(Game::players[spreadSlot].gameSpeed) - 50) / 20.0f);
     Player& p = Game::players[Game::current];
     if (p.shotsInFlight >= maxInFlight) return;
     const int weapon = std::clamp<int>(p.weapon, 0, 9);
@@ -377,12 +377,14 @@ int SpawnShot(float x, float y, int owner, int type, float damage, int cost, flo
                nullptr, 1);
 
     if (ShotTables::linkA[type] != 0) {
-        const int a = SpawnShot(x, y, owner, ShotTables::linkA[type], damage, cost, speedFactor, spread);
+        const int a =
+            SpawnShot(x, y, owner, ShotTables::linkA[type], damage, cost, speedFactor, spread);
         shots[slot].linkA = a;
         if (a != kNoSlot) shots[slot].linkSerialA = shots[a].serial;
     }
     if (ShotTables::linkB[type] != 0) {
-        const int b = SpawnShot(x, y, owner, ShotTables::linkB[type], damage, cost, speedFactor, spread);
+        const int b =
+            SpawnShot(x, y, owner, ShotTables::linkB[type], damage, cost, speedFactor, spread);
         shots[slot].linkB = b;
         if (b != kNoSlot) shots[slot].linkSerialB = shots[b].serial;
     }
@@ -402,12 +404,19 @@ void LaunchRocket(int player) {
             case Enemies::State::Malfunction:
             case Enemies::State::HurryUpChaser:
             case Enemies::State::MoneySucker:
-            case Enemies::State::MoneyShip: weight = 8; break;
+            case Enemies::State::MoneyShip:
+                weight = 8;
+                break;
             case Enemies::State::Boss:
-            case Enemies::State::Guard: weight = 16; break;
+            case Enemies::State::Guard:
+                weight = 16;
+                break;
             case Enemies::State::BeamedUp:
-            case Enemies::State::SideShip: weight = 0; break;
-            default: break;
+            case Enemies::State::SideShip:
+                weight = 0;
+                break;
+            default:
+                break;
         }
         for (int n = 0; n < weight; ++n) gCandidates[count++] = i;
     }

@@ -21,7 +21,7 @@ enum Weapon : int16_t {
 };
 
 inline constexpr int kSlots = 100;
-inline constexpr int kRocketType = 200;   // frameType of a homing rocket
+inline constexpr int kRocketType = 200;  // frameType of a homing rocket
 inline constexpr int kNoSlot = -1;
 
 // The homing part of a slot; only rockets use it, but `target` is -1 on
@@ -34,28 +34,28 @@ struct Rocket {
     int32_t animFrame;  // 0..2
     float frameDelay;   // frames between animation steps
     float frameWait;
-    float turnDelay;    // frames between heading steps
+    float turnDelay;  // frames between heading steps
     float turnWait;
 };
 
 }  // namespace Shots
 
 struct Shot {
-    int32_t srcRect[4];   // sheet rectangle of the frame drawn last
-    uint8_t active;       // 0 free
-    int32_t owner;        // player slot that fired it
-    int32_t type;         // type it was spawned as
-    float frameTimer;     // counts down by the step scale; below 0 the frame advances
+    int32_t srcRect[4];  // sheet rectangle of the frame drawn last
+    uint8_t active;      // 0 free
+    int32_t owner;       // player slot that fired it
+    int32_t type;        // type it was spawned as
+    float frameTimer;    // counts down by the step scale; below 0 the frame advances
     float damage;
-    int32_t frameType;    // current type; -1 ends the shot; 200 a rocket
+    int32_t frameType;  // current type; -1 ends the shot; 200 a rocket
     int32_t firstType;
-    int32_t linkA;        // slots of the shots spawned with it, -1 none
+    int32_t linkA;  // slots of the shots spawned with it, -1 none
     int32_t linkB;
-    int16_t cost;         // shot-cost units given back when it ends
+    int16_t cost;  // shot-cost units given back when it ends
     int32_t beam;
     int32_t w, h;
-    float x, y;           // top-left
-    float vx, vy;         // px per frame
+    float x, y;    // top-left
+    float vx, vy;  // px per frame
     Shots::Rocket rocket;
     // Spawn number of this shot and of the two linked when it was spawned:
     // a linked slot may have been freed and taken by another shot since,
@@ -68,8 +68,8 @@ struct Shot {
 namespace Shots {
 
 extern Shot shots[kSlots];
-extern int spawnedCount;   // shots spawned by the last weapon call
-extern int shotCount;      // shot-cost units fired this game (saved with the game)
+extern int spawnedCount;  // shots spawned by the last weapon call
+extern int shotCount;     // shot-cost units fired this game (saved with the game)
 
 // Frees a slot and gives its cost back to its owner (not below 0). Does
 // nothing to a free slot or an index outside the pool.
@@ -86,8 +86,8 @@ bool holds(int slot, uint32_t serial);
 // nothing while `Player::shotsInFlight` is `maxInFlight` or more.
 void FireWeapon(int maxInFlight, int cost);
 // Spawns one shot and its linked shots; its slot, or -1 when the pool is full.
-int SpawnShot(float x, float y, int owner, int type, float damage, int cost,
-              float speedFactor, float spread);
+int SpawnShot(float x, float y, int owner, int type, float damage, int cost, float speedFactor,
+              float spread);
 // A homing rocket at a weighted random target; nothing without a target.
 void LaunchRocket(int player);
 void UpdateShots();

@@ -35,7 +35,7 @@ float& driftZ() { return Game::players[0].starSpeedZ; }
 
 int countInUse() {
     const float n = Settings::getFloat(Settings::starCount);
-    if (!(n >= 1)) return 0;   // also NaN
+    if (!(n >= 1)) return 0;  // also NaN
     return n >= float(kCount) ? kCount : int(n);
 }
 }  // namespace Stars
@@ -92,10 +92,14 @@ void fillDeepStar(Stars::DeepStar& s) {
     s.y = RandomFloat(-5000, 5000);
     const int k = RandomInt(0, 100);
     s.sprite = Gfx::star1;
-    if (k < 50) s.size = RandomFloat(1, 8);
-    else if (k < 70) s.size = RandomFloat(8, 12);
-    else if (k < 90) s.size = RandomFloat(12, 16);
-    else if (k < 98) s.size = RandomFloat(16, 60);
+    if (k < 50)
+        s.size = RandomFloat(1, 8);
+    else if (k < 70)
+        s.size = RandomFloat(8, 12);
+    else if (k < 90)
+        s.size = RandomFloat(12, 16);
+    else if (k < 98)
+        s.size = RandomFloat(16, 60);
     else {
         s.size = RandomFloat(60, 100);
         s.sprite = RandomInt(0, 2) == 1 ? Gfx::star3 : Gfx::star2;
@@ -117,7 +121,8 @@ void drawPixelStars(int count) {
         const double z = s.depth == 0 ? 0.1 : double(s.depth);
         const int x = int(double(s.x) * 75.0 / z + 400.0);
         const int y = int(double(s.y) * 75.0 / z + 300.0);
-        if (x <= Render::clipLeft || x >= Render::clipRight || y <= Render::clipTop || y >= Render::clipBottom)
+        if (x <= Render::clipLeft || x >= Render::clipRight || y <= Render::clipTop ||
+            y >= Render::clipBottom)
             continue;
         const int shade = std::clamp(255 - int(s.depth * 0.1f), 0, 255);
         points[n] = {float(x), float(y)};
@@ -142,27 +147,33 @@ void drawPixelStars(int count) {
 
 bool fullWidthPhase(int phase) {
     switch (phase) {
-    case 1:
-    case Game::Phase::Title:
-    case Game::Phase::GameOver:
-    case 7:
-    case Game::Phase::NameEntry:
-    case Game::Phase::InputConfig:
-    case Game::Phase::MissionComplete:
-        return true;
-    default:
-        return false;
+        case 1:
+        case Game::Phase::Title:
+        case Game::Phase::GameOver:
+        case 7:
+        case Game::Phase::NameEntry:
+        case Game::Phase::InputConfig:
+        case Game::Phase::MissionComplete:
+            return true;
+        default:
+            return false;
     }
 }
 
 Graphic* backgroundPicture() {
     switch (Stars::backgroundImage) {
-    case 1: return Gfx::stars1;
-    case 2: return Gfx::stars2;
-    case 3: return Gfx::stars3;
-    case 4: return Gfx::stars4;
-    case 5: return Gfx::stars5;
-    default: return nullptr;
+        case 1:
+            return Gfx::stars1;
+        case 2:
+            return Gfx::stars2;
+        case 3:
+            return Gfx::stars3;
+        case 4:
+            return Gfx::stars4;
+        case 5:
+            return Gfx::stars5;
+        default:
+            return nullptr;
     }
 }
 
@@ -172,7 +183,8 @@ Graphic* backgroundPicture() {
 // picture is kept at its shown size and tint, and copied.
 KeptPicture gBackground;
 
-void drawBackgroundCopies(Graphic& picture, float left, float right, uint8_t red, uint8_t green, uint8_t blue) {
+void drawBackgroundCopies(Graphic& picture, float left, float right, uint8_t red, uint8_t green,
+                          uint8_t blue) {
     const float scroll = Stars::backgroundScroll;
     const KeptPicture::Recipe recipe{int(right - left), 600, 0, 0, 0, red, green, blue};
     if (Graphic* kept = gBackground.get(&picture, recipe)) {
@@ -203,9 +215,9 @@ void drawFlatStar(Stars::FlatStar& s, float v, bool malfunction) {
         Graphic& streak = *Gfx::flareStreak;
         const float hw = float(streak.width) / 2, hh = float(streak.height) / 2;
         streak.setBlitColor(1, f, f, 1);
-        streak.stretchAlphaRect(0, 0, float(streak.width), float(streak.height), s.x - length / 2 + hw,
-                                s.y - 8 * length + hh, s.x + length / 2 + hw, s.y + 3 * length + hh, 1,
-                                angle + 180);
+        streak.stretchAlphaRect(0, 0, float(streak.width), float(streak.height),
+                                s.x - length / 2 + hw, s.y - 8 * length + hh, s.x + length / 2 + hw,
+                                s.y + 3 * length + hh, 1, angle + 180);
     }
     if (Gfx::star2) {
         Graphic& star = *Gfx::star2;
@@ -216,8 +228,8 @@ void drawFlatStar(Stars::FlatStar& s, float v, bool malfunction) {
         } else {
             star.setBlitColor(1, g, g, 1);
         }
-        star.blitAlphaRectFx(0, 0, float(star.width), float(star.height), short(int(s.x)), short(int(s.y)),
-                             angle, scale, std::min(1 / s.depth + 0.177f, 1.0f));
+        star.blitAlphaRectFx(0, 0, float(star.width), float(star.height), short(int(s.x)),
+                             short(int(s.y)), angle, scale, std::min(1 / s.depth + 0.177f, 1.0f));
     }
     if (malfunction) {
         s.depth += 0.058f;
@@ -265,7 +277,8 @@ void InitStarDrift() {
 }
 
 void SelectStarsAfterToggle() {
-    DrawStars = Settings::getInt(Settings::starStyle) != 0 ? DrawStarsPixelsMoving : drawStarsSprites;
+    DrawStars =
+        Settings::getInt(Settings::starStyle) != 0 ? DrawStarsPixelsMoving : drawStarsSprites;
 }
 
 void UpdateStarfield() {
@@ -310,7 +323,8 @@ void drawStarsSprites() {
         g.setBlitColor(0.5f, 0.75f, 1, float(155 - int(z * 0.0775f)) / 255);
         // Unturned, so a plain stretch about the star's centre: a software
         // renderer draws that several times faster than two triangles.
-        const float cx = float(short(int(x - w / 2))) + w / 2, cy = float(short(int(y - h / 2))) + h / 2;
+        const float cx = float(short(int(x - w / 2))) + w / 2,
+                    cy = float(short(int(y - h / 2))) + h / 2;
         const float hw = w * scale / 2, hh = h * scale / 2;
         g.stretchAlphaRect(0, 0, w, h, cx - hw, cy - hh, cx + hw, cy + hh, 1, 0);
     }

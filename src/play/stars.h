@@ -4,12 +4,12 @@
 // directions; in play a flat field falls at the speed of the ship's warp.
 class Graphic;
 
-extern void (*DrawStars)();    // the current star renderer; never null
-void drawStarsSprites();       // menus: the 3-D field as tinted sprites
-void drawStarsPixels();        // menus: the 3-D field as single pixels
-void DrawStarsPixelsMoving();  // play: pixels that thin out as the warp speeds up
-void DrawStarsFlat();          // play: the flat field with warp streaks
-void SelectStarsAfterToggle(); // the play renderer of the current star style
+extern void (*DrawStars)();     // the current star renderer; never null
+void drawStarsSprites();        // menus: the 3-D field as tinted sprites
+void drawStarsPixels();         // menus: the 3-D field as single pixels
+void DrawStarsPixelsMoving();   // play: pixels that thin out as the warp speeds up
+void DrawStarsFlat();           // play: the flat field with warp streaks
+void SelectStarsAfterToggle();  // the play renderer of the current star style
 void InitStarTables();
 void InitStarDrift();
 void UpdateStarfield();
@@ -19,13 +19,13 @@ void DrawTitleBackground();
 namespace Stars {
 inline constexpr int kCount = 3000;
 
-extern int backgroundImage;    // 1..5
-extern float backgroundScroll; // 0..600
-extern float sinTable[360];    // whole degrees
+extern int backgroundImage;     // 1..5
+extern float backgroundScroll;  // 0..600
+extern float sinTable[360];     // whole degrees
 extern float cosTable[360];
 
-extern float driftAngleX, driftAngleY, driftAngleZ;   // degrees, 0..360
-extern float driftTurnX, driftTurnY, driftTurnZ;      // degrees per frame
+extern float driftAngleX, driftAngleY, driftAngleZ;  // degrees, 0..360
+extern float driftTurnX, driftTurnY, driftTurnZ;     // degrees per frame
 extern float driftScaleX, driftScaleY, driftScaleZ;
 
 // The drift velocities live in player one's record, where the warp drives them.
@@ -44,5 +44,5 @@ struct FlatStar {
 extern DeepStar deep[kCount];
 extern FlatStar flat[kCount];
 
-int countInUse();              // min(Settings::starCount, 3000), at least 0
+int countInUse();  // min(Settings::starCount, 3000), at least 0
 }  // namespace Stars

@@ -23,7 +23,7 @@ int rareAlienLevel = 0;
 
 namespace {
 
-uint32_t gBonusAlienAt = 0;   // program clock; spans games
+uint32_t gBonusAlienAt = 0;  // program clock; spans games
 
 int firstFree(int table) {
     for (int i = 0; i < kPerTable; ++i)
@@ -188,7 +188,8 @@ bool spawnMoneyShip(float chaserHitPoints) {
     e.alpha = 128;
     e.frameY = e.frameX = 0;
     e.frameDelayScale = chaserHitPoints / 5;
-    e.frameTimer = e.frameDelayScale > 0 ? e.hitPoints / e.frameDelayScale * 0.25f : e.hitPoints * 0.25f;
+    e.frameTimer =
+        e.frameDelayScale > 0 ? e.hitPoints / e.frameDelayScale * 0.25f : e.hitPoints * 0.25f;
     e.frameDirection = RandomInt(0, 2);
     e.frame = 0;
     e.speedFactor = RandomFloat(0.8f, 3);
@@ -231,7 +232,8 @@ void spawnBonusAlien() {
     e.maskHeight = pictureHeight(Gfx::moneysucker2);
     e.frameY = e.frameX = 0;
     e.points = 50000;
-    e.hitPoints = (float)(2 * (int)Level::specialHitPointBonus + Gameplay::difficulty.suckerHitPoints);
+    e.hitPoints =
+        (float)(2 * (int)Level::specialHitPointBonus + Gameplay::difficulty.suckerHitPoints);
     e.special = 0;
     e.state = State::MoneySucker;
     const int rect[4] = {0, 0, 128, 50};
@@ -264,7 +266,8 @@ void spawnRareAlien() {
     e.maskHeight = pictureHeight(Gfx::guard);
     e.frameY = e.frameX = 0;
     e.points = 10000000;
-    e.hitPoints = (float)(10 * (int)Level::specialHitPointBonus + Gameplay::difficulty.rareAlienHitPoints);
+    e.hitPoints =
+        (float)(10 * (int)Level::specialHitPointBonus + Gameplay::difficulty.rareAlienHitPoints);
     e.state = State::Guard;
     e.special = 0;
     const int rect[4] = {0, 0, 128, 64};

@@ -6,7 +6,7 @@
 
 namespace Enemies {
 
-extern int rareAlienLevel;   // the player's level at the last guard; 0 at game start
+extern int rareAlienLevel;  // the player's level at the last guard; 0 at game start
 
 void spawnHurryUpChaser();
 void spawnBonusAlien();

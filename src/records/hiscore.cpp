@@ -32,7 +32,8 @@ uint8_t gRecords[kRecordAreas][kRecordsSize];
 int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 size_t tableOffset(int table) {
-    return table == TimeTrial ? BlockAt::timeTrial : BlockAt::tables + (size_t)table * BlockAt::tableSize;
+    return table == TimeTrial ? BlockAt::timeTrial
+                              : BlockAt::tables + (size_t)table * BlockAt::tableSize;
 }
 
 void readEntry(ByteReader& in, Entry& e) {
@@ -105,7 +106,8 @@ void keepRefused(const char* path) {
     if (SDL_RenamePath(path, copy.c_str()))
         SDL_Log("hall of fame: the unreadable %s is kept as %s", path, copy.c_str());
     else
-        SDL_Log("hall of fame: could not keep the unreadable %s as %s: %s", path, copy.c_str(), SDL_GetError());
+        SDL_Log("hall of fame: could not keep the unreadable %s as %s: %s", path, copy.c_str(),
+                SDL_GetError());
     gRefused.clear();
 }
 
@@ -195,7 +197,7 @@ void loadFrom(const char* path, const std::vector<const char*>& importPaths) {
 
 bool saveTo(const char* path) {
     std::vector<uint8_t> bytes = packed();
-    if (bytes.empty()) return true;   // nothing to write; not the disk's fault
+    if (bytes.empty()) return true;  // nothing to write; not the disk's fault
     keepRefused(path);
     return AtomicFile::write(path, bytes.data(), bytes.size());
 }
@@ -214,8 +216,10 @@ void load() {
 void save() {
     if (frozen) return;
     SDL_CreateDirectory(Settings::dataDir().c_str());
-    if (saveTo(filePath().c_str())) Platform::syncStorage();
-    else Platform::showErrorBox("Could not open/create KorVanth Hiscore file");
+    if (saveTo(filePath().c_str()))
+        Platform::syncStorage();
+    else
+        Platform::showErrorBox("Could not open/create KorVanth Hiscore file");
 }
 
 Entry& entry(int table, int i) {
@@ -294,10 +298,10 @@ const char* const kRankNames[33] = {
 };
 
 const int kRankSpriteY[33] = {
-    0,   13,  26,  39,                              // ensign .. captain
-    52,  52,  52,  52,  52,  52,  52,  52,  52,  52, // admiral; the stars are drawn apart
-    65,  78,  91,                                   // knight, lord, overlord
-    104, 104, 104, 104,                             // grandmaster
+    0,   13,  26,  39,                                // ensign .. captain
+    52,  52,  52,  52,  52,  52,  52,  52,  52,  52,  // admiral; the stars are drawn apart
+    65,  78,  91,                                     // knight, lord, overlord
+    104, 104, 104, 104,                               // grandmaster
     117, 130, 143, 156, 169, 182, 195, 208, 221, 234, 247, 260,
 };
 

@@ -11,25 +11,25 @@
 
 namespace Hiscore {
 
-inline constexpr int kNameLength = 30;   // the stored name has no terminator at full length
+inline constexpr int kNameLength = 30;  // the stored name has no terminator at full length
 
 // One entry as the game uses it; the file's 104-byte record is read and
 // written field by field through the bounded reader and writer.
 struct Entry {
-    char name[kNameLength];   // NUL-padded, no terminator at 30 characters
+    char name[kNameLength];  // NUL-padded, no terminator at 30 characters
     uint8_t unused1e[2];
     int32_t powerupSeconds;
     uint8_t unused24[4];
     int64_t score;
-    int32_t rank;             // 0..32; readers show others as 0
+    int32_t rank;  // 0..32; readers show others as 0
     int32_t level;
-    int32_t isNew;            // inserted during this run
-    uint16_t recordedAt[8];   // UTC year, month, day of week, day, h, m, s, ms
+    int32_t isNew;           // inserted during this run
+    uint16_t recordedAt[8];  // UTC year, month, day of week, day, h, m, s, ms
     uint32_t tag;
-    int64_t duration;         // 100-ns ticks
+    int64_t duration;  // 100-ns ticks
     int32_t shotsFired;
     int32_t shotsHit;
-    int64_t profileId;        // 0 without a profile
+    int64_t profileId;  // 0 without a profile
 };
 
 // The record's offsets in the file.
@@ -74,11 +74,11 @@ inline constexpr int kRecordsSize = 128000;
 namespace BlockAt {
 inline constexpr size_t magic = 0;
 inline constexpr size_t clearedByte = 4;
-inline constexpr size_t tables = 8;             // tables 0..4, 2080 bytes each
+inline constexpr size_t tables = 8;  // tables 0..4, 2080 bytes each
 inline constexpr size_t tableSize = kEntries * EntryAt::size;
-inline constexpr size_t timeTrial = 10416;      // table 5, after an 8-byte gap
+inline constexpr size_t timeTrial = 10416;  // table 5, after an 8-byte gap
 inline constexpr size_t spare = 12496;
-inline constexpr size_t records = 20824;        // areas 0..4, 128000 bytes each
+inline constexpr size_t records = 20824;  // areas 0..4, 128000 bytes each
 inline constexpr size_t size = 660824;
 }  // namespace BlockAt
 static_assert(BlockAt::tables + 5 * BlockAt::tableSize + 8 == BlockAt::timeTrial);
@@ -92,14 +92,14 @@ struct CivilTime {
     int32_t year, month, day, hour, minute, second, millisecond;
 };
 
-extern bool frozen;           // a duel guest holds the host's block: nothing is saved
+extern bool frozen;  // a duel guest holds the host's block: nothing is saved
 // The wave packs lie above the hall of fame and lay their own file over it;
 // the content installs these at start-up. Unset, the plain campaign's.
-extern std::string (*packFile)();                // the file name of the pack in force
-extern const std::string& (*activePack)();       // the id of the pack in force, empty for none
+extern std::string (*packFile)();           // the file name of the pack in force
+extern const std::string& (*activePack)();  // the id of the pack in force, empty for none
 
-void load();                  // from the data folder, else the older game's, else empty
-void save();                  // an error box when the file cannot be written
+void load();  // from the data folder, else the older game's, else empty
+void save();  // an error box when the file cannot be written
 // The same with the folders given (the data folder's, then the older game's).
 void loadFrom(const char* path, const std::vector<const char*>& importPaths);
 bool saveTo(const char* path);
@@ -108,12 +108,12 @@ void makeEmpty();
 // Table 0..5, i 0..19; numbers outside are clamped, so a bad table or row
 // never reaches past the block.
 Entry& entry(int table, int i);
-uint8_t* records(int area);   // area 0..4 (clamped), 128000 bytes
+uint8_t* records(int area);  // area 0..4 (clamped), 128000 bytes
 
 // The whole block in the file's layout, and back.
 void encode(std::vector<uint8_t>& out);
 bool decode(const uint8_t* data, size_t size);
-std::vector<uint8_t> packed();                             // compressed; empty on failure
+std::vector<uint8_t> packed();  // compressed; empty on failure
 bool unpack(const unsigned char* data, unsigned long long length);
 
 // The name of an entry as text: at most 30 characters, terminated.

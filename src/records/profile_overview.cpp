@@ -29,10 +29,9 @@ bool gViewingOther = false;
 
 namespace {
 
-int gOverviewSlot = -1;   // the dialog the last overview was made in
+int gOverviewSlot = -1;  // the dialog the last overview was made in
 
 }  // namespace
-
 
 namespace ProfileOverview {
 void (*openJukebox)() = nullptr;
@@ -63,7 +62,7 @@ void level100Text(int slot) { ProfileStats::level100Score(slot); }
 struct Line {
     int y;
     const char* label;
-    int valueX, valueY;   // valueY 0: the label's y
+    int valueX, valueY;  // valueY 0: the label's y
     Formatter format;
 };
 constexpr Line kLines[] = {
@@ -130,7 +129,8 @@ constexpr Milestone kLevelsRow[] = {
     {75000, "75.000 : START WITH EXTRA BULLET SPEED"},
     {100000, "100.000 : START WITH GOOD SPEED, BULLETS, TIME AND 5000 CASH"},
 };
-constexpr Milestone kFastestRow[] = {   // at most, in milliseconds
+constexpr Milestone kFastestRow[] = {
+    // at most, in milliseconds
     {2000, "<= 2 SECOND : MAX EXTRA TIME IS 60 SECONDS"},
     {1000, "<= 1 SECOND : MAX EXTRA TIME IS 90 SECONDS"},
 };
@@ -171,21 +171,29 @@ void statistics(int d, int e) {
         line.format(e);
         DialogAddText(line.valueX, line.valueY ? line.valueY : line.y, d, ProfileStats::text, 12);
         const int64_t v = ProfileStats::value;
-        if (line.format == ProfileStats::bestScore) milestoneRow(d, 47, v, kScoreRow);
-        else if (line.format == ProfileStats::trialScore) trialDone = milestoneRow(d, 67, v, kTrialRow);
+        if (line.format == ProfileStats::bestScore)
+            milestoneRow(d, 47, v, kScoreRow);
+        else if (line.format == ProfileStats::trialScore)
+            trialDone = milestoneRow(d, 67, v, kTrialRow);
         else if (line.format == level100Text) {
             if (v > kSecretCountScore)
-                DialogAddMilestone(kMilestoneX, 77, d, true, ">200.000.000 : START WITH SECRET COUNTER ON", trialDone);
-            else gMilestonesOpen += 1;
-        } else if (line.format == ProfileStats::fastestLevel) milestoneRow(d, 138, v, kFastestRow, true);
+                DialogAddMilestone(kMilestoneX, 77, d, true,
+                                   ">200.000.000 : START WITH SECRET COUNTER ON", trialDone);
+            else
+                gMilestonesOpen += 1;
+        } else if (line.format == ProfileStats::fastestLevel)
+            milestoneRow(d, 138, v, kFastestRow, true);
         else if (line.format == ProfileStats::secretsFound) {
-            if (v < 16) gMilestonesOpen += 1;
+            if (v < 16)
+                gMilestonesOpen += 1;
             else {
                 DialogAddMilestone(kMilestoneX, 177, d, v >= 30,
-                                   "FIND ALL SECRETS : START WITH 2 ARMOURS AND SUPER TRIPLE SHOT", !gViewingOther);
+                                   "FIND ALL SECRETS : START WITH 2 ARMOURS AND SUPER TRIPLE SHOT",
+                                   !gViewingOther);
                 if (v < 30) gMilestonesOpen += 1;
             }
-        } else if (line.format == ProfileStats::levelsPlayed) milestoneRow(d, 207, v, kLevelsRow);
+        } else if (line.format == ProfileStats::levelsPlayed)
+            milestoneRow(d, 207, v, kLevelsRow);
         else if (line.format == ProfileStats::hitPercent) {
             int x = kMilestoneX;
             for (const Milestone& m : kHitRow) {
@@ -224,16 +232,20 @@ void completionPicture(int d, int h) {
         const int y = h - 265 + 10 * (rank % 11);
         picture(d, x, y, 42, 9, 0, Hiscore::kRankSpriteY[rank], 64, 13, Gfx::ranks2);
         const Stars s = starsOf(rank);
-        for (int k = 0; k < s.count; ++k) picture(d, x + 42 + 5 + 11 * k, y, 10, 9, s.column, 160, 16, 15, Gfx::div);
+        for (int k = 0; k < s.count; ++k)
+            picture(d, x + 42 + 5 + 11 * k, y, 10, 9, s.column, 160, 16, 15, Gfx::div);
     }
     for (int k = 0; k <= 10; ++k)
-        picture(d, 30 + 45 * k, h - 151, 40, 8, 0, Hiscore::kRankSpriteY[22 + k], 64, 13, Gfx::ranks2);
+        picture(d, 30 + 45 * k, h - 151, 40, 8, 0, Hiscore::kRankSpriteY[22 + k], 64, 13,
+                Gfx::ranks2);
     picture(d, 211, h - 275, 128, 128, 0, 0, 128, 128, Gfx::planeter);
-    static const int kPlanetAt[9][2] = {{158, 265}, {360, 265}, {99, 250}, {419, 250}, {158, 230},
+    static const int kPlanetAt[9][2] = {{158, 265}, {360, 265}, {99, 250},  {419, 250}, {158, 230},
                                         {360, 230}, {103, 210}, {415, 210}, {345, 197}};
     for (int k = 0; k < 9; ++k)
-        picture(d, kPlanetAt[k][0], h - kPlanetAt[k][1], 48, 48, 128 + 128 * k, 0, 52, 52, Gfx::planeter);
-    for (int k = 0; k < 7; ++k) picture(d, 58 + 75 * k, h - 136, 64, 70, 64 * k, 0, 64, 70, Gfx::medaljer);
+        picture(d, kPlanetAt[k][0], h - kPlanetAt[k][1], 48, 48, 128 + 128 * k, 0, 52, 52,
+                Gfx::planeter);
+    for (int k = 0; k < 7; ++k)
+        picture(d, 58 + 75 * k, h - 136, 64, 70, 64 * k, 0, 64, 70, Gfx::medaljer);
 }
 
 // The column of a medal bit in the medal sheet, -1 for no medal.
@@ -284,14 +296,16 @@ void medalRowAndPlanets(int d, int e, int h, int rank, const ProfileView& v) {
     if (rank <= 22) return;
     const int y = h - 55 - 60 - (row ? 75 : 0);
     for (int k = 0; k < rank - 22; ++k)
-        picture(d, 223 + 26 * (rank - 22) - 52 * k, y, 52, 52, 1152 - 128 * k, 0, 52, 52, Gfx::planeter);
+        picture(d, 223 + 26 * (rank - 22) - 52 * k, y, 52, 52, 1152 - 128 * k, 0, 52, 52,
+                Gfx::planeter);
 }
 
 void buttons(int d, int e, int h) {
     if (!SaveGame::resumePending && !gViewingOther) {
         const bool isDefault = e == Settings::getInt(Settings::defaultProfile);
         DialogAddButton(25, h - 55, d, OverviewButton::LogOut, "CLOSE PROFILE", 5);
-        DialogAddButton(150, h - 55, d, OverviewButton::DefaultToggle, isDefault ? "CLEAR AS DEFAULT" : "SET AS DEFAULT", 5);
+        DialogAddButton(150, h - 55, d, OverviewButton::DefaultToggle,
+                        isDefault ? "CLEAR AS DEFAULT" : "SET AS DEFAULT", 5);
         DialogAddButton(isDefault ? 298 : 283, h - 55, d, OverviewButton::Playlist, "PLAYLIST", 5);
         DialogAddButton(25, h - 35, d, OverviewButton::ResetMenu, "RESET", 5);
         DialogAddButton(82, h - 35, d, OverviewButton::Backup, "BACKUP", 5);
@@ -307,19 +321,25 @@ void buttons(int d, int e, int h) {
 // ---- the small dialogs ----
 
 void openResetMenu() {
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 300, 225, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 300, 225, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, "RESET PROFILE", 6);
     static const char* const kLabels[7] = {
-        "RESET TIMETRIAL SCORES AND LOCKS", "         RESET  SECRETS         ", "       RESET  PERCENTAGES       ",
-        "       RESET BONUS ROUNDS       ", "          RESET  TIMES          ", "        RESET ALL SCORES        ",
+        "RESET TIMETRIAL SCORES AND LOCKS", "         RESET  SECRETS         ",
+        "       RESET  PERCENTAGES       ", "       RESET BONUS ROUNDS       ",
+        "          RESET  TIMES          ", "        RESET ALL SCORES        ",
         "           RESET  ALL           "};
-    for (int i = 0; i < 7; ++i) DialogAddButton(Dialogs::kCentred, 40 + 20 * i, d, OverviewButton::Reset + i, kLabels[i], 5);
-    DialogAddButton(Dialogs::kCentred, 195, d, OverviewButton::Close, "             CANCEL             ", 5);
+    for (int i = 0; i < 7; ++i)
+        DialogAddButton(Dialogs::kCentred, 40 + 20 * i, d, OverviewButton::Reset + i, kLabels[i],
+                        5);
+    DialogAddButton(Dialogs::kCentred, 195, d, OverviewButton::Close,
+                    "             CANCEL             ", 5);
     DialogSetDefaultButton(d, OverviewButton::Close);
 }
 
 void openRestoreQuestion() {
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 500, 110, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 500, 110, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, "W A R N I N G", 5);
     DialogAddText(Dialogs::kCentred, 40, d, "DO YOU REALY WANT TO RESTORE THE PROFILE?", 7);
     DialogAddText(Dialogs::kCentred, 50, d, "RECORDED INFO AND LOCKS MAY BE LOST!", 7);
@@ -329,7 +349,8 @@ void openRestoreQuestion() {
 }
 
 void openRename(int p) {
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 500, 115, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 500, 115, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, "CHANGE USER NAME", 7);
     DialogAddText(24, 40, d, "OLD USER NAME :", 7);
     DialogAddText(144, 40, d, Profiles::nameOf(p), 7);
@@ -341,7 +362,8 @@ void openRename(int p) {
 }
 
 void openPasswordChange() {
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 500, 115, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 500, 115, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, "CHANGE PASSWORD", 7);
     DialogAddText(24, 40, d, "ENTER OLD PASSWORD :", 7);
     DialogAddInput(192, 40, d, 15, true, 7, true);
@@ -361,7 +383,7 @@ void setZero(std::initializer_list<uint32_t> keys) {
 
 struct Reset {
     void (*apply)();
-    int medals[2];   // removed after the store, in this order; 0 none
+    int medals[2];  // removed after the store, in this order; 0 none
     const char* message;
 };
 const Reset kResets[7] = {
@@ -370,32 +392,45 @@ const Reset kResets[7] = {
          Profiles::intAt(Block::mostSecretsInGame) = 0;
          std::memset(&Profiles::byteAt(Block::secretFound), 0, 50);
      },
-     {8, 16}, "SECRETS RESET"},
-    {[] { setZero({Block::shotsFired, Block::shotsHit, Block::bestHitPercent}); }, {16, 0}, "PERCENTAGE RESET"},
-    {[] { setZero({Block::perfectBonusLevels, Block::bonusLevels}); }, {4, 16}, "BONUS ROUNDS RESET"},
+     {8, 16},
+     "SECRETS RESET"},
+    {[] {
+         setZero({Block::shotsFired, Block::shotsHit, Block::bestHitPercent});
+     },
+     {16, 0},
+     "PERCENTAGE RESET"},
+    {[] {
+         setZero({Block::perfectBonusLevels, Block::bonusLevels});
+     },
+     {4, 16},
+     "BONUS ROUNDS RESET"},
     {[] {
          set64(Block::fastestWaveTime, ProfileStats::kNoTime);
          set64(Block::fastestStormTime, ProfileStats::kNoTime);
      },
-     {16, 0}, "FASTEST TIMES RESET"},
+     {16, 0},
+     "FASTEST TIMES RESET"},
     {[] {
          set64(Block::level100Score, 0);
          set64(Block::bestScore, 0);
          set64(Block::bestStormScore, 0);
      },
-     {16, 0}, "ALL SCORES IS RESET"},
+     {16, 0},
+     "ALL SCORES IS RESET"},
     {[] {
          set64(Block::bestTrialScore, 0);
          set64(Block::level100Score, 0);
          set64(Block::bestScore, 0);
          set64(Block::bestStormScore, 0);
-         setZero({Block::bestRank, Block::reservedF4, Block::highestLevel, Block::levelsPlayed, Block::shotsFired,
-                  Block::shotsHit, Block::mostSecretsInGame, Block::bonusLevels, Block::perfectBonusLevels,
-                  Block::medals, Block::bestHitPercent, Block::planetStage, Block::statsHidden});
+         setZero({Block::bestRank, Block::reservedF4, Block::highestLevel, Block::levelsPlayed,
+                  Block::shotsFired, Block::shotsHit, Block::mostSecretsInGame, Block::bonusLevels,
+                  Block::perfectBonusLevels, Block::medals, Block::bestHitPercent,
+                  Block::planetStage, Block::statsHidden});
          const double noMoney = 0.0;
          std::memcpy(&Profiles::byteAt(Block::mostMoney), &noMoney, sizeof noMoney);
          Profiles::byteAt(Block::tenthLuckCard) = 0;
-         std::memset(&Profiles::byteAt(Block::recentMedals), 0, 6 * 2 + 2);   // the list and its count
+         std::memset(&Profiles::byteAt(Block::recentMedals), 0,
+                     6 * 2 + 2);  // the list and its count
          Profiles::intAt(Block::rankLimit) = 20;
          Profiles::intAt(Block::secretsTotal) = 30;
          Profiles::intAt(Block::medalSequence) = -1;
@@ -403,7 +438,8 @@ const Reset kResets[7] = {
          set64(Block::fastestStormTime, ProfileStats::kNoTime);
          std::memset(&Profiles::byteAt(Block::secretFound), 0, 50);
      },
-     {0, 0}, "PROFILE IS RESET"},
+     {0, 0},
+     "PROFILE IS RESET"},
 };
 
 void reset(int index, int p) {
@@ -446,7 +482,8 @@ void logOut() {
 
 void toggleDefault(int p) {
     resetIds();
-    Settings::setInt(Settings::defaultProfile, Settings::getInt(Settings::defaultProfile) == p ? -1 : p);
+    Settings::setInt(Settings::defaultProfile,
+                     Settings::getInt(Settings::defaultProfile) == p ? -1 : p);
     Profiles::storeSettings(p);
     // Saved at once: closing the window ends the program without saving.
     Settings::save();
@@ -483,7 +520,8 @@ void changePassword(int dialog, int p) {
     char old[Dialogs::kMaxInputLength + 1] = {}, typed[Dialogs::kMaxInputLength + 1] = {};
     std::strncpy(old, DialogInputText(dialog, 0), sizeof old - 1);
     std::strncpy(typed, DialogInputText(dialog, 1), sizeof typed - 1);
-    const bool match = p >= 0 && (Profiles::hasPassword(p) ? Profiles::checkPassword(p, old) : old[0] == 0);
+    const bool match =
+        p >= 0 && (Profiles::hasPassword(p) ? Profiles::checkPassword(p, old) : old[0] == 0);
     Profiles::wipeText(old, sizeof old);
     if (!match) {
         Profiles::wipeText(typed, sizeof typed);
@@ -510,7 +548,8 @@ void changePassword(int dialog, int p) {
 }  // namespace
 
 void message(const char* text) {
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 300, 70, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 300, 70, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, text, 7);
     DialogAddButton(Dialogs::kCentred, 40, d, OverviewButton::Close, " OK ", 5);
     DialogSetDefaultButton(d, OverviewButton::Close);
@@ -527,18 +566,23 @@ void ShowProfileOverview(bool fromKey) {
     const int rank = ProfileStats::highestRank;
     int h = 366;
     if (!gViewingOther) {
-        if (rank == kTopRank) h = 566;
-        else h = (rank > 22 ? 416 : 366) + (v.medals != 0 && !v.hidden ? 75 : 0);
+        if (rank == kTopRank)
+            h = 566;
+        else
+            h = (rank > 22 ? 416 : 366) + (v.medals != 0 && !v.hidden ? 75 : 0);
     }
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 550, h, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 550, h, Dialogs::Style::Sliding);
     gMilestonesReached = gMilestonesOpen = 0;
     DialogAddText(30, 20, d, "USER:", 8);
     DialogAddText(70, 20, d, v.name, 12);
     if (v.easy) DialogAddText(420, 20, d, "EASY PROFILE", 10);
     statistics(d, e);
     if (!gViewingOther) {
-        if (rank == kTopRank) completionPicture(d, h);
-        else medalRowAndPlanets(d, e, h, rank, v);
+        if (rank == kTopRank)
+            completionPicture(d, h);
+        else
+            medalRowAndPlanets(d, e, h, rank, v);
     }
     if (!fromKey) buttons(d, e, h);
     gOverviewSlot = d;
@@ -556,41 +600,64 @@ bool handleOverviewButton(int id) {
     const int p = Profiles::current;
     const int dialog = Dialogs::clickedDialog;
     switch (id) {
-    case OverviewButton::Close: closeOverview(p); return true;
-    case OverviewButton::LogOut: logOut(); return true;
-    case OverviewButton::DefaultToggle: toggleDefault(p); return true;
-    case OverviewButton::Playlist:
-        resetIds();
-        PlayDialogClose();
-        DialogCloseAll();
-        gOverviewOpen = false;
-        if (ProfileOverview::openJukebox) ProfileOverview::openJukebox();
-        return true;
-    case OverviewButton::ResetMenu: closeAll(); openResetMenu(); return true;
-    case OverviewButton::RestoreAsk: closeAll(); openRestoreQuestion(); return true;
-    case OverviewButton::Rename: closeAll(); if (p >= 0) openRename(p); return true;
-    case OverviewButton::Password: closeAll(); openPasswordChange(); return true;
-    case OverviewButton::Backup:
-        DialogCloseAll();
-        resetIds();
-        message(Profiles::backup(p) ? "BACKUP OF PROFILE IS COMPLETE" : "BACKUP ERROR!");
-        return true;
-    case OverviewButton::Restore: {
-        DialogCloseAll();
-        resetIds();
-        static const char* const kRestore[4] = {"RESTORE OF PROFILE IS COMPLETE", "NO BACKUP FOUND!",
-                                                "RESTORE PROFILE MATCH ERROR!", "RESTORE COPY ERROR!"};
-        const int result = Profiles::restore(p);
-        message(kRestore[result >= 0 && result <= 3 ? result : 3]);
-        return true;
-    }
-    case OverviewButton::RenameOk: rename(dialog, p); return true;
-    case OverviewButton::PasswordOk: changePassword(dialog, p); return true;
-    default:
-        if (id >= OverviewButton::Reset && id < OverviewButton::Reset + 7) {
-            reset(id - OverviewButton::Reset, p);
+        case OverviewButton::Close:
+            closeOverview(p);
+            return true;
+        case OverviewButton::LogOut:
+            logOut();
+            return true;
+        case OverviewButton::DefaultToggle:
+            toggleDefault(p);
+            return true;
+        case OverviewButton::Playlist:
+            resetIds();
+            PlayDialogClose();
+            DialogCloseAll();
+            gOverviewOpen = false;
+            if (ProfileOverview::openJukebox) ProfileOverview::openJukebox();
+            return true;
+        case OverviewButton::ResetMenu:
+            closeAll();
+            openResetMenu();
+            return true;
+        case OverviewButton::RestoreAsk:
+            closeAll();
+            openRestoreQuestion();
+            return true;
+        case OverviewButton::Rename:
+            closeAll();
+            if (p >= 0) openRename(p);
+            return true;
+        case OverviewButton::Password:
+            closeAll();
+            openPasswordChange();
+            return true;
+        case OverviewButton::Backup:
+            DialogCloseAll();
+            resetIds();
+            message(Profiles::backup(p) ? "BACKUP OF PROFILE IS COMPLETE" : "BACKUP ERROR!");
+            return true;
+        case OverviewButton::Restore: {
+            DialogCloseAll();
+            resetIds();
+            static const char* const kRestore[4] = {
+                "RESTORE OF PROFILE IS COMPLETE", "NO BACKUP FOUND!",
+                "RESTORE PROFILE MATCH ERROR!", "RESTORE COPY ERROR!"};
+            const int result = Profiles::restore(p);
+            message(kRestore[result >= 0 && result <= 3 ? result : 3]);
             return true;
         }
-        return false;
+        case OverviewButton::RenameOk:
+            rename(dialog, p);
+            return true;
+        case OverviewButton::PasswordOk:
+            changePassword(dialog, p);
+            return true;
+        default:
+            if (id >= OverviewButton::Reset && id < OverviewButton::Reset + 7) {
+                reset(id - OverviewButton::Reset, p);
+                return true;
+            }
+            return false;
     }
 }

@@ -15,7 +15,7 @@ inline constexpr int Backup = 266;
 inline constexpr int RestoreAsk = 267;
 inline constexpr int Rename = 268;
 inline constexpr int Password = 269;
-inline constexpr int Reset = 2650;          // + 0..6
+inline constexpr int Reset = 2650;  // + 0..6
 inline constexpr int Restore = 2670;
 inline constexpr int RenameOk = 2680;
 inline constexpr int PasswordOk = 2690;
@@ -32,10 +32,10 @@ bool handleOverviewButton(int id);
 // The overview's report: the text with " OK " (252).
 void message(const char* text);
 
-extern bool gOverviewOpen;        // the quick view of the profile key is up
-extern uint32_t gOverviewTabAt;   // ms; the profile key reopens no sooner
+extern bool gOverviewOpen;       // the quick view of the profile key is up
+extern uint32_t gOverviewTabAt;  // ms; the profile key reopens no sooner
 extern bool gOverviewTabLatch;
-extern bool gViewingOther;        // the overview shows a profile other than the logged-in one
+extern bool gViewingOther;  // the overview shows a profile other than the logged-in one
 
 namespace ProfileOverview {
 // Opens the jukebox for the playlist button, set by the front end at

@@ -36,9 +36,9 @@ constexpr int kLastVoicePack = 99;
 bool gPresetsFromSettings = false;
 char gEasyName[kTextSize] = {};
 char gEasyPassword[kTextSize] = {};
-int gPromptDialog = -1;   // the start-up prompt's slot while it waits for an answer
-int gEasyDialog = -1;     // the easy-profile warning's slot while it waits for an answer
-int gVoiceRounds = 0;     // wrap-arounds of the voice search since a pack was last found
+int gPromptDialog = -1;  // the start-up prompt's slot while it waits for an answer
+int gEasyDialog = -1;    // the easy-profile warning's slot while it waits for an answer
+int gVoiceRounds = 0;    // wrap-arounds of the voice search since a pack was last found
 
 void resetIds() { Dialogs::clickedDialog = Dialogs::clickedButton = -1; }
 
@@ -60,14 +60,16 @@ void wipeEasy() {
 }
 
 // Player bindings, one int of each int32[4] row per player.
-void setBinding(uint32_t field, int player, int v) { Settings::setInt(field + 4 * uint32_t(player), v); }
+void setBinding(uint32_t field, int player, int v) {
+    Settings::setInt(field + 4 * uint32_t(player), v);
+}
 
 struct Bindings {
     int left, right, up, down, fire, rocket, pause, profile, spare;
 };
 constexpr Bindings kPlayerKeys[2] = {
-    {0, 3, 1, 2, 4, 50, 40, 23, 48},    // cursor keys, Space, Z, P, Tab, X
-    {65, 67, 69, 63, 38, 37, 40, 23, 7},   // keypad 4, 6, 8, 2, N, M, P, Tab, Return
+    {0, 3, 1, 2, 4, 50, 40, 23, 48},      // cursor keys, Space, Z, P, Tab, X
+    {65, 67, 69, 63, 38, 37, 40, 23, 7},  // keypad 4, 6, 8, 2, N, M, P, Tab, Return
 };
 
 void resetBindings(int player) {
@@ -91,12 +93,15 @@ void resetBindings(int player) {
 // ---- dialogs ----
 
 void addDebugClear(int d) {
-    if (DebugKeys::enabled()) DialogAddButton(Dialogs::kCentred, 75, d, ProfileButton::ClearPassword, "CLEAR PASSWORD", 5);
+    if (DebugKeys::enabled())
+        DialogAddButton(Dialogs::kCentred, 75, d, ProfileButton::ClearPassword, "CLEAR PASSWORD",
+                        5);
 }
 
 void openLogin() {
     DialogDeactivateAll();
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 110, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 110, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, "USE PROFILE", 8);
     DialogAddText(24, 40, d, "PASSWORD :", 8);
     DialogAddInput(115, 40, d, 15, true, 7, true);
@@ -109,7 +114,8 @@ void openLogin() {
 void openNewProfile() {
     DialogCloseAll();
     DialogDeactivateAll();
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 110, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 110, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, "NEW PROFILE", 8);
     DialogAddText(24, 40, d, "USER NAME :", 8);
     DialogAddInput(115, 40, d, 29, false, 7, true);
@@ -136,9 +142,11 @@ void openEasyWarning() {
 void openPresets() {
     const int d = DialogCreate(Dialogs::kCentred, 220, 250, 160, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, "PRESETS", 5);
-    static const char* const kLabels[4] = {"    VERY OLD PC   ", "      OLD  PC     ", "     NORMAL PC    ",
-                                           " VERY POWERFUL PC "};
-    for (int i = 0; i < 4; ++i) DialogAddButton(Dialogs::kCentred, 40 + 20 * i, d, ProfileButton::Preset + i, kLabels[i], 5);
+    static const char* const kLabels[4] = {"    VERY OLD PC   ", "      OLD  PC     ",
+                                           "     NORMAL PC    ", " VERY POWERFUL PC "};
+    for (int i = 0; i < 4; ++i)
+        DialogAddButton(Dialogs::kCentred, 40 + 20 * i, d, ProfileButton::Preset + i, kLabels[i],
+                        5);
     DialogAddButton(Dialogs::kCentred, 125, d, ProfileButton::PresetsClose, "  CLOSE  ", 6);
     DialogSetDefaultButton(d, ProfileButton::PresetsClose);
 }
@@ -167,7 +175,8 @@ void openCreateQuestion() {
 
 struct Preset {
     float stars, sparks;
-    int border, voices, optionC, collision, starStyle, optionD, bullets, flares, background, frequency;
+    int border, voices, optionC, collision, starStyle, optionD, bullets, flares, background,
+        frequency;
 };
 constexpr Preset kPresets[4] = {
     {100.0f, 15.0f, 1, 0, 0, 0, 1, 0, 0, 0, 0, 22050},
@@ -247,8 +256,10 @@ void takeSettingsCopy() {
         Settings::setInt(Settings::inputDevice, 0);
         resetBindings(0);
     }
-    if (ProfileScreens::removeDuplicateKeys && ProfileScreens::removeDuplicateKeys(0)) resetBindings(0);
-    if (ProfileScreens::removeDuplicateKeys && ProfileScreens::removeDuplicateKeys(1)) resetBindings(1);
+    if (ProfileScreens::removeDuplicateKeys && ProfileScreens::removeDuplicateKeys(0))
+        resetBindings(0);
+    if (ProfileScreens::removeDuplicateKeys && ProfileScreens::removeDuplicateKeys(1))
+        resetBindings(1);
     const int64_t copied = *Settings::int64At(Settings::totalPlayTime);
     *Settings::int64At(Settings::totalPlayTime) = std::max<int64_t>({playTime, copied, 0});
     Settings::setInt(Settings::alienBufferCount, buffers);
@@ -284,7 +295,8 @@ void repairSettings() {
     if (!within(getFloat(starCount), 50.0f, 3000.0f)) setFloat(starCount, 500.0f);
     // A negative difficulty would index the hall of fame as badly as a large one.
     if (getInt(difficulty) > 3 || getInt(difficulty) < 0) setInt(difficulty, 1);
-    if (getInt(backgroundBrightness) < 40 || getInt(backgroundBrightness) > 115) setInt(backgroundBrightness, 55);
+    if (getInt(backgroundBrightness) < 40 || getInt(backgroundBrightness) > 115)
+        setInt(backgroundBrightness, 55);
     if (!oneOf(getInt(background), 0, 1)) setInt(background, 0);
     SelectStarsAfterToggle();
 }
@@ -337,7 +349,8 @@ void logIn(int dialog) {
     DialogClearInput(dialog, 0);
     gPromptDialog = -1;
     // Another profile logs out here: what its player changed goes with it.
-    if (Profiles::current >= 0 && Profiles::current != p) Profiles::storeSettings(Profiles::current);
+    if (Profiles::current >= 0 && Profiles::current != p)
+        Profiles::storeSettings(Profiles::current);
     Profiles::current = p;
     Profiles::open(p);
     takeSettingsCopy();
@@ -351,7 +364,7 @@ void logIn(int dialog) {
     SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
     chooseLoginVoice(p);
     Music::LoadPlayerList();
-    gWelcomePlayed = false;   // the greeting now comes in the profile's voice
+    gWelcomePlayed = false;  // the greeting now comes in the profile's voice
     gMusicStartAt = Game::now + 1500;
     Profiles::close();
     resetIds();
@@ -422,7 +435,7 @@ void easyWarning(int dialog) {
     wipeEasy();
     std::strncpy(gEasyName, DialogInputText(dialog, 0), 35);
     std::strncpy(gEasyPassword, DialogInputText(dialog, 1), 35);
-    DialogCloseAll();   // also wipes what the inputs held
+    DialogCloseAll();  // also wipes what the inputs held
     resetIds();
     openEasyWarning();
 }
@@ -508,25 +521,38 @@ bool HandleProfileDialogButton() {
     if (listIds(id)) return true;
     if (handleOverviewButton(id)) return true;
     switch (id) {
-    case ProfileButton::LogIn: logIn(dialog); return true;
-    case ProfileButton::NormalProfile: normalProfile(dialog); return true;
-    case ProfileButton::EasyProfile: easyWarning(dialog); return true;
-    case ProfileButton::EasyYes: easyProfile(); return true;
-    case ProfileButton::ClearPassword: clearPassword(dialog); return true;
-    default: return false;
+        case ProfileButton::LogIn:
+            logIn(dialog);
+            return true;
+        case ProfileButton::NormalProfile:
+            normalProfile(dialog);
+            return true;
+        case ProfileButton::EasyProfile:
+            easyWarning(dialog);
+            return true;
+        case ProfileButton::EasyYes:
+            easyProfile();
+            return true;
+        case ProfileButton::ClearPassword:
+            clearPassword(dialog);
+            return true;
+        default:
+            return false;
     }
 }
 
 void OpenProfileList() {
     DialogDeactivateAll();
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 260, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 260, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, "USER PROFILES", 8);
     const int defaultProfile = Settings::getInt(Settings::defaultProfile);
     for (int i = 0; i < Profiles::count; ++i) {
         const int y = 36 + 17 * i;
         DialogAddText(30, y + 4, d, Profiles::nameOf(i), 8);
         if (i == defaultProfile) DialogAddText(20, y + 4, d, "*", 6);
-        DialogAddButton(270, y, d, ProfileButton::Use + i, i == Profiles::current ? "  IN  USE  " : "USE PROFILE", 5);
+        DialogAddButton(270, y, d, ProfileButton::Use + i,
+                        i == Profiles::current ? "  IN  USE  " : "USE PROFILE", 5);
         DialogAddButton(374, y, d, ProfileButton::View + i, "VIEW", 5);
     }
     if (Profiles::roomForNew()) DialogAddButton(27, 220, d, ProfileButton::New, "NEW", 5);
@@ -549,7 +575,7 @@ void AskDefaultProfilePassword() {
     addDebugClear(d);
     DialogSetDefaultButton(d, ProfileButton::LogIn);
     gPromptDialog = d;
-    gWelcomePlayed = true;   // held back until the prompt is answered
+    gWelcomePlayed = true;  // held back until the prompt is answered
 }
 
 void OfferPresets() {

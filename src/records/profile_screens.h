@@ -9,19 +9,20 @@
 
 // Dialog button ids of these screens.
 namespace ProfileButton {
-inline constexpr int Use = 30;              // + slot
-inline constexpr int View = 3000;           // + slot
+inline constexpr int Use = 30;     // + slot
+inline constexpr int View = 3000;  // + slot
 inline constexpr int New = 100;
 inline constexpr int LogIn = 253;
-inline constexpr int PromptCancel = 2550;   // closes the start-up prompt (the dialog system acts on it)
+inline constexpr int PromptCancel =
+    2550;  // closes the start-up prompt (the dialog system acts on it)
 inline constexpr int ClearPassword = 32256;
 inline constexpr int NormalProfile = 254;
 inline constexpr int EasyProfile = 2540;
 inline constexpr int EasyYes = 2541;
-inline constexpr int Preset = 4000;         // + 0..3
+inline constexpr int Preset = 4000;  // + 0..3
 inline constexpr int PresetsClose = 4999;
 inline constexpr int QuestionYes = 49992;
-inline constexpr int QuestionNo = 7980;     // the title controller closes the question
+inline constexpr int QuestionNo = 7980;  // the title controller closes the question
 }  // namespace ProfileButton
 
 // Acts on this frame's Dialogs::clickedButton; true when these screens or the

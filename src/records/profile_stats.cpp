@@ -33,7 +33,8 @@ using Profiles::Block;
 
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kTicksPerDay = 864000000000LL;
-constexpr int64_t kSecretCountScore = 199999999;   // a level-100 score above this shows the secret count
+constexpr int64_t kSecretCountScore =
+    199999999;  // a level-100 score above this shows the secret count
 constexpr const char* kNoTimeText = "--.--- SEC";
 
 Player& currentPlayer() { return Game::players[Game::current & 3]; }
@@ -67,8 +68,10 @@ void setDotted(int64_t v) {
 
 // "5.050 SEC", "1 M, 5.050 SEC".
 void setTimeText(int64_t minutes, int seconds, int ms) {
-    if (minutes == 0) std::snprintf(text, sizeof text, "%d.%03d SEC", seconds, ms);
-    else std::snprintf(text, sizeof text, "%lld M, %d.%03d SEC", (long long)minutes, seconds, ms);
+    if (minutes == 0)
+        std::snprintf(text, sizeof text, "%d.%03d SEC", seconds, ms);
+    else
+        std::snprintf(text, sizeof text, "%lld M, %d.%03d SEC", (long long)minutes, seconds, ms);
 }
 
 // Minutes of a short time counted whole, so a time past the hour is not
@@ -262,8 +265,10 @@ void fastestMeteorStorm(int slot) {
     const Hiscore::CivilTime t = Hiscore::fromFileTime(ticks);
     const int64_t minutes = minutesOf(ticks);
     value = minutes * 60000 + t.second * 1000 + t.millisecond;
-    if (ticks >= kNoTime || minutes > 14) std::snprintf(text, sizeof text, "%s", kNoTimeText);
-    else setTimeText(minutes, t.second, t.millisecond);
+    if (ticks >= kNoTime || minutes > 14)
+        std::snprintf(text, sizeof text, "%s", kNoTimeText);
+    else
+        setTimeText(minutes, t.second, t.millisecond);
 }
 
 void secretsFound(int slot) {
@@ -302,8 +307,10 @@ void mostMoney(int slot) {
     Profiles::close();
     // Beyond the int64 range (or NaN from a damaged file) reads as nothing held.
     value = std::isfinite(amount) && std::fabs(amount) < 9.2e18 ? (int64_t)amount : 0;
-    if (gViewingOther && value > 99999) std::snprintf(text, sizeof text, "???");
-    else setText("%lld", value);
+    if (gViewingOther && value > 99999)
+        std::snprintf(text, sizeof text, "???");
+    else
+        setText("%lld", value);
 }
 
 void rank(int slot) {
@@ -324,8 +331,10 @@ void rank(int slot) {
     }
     if (isHidden) best = 0;
     highestRank = best >= 0 && best <= 32 ? best : 0;
-    if (gViewingOther && best > 21) std::snprintf(text, sizeof text, "???");
-    else std::snprintf(text, sizeof text, "%s", Hiscore::kRankNames[highestRank]);
+    if (gViewingOther && best > 21)
+        std::snprintf(text, sizeof text, "???");
+    else
+        std::snprintf(text, sizeof text, "%s", Hiscore::kRankNames[highestRank]);
 }
 
 int medals(int slot) {
@@ -387,7 +396,8 @@ void fastestWaveTime(int slot, int64_t ticks) {
 void addBonusLevels(int slot) {
     if (slot == -1) return;
     Profiles::open(slot);
-    field(Block::perfectBonusLevels) = (int32_t)field(Block::perfectBonusLevels) + Gameplay::perfectBonusLevels;
+    field(Block::perfectBonusLevels) =
+        (int32_t)field(Block::perfectBonusLevels) + Gameplay::perfectBonusLevels;
     field(Block::bonusLevels) = (int32_t)field(Block::bonusLevels) + Level::bonusLevelsPlayed;
     Gameplay::perfectBonusLevels = 0;
     Level::bonusLevelsPlayed = 0;
@@ -410,7 +420,8 @@ void bonusLevelMedal(int slot) {
     const int bonus = field(Block::bonusLevels);
     const int perfect = field(Block::perfectBonusLevels);
     Profiles::close();
-    if (bonus >= 500 && hitPercentOf(perfect, bonus) > 74 && !(medals(Profiles::current) & Medal::BonusLevels))
+    if (bonus >= 500 && hitPercentOf(perfect, bonus) > 74 &&
+        !(medals(Profiles::current) & Medal::BonusLevels))
         planetRanks(slot, Medal::BonusLevels);
 }
 

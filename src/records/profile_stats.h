@@ -14,10 +14,10 @@
 
 namespace ProfileStats {
 
-extern int64_t value;         // number of the last formatter
-extern char text[64];         // text of the last formatter
-extern int highestRank;       // rank read by the last rank()
-extern int gameToCount;       // 1 while the running game may still count as played
+extern int64_t value;    // number of the last formatter
+extern char text[64];    // text of the last formatter
+extern int highestRank;  // rank read by the last rank()
+extern int gameToCount;  // 1 while the running game may still count as played
 
 // Write guard: auto play, the attract demo and a cheated game leave the
 // profile as it was.
@@ -43,12 +43,12 @@ void highestLevel(int slot);
 void gamesPlayed(int slot);
 void hitPercent(int slot);
 void playTime(int slot);
-void fastestLevel(int slot);        // also sets the extra-time cap it earns
+void fastestLevel(int slot);  // also sets the extra-time cap it earns
 void fastestMeteorStorm(int slot);
 void secretsFound(int slot);
-void levelsPlayed(int slot);        // also grants the level-count rewards
+void levelsPlayed(int slot);  // also grants the level-count rewards
 void mostMoney(int slot);
-void rank(int slot);                // also resets an impossible best rank
+void rank(int slot);  // also resets an impossible best rank
 int medals(int slot);
 bool tenthLuckFound(int slot);
 

@@ -127,7 +127,8 @@ void clampBlock() {
         std::memcpy(field(Block::mostMoney), &money, sizeof money);
     }
     uint8_t* copy = field(Block::settingsCopy);
-    if (int32_t(ByteIO::loadU32(copy + kCopyMarker)) == kSettingsMarkerValue) Settings::resetOutOfRange(copy, "profile");
+    if (int32_t(ByteIO::loadU32(copy + kCopyMarker)) == kSettingsMarkerValue)
+        Settings::resetOutOfRange(copy, "profile");
 }
 
 // A block compressed as the files hold it (level 8); false when zlib fails.
@@ -226,7 +227,8 @@ void writeHash(const char* typed, size_t length) {
     if (!SystemRandom::fill(salt, sizeof salt)) {
         // Never a fixed salt: the clock mixed with the block's id, at worst.
         uint64_t seed = SDL_GetTicksNS() ^ uint64_t(getInt64(Block::id)) * 0x9E3779B97F4A7C15ull;
-        for (size_t i = 0; i < kSaltSize; ++i) salt[i] = uint8_t(seed >> (8 * (i % 8))) ^ uint8_t(i * 151);
+        for (size_t i = 0; i < kSaltSize; ++i)
+            salt[i] = uint8_t(seed >> (8 * (i % 8))) ^ uint8_t(i * 151);
     }
     uint32_t rounds = calibratedIterations();
     uint8_t hash[kHashSize];
@@ -342,8 +344,9 @@ void import(const std::vector<std::string>& originalDirs) {
             }
             if (!offered) continue;
             if (taken) {
-                SDL_Log("profiles: %s is already in use; the older game's profile%03d is not imported",
-                        numbered("profiles/", n, "*").c_str(), n);
+                SDL_Log(
+                    "profiles: %s is already in use; the older game's profile%03d is not imported",
+                    numbered("profiles/", n, "*").c_str(), n);
                 continue;
             }
             for (const char* ext : {"acc", "wpl", "svg"}) {
@@ -357,7 +360,7 @@ void import(const std::vector<std::string>& originalDirs) {
     }
 }
 
-std::vector<uint8_t> gKept;   // restore's copy of the slot's image
+std::vector<uint8_t> gKept;  // restore's copy of the slot's image
 
 enum class FileState { Missing, Unreadable, Read };
 
@@ -412,7 +415,9 @@ uint8_t& byteAt(uint32_t key) { return *field(key); }
 FieldRef<int32_t> intAt(uint32_t key) { return FieldRef<int32_t>(field(key)); }
 FieldRef<int64_t> int64At(uint32_t key) { return FieldRef<int64_t>(field(key)); }
 
-std::string filePath(int slot, const char* extension) { return numbered("profiles/", slot, extension); }
+std::string filePath(int slot, const char* extension) {
+    return numbered("profiles/", slot, extension);
+}
 std::string backupPath(int slot) { return numbered("backup/", slot, "acc"); }
 
 const std::vector<uint8_t>& storedImage(int slot) {
@@ -436,8 +441,10 @@ void setDefaults() {
     SDL_Time now = 0;
     SDL_DateTime t{};
     if (SDL_GetCurrentTime(&now) && SDL_TimeToDateTime(now, &t, false)) {
-        const int parts[8] = {t.year, t.month, t.day_of_week, t.day, t.hour, t.minute, t.second, t.nanosecond / 1000000};
-        for (int i = 0; i < 8; ++i) ByteIO::storeU16(field(Block::createdAt) + 2 * i, uint16_t(parts[i]));
+        const int parts[8] = {t.year, t.month,  t.day_of_week, t.day,
+                              t.hour, t.minute, t.second,      t.nanosecond / 1000000};
+        for (int i = 0; i < 8; ++i)
+            ByteIO::storeU16(field(Block::createdAt) + 2 * i, uint16_t(parts[i]));
     }
     setInt64(Block::fastestWaveTime, 999999999);
     setInt64(Block::fastestStormTime, 999999999);
@@ -517,7 +524,8 @@ bool save(int slot) {
         return false;
     }
     SDL_CreateDirectory((dataFolder() + "profiles").c_str());
-    if (AtomicFile::write(filePath(slot, "acc"), gStored[slot].data(), gStored[slot].size())) return true;
+    if (AtomicFile::write(filePath(slot, "acc"), gStored[slot].data(), gStored[slot].size()))
+        return true;
     showWriteError();
     return false;
 }
@@ -548,7 +556,7 @@ const char* nameOf(int slot) {
     std::memset(gName, 0, sizeof gName);
     if (!validSlot(slot)) return gName;
     open(slot);
-    std::memcpy(gName, field(Block::name), kNameSize);   // gName[30] stays the terminator
+    std::memcpy(gName, field(Block::name), kNameSize);  // gName[30] stays the terminator
     close();
     return gName;
 }
@@ -709,7 +717,9 @@ bool checkPassword(int slot, const char* typed) {
     return match;
 }
 
-void setPassword(const char* typed) { writeHash(typed ? typed : "", typed ? std::strlen(typed) : 0); }
+void setPassword(const char* typed) {
+    writeHash(typed ? typed : "", typed ? std::strlen(typed) : 0);
+}
 
 void wipeText(void* text, size_t size) {
     volatile uint8_t* p = static_cast<volatile uint8_t*>(text);

@@ -22,63 +22,64 @@ inline constexpr int kNameSize = 30;
 inline constexpr int kPasswordSize = 15;
 
 struct Block {
-    static constexpr uint32_t name               = kBase + 0x007;   // char[30], no terminator at 30
-    static constexpr uint32_t password           = kBase + 0x025;   // char[15], older files' clear text
-    static constexpr uint32_t createdAt          = kBase + 0x036;   // 8 x uint16
-    static constexpr uint32_t fastestWaveTime    = kBase + 0x048;   // int64, 100-ns ticks
-    static constexpr uint32_t fastestStormTime   = kBase + 0x050;   // int64
-    static constexpr uint32_t bestScore          = kBase + 0x058;   // int64
-    static constexpr uint32_t bestStormScore     = kBase + 0x060;   // int64
-    static constexpr uint32_t bestTrialScore     = kBase + 0x068;   // int64
-    static constexpr uint32_t mostMoney          = kBase + 0x070;   // double
-    static constexpr uint32_t bestRank           = kBase + 0x078;   // 0..32
-    static constexpr uint32_t highestLevel       = kBase + 0x07C;
-    static constexpr uint32_t levelsPlayed       = kBase + 0x080;
-    static constexpr uint32_t gamesPlayed        = kBase + 0x084;
-    static constexpr uint32_t playTime           = kBase + 0x088;   // int64, 100-ns ticks
-    static constexpr uint32_t secretFound        = kBase + 0x090;   // 50 bytes
-    static constexpr uint32_t secretsTotal       = kBase + 0x0C4;
-    static constexpr uint32_t shotsFired         = kBase + 0x0C8;
-    static constexpr uint32_t shotsHit           = kBase + 0x0CC;
-    static constexpr uint32_t mostSecretsInGame  = kBase + 0x0D0;   // 0..30
-    static constexpr uint32_t bonusLevels        = kBase + 0x0D4;
+    static constexpr uint32_t name = kBase + 0x007;             // char[30], no terminator at 30
+    static constexpr uint32_t password = kBase + 0x025;         // char[15], older files' clear text
+    static constexpr uint32_t createdAt = kBase + 0x036;        // 8 x uint16
+    static constexpr uint32_t fastestWaveTime = kBase + 0x048;  // int64, 100-ns ticks
+    static constexpr uint32_t fastestStormTime = kBase + 0x050;  // int64
+    static constexpr uint32_t bestScore = kBase + 0x058;         // int64
+    static constexpr uint32_t bestStormScore = kBase + 0x060;    // int64
+    static constexpr uint32_t bestTrialScore = kBase + 0x068;    // int64
+    static constexpr uint32_t mostMoney = kBase + 0x070;         // double
+    static constexpr uint32_t bestRank = kBase + 0x078;          // 0..32
+    static constexpr uint32_t highestLevel = kBase + 0x07C;
+    static constexpr uint32_t levelsPlayed = kBase + 0x080;
+    static constexpr uint32_t gamesPlayed = kBase + 0x084;
+    static constexpr uint32_t playTime = kBase + 0x088;     // int64, 100-ns ticks
+    static constexpr uint32_t secretFound = kBase + 0x090;  // 50 bytes
+    static constexpr uint32_t secretsTotal = kBase + 0x0C4;
+    static constexpr uint32_t shotsFired = kBase + 0x0C8;
+    static constexpr uint32_t shotsHit = kBase + 0x0CC;
+    static constexpr uint32_t mostSecretsInGame = kBase + 0x0D0;  // 0..30
+    static constexpr uint32_t bonusLevels = kBase + 0x0D4;
     static constexpr uint32_t perfectBonusLevels = kBase + 0x0D8;
-    static constexpr uint32_t reservedDc         = kBase + 0x0DC;
-    static constexpr uint32_t medals             = kBase + 0x0E0;
-    static constexpr uint32_t bestHitPercent     = kBase + 0x0E4;
-    static constexpr uint32_t voicePack          = kBase + 0x0E8;   // 0 none, 1..99
-    static constexpr uint32_t version            = kBase + 0x0EC;
-    static constexpr uint32_t planetStage        = kBase + 0x0F0;   // PlanetStage
-    static constexpr uint32_t reservedF4         = kBase + 0x0F4;
-    static constexpr uint32_t rankLimit          = kBase + 0x0F8;
-    static constexpr uint32_t medalSequence      = kBase + 0x0FC;
-    static constexpr uint32_t savesLeft          = kBase + 0x100;
-    static constexpr uint32_t level100Score      = kBase + 0x108;   // int64
-    static constexpr uint32_t easy               = kBase + 0x11C;   // u8
+    static constexpr uint32_t reservedDc = kBase + 0x0DC;
+    static constexpr uint32_t medals = kBase + 0x0E0;
+    static constexpr uint32_t bestHitPercent = kBase + 0x0E4;
+    static constexpr uint32_t voicePack = kBase + 0x0E8;  // 0 none, 1..99
+    static constexpr uint32_t version = kBase + 0x0EC;
+    static constexpr uint32_t planetStage = kBase + 0x0F0;  // PlanetStage
+    static constexpr uint32_t reservedF4 = kBase + 0x0F4;
+    static constexpr uint32_t rankLimit = kBase + 0x0F8;
+    static constexpr uint32_t medalSequence = kBase + 0x0FC;
+    static constexpr uint32_t savesLeft = kBase + 0x100;
+    static constexpr uint32_t level100Score = kBase + 0x108;  // int64
+    static constexpr uint32_t easy = kBase + 0x11C;           // u8
     // The password hash lives in bytes the older game's layout leaves unused
     // (see kPasswordArea in profiles.cpp).
-    static constexpr uint32_t passwordHash       = kBase + 0x120;   // 56 bytes
-    static constexpr uint32_t settingsCopy       = kBase + 0x1510;  // 1592 bytes
-    static constexpr uint32_t recentMedals       = kBase + 0x1B48;  // 6 x int16
-    static constexpr uint32_t recentMedalCount   = kBase + 0x1B54;  // int16, 0..6
-    static constexpr uint32_t tenthLuckCard      = kBase + 0x3B56;  // u8
-    static constexpr uint32_t statsHidden        = kBase + 0x3B64;
-    static constexpr uint32_t id                 = kBase + 0x3BB8;  // int64
-    static constexpr uint32_t loadedSaveIds      = kBase + 0x3C08;  // 50 x int64, newest at 49
-    static constexpr uint32_t pendingSaveId      = kBase + 0x40B8;  // int64
+    static constexpr uint32_t passwordHash = kBase + 0x120;       // 56 bytes
+    static constexpr uint32_t settingsCopy = kBase + 0x1510;      // 1592 bytes
+    static constexpr uint32_t recentMedals = kBase + 0x1B48;      // 6 x int16
+    static constexpr uint32_t recentMedalCount = kBase + 0x1B54;  // int16, 0..6
+    static constexpr uint32_t tenthLuckCard = kBase + 0x3B56;     // u8
+    static constexpr uint32_t statsHidden = kBase + 0x3B64;
+    static constexpr uint32_t id = kBase + 0x3BB8;             // int64
+    static constexpr uint32_t loadedSaveIds = kBase + 0x3C08;  // 50 x int64, newest at 49
+    static constexpr uint32_t pendingSaveId = kBase + 0x40B8;  // int64
 };
 
 static_assert(Block::name - kBase == 0x007 && Block::password - kBase == 0x025);
 static_assert(Block::id - kBase == 0x3BB8 && Block::loadedSaveIds - kBase == 0x3C08);
-static_assert(Block::pendingSaveId - kBase + 8 + 16 == kSize, "the block ends 16 bytes after pendingSaveId");
+static_assert(Block::pendingSaveId - kBase + 8 + 16 == kSize,
+              "the block ends 16 bytes after pendingSaveId");
 static_assert(Block::settingsCopy - kBase + 1592 == Block::recentMedals - kBase);
 static_assert(Block::passwordHash - kBase >= 0x11D && Block::passwordHash - kBase + 56 <= 0x1510,
               "the password hash stays inside the unused run after `easy`");
 
 enum class PlanetStage : int32_t { Closed = 0, RankReached = 1, Sequence = 2, Open = 3 };
 
-extern int count;             // slots in use, 0..10
-extern int pending;           // slot whose password is being asked, -1 when none
+extern int count;    // slots in use, 0..10
+extern int pending;  // slot whose password is being asked, -1 when none
 // PBKDF2 rounds for a new password hash; 0 until the first hash measures
 // what costs about a quarter of a second here. Tests set a low count (the
 // count is stored beside each hash, so either kind checks).
@@ -116,7 +117,7 @@ void storeSettings(int slot);
 void logOut();
 void clearMedals(int slot, int medal);
 bool backup(int slot);
-int restore(int slot);        // 0 done, 1 no backup folder, 2 no match, 3 copy failed
+int restore(int slot);  // 0 done, 1 no backup folder, 2 no match, 3 copy failed
 uint8_t& byteAt(uint32_t key);
 FieldRef<int32_t> intAt(uint32_t key);
 FieldRef<int64_t> int64At(uint32_t key);
@@ -148,7 +149,7 @@ void wipeText(void* text, size_t size);
 bool logInForTest();
 
 // Files of a slot (under Settings::dataDir()).
-std::string filePath(int slot, const char* extension);   // profiles/profile%03d.<ext>
+std::string filePath(int slot, const char* extension);  // profiles/profile%03d.<ext>
 std::string backupPath(int slot);
 
 // The slot's stored image (empty for a slot without a profile).

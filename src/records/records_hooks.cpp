@@ -15,6 +15,4 @@ int voicePackOf(int slot) {
 
 }  // namespace
 
-void InstallRecordsHooks() {
-    Voices::profilePack = voicePackOf;
-}
+void InstallRecordsHooks() { Voices::profilePack = voicePackOf; }

@@ -27,9 +27,10 @@ namespace {
 using Profiles::Block;
 
 constexpr int kRankTop = 32;
-constexpr int kSequence = (int)Profiles::PlanetStage::Sequence;   // the medals must come in bit order
-constexpr int kOpen = (int)Profiles::PlanetStage::Open;           // every full set opens a planet rank
-constexpr int kBonusBase = 450;   // bonus levels a new planet rank starts from
+constexpr int kSequence =
+    (int)Profiles::PlanetStage::Sequence;                // the medals must come in bit order
+constexpr int kOpen = (int)Profiles::PlanetStage::Open;  // every full set opens a planet rank
+constexpr int kBonusBase = 450;  // bonus levels a new planet rank starts from
 
 Player& currentPlayer() { return Game::players[Game::current & 3]; }
 FieldRef<int32_t> field(uint32_t key) { return Profiles::intAt(key); }
@@ -43,7 +44,9 @@ void speedSteps(Player& p, int steps) {
 }
 void raiseWeapon(Player& p, int weapon) { p.weapon = (int16_t)std::max<int>(p.weapon, weapon); }
 
-void say(const char* name, int gapMs, int queued) { Voices::say(Voices::sample(name), gapMs, queued); }
+void say(const char* name, int gapMs, int queued) {
+    Voices::say(Voices::sample(name), gapMs, queued);
+}
 
 void bestScoreRewards(Player& p, int64_t best) {
     if (best >= 5000000) p.bullets = 10;
@@ -107,7 +110,7 @@ void levelRewards(Player& p, int64_t levels) {
 void topRankRewards(Player& p) {
     p.powerupSeconds = Gameplay::powerupSecondsMax;
     p.bulletSpeed = 1.5f;
-    p.weapon = 8;   // Kor-I plasma
+    p.weapon = 8;  // Kor-I plasma
     p.alienLock = 1;
     p.superAutofire = 1;
     p.money = 25000;
@@ -120,18 +123,29 @@ bool advanceSequence(int bit) {
     FieldRef<int32_t> seq = field(Block::medalSequence);
     const int s = seq;
     switch (s) {
-    case -1: seq = bit == Medal::DrunkStorm ? 1 : -1; return false;
-    case 1: seq = bit == Medal::StormStreak ? 2 : -1; return false;
-    case 2: seq = bit == Medal::BonusLevels ? 4 : -1; return false;
-    case 4: seq = bit == Medal::AllSecrets ? 8 : -1; return false;
-    case 8: seq = bit == Medal::Milestones ? 16 : -1; return false;
-    case 16:
-        if (bit != Medal::ExactMoney) {
-            seq = -1;
+        case -1:
+            seq = bit == Medal::DrunkStorm ? 1 : -1;
             return false;
-        }
-        return true;
-    default: return false;   // a value the sequence never takes is left alone
+        case 1:
+            seq = bit == Medal::StormStreak ? 2 : -1;
+            return false;
+        case 2:
+            seq = bit == Medal::BonusLevels ? 4 : -1;
+            return false;
+        case 4:
+            seq = bit == Medal::AllSecrets ? 8 : -1;
+            return false;
+        case 8:
+            seq = bit == Medal::Milestones ? 16 : -1;
+            return false;
+        case 16:
+            if (bit != Medal::ExactMoney) {
+                seq = -1;
+                return false;
+            }
+            return true;
+        default:
+            return false;  // a value the sequence never takes is left alone
     }
 }
 
@@ -195,7 +209,8 @@ bool allSecretsFound() {
 void startRewards() {
     const int slot = Profiles::current;
     const bool normal = Game::mode == Game::Mode::Single;
-    if (slot == -1 || (!normal && Game::mode != Game::Mode::TimeTrial) || Gameplay::showDemo) return;
+    if (slot == -1 || (!normal && Game::mode != Game::Mode::TimeTrial) || Gameplay::showDemo)
+        return;
     Player& p = currentPlayer();
 
     if (tenthLuckFound(slot)) p.memoryMoneyMax = 1000006;
@@ -217,17 +232,19 @@ void startRewards() {
     if (normal) {
         secretsFound(slot);
         if (value == kSecrets) {
-            if (p.armour <= 1) p.armour = 2;
-            else p.money = 2000;
+            if (p.armour <= 1)
+                p.armour = 2;
+            else
+                p.money = 2000;
             raiseWeapon(p, 4);
         }
         hitPercent(slot);
         if (value >= 70) Shop::itemCode = 84;
         if (value >= 80) Shop::itemCode = 85;
         if (value >= 90) Shop::itemCode = 86;
-        level100Score(slot);   // shows the secret count above 199,999,999
+        level100Score(slot);  // shows the secret count above 199,999,999
     }
-    levelsPlayed(slot);        // the level-count rewards outside time trial
+    levelsPlayed(slot);  // the level-count rewards outside time trial
     if (!normal) return;
     levelRewards(p, value);
     rank(slot);
@@ -248,8 +265,10 @@ void secret(int slot, int n) {
     p.secretsThisGame = c;
     FieldRef<int32_t> best = field(Block::mostSecretsInGame);
     const int before = best;
-    if (c > before) best = c;
-    else if (before < 0 || before > kSecrets) best = 0;
+    if (c > before)
+        best = c;
+    else if (before < 0 || before > kSecrets)
+        best = 0;
     if (c > before && isNew && c == kSecrets) {
         Hits::addScore(Game::current, kBigBonus, 3);
         SpawnScorePopup(400, 300, kBigBonus, true);
@@ -261,7 +280,8 @@ void secret(int slot, int n) {
     Profiles::open(slot);
     const bool all = allSecretsFound();
     Profiles::close();
-    if (all && !(medals(Profiles::current) & Medal::AllSecrets)) planetRanks(slot, Medal::AllSecrets);
+    if (all && !(medals(Profiles::current) & Medal::AllSecrets))
+        planetRanks(slot, Medal::AllSecrets);
 }
 
 void planetRanks(int slot, int bit) {
@@ -270,11 +290,11 @@ void planetRanks(int slot, int bit) {
     if (!hidden()) {
         if (field(Block::planetStage) == kSequence && advanceSequence(bit)) {
             openPlanetRanks();
-            bit = 0;   // the medal that opened the stage is not kept
+            bit = 0;  // the medal that opened the stage is not kept
         }
         addMedal(bit);
-        if (field(Block::planetStage) == kOpen && (field(Block::medals) & Medal::All) == Medal::All &&
-            field(Block::rankLimit) < kRankTop)
+        if (field(Block::planetStage) == kOpen &&
+            (field(Block::medals) & Medal::All) == Medal::All && field(Block::rankLimit) < kRankTop)
             newPlanetRank();
     }
     commit(slot);
@@ -293,7 +313,8 @@ void restartMedals() {
 void scaleBonusLevels(float factor) {
     if (factor == 0) factor = 1;
     const double scaled = std::trunc(field(Block::perfectBonusLevels) / (double)factor);
-    int perfect = std::isfinite(scaled) && scaled >= INT_MIN && scaled <= INT_MAX ? (int)scaled : INT_MIN;
+    int perfect =
+        std::isfinite(scaled) && scaled >= INT_MIN && scaled <= INT_MAX ? (int)scaled : INT_MIN;
     field(Block::perfectBonusLevels) = std::max(perfect, 0);
     field(Block::bonusLevels) = kBonusBase;
 }

@@ -24,7 +24,7 @@ bool write(const std::string& path, const void* data, size_t size) {
     bool ok = io != nullptr;
     if (ok) {
         ok = SDL_WriteIO(io, data, size) == size;
-        ok = SDL_CloseIO(io) && ok;   // the close flushes: a full disk shows here
+        ok = SDL_CloseIO(io) && ok;  // the close flushes: a full disk shows here
     }
     // A rename without it can survive a power cut as an empty file.
     ok = ok && FileReplace::flushFile(tmp);

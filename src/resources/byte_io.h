@@ -18,7 +18,9 @@ inline uint16_t loadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 inline uint32_t loadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline uint64_t loadU64(const uint8_t* p) { return uint64_t(loadU32(p)) | uint64_t(loadU32(p + 4)) << 32; }
+inline uint64_t loadU64(const uint8_t* p) {
+    return uint64_t(loadU32(p)) | uint64_t(loadU32(p + 4)) << 32;
+}
 
 inline void storeU16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v);
@@ -69,7 +71,7 @@ public:
     bool ok() const { return !failed_; }
 
 private:
-    const uint8_t* take(size_t n);   // null when the n bytes do not all fit
+    const uint8_t* take(size_t n);  // null when the n bytes do not all fit
 
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
@@ -154,7 +156,7 @@ public:
     uint16_t u16();
     uint32_t u32();
 
-    uint64_t pos() const { return pos_; }   // stream position of the next byte
+    uint64_t pos() const { return pos_; }  // stream position of the next byte
     bool failed() const { return failed_; }
     bool ok() const { return !failed_; }
 

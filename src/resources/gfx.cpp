@@ -221,8 +221,8 @@ const GraphicRow kGraphics[kGraphicCount] = {
 namespace {
 
 using GraphicList = std::vector<std::unique_ptr<Graphic>>;
-GraphicList gOwned;     // the current edition's pictures, in load order
-GraphicList gRetired;   // earlier editions' pictures, textures freed
+GraphicList gOwned;    // the current edition's pictures, in load order
+GraphicList gRetired;  // earlier editions' pictures, textures freed
 
 struct MaskRow {
     const char* file;
@@ -263,7 +263,8 @@ void loadMasks(const Pac& pac) {
             // Missing is normal for a pack that has no mask; present but
             // unreadable is worth a line, since collisions then fall back.
             if (pac.contains(kMasks[i].file))
-                SDL_Log("hit mask %s is empty or damaged; its picture gets no mask", kMasks[i].file);
+                SDL_Log("hit mask %s is empty or damaged; its picture gets no mask",
+                        kMasks[i].file);
             continue;
         }
         const Graphic* picture = *kMasks[i].picture;

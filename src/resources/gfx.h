@@ -12,7 +12,7 @@ class Pac;
 struct GraphicRow {
     Graphic** target;
     const char* file;
-    uint8_t additive;   // 1: blend mode Additive
+    uint8_t additive;  // 1: blend mode Additive
 };
 constexpr int kGraphicCount = 108;
 extern const GraphicRow kGraphics[kGraphicCount];
@@ -31,7 +31,7 @@ extern Graphic* abcd4;
 extern Graphic* endfont;
 extern Graphic* sparks;
 extern Graphic* div;
-extern Graphic* flare[36];        // by the number in the file name; 0, 22, 35 stay null
+extern Graphic* flare[36];  // by the number in the file name; 0, 22, 35 stay null
 extern Graphic* flareplanet;
 extern Graphic* star1;
 extern Graphic* star2;

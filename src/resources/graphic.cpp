@@ -25,31 +25,31 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 // The formats the renderer makes textures in, ended by an unknown one;
 // null when it says none.
 const SDL_PixelFormat* rendererFormats(SDL_Renderer* r) {
-    return static_cast<const SDL_PixelFormat*>(
-        SDL_GetPointerProperty(SDL_GetRendererProperties(r), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    return static_cast<const SDL_PixelFormat*>(SDL_GetPointerProperty(
+        SDL_GetRendererProperties(r), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
 }
 
 SDL_BlendMode customBlend(SDL_BlendFactor src, SDL_BlendFactor dst) {
-    return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD,
-                                      src, dst, SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, src, dst,
+                                      SDL_BLENDOPERATION_ADD);
 }
 
 SDL_BlendMode blendFor(int mode) {
     switch (mode) {
-    case Graphic::SrcAlphaDstAlpha:
-        return customBlend(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_DST_ALPHA);
-    case Graphic::Premultiplied:
-        return customBlend(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
-    case Graphic::Darken:
-        return customBlend(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
-    case Graphic::Additive:
-        return customBlend(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE);
-    case Graphic::Copy:
-        return customBlend(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO);
-    case Graphic::InvSrcAlphaOne:
-        return customBlend(SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDFACTOR_ONE);
-    default:
-        return customBlend(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        case Graphic::SrcAlphaDstAlpha:
+            return customBlend(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_DST_ALPHA);
+        case Graphic::Premultiplied:
+            return customBlend(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        case Graphic::Darken:
+            return customBlend(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+        case Graphic::Additive:
+            return customBlend(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE);
+        case Graphic::Copy:
+            return customBlend(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO);
+        case Graphic::InvSrcAlphaOne:
+            return customBlend(SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDFACTOR_ONE);
+        default:
+            return customBlend(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
     }
 }
 
@@ -58,12 +58,18 @@ SDL_BlendMode blendFor(int mode) {
 // blend of black; the inverse-alpha mode has no equal and adds instead.
 SDL_BlendMode builtinBlendFor(int mode) {
     switch (mode) {
-    case Graphic::SrcAlphaDstAlpha: return SDL_BLENDMODE_ADD;
-    case Graphic::Premultiplied: return SDL_BLENDMODE_BLEND_PREMULTIPLIED;
-    case Graphic::Additive: return SDL_BLENDMODE_ADD;
-    case Graphic::Copy: return SDL_BLENDMODE_NONE;
-    case Graphic::InvSrcAlphaOne: return SDL_BLENDMODE_ADD;
-    default: return SDL_BLENDMODE_BLEND;
+        case Graphic::SrcAlphaDstAlpha:
+            return SDL_BLENDMODE_ADD;
+        case Graphic::Premultiplied:
+            return SDL_BLENDMODE_BLEND_PREMULTIPLIED;
+        case Graphic::Additive:
+            return SDL_BLENDMODE_ADD;
+        case Graphic::Copy:
+            return SDL_BLENDMODE_NONE;
+        case Graphic::InvSrcAlphaOne:
+            return SDL_BLENDMODE_ADD;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 
@@ -77,7 +83,9 @@ SDL_FPoint turn(float px, float py, float cx, float cy, float c, float s) {
 // clear; empty when all are. Each scan stops at the first pixel that shows,
 // so an opaque picture costs a few pixels and a soft glow its clear margin.
 Graphic::Rect litBounds(const uint8_t* rgba, int w, int h) {
-    auto shows = [&](int x, int y) { return rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] != 0; };
+    auto shows = [&](int x, int y) {
+        return rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] != 0;
+    };
     auto rowShows = [&](int y) {
         for (int x = 0; x < w; ++x)
             if (shows(x, y)) return true;
@@ -125,8 +133,8 @@ bool Graphic::load(const Pac& pac, const std::string& name) {
     width = w;
     height = h;
     SDL_Renderer* r = renderer();
-    SDL_Texture* made = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h)
-                          : nullptr;
+    SDL_Texture* made =
+        r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
     if (made && !SDL_UpdateTexture(made, nullptr, pixels.data(), 4 * w)) {
         SDL_DestroyTexture(made);
         made = nullptr;
@@ -147,9 +155,10 @@ bool Graphic::load(const Pac& pac, const std::string& name) {
 
 bool Graphic::replaceTexture(const uint8_t* rgba, int w, int h) {
     SDL_Renderer* r = renderer();
-    SDL_Texture* made = (r && rgba && w > 0 && h > 0)
-        ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h)
-        : nullptr;
+    SDL_Texture* made =
+        (r && rgba && w > 0 && h > 0)
+            ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h)
+            : nullptr;
     if (made && !SDL_UpdateTexture(made, nullptr, rgba, 4 * w)) {
         SDL_DestroyTexture(made);
         made = nullptr;
@@ -189,7 +198,8 @@ void Graphic::release() {
 }
 
 void Graphic::setTextureQuality(bool linear) {
-    if (texture) SDL_SetTextureScaleMode(texture, linear ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST);
+    if (texture)
+        SDL_SetTextureScaleMode(texture, linear ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST);
 }
 
 void Graphic::setAlphaMode(int mode) {
@@ -209,7 +219,8 @@ void Graphic::setBlitColor(float r, float g, float b, float a) {
 }
 
 Graphic::Rect Graphic::litRect() const {
-    if (litTexels.w < 0 || litTexels.h < 0 || scaleX <= 0 || scaleY <= 0) return {0, 0, float(width), float(height)};
+    if (litTexels.w < 0 || litTexels.h < 0 || scaleX <= 0 || scaleY <= 0)
+        return {0, 0, float(width), float(height)};
     return {litTexels.x / scaleX, litTexels.y / scaleY, litTexels.w / scaleX, litTexels.h / scaleY};
 }
 
@@ -231,7 +242,8 @@ namespace {
 // returned for the quads, whose vertex colours carry it.
 SDL_FColor prepare(Graphic& g, float alphaMod) {
     const SDL_BlendMode mode = g.applyBlend();
-    float r = g.tinted ? g.tintR : 1.0f, gr = g.tinted ? g.tintG : 1.0f, b = g.tinted ? g.tintB : 1.0f;
+    float r = g.tinted ? g.tintR : 1.0f, gr = g.tinted ? g.tintG : 1.0f,
+          b = g.tinted ? g.tintB : 1.0f;
     if (g.alphaMode == Graphic::Darken && mode == SDL_BLENDMODE_BLEND) r = gr = b = 0.0f;
     const float a = clamp01(alphaMod);
     SDL_SetTextureColorModFloat(g.texture, r, gr, b);
@@ -252,9 +264,11 @@ void drawQuad(Graphic& g, SDL_FColor colour, const Graphic::Rect& src, SDL_FPoin
     const float u1 = src.x / tw, v1 = src.y / th;
     const float u2 = (src.x + src.w) / tw, v2 = (src.y + src.h) / th;
     const SDL_FPoint br{tr.x + bl.x - tl.x, tr.y + bl.y - tl.y};
-    const float across = std::hypot(tr.x - tl.x, tr.y - tl.y), down = std::hypot(bl.x - tl.x, bl.y - tl.y);
+    const float across = std::hypot(tr.x - tl.x, tr.y - tl.y),
+                down = std::hypot(bl.x - tl.x, bl.y - tl.y);
     const float shorter = std::min(across, down);
-    const int pieces = shorter >= 1 ? std::clamp(int(std::max(across, down) / shorter), 1, kMostPieces) : 1;
+    const int pieces =
+        shorter >= 1 ? std::clamp(int(std::max(across, down) / shorter), 1, kMostPieces) : 1;
     // Pieces k run from edge point k to k + 1 of the two long sides, a to b.
     const bool alongRows = across >= down;
     const SDL_FPoint a0 = tl, a1 = alongRows ? tr : bl, b0 = alongRows ? bl : tr, b1 = br;
@@ -264,7 +278,8 @@ void drawQuad(Graphic& g, SDL_FColor colour, const Graphic::Rect& src, SDL_FPoin
         const float t = float(k) / float(pieces);
         const SDL_FPoint a{a0.x + (a1.x - a0.x) * t, a0.y + (a1.y - a0.y) * t};
         const SDL_FPoint b{b0.x + (b1.x - b0.x) * t, b0.y + (b1.y - b0.y) * t};
-        const float u = alongRows ? u1 + (u2 - u1) * t : u1, w = alongRows ? v1 : v1 + (v2 - v1) * t;
+        const float u = alongRows ? u1 + (u2 - u1) * t : u1,
+                    w = alongRows ? v1 : v1 + (v2 - v1) * t;
         const float uFar = alongRows ? u : u2, wFar = alongRows ? v2 : w;
         v[2 * k] = {a, colour, {u, w}};
         v[2 * k + 1] = {b, colour, {uFar, wFar}};
@@ -273,7 +288,8 @@ void drawQuad(Graphic& g, SDL_FColor colour, const Graphic::Rect& src, SDL_FPoin
         // Each piece as the whole quad: top left, top right, bottom right;
         // top left, bottom right, bottom left.
         const int a = 2 * k, b = 2 * k + 1, aNext = 2 * k + 2, bNext = 2 * k + 3;
-        const int rows[6] = {a, aNext, bNext, a, bNext, b}, columns[6] = {a, b, bNext, a, bNext, aNext};
+        const int rows[6] = {a, aNext, bNext, a, bNext, b},
+                  columns[6] = {a, b, bNext, a, bNext, aNext};
         std::copy(alongRows ? rows : columns, (alongRows ? rows : columns) + 6, indices + 6 * k);
     }
     SDL_RenderGeometry(Graphic::renderer(), g.texture, v, 2 * (pieces + 1), indices, 6 * pieces);
@@ -341,8 +357,8 @@ void Graphic::blitAlphaRect(float sx1, float sy1, float sx2, float sy2, float x,
 namespace {
 
 // A stretch of g as stretchAlphaRect draws it.
-void stretch(Graphic& g, float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2, float dy2,
-             float alphaArg, float degrees) {
+void stretch(Graphic& g, float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+             float dx2, float dy2, float alphaArg, float degrees) {
     if (!g.texture) return;
     const float a = g.tinted ? alphaArg * g.alpha : (alphaArg < 0.0f ? 1.0f : alphaArg);
     const SDL_FColor colour = prepare(g, a);
@@ -365,9 +381,8 @@ void stretch(Graphic& g, float sx1, float sy1, float sx2, float sy2, float dx1, 
 
 }  // namespace
 
-void Graphic::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2,
-                               float dx1, float dy1, float dx2, float dy2,
-                               float alphaArg, float degrees) {
+void Graphic::stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+                               float dx2, float dy2, float alphaArg, float degrees) {
     stretch(*this, sx1, sy1, sx2, sy2, dx1, dy1, dx2, dy2, alphaArg, degrees);
 }
 
@@ -400,8 +415,8 @@ void Graphic::pixelScale(float& sx, float& sy) {
     SDL_GetRenderScale(r, &sx, &sy);
     int w = 0, h = 0;
     SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
-    if (!SDL_GetRenderLogicalPresentation(r, &w, &h, &mode) || mode == SDL_LOGICAL_PRESENTATION_DISABLED || w <= 0 ||
-        h <= 0)
+    if (!SDL_GetRenderLogicalPresentation(r, &w, &h, &mode) ||
+        mode == SDL_LOGICAL_PRESENTATION_DISABLED || w <= 0 || h <= 0)
         return;
     SDL_FRect shown{};
     if (!SDL_GetRenderLogicalPresentationRect(r, &shown) || shown.w <= 0 || shown.h <= 0) return;
@@ -442,10 +457,11 @@ SDL_PixelFormat targetFormat(SDL_Renderer* r, bool opaque) {
 // turned by degrees about at's centre: its bounds, on whole px with one to
 // spare, within the w x h box. A stretch smooths over a source texel more
 // each side, so the lit part is widened by that first.
-Graphic::Rect litInBox(const Graphic& from, const Graphic::Rect& part, const Graphic::Rect& at, float degrees, int w,
-                       int h) {
+Graphic::Rect litInBox(const Graphic& from, const Graphic::Rect& part, const Graphic::Rect& at,
+                       float degrees, int w, int h) {
     const Graphic::Rect lit = from.litRect();
-    const float texelW = from.scaleX > 0 ? 1 / from.scaleX : 1, texelH = from.scaleY > 0 ? 1 / from.scaleY : 1;
+    const float texelW = from.scaleX > 0 ? 1 / from.scaleX : 1,
+                texelH = from.scaleY > 0 ? 1 / from.scaleY : 1;
     const float x1 = std::max(part.x, lit.x - texelW), y1 = std::max(part.y, lit.y - texelH);
     const float x2 = std::min(part.x + part.w, lit.x + lit.w + texelW);
     const float y2 = std::min(part.y + part.h, lit.y + lit.h + texelH);
@@ -457,7 +473,8 @@ Graphic::Rect litInBox(const Graphic& from, const Graphic::Rect& part, const Gra
     float left = float(w), top = float(h), right = 0, bottom = 0;
     for (float px : {x1, x2})
         for (float py : {y1, y2}) {
-            const SDL_FPoint q = turn(at.x + (px - part.x) * kx, at.y + (py - part.y) * ky, cx, cy, c, s);
+            const SDL_FPoint q =
+                turn(at.x + (px - part.x) * kx, at.y + (py - part.y) * ky, cx, cy, c, s);
             left = std::min(left, q.x);
             right = std::max(right, q.x);
             top = std::min(top, q.y);
@@ -510,11 +527,13 @@ SDL_Texture* KeptPicture::keep(int w, int h, bool opaque) {
     if (!r || w <= 0 || h <= 0) return nullptr;
     drawn_ = false;
     ++picture.drawings;
-    const bool reused = picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
-             pixelH_ == h && opaque_ == opaque;
+    const bool reused = picture.texture && renderer_ == r &&
+                        rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
+                        pixelH_ == h && opaque_ == opaque;
     if (reused) return picture.texture;
     forget();
-    SDL_Texture* made = SDL_CreateTexture(r, targetFormat(r, opaque), SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* made =
+        SDL_CreateTexture(r, targetFormat(r, opaque), SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) {
         SDL_Log("ERROR: No %dx%d picture to keep: %s", w, h, SDL_GetError());
         return nullptr;
@@ -539,9 +558,10 @@ Graphic* KeptPicture::get(Graphic* from, const Recipe& recipe) {
     // The software renderer cuts a destination's size to whole pixels the same way.
     const int w = int(float(recipe.w) * sx), h = int(float(recipe.h) * sy);
     const uint32_t source = SDL_GetTextureProperties(from->texture);
-    const bool same = drawn_ && picture.texture && renderer_ == r && rendererId_ == SDL_GetRendererProperties(r) &&
-                      from_ == from && sourceId_ == source && sourceDrawings_ == from->drawings && recipe_ == recipe &&
-                      pixelW_ == w && pixelH_ == h;
+    const bool same = drawn_ && picture.texture && renderer_ == r &&
+                      rendererId_ == SDL_GetRendererProperties(r) && from_ == from &&
+                      sourceId_ == source && sourceDrawings_ == from->drawings &&
+                      recipe_ == recipe && pixelW_ == w && pixelH_ == h;
     if (!same && !make(from, recipe, w, h)) return nullptr;
     picture.alphaMode = from->alphaMode;
     return &picture;
@@ -554,11 +574,14 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     SDL_SetRenderTarget(r, made);
     SDL_SetRenderScale(r, 1, 1);
-    const float dw = (recipe.drawnW > 0 ? recipe.drawnW : float(recipe.w)) * float(w) / float(recipe.w);
-    const float dh = (recipe.drawnH > 0 ? recipe.drawnH : float(recipe.h)) * float(h) / float(recipe.h);
+    const float dw =
+        (recipe.drawnW > 0 ? recipe.drawnW : float(recipe.w)) * float(w) / float(recipe.w);
+    const float dh =
+        (recipe.drawnH > 0 ? recipe.drawnH : float(recipe.h)) * float(h) / float(recipe.h);
     const float x = (float(w) - dw) * 0.5f, y = (float(h) - dh) * 0.5f;
     const Graphic::Rect part = recipe.part.w > 0 && recipe.part.h > 0
-        ? recipe.part : Graphic::Rect{0, 0, float(from->width), float(from->height)};
+                                   ? recipe.part
+                                   : Graphic::Rect{0, 0, float(from->width), float(from->height)};
     // A copy over the whole box leaves nothing of the last picture to clear.
     const auto format = SDL_PixelFormat(Graphic::textureFormat(from->texture));
     const bool sourceOpaque = !SDL_ISPIXELFORMAT_ALPHA(format);
@@ -579,7 +602,8 @@ bool KeptPicture::make(Graphic* from, const Recipe& recipe, int w, int h) {
     from->alphaMode = copied ? Graphic::Copy : Graphic::Normal;
     from->setBlitColor(recipe.r / 255.0f * colourFade, recipe.g / 255.0f * colourFade,
                        recipe.b / 255.0f * colourFade, colourFade == 1.0f ? fade : 1.0f);
-    stretch(*from, part.x, part.y, part.x + part.w, part.y + part.h, x, y, x + dw, y + dh, 1, recipe.degrees);
+    stretch(*from, part.x, part.y, part.x + part.w, part.y + part.h, x, y, x + dw, y + dh, 1,
+            recipe.degrees);
     from->alphaMode = mode;
     from->tinted = tinted;
     from->tintR = tint[0];

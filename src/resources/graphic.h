@@ -44,12 +44,11 @@ public:
     void setAlphaMode(int mode);
     void setBlitColor(float r, float g, float b, float a);
     Rect texRect(float x, float y, float w, float h) const;
-    uint32_t applyBlend();   // the SDL_BlendMode now set; invalid when none could be
+    uint32_t applyBlend();  // the SDL_BlendMode now set; invalid when none could be
 
     void blitAlphaRect(float sx1, float sy1, float sx2, float sy2, float x, float y);
-    void stretchAlphaRect(float sx1, float sy1, float sx2, float sy2,
-                          float dx1, float dy1, float dx2, float dy2,
-                          float alpha, float degrees);
+    void stretchAlphaRect(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+                          float dx2, float dy2, float alpha, float degrees);
     void blitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, short x, short y,
                          float degrees, float scale, float alpha);
 
@@ -79,7 +78,7 @@ public:
     float tintR = 1.0f, tintG = 1.0f, tintB = 1.0f;
     float alpha = 1.0f;
     int alphaMode = Normal;
-    Rect litTexels{0, 0, -1, -1};   // of the texture; a negative size when not known
+    Rect litTexels{0, 0, -1, -1};  // of the texture; a negative size when not known
     // Counts the kept pictures drawn into this one's texture, so that one
     // made from it knows it is out of date although the texture is the same.
     uint32_t drawings = 0;
@@ -140,7 +139,7 @@ public:
     // one has no alpha where the renderer offers that (a software renderer
     // adds such a picture to the screen about twice as fast).
     SDL_Texture* target(int w, int h, bool opaque = false);
-    void forget();   // drops what is kept
+    void forget();  // drops what is kept
 
     // What get() hands out; no texture when nothing is kept. Its lit part
     // is where the source's lit part landed in the box, on whole px.
@@ -153,11 +152,11 @@ private:
     SDL_Texture* keep(int w, int h, bool opaque);
 
     SDL_Renderer* renderer_ = nullptr;
-    uint32_t rendererId_ = 0, sourceId_ = 0;   // property ids: unique while the objects live
+    uint32_t rendererId_ = 0, sourceId_ = 0;  // property ids: unique while the objects live
     uint32_t sourceDrawings_ = 0;
     const Graphic* from_ = nullptr;
     Recipe recipe_;
     int pixelW_ = 0, pixelH_ = 0;
     bool opaque_ = false;
-    bool drawn_ = false;   // the target holds the recipe's picture
+    bool drawn_ = false;  // the target holds the recipe's picture
 };

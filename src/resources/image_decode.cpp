@@ -6,7 +6,8 @@
 
 namespace ImageDecode {
 
-bool rgba(const uint8_t* bytes, size_t size, std::vector<uint8_t>& out, int& w, int& h, const char** reason) {
+bool rgba(const uint8_t* bytes, size_t size, std::vector<uint8_t>& out, int& w, int& h,
+          const char** reason) {
     out.clear();
     w = h = 0;
     if (!bytes || size == 0 || size > size_t(INT_MAX)) {

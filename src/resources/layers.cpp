@@ -53,9 +53,14 @@ void watchBlit(Layers::LayerId layer, const BlitEntry& e) {
     Layers::Queued q;
     q.layer = layer;
     q.g = e.g;
-    q.x1 = e.x; q.y1 = e.y;
-    q.x2 = e.x + float(e.sx2 - e.sx1); q.y2 = e.y + float(e.sy2 - e.sy1);
-    q.sx1 = float(e.sx1); q.sy1 = float(e.sy1); q.sx2 = float(e.sx2); q.sy2 = float(e.sy2);
+    q.x1 = e.x;
+    q.y1 = e.y;
+    q.x2 = e.x + float(e.sx2 - e.sx1);
+    q.y2 = e.y + float(e.sy2 - e.sy1);
+    q.sx1 = float(e.sx1);
+    q.sy1 = float(e.sy1);
+    q.sx2 = float(e.sx2);
+    q.sy2 = float(e.sy2);
     gWatch(q);
 }
 
@@ -64,8 +69,14 @@ void watchSprite(Layers::LayerId layer, const SpriteEntry& e) {
     Layers::Queued q;
     q.layer = layer;
     q.g = e.g;
-    q.x1 = e.x1; q.y1 = e.y1; q.x2 = e.x2; q.y2 = e.y2;
-    q.r = e.r; q.gr = e.gr; q.b = e.b; q.a = e.a;
+    q.x1 = e.x1;
+    q.y1 = e.y1;
+    q.x2 = e.x2;
+    q.y2 = e.y2;
+    q.r = e.r;
+    q.gr = e.gr;
+    q.b = e.b;
+    q.a = e.a;
     q.degrees = e.degrees;
     gWatch(q);
 }
@@ -91,22 +102,34 @@ void drawBlit(Graphic* g, float sx1, float sy1, float sx2, float sy2, float x, f
         Layers::DrawCall call;
         call.kind = Layers::DrawCall::Blit;
         call.g = g;
-        call.sx1 = sx1; call.sy1 = sy1; call.sx2 = sx2; call.sy2 = sy2;
-        call.dx1 = x; call.dy1 = y; call.dx2 = x + (sx2 - sx1); call.dy2 = y + (sy2 - sy1);
+        call.sx1 = sx1;
+        call.sy1 = sy1;
+        call.sx2 = sx2;
+        call.sy2 = sy2;
+        call.dx1 = x;
+        call.dy1 = y;
+        call.dx2 = x + (sx2 - sx1);
+        call.dy2 = y + (sy2 - sy1);
         gSink(call);
         return;
     }
     g->blitAlphaRect(sx1, sy1, sx2, sy2, x, y);
 }
 
-void drawStretch(Graphic* g, float sx1, float sy1, float sx2, float sy2,
-                 float dx1, float dy1, float dx2, float dy2, float alpha, float degrees) {
+void drawStretch(Graphic* g, float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+                 float dx2, float dy2, float alpha, float degrees) {
     if (gSink) {
         Layers::DrawCall call;
         call.kind = Layers::DrawCall::Stretch;
         call.g = g;
-        call.sx1 = sx1; call.sy1 = sy1; call.sx2 = sx2; call.sy2 = sy2;
-        call.dx1 = dx1; call.dy1 = dy1; call.dx2 = dx2; call.dy2 = dy2;
+        call.sx1 = sx1;
+        call.sy1 = sy1;
+        call.sx2 = sx2;
+        call.sy2 = sy2;
+        call.dx1 = dx1;
+        call.dy1 = dy1;
+        call.dx2 = dx2;
+        call.dy2 = dy2;
         call.alpha = alpha;
         call.degrees = degrees;
         gSink(call);
@@ -142,7 +165,8 @@ void flushSprites(L& layer, bool linear) {
 }
 
 template <typename L>
-void blitClipped(L& layer, Layers::LayerId id, int x, int y, Graphic* g, int sx, int sy, int w, int h) {
+void blitClipped(L& layer, Layers::LayerId id, int x, int y, Graphic* g, int sx, int sy, int w,
+                 int h) {
     using namespace Render;
     if (x >= clipRight || y >= clipBottom || x + w <= clipLeft || y + h <= clipTop) return;
     // A sprite over both edges is cut only at the left (top) one; the clip
@@ -171,42 +195,52 @@ void blitClipped(L& layer, Layers::LayerId id, int x, int y, Graphic* g, int sx,
 
 }  // namespace
 
-void QueueBlitRect(float x, float y, Graphic* g, const int rect[4]) { queueBlit(gBlit, Layers::LayerId::Blit, x, y, g, rect); }
-void QueueBlitRectTop(float x, float y, Graphic* g, const int rect[4]) { queueBlit(gBlitTop, Layers::LayerId::BlitTop, x, y, g, rect); }
+void QueueBlitRect(float x, float y, Graphic* g, const int rect[4]) {
+    queueBlit(gBlit, Layers::LayerId::Blit, x, y, g, rect);
+}
+void QueueBlitRectTop(float x, float y, Graphic* g, const int rect[4]) {
+    queueBlit(gBlitTop, Layers::LayerId::BlitTop, x, y, g, rect);
+}
 
-void QueueStretchRect(float x, float y, float w, float h, Graphic* g,
-                      float sx, float sy, float sw, float sh) {
+void QueueStretchRect(float x, float y, float w, float h, Graphic* g, float sx, float sy, float sw,
+                      float sh) {
     if (gStretch.full()) return;
     gStretch.entries[gStretch.count++] = {x, y, w, h, sx, sy, sw, sh, g};
     if (gWatch) {
         Layers::Queued q;
         q.layer = Layers::LayerId::Stretch;
         q.g = g;
-        q.x1 = x; q.y1 = y; q.x2 = x + w; q.y2 = y + h;
-        q.sx1 = sx; q.sy1 = sy; q.sx2 = sx + sw; q.sy2 = sy + sh;
+        q.x1 = x;
+        q.y1 = y;
+        q.x2 = x + w;
+        q.y2 = y + h;
+        q.sx1 = sx;
+        q.sy1 = sy;
+        q.sx2 = sx + sw;
+        q.sy2 = sy + sh;
         gWatch(q);
     }
 }
 
-void QueueSprite(Graphic* g, float x1, float y1, float x2, float y2,
-                 uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t) {
+void QueueSprite(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r, uint8_t gr,
+                 uint8_t b, uint8_t a, uint8_t) {
     queueSprite(gSprite, Layers::LayerId::Sprite, g, x1, y1, x2, y2, r, gr, b, a, 0.0f);
 }
 
-void QueueSpriteRotatedLow(Graphic* g, float x1, float y1, float x2, float y2,
-                           uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t, float degrees) {
+void QueueSpriteRotatedLow(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r,
+                           uint8_t gr, uint8_t b, uint8_t a, uint8_t, float degrees) {
     queueSprite(gRotatedLow, Layers::LayerId::RotatedLow, g, x1, y1, x2, y2, r, gr, b, a, degrees);
 }
 
-void QueueSpriteRotated(Graphic* g, float x1, float y1, float x2, float y2,
-                        uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t, float degrees) {
+void QueueSpriteRotated(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r, uint8_t gr,
+                        uint8_t b, uint8_t a, uint8_t, float degrees) {
     queueSprite(gRotated, Layers::LayerId::Rotated, g, x1, y1, x2, y2, r, gr, b, a, degrees);
 }
 
-void QueueSpriteInt(Graphic* g, float x1, float y1, float x2, float y2,
-                    uint8_t r, uint8_t gr, uint8_t b, uint8_t a) {
-    queueSprite(gSpriteInt, Layers::LayerId::SpriteInt, g, float(int(x1)), float(int(y1)), float(int(x2)), float(int(y2)),
-                r, gr, b, a, 0.0f);
+void QueueSpriteInt(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r, uint8_t gr,
+                    uint8_t b, uint8_t a) {
+    queueSprite(gSpriteInt, Layers::LayerId::SpriteInt, g, float(int(x1)), float(int(y1)),
+                float(int(x2)), float(int(y2)), r, gr, b, a, 0.0f);
 }
 
 void FlushBlitLayer() { flushBlits(gBlit); }
@@ -216,7 +250,8 @@ void FlushStretchLayer() {
     for (int i = 0; i < gStretch.count; ++i) {
         const StretchEntry& e = gStretch.entries[i];
         if (!e.g) continue;
-        drawStretch(e.g, e.sx, e.sy, e.sx + e.sw, e.sy + e.sh, e.x, e.y, e.x + e.w, e.y + e.h, 1, 0);
+        drawStretch(e.g, e.sx, e.sy, e.sx + e.sw, e.sy + e.sh, e.x, e.y, e.x + e.w, e.y + e.h, 1,
+                    0);
     }
     gStretch.count = 0;
 }
@@ -255,12 +290,12 @@ void BlitClippedTop(int x, int y, Graphic* g, int sx, int sy, int w, int h) {
     blitClipped(gBlitTop, Layers::LayerId::BlitTop, x, y, g, sx, sy, w, h);
 }
 
-void DrawGraphicTinted(Graphic* g, int x1, int y1, int x2, int y2,
-                       uint8_t r, uint8_t gr, uint8_t b, uint8_t a, float degrees) {
+void DrawGraphicTinted(Graphic* g, int x1, int y1, int x2, int y2, uint8_t r, uint8_t gr, uint8_t b,
+                       uint8_t a, float degrees) {
     if (!g) return;
     g->setBlitColor(r / 255.0f, gr / 255.0f, b / 255.0f, 1.0f);
-    drawStretch(g, 0, 0, float(g->width), float(g->height), float(x1), float(y1), float(x2), float(y2),
-                a / 255.0f, degrees);
+    drawStretch(g, 0, 0, float(g->width), float(g->height), float(x1), float(y1), float(x2),
+                float(y2), a / 255.0f, degrees);
 }
 
 namespace Layers {

@@ -20,18 +20,16 @@ extern int clipBottom;
 
 void QueueBlitRect(float x, float y, Graphic* g, const int rect[4]);
 void QueueBlitRectTop(float x, float y, Graphic* g, const int rect[4]);
-void QueueStretchRect(float x, float y, float w, float h, Graphic* g,
-                      float sx, float sy, float sw, float sh);
-void QueueSprite(Graphic* g, float x1, float y1, float x2, float y2,
-                 uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t extra);
-void QueueSpriteRotatedLow(Graphic* g, float x1, float y1, float x2, float y2,
-                           uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t extra,
-                           float degrees);
-void QueueSpriteRotated(Graphic* g, float x1, float y1, float x2, float y2,
-                        uint8_t r, uint8_t gr, uint8_t b, uint8_t a, uint8_t extra,
-                        float degrees);
-void QueueSpriteInt(Graphic* g, float x1, float y1, float x2, float y2,
-                    uint8_t r, uint8_t gr, uint8_t b, uint8_t a);
+void QueueStretchRect(float x, float y, float w, float h, Graphic* g, float sx, float sy, float sw,
+                      float sh);
+void QueueSprite(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r, uint8_t gr,
+                 uint8_t b, uint8_t a, uint8_t extra);
+void QueueSpriteRotatedLow(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r,
+                           uint8_t gr, uint8_t b, uint8_t a, uint8_t extra, float degrees);
+void QueueSpriteRotated(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r, uint8_t gr,
+                        uint8_t b, uint8_t a, uint8_t extra, float degrees);
+void QueueSpriteInt(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r, uint8_t gr,
+                    uint8_t b, uint8_t a);
 
 void FlushBlitLayer();
 void FlushStretchLayer();
@@ -47,8 +45,8 @@ void BlitClipped(int x, int y, Graphic* g, int sx, int sy, int w, int h);
 void BlitClippedTop(int x, int y, Graphic* g, int sx, int sy, int w, int h);
 
 // Drawn at once, not queued.
-void DrawGraphicTinted(Graphic* g, int x1, int y1, int x2, int y2,
-                       uint8_t r, uint8_t gr, uint8_t b, uint8_t a, float degrees);
+void DrawGraphicTinted(Graphic* g, int x1, int y1, int x2, int y2, uint8_t r, uint8_t gr, uint8_t b,
+                       uint8_t a, float degrees);
 
 namespace Layers {
 
@@ -75,7 +73,7 @@ struct DrawCall {
 // is set on the picture either way.
 using DrawSink = void (*)(const DrawCall& call);
 void setDrawSink(DrawSink sink);
-DrawSink drawSink();   // null when draws go through Graphic
+DrawSink drawSink();  // null when draws go through Graphic
 
 // The layers in their flush order.
 enum class LayerId : uint8_t { Blit, Stretch, Sprite, RotatedLow, SpriteInt, Rotated, BlitTop };

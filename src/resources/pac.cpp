@@ -26,7 +26,8 @@ struct Pending {
 // An unpacked size no stored stream of this length could produce marks the
 // record as forged; so does a blob that does not lie inside the file.
 bool recordFits(const Pending& r, uint64_t offset, uint64_t fileSize) {
-    if (r.packed != 0 && (r.size > Pac::kMaxEntrySize || uint64_t(r.size) > uint64_t(r.packed) * Pac::kMaxRatio))
+    if (r.packed != 0 &&
+        (r.size > Pac::kMaxEntrySize || uint64_t(r.size) > uint64_t(r.packed) * Pac::kMaxRatio))
         return false;
     uint64_t stored = r.packed ? r.packed : r.size;
     return offset <= fileSize && stored <= fileSize - offset;
@@ -37,7 +38,8 @@ uint64_t tarSize(const uint8_t* field) {
     // eleven more while they are octal digits.
     if (field[0] < '0' || field[0] > '7') return 0;
     uint64_t v = uint64_t(field[0] - '0');
-    for (int i = 1; i < 12 && field[i] >= '0' && field[i] <= '7'; ++i) v = v * 8 + uint64_t(field[i] - '0');
+    for (int i = 1; i < 12 && field[i] >= '0' && field[i] <= '7'; ++i)
+        v = v * 8 + uint64_t(field[i] - '0');
     return v;
 }
 
@@ -52,7 +54,8 @@ bool tarChecksumMatches(const uint8_t* header) {
     while (i < 8 && field[i] == ' ') ++i;
     if (i == 8 || field[i] < '0' || field[i] > '7') return false;
     uint32_t stored = 0;
-    for (; i < 8 && field[i] >= '0' && field[i] <= '7'; ++i) stored = stored * 8 + uint32_t(field[i] - '0');
+    for (; i < 8 && field[i] >= '0' && field[i] <= '7'; ++i)
+        stored = stored * 8 + uint32_t(field[i] - '0');
     for (; i < 8; ++i)
         if (field[i] != ' ' && field[i] != 0) return false;
     uint32_t sum = 0;
@@ -194,7 +197,8 @@ std::vector<uint8_t> Pac::readEntry(SDL_IOStream* io, const Entry& e) {
     // The file may have changed since its directory was read: never allocate
     // more than it now holds.
     Sint64 fileSize = SDL_GetIOSize(io);
-    if (fileSize < 0 || e.offset > uint64_t(fileSize) || n > uint64_t(fileSize) - e.offset) return {};
+    if (fileSize < 0 || e.offset > uint64_t(fileSize) || n > uint64_t(fileSize) - e.offset)
+        return {};
     if (SDL_SeekIO(io, Sint64(e.offset), SDL_IO_SEEK_SET) < 0) return {};
     std::vector<uint8_t> stored(n);
     if (SDL_ReadIO(io, stored.data(), n) != n) return {};
@@ -205,6 +209,7 @@ std::vector<uint8_t> Pac::readEntry(SDL_IOStream* io, const Entry& e) {
     // that still inflates to the right size reads as empty too.
     std::vector<uint8_t> out(e.size);
     uLongf got = uLongf(out.size());
-    if (uncompress(out.data(), &got, stored.data(), uLong(stored.size())) != Z_OK || got != e.size) return {};
+    if (uncompress(out.data(), &got, stored.data(), uLong(stored.size())) != Z_OK || got != e.size)
+        return {};
     return out;
 }

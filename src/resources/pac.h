@@ -12,10 +12,10 @@ struct SDL_IOStream;
 class Pac {
 public:
     struct Entry {
-        uint64_t offset = 0;   // absolute position of the stored bytes
-        uint64_t size = 0;     // unpacked size
-        uint64_t packed = 0;   // stored size; 0 = stored uncompressed
-        uint32_t file = 0;     // index into files
+        uint64_t offset = 0;  // absolute position of the stored bytes
+        uint64_t size = 0;    // unpacked size
+        uint64_t packed = 0;  // stored size; 0 = stored uncompressed
+        uint32_t file = 0;    // index into files
     };
 
     Pac() = default;

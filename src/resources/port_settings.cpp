@@ -18,7 +18,9 @@ bool gDebug = false;
 std::string gPreset;
 bool gClearBullets = false;
 
-bool has(const std::string& t, const std::string& line) { return t.find(line + "\n") != std::string::npos; }
+bool has(const std::string& t, const std::string& line) {
+    return t.find(line + "\n") != std::string::npos;
+}
 
 std::string path() { return Settings::dataDir() + "port.cfg"; }
 

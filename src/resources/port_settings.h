@@ -19,10 +19,10 @@ inline constexpr Size kSizes[4] = {
     {1200, 900, "1200x900", "1200X900"},
 };
 
-void load();                         // keeps every value when the file is unreadable
+void load();  // keeps every value when the file is unreadable
 void save();
-void parse(const std::string& text); // what load does with the file's text
-std::string text();                  // the file as save writes it
+void parse(const std::string& text);  // what load does with the file's text
+std::string text();                   // the file as save writes it
 
 void applyDisplay();
 int display();
@@ -30,7 +30,7 @@ const char* displayName();
 void toggleDisplay();
 bool mouseControl();
 void toggleMouse();
-const char* money();                 // "$", or the byte 0x80 the fonts draw as the euro
+const char* money();  // "$", or the byte 0x80 the fonts draw as the euro
 void toggleMoney();
 bool debugMode();
 void setDebugMode(bool on);

@@ -61,9 +61,17 @@ float RandomFloat(float lo, float hi) {
 }
 
 void RandomGetState(uint32_t out[5]) {
-    out[0] = gX; out[1] = gY; out[2] = gZ; out[3] = gW; out[4] = gV;
+    out[0] = gX;
+    out[1] = gY;
+    out[2] = gZ;
+    out[3] = gW;
+    out[4] = gV;
 }
 
 void RandomSetState(const uint32_t in[5]) {
-    gX = in[0]; gY = in[1]; gZ = in[2]; gW = in[3]; gV = in[4];
+    gX = in[0];
+    gY = in[1];
+    gZ = in[2];
+    gW = in[3];
+    gV = in[4];
 }

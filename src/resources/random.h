@@ -4,11 +4,11 @@
 #include <cstdint>
 
 using RandomTraceFn = void (*)(char kind, uint32_t a, uint32_t b);
-extern RandomTraceFn RandomTraceHook;   // called before every draw when set
+extern RandomTraceFn RandomTraceHook;  // called before every draw when set
 
 void RandomSeed(uint32_t seed);
 uint32_t RandomNext();
-int RandomInt(int lo, int hi);          // lo..hi-1; 0 without a step when lo == hi
+int RandomInt(int lo, int hi);  // lo..hi-1; 0 without a step when lo == hi
 float RandomFloat(float lo, float hi);
-void RandomGetState(uint32_t out[5]);   // order x, y, z, w, v
+void RandomGetState(uint32_t out[5]);  // order x, y, z, w, v
 void RandomSetState(const uint32_t in[5]);

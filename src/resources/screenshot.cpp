@@ -20,7 +20,7 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kQuality = 90;
-constexpr int kMaxNumber = 1000000;   // give up rather than probe forever
+constexpr int kMaxNumber = 1000000;  // give up rather than probe forever
 
 std::string gPending;
 

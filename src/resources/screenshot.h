@@ -5,7 +5,7 @@
 
 namespace Screenshot {
 
-extern bool latch;   // armed while F7 has been seen up since the last shot
+extern bool latch;  // armed while F7 has been seen up since the last shot
 
 // Takes a shot on a fresh press of F7 and, with `click`, plays the menu click.
 void checkKey(bool click);

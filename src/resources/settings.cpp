@@ -41,38 +41,69 @@ enum Width : uint8_t { U8, I32, F32 };
 struct Default {
     uint32_t key;
     Width width;
-    float value;   // every default is exact in a float
+    float value;  // every default is exact in a float
 };
 
 constexpr Default kDefaults[] = {
-    {flareEffects, I32, 1}, {borderMode, U8, 0}, {musicMode, U8, 1},
-    {soundMixer, I32, 32}, {musicVolume, I32, 179}, {effectVolume, I32, 204},
-    {gameSpeed, I32, 60}, {starCount, F32, 600.0f}, {legacyOptionB, U8, 1},
-    {colourDepth, I32, 16}, {voiceMessages, I32, 1}, {collisionDetection, I32, 3},
-    {starStyle, I32, 1}, {legacyOptionD, I32, 1},
-    {keyFire, I32, 9}, {keyFire + 4, I32, 8},
-    {keyLeft, I32, 0}, {keyLeft + 4, I32, 65},
-    {keyRight, I32, 3}, {keyRight + 4, I32, 67},
-    {keyUp, I32, 1}, {keyUp + 4, I32, 69},
-    {keyDown, I32, 2}, {keyDown + 4, I32, 63},
-    {keyRocket, I32, 5}, {keyRocket + 4, I32, 6},
-    {keySpare, I32, 48}, {keySpare + 4, I32, 7},
-    {difficulty, I32, 1}, {backgroundBrightness, I32, 55}, {mixFrequency, I32, 44100},
-    {explosionSparks, F32, 20.0f}, {defaultProfile, I32, -1},
-    {buttonFire, I32, 1}, {buttonFire + 4, I32, 1},
-    {buttonRocket, I32, 2}, {buttonRocket + 4, I32, 2},
-    {buttonSpare, I32, 4}, {buttonSpare + 4, I32, 4},
-    {voicePack, I32, 1}, {voiceVolume, I32, 255}, {settingsMarker, I32, 120},
+    {flareEffects, I32, 1},
+    {borderMode, U8, 0},
+    {musicMode, U8, 1},
+    {soundMixer, I32, 32},
+    {musicVolume, I32, 179},
+    {effectVolume, I32, 204},
+    {gameSpeed, I32, 60},
+    {starCount, F32, 600.0f},
+    {legacyOptionB, U8, 1},
+    {colourDepth, I32, 16},
+    {voiceMessages, I32, 1},
+    {collisionDetection, I32, 3},
+    {starStyle, I32, 1},
+    {legacyOptionD, I32, 1},
+    {keyFire, I32, 9},
+    {keyFire + 4, I32, 8},
+    {keyLeft, I32, 0},
+    {keyLeft + 4, I32, 65},
+    {keyRight, I32, 3},
+    {keyRight + 4, I32, 67},
+    {keyUp, I32, 1},
+    {keyUp + 4, I32, 69},
+    {keyDown, I32, 2},
+    {keyDown + 4, I32, 63},
+    {keyRocket, I32, 5},
+    {keyRocket + 4, I32, 6},
+    {keySpare, I32, 48},
+    {keySpare + 4, I32, 7},
+    {difficulty, I32, 1},
+    {backgroundBrightness, I32, 55},
+    {mixFrequency, I32, 44100},
+    {explosionSparks, F32, 20.0f},
+    {defaultProfile, I32, -1},
+    {buttonFire, I32, 1},
+    {buttonFire + 4, I32, 1},
+    {buttonRocket, I32, 2},
+    {buttonRocket + 4, I32, 2},
+    {buttonSpare, I32, 4},
+    {buttonSpare + 4, I32, 4},
+    {voicePack, I32, 1},
+    {voiceVolume, I32, 255},
+    {settingsMarker, I32, 120},
     {alienBufferCount, I32, 5},
-    {legacyFlagA, U8, 1}, {legacyFlagB, U8, 1}, {songRandom, U8, 1}, {windowed, U8, 1},
-    {keyPause, I32, 40}, {keyPause + 4, I32, 40},
-    {keyProfile, I32, 23}, {keyProfile + 4, I32, 23},
-    {buttonPause, I32, 8}, {buttonPause + 4, I32, 8},
-    {buttonProfile, I32, 16}, {buttonProfile + 4, I32, 16},
+    {legacyFlagA, U8, 1},
+    {legacyFlagB, U8, 1},
+    {songRandom, U8, 1},
+    {windowed, U8, 1},
+    {keyPause, I32, 40},
+    {keyPause + 4, I32, 40},
+    {keyProfile, I32, 23},
+    {keyProfile + 4, I32, 23},
+    {buttonPause, I32, 8},
+    {buttonPause + 4, I32, 8},
+    {buttonProfile, I32, 16},
+    {buttonProfile + 4, I32, 16},
 };
 
 // Every key binding row, for the range check.
-constexpr uint32_t kKeyRows[] = {keyFire, keyLeft, keyRight, keyUp, keyDown,
+constexpr uint32_t kKeyRows[] = {keyFire,   keyLeft,  keyRight, keyUp,     keyDown,
                                  keyRocket, keySpare, keyPause, keyProfile};
 
 // The documented range of every field that has one: lo..hi, in steps of
@@ -128,11 +159,28 @@ constexpr FieldRange kRanges[] = {
 double valueAt(const uint8_t* block, uint32_t key, RangeWidth width) {
     const uint8_t* at = block + offsetOf(key);
     switch (width) {
-        case RU8: return *at;
-        case RI16: { int16_t v; std::memcpy(&v, at, sizeof v); return v; }
-        case RI32: { int32_t v; std::memcpy(&v, at, sizeof v); return v; }
-        case RI64: { int64_t v; std::memcpy(&v, at, sizeof v); return double(v); }
-        case RF32: { float v; std::memcpy(&v, at, sizeof v); return v; }
+        case RU8:
+            return *at;
+        case RI16: {
+            int16_t v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        }
+        case RI32: {
+            int32_t v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        }
+        case RI64: {
+            int64_t v;
+            std::memcpy(&v, at, sizeof v);
+            return double(v);
+        }
+        case RF32: {
+            float v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        }
     }
     return 0;
 }
@@ -140,11 +188,29 @@ double valueAt(const uint8_t* block, uint32_t key, RangeWidth width) {
 void storeValue(uint8_t* block, uint32_t key, RangeWidth width, double value) {
     uint8_t* at = block + offsetOf(key);
     switch (width) {
-        case RU8: *at = uint8_t(value); break;
-        case RI16: { int16_t v = int16_t(value); std::memcpy(at, &v, sizeof v); break; }
-        case RI32: { int32_t v = int32_t(value); std::memcpy(at, &v, sizeof v); break; }
-        case RI64: { int64_t v = int64_t(value); std::memcpy(at, &v, sizeof v); break; }
-        case RF32: { float v = float(value); std::memcpy(at, &v, sizeof v); break; }
+        case RU8:
+            *at = uint8_t(value);
+            break;
+        case RI16: {
+            int16_t v = int16_t(value);
+            std::memcpy(at, &v, sizeof v);
+            break;
+        }
+        case RI32: {
+            int32_t v = int32_t(value);
+            std::memcpy(at, &v, sizeof v);
+            break;
+        }
+        case RI64: {
+            int64_t v = int64_t(value);
+            std::memcpy(at, &v, sizeof v);
+            break;
+        }
+        case RF32: {
+            float v = float(value);
+            std::memcpy(at, &v, sizeof v);
+            break;
+        }
     }
 }
 
@@ -213,7 +279,9 @@ int32_t getInt(uint32_t key) {
     return v;
 }
 
-void setInt(uint32_t key, int32_t value) { std::memcpy(gBlock + offsetOf(key), &value, sizeof value); }
+void setInt(uint32_t key, int32_t value) {
+    std::memcpy(gBlock + offsetOf(key), &value, sizeof value);
+}
 
 float getFloat(uint32_t key) {
     float v;
@@ -221,16 +289,24 @@ float getFloat(uint32_t key) {
     return v;
 }
 
-void setFloat(uint32_t key, float value) { std::memcpy(gBlock + offsetOf(key), &value, sizeof value); }
+void setFloat(uint32_t key, float value) {
+    std::memcpy(gBlock + offsetOf(key), &value, sizeof value);
+}
 
 void setDefaults() {
     std::memset(gBlock, 0, sizeof gBlock);
     std::memcpy(gBlock, kHeader, kHeaderSize);
     for (const Default& d : kDefaults) {
         switch (d.width) {
-            case U8: *byteAt(d.key) = uint8_t(d.value); break;
-            case I32: setInt(d.key, int32_t(d.value)); break;
-            case F32: setFloat(d.key, d.value); break;
+            case U8:
+                *byteAt(d.key) = uint8_t(d.value);
+                break;
+            case I32:
+                setInt(d.key, int32_t(d.value));
+                break;
+            case F32:
+                setFloat(d.key, d.value);
+                break;
         }
     }
 }
@@ -250,7 +326,8 @@ void loadFrom(const std::vector<std::string>& originalDirs) {
             return;
         }
         if (!bytes.empty())
-            AtomicFile::keepAside(path, bytes.data(), bytes.size(), "not a settings block of 1592 bytes");
+            AtomicFile::keepAside(path, bytes.data(), bytes.size(),
+                                  "not a settings block of 1592 bytes");
     }
     for (const std::string& dir : originalDirs) {
         if (!readBlock(dir + kFileName)) continue;
@@ -370,7 +447,8 @@ int resetOutOfRange(uint8_t* block, const char* source) {
 
 int countOutOfRange(const uint8_t* block, const char* source) {
     return eachOutOfRange(block, [&](const FieldRange& r, int slot, double value) {
-        SDL_Log("%s: settings field %s%s out of range (%.9g)", source, r.name, slotName(r, slot), value);
+        SDL_Log("%s: settings field %s%s out of range (%.9g)", source, r.name, slotName(r, slot),
+                value);
     });
 }
 

@@ -40,7 +40,8 @@ void ShowSplash(Graphic& graphic) {
     for (;;) {
         Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
         graphic.blitAlphaRectFx(0, 0, 800, 600, 0, 0, 0.0f, 1.0f, fade.level());
-        if (!Splash::step(fade, uint32_t(Platform::getMilliseconds()), Platform::anyInputDown())) break;
+        if (!Splash::step(fade, uint32_t(Platform::getMilliseconds()), Platform::anyInputDown()))
+            break;
         Platform::flipBackBuffer();
         Platform::processEvents();
     }
@@ -59,7 +60,8 @@ bool show(const std::string& installDir) {
     const std::string path = installDir + "/data/divodorozev_new.jpg";
     std::vector<uint8_t> bytes, pixels;
     int w = 0, h = 0;
-    if (!FileBytes::read(path, bytes) || !ImageDecode::rgba(bytes.data(), bytes.size(), pixels, w, h))
+    if (!FileBytes::read(path, bytes) ||
+        !ImageDecode::rgba(bytes.data(), bytes.size(), pixels, w, h))
         return false;
     Graphic graphic;
     if (!graphic.loadPixels(pixels.data(), w, h)) return false;

@@ -15,7 +15,7 @@ namespace Splash {
 
 // The fade of one splash, stepped once per frame after drawing at level().
 struct Fade {
-    uint32_t holdUntil = 0;   // ms
+    uint32_t holdUntil = 0;  // ms
     float v = 0.02f;
     float f = 1.3f;
     bool heldFromStart = true;

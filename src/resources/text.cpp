@@ -36,9 +36,9 @@ using Blit = void (*)(int x, int y, Graphic* g, int sx, int sy, int w, int h);
 struct FixedFont {
     Graphic* sheet;
     int cellW, cellH;
-    int lineStep;    // a line feed inside the text
-    int nextStep;    // the cursor's next y, and the bottom of a link
-    int rowY;        // source y of the colour row; -1 draws nothing
+    int lineStep;  // a line feed inside the text
+    int nextStep;  // the cursor's next y, and the bottom of a link
+    int rowY;      // source y of the colour row; -1 draws nothing
     int (*cell)(unsigned char c);
     Blit blit;
 };
@@ -47,24 +47,42 @@ int mediumCell(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'Z') return 10 + (c - 'A');
     switch (c) {
-    case '.': return 36;
-    case ',': return 37;
-    case '$': return 38;
-    case '-': return 39;
-    case '?': return 39;
-    case '=': return 40;
-    case ':': return 41;
-    case '!': return 42;
-    case '*': return 43;
-    case '+': return 44;
-    case '/': return 45;
-    case '#': return 46;
-    case '_': return 47;
-    case '~': return 48;
-    case '<': return 50;
-    case '>': return 51;
-    case 0x80: return gEuroMedium;
-    default: return 0;
+        case '.':
+            return 36;
+        case ',':
+            return 37;
+        case '$':
+            return 38;
+        case '-':
+            return 39;
+        case '?':
+            return 39;
+        case '=':
+            return 40;
+        case ':':
+            return 41;
+        case '!':
+            return 42;
+        case '*':
+            return 43;
+        case '+':
+            return 44;
+        case '/':
+            return 45;
+        case '#':
+            return 46;
+        case '_':
+            return 47;
+        case '~':
+            return 48;
+        case '<':
+            return 50;
+        case '>':
+            return 51;
+        case 0x80:
+            return gEuroMedium;
+        default:
+            return 0;
     }
 }
 
@@ -72,23 +90,40 @@ int smallCell(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= '0' && c <= '9') return 26 + (c - '0');
     switch (c) {
-    case '.': return 36;
-    case ',': return 37;
-    case ':': return 38;
-    case '?': return 39;
-    case '!': return 40;
-    case '*': return 41;
-    case '=': return 42;
-    case '$': return 43;
-    case '-': return 45;
-    case '+': return 47;
-    case '<': return 48;
-    case '>': return 49;
-    case '_': return 50;
-    case '#': return 51;
-    case '%': return 52;
-    case 0x80: return gEuroSmall;
-    default: return 0;
+        case '.':
+            return 36;
+        case ',':
+            return 37;
+        case ':':
+            return 38;
+        case '?':
+            return 39;
+        case '!':
+            return 40;
+        case '*':
+            return 41;
+        case '=':
+            return 42;
+        case '$':
+            return 43;
+        case '-':
+            return 45;
+        case '+':
+            return 47;
+        case '<':
+            return 48;
+        case '>':
+            return 49;
+        case '_':
+            return 50;
+        case '#':
+            return 51;
+        case '%':
+            return 52;
+        case 0x80:
+            return gEuroSmall;
+        default:
+            return 0;
     }
 }
 
@@ -119,9 +154,7 @@ int countChars(const char* text, bool toLineEnd) {
     return n;
 }
 
-int centredX(const char* line, int advance) {
-    return 400 - (advance * countChars(line, true)) / 2;
-}
+int centredX(const char* line, int advance) { return 400 - (advance * countChars(line, true)) / 2; }
 
 int drawFixed(const FixedFont& f, const char* text, int x, int y) {
     if (y == Text::kContinue) y = Text::cursor[3];
@@ -221,10 +254,10 @@ int DrawTextSmallB(const char* text, int x, int y, int colour) {
 namespace {
 
 const uint8_t kWidths[74] = {
-    4, 4, 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 5, 5, 4, 4, 4, 4, 4, 5, 4, 5, 5, 5, 5, 5,   // A..Z
-    4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 1, 5, 3, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3, 3, 3,   // a..z
-    3, 3, 3, 3, 3, 3, 3, 3, 3, 3,                                                   // 0..9
-    1, 2, 2, 4, 1, 2, 5, 4, 2, 2, 2, 4,                                             // . , ! ? : ; * - ' ( ) %
+    4, 4, 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 5, 5, 4, 4, 4, 4, 4, 5, 4, 5, 5, 5, 5, 5,  // A..Z
+    4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 1, 5, 3, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3, 3, 3,  // a..z
+    3, 3, 3, 3, 3, 3, 3, 3, 3, 3,                                                  // 0..9
+    1, 2, 2, 4, 1, 2, 5, 4, 2, 2, 2, 4,  // . , ! ? : ; * - ' ( ) %
 };
 
 int altCell(unsigned char c) {
@@ -274,29 +307,24 @@ struct EndGlyph {
 
 // Glyph order: A..Z, 0..9, ! ? . , -, a..z, ; : ( )
 const EndGlyph kEndGlyphs[71] = {
-    {0, 12, 2, 17, 0}, {16, 13, 2, 17, 0}, {32, 16, 2, 18, 0}, {48, 16, 2, 18, 0},
-    {64, 9, 2, 18, 0}, {80, 9, 2, 17, 0}, {96, 18, 2, 18, 0},
-    {128, 12, 2, 17, 0}, {144, 5, 2, 17, 0}, {160, 11, 2, 18, 0}, {176, 12, 2, 17, 0},
-    {192, 8, 2, 18, 0}, {208, 14, 2, 17, 0}, {224, 12, 2, 18, 0},
-    {240, 19, 2, 18, 0}, {272, 15, 2, 17, 0}, {288, 32, 2, 22, -13}, {320, 16, 2, 18, 0},
-    {336, 13, 2, 18, 0}, {352, 11, 2, 17, 0}, {368, 11, 2, 18, 0},
-    {384, 13, 2, 18, 0}, {400, 20, 2, 18, 0}, {432, 15, 2, 17, 0}, {448, 13, 2, 17, 0},
-    {464, 9, 2, 18, 0},
-    {480, 15, 2, 18, 0}, {496, 7, 2, 17, 0}, {512, 9, 2, 17, 0}, {528, 11, 2, 18, 0},
-    {544, 11, 2, 17, 0},
-    {560, 10, 2, 18, 0}, {576, 11, 2, 18, 0}, {592, 10, 2, 18, 0}, {608, 11, 2, 18, 0},
-    {624, 11, 2, 18, 0},
-    {640, 2, 2, 18, 2}, {656, 9, 2, 18, 2}, {672, 3, 2, 18, 2}, {688, 2, 2, 19, 2},
-    {704, 7, 2, 11, 2},
-    {0, 10, 0, 19, 0}, {16, 12, 0, 19, 0}, {32, 11, 0, 19, 0}, {48, 13, 0, 19, 0},
-    {64, 12, 0, 19, 0}, {80, 8, 0, 19, 0}, {96, 11, 0, 26, 0},
-    {112, 10, 0, 19, 0}, {128, 4, 0, 19, 0}, {144, 7, 0, 26, 0}, {160, 10, 0, 19, 0},
-    {176, 5, 0, 19, 0}, {192, 13, 0, 19, 0}, {208, 10, 0, 19, 0},
-    {224, 12, 0, 19, 0}, {240, 12, 0, 26, 0}, {256, 13, 0, 26, 0}, {272, 8, 0, 19, 0},
-    {288, 10, 0, 19, 0}, {304, 8, 0, 19, 0}, {320, 11, 0, 19, 0},
-    {336, 10, 0, 19, 0}, {352, 14, 0, 19, 0}, {368, 13, 0, 19, 0}, {384, 12, 0, 26, 0},
-    {400, 9, 0, 20, 0},
-    {720, 5, 2, 20, 0}, {736, 5, 2, 19, 0}, {416, 10, 2, 22, 0}, {432, 10, 2, 22, 0},
+    {0, 12, 2, 17, 0},     {16, 13, 2, 17, 0},  {32, 16, 2, 18, 0},  {48, 16, 2, 18, 0},
+    {64, 9, 2, 18, 0},     {80, 9, 2, 17, 0},   {96, 18, 2, 18, 0},  {128, 12, 2, 17, 0},
+    {144, 5, 2, 17, 0},    {160, 11, 2, 18, 0}, {176, 12, 2, 17, 0}, {192, 8, 2, 18, 0},
+    {208, 14, 2, 17, 0},   {224, 12, 2, 18, 0}, {240, 19, 2, 18, 0}, {272, 15, 2, 17, 0},
+    {288, 32, 2, 22, -13}, {320, 16, 2, 18, 0}, {336, 13, 2, 18, 0}, {352, 11, 2, 17, 0},
+    {368, 11, 2, 18, 0},   {384, 13, 2, 18, 0}, {400, 20, 2, 18, 0}, {432, 15, 2, 17, 0},
+    {448, 13, 2, 17, 0},   {464, 9, 2, 18, 0},  {480, 15, 2, 18, 0}, {496, 7, 2, 17, 0},
+    {512, 9, 2, 17, 0},    {528, 11, 2, 18, 0}, {544, 11, 2, 17, 0}, {560, 10, 2, 18, 0},
+    {576, 11, 2, 18, 0},   {592, 10, 2, 18, 0}, {608, 11, 2, 18, 0}, {624, 11, 2, 18, 0},
+    {640, 2, 2, 18, 2},    {656, 9, 2, 18, 2},  {672, 3, 2, 18, 2},  {688, 2, 2, 19, 2},
+    {704, 7, 2, 11, 2},    {0, 10, 0, 19, 0},   {16, 12, 0, 19, 0},  {32, 11, 0, 19, 0},
+    {48, 13, 0, 19, 0},    {64, 12, 0, 19, 0},  {80, 8, 0, 19, 0},   {96, 11, 0, 26, 0},
+    {112, 10, 0, 19, 0},   {128, 4, 0, 19, 0},  {144, 7, 0, 26, 0},  {160, 10, 0, 19, 0},
+    {176, 5, 0, 19, 0},    {192, 13, 0, 19, 0}, {208, 10, 0, 19, 0}, {224, 12, 0, 19, 0},
+    {240, 12, 0, 26, 0},   {256, 13, 0, 26, 0}, {272, 8, 0, 19, 0},  {288, 10, 0, 19, 0},
+    {304, 8, 0, 19, 0},    {320, 11, 0, 19, 0}, {336, 10, 0, 19, 0}, {352, 14, 0, 19, 0},
+    {368, 13, 0, 19, 0},   {384, 12, 0, 26, 0}, {400, 9, 0, 20, 0},  {720, 5, 2, 20, 0},
+    {736, 5, 2, 19, 0},    {416, 10, 2, 22, 0}, {432, 10, 2, 22, 0},
 };
 
 int endGlyph(unsigned char c) {
@@ -304,16 +332,26 @@ int endGlyph(unsigned char c) {
     if (c >= '0' && c <= '9') return 26 + (c - '0');
     if (c >= 'a' && c <= 'z') return 41 + (c - 'a');
     switch (c) {
-    case '!': return 36;
-    case '?': return 37;
-    case '.': return 38;
-    case ',': return 39;
-    case '-': return 40;
-    case ';': return 67;
-    case ':': return 68;
-    case '(': return 69;
-    case ')': return 70;
-    default: return 0;
+        case '!':
+            return 36;
+        case '?':
+            return 37;
+        case '.':
+            return 38;
+        case ',':
+            return 39;
+        case '-':
+            return 40;
+        case ';':
+            return 67;
+        case ':':
+            return 68;
+        case '(':
+            return 69;
+        case ')':
+            return 70;
+        default:
+            return 0;
     }
 }
 
@@ -389,7 +427,8 @@ int DrawTextEnd(int x, int y, const char* text) {
         }
         const int glyph = endGlyph(c);
         const EndGlyph& g = kEndGlyphs[glyph];
-        if (Gfx::endfont) BlitClipped(x, y + g.yOffset, Gfx::endfont, g.sx, endRowY(glyph), g.w, g.h);
+        if (Gfx::endfont)
+            BlitClipped(x, y + g.yOffset, Gfx::endfont, g.sx, endRowY(glyph), g.w, g.h);
         x += g.w + g.kerning;
         Text::cursor[1] = x;
     }

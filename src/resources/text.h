@@ -17,9 +17,9 @@ constexpr int kMaxLinks = 64;
 extern int cursor[4];
 
 struct Link {
-    int x1, y1;   // where the link text starts
-    int x2, y2;   // the pen where it ends, one line below
-    int id;       // the three digits of the markup
+    int x1, y1;  // where the link text starts
+    int x2, y2;  // the pen where it ends, one line below
+    int id;      // the three digits of the markup
 };
 extern Link links[kMaxLinks];
 extern int linkCount;

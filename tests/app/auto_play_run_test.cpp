@@ -16,13 +16,17 @@ using TestSupport::TempDir;
 
 constexpr int kEscape = 24, kReturn = 7, kLShift = 5, kAlt = 77, kF1 = 10;
 
-bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+bool has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
 
 std::vector<std::string> environment(const std::string& data, const std::string& keys) {
-    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-            "KORVANTH_BACKGROUND=1",      "KORVANTH_DATA=" + data,      "KORVANTH_DIR=/nonexistent-korvanth-dir",
-            "KORVANTH_EDITION=",          "KORVANTH_WAVEPACK=",         "KORVANTH_DEBUG=0",
-            "KORVANTH_LEVEL=",            "KORVANTH_PROFILE=",          "KORVANTH_SHOTS=",
+    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software",
+            "SDL_AUDIO_DRIVER=dummy",     "KORVANTH_BACKGROUND=1",
+            "KORVANTH_DATA=" + data,      "KORVANTH_DIR=/nonexistent-korvanth-dir",
+            "KORVANTH_EDITION=",          "KORVANTH_WAVEPACK=",
+            "KORVANTH_DEBUG=0",           "KORVANTH_LEVEL=",
+            "KORVANTH_PROFILE=",          "KORVANTH_SHOTS=",
             "KORVANTH_KEYS=" + keys,      "KORVANTH_MOUSE="};
 }
 
@@ -43,18 +47,21 @@ TEST(AutoPlayRun, ThePilotFliesThreeLevelsAndTheQuitQuestionsEndTheProgram) {
     // quit question and Return answers its default, QUIT CURRENT GAME; on
     // the title Escape asks whether to quit and Return answers YES.
     const std::string onward = ",~game: on to level ";
-    const std::string keys = "280-283:" + std::to_string(kEscape) + ",360-365:" + std::to_string(kLShift) +
-                             ",360-365:" + std::to_string(kAlt) + ",360-365:" + std::to_string(kF1) + onward +
-                             onward + onward + ",60-63:" + std::to_string(kEscape) +
-                             ",160-163:" + std::to_string(kReturn) + ",~OPENING SONG title,120-123:" +
-                             std::to_string(kEscape) + ",200-203:" + std::to_string(kReturn);
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"}, environment(data.path(), keys),
-                                   work.path(), 280000);
+    const std::string keys =
+        "280-283:" + std::to_string(kEscape) + ",360-365:" + std::to_string(kLShift) +
+        ",360-365:" + std::to_string(kAlt) + ",360-365:" + std::to_string(kF1) + onward + onward +
+        onward + ",60-63:" + std::to_string(kEscape) + ",160-163:" + std::to_string(kReturn) +
+        ",~OPENING SONG title,120-123:" + std::to_string(kEscape) +
+        ",200-203:" + std::to_string(kReturn);
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"},
+                                   environment(data.path(), keys), work.path(), 280000);
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     // Auto play plays a normal game or, now and then, a time trial.
-    EXPECT_TRUE(has(r.output, "game: mode 0 starts at level 1") || has(r.output, "game: mode 6 starts")) << r.output;
+    EXPECT_TRUE(has(r.output, "game: mode 0 starts at level 1") ||
+                has(r.output, "game: mode 6 starts"))
+        << r.output;
     const std::vector<int> levels = levelsReached(r.output);
     ASSERT_GE(levels.size(), 3u) << r.output;
     EXPECT_EQ(levels.size(), 3u) << "the quit question did not end the game at once\n" << r.output;

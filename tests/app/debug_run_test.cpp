@@ -15,13 +15,25 @@ namespace {
 using TestSupport::RunResult;
 using TestSupport::TempDir;
 
-bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+bool has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
 
-std::vector<std::string> environment(const TempDir& data, const std::string& keys, const std::string& shots) {
-    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-            "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(),
-            "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
-            "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_MOUSE=", "KORVANTH_KEYS=" + keys,
+std::vector<std::string> environment(const TempDir& data, const std::string& keys,
+                                     const std::string& shots) {
+    return {"SDL_VIDEO_DRIVER=offscreen",
+            "SDL_RENDER_DRIVER=software",
+            "SDL_AUDIO_DRIVER=dummy",
+            "KORVANTH_BACKGROUND=1",
+            "KORVANTH_MUTE=1",
+            "KORVANTH_DATA=" + data.path(),
+            "KORVANTH_DIR=/nonexistent-korvanth-dir",
+            "KORVANTH_EDITION=",
+            "KORVANTH_WAVEPACK=",
+            "KORVANTH_DEBUG=0",
+            "KORVANTH_LEVEL=",
+            "KORVANTH_MOUSE=",
+            "KORVANTH_KEYS=" + keys,
             "KORVANTH_SHOTS=" + shots};
 }
 
@@ -68,9 +80,9 @@ TEST(DebugRun, RetireFromTheQuitDialogEndsInGameOver) {
     // In play on level 1: Escape, then the second button of the quit dialog,
     // chosen once the dialog has slid in and come to rest (frame 360).
     const std::string keys = "300-305:24,315-320:2,370-375:7";
-    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"},
-                                        environment(data, keys, "360"), work.path(), 240000,
-                                        [](const std::string& out) { return has(out, "OPENING SONG hiscore"); });
+    RunResult r = TestSupport::runUntil(
+        {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, environment(data, keys, "360"), work.path(),
+        240000, [](const std::string& out) { return has(out, "OPENING SONG hiscore"); });
     ASSERT_FALSE(r.timedOut) << "the game never reached game over\n" << r.output;
     EXPECT_TRUE(has(r.output, "game: mode 0 starts at level 1")) << r.output;
     // Retiring counts the game out; it does not go back to the title first.
@@ -82,12 +94,12 @@ TEST(DebugRun, RetireFromTheQuitDialogEndsInGameOver) {
     const TestSupport::Bitmap shot = TestSupport::readBitmap(work.file("shot_00360.bmp"));
     ASSERT_EQ(shot.width, 800) << r.output;
     auto rgb = [&](int x, int y) { return &shot.rgb[3 * (size_t(y) * shot.width + x)]; };
-    EXPECT_GT(rgb(287, 189)[2], 180);                     // the gem
+    EXPECT_GT(rgb(287, 189)[2], 180);  // the gem
     EXPECT_GT(rgb(287, 189)[2], rgb(287, 189)[0] + 60);
-    EXPECT_GT(rgb(400, 355)[2], rgb(400, 355)[0]);        // the dark blue body
+    EXPECT_GT(rgb(400, 355)[2], rgb(400, 355)[0]);  // the dark blue body
     EXPECT_LT(shot.light(400, 355), 300);
-    EXPECT_GT(shot.light(400, 377), 300);                 // the bottom edge
-    EXPECT_GT(shot.light(274, 330), 250);                 // the left bar
+    EXPECT_GT(shot.light(400, 377), 300);  // the bottom edge
+    EXPECT_GT(shot.light(274, 330), 250);  // the left bar
     int spar = 0;
     for (int y = 150; y < 195; ++y) spar += shot.light(120, y) > 120;
     EXPECT_GT(spar, 0);

@@ -49,7 +49,7 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     Gameplay::demo = true;
     Gameplay::StartGame(false);
     constexpr int kFrameMs = 17;
-    constexpr int kFrames = 6 * 60 * 60;   // six minutes at 60 frames a second
+    constexpr int kFrames = 6 * 60 * 60;  // six minutes at 60 frames a second
     std::set<int> phases;
     int levels = 0, lastLevel = Game::players[Game::current].level, games = 1;
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -57,7 +57,8 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
         Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
         DemoAI::adjustFrameStep();
         Game::now += kFrameMs;
-        if (int(uint32_t(Game::now) - uint32_t(Game::inputBlockedUntil)) >= 0) Game::inputBlocked = false;
+        if (int(uint32_t(Game::now) - uint32_t(Game::inputBlockedUntil)) >= 0)
+            Game::inputBlocked = false;
         ASSERT_TRUE(Gameplay::UpdatePhase()) << "the game asked to end at frame " << frame;
         if (frame % 8 == 0 && Game::screen) {
             Game::screen();
@@ -87,7 +88,8 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     std::string seen;
     for (int ph : phases) seen += std::to_string(ph) + " ";
     SDL_Log("pilot soak: %d levels in %d games, phases %s", levels, games, seen.c_str());
-    EXPECT_GE(levels, 5) << "phases seen: " << seen << " games: " << games << " shots: " << Shots::shotCount;
+    EXPECT_GE(levels, 5) << "phases seen: " << seen << " games: " << games
+                         << " shots: " << Shots::shotCount;
     EXPECT_TRUE(phases.count(Game::Phase::Playing));
 }
 

@@ -25,15 +25,17 @@ TEST(EditionRun, TheChoiceScreenOffersFourEditionsAndThePickIsPlayedAndRemembere
     TempDir work, data;
     const std::vector<std::string> env = {
         "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
-        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
-        "KORVANTH_OSTREL_DIR=", "KORVANTH_QUESSA_DIR=", "KORVANTH_DEBUG=0", "KORVANTH_MOUSE=",
+        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(),
+        "HOME=" + data.path(), "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=",
+        "KORVANTH_WAVEPACK=", "KORVANTH_OSTREL_DIR=", "KORVANTH_QUESSA_DIR=", "KORVANTH_DEBUG=0",
+        "KORVANTH_MOUSE=",
         // Space ends each splash screen; then right three times, a capture
         // of the screen, and Return pressed and released.
         "KORVANTH_KEYS=2-3:4,6-7:4,60-61:3,80-81:3,100-101:3,130-133:7", "KORVANTH_SHOTS=120"};
     const std::string line = "quessa edition: " + std::string(KORVANTH_GAMEDATA) + "/quessa, ";
-    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000,
-                                        [&](const std::string& out) { return out.find(line) != std::string::npos; });
+    RunResult r = TestSupport::runUntil(
+        {KORVANTH_BINARY, KORVANTH_GAMEDATA}, env, work.path(), 180000,
+        [&](const std::string& out) { return out.find(line) != std::string::npos; });
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
 
@@ -53,13 +55,17 @@ TEST(EditionRun, TheChoiceScreenOffersFourEditionsAndThePickIsPlayedAndRemembere
     SDL_DestroySurface(bmp);
     ASSERT_NE(shot, nullptr);
     ASSERT_EQ(shot->w, 800);
-    auto red = [&](int x, int y) { return int(static_cast<const uint8_t*>(shot->pixels)[y * shot->pitch + 4 * x]); };
+    auto red = [&](int x, int y) {
+        return int(static_cast<const uint8_t*>(shot->pixels)[y * shot->pitch + 4 * x]);
+    };
     const int left[4] = {22, 214, 406, 598};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const int frame = red(left[i] + 90, 180);
-        if (i == 3) EXPECT_GT(frame, 200);
-        else EXPECT_TRUE(frame > 50 && frame < 110) << frame;
+        if (i == 3)
+            EXPECT_GT(frame, 200);
+        else
+            EXPECT_TRUE(frame > 50 && frame < 110) << frame;
     }
     EXPECT_EQ(red(10, 180), 0);
     SDL_DestroySurface(shot);
@@ -72,16 +78,28 @@ void writeSwitchSettings(const TempDir& data) {
     Settings::setDefaults();
     std::filesystem::create_directories(data.file("hd"));
     for (const char* file : {"KorVanth.inf", "hd/KorVanth.inf"})
-        ASSERT_TRUE(TestSupport::writeFile(data.file(file), {Settings::raw(), Settings::raw() + Settings::kSize}));
+        ASSERT_TRUE(TestSupport::writeFile(data.file(file),
+                                           {Settings::raw(), Settings::raw() + Settings::kSize}));
 }
 
-std::vector<std::string> switchEnv(const TempDir& data, const std::string& mouse, const std::string& keys,
-                                   const std::string& shots) {
-    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-            "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
-            "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=original",
-            "KORVANTH_OSTREL_DIR=", "KORVANTH_QUESSA_DIR=", "KORVANTH_DEBUG=0",
-            "KORVANTH_MOUSE=" + mouse, "KORVANTH_KEYS=" + keys, "KORVANTH_SHOTS=" + shots};
+std::vector<std::string> switchEnv(const TempDir& data, const std::string& mouse,
+                                   const std::string& keys, const std::string& shots) {
+    return {"SDL_VIDEO_DRIVER=offscreen",
+            "SDL_RENDER_DRIVER=software",
+            "SDL_AUDIO_DRIVER=dummy",
+            "KORVANTH_BACKGROUND=1",
+            "KORVANTH_MUTE=1",
+            "KORVANTH_DATA=" + data.path(),
+            "HOME=" + data.path(),
+            "KORVANTH_DIR=/nonexistent-korvanth-dir",
+            "KORVANTH_EDITION=",
+            "KORVANTH_WAVEPACK=original",
+            "KORVANTH_OSTREL_DIR=",
+            "KORVANTH_QUESSA_DIR=",
+            "KORVANTH_DEBUG=0",
+            "KORVANTH_MOUSE=" + mouse,
+            "KORVANTH_KEYS=" + keys,
+            "KORVANTH_SHOTS=" + shots};
 }
 
 // QUIT > CHOOSE EDITION on the title of the HD edition ends the main loop,
@@ -95,8 +113,9 @@ TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
         switchEnv(data, "60-90:770:590,91-105:730:559,106-109:730:559:1,110-200:730:559",
                   "2-3:4,6-7:4,260-261:3,280-281:3,300-301:3,340-343:7", "");
     const std::string line = "quessa edition: " + std::string(KORVANTH_GAMEDATA) + "/quessa, ";
-    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000,
-                                        [&](const std::string& out) { return out.find(line) != std::string::npos; });
+    RunResult r = TestSupport::runUntil(
+        {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000,
+        [&](const std::string& out) { return out.find(line) != std::string::npos; });
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     // One process: the HD pack was opened at the start, before the switch.
@@ -104,7 +123,6 @@ TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
     std::vector<uint8_t> cfg = TestSupport::readFile(data.file("edition.cfg"));
     EXPECT_EQ(std::string(cfg.begin(), cfg.end()), "quessa\n");
 }
-
 
 // After QUIT > CHOOSE EDITION the title starts as it does when the program
 // starts: on the title page, whose emblem intro plays from its beginning,
@@ -119,11 +137,12 @@ TEST(EditionRun, AfterASwitchTheTitleStartsOnItsTitlePageWithTheIntro) {
     // page, then QUIT > CHOOSE EDITION; on the choice screen right three
     // times and Return pick Quessa, whose loading screen gives way to the
     // title about frame 425. Escape and Return then quit.
-    const std::vector<std::string> env =
-        switchEnv(data, "100-130:770:590,131-145:730:559,146-149:730:559:1,150-900:730:20",
-                  "2-3:4,6-7:4,70-71:3,85-86:3,300-301:3,320-321:3,340-341:3,380-383:7,760-761:24,800-803:7",
-                  "100,520");
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000);
+    const std::vector<std::string> env = switchEnv(
+        data, "100-130:770:590,131-145:730:559,146-149:730:559:1,150-900:730:20",
+        "2-3:4,6-7:4,70-71:3,85-86:3,300-301:3,320-321:3,340-341:3,380-383:7,760-761:24,800-803:7",
+        "100,520");
+    RunResult r =
+        TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000);
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     ASSERT_NE(r.output.find("quessa edition: "), std::string::npos) << r.output;
@@ -166,8 +185,10 @@ TEST(EditionRun, AfterASwitchTheTitleStartsOnItsTitlePageWithTheIntro) {
     const Shot after(work.file("shot_00520.bmp"));
     ASSERT_NE(after.pixels, nullptr) << r.output;
     EXPECT_LT(after.lit(277, 4, 525, 48), 0.02) << "the mission page's heading";
-    EXPECT_LT(after.lit(53, 50, 746, 160), 0.02) << "the mission text, or the logo of a finished intro";
-    const int red = after.meanOf(0, 380, 330, 420, 370), green = after.meanOf(1, 380, 330, 420, 370);
+    EXPECT_LT(after.lit(53, 50, 746, 160), 0.02)
+        << "the mission text, or the logo of a finished intro";
+    const int red = after.meanOf(0, 380, 330, 420, 370),
+              green = after.meanOf(1, 380, 330, 420, 370);
     EXPECT_GT(red, 120) << "the bird in the middle";
     EXPECT_GT(red, 2 * green);
 }

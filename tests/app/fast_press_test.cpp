@@ -37,7 +37,8 @@ struct FastPress : ::testing::Test {
         RandomSeed(20260101);
         DialogResetAll();
         Title::resetController();
-        for (int p = 0; p < Title::kPageCount; ++p) Title::setPageDrawer(p, p == 0 ? nothing : nullptr);
+        for (int p = 0; p < Title::kPageCount; ++p)
+            Title::setPageDrawer(p, p == 0 ? nothing : nullptr);
         Game::phase = Game::Phase::Title;
         Game::inputBlocked = false;
         Game::inputBlockedUntil = 0;
@@ -90,16 +91,17 @@ TEST_F(FastPress, AKeyTappedWithinOneFramesEventsIsOnePressOnTheTitle) {
     const int before = Settings::getInt(Settings::voiceMessages);
     queueKey(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_U);
     queueKey(SDL_EVENT_KEY_UP, SDL_SCANCODE_U);
-    frame();   // pumps the tap
+    frame();  // pumps the tap
     ASSERT_FALSE(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_U]) << "the device never holds the key";
     for (int i = 0; i < 5; ++i) frame();
-    EXPECT_EQ(Settings::getInt(Settings::voiceMessages), before ? 0 : 1) << "U toggles the voice once";
+    EXPECT_EQ(Settings::getInt(Settings::voiceMessages), before ? 0 : 1)
+        << "U toggles the voice once";
 }
 
 TEST_F(FastPress, AClickWithinOneFramesEventsIsOneClickOnADialogButton) {
     News::askToEnable();
     ASSERT_TRUE(DialogIsOpen());
-    for (int i = 0; i < 90; ++i) frame();   // the dialog slides in and rests
+    for (int i = 0; i < 90; ++i) frame();  // the dialog slides in and rests
     const int d = 0;
     const Dialogs::Dialog* dialog = Dialogs::slot(d);
     ASSERT_TRUE(dialog->open);
@@ -117,8 +119,9 @@ TEST_F(FastPress, AClickWithinOneFramesEventsIsOneClickOnADialogButton) {
 
     queueButton(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y);
     queueButton(SDL_EVENT_MOUSE_BUTTON_UP, x, y);
-    frame();   // pumps the click
-    ASSERT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u) << "the device never holds the button";
+    frame();  // pumps the click
+    ASSERT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u)
+        << "the device never holds the button";
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(*News::setting(), News::Off) << "NO was clicked";
 }

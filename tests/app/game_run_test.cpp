@@ -26,18 +26,30 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     // debug mode) keeps the ship alive: a game lost to the aliens' aim would
     // end in game over before the last capture.
     std::string keys = "1-5:9,10-15:19";
-    for (int f = 150; f < 3600; f += 10) keys += "," + std::to_string(f) + "-" + std::to_string(f + 4) + ":9";
+    for (int f = 150; f < 3600; f += 10)
+        keys += "," + std::to_string(f) + "-" + std::to_string(f + 4) + ":9";
     for (int f = 300; f < 3600; f += 400)
-        keys += "," + std::to_string(f) + "-" + std::to_string(f + 90) + ":" + ((f / 400) % 2 ? "0" : "3");
+        keys += "," + std::to_string(f) + "-" + std::to_string(f + 90) + ":" +
+                ((f / 400) % 2 ? "0" : "3");
     keys += ",3700-3705:24,3715-3720:2,3730-3735:2,3745-3750:7";
     std::vector<std::string> env = {
-        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data.path(),
-        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
-        "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_MOUSE=", "KORVANTH_KEYS=" + keys,
+        "SDL_VIDEO_DRIVER=offscreen",
+        "SDL_RENDER_DRIVER=software",
+        "SDL_AUDIO_DRIVER=dummy",
+        "KORVANTH_BACKGROUND=1",
+        "KORVANTH_MUTE=1",
+        "KORVANTH_DATA=" + data.path(),
+        "KORVANTH_DIR=/nonexistent-korvanth-dir",
+        "KORVANTH_EDITION=",
+        "KORVANTH_WAVEPACK=",
+        "KORVANTH_DEBUG=0",
+        "KORVANTH_LEVEL=",
+        "KORVANTH_MOUSE=",
+        "KORVANTH_KEYS=" + keys,
         "KORVANTH_SHOTS=20,900,3650",
     };
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test", "--debug"}, env, work.path(), 240000);
+    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test", "--debug"}, env,
+                                   work.path(), 240000);
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -16,14 +16,17 @@ namespace {
 using TestSupport::RunResult;
 using TestSupport::TempDir;
 
-bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+bool has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
 
 // The score and bonus of player one from the game-over log line; -1 when absent.
 long long scoreWithBonus(const std::string& out) {
     size_t at = out.find("game over: player one scores ");
     if (at == std::string::npos) return -1;
     long long score = 0, bonus = 0;
-    if (std::sscanf(out.c_str() + at, "game over: player one scores %lld with a bonus of %lld", &score, &bonus) != 2)
+    if (std::sscanf(out.c_str() + at, "game over: player one scores %lld with a bonus of %lld",
+                    &score, &bonus) != 2)
         return -1;
     return score + bonus;
 }
@@ -35,20 +38,30 @@ TEST(HallOfFameRun, RetiredGameCountsItsBonusAndTakesATypedName) {
     // fires once; Escape, Down, Return retire; Space skips the count and the
     // GAME OVER zoom; A, B and Return enter the name.
     std::string keys;
-    for (int f = 30; f < 1500; f += 12) keys += std::to_string(f) + "-" + std::to_string(f + 5) + ":9,";
-    keys += "1600-1605:24,1615-1620:2,1630-1635:7,1700-1705:4,1760-1765:4,"
-            "1830-1833:25,1840-1843:26,1860-1865:7";
-    const std::vector<std::string> env = {
-        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-        "KORVANTH_BACKGROUND=1", "KORVANTH_DATA=" + data.path(), "KORVANTH_DIR=/nonexistent-korvanth-dir",
-        "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=", "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=",
-        "KORVANTH_MOUSE=", "KORVANTH_SHOTS=", "KORVANTH_KEYS=" + keys};
-    RunResult r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(), 240000,
-                                        [&](const std::string& out) {
-                                            return has(out, "hall of fame: no entry") ||
-                                                   (has(out, "hall of fame: player 1 enters") &&
-                                                    TestSupport::fileExists(file));
-                                        });
+    for (int f = 30; f < 1500; f += 12)
+        keys += std::to_string(f) + "-" + std::to_string(f + 5) + ":9,";
+    keys +=
+        "1600-1605:24,1615-1620:2,1630-1635:7,1700-1705:4,1760-1765:4,"
+        "1830-1833:25,1840-1843:26,1860-1865:7";
+    const std::vector<std::string> env = {"SDL_VIDEO_DRIVER=offscreen",
+                                          "SDL_RENDER_DRIVER=software",
+                                          "SDL_AUDIO_DRIVER=dummy",
+                                          "KORVANTH_BACKGROUND=1",
+                                          "KORVANTH_DATA=" + data.path(),
+                                          "KORVANTH_DIR=/nonexistent-korvanth-dir",
+                                          "KORVANTH_EDITION=",
+                                          "KORVANTH_WAVEPACK=",
+                                          "KORVANTH_DEBUG=0",
+                                          "KORVANTH_LEVEL=",
+                                          "KORVANTH_MOUSE=",
+                                          "KORVANTH_SHOTS=",
+                                          "KORVANTH_KEYS=" + keys};
+    RunResult r = TestSupport::runUntil(
+        {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, env, work.path(), 240000,
+        [&](const std::string& out) {
+            return has(out, "hall of fame: no entry") ||
+                   (has(out, "hall of fame: player 1 enters") && TestSupport::fileExists(file));
+        });
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(has(r.output, "OPENING SONG hiscore")) << r.output;

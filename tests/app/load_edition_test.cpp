@@ -28,16 +28,17 @@ TEST(EditionSwitch, TheLoggedInProfileKeepsItsSettingsAndItsSavedGameStopsWaitin
     ASSERT_TRUE(Profiles::save(0));
     Profiles::current = 0;
     SaveGame::resumePending = true;
-    Settings::setInt(Settings::difficulty, 2);   // HARD, chosen while logged in
+    Settings::setInt(Settings::difficulty, 2);  // HARD, chosen while logged in
 
     releaseEdition();
 
     EXPECT_EQ(Profiles::current, -1);
     EXPECT_FALSE(SaveGame::resumePending);
     Profiles::reset();
-    Profiles::loadAll();   // as the next edition's start reads it
+    Profiles::loadAll();  // as the next edition's start reads it
     Profiles::open(0);
-    const uint32_t copied = Profiles::Block::settingsCopy + (Settings::difficulty - Settings::kBase);
+    const uint32_t copied =
+        Profiles::Block::settingsCopy + (Settings::difficulty - Settings::kBase);
     EXPECT_EQ(int(Profiles::intAt(copied)), 2);
     Profiles::close();
     Profiles::reset();

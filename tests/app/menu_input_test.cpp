@@ -78,7 +78,7 @@ TEST_F(BackToTitle, EscapeFromAPageShowsTheTitleInTheFrameItLeaves) {
         Game::phase = Game::Phase::Title;
         Game::infoPage = 0;
         Game::infoPageAdvance = false;
-        Game::infoPageTimeout = 1 << 30;   // the title page stays for this test
+        Game::infoPageTimeout = 1 << 30;  // the title page stays for this test
         p.open();
         ASSERT_NE(Game::phase, Game::Phase::Title);
         // A back key must be seen up once on the page before it counts.

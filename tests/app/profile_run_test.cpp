@@ -24,7 +24,9 @@ using TestSupport::TempDir;
 constexpr size_t kProfileSize = 16592;
 constexpr size_t kHiscoreSize = 660824;
 
-bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+bool has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
 
 using TestSupport::inflated;
 
@@ -51,13 +53,23 @@ std::vector<uint8_t> olderProfile() {
     return file;
 }
 
-std::vector<std::string> environment(const std::string& data, const std::string& home, const std::string& keys,
-                                     const std::string& profile) {
-    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-            "KORVANTH_BACKGROUND=1",      "KORVANTH_DATA=" + data,      "KORVANTH_DIR=/nonexistent-korvanth-dir",
-            "KORVANTH_EDITION=",          "KORVANTH_WAVEPACK=",         "KORVANTH_DEBUG=0",
-            "KORVANTH_LEVEL=",            "KORVANTH_MOUSE=",            "KORVANTH_SHOTS=",
-            "KORVANTH_KEYS=" + keys,      "KORVANTH_PROFILE=" + profile, "HOME=" + home,
+std::vector<std::string> environment(const std::string& data, const std::string& home,
+                                     const std::string& keys, const std::string& profile) {
+    return {"SDL_VIDEO_DRIVER=offscreen",
+            "SDL_RENDER_DRIVER=software",
+            "SDL_AUDIO_DRIVER=dummy",
+            "KORVANTH_BACKGROUND=1",
+            "KORVANTH_DATA=" + data,
+            "KORVANTH_DIR=/nonexistent-korvanth-dir",
+            "KORVANTH_EDITION=",
+            "KORVANTH_WAVEPACK=",
+            "KORVANTH_DEBUG=0",
+            "KORVANTH_LEVEL=",
+            "KORVANTH_MOUSE=",
+            "KORVANTH_SHOTS=",
+            "KORVANTH_KEYS=" + keys,
+            "KORVANTH_PROFILE=" + profile,
+            "HOME=" + home,
             "XDG_CONFIG_HOME=" + home + "/config"};
 }
 
@@ -73,15 +85,18 @@ TEST(ProfileRun, AGameWithAnImportedProfileWritesItsRecordsAndASecondStartReadsT
     // As the hall-of-fame run: fire for 25 s, retire through the quit
     // dialog, skip the count and type the name AB.
     std::string keys;
-    for (int f = 30; f < 1500; f += 12) keys += std::to_string(f) + "-" + std::to_string(f + 5) + ":9,";
-    keys += "1600-1605:24,1615-1620:2,1630-1635:7,1700-1705:4,1760-1765:4,"
-            "1830-1833:25,1840-1843:26,1860-1865:7";
-    RunResult first = TestSupport::runUntil(
-        {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, environment(data.path(), home.path(), keys, "0"), work.path(),
-        240000, [&](const std::string& out) {
-            return has(out, "hall of fame: no entry") ||
-                   (has(out, "hall of fame: player 1 enters") && TestSupport::fileExists(hiscoreFile));
-        });
+    for (int f = 30; f < 1500; f += 12)
+        keys += std::to_string(f) + "-" + std::to_string(f + 5) + ":9,";
+    keys +=
+        "1600-1605:24,1615-1620:2,1630-1635:7,1700-1705:4,1760-1765:4,"
+        "1830-1833:25,1840-1843:26,1860-1865:7";
+    RunResult first = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"},
+                                            environment(data.path(), home.path(), keys, "0"),
+                                            work.path(), 240000, [&](const std::string& out) {
+                                                return has(out, "hall of fame: no entry") ||
+                                                       (has(out, "hall of fame: player 1 enters") &&
+                                                        TestSupport::fileExists(hiscoreFile));
+                                            });
     ASSERT_FALSE(first.timedOut) << first.output;
     EXPECT_TRUE(has(first.output, "profiles imported from")) << first.output;
     EXPECT_TRUE(has(first.output, "profiles: test mode logs in profile 0")) << first.output;
@@ -90,12 +105,15 @@ TEST(ProfileRun, AGameWithAnImportedProfileWritesItsRecordsAndASecondStartReadsT
     ASSERT_EQ(profile.size(), kProfileSize);
     EXPECT_EQ(std::string(profile.begin() + 7, profile.begin() + 14), "VETERAN");
     EXPECT_EQ(le64(profile, 0x3BB8), 4242424242);
-    EXPECT_TRUE(std::all_of(profile.begin() + 0x25, profile.begin() + 0x34, [](uint8_t b) { return b == 0; }))
-        << "the clear-text password is gone";
-    EXPECT_EQ(std::string(profile.begin() + 0x120, profile.begin() + 0x124), "KVP1") << "and a hash took its place";
+    EXPECT_TRUE(std::all_of(profile.begin() + 0x25, profile.begin() + 0x34, [](uint8_t b) {
+        return b == 0;
+    })) << "the clear-text password is gone";
+    EXPECT_EQ(std::string(profile.begin() + 0x120, profile.begin() + 0x124), "KVP1")
+        << "and a hash took its place";
     const std::vector<uint8_t> fileBytes = TestSupport::readFile(profileFile);
     const std::string clear = "ABCDEFGHIJKLMNO";
-    EXPECT_EQ(std::search(fileBytes.begin(), fileBytes.end(), clear.begin(), clear.end()), fileBytes.end());
+    EXPECT_EQ(std::search(fileBytes.begin(), fileBytes.end(), clear.begin(), clear.end()),
+              fileBytes.end());
     EXPECT_GT(le64(profile, 0x088), 0) << "the game's play time";
     auto le32 = [&](size_t at) { return int32_t(uint32_t(le64(profile, at))); };
     EXPECT_GT(le32(0x0C8), 0) << "the shots fired";
@@ -112,8 +130,9 @@ TEST(ProfileRun, AGameWithAnImportedProfileWritesItsRecordsAndASecondStartReadsT
     // A second start with nobody logged in rewrites the profile with fresh
     // padding and reads both files back as they were.
     RunResult second = TestSupport::runUntil(
-        {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, environment(data.path(), home.path(), "", ""), work.path(),
-        120000, [&](const std::string& out) { return has(out, "game: mode 0 starts"); });
+        {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"},
+        environment(data.path(), home.path(), "", ""), work.path(), 120000,
+        [&](const std::string& out) { return has(out, "game: mode 0 starts"); });
     ASSERT_FALSE(second.timedOut) << second.output;
     EXPECT_FALSE(has(second.output, "profiles imported from")) << second.output;
     EXPECT_EQ(inflated(TestSupport::readFile(profileFile), kProfileSize), profile);

@@ -37,7 +37,8 @@
 #include "support/test_support.h"
 
 // The game's own compressor, which save uses (the stb library carries it).
-extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len,
+                                             int quality);
 
 namespace {
 
@@ -170,7 +171,8 @@ struct SavedGameSeeds : ::testing::Test {
             Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
             DemoAI::adjustFrameStep();
             Game::now += kFrameMs;
-            if (int(uint32_t(Game::now) - uint32_t(Game::inputBlockedUntil)) >= 0) Game::inputBlocked = false;
+            if (int(uint32_t(Game::now) - uint32_t(Game::inputBlockedUntil)) >= 0)
+                Game::inputBlocked = false;
             if (!Gameplay::UpdatePhase()) return false;
             if (frame % 8 == 0 && Game::screen) {
                 Game::screen();
@@ -236,7 +238,8 @@ TEST_F(SavedGameSeeds, ALoadTakesEverySaveOfARealGame) {
     startGame(Game::Mode::Together, 91);
     // Both ships fly against table 0.
     ASSERT_TRUE(playUntil(6000, [] {
-        return Game::phase == Game::Phase::Playing && Game::players[0].level >= 2 && Game::players[1].lives > 0 &&
+        return Game::phase == Game::Phase::Playing && Game::players[0].level >= 2 &&
+               Game::players[1].lives > 0 &&
                activeIn(0, Enemies::State::Entering) + activeIn(0, Enemies::State::Formation) >= 8;
     }));
     saveAs("two_players");

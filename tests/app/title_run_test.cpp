@@ -33,7 +33,9 @@ constexpr size_t kSavesLeftAt = 0x100, kLoadedSaveIdsAt = 0x3C08, kPendingSaveId
 constexpr size_t kSettingsCopyAt = 0x1510, kMarkerInCopy = 0x148;
 constexpr size_t kGamesPlayedAt = 0x24, kDefaultProfileAt = 0x10C;
 
-bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+bool has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
 
 int64_t int64At(const std::vector<uint8_t>& bytes, size_t at) {
     int64_t v = 0;
@@ -80,7 +82,8 @@ struct Mouse {
     }
     void add(int first, int last, const std::string& where) {
         if (last < first) return;
-        text += (text.empty() ? "" : ",") + std::to_string(first) + "-" + std::to_string(last) + where;
+        text +=
+            (text.empty() ? "" : ",") + std::to_string(first) + "-" + std::to_string(last) + where;
     }
     void mark(const std::string& line) {
         add(restUntil, 1000000, ":600:20");
@@ -93,12 +96,14 @@ struct Mouse {
     }
 };
 
-std::vector<std::string> environment(const std::string& data, const std::string& keys, const std::string& mouse,
-                                     const std::string& level = "") {
-    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-            "KORVANTH_BACKGROUND=1",      "KORVANTH_DATA=" + data,      "KORVANTH_DIR=/nonexistent-korvanth-dir",
-            "KORVANTH_EDITION=",          "KORVANTH_WAVEPACK=",         "KORVANTH_DEBUG=0",
-            "KORVANTH_LEVEL=" + level,    "KORVANTH_PROFILE=",          "KORVANTH_SHOTS=",
+std::vector<std::string> environment(const std::string& data, const std::string& keys,
+                                     const std::string& mouse, const std::string& level = "") {
+    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software",
+            "SDL_AUDIO_DRIVER=dummy",     "KORVANTH_BACKGROUND=1",
+            "KORVANTH_DATA=" + data,      "KORVANTH_DIR=/nonexistent-korvanth-dir",
+            "KORVANTH_EDITION=",          "KORVANTH_WAVEPACK=",
+            "KORVANTH_DEBUG=0",           "KORVANTH_LEVEL=" + level,
+            "KORVANTH_PROFILE=",          "KORVANTH_SHOTS=",
             "KORVANTH_KEYS=" + keys,      "KORVANTH_MOUSE=" + mouse};
 }
 
@@ -156,7 +161,8 @@ void quitThroughBothQuestions(Keys& keys, int at) {
 }
 
 std::vector<uint8_t> profileBlock(const TempDir& data) {
-    return TestSupport::inflated(TestSupport::readFile(data.file("profiles/profile000.acc")), kProfileSize);
+    return TestSupport::inflated(TestSupport::readFile(data.file("profiles/profile000.acc")),
+                                 kProfileSize);
 }
 
 // The names of every hall-of-fame entry, none when the file is missing.
@@ -164,20 +170,24 @@ std::vector<std::string> hallOfFameNames(const TempDir& data) {
     std::vector<std::string> names;
     const std::string path = data.file("korvanth_132.his");
     if (!TestSupport::fileExists(path)) return names;
-    const std::vector<uint8_t> block = TestSupport::inflated(TestSupport::readFile(path), kHallOfFameSize);
+    const std::vector<uint8_t> block =
+        TestSupport::inflated(TestSupport::readFile(path), kHallOfFameSize);
     EXPECT_EQ(block.size(), kHallOfFameSize);
     if (block.size() != kHallOfFameSize) return names;
     for (int table = 0; table < 6; ++table) {
         const size_t base = table < 5 ? 8 + size_t(table) * 20 * 104 : 10416;
         for (int entry = 0; entry < 20; ++entry) {
-            const char* name = reinterpret_cast<const char*>(block.data() + base + size_t(entry) * 104);
+            const char* name =
+                reinterpret_cast<const char*>(block.data() + base + size_t(entry) * 104);
             names.emplace_back(name, strnlen(name, 30));
         }
     }
     return names;
 }
 
-std::vector<uint8_t> settingsFile(const TempDir& data) { return TestSupport::readFile(data.file("KorVanth.inf")); }
+std::vector<uint8_t> settingsFile(const TempDir& data) {
+    return TestSupport::readFile(data.file("KorVanth.inf"));
+}
 
 // The numbers of a shop line ("... at level L, score S, lives N, money M").
 struct Visit {
@@ -189,8 +199,9 @@ Visit visitIn(const std::string& out, const std::string& opening) {
     Visit v;
     const size_t at = out.find(opening);
     if (at != std::string::npos)
-        std::sscanf(out.c_str() + at + opening.size(), " for player 1 at level %d, score %lld, lives %d, money %d",
-                    &v.level, &v.score, &v.lives, &v.money);
+        std::sscanf(out.c_str() + at + opening.size(),
+                    " for player 1 at level %d, score %lld, lives %d, money %d", &v.level, &v.score,
+                    &v.lives, &v.money);
     return v;
 }
 
@@ -210,7 +221,7 @@ void makeVeteran(const TempDir& data) {
     std::memcpy(&Profiles::byteAt(Profiles::Block::name), "PILOT", 5);
     Profiles::setPassword("SECRET");
     Profiles::int64At(Profiles::Block::bestScore) = 100000000;
-    Profiles::intAt(Profiles::Block::savesLeft) = 5;   // as its overview, closed, leaves it
+    Profiles::intAt(Profiles::Block::savesLeft) = 5;  // as its overview, closed, leaves it
     Profiles::store(slot);
     ASSERT_TRUE(Profiles::save(slot));
     Profiles::reset();
@@ -232,8 +243,9 @@ TEST(TitleRun, AProfileMadeOnTheTitleLogsInStartsAGameAndQuitsThroughTheGamesQue
     keys.press(loggedIn + 80, kSpace);
     keys.mark("game: mode 0 starts at level 1");
     quitThroughBothQuestions(keys, kQuitAfter);
-    RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"},
-                                   environment(data.path(), keys.text, mouse.done()), work.path(), 280000);
+    RunResult r =
+        TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"},
+                         environment(data.path(), keys.text, mouse.done()), work.path(), 280000);
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(has(r.output, "profiles: profile 0 created")) << r.output;
@@ -250,7 +262,8 @@ TEST(TitleRun, AProfileMadeOnTheTitleLogsInStartsAGameAndQuitsThroughTheGamesQue
     EXPECT_EQ(std::string(profile.begin() + 0x120, profile.begin() + 0x124), "KVP1");
     for (const std::vector<uint8_t>* bytes : {&file, &profile}) {
         const std::string clear = "SECRET";
-        EXPECT_EQ(std::search(bytes->begin(), bytes->end(), clear.begin(), clear.end()), bytes->end());
+        EXPECT_EQ(std::search(bytes->begin(), bytes->end(), clear.begin(), clear.end()),
+                  bytes->end());
     }
     // The quit question kept the settings with the game counted; a game
     // left unfinished enters no hall of fame.
@@ -282,10 +295,14 @@ RunResult playUntilSavedInTheShop(const TempDir& work, std::unique_ptr<TempDir>&
         makeVeteran(*data);
         std::vector<std::string> env = environment(data->path(), play.text, "", "10");
         env.push_back("KORVANTH_PROFILE=0");
-        r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael", "--test"}, env, work.path(),
-                                  200000, [](const std::string& out) { return has(out, "game over"); });
-        if (r.timedOut || (!has(r.output, "game over") && visitIn(r.output, "shop: opens").lives == 3)) break;
-        if (attempt + 1 < kTries) std::printf("the ship was hit in try %d; playing again\n", attempt + 1);
+        r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael", "--test"}, env,
+                                  work.path(), 200000,
+                                  [](const std::string& out) { return has(out, "game over"); });
+        if (r.timedOut ||
+            (!has(r.output, "game over") && visitIn(r.output, "shop: opens").lives == 3))
+            break;
+        if (attempt + 1 < kTries)
+            std::printf("the ship was hit in try %d; playing again\n", attempt + 1);
     }
     return r;
 }
@@ -332,8 +349,9 @@ TEST(TitleRun, AGameSavedAtTheShopResumesInItsShopInALaterStartAndPlaysOn) {
     resume.press(120, kEscape);
     resume.mark("game: on to level 11");
     quitThroughBothQuestions(resume, kQuitAfter);
-    RunResult third = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"},
-                                       environment(data.path(), resume.text, hand.done()), work.path(), 280000);
+    RunResult third =
+        TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael"},
+                         environment(data.path(), resume.text, hand.done()), work.path(), 280000);
     ASSERT_FALSE(third.timedOut) << third.output;
     EXPECT_EQ(third.exitCode, 0) << third.output;
     EXPECT_TRUE(has(third.output, "profiles: profile 0 logged in")) << third.output;

@@ -18,7 +18,9 @@ using AudioFixtures::wav;
 struct AudioDriver {
     explicit AudioDriver(const char* name, const std::string& file = "") {
         SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, name, SDL_HINT_OVERRIDE);
-        if (!file.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIO_DISK_OUTPUT_FILE, file.c_str(), SDL_HINT_OVERRIDE);
+        if (!file.empty())
+            SDL_SetHintWithPriority(SDL_HINT_AUDIO_DISK_OUTPUT_FILE, file.c_str(),
+                                    SDL_HINT_OVERRIDE);
     }
     ~AudioDriver() {
         SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
@@ -27,7 +29,8 @@ struct AudioDriver {
 };
 
 // Plays a loud tone on the disk driver and gives the bytes it wrote.
-std::vector<uint8_t> diskOutput(const TestSupport::TempDir& dir, bool mute, const char* master = nullptr) {
+std::vector<uint8_t> diskOutput(const TestSupport::TempDir& dir, bool mute,
+                                const char* master = nullptr) {
     AudioDriver driver("disk", dir.file("out.raw"));
     TestSupport::EnvGuard muted("KORVANTH_MUTE", mute ? "1" : nullptr);
     TestSupport::EnvGuard volume("KORVANTH_VOLUME", master);
@@ -40,7 +43,8 @@ std::vector<uint8_t> diskOutput(const TestSupport::TempDir& dir, bool mute, cons
     // A tenth of a second of float stereo output at least, however slowly
     // the device thread runs under load; ten seconds is only a safety net.
     const std::string out = dir.file("out.raw");
-    for (int waited = 0; TestSupport::fileSize(out) < 44100 * 8 / 10 && waited < 10000; waited += 10)
+    for (int waited = 0; TestSupport::fileSize(out) < 44100 * 8 / 10 && waited < 10000;
+         waited += 10)
         SDL_Delay(10);
     Audio::shutdown();
     return TestSupport::readFile(dir.file("out.raw"));
@@ -78,7 +82,7 @@ float peakOf(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(AudioEndToEnd, MasterVolumeScalesTheOutput) {
-    const float tone = 12000.0f / 32768.0f;   // the tone's peak at full gain
+    const float tone = 12000.0f / 32768.0f;  // the tone's peak at full gain
     const struct {
         const char* volume;
         float peak;
@@ -104,12 +108,12 @@ TEST(AudioEndToEnd, DeviceCalls) {
 
     EXPECT_EQ(PlaySampleEx(id, -1, 256, 0.0f), -1);
     EXPECT_EQ(PlaySampleEx(id, -1, -1, 0.0f), -1);
-    const int first = PlayLoopEx(0, id, -1, 300, 0.0f);   // index past the table: 255
+    const int first = PlayLoopEx(0, id, -1, 300, 0.0f);  // index past the table: 255
     EXPECT_NE(first, 0);
     EXPECT_EQ(first & 63, 1);
     const int second = PlayLoopEx(first, id, 22050, 128, -1.0f);
     EXPECT_NE(second, first);
-    EXPECT_EQ(PlayLoopEx(second, -1, -1, 255, 0.0f), 0);   // keeps the loop playing
+    EXPECT_EQ(PlayLoopEx(second, -1, -1, 255, 0.0f), 0);  // keeps the loop playing
     EXPECT_EQ(Audio::playLooped(-1, 1.0f, 0, 0.0f), 0);
     EXPECT_EQ(Audio::playSample(id + 1000, 1.0f, 0, 0.0f), -1);
     SlideLoopVolume(second, 10, 100);
@@ -124,11 +128,11 @@ TEST(AudioEndToEnd, DeviceCalls) {
     EXPECT_EQ(Audio::musicPosition() % 4, 0);
     EXPECT_FALSE(Audio::playFile(dir.file("missing.mp3")));
     EXPECT_FALSE(Audio::playFile(dir.file("junk.ogg")));
-    EXPECT_GE(Audio::musicPosition(), 0);    // those leave the track playing
+    EXPECT_GE(Audio::musicPosition(), 0);  // those leave the track playing
     EXPECT_TRUE(Audio::playFile(dir.file("song.mod")));
     EXPECT_GT(Audio::musicLengthMs(), 7000);
     EXPECT_FALSE(Audio::playStream(dir.file("junk.ogg")));
-    EXPECT_EQ(Audio::musicPosition(), -1);   // a failed stream stops the music
+    EXPECT_EQ(Audio::musicPosition(), -1);  // a failed stream stops the music
     EXPECT_TRUE(Audio::playModule(dir.file("song.mod")));
     Audio::setMusicVolume(0.5f);
     Audio::pauseAll();

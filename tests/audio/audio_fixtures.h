@@ -25,7 +25,8 @@ inline void putText(std::vector<uint8_t>& b, const char* s) {
 
 // A WAV of `frames` frames; every channel holds the given 16-bit values in
 // turn (a tone when empty).
-inline std::vector<uint8_t> wav(int frames, int rate, int channels, std::vector<int16_t> values = {}) {
+inline std::vector<uint8_t> wav(int frames, int rate, int channels,
+                                std::vector<int16_t> values = {}) {
     std::vector<uint8_t> b;
     const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 2);
     putText(b, "RIFF");
@@ -42,8 +43,8 @@ inline std::vector<uint8_t> wav(int frames, int rate, int channels, std::vector<
     put32(b, dataBytes);
     for (int f = 0; f < frames; ++f) {
         int16_t v = values.empty()
-            ? static_cast<int16_t>(12000 * std::sin(2 * 3.14159265 * 440.0 * f / rate))
-            : values[static_cast<size_t>(f) % values.size()];
+                        ? static_cast<int16_t>(12000 * std::sin(2 * 3.14159265 * 440.0 * f / rate))
+                        : values[static_cast<size_t>(f) % values.size()];
         for (int c = 0; c < channels; ++c) put16(b, static_cast<uint16_t>(v));
     }
     return b;
@@ -55,21 +56,23 @@ inline std::vector<uint8_t> wav(int frames, int rate, int channels, std::vector<
 inline std::vector<uint8_t> module() {
     std::vector<uint8_t> b;
     putText(b, "korvanth test");
-    b.resize(20, 0);   // the title field
+    b.resize(20, 0);  // the title field
     const int sampleWords = 256;
     for (int s = 0; s < 31; ++s) {
         for (int i = 0; i < 22; ++i) b.push_back(0);
         const bool used = s == 0;
-        b.push_back(static_cast<uint8_t>((used ? sampleWords : 0) >> 8));   // big-endian words
+        b.push_back(static_cast<uint8_t>((used ? sampleWords : 0) >> 8));  // big-endian words
         b.push_back(static_cast<uint8_t>(used ? sampleWords : 0));
-        b.push_back(0);                         // finetune
-        b.push_back(used ? 64 : 0);             // volume
-        b.push_back(0); b.push_back(0);         // loop start
-        b.push_back(0); b.push_back(static_cast<uint8_t>(used ? sampleWords : 1));  // loop length
+        b.push_back(0);              // finetune
+        b.push_back(used ? 64 : 0);  // volume
+        b.push_back(0);
+        b.push_back(0);  // loop start
+        b.push_back(0);
+        b.push_back(static_cast<uint8_t>(used ? sampleWords : 1));  // loop length
     }
-    b.push_back(8);     // song length
+    b.push_back(8);  // song length
     b.push_back(127);
-    for (int i = 0; i < 128; ++i) b.push_back(0);   // every position plays pattern 0
+    for (int i = 0; i < 128; ++i) b.push_back(0);  // every position plays pattern 0
     putText(b, "M.K.");
     for (int row = 0; row < 64; ++row)
         for (int ch = 0; ch < 4; ++ch) {
@@ -80,35 +83,37 @@ inline std::vector<uint8_t> module() {
                 b.push_back(0x10);  // sample 1, no effect
                 b.push_back(0);
             } else if (ch == 1 && row == 7) {
-                b.push_back(0); b.push_back(0);
+                b.push_back(0);
+                b.push_back(0);
                 b.push_back(0x0D);  // pattern break
                 b.push_back(0);
             } else {
                 for (int i = 0; i < 4; ++i) b.push_back(0);
             }
         }
-    for (int i = 0; i < sampleWords * 2; ++i) b.push_back(static_cast<uint8_t>((i / 16) % 2 ? 100 : -100));
+    for (int i = 0; i < sampleWords * 2; ++i)
+        b.push_back(static_cast<uint8_t>((i / 16) % 2 ? 100 : -100));
     return b;
 }
 
 // Encodes a WAV to MP3 with lame; empty when lame is missing or fails.
-inline std::vector<uint8_t> mp3(const TestSupport::TempDir& dir, const std::vector<uint8_t>& wavBytes,
-                                const std::string& stem) {
+inline std::vector<uint8_t> mp3(const TestSupport::TempDir& dir,
+                                const std::vector<uint8_t>& wavBytes, const std::string& stem) {
     const std::string in = dir.file(stem + "_src.wav"), out = dir.file(stem + "_enc.mp3");
     if (!TestSupport::writeFile(in, wavBytes)) return {};
-    const TestSupport::RunResult r = TestSupport::run({"/usr/bin/lame", "--quiet", "-b", "64", in, out}, {},
-                                                      dir.path(), 30000);
+    const TestSupport::RunResult r =
+        TestSupport::run({"/usr/bin/lame", "--quiet", "-b", "64", in, out}, {}, dir.path(), 30000);
     if (r.exitCode != 0) return {};
     return TestSupport::readFile(out);
 }
 
 // Encodes a WAV to Ogg Vorbis with oggenc; empty when oggenc is missing or fails.
-inline std::vector<uint8_t> ogg(const TestSupport::TempDir& dir, const std::vector<uint8_t>& wavBytes,
-                                const std::string& stem) {
+inline std::vector<uint8_t> ogg(const TestSupport::TempDir& dir,
+                                const std::vector<uint8_t>& wavBytes, const std::string& stem) {
     const std::string in = dir.file(stem + "_src.wav"), out = dir.file(stem + "_enc.ogg");
     if (!TestSupport::writeFile(in, wavBytes)) return {};
-    const TestSupport::RunResult r = TestSupport::run({"/usr/bin/oggenc", "-Q", "-q", "2", "-o", out, in}, {},
-                                                      dir.path(), 30000);
+    const TestSupport::RunResult r = TestSupport::run(
+        {"/usr/bin/oggenc", "-Q", "-q", "2", "-o", out, in}, {}, dir.path(), 30000);
     if (r.exitCode != 0) return {};
     return TestSupport::readFile(out);
 }

@@ -14,7 +14,7 @@ using namespace TestSupport;
 
 namespace {
 
-constexpr uint64_t kSecondOfOutput = 44100 * 8;   // float stereo at 44100 Hz
+constexpr uint64_t kSecondOfOutput = 44100 * 8;  // float stereo at 44100 Hz
 
 // The byte offset of the first sample louder than silence, or -1.
 int64_t firstSound(const std::vector<uint8_t>& bytes) {
@@ -32,20 +32,24 @@ int64_t firstSound(const std::vector<uint8_t>& bytes) {
 // sound (muted: after its first `seconds`), whatever the start-up took.
 RunResult testRun(const TempDir& work, const std::string& raw, bool mute, int seconds) {
     TempDir data, home;
-    std::vector<std::string> env = {
-        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "KORVANTH_BACKGROUND=1",
-        "SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
-        "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA), "KORVANTH_DATA=" + data.path(),
-        "HOME=" + home.path()};
+    std::vector<std::string> env = {"SDL_VIDEO_DRIVER=offscreen",
+                                    "SDL_RENDER_DRIVER=software",
+                                    "KORVANTH_BACKGROUND=1",
+                                    "SDL_AUDIO_DRIVER=disk",
+                                    "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
+                                    "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA),
+                                    "KORVANTH_DATA=" + data.path(),
+                                    "HOME=" + home.path()};
     if (mute) env.push_back("KORVANTH_MUTE=1");
     int64_t start = mute ? 0 : -1;
     const uint64_t wanted = uint64_t(seconds) * kSecondOfOutput;
-    return runUntil({KORVANTH_BINARY, "--test"}, env, work.path(), 240000, [&](const std::string& log) {
-        if (log.find("OPENING SONG korvanth") == std::string::npos) return false;
-        const uint64_t size = fileSize(raw);
-        if (start < 0 && size > 0) start = firstSound(readFile(raw));
-        return start >= 0 && size >= uint64_t(start) + wanted;
-    });
+    return runUntil({KORVANTH_BINARY, "--test"}, env, work.path(), 240000,
+                    [&](const std::string& log) {
+                        if (log.find("OPENING SONG korvanth") == std::string::npos) return false;
+                        const uint64_t size = fileSize(raw);
+                        if (start < 0 && size > 0) start = firstSound(readFile(raw));
+                        return start >= 0 && size >= uint64_t(start) + wanted;
+                    });
 }
 
 }  // namespace

@@ -16,15 +16,15 @@ namespace MusicSandbox {
 // Every call the music code makes, as text: "file <path>", "stream <path>",
 // "module <path>", "stop", "seek <n>", "volume <gain x 1000>".
 inline std::vector<std::string> calls;
-inline std::vector<std::string> failing;   // paths whose start fails
+inline std::vector<std::string> failing;  // paths whose start fails
 inline int64_t lengthMs = 0;
 inline int64_t position = -1;
 
 inline bool starts(const char* what, const std::string& path) {
-  calls.push_back(std::string(what) + " " + path);
-  for (const std::string& f : failing)
-    if (f == path) return false;
-  return true;
+    calls.push_back(std::string(what) + " " + path);
+    for (const std::string& f : failing)
+        if (f == path) return false;
+    return true;
 }
 
 inline const Music::Mixer kRecorder = {
@@ -42,57 +42,57 @@ using Starts = std::vector<std::string>;
 
 // Only the calls that start music, in order.
 inline std::vector<std::string> startsOnly() {
-  std::vector<std::string> out;
-  for (const std::string& c : calls)
-    if (c.rfind("file ", 0) == 0 || c.rfind("stream ", 0) == 0 || c.rfind("module ", 0) == 0)
-      out.push_back(c);
-  return out;
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+        if (c.rfind("file ", 0) == 0 || c.rfind("stream ", 0) == 0 || c.rfind("module ", 0) == 0)
+            out.push_back(c);
+    return out;
 }
 
 struct Sandbox {
-  TestSupport::TempDir data, home, install;
-  TestSupport::EnvGuard dataEnv{"KORVANTH_DATA", data.path().c_str()};
-  TestSupport::EnvGuard homeEnv{"HOME", home.path().c_str()};
-  TestSupport::EnvGuard docsEnv{"XDG_DOCUMENTS_DIR", (home.path() + "/Documents").c_str()};
+    TestSupport::TempDir data, home, install;
+    TestSupport::EnvGuard dataEnv{"KORVANTH_DATA", data.path().c_str()};
+    TestSupport::EnvGuard homeEnv{"HOME", home.path().c_str()};
+    TestSupport::EnvGuard docsEnv{"XDG_DOCUMENTS_DIR", (home.path() + "/Documents").c_str()};
 
-  Sandbox() {
-    Settings::forgetBaseDataDir();
-    Settings::setDefaults();
-    Settings::setInt(Settings::musicVolume, 255);
-    Settings::byteAt(Settings::musicMode)[0] = 0;
-    Settings::byteAt(Settings::songRandom)[0] = 0;
-    Music::setMixer(&kRecorder);
-    Music::resetState();
-    calls.clear();
-    failing.clear();
-    lengthMs = 0;
-    position = -1;
-    Game::installDir = install.path();
-    Game::now = 1000;
-    Game::phase = Game::Phase::Title;
-    Game::mode = Game::Mode::Single;
-    Game::musicKind = 0;
-    Game::songPosition = 0;
-    Game::hiscoreSong = false;
-    Game::currentSong.clear();
-    Profiles::current = -1;
-    Gameplay::showDemo = false;
-  }
-  ~Sandbox() {
-    Music::setMixer(nullptr);
-    Music::resetState();
-    Settings::forgetBaseDataDir();
-  }
+    Sandbox() {
+        Settings::forgetBaseDataDir();
+        Settings::setDefaults();
+        Settings::setInt(Settings::musicVolume, 255);
+        Settings::byteAt(Settings::musicMode)[0] = 0;
+        Settings::byteAt(Settings::songRandom)[0] = 0;
+        Music::setMixer(&kRecorder);
+        Music::resetState();
+        calls.clear();
+        failing.clear();
+        lengthMs = 0;
+        position = -1;
+        Game::installDir = install.path();
+        Game::now = 1000;
+        Game::phase = Game::Phase::Title;
+        Game::mode = Game::Mode::Single;
+        Game::musicKind = 0;
+        Game::songPosition = 0;
+        Game::hiscoreSong = false;
+        Game::currentSong.clear();
+        Profiles::current = -1;
+        Gameplay::showDemo = false;
+    }
+    ~Sandbox() {
+        Music::setMixer(nullptr);
+        Music::resetState();
+        Settings::forgetBaseDataDir();
+    }
 
-  std::string dataDir() const { return Settings::dataDir(); }
-  void writeData(const std::string& name, const std::string& text) const {
-    TestSupport::writeText(Settings::dataDir() + name, text);
-  }
+    std::string dataDir() const { return Settings::dataDir(); }
+    void writeData(const std::string& name, const std::string& text) const {
+        TestSupport::writeText(Settings::dataDir() + name, text);
+    }
 };
 
 inline void play(int kind, const char* situation) {
-  Game::musicKind = kind;
-  PlayMusicTrack(situation);
+    Game::musicKind = kind;
+    PlayMusicTrack(situation);
 }
 
 }  // namespace MusicSandbox

@@ -90,18 +90,37 @@ TEST_F(SoundEffects, LookUpOrder) {
     };
     const Row rows[] = {
         {".wav before .mp3 in the base folder",
-         {{"data/samples/bell3.wav", lasting(100)}, {"data/samples/bell3.mp3", mp3}}, false, false, 100},
+         {{"data/samples/bell3.wav", lasting(100)}, {"data/samples/bell3.mp3", mp3}},
+         false,
+         false,
+         100},
         {"any letter case of name and extension",
-         {{"data/samples/BeLL3.WAV", lasting(120)}}, false, false, 120},
+         {{"data/samples/BeLL3.WAV", lasting(120)}},
+         false,
+         false,
+         120},
         {"an undecodable .wav falls through to .mp3",
-         {{"data/samples/bell3.wav", junk}, {"data/samples/Bell3.Mp3", mp3}}, false, false, mp3Ms},
+         {{"data/samples/bell3.wav", junk}, {"data/samples/Bell3.Mp3", mp3}},
+         false,
+         false,
+         mp3Ms},
         {"the fan edition's .mp3 (any case) replaces the base .mp3",
-         {{"data/samples/bell3.mp3", mp3}, {"fan/samples/BELL3.mp3", mp3Long}}, true, false, mp3LongMs},
+         {{"data/samples/bell3.mp3", mp3}, {"fan/samples/BELL3.mp3", mp3Long}},
+         true,
+         false,
+         mp3LongMs},
         {"the fan edition's file goes before the base file of one extension",
-         {{"data/samples/bell3.wav", lasting(100)}, {"fan/samples/bell3.WAV", lasting(140)}}, true, false, 140},
+         {{"data/samples/bell3.wav", lasting(100)}, {"fan/samples/bell3.WAV", lasting(140)}},
+         true,
+         false,
+         140},
         {"the HD file goes before everything",
-         {{"data/samples/bell3.wav", lasting(100)}, {"fan/samples/bell3.wav", lasting(140)}, {"hd.wav", lasting(160)}},
-         true, true, 160},
+         {{"data/samples/bell3.wav", lasting(100)},
+          {"fan/samples/bell3.wav", lasting(140)},
+          {"hd.wav", lasting(160)}},
+         true,
+         true,
+         160},
         {"nothing found", {{"data/samples/bell.wav", lasting(100)}}, false, false, -1},
     };
     for (const Row& row : rows) {
@@ -130,19 +149,22 @@ TEST_F(SoundEffects, AllEffectsInOrderAndWeaponSounds) {
     TestSupport::TempDir dir;
     SDL_CreateDirectory(dir.file("data/samples").c_str());
     // Every effect present: ids follow the load order, weapons take theirs.
-    const char* const names[] = {"alienshoot1", "alienshoot2", "alienshoot3", "alienshoot4", "alienshoot9",
-                                 "alienshoot12_2", "alienshoot15", "alienshoot16", "alienshoot17",
-                                 "laser2", "singleshot", "tast", "falling"};
-    for (const char* n : names) TestSupport::writeFile(dir.file(std::string("data/samples/") + n + ".wav"), lasting(10));
+    const char* const names[] = {"alienshoot1",  "alienshoot2",    "alienshoot3",  "alienshoot4",
+                                 "alienshoot9",  "alienshoot12_2", "alienshoot15", "alienshoot16",
+                                 "alienshoot17", "laser2",         "singleshot",   "tast",
+                                 "falling"};
+    for (const char* n : names)
+        TestSupport::writeFile(dir.file(std::string("data/samples/") + n + ".wav"), lasting(10));
     Game::installDir = dir.path();
     LoadSoundSamples();
     EXPECT_GE(Sfx::alienShoot1, 0);
     EXPECT_EQ(Sfx::alienShoot2, Sfx::alienShoot1 + 1);
-    EXPECT_GT(Sfx::singleShot, Sfx::falling);   // singleshot loads last
+    EXPECT_GT(Sfx::singleShot, Sfx::falling);  // singleshot loads last
     EXPECT_EQ(Sfx::bell3, -1);
-    const int weapons[10] = {Sfx::singleShot, Sfx::alienShoot2, Sfx::alienShoot16, Sfx::alienShoot12_2,
-                             Sfx::alienShoot3, Sfx::alienShoot9, Sfx::alienShoot17, Sfx::laser2,
-                             Sfx::alienShoot15, Sfx::alienShoot4};
+    const int weapons[10] = {Sfx::singleShot,     Sfx::alienShoot2, Sfx::alienShoot16,
+                             Sfx::alienShoot12_2, Sfx::alienShoot3, Sfx::alienShoot9,
+                             Sfx::alienShoot17,   Sfx::laser2,      Sfx::alienShoot15,
+                             Sfx::alienShoot4};
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(Sfx::weapon[i], weapons[i]) << i;
         EXPECT_GE(Sfx::weapon[i], 0) << i;
@@ -154,11 +176,13 @@ TEST_F(SoundEffects, AllEffectsInOrderAndWeaponSounds) {
 }
 
 TEST(VolumeTables, TruncatedSinglePrecisionProducts) {
-    struct Row { int volume, index, value; };
-    const Row rows[] = {{255, 0, 0},   {255, 1, 1},    {255, 200, 200}, {255, 255, 255},
-                        {0, 255, 0},   {0, 1, 0},      {128, 255, 128}, {128, 254, 127},
-                        {128, 2, 1},   {128, 1, 0},    {128, 100, 50},  {51, 255, 51},
-                        {51, 10, 2},   {200, 128, 100}};
+    struct Row {
+        int volume, index, value;
+    };
+    const Row rows[] = {{255, 0, 0}, {255, 1, 1},    {255, 200, 200}, {255, 255, 255},
+                        {0, 255, 0}, {0, 1, 0},      {128, 255, 128}, {128, 254, 127},
+                        {128, 2, 1}, {128, 1, 0},    {128, 100, 50},  {51, 255, 51},
+                        {51, 10, 2}, {200, 128, 100}};
     for (const Row& r : rows) {
         SetSoundVolume(r.volume);
         EXPECT_EQ(Sfx::volumeTable[r.index], r.value) << r.volume << " " << r.index;
@@ -168,11 +192,11 @@ TEST(VolumeTables, TruncatedSinglePrecisionProducts) {
 }
 
 TEST(ScreenPosition, PanAtAndVolumeAtY) {
-    const std::pair<int, float> pans[] = {{-50, -1.0f}, {0, -1.0f}, {200, -0.5f}, {400, 0.0f},
-                                          {600, 0.5f}, {799, 0.9975f}, {5000, 0.9975f}};
+    const std::pair<int, float> pans[] = {{-50, -1.0f}, {0, -1.0f},     {200, -0.5f},   {400, 0.0f},
+                                          {600, 0.5f},  {799, 0.9975f}, {5000, 0.9975f}};
     for (const auto& [x, pan] : pans) EXPECT_FLOAT_EQ(PanAt(x), pan) << x;
-    const std::pair<int, int> volumes[] = {{-20, 100}, {0, 100}, {1, 100}, {10, 103}, {250, 177},
-                                           {499, 254}, {500, 255}, {600, 255}};
+    const std::pair<int, int> volumes[] = {{-20, 100}, {0, 100},   {1, 100},   {10, 103},
+                                           {250, 177}, {499, 254}, {500, 255}, {600, 255}};
     for (const auto& [y, v] : volumes) EXPECT_EQ(VolumeAtY(y), v) << y;
 }
 
@@ -205,7 +229,7 @@ TEST(GeneratedInstall, EveryEffectAndVoiceLoads) {
     // effect 102 apart means all 103 loaded.
     ASSERT_GE(Sfx::alienShoot1, 0);
     for (int w : Sfx::weapon) EXPECT_GE(w, 0);
-    EXPECT_EQ(Sfx::singleShot - Sfx::alienShoot1, Sfx::kEffectCount - 1);   // all 103, in order
+    EXPECT_EQ(Sfx::singleShot - Sfx::alienShoot1, Sfx::kEffectCount - 1);  // all 103, in order
     ReleaseSoundSamples();
     for (int pack : {1, 2}) {
         SCOPED_TRACE(pack);
@@ -213,7 +237,7 @@ TEST(GeneratedInstall, EveryEffectAndVoiceLoads) {
         *Settings::intAt(Settings::voicePack) = pack;
         Voices::load();
         for (const char* name : Voices::kNames) EXPECT_GE(Voices::sample(name), 0) << name;
-        EXPECT_LT(Audio::sampleLengthMs(Voices::sample("goodbye")), 1500);   // it delays quitting
+        EXPECT_LT(Audio::sampleLengthMs(Voices::sample("goodbye")), 1500);  // it delays quitting
     }
 }
 

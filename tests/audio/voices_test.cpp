@@ -61,10 +61,14 @@ TEST_F(SpeechQueue, QueuedAnnouncementsFollowEachOtherWithTheirGaps) {
 
 TEST_F(SpeechQueue, RequestsThatAreDropped) {
     Game::now = 1000;
-    Voices::say(s600, 0, 1);                 // free at 1600
+    Voices::say(s600, 0, 1);  // free at 1600
     framesAt({1001});
     ASSERT_EQ(Voices::freeAt(), 1600u);
-    struct Row { const char* what; int now, sample, queued; int lengthAfter; };
+    struct Row {
+        const char* what;
+        int now, sample, queued;
+        int lengthAfter;
+    };
     const Row rows[] = {
         {"queued 0 before the last speech ended", 1600, s800, 0, 0},
         {"a negative queued value", 1700, s800, -1, 0},
@@ -93,7 +97,7 @@ TEST_F(SpeechQueue, HoldsTenEntries) {
     EXPECT_EQ(Voices::freeAt(), freeAt);
     Voices::clearQueue();
     EXPECT_EQ(Voices::queueLength(), 0);
-    EXPECT_EQ(Voices::freeAt(), freeAt);   // clearing keeps the free time
+    EXPECT_EQ(Voices::freeAt(), freeAt);  // clearing keeps the free time
 }
 
 TEST_F(SpeechQueue, VoiceMessagesOff) {
@@ -115,7 +119,7 @@ TEST(VoicePacks, LoadThePackOfTheSetting) {
     TestSupport::writeFile(voices + "/1/GetReady.wav", lasting(300));
     TestSupport::writeFile(voices + "/1/getready.mp3", std::vector<uint8_t>(400, 9));
     TestSupport::writeFile(voices + "/1/Bronze.WAV", lasting(200));
-    TestSupport::writeFile(voices + "/1/extralife.wav", std::vector<uint8_t>(40, 1));   // damaged
+    TestSupport::writeFile(voices + "/1/extralife.wav", std::vector<uint8_t>(40, 1));  // damaged
     TestSupport::writeFile(voices + "/2/getready.wav", lasting(500));
     TestSupport::writeFile(dir.file("data/samples/Welcome.wav"), lasting(100));
     SampleFiles::modFile = noFile;
@@ -126,16 +130,16 @@ TEST(VoicePacks, LoadThePackOfTheSetting) {
 
     Voices::load();
     const int getready = Voices::sample("getready");
-    EXPECT_EQ(Audio::sampleLengthMs(getready), 300);   // .wav before .mp3
+    EXPECT_EQ(Audio::sampleLengthMs(getready), 300);  // .wav before .mp3
     EXPECT_EQ(Audio::sampleLengthMs(Voices::sample("Bronze")), 200);
-    EXPECT_EQ(Voices::sample("bronze"), -1);           // names are exact
+    EXPECT_EQ(Voices::sample("bronze"), -1);  // names are exact
     EXPECT_EQ(Voices::sample("extralife"), -1);
-    EXPECT_EQ(Voices::sample("goodbye"), -1);          // nowhere
-    EXPECT_EQ(Audio::sampleLengthMs(Voices::sample("welcome")), 100);   // from the effects
+    EXPECT_EQ(Voices::sample("goodbye"), -1);                          // nowhere
+    EXPECT_EQ(Audio::sampleLengthMs(Voices::sample("welcome")), 100);  // from the effects
     EXPECT_EQ(Voices::sample("nosuchname"), -1);
     EXPECT_EQ(Voices::sample(nullptr), -1);
     EXPECT_TRUE(Voices::packExists(1));
-    EXPECT_FALSE(Voices::packExists(2));               // no marker file
+    EXPECT_FALSE(Voices::packExists(2));  // no marker file
     EXPECT_FALSE(Voices::packExists(3));
 
     // Another pack: the old samples are released, ids change.
@@ -147,7 +151,7 @@ TEST(VoicePacks, LoadThePackOfTheSetting) {
     EXPECT_EQ(Voices::sample("Bronze"), -1);
     EXPECT_EQ(Audio::sampleLengthMs(Voices::sample("welcome")), 100);
 
-    *Settings::intAt(Settings::voicePack) = -7;        // a pack that cannot exist
+    *Settings::intAt(Settings::voicePack) = -7;  // a pack that cannot exist
     Voices::load();
     EXPECT_EQ(Voices::sample("getready"), -1);
     EXPECT_GE(Voices::sample("welcome"), 0);

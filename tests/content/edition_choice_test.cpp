@@ -19,10 +19,10 @@
 
 namespace {
 
+using Edition::Kind;
 using EditionChoice::Input;
 using EditionChoice::Loop;
 using EditionChoice::Panel;
-using Edition::Kind;
 
 std::vector<Panel> panels(bool hd, bool ostrel, bool quessa) {
     std::vector<Panel> p = EditionChoice::panelsFor(hd, ostrel, quessa);
@@ -31,12 +31,22 @@ std::vector<Panel> panels(bool hd, bool ostrel, bool quessa) {
 }
 
 TEST(EditionChoiceLayout, PanelsStandCentredSideBySide) {
-    struct Case { bool hd, ostrel, quessa; int width; std::vector<int> x; std::vector<int> kinds; };
+    struct Case {
+        bool hd, ostrel, quessa;
+        int width;
+        std::vector<int> x;
+        std::vector<int> kinds;
+    };
     const Case cases[] = {
         {false, false, false, 210, {295}, {Kind::Prael}},
         {true, false, false, 210, {177, 412}, {Kind::Prael, Kind::Hd}},
         {false, true, true, 210, {60, 295, 530}, {Kind::Prael, Kind::Ostrel, Kind::Quessa}},
-        {true, true, true, 180, {22, 214, 406, 598}, {Kind::Prael, Kind::Hd, Kind::Ostrel, Kind::Quessa}},
+        {true,
+         true,
+         true,
+         180,
+         {22, 214, 406, 598},
+         {Kind::Prael, Kind::Hd, Kind::Ostrel, Kind::Quessa}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x.size());
@@ -70,15 +80,18 @@ TEST(EditionChoiceLayout, OnlyThePraelAndFanPanelsCarryACreditLineWithALink) {
 }
 
 TEST(EditionChoiceLayout, HitTestsFollowTheBandsAndTheCreditLines) {
-    std::vector<Panel> p = panels(true, false, false);   // x 177 and 412, width 210
+    std::vector<Panel> p = panels(true, false, false);  // x 177 and 412, width 210
     const int half = 4 * int(std::string(p[0].credit).size());
     const int cx = 177 + 105;
-    struct Case { int x, y, panel, link; };
+    struct Case {
+        int x, y, panel, link;
+    };
     const Case cases[] = {
-        {177, 180, 0, -1}, {386, 429, 0, -1}, {387, 300, -1, -1}, {411, 300, -1, -1}, {412, 300, 1, -1},
-        {300, 179, -1, -1}, {300, 430, -1, -1},
-        {cx - half - 2, 399, 0, 0}, {cx + half + 1, 413, 0, 0}, {cx + half + 2, 405, 0, -1}, {cx, 398, 0, -1},
-        {cx, 414, 0, -1}, {517, 405, 1, -1},   // the HD panel has no credit line
+        {177, 180, 0, -1},           {386, 429, 0, -1},          {387, 300, -1, -1},
+        {411, 300, -1, -1},          {412, 300, 1, -1},          {300, 179, -1, -1},
+        {300, 430, -1, -1},          {cx - half - 2, 399, 0, 0}, {cx + half + 1, 413, 0, 0},
+        {cx + half + 2, 405, 0, -1}, {cx, 398, 0, -1},           {cx, 414, 0, -1},
+        {517, 405, 1, -1},  // the HD panel has no credit line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -96,7 +109,7 @@ TEST(EditionChoiceLayout, TheSelectionStartsOnTheLastChoiceWhenItIsOffered) {
 
 // One frame of input, written as the keys and pointer a player holds.
 struct Frame {
-    const char* held = "";    // r return, e escape, < left, > right
+    const char* held = "";  // r return, e escape, < left, > right
     int mx = 0, my = 0;
     bool down = false;
 };
@@ -116,7 +129,7 @@ Input inputOf(const Frame& f) {
 
 struct Played {
     int chosen = -1;
-    int frame = -1;           // the frame that returned
+    int frame = -1;  // the frame that returned
     std::vector<std::string> opened;
     int selected = -1;
 };
@@ -148,23 +161,57 @@ TEST(EditionChoiceInput, AChoiceTakesARelease_AConfirmAndARelease) {
         size_t opened;
     };
     const Case cases[] = {
-        {"return held at open, released: nothing", Kind::Hd, {ret, ret, none, none, none}, -1, -1, 0},
+        {"return held at open, released: nothing",
+         Kind::Hd,
+         {ret, ret, none, none, none},
+         -1,
+         -1,
+         0},
         {"then pressed and released", Kind::Hd, {ret, ret, none, ret, none}, Kind::Hd, 4, 0},
         {"escape confirms like return", Kind::Ostrel, {none, esc, esc, none}, Kind::Ostrel, 3, 0},
-        {"one panel per press, stopping at the ends", Kind::Prael,
-         {none, right, right, none, right, none, right, none, right, none, right, none, left, none, ret, none},
-         Kind::Ostrel, 15, 0},
-        {"left stops at the first panel", Kind::Hd, {none, left, none, left, none, ret, none}, Kind::Prael, 6, 0},
-        {"hover selects, leaving the panels keeps it", Kind::Prael,
-         {{"", 10, 10}, {"", cx3, 300}, {"", 400, 550}, {"<"}, none, ret, none}, Kind::Ostrel, 6, 0},
-        {"a click on a panel chooses it once released", Kind::Prael,
-         {{"", cx1, 300}, {"", cx1, 300, true}, {"", cx1, 300}}, Kind::Hd, 2, 0},
-        {"a click on a credit line opens it and chooses nothing", Kind::Prael,
-         {{"", credit, 405}, {"", credit, 405, true}, {"", credit, 405}, {"", credit, 405}}, -1, -1, 1},
-        {"sliding onto a credit line opens nothing", Kind::Prael,
-         {{"", credit, 380}, {"", credit, 380, true}, {"", credit, 405, true}, {"", credit, 405}}, Kind::Ostrel, 3, 0},
-        {"a click held from the start opens nothing", Kind::Prael,
-         {{"", credit, 405, true}, {"", credit, 405}, {"", credit, 405}}, -1, -1, 0},
+        {"one panel per press, stopping at the ends",
+         Kind::Prael,
+         {none, right, right, none, right, none, right, none, right, none, right, none, left, none,
+          ret, none},
+         Kind::Ostrel,
+         15,
+         0},
+        {"left stops at the first panel",
+         Kind::Hd,
+         {none, left, none, left, none, ret, none},
+         Kind::Prael,
+         6,
+         0},
+        {"hover selects, leaving the panels keeps it",
+         Kind::Prael,
+         {{"", 10, 10}, {"", cx3, 300}, {"", 400, 550}, {"<"}, none, ret, none},
+         Kind::Ostrel,
+         6,
+         0},
+        {"a click on a panel chooses it once released",
+         Kind::Prael,
+         {{"", cx1, 300}, {"", cx1, 300, true}, {"", cx1, 300}},
+         Kind::Hd,
+         2,
+         0},
+        {"a click on a credit line opens it and chooses nothing",
+         Kind::Prael,
+         {{"", credit, 405}, {"", credit, 405, true}, {"", credit, 405}, {"", credit, 405}},
+         -1,
+         -1,
+         1},
+        {"sliding onto a credit line opens nothing",
+         Kind::Prael,
+         {{"", credit, 380}, {"", credit, 380, true}, {"", credit, 405, true}, {"", credit, 405}},
+         Kind::Ostrel,
+         3,
+         0},
+        {"a click held from the start opens nothing",
+         Kind::Prael,
+         {{"", credit, 405, true}, {"", credit, 405}, {"", credit, 405}},
+         -1,
+         -1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +230,7 @@ TEST(EditionChoiceInput, ThePointerShowsOnceTheMouseMovesOrClicks) {
     Loop loop;
     const char* open = nullptr;
     EditionChoice::step(loop, p, inputOf({"", 5, 5}), open);
-    EXPECT_FALSE(loop.pointerShown);   // nothing to compare with yet
+    EXPECT_FALSE(loop.pointerShown);  // nothing to compare with yet
     EditionChoice::step(loop, p, inputOf({"", 5, 5}), open);
     EXPECT_FALSE(loop.pointerShown);
     EditionChoice::step(loop, p, inputOf({"", 6, 5}), open);
@@ -234,7 +281,7 @@ struct EditionChoiceCapture : ::testing::Test {
 TEST_F(EditionChoiceCapture, FourPanelsWithTheSelectionFramedAndTheSlashDrawnAsAStroke) {
     std::vector<Panel> p = panels(true, true, true);
     for (Panel& panel : p) panel.picture = &fighter;
-    const char* credit = "AB/CD";   // a slash at position 2
+    const char* credit = "AB/CD";  // a slash at position 2
     p[0].credit = credit;
     Loop loop;
     loop.selected = 2;

@@ -17,7 +17,11 @@ int requestedWith(const char* env, std::vector<const char*> args) {
 }
 
 TEST(EditionRequest, EnvironmentThenOptionsLastWins) {
-    struct Case { const char* env; std::vector<const char*> args; int expected; };
+    struct Case {
+        const char* env;
+        std::vector<const char*> args;
+        int expected;
+    };
     const Case cases[] = {
         {nullptr, {}, -1},
         {"HD", {}, Edition::kHd},
@@ -43,7 +47,7 @@ TEST(EditionRequest, WithoutEditionDataEveryKindPlaysTheBaseEdition) {
     EXPECT_FALSE(Edition::switchAsked());
     Edition::askSwitch();
     EXPECT_TRUE(Edition::switchAsked());
-    EXPECT_FALSE(Edition::switchAsked());   // reading clears the request
+    EXPECT_FALSE(Edition::switchAsked());  // reading clears the request
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ struct EditionTest : ::testing::Test {
 
     void SetUp() override {
         install = root.file("kv");
-        ASSERT_TRUE(writePack(install + "/data/korvanth.pac",
-                              {{"level1.lvl", bytesOf("base level")}, {"fighter1.tga", bytesOf("base ship")}}));
+        ASSERT_TRUE(writePack(
+            install + "/data/korvanth.pac",
+            {{"level1.lvl", bytesOf("base level")}, {"fighter1.tga", bytesOf("base ship")}}));
         ASSERT_TRUE(pack.open(install + "/data/korvanth.pac"));
         Settings::forgetBaseDataDir();
         gShown = Shown{};
@@ -75,14 +76,18 @@ struct EditionTest : ::testing::Test {
     }
     // A fan edition's folder: its own pack and the loose files given.
     void makeMod(const std::string& folder, const std::vector<std::string>& looseFiles = {}) {
-        ASSERT_TRUE(writePack(folder + "/data/korvanth.pac",
-                              {{"fighter1.tga", bytesOf("fan ship")}, {"alien9.tga", bytesOf("fan alien")}}));
+        ASSERT_TRUE(writePack(
+            folder + "/data/korvanth.pac",
+            {{"fighter1.tga", bytesOf("fan ship")}, {"alien9.tga", bytesOf("fan alien")}}));
         for (const std::string& f : looseFiles) {
             fs::create_directories(fs::path(folder + "/data/" + f).parent_path());
             ASSERT_TRUE(TestSupport::writeText(folder + "/data/" + f, f));
         }
     }
-    void makeHd() { ASSERT_TRUE(writePack(install + "/data/korvanth-hd.pac", {{"fighter1.tga", bytesOf("hd")}})); }
+    void makeHd() {
+        ASSERT_TRUE(
+            writePack(install + "/data/korvanth-hd.pac", {{"fighter1.tga", bytesOf("hd")}}));
+    }
     // The base data folder's settings with voice pack `voice`, and a port.cfg.
     void baseSettings(int voice) {
         Settings::setDefaults();
@@ -101,7 +106,10 @@ struct EditionTest : ::testing::Test {
 };
 
 TEST(EditionPaths, TheSiblingFolderStandsBesideTheInstallFolder) {
-    struct Case { const char* install; const char* sibling; };
+    struct Case {
+        const char* install;
+        const char* sibling;
+    };
     const Case cases[] = {
         {"/games/kv/", "/games/gamedata_quessa"},
         {"/games/kv", "/games/gamedata_quessa"},
@@ -143,13 +151,18 @@ TEST_F(EditionTest, OfTheSiblingsChildrenTheLastListedWithAPackWins) {
     fs::create_directories(sibling + "/empty/data");
     std::string lastListed;
     for (const fs::directory_entry& e : fs::directory_iterator(sibling))
-        if (fs::exists(e.path() / "data/korvanth.pac")) lastListed = sibling + "/" + e.path().filename().string();
+        if (fs::exists(e.path() / "data/korvanth.pac"))
+            lastListed = sibling + "/" + e.path().filename().string();
     EXPECT_EQ(Edition::modFolder(Edition::Kind::Quessa, install), lastListed);
 }
 
 TEST_F(EditionTest, TheLastChoiceIsReadFromEditionCfg) {
     makeHd();
-    struct Case { const char* name; const char* content; int last; };
+    struct Case {
+        const char* name;
+        const char* content;
+        int last;
+    };
     const std::string oversized = "hd" + std::string(200, '\n');
     const Case cases[] = {
         {"ostrel CR LF", "ostrel\r\n", Edition::Kind::Ostrel},
@@ -183,7 +196,11 @@ TEST_F(EditionTest, WithoutAnotherEditionNoScreenIsShownAndEditionCfgIsLeftAlone
 TEST_F(EditionTest, ThePickIsWrittenAndOnlyThePresentEditionsArePassedOn) {
     makeHd();
     makeMod(install + "/quessa");
-    struct Case { int answer; const char* written; int inForce; };
+    struct Case {
+        int answer;
+        const char* written;
+        int inForce;
+    };
     const Case cases[] = {
         {Edition::Kind::Prael, "prael\n", Edition::Kind::Prael},
         {Edition::Kind::Hd, "hd\n", Edition::Kind::Hd},
@@ -224,7 +241,8 @@ TEST_F(EditionTest, TheFirstStartOfAnEditionCopiesTheBaseSettingsOnce) {
 
     ASSERT_EQ(Edition::choose(pack, install, Edition::Kind::Hd), Edition::Kind::Hd);
     EXPECT_EQ(Settings::dataDir(), data.path() + "/hd/");
-    EXPECT_EQ(TestSupport::readFile(data.file("hd/KorVanth.inf")), TestSupport::readFile(data.file("KorVanth.inf")));
+    EXPECT_EQ(TestSupport::readFile(data.file("hd/KorVanth.inf")),
+              TestSupport::readFile(data.file("KorVanth.inf")));
     EXPECT_EQ(TestSupport::readFile(data.file("hd/port.cfg")), port);
 
     Edition::backToPrael(pack, install);
@@ -250,14 +268,18 @@ TEST_F(EditionTest, WithoutBaseSettingsTheFanEditionStillGetsItsVoicePack) {
 }
 
 TEST_F(EditionTest, AFanEditionLaysItsPackOverAndFindsItsLooseFilesInAnyCase) {
-    makeMod(install + "/ostrelle", {"Music/Theme.OGG", "samples/voices/3/kv.id", "samples/Laser1.wav"});
+    makeMod(install + "/ostrelle",
+            {"Music/Theme.OGG", "samples/voices/3/kv.id", "samples/Laser1.wav"});
     TestSupport::LogCapture log;
     ASSERT_EQ(Edition::choose(pack, install, Edition::Kind::Ostrel), Edition::Kind::Ostrel);
     EXPECT_EQ(textOf(pack.read("fighter1.tga")), "fan ship");
     EXPECT_EQ(textOf(pack.read("level1.lvl")), "base level");
     EXPECT_TRUE(pack.contains("alien9.tga"));
     const std::string folder = install + "/ostrelle/data/";
-    struct Case { const char* asked; std::string found; };
+    struct Case {
+        const char* asked;
+        std::string found;
+    };
     const Case cases[] = {
         {"music/theme.ogg", folder + "Music/Theme.OGG"},
         {"MUSIC/THEME.ogg", folder + "Music/Theme.OGG"},
@@ -327,7 +349,8 @@ TEST_F(EditionTest, AProfileCreatedInAFanEditionSpeaksWithVoicePackThree) {
         Profiles::setDefaults();
         Profiles::intAt(Profiles::Block::voicePack) = 1;
         Edition::newProfile();
-        EXPECT_EQ(int(Profiles::intAt(Profiles::Block::voicePack)), kind == Edition::Kind::Quessa ? 3 : 1);
+        EXPECT_EQ(int(Profiles::intAt(Profiles::Block::voicePack)),
+                  kind == Edition::Kind::Quessa ? 3 : 1);
     }
     Profiles::setDefaults();
 }
@@ -355,7 +378,7 @@ TEST(EditionFiles, ALinkedFolderIsNotFollowedAndTheWalkStopsAtItsDepth) {
     TestSupport::LogCapture log;
     Edition::listModFiles(top, "", files);
     EXPECT_EQ(files.count("music/title.ogg"), 1u);
-    EXPECT_EQ(files.count("music/linked.ogg"), 1u);   // a linked file is a file
+    EXPECT_EQ(files.count("music/linked.ogg"), 1u);  // a linked file is a file
     for (const auto& [key, path] : files) EXPECT_EQ(key.find("loop"), std::string::npos) << key;
     std::string at;
     for (int level = 1; level <= 20; ++level) {

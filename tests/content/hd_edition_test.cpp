@@ -28,8 +28,11 @@ struct HdEditionTest : ::testing::Test {
         fs::create_directories(install.file("data"));
         ASSERT_TRUE(GraphicsFixture::writeTarPack(
             install.file("data/korvanth.pac"),
-            {{"fighter1.tga", GraphicsFixture::encode(GraphicsFixture::solid(40, 27, 200, 0, 0, 255), 40, 27, Format::Tga)},
-             {"div.tga", GraphicsFixture::encode(GraphicsFixture::solid(8, 8, 0, 0, 200, 255), 8, 8, Format::Tga)}}));
+            {{"fighter1.tga",
+              GraphicsFixture::encode(GraphicsFixture::solid(40, 27, 200, 0, 0, 255), 40, 27,
+                                      Format::Tga)},
+             {"div.tga", GraphicsFixture::encode(GraphicsFixture::solid(8, 8, 0, 0, 200, 255), 8, 8,
+                                                 Format::Tga)}}));
         ASSERT_TRUE(base.open(install.file("data/korvanth.pac")));
     }
     void TearDown() override { HdEdition::use(nullptr, ""); }
@@ -38,7 +41,9 @@ struct HdEditionTest : ::testing::Test {
     void installHd() {
         ASSERT_TRUE(GraphicsFixture::writeTarPack(
             install.file("data/korvanth-hd.pac"),
-            {{"Fighter1.TGA", GraphicsFixture::encode(GraphicsFixture::solid(80, 54, 0, 200, 0, 255), 80, 54, Format::Png)},
+            {{"Fighter1.TGA",
+              GraphicsFixture::encode(GraphicsFixture::solid(80, 54, 0, 200, 0, 255), 80, 54,
+                                      Format::Png)},
              {"broken.tga", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}},
              {"empty.tga", {}}}));
         std::unique_ptr<Pac> hd = HdEdition::openPac(install.path());
@@ -63,7 +68,7 @@ TEST_F(HdEditionTest, WithoutTheHdPackEveryAnswerIsEmptyAndPicturesStayAsLoaded)
     Graphic g;
     ASSERT_TRUE(g.load(base, "fighter1.tga"));
     EXPECT_EQ(g.scaleX, 1.0f);
-    EXPECT_EQ(screen.pixel(0, 0)[0], 0);   // nothing drawn by the load
+    EXPECT_EQ(screen.pixel(0, 0)[0], 0);  // nothing drawn by the load
 }
 
 TEST_F(HdEditionTest, AnHdPictureKeepsTheLogicalSizeAndDoublesTheScale) {
@@ -94,7 +99,10 @@ TEST_F(HdEditionTest, AnHdPictureKeepsTheLogicalSizeAndDoublesTheScale) {
 
 TEST_F(HdEditionTest, AnEntryThatDoesNotDecodeIsLoggedAndAnEmptyOneIsNot) {
     installHd();
-    struct Case { const char* name; size_t lines; };
+    struct Case {
+        const char* name;
+        size_t lines;
+    };
     const Case cases[] = {{"broken.tga", 1}, {"empty.tga", 0}, {"missing.tga", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,14 +111,20 @@ TEST_F(HdEditionTest, AnEntryThatDoesNotDecodeIsLoggedAndAnEmptyOneIsNot) {
         EXPECT_TRUE(HdEdition::pixels(c.name, w, h).empty());
         EXPECT_EQ(w, -1);
         ASSERT_EQ(log.lines.size(), c.lines);
-        if (c.lines) EXPECT_EQ(log.lines[0].rfind("HD edition: could not load broken.tga: ", 0), 0u) << log.lines[0];
+        if (c.lines)
+            EXPECT_EQ(log.lines[0].rfind("HD edition: could not load broken.tga: ", 0), 0u)
+                << log.lines[0];
     }
 }
 
 TEST_F(HdEditionTest, LooseSoundsAreWavThenOggAndOnlyFiles) {
     installHd();
     const std::string samples = install.path() + "/data/hd/samples/";
-    struct Case { const char* name; std::vector<std::string> present; std::string found; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> present;
+        std::string found;
+    };
     const Case cases[] = {
         {"only the ogg", {"laser.ogg"}, samples + "laser.ogg"},
         {"the wav goes first", {"laser.ogg", "laser.wav"}, samples + "laser.wav"},

@@ -33,12 +33,12 @@ TEST(WavePackChoiceRows, ViewArrowsAndFirstRow) {
     };
     const Row rows[] = {
         {0, 0, 1, 0, false, false},
-        {1, 1, 2, 0, false, false},   // two rows, no arrows
+        {1, 1, 2, 0, false, false},  // two rows, no arrows
         {4, 4, 5, 0, false, false},
-        {5, 0, 5, 0, false, true},    // five of six rows and the down arrow
-        {5, 5, 5, 1, true, false},    // at the end: the up arrow only
-        {9, 7, 5, 3, true, true},     // rows 3 to 7, row 7 in the last slot
-        {9, 2, 5, 0, false, true},    // rows 0 to 4
+        {5, 0, 5, 0, false, true},  // five of six rows and the down arrow
+        {5, 5, 5, 1, true, false},  // at the end: the up arrow only
+        {9, 7, 5, 3, true, true},   // rows 3 to 7, row 7 in the last slot
+        {9, 2, 5, 0, false, true},  // rows 0 to 4
         {9, 9, 5, 5, true, false},
     };
     for (const Row& r : rows) {
@@ -59,7 +59,7 @@ TEST(WavePackChoiceRows, RowUnderThePointer) {
         int x, y, top, row;
     };
     const Row rows[] = {
-        {170, 160, 0, 0}, {629, 207, 0, 0}, {400, 208, 0, -1}, {400, 218, 0, 1}, {400, 439, 2, 6},
+        {170, 160, 0, 0},  {629, 207, 0, 0},  {400, 208, 0, -1}, {400, 218, 0, 1}, {400, 439, 2, 6},
         {169, 200, 0, -1}, {630, 200, 0, -1}, {400, 159, 0, -1}, {400, 392, 3, 7},
     };
     for (const Row& r : rows) {
@@ -76,15 +76,32 @@ Reading key(char c) {
     in.mouseX = 10;
     in.mouseY = 10;
     switch (c) {
-    case 'd': in.keyDown = true; break;
-    case 'u': in.keyUp = true; break;
-    case 'l': in.keyLeft = true; break;
-    case 'r': in.keyRight = true; break;
-    case 'R': in.keyReturn = true; break;
-    case 'E': in.keyEscape = true; break;
-    case ' ': in.keySpace = true; break;
-    case 'c': in.keyLCtrl = true; break;
-    default: break;
+        case 'd':
+            in.keyDown = true;
+            break;
+        case 'u':
+            in.keyUp = true;
+            break;
+        case 'l':
+            in.keyLeft = true;
+            break;
+        case 'r':
+            in.keyRight = true;
+            break;
+        case 'R':
+            in.keyReturn = true;
+            break;
+        case 'E':
+            in.keyEscape = true;
+            break;
+        case ' ':
+            in.keySpace = true;
+            break;
+        case 'c':
+            in.keyLCtrl = true;
+            break;
+        default:
+            break;
     }
     in.anyDown = c != '.';
     return in;
@@ -119,16 +136,16 @@ TEST(WavePackChoiceInput, KeysMoveOncePerPressAndAChoiceNeedsReleases) {
         int endsAt, selection;
     };
     const Row rows[] = {
-        {"RRR...", 3, 1, -1, 1},            // Return held as the screen opens: no choice
-        {"RR..RR..", 3, 1, 6, 1},           // let go, pressed and let go again: chosen
-        {".ddddd.", 3, 0, -1, 1},           // held down moves one row only
-        {".d.d.d.d.", 3, 0, -1, 3},         // and never past the last row
-        {".u.u.", 3, 1, -1, 0},             // nor above row 0
-        {".r.r.l.", 4, 0, -1, 1},           // right and left step like down and up
-        {".d.E.", 4, 0, 4, 1},              // Escape confirms like Return
-        {". .", 2, 2, 2, 2},                // so does Space
-        {".c.", 2, 0, 2, 0},                // and the left Ctrl key
-        {".R", 2, 0, -1, 0},                // still held: not yet
+        {"RRR...", 3, 1, -1, 1},     // Return held as the screen opens: no choice
+        {"RR..RR..", 3, 1, 6, 1},    // let go, pressed and let go again: chosen
+        {".ddddd.", 3, 0, -1, 1},    // held down moves one row only
+        {".d.d.d.d.", 3, 0, -1, 3},  // and never past the last row
+        {".u.u.", 3, 1, -1, 0},      // nor above row 0
+        {".r.r.l.", 4, 0, -1, 1},    // right and left step like down and up
+        {".d.E.", 4, 0, 4, 1},       // Escape confirms like Return
+        {". .", 2, 2, 2, 2},         // so does Space
+        {".c.", 2, 0, 2, 0},         // and the left Ctrl key
+        {".R", 2, 0, -1, 0},         // still held: not yet
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.script);
@@ -158,16 +175,16 @@ TEST(WavePackChoiceInput, TheWheelScrollsTheViewAndDragsTheSelectionAlong) {
         int top, selection;
     };
     const Row rows[] = {
-        {{-1}, 2, 1, 2},              // one notch toward the player: one row down
-        {{-1}, 0, 1, 1},              // the selection moves only as it leaves the view
-        {{-1, -1, -1}, 0, 3, 3},
-        {{1}, 9, 4, 8},               // away from the player: up
-        {{-0.5f, -0.4f}, 0, 0, 0},    // fractions gather...
-        {{-0.5f, -0.6f}, 0, 1, 1},    // ...into a row
-        {{-20}, 0, 5, 5},             // never past the end
+        {{-1}, 2, 1, 2},  // one notch toward the player: one row down
+        {{-1}, 0, 1, 1},  // the selection moves only as it leaves the view
+        {{-1, -1, -1}, 0, 3, 3},   {{1}, 9, 4, 8},  // away from the player: up
+        {{-0.5f, -0.4f}, 0, 0, 0},                  // fractions gather...
+        {{-0.5f, -0.6f}, 0, 1, 1},                  // ...into a row
+        {{-20}, 0, 5, 5},                           // never past the end
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "row " << r.initialRow << ", " << r.wheel.size() << " turns");
+        SCOPED_TRACE(::testing::Message()
+                     << "row " << r.initialRow << ", " << r.wheel.size() << " turns");
         State s = WavePackChoice::start(v, r.initialRow);
         std::vector<Reading> frames;
         for (float w : r.wheel) {
@@ -188,8 +205,9 @@ TEST(WavePackChoiceInput, ArrowClicksScrollOneRowPerFreshPress) {
     runFrames(s, v, {mouse(400, 130, false), mouse(400, 130, true), mouse(400, 130, false)});
     EXPECT_EQ(s.top, 0);
     // The down arrow's area: one row per press, none for holding.
-    runFrames(s, v, {mouse(400, 455, true), mouse(400, 455, true), mouse(400, 455, false), mouse(400, 455, true),
-                     mouse(400, 455, false)});
+    runFrames(s, v,
+              {mouse(400, 455, true), mouse(400, 455, true), mouse(400, 455, false),
+               mouse(400, 455, true), mouse(400, 455, false)});
     EXPECT_EQ(s.top, 2);
     EXPECT_EQ(s.selection, 2);
     runFrames(s, v, {mouse(400, 130, true), mouse(400, 130, false)});
@@ -200,8 +218,8 @@ TEST(WavePackChoiceInput, ArrowClicksScrollOneRowPerFreshPress) {
 TEST(WavePackChoiceInput, TheMouseSelectsAndAClickChoosesOnRelease) {
     const View v = WavePackChoice::viewFor(4);
     State s = WavePackChoice::start(v, 0);
-    std::vector<Reading> frames = keys(".d.d.");   // the keyboard selects row 2
-    frames.push_back(mouse(300, 250, false));      // the pointer comes in over row 1
+    std::vector<Reading> frames = keys(".d.d.");  // the keyboard selects row 2
+    frames.push_back(mouse(300, 250, false));     // the pointer comes in over row 1
     frames.push_back(mouse(300, 251, false));
     EXPECT_EQ(runFrames(s, v, frames), -1);
     EXPECT_EQ(s.selection, 1);
@@ -209,7 +227,8 @@ TEST(WavePackChoiceInput, TheMouseSelectsAndAClickChoosesOnRelease) {
     // Hover off the rows, the keyboard moves to row 3, then a click on row 4.
     EXPECT_EQ(runFrames(s, v, {mouse(50, 50, false), key('d'), key('.'), key('d'), key('.')}), -1);
     EXPECT_EQ(s.selection, 3);
-    EXPECT_EQ(runFrames(s, v, {mouse(300, 400, true), mouse(300, 400, true), mouse(300, 400, false)}), 2);
+    EXPECT_EQ(
+        runFrames(s, v, {mouse(300, 400, true), mouse(300, 400, true), mouse(300, 400, false)}), 2);
     EXPECT_EQ(s.selection, 4);
 }
 
@@ -223,12 +242,10 @@ TEST(WavePackChoiceInput, JoystickAxisAndButtons) {
         bool ends;
     };
     const Row rows[] = {
-        {0x3fff, 1, 0, 0, false},    // up
-        {0x4000, 1, 0, 1, false},
-        {0xC000, 1, 0, 1, false},
-        {0xC001, 1, 0, 2, false},    // down
-        {0x7fff, 1, 4, 1, true},     // a button confirms
-        {0x7fff, 0, 4, 1, false},    // not without a joystick
+        {0x3fff, 1, 0, 0, false},                                                      // up
+        {0x4000, 1, 0, 1, false}, {0xC000, 1, 0, 1, false}, {0xC001, 1, 0, 2, false},  // down
+        {0x7fff, 1, 4, 1, true},   // a button confirms
+        {0x7fff, 0, 4, 1, false},  // not without a joystick
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << std::hex << r.axis << " buttons " << r.buttons);
@@ -279,12 +296,13 @@ TEST_F(WavePackChoiceScreen, ScriptedKeysChooseARow) {
     auto at = [&](int a, int b, int k) {
         return std::to_string(f + a) + "-" + std::to_string(f + b) + ":" + std::to_string(k);
     };
-    const std::string script = at(0, 3, 7) + "," + at(5, 6, 2) + "," + at(8, 9, 2) + "," + at(11, 12, 7);
+    const std::string script =
+        at(0, 3, 7) + "," + at(5, 6, 2) + "," + at(8, 9, 2) + "," + at(11, 12, 7);
     TestSupport::EnvGuard keys("KORVANTH_KEYS", script.c_str());
     InputScript::reloadFromEnvironment();
     const int row = WavePackChoice::run(*sPack, packs(), 1);
     EXPECT_EQ(row, 3);
-    EXPECT_EQ(Platform::frameCounter(), uint32_t(f + 13));   // ended on the frame all was let go
+    EXPECT_EQ(Platform::frameCounter(), uint32_t(f + 13));  // ended on the frame all was let go
     EXPECT_EQ(Gfx::abcd3, nullptr);
     EXPECT_EQ(Gfx::abcd2, nullptr);
 }
@@ -300,7 +318,7 @@ TEST_F(WavePackChoiceScreen, OneFrame) {
     const View v = WavePackChoice::viewFor(int(list.size()));
     State s = WavePackChoice::start(v, 3);
     WavePackChoice::step(s, v, mouse(520, 350, false));
-    WavePackChoice::step(s, v, mouse(520, 351, false));   // the pointer over row 3
+    WavePackChoice::step(s, v, mouse(520, 351, false));  // the pointer over row 3
     ASSERT_EQ(s.selection, 3);
     ASSERT_EQ(s.top, 0);
 
@@ -312,9 +330,11 @@ TEST_F(WavePackChoiceScreen, OneFrame) {
     ASSERT_NE(rgb, nullptr);
     const std::string folder = std::string(KORVANTH_GAMEDATA) + "/../captures";
     SDL_CreateDirectory(folder.c_str());
-    stbi_write_png((folder + "/wave_pack_choice.png").c_str(), rgb->w, rgb->h, 3, rgb->pixels, rgb->pitch);
+    stbi_write_png((folder + "/wave_pack_choice.png").c_str(), rgb->w, rgb->h, 3, rgb->pixels,
+                   rgb->pitch);
     auto light = [&](int x, int y) {
-        const uint8_t* p = (const uint8_t*)rgb->pixels + (y * rgb->h / 600) * rgb->pitch + (x * rgb->w / 800) * 3;
+        const uint8_t* p =
+            (const uint8_t*)rgb->pixels + (y * rgb->h / 600) * rgb->pitch + (x * rgb->w / 800) * 3;
         return p[0] + p[1] + p[2];
     };
     auto lit = [&](int x0, int y0, int x1, int y1) {

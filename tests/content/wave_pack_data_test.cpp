@@ -36,7 +36,7 @@ TEST(WavePackData, LocalPacksPlayTheirOwnLevels) {
     ASSERT_TRUE(base.open(kInstall + "/data/korvanth.pac"));
     struct Row {
         const char* id;
-        const char* first;   // the start of its level 1's name
+        const char* first;  // the start of its level 1's name
         const char* tenth;
     };
     const Row rows[] = {{"nebula-run", "NEBULA 1: ", "NEBULA 10: THE HIVE QUEEN"},
@@ -72,7 +72,8 @@ TEST(WavePackData, TheStandInServesTheOnlineSet) {
     ASSERT_TRUE(pac.open(kInstall + "/data/korvanth.pac"));
     ASSERT_TRUE(WavePack::layOver(pac, kInstall, "comet-dance"));
     EXPECT_EQ(levelName(pac.read("prael_level_001.lvd")).rfind("COMET 1: ", 0), 0u);
-    EXPECT_EQ(levelName(pac.read("prael_level_050.lvd")).rfind("50: ", 0), 0u);   // the base campaign's
+    EXPECT_EQ(levelName(pac.read("prael_level_050.lvd")).rfind("50: ", 0),
+              0u);  // the base campaign's
     EXPECT_EQ(site.count("/wavesets/comet-dance.pac"), 1);
     Settings::forgetBaseDataDir();
 }

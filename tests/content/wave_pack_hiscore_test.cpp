@@ -13,12 +13,12 @@
 
 namespace {
 
-using TestSupport::EnvGuard;
-using TestSupport::TempDir;
 using HiscoreFixture::deflate;
 using HiscoreFixture::inflate;
 using HiscoreFixture::kBlock;
 using HiscoreFixture::rawBlock;
+using TestSupport::EnvGuard;
+using TestSupport::TempDir;
 
 // The hall-of-fame fixture with the campaign back in force after each test.
 struct HiscoreFile : HiscoreFixture::HiscoreFile {
@@ -46,7 +46,7 @@ TEST_F(HiscoreFile, OlderGamesFileIsImportedOnlyWithoutAWavePack) {
     WavePack::setActive("");
     Hiscore::load();
     EXPECT_EQ(Hiscore::entry(0, 0).score, 123);
-    EXPECT_FALSE(TestSupport::fileExists(path));   // written only by the next save
+    EXPECT_FALSE(TestSupport::fileExists(path));  // written only by the next save
     Hiscore::save();
     std::vector<uint8_t> b = inflate(TestSupport::readFile(path));
     ASSERT_EQ(b.size(), kBlock);

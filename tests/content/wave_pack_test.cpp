@@ -54,8 +54,10 @@ bool loggedPart(const LogCapture& log, const std::string& part) {
 // A page a web server sends in place of a file, of some hundred bytes:
 // more than one tar header's worth.
 std::string errorPage() {
-    std::string page = "<!DOCTYPE html>\n<html><head><title>Down for maintenance</title></head>\n<body>\n";
-    while (page.size() < 760) page += "<p>The wave sets are being updated. Please come back in a few minutes.</p>\n";
+    std::string page =
+        "<!DOCTYPE html>\n<html><head><title>Down for maintenance</title></head>\n<body>\n";
+    while (page.size() < 760)
+        page += "<p>The wave sets are being updated. Please come back in a few minutes.</p>\n";
     return page + "</body></html>\n";
 }
 
@@ -82,8 +84,10 @@ TEST(WavePackList, LinesAndFields) {
         std::string lastUrl;
     };
     const Row rows[] = {
-        {"six fields", "space-race\tSPACE RACE\tANNA\t2026-01-07\tx\t/packs/space-race.pac\n",
-         {"space-race"}, "/packs/space-race.pac"},
+        {"six fields",
+         "space-race\tSPACE RACE\tANNA\t2026-01-07\tx\t/packs/space-race.pac\n",
+         {"space-race"},
+         "/packs/space-race.pac"},
         {"five fields", "short\tS\tA\t1\tx\n", {}, ""},
         {"a capital", "Space\tS\tA\t1\tx\t/s.pac\n", {}, ""},
         {"an underscore", "space_race\tS\tA\t1\tx\t/s.pac\n", {}, ""},
@@ -91,9 +95,15 @@ TEST(WavePackList, LinesAndFields) {
         {"40 characters", forty + "\tS\tA\t1\tx\t/s.pac\n", {forty}, "/s.pac"},
         {"an empty id", "\tS\tA\t1\tx\t/s.pac\n", {}, ""},
         {"CR LF", "a\tS\tA\t1\tx\t/a.pac\r\nb\tS\tA\t1\tx\t/b.pac\r\n", {"a", "b"}, "/b.pac"},
-        {"more fields", "a\tS\tA\t1\tx\thttps://cdn.example/a.pac\textra\n", {"a"}, "https://cdn.example/a.pac"},
+        {"more fields",
+         "a\tS\tA\t1\tx\thttps://cdn.example/a.pac\textra\n",
+         {"a"},
+         "https://cdn.example/a.pac"},
         {"no final line feed", "a\tS\tA\t1\tx\t/a.pac", {"a"}, "/a.pac"},
-        {"the same id twice", "a\tS\tA\t1\tx\t/1.pac\n\na\tT\tB\t2\tx\t/2.pac\n", {"a", "a"}, "/2.pac"},
+        {"the same id twice",
+         "a\tS\tA\t1\tx\t/1.pac\n\na\tT\tB\t2\tx\t/2.pac\n",
+         {"a", "a"},
+         "/2.pac"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -141,11 +151,21 @@ TEST(WavePackList, IdsOfTheListAndLocalNames) {
         bool online, local;
     };
     const Row rows[] = {
-        {"space-race", true, true},      {"Space_Race2", false, true}, {std::string(40, 'x'), true, true},
-        {std::string(41, 'x'), false, true}, {"", false, false},     {"My Pack", false, true},
-        {"../x", false, false},          {"a/b", false, false},        {"a\\b", false, false},
-        {".", false, false},             {"..", false, false},         {"...", false, true},
-        {"tab\there", false, false},     {"del\x7f", false, false},    {"caf\xc3\xa9", false, true},
+        {"space-race", true, true},
+        {"Space_Race2", false, true},
+        {std::string(40, 'x'), true, true},
+        {std::string(41, 'x'), false, true},
+        {"", false, false},
+        {"My Pack", false, true},
+        {"../x", false, false},
+        {"a/b", false, false},
+        {"a\\b", false, false},
+        {".", false, false},
+        {"..", false, false},
+        {"...", false, true},
+        {"tab\there", false, false},
+        {"del\x7f", false, false},
+        {"caf\xc3\xa9", false, true},
         {"iron.tide", false, true},
     };
     for (const Row& r : rows) {
@@ -190,7 +210,8 @@ protected:
 
     static void SetUpTestSuite() {
         sSets = std::make_unique<TempDir>();
-        sSite = std::make_unique<TestSupport::StandInSite>(std::vector<std::string>{"--wavesets", sSets->path()});
+        sSite = std::make_unique<TestSupport::StandInSite>(
+            std::vector<std::string>{"--wavesets", sSets->path()});
     }
     static void TearDownTestSuite() {
         sSite.reset();
@@ -208,8 +229,9 @@ protected:
         Settings::forgetBaseDataDir();
         SDL_CreateDirectory(mInstall.file("data").c_str());
         SDL_CreateDirectory(mInstall.file("data/wavepacks").c_str());
-        ASSERT_TRUE(GraphicsFixture::writeTarPack(basePath(), {{"prael_level_001.lvd", bytesOf("base")},
-                                                              {"fighter1.tga", bytesOf("ship")}}));
+        ASSERT_TRUE(GraphicsFixture::writeTarPack(
+            basePath(),
+            {{"prael_level_001.lvd", bytesOf("base")}, {"fighter1.tga", bytesOf("ship")}}));
         ASSERT_TRUE(mPac.open(basePath()));
     }
     void TearDown() override { Settings::forgetBaseDataDir(); }
@@ -223,7 +245,9 @@ protected:
             },
             nullptr);
     }
-    static void offer(const std::string& list) { TestSupport::writeText(sSets->file("wavesets.txt"), list); }
+    static void offer(const std::string& list) {
+        TestSupport::writeText(sSets->file("wavesets.txt"), list);
+    }
     static void serve(const std::string& file, const Entries& entries) {
         GraphicsFixture::writeTarPack(sSets->file(file), entries);
     }
@@ -231,7 +255,9 @@ protected:
     static int listRequests() { return sSite->count("/api/wavesets.php"); }
 
     std::string basePath() const { return mInstall.file("data/korvanth.pac"); }
-    std::string local(const std::string& file) const { return mInstall.file("data/wavepacks/" + file); }
+    std::string local(const std::string& file) const {
+        return mInstall.file("data/wavepacks/" + file);
+    }
     std::string kept(const std::string& file) const { return mDataDir.file("wavepacks/" + file); }
     // wavepack.cfg of the edition in force.
     static std::string cfgPath() { return Settings::dataDir() + "wavepack.cfg"; }
@@ -274,15 +300,19 @@ std::vector<std::string> idsOf(const std::vector<Pack>& packs) {
 }
 
 TEST_F(WavePacks, LocalPacksByNameThenOnlineSetsALocalIdHides) {
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("beta.pac"), wavePack("Beta Swarm", "Noor", "beta")));
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Alpha.PAC"), wavePack("Alpha Run", "Sune", "alpha")));
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("nodesc.pac"), {{"prael_level_001.lvd", bytesOf("x")}}));
+    ASSERT_TRUE(
+        GraphicsFixture::writeTarPack(local("beta.pac"), wavePack("Beta Swarm", "Noor", "beta")));
+    ASSERT_TRUE(
+        GraphicsFixture::writeTarPack(local("Alpha.PAC"), wavePack("Alpha Run", "Sune", "alpha")));
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("nodesc.pac"),
+                                              {{"prael_level_001.lvd", bytesOf("x")}}));
     ASSERT_TRUE(TestSupport::writeText(local("broken.pac"), "not a pack at all"));
     ASSERT_TRUE(TestSupport::writeText(local("readme.txt"), "name=no pack\n"));
-    offer("beta\tOnline Beta\tX\t1\t-\t/wavesets/beta.pac\n"
-          "gamma\tGamma\tY\t1\t-\t/wavesets/gamma.pac\n"
-          "gamma\tGamma Again\tY\t2\t-\t/wavesets/gamma2.pac\n");
-    Screen::use(2);   // the second row: Alpha Run
+    offer(
+        "beta\tOnline Beta\tX\t1\t-\t/wavesets/beta.pac\n"
+        "gamma\tGamma\tY\t1\t-\t/wavesets/gamma.pac\n"
+        "gamma\tGamma Again\tY\t2\t-\t/wavesets/gamma2.pac\n");
+    Screen::use(2);  // the second row: Alpha Run
     WavePack::choose(mPac, mInstall.path(), Edition::kHd, true);
 
     EXPECT_EQ(idsOf(Screen::packs), (std::vector<std::string>{"nodesc", "Alpha", "beta", "gamma"}));
@@ -308,23 +338,28 @@ TEST_F(WavePacks, TheChoiceIsRememberedPerEdition) {
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("beta.pac"), wavePack("Beta", "N", "beta")));
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("alpha.pac"), wavePack("Alpha", "S", "alpha")));
     // Local ids of any file name, as the listing gives them.
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Nebula Run.pac"), wavePack("Nebula", "K", "nebula")));
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("iron.tide.pac"), wavePack("Iron Tide", "K", "iron")));
+    ASSERT_TRUE(
+        GraphicsFixture::writeTarPack(local("Nebula Run.pac"), wavePack("Nebula", "K", "nebula")));
+    ASSERT_TRUE(
+        GraphicsFixture::writeTarPack(local("iron.tide.pac"), wavePack("Iron Tide", "K", "iron")));
     offer("");
     struct Row {
-        const char* cfg;   // nullptr: no file
+        const char* cfg;  // nullptr: no file
         int initialRow;
     };
     const Row rows[] = {
-        {"beta\r\n", 2}, {"alpha", 1}, {"gone\n", 0}, {nullptr, 0}, {"original\n", 0}, {"../beta\n", 0},
+        {"beta\r\n", 2},     {"alpha", 1},         {"gone\n", 0},
+        {nullptr, 0},        {"original\n", 0},    {"../beta\n", 0},
         {"Nebula Run\n", 4}, {"iron.tide\r\n", 3}, {"a/b\n", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.cfg ? r.cfg : "(none)");
         newRun();
         const std::string cfg = cfgPath();
-        if (r.cfg) ASSERT_TRUE(TestSupport::writeText(cfg, r.cfg));
-        else SDL_RemovePath(cfg.c_str());
+        if (r.cfg)
+            ASSERT_TRUE(TestSupport::writeText(cfg, r.cfg));
+        else
+            SDL_RemovePath(cfg.c_str());
         Screen::use(0);
         WavePack::choose(mPac, mInstall.path(), Edition::kQuessa, true);
         EXPECT_EQ(Screen::initialRow, r.initialRow);
@@ -337,7 +372,8 @@ TEST_F(WavePacks, TheChoiceIsRememberedPerEdition) {
 
 TEST_F(WavePacks, WhenNoScreenIsShown) {
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("beta.pac"), wavePack("Beta", "N", "beta")));
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Nebula Run.pac"), wavePack("Nebula", "K", "nebula")));
+    ASSERT_TRUE(
+        GraphicsFixture::writeTarPack(local("Nebula Run.pac"), wavePack("Nebula", "K", "nebula")));
     char name[] = "korvanth", test[] = "--test";
     char* args[] = {name, test};
     struct Row {
@@ -346,7 +382,7 @@ TEST_F(WavePacks, WhenNoScreenIsShown) {
         const char* wanted;
         bool testMode, showScreen;
         std::string active;
-        bool asked;     // the site was asked for its list
+        bool asked;  // the site was asked for its list
     };
     const Row rows[] = {
         {"base edition", Edition::kPrael, nullptr, false, true, "", false},
@@ -356,7 +392,8 @@ TEST_F(WavePacks, WhenNoScreenIsShown) {
         {"the own waves asked for", Edition::kOstrel, "original", false, true, "", false},
         {"an online set asked for", Edition::kOstrel, "gamma", false, true, "gamma", true},
         {"an empty request counts as none", Edition::kOstrel, "", false, false, "", false},
-        {"a local id with a blank", Edition::kOstrel, "Nebula Run", false, true, "Nebula Run", false},
+        {"a local id with a blank", Edition::kOstrel, "Nebula Run", false, true, "Nebula Run",
+         false},
         {"an id out of the folder is no pack", Edition::kOstrel, "../beta", false, true, "", false},
         {"test mode asks nothing", Edition::kHd, nullptr, true, false, "", false},
     };
@@ -437,23 +474,31 @@ TEST_F(WavePacks, AFailedDownloadKeepsTheCopy) {
     TestSupport::writeText(sSets->file("page.pac"), "<html>the site is down for a while</html>");
     TestSupport::writeText(sSets->file("page800.pac"), errorPage());
     TestSupport::writeText(sSets->file("noise.pac"), noise(4096));
-    serve("nolevels.pac", {{"wavepack.txt", bytesOf("name=Gamma\n")}, {"fighter1.tga", bytesOf("new ship")}});
+    serve("nolevels.pac",
+          {{"wavepack.txt", bytesOf("name=Gamma\n")}, {"fighter1.tga", bytesOf("new ship")}});
     struct Row {
         const char* what;
         std::string line;
-        const char* script;   // replies scripted for the download, or nullptr
-        const char* why;      // a part of the line that says why, or nullptr
+        const char* script;  // replies scripted for the download, or nullptr
+        const char* why;     // a part of the line that says why, or nullptr
     };
     const Row rows[] = {
-        {"status 503", "gamma\tGamma\tY\tv2\t-\t/wavesets/gamma.pac\n", R"([{"status":503,"body":"busy"}])", nullptr},
-        {"no answer", "gamma\tGamma\tY\tv2\t-\t/wavesets/gamma.pac\n", R"([{"status":0}])", nullptr},
+        {"status 503", "gamma\tGamma\tY\tv2\t-\t/wavesets/gamma.pac\n",
+         R"([{"status":503,"body":"busy"}])", nullptr},
+        {"no answer", "gamma\tGamma\tY\tv2\t-\t/wavesets/gamma.pac\n", R"([{"status":0}])",
+         nullptr},
         {"8 MiB and one byte", "gamma\tGamma\tY\tv2\t-\t/wavesets/big.pac\n", nullptr, nullptr},
-        {"a body that is no pack", "gamma\tGamma\tY\tv2\t-\t/wavesets/page.pac\n", nullptr, nullptr},
-        {"an error page of 800 bytes", "gamma\tGamma\tY\tv2\t-\t/wavesets/page800.pac\n", nullptr, nullptr},
+        {"a body that is no pack", "gamma\tGamma\tY\tv2\t-\t/wavesets/page.pac\n", nullptr,
+         nullptr},
+        {"an error page of 800 bytes", "gamma\tGamma\tY\tv2\t-\t/wavesets/page800.pac\n", nullptr,
+         nullptr},
         {"random bytes", "gamma\tGamma\tY\tv2\t-\t/wavesets/noise.pac\n", nullptr, nullptr},
-        {"a pack without level files", "gamma\tGamma\tY\tv2\t-\t/wavesets/nolevels.pac\n", nullptr, nullptr},
-        {"plain http elsewhere", "gamma\tGamma\tY\tv2\t-\thttp://korvanth.invalid/gamma.pac\n", nullptr,
-         "wave set gamma: http://korvanth.invalid/gamma.pac not asked for, plain http goes to this machine only"},
+        {"a pack without level files", "gamma\tGamma\tY\tv2\t-\t/wavesets/nolevels.pac\n", nullptr,
+         nullptr},
+        {"plain http elsewhere", "gamma\tGamma\tY\tv2\t-\thttp://korvanth.invalid/gamma.pac\n",
+         nullptr,
+         "wave set gamma: http://korvanth.invalid/gamma.pac not asked for, plain http goes to this "
+         "machine only"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -493,13 +538,14 @@ TEST_F(WavePacks, RefusedDownloadsWithoutACopy) {
     TestSupport::writeText(sSets->file("page800.pac"), errorPage());
     TestSupport::writeText(sSets->file("noise.pac"), noise(4096));
     serve("nolevels.pac", {{"wavepack.txt", bytesOf("name=Gamma\n")}});
-    const std::string off = "plain http is off (KORVANTH_ALLOW_LOOPBACK_HTTP=1 allows it to this machine)";
+    const std::string off =
+        "plain http is off (KORVANTH_ALLOW_LOOPBACK_HTTP=1 allows it to this machine)";
     struct Row {
         const char* what;
         const char* allow;
         std::string url;
-        int requests;      // to the pack's address
-        std::string why;   // the line that says why, when the address is refused
+        int requests;     // to the pack's address
+        std::string why;  // the line that says why, when the address is refused
     };
     const Row rows[] = {
         {"plain http without the setting", nullptr, sSite->url("/wavesets/page.pac"), 0,
@@ -538,8 +584,9 @@ TEST_F(WavePacks, RefusedDownloadsWithoutACopy) {
 TEST_F(WavePacks, ALocalFileWithoutLevelFilesIsNoWavePack) {
     ASSERT_TRUE(TestSupport::writeText(local("page.pac"), errorPage()));
     ASSERT_TRUE(TestSupport::writeText(local("noise.pac"), noise(4096)));
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("art.pac"), {{"wavepack.txt", bytesOf("name=Art\n")},
-                                                                 {"fighter1.tga", bytesOf("new ship")}}));
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(
+        local("art.pac"),
+        {{"wavepack.txt", bytesOf("name=Art\n")}, {"fighter1.tga", bytesOf("new ship")}}));
     offer("");
     for (const char* id : {"page", "noise", "art"}) {
         SCOPED_TRACE(id);
@@ -547,7 +594,8 @@ TEST_F(WavePacks, ALocalFileWithoutLevelFilesIsNoWavePack) {
         mPac.open(basePath());
         LogCapture log;
         EXPECT_FALSE(WavePack::layOver(mPac, mInstall.path(), id));
-        EXPECT_TRUE(logged(log, std::string("wave pack ") + id + ": not found, the edition's own waves are played"));
+        EXPECT_TRUE(logged(log, std::string("wave pack ") + id +
+                                    ": not found, the edition's own waves are played"));
         EXPECT_EQ(WavePack::active(), "");
         EXPECT_EQ(WavePack::hiscoreFile(), "korvanth_132.his");
         EXPECT_EQ(textOf(mPac.read("fighter1.tga")), "ship");
@@ -577,14 +625,15 @@ TEST_F(WavePacks, SiteDownWithAndWithoutTheListKept) {
         EXPECT_TRUE(WavePack::onlineSets().empty());
         EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(),
                              "wave sets: the site could not be reached, none offered"),
-                  1);   // asked once per run
+                  1);  // asked once per run
     }
     newRun();
     SDL_CreateDirectory(mDataDir.file("wavepacks").c_str());
     TestSupport::writeText(kept("online.txt"), "gamma\tGamma\tY\tv1\t-\t/wavesets/gamma.pac\n");
     LogCapture log;
     EXPECT_EQ(idsOf(WavePack::onlineSets()), std::vector<std::string>{"gamma"});
-    EXPECT_TRUE(logged(log, "wave sets: the site could not be reached, the list fetched last is used"));
+    EXPECT_TRUE(
+        logged(log, "wave sets: the site could not be reached, the list fetched last is used"));
     // The list is kept as it was.
     EXPECT_EQ(readText(kept("online.txt")), "gamma\tGamma\tY\tv1\t-\t/wavesets/gamma.pac\n");
 }
@@ -603,7 +652,8 @@ TEST_F(WavePacks, AListOverTheClientsBoundIsCutAndKeptAsRead) {
     std::string list;
     for (int i = 0; i < 2000; ++i) {
         char line[64];
-        std::snprintf(line, sizeof line, "set-%04d\tSet %04d\tAuthor\tv1\t-\t/w/%04d.pac\n", i, i, i);
+        std::snprintf(line, sizeof line, "set-%04d\tSet %04d\tAuthor\tv1\t-\t/w/%04d.pac\n", i, i,
+                      i);
         list += line;
     }
     ASSERT_EQ(list.size(), 84000u);
@@ -623,7 +673,8 @@ TEST_F(WavePacks, AListOverTheClientsBoundIsCutAndKeptAsRead) {
 }
 
 TEST_F(WavePacks, TheNoteBesideASavedGame) {
-    char name[] = "korvanth", test[] = "--test";   // the level buffer fills without its loading screen
+    char name[] = "korvanth",
+         test[] = "--test";  // the level buffer fills without its loading screen
     char* args[] = {name, test};
     DebugKeys::readArguments(2, args);
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("beta.pac"), wavePack("Beta", "N", "beta")));
@@ -688,16 +739,19 @@ TEST_F(WavePacks, TheNoteBesideASavedGame) {
 // offered again at the next start, noted with a saved game and laid over
 // again when it is resumed in a run that began without them.
 TEST_F(WavePacks, ALocalPackOfAnyNameIsRememberedAcrossARestartAndAResumedSave) {
-    char name[] = "korvanth", test[] = "--test";   // the level buffer fills without its loading screen
+    char name[] = "korvanth",
+         test[] = "--test";  // the level buffer fills without its loading screen
     char* args[] = {name, test};
     DebugKeys::readArguments(2, args);
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Nebula Run.pac"), wavePack("Nebula Run", "Kaia", "nebula")));
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("iron.tide.pac"), wavePack("Iron Tide", "Sune", "iron")));
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Nebula Run.pac"),
+                                              wavePack("Nebula Run", "Kaia", "nebula")));
+    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("iron.tide.pac"),
+                                              wavePack("Iron Tide", "Sune", "iron")));
     offer("");
     const std::string save = mDataDir.file("profile000.sav");
     struct Row {
         const char* id;
-        int row;            // on the screen: Iron Tide, then Nebula Run
+        int row;  // on the screen: Iron Tide, then Nebula Run
         const char* level;
     };
     const Row rows[] = {{"Nebula Run", 2, "nebula"}, {"iron.tide", 1, "iron"}};
@@ -737,9 +791,11 @@ TEST_F(WavePacks, NoIdLeadsOutOfItsFolder) {
     char* args[] = {name, test};
     DebugKeys::readArguments(2, args);
     // Packs a path could reach from the folders of wave packs.
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(mInstall.file("data/x.pac"), wavePack("X", "x", "outside")));
+    ASSERT_TRUE(
+        GraphicsFixture::writeTarPack(mInstall.file("data/x.pac"), wavePack("X", "x", "outside")));
     SDL_CreateDirectory(local("a").c_str());
-    ASSERT_TRUE(GraphicsFixture::writeTarPack(local("a/b.pac"), wavePack("B", "b", "inside a folder")));
+    ASSERT_TRUE(
+        GraphicsFixture::writeTarPack(local("a/b.pac"), wavePack("B", "b", "inside a folder")));
     offer("");
     const std::string save = mDataDir.file("profile000.sav");
     // A local id that is no file here asks the site, which lists none.

@@ -73,8 +73,8 @@ TEST_F(FrameTest, SideShipsReleasedOnlyWithoutTheLock) {
         bool lock;
         int mode;
         int slot;
-        int leftIndex, rightIndex;   // -1: no ship on that side
-        int table;                   // the table the ships fly in
+        int leftIndex, rightIndex;  // -1: no ship on that side
+        int table;                  // the table the ships fly in
         int clearedLeft, clearedRight;
     } cases[] = {
         {false, ::Game::Mode::Single, 0, 7, 9, 0, 7, 9},
@@ -113,7 +113,7 @@ TEST_F(FrameTest, SideShipsReleasedOnlyWithoutTheLock) {
 TEST_F(FrameTest, FinishWaveCountsTheWaveDone) {
     struct Case {
         int cleared, nextAt;
-        int wantNextAt;   // relative to now when positive and set here
+        int wantNextAt;  // relative to now when positive and set here
     } cases[] = {{0, 0, 3000}, {0, 555, -1}, {1, 0, 0}, {1, 777, -1}};
     for (const Case& c : cases) {
         Player p{};
@@ -124,7 +124,7 @@ TEST_F(FrameTest, FinishWaveCountsTheWaveDone) {
         p.waveGone = 6;
         Specials::finishWave(p);
         EXPECT_EQ(p.waveCleared, 1);
-        EXPECT_EQ(p.nextWaveAt, c.wantNextAt == -1 ? c.nextAt
+        EXPECT_EQ(p.nextWaveAt, c.wantNextAt == -1  ? c.nextAt
                                 : c.wantNextAt == 0 ? 0
                                                     : ::Game::now + c.wantNextAt);
         EXPECT_EQ(p.waveKilled, 40);
@@ -184,7 +184,7 @@ TEST_F(FrameTest, FlarePairRate) {
         Settings::setInt(Settings::flareEffects, c.flares ? 1 : 0);
         Specials::introFlareAt = 0;
         const int start = ::Game::now;
-        for (int ms = 0; ms < 40; ++ms) {   // drawn every millisecond
+        for (int ms = 0; ms < 40; ++ms) {  // drawn every millisecond
             ::Game::now = start + ms;
             Specials::drawBand(c.band);
         }

@@ -27,23 +27,29 @@ void readArgs(std::vector<const char*> args) {
 
 TEST(DebugKeys, LevelIgnoredOutsideTestMode) {
     EnvGuard level("KORVANTH_LEVEL", "40");
-    DebugKeys::reset();   // test mode is sticky once an argument asked for it
+    DebugKeys::reset();  // test mode is sticky once an argument asked for it
     readArgs({});
     EXPECT_FALSE(DebugKeys::testMode());
     EXPECT_EQ(DebugKeys::startLevel(), 1);
 }
 
 TEST(DebugKeys, DebugOverrideFromEnvironmentAndOption) {
-    struct Case { const char* env; bool option; bool expected; };
+    struct Case {
+        const char* env;
+        bool option;
+        bool expected;
+    };
     const Case cases[] = {
-        {nullptr, false, false}, {"0", false, false}, {"0", true, true}, {"1", false, true},
-        {"-3", false, true}, {"abc", false, false}, {"7x", false, true},
+        {nullptr, false, false}, {"0", false, false},   {"0", true, true},   {"1", false, true},
+        {"-3", false, true},     {"abc", false, false}, {"7x", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env ? c.env : "(unset)");
         EnvGuard debug("KORVANTH_DEBUG", c.env);
-        if (c.option) readArgs({"/games/kv", "--debug"});
-        else readArgs({"/games/kv"});
+        if (c.option)
+            readArgs({"/games/kv", "--debug"});
+        else
+            readArgs({"/games/kv"});
         EXPECT_EQ(DebugKeys::enabled(), c.expected);
     }
 }
@@ -51,9 +57,13 @@ TEST(DebugKeys, DebugOverrideFromEnvironmentAndOption) {
 TEST(DebugKeys, StartLevelInTestMode) {
     readArgs({"--test"});
     ASSERT_TRUE(DebugKeys::testMode());
-    struct Case { const char* value; int expected; };
+    struct Case {
+        const char* value;
+        int expected;
+    };
     const Case cases[] = {
-        {nullptr, 1}, {"25", 25}, {"1", 1}, {"999", 999}, {"1000", 1}, {"0", 1}, {"-5", 1}, {"abc", 1},
+        {nullptr, 1}, {"25", 25}, {"1", 1},  {"999", 999},
+        {"1000", 1},  {"0", 1},   {"-5", 1}, {"abc", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
@@ -113,7 +123,7 @@ struct DebugGame : FlowFixture::Game {
         tap(LegacyKey::D);
         ASSERT_TRUE(DebugKeys::dialogOpen());
         holdKeys({});
-        DebugKeys::dialogFrame();   // D seen up: the next D closes
+        DebugKeys::dialogFrame();  // D seen up: the next D closes
     }
     // The dialog's answer to one of its buttons, as DialogInput reports it.
     static void choose(int id) {
@@ -142,7 +152,7 @@ TEST_F(DebugGame, DropThresholdByBoostStep) {
         EXPECT_EQ(DebugKeys::dropBelow(1), 1);
         choose(DebugKeys::Button::Drops);
     }
-    EXPECT_EQ(DebugKeys::drops(), 0);   // the fourth step wraps to NORMAL
+    EXPECT_EQ(DebugKeys::drops(), 0);  // the fourth step wraps to NORMAL
     choose(DebugKeys::Button::Drops);
     choose(DebugKeys::Button::Drops);
     EXPECT_EQ(DebugKeys::dropBelow(4), 13);
@@ -162,24 +172,49 @@ TEST_F(DebugGame, DialogButtonsKeepEveryFieldInItsLimits) {
         std::function<bool(const Player&)> after;
     };
     const Case cases[] = {
-        {"weapon wraps down", B::WeaponDown, [](Player& q) { q.weapon = 0; }, [](const Player& q) { return q.weapon == 9; }},
-        {"weapon wraps up", B::WeaponUp, [](Player& q) { q.weapon = 9; }, [](const Player& q) { return q.weapon == 0; }},
-        {"stray weapon", B::WeaponDown, [](Player& q) { q.weapon = -4; }, [](const Player& q) { return q.weapon >= 0 && q.weapon <= 9; }},
-        {"bullets stop at 1", B::BulletsDown, [](Player& q) { q.bullets = 1; }, [](const Player& q) { return q.bullets == 1; }},
-        {"bullets down", B::BulletsDown, [](Player& q) { q.bullets = 2; }, [](const Player& q) { return q.bullets == 1; }},
-        {"bullets up to 100", B::BulletsUp, [](Player& q) { q.bullets = 99; }, [](const Player& q) { return q.bullets == 100; }},
-        {"bullets stop at 100", B::BulletsUp, [](Player& q) { q.bullets = 100; }, [](const Player& q) { return q.bullets == 100; }},
-        {"speed floor", B::SpeedDown, [](Player& q) { q.speed = 1.5f; }, [](const Player& q) { return q.speed == 1.0f; }},
-        {"speed ceiling", B::SpeedUp, [](Player& q) { q.speed = 13.5f; }, [](const Player& q) { return q.speed == 14.0f; }},
-        {"rockets plus ten", B::Rockets, [](Player& q) { q.rockets = 5; }, [](const Player& q) { return q.rockets == 15; }},
-        {"rockets to 99", B::Rockets, [](Player& q) { q.rockets = 95; }, [](const Player& q) { return q.rockets == 99; }},
-        {"rockets stop at 99", B::Rockets, [](Player& q) { q.rockets = 99; }, [](const Player& q) { return q.rockets == 99; }},
-        {"lives to 9", B::Lives, [](Player& q) { q.lives = 8; }, [](const Player& q) { return q.lives == 9; }},
-        {"lives stop at 9", B::Lives, [](Player& q) { q.lives = 9; }, [](const Player& q) { return q.lives == 9; }},
-        {"shield on", B::Shield, [](Player& q) { q.shieldUntil = 0; }, [](const Player& q) { return q.shieldUntil == ::Game::now + 20000; }},
-        {"shield off", B::Shield, [](Player& q) { q.shieldUntil = 5; }, [](const Player& q) { return q.shieldUntil == 0; }},
-        {"reset", B::Reset, [](Player& q) { q.weapon = 7; q.bullets = 40; q.speed = 12.0f; q.shieldUntil = 9; },
-         [](const Player& q) { return q.weapon == 0 && q.bullets == 8 && q.speed == Gameplay::difficulty.shipSpeed && q.shieldUntil == 0; }},
+        {"weapon wraps down", B::WeaponDown, [](Player& q) { q.weapon = 0; },
+         [](const Player& q) { return q.weapon == 9; }},
+        {"weapon wraps up", B::WeaponUp, [](Player& q) { q.weapon = 9; },
+         [](const Player& q) { return q.weapon == 0; }},
+        {"stray weapon", B::WeaponDown, [](Player& q) { q.weapon = -4; },
+         [](const Player& q) { return q.weapon >= 0 && q.weapon <= 9; }},
+        {"bullets stop at 1", B::BulletsDown, [](Player& q) { q.bullets = 1; },
+         [](const Player& q) { return q.bullets == 1; }},
+        {"bullets down", B::BulletsDown, [](Player& q) { q.bullets = 2; },
+         [](const Player& q) { return q.bullets == 1; }},
+        {"bullets up to 100", B::BulletsUp, [](Player& q) { q.bullets = 99; },
+         [](const Player& q) { return q.bullets == 100; }},
+        {"bullets stop at 100", B::BulletsUp, [](Player& q) { q.bullets = 100; },
+         [](const Player& q) { return q.bullets == 100; }},
+        {"speed floor", B::SpeedDown, [](Player& q) { q.speed = 1.5f; },
+         [](const Player& q) { return q.speed == 1.0f; }},
+        {"speed ceiling", B::SpeedUp, [](Player& q) { q.speed = 13.5f; },
+         [](const Player& q) { return q.speed == 14.0f; }},
+        {"rockets plus ten", B::Rockets, [](Player& q) { q.rockets = 5; },
+         [](const Player& q) { return q.rockets == 15; }},
+        {"rockets to 99", B::Rockets, [](Player& q) { q.rockets = 95; },
+         [](const Player& q) { return q.rockets == 99; }},
+        {"rockets stop at 99", B::Rockets, [](Player& q) { q.rockets = 99; },
+         [](const Player& q) { return q.rockets == 99; }},
+        {"lives to 9", B::Lives, [](Player& q) { q.lives = 8; },
+         [](const Player& q) { return q.lives == 9; }},
+        {"lives stop at 9", B::Lives, [](Player& q) { q.lives = 9; },
+         [](const Player& q) { return q.lives == 9; }},
+        {"shield on", B::Shield, [](Player& q) { q.shieldUntil = 0; },
+         [](const Player& q) { return q.shieldUntil == ::Game::now + 20000; }},
+        {"shield off", B::Shield, [](Player& q) { q.shieldUntil = 5; },
+         [](const Player& q) { return q.shieldUntil == 0; }},
+        {"reset", B::Reset,
+         [](Player& q) {
+             q.weapon = 7;
+             q.bullets = 40;
+             q.speed = 12.0f;
+             q.shieldUntil = 9;
+         },
+         [](const Player& q) {
+             return q.weapon == 0 && q.bullets == 8 && q.speed == Gameplay::difficulty.shipSpeed &&
+                    q.shieldUntil == 0;
+         }},
     };
     openDialog();
     for (const Case& c : cases) {
@@ -196,7 +231,11 @@ TEST_F(DebugGame, DialogButtonsKeepEveryFieldInItsLimits) {
 }
 
 TEST_F(DebugGame, GoToLevelTakesOneToNineHundredNinetyNine) {
-    struct Case { const char* typed; bool closes; int level; };
+    struct Case {
+        const char* typed;
+        bool closes;
+        int level;
+    };
     const Case cases[] = {{"25", true, 25}, {"0", false, 5}, {"", true, 5}, {"999", true, 999}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -209,7 +248,7 @@ TEST_F(DebugGame, GoToLevelTakesOneToNineHundredNinetyNine) {
         choose(DebugKeys::Button::Go);
         EXPECT_EQ(DebugKeys::dialogOpen(), !c.closes);
         EXPECT_EQ(p().level, c.level);
-        if (!c.closes) EXPECT_STREQ(DialogInputText(0, 0), "");   // emptied for another try
+        if (!c.closes) EXPECT_STREQ(DialogInputText(0, 0), "");  // emptied for another try
         if (c.closes && c.level != 5) EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady);
         DebugKeys::reset();
         readArgs({"--debug"});
@@ -231,7 +270,7 @@ TEST_F(DebugGame, FunctionKeysActOncePerPressOnlyInDebugMode) {
     EnvGuard off("KORVANTH_DEBUG", "0");
     readArgs({});
     ASSERT_FALSE(DebugKeys::enabled());
-    EXPECT_FALSE(DebugKeys::god());   // kept, but acts only in debug mode
+    EXPECT_FALSE(DebugKeys::god());  // kept, but acts only in debug mode
     tap(LegacyKey::F8);
     tap(LegacyKey::D);
     EXPECT_EQ(p().weapon, 2);
@@ -249,10 +288,10 @@ TEST_F(DebugGame, GodModeKeepsARunningShieldUp) {
     ::Game::players[1].dying = 1;
     DebugKeys::keepShield();
     EXPECT_EQ(p().shieldUntil, ::Game::now + 20000);
-    EXPECT_EQ(two.shieldUntil, ::Game::now + 5);   // a dying ship's shield runs out
+    EXPECT_EQ(two.shieldUntil, ::Game::now + 5);  // a dying ship's shield runs out
     p().shieldUntil = 0;
     DebugKeys::keepShield();
-    EXPECT_EQ(p().shieldUntil, 0);                 // no shield is started
+    EXPECT_EQ(p().shieldUntil, 0);  // no shield is started
 }
 
 TEST_F(DebugGame, DialogClosesOnEscapeAndOnD) {

@@ -97,15 +97,33 @@ TEST_F(Pilot, FirstHitOverMovingSpans) {
     const Case cases[] = {
         {"no threat", {}, 5, 0, -1, 0, 61},
         {"overlapping now", {{310, 510, 320, 520, 0, 0}}, 5, 0, -1, 0, 1},
-        {"a falling bullet enters the top after nine frames", {{310, 400, 318, 408, 0, 10}}, 5, 0, -1, 0, 10},
+        {"a falling bullet enters the top after nine frames",
+         {{310, 400, 318, 408, 0, 10}},
+         5,
+         0,
+         -1,
+         0,
+         10},
         {"a falling bullet that passes beside", {{400, 400, 408, 408, 0, 10}}, 5, 0, -1, 0, 61},
         {"a bullet falling away below", {{310, 540, 318, 548, 0, 3}}, 5, 0, -1, 0, 61},
-        {"a shot flying across covers both of its positions", {{500, 505, 510, 515, -20, 0}}, 5, 0, -1, 0, 9},
+        {"a shot flying across covers both of its positions",
+         {{500, 505, 510, 515, -20, 0}},
+         5,
+         0,
+         -1,
+         0,
+         9},
         {"the ship runs into a still box", {{400, 500, 410, 510, 0, 0}}, 5, 0, 600, 0, 12},
         {"the dead zone keeps the ship still", {{345, 500, 350, 510, 0, 0}}, 5, 0, 302, 5, 61},
         {"without it the ship steps into the box", {{345, 500, 350, 510, 0, 0}}, 5, 0, 302, 0, 1},
         {"the wall stops the ship short of a box", {{40, 500, 60, 510, 0, 0}}, 10, -1, -1, 0, 61},
-        {"the wall stop still meets a box one pixel nearer", {{40, 500, 61, 510, 0, 0}}, 10, -1, -1, 0, 24},
+        {"the wall stop still meets a box one pixel nearer",
+         {{40, 500, 61, 510, 0, 0}},
+         10,
+         -1,
+         -1,
+         0,
+         24},
     };
     p.x = 300.0f;
     p.y = 500.0f;
@@ -142,7 +160,7 @@ TEST_F(Pilot, BoostStepsEveryThirtySecondsAndScalesTheStepOutsideTheStorms) {
     first.dying = 1;
     bool l = false, r = false;
     DemoAI::steer(first, l, r, -1.0f);
-    EXPECT_EQ(first.weapon, 0);   // the pilot flies the first weapon kind
+    EXPECT_EQ(first.weapon, 0);  // the pilot flies the first weapon kind
     const int start = Game::now;
     const struct {
         int at, boost;
@@ -154,8 +172,8 @@ TEST_F(Pilot, BoostStepsEveryThirtySecondsAndScalesTheStepOutsideTheStorms) {
     }
     first.weapon = 3;
     DemoAI::steer(first, l, r, -1.0f);
-    EXPECT_EQ(first.weapon, 3);   // only the first call of a game sets it
-    EXPECT_FLOAT_EQ(DemoAI::shipStep(8.0f), 8.0f);   // boost 4: x 4 x 0.25
+    EXPECT_EQ(first.weapon, 3);                     // only the first call of a game sets it
+    EXPECT_FLOAT_EQ(DemoAI::shipStep(8.0f), 8.0f);  // boost 4: x 4 x 0.25
     for (int phase : {Game::Phase::MeteorStorm, Game::Phase::GemDrop}) {
         Game::phase = phase;
         EXPECT_FLOAT_EQ(DemoAI::shipStep(8.0f), 8.0f);
@@ -183,14 +201,14 @@ TEST_F(Pilot, ShopCursorMovesAtAHumanPaceAndBuysAfterItRested) {
         last = Game::now;
         ++steps;
     }
-    EXPECT_GT(gaps.size(), 5u);   // drawn, not fixed
+    EXPECT_GT(gaps.size(), 5u);  // drawn, not fixed
 
     const int moved = Game::now;
     const struct {
         int after;
         bool ready, buys;
-    } cases[] = {{0, true, false}, {799, true, false}, {800, false, false}, {800, true, true}, {2000, true, true},
-                 {2000, false, false}};
+    } cases[] = {{0, true, false},  {799, true, false}, {800, false, false},
+                 {800, true, true}, {2000, true, true}, {2000, false, false}};
     for (const auto& c : cases) {
         Game::now = moved + c.after;
         DemoAI::shopWantsFire(c.ready);
@@ -199,7 +217,7 @@ TEST_F(Pilot, ShopCursorMovesAtAHumanPaceAndBuysAfterItRested) {
 }
 
 TEST_F(Pilot, ABulletAimedAtTheShipIsDodged) {
-    diverAt(10, 100, 100).state = Enemies::State::Formation;   // not a threat, keeps the wave alive
+    diverAt(10, 100, 100).state = Enemies::State::Formation;  // not a threat, keeps the wave alive
     bulletAt(396, 300, 0, 6);
     bool left = false, right = false;
     DemoAI::steer(p, left, right, -1.0f);
@@ -241,19 +259,19 @@ TEST_F(Pilot, NoThreatNoDodge) {
 
 TEST_F(Pilot, WithTheScoopOnDiversAreTargetsNotThreats) {
     diverAt(3, 500, 300);
-    diverAt(4, 200, 420);   // the lowest diver above the ship
+    diverAt(4, 200, 420);  // the lowest diver above the ship
     Enemy& formation = diverAt(5, 600, 480);
     formation.state = Enemies::State::Formation;
     bool left = false, right = false;
     DemoAI::steer(p, left, right, -1.0f);
-    EXPECT_EQ(DemoAI::threatCount(), 2);   // the scoop is off: both divers threaten
+    EXPECT_EQ(DemoAI::threatCount(), 2);  // the scoop is off: both divers threaten
 
     p.scoopUntil = Game::now + 5000;
     left = false;
     right = true;
     DemoAI::steer(p, left, right, -1.0f);
     EXPECT_EQ(DemoAI::threatCount(), 0);
-    EXPECT_TRUE(left);   // under the diver at 200: its centre 216 less half the ship
+    EXPECT_TRUE(left);  // under the diver at 200: its centre 216 less half the ship
     EXPECT_FALSE(right);
     EXPECT_TRUE(DemoAI::scooping(p));
     p.dying = 1;
@@ -266,7 +284,7 @@ TEST_F(Pilot, WithTheScoopOnDiversAreTargetsNotThreats) {
     left = false;
     right = false;
     DemoAI::steer(p, left, right, -1.0f);
-    EXPECT_TRUE(right);   // 600 + 16 - 20 = 596
+    EXPECT_TRUE(right);  // 600 + 16 - 20 = 596
 }
 
 TEST_F(Pilot, InTheStormRocksThreatenAndBonusMeteorsAreChased) {
@@ -287,13 +305,13 @@ TEST_F(Pilot, InTheStormRocksThreatenAndBonusMeteorsAreChased) {
         m.fallSpeed = 3.0f;
     };
     meteor(0, Specials::MeteorKind::Rock, 390, 300);
-    meteor(1, Specials::MeteorKind::Bonus, 600, 200);   // the lowest bonus or gem meteor
+    meteor(1, Specials::MeteorKind::Bonus, 600, 200);  // the lowest bonus or gem meteor
     meteor(2, Specials::MeteorKind::Gem, 100, 100);
-    meteor(3, Specials::MeteorKind::Rock, 390, 580);    // already below the ship
+    meteor(3, Specials::MeteorKind::Rock, 390, 580);  // already below the ship
     bool left = true, right = false;
     DemoAI::steer(p, left, right, -1.0f);
     EXPECT_EQ(DemoAI::threatCount(), 1);
-    EXPECT_TRUE(right);   // toward 600 + 16 - 20
+    EXPECT_TRUE(right);  // toward 600 + 16 - 20
     EXPECT_FALSE(left);
     p.x = 596.0f;
     DemoAI::steer(p, left, right, -1.0f);

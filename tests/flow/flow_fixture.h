@@ -41,7 +41,7 @@ struct Line {
 // requests; and a game of one player on a formation level.
 struct Game : ::testing::Test {
     Graphic medium, small, div, border, pause, hud;
-    TestSupport::QueuedDraws watch;   // after the pictures it records
+    TestSupport::QueuedDraws watch;  // after the pictures it records
     // The profile and record files a game writes go to a folder of the test's.
     TestSupport::TempDir dataFolder;
     TestSupport::EnvGuard dataEnv{"KORVANTH_DATA", dataFolder.path().c_str()};
@@ -60,7 +60,8 @@ struct Game : ::testing::Test {
         Render::clipBottom = 600;
         // The whole state: a seed sets only three of the five words, and a
         // profile store before the test draws thousands of numbers.
-        const uint32_t kState[5] = {0x9E3779B9u, 0x243F6A88u, 0x85A308D3u, 0x13198A2Eu, 0x03707344u};
+        const uint32_t kState[5] = {0x9E3779B9u, 0x243F6A88u, 0x85A308D3u, 0x13198A2Eu,
+                                    0x03707344u};
         RandomSetState(kState);
         RandomSeed(20261215);
         ::Game::now = 1000000;
@@ -115,7 +116,8 @@ struct Game : ::testing::Test {
     }
 
     // The glyph cell and colour row of each character, as the font draws them.
-    std::map<float, char> cells(Graphic* font, int (*draw)(const char*, int, int, int), int colour) {
+    std::map<float, char> cells(Graphic* font, int (*draw)(const char*, int, int, int),
+                                int colour) {
         std::map<float, char> out;
         const char* chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.";
         for (const char* c = chars; *c; ++c) {

@@ -113,12 +113,18 @@ TEST_F(GameOverTest, BonusesCountStepByStep) {
         {"nothing ends at once", 0, 0, 0, 0, 0, 0, 0, 0, 0, {500}},
         {"rank 3", 0, 3, 0, 0, 0, 0, 20000 + 30000 + 40000, 0, 0, repeat(3, 300) + repeat(1, 500)},
         {"rank 32", 0, 32, 0, 0, 0, 0, 0, 0, 0, repeat(32, 300) + repeat(1, 500)},
-        {"cash by decades", 12345, 0, 0, 0, 0, 1234500, 0, 0, 0, repeat(14, 100) + repeat(1, 300) + repeat(1, 500)},
-        {"big cash", 25000000, 0, 0, 0, 0, 2500000000LL, 0, 0, 0, repeat(6, 100) + repeat(1, 300) + repeat(1, 500)},
-        {"two perfects", 0, 0, 2.7f, 0, 0, 0, 0, 200000, 0, repeat(1, 150) + repeat(1, 300) + repeat(1, 500)},
-        {"two per cent hit", 0, 0, 0, 150, 4, 0, 0, 0, 2000, repeat(1, 75) + repeat(1, 300) + repeat(1, 500)},
-        {"more hits than shots", 0, 0, 0, 5, 10, 0, 0, 0, 100000, repeat(99, 75) + repeat(1, 300) + repeat(1, 500)},
-        {"cash before rank", 5, 1, 0, 0, 0, 500, 20000, 0, 0, repeat(4, 100) + repeat(2, 300) + repeat(1, 500)},
+        {"cash by decades", 12345, 0, 0, 0, 0, 1234500, 0, 0, 0,
+         repeat(14, 100) + repeat(1, 300) + repeat(1, 500)},
+        {"big cash", 25000000, 0, 0, 0, 0, 2500000000LL, 0, 0, 0,
+         repeat(6, 100) + repeat(1, 300) + repeat(1, 500)},
+        {"two perfects", 0, 0, 2.7f, 0, 0, 0, 0, 200000, 0,
+         repeat(1, 150) + repeat(1, 300) + repeat(1, 500)},
+        {"two per cent hit", 0, 0, 0, 150, 4, 0, 0, 0, 2000,
+         repeat(1, 75) + repeat(1, 300) + repeat(1, 500)},
+        {"more hits than shots", 0, 0, 0, 5, 10, 0, 0, 0, 100000,
+         repeat(99, 75) + repeat(1, 300) + repeat(1, 500)},
+        {"cash before rank", 5, 1, 0, 0, 0, 500, 20000, 0, 0,
+         repeat(4, 100) + repeat(2, 300) + repeat(1, 500)},
     };
     // The rank table summed by hand: steps 1..9 = 20000..100000 (540000), 10..16 =
     // 200000..800000 (3500000), 17 = 1000000, 18..21 = 2000000..5000000 (14000000),
@@ -158,7 +164,7 @@ TEST_F(GameOverTest, StagesRunFromTheCountToTheNameEntryAndAddTheBonus) {
     fillTable(1);
     Player& p = ::Game::players[0];
     p.score = 14500;
-    p.rank = 1;   // 20000 bonus: 34500 goes above row 0's 20000
+    p.rank = 1;  // 20000 bonus: 34500 goes above row 0's 20000
     p.lives = 0;
     GameOver::begin();
     EXPECT_EQ(::Game::phase, ::Game::Phase::GameOver);
@@ -167,8 +173,9 @@ TEST_F(GameOverTest, StagesRunFromTheCountToTheNameEntryAndAddTheBonus) {
         frame();
         if (seen.empty() || seen.back() != ::Game::screen) seen.push_back(::Game::screen);
     }
-    EXPECT_EQ(seen, (std::vector<::Game::Screen>{GameOver::ScreenBonuses, GameOver::ScreenGameOverZoom,
-                                                 GameOver::ScreenBlank, GameOver::ScreenNameEntry}));
+    EXPECT_EQ(seen,
+              (std::vector<::Game::Screen>{GameOver::ScreenBonuses, GameOver::ScreenGameOverZoom,
+                                           GameOver::ScreenBlank, GameOver::ScreenNameEntry}));
     EXPECT_EQ(p.score, 34500);
     EXPECT_EQ(::Game::phase, ::Game::Phase::NameEntry);
     EXPECT_EQ(GameOver::gTable[0], 1);
@@ -180,7 +187,7 @@ TEST_F(GameOverTest, SpaceSkipsTheCountAndTheStage) {
     ::Game::players[0].money = 123456;
     GameOver::begin();
     gHeld = {LegacyKey::Space};
-    frame();   // held while input is blocked: only arms the latch
+    frame();  // held while input is blocked: only arms the latch
     EXPECT_EQ(GameOver::gStage, 1);
     ::Game::inputBlocked = false;
     gHeld.clear();
@@ -191,7 +198,7 @@ TEST_F(GameOverTest, SpaceSkipsTheCountAndTheStage) {
     EXPECT_EQ(GameOver::gBonus[0].cashBonus, 12345600);
     EXPECT_EQ(GameOver::gStage, 2);
     ::Game::inputBlocked = false;
-    frame();   // still held: no second skip
+    frame();  // still held: no second skip
     EXPECT_EQ(GameOver::gStage, 2);
 }
 
@@ -254,7 +261,10 @@ TEST_F(GameOverTest, TheHintBlinksEvery450MsOnTheNameEntryAndTheBonusScreen) {
         gHintBlink = false;
         gHintBlinkAt = (uint32_t)::Game::now;
         const int delay = GameOver::gKeyDelay;
-        struct Step { int after; bool shown; };
+        struct Step {
+            int after;
+            bool shown;
+        };
         const Step steps[] = {{450, false}, {1, true}, {300, true}, {151, false}};
         for (const Step& st : steps) {
             ::Game::now += st.after;
@@ -275,28 +285,28 @@ TEST_F(GameOverTest, TypedNameIsEnteredKeyByKey) {
     using K = int;
     const struct Step {
         std::vector<K> keys;
-        const char* name;   // gName's typed part after the step
+        const char* name;  // gName's typed part after the step
     } script[] = {
-        {{LegacyKey::Space}, ""},                 // no leading space
+        {{LegacyKey::Space}, ""},  // no leading space
         {{LegacyKey::J}, "J"},
-        {{LegacyKey::O, LegacyKey::Space}, "JO"}, // the first scanned key of the held ones
+        {{LegacyKey::O, LegacyKey::Space}, "JO"},  // the first scanned key of the held ones
         {{LegacyKey::Backspace}, "J"},
         {{LegacyKey::Kp7}, "J7"},
         {{LegacyKey::Space}, "J7 "},
-        {{LegacyKey::Left}, "J7 "},               // clicks, types nothing
-        {{LegacyKey::Minus}, "J7 "},              // not a typing key
-        {{LegacyKey::Period}, "J7 "},             // not among the scanned keys
+        {{LegacyKey::Left}, "J7 "},    // clicks, types nothing
+        {{LegacyKey::Minus}, "J7 "},   // not a typing key
+        {{LegacyKey::Period}, "J7 "},  // not among the scanned keys
     };
-    for (int i = 0; i < 30; ++i) frame();   // the entry's key delay runs out
+    for (int i = 0; i < 30; ++i) frame();  // the entry's key delay runs out
     for (const Step& s : script) {
         gHeld = std::set<int>(s.keys.begin(), s.keys.end());
         frame();
-        frame();   // a held key types once
+        frame();  // a held key types once
         gHeld.clear();
         frame();
         std::string typed(GameOver::gName, GameOver::gCursor);
         EXPECT_EQ(typed, s.name);
-        for (int i = 0; i < 10; ++i) frame();   // the Backspace delay
+        for (int i = 0; i < 10; ++i) frame();  // the Backspace delay
     }
     press({LegacyKey::Return});
     EXPECT_EQ(::Game::phase, ::Game::Phase::Title);
@@ -431,7 +441,7 @@ TEST_F(GameOverTest, StormScoreGoesIntoTheStormList) {
     EXPECT_EQ(Hiscore::entry(4, 8).score, 12000);
     EXPECT_EQ(Hiscore::entry(4, 8).name[0], 'S');
     EXPECT_EQ(Hiscore::entry(1, 0).score, 5);
-    EXPECT_EQ(::Game::hiscoreTable, 1);   // the main table was looked at last
+    EXPECT_EQ(::Game::hiscoreTable, 1);  // the main table was looked at last
 }
 
 TEST_F(GameOverTest, AutoPlayAndCheatedGamesNeverEnter) {

@@ -35,8 +35,14 @@ struct DifficultyRow {
     double want[5];
 };
 
-#define FF(field, ...) {#field, &Difficulty::field, nullptr, {__VA_ARGS__}}
-#define FI(field, ...) {#field, nullptr, &Difficulty::field, {__VA_ARGS__}}
+#define FF(field, ...)                                       \
+    {                                                        \
+#field, &Difficulty::field, nullptr, { __VA_ARGS__ } \
+    }
+#define FI(field, ...)                                       \
+    {                                                        \
+#field, nullptr, &Difficulty::field, { __VA_ARGS__ } \
+    }
 const DifficultyRow kDifficultyRows[] = {
     FF(gameSpeed, 1.0, 1.0, 1.1666666, 1.3333334, 1.1666666),
     FI(escortChance, 4, 6, 10, 15, 6),
@@ -157,7 +163,10 @@ TEST_F(PhasesTest, BonusAtStaysInItsRange) {
 // The first draws of a start: the malfunction bound, then each slot's
 // scramble row.
 TEST_F(PhasesTest, StartDrawsInOrder) {
-    struct Case { int mode; bool secondRow; };
+    struct Case {
+        int mode;
+        bool secondRow;
+    };
     for (Case c : {Case{Game::Mode::Single, false}, Case{Game::Mode::Turns, true},
                    Case{Game::Mode::Together, true}, Case{Game::Mode::TimeTrial, false}}) {
         SCOPED_TRACE(c.mode);
@@ -228,14 +237,16 @@ TEST_F(PhasesTest, TimeTrialOnEasyAndItsEnds) {
         EXPECT_EQ(Game::players[0].gameSpeed, 70);
         EXPECT_EQ(Pickups::weights[Pickups::kDrunk], 10);
         EXPECT_EQ(Pickups::weights[0], 0);
-        EXPECT_EQ(Pickups::weights[7], 90);   // kept from the program's start
+        EXPECT_EQ(Pickups::weights[7], 90);  // kept from the program's start
         EXPECT_EQ(Game::musicKind, Game::MusicKind::TimeTrial);
         Hud::timeTrialEndsAt = Game::now + 181000;
-        if (viaTitle) Gameplay::ReturnToTitle();
-        else Gameplay::showGameOver();
+        if (viaTitle)
+            Gameplay::ReturnToTitle();
+        else
+            Gameplay::showGameOver();
         EXPECT_EQ(Settings::getInt(Settings::difficulty), 0);
         EXPECT_EQ(Settings::getInt(Settings::gameSpeed), 60);
-        EXPECT_EQ(Hud::timeTrialEndsAt, 0xFFFFFFFFu);   // never passes
+        EXPECT_EQ(Hud::timeTrialEndsAt, 0xFFFFFFFFu);  // never passes
     }
 }
 
@@ -249,7 +260,7 @@ TEST_F(PhasesTest, GameOverByModeAndLives) {
         {Game::Mode::Single, 0, 1, 0, false, 0},
         {Game::Mode::Single, 0, 0, 3, true, 0},
         {Game::Mode::TimeTrial, 0, -1, 3, true, 0},
-        {Game::Mode::Turns, 0, 0, 2, false, 1},   // the turn goes to player two
+        {Game::Mode::Turns, 0, 0, 2, false, 1},  // the turn goes to player two
         {Game::Mode::Turns, 0, 2, 0, false, 0},
         {Game::Mode::Turns, 1, 0, 0, true, 1},
         {Game::Mode::Together, 0, 0, 1, false, 0},
@@ -257,8 +268,8 @@ TEST_F(PhasesTest, GameOverByModeAndLives) {
         {3, 0, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " lives " << c.lives0 << "/"
-                                        << c.lives1);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " lives " << c.lives0 << "/" << c.lives1);
         Game::mode = c.mode;
         Game::current = c.current;
         Game::phase = Game::Phase::Playing;
@@ -331,8 +342,10 @@ TEST_F(PhasesTest, ClearingTheFieldKeepsSideShipsForABonusStage) {
         table[0].bomb = 1;
         table[1].active = 1;
         table[1].state = Enemies::State::SideShip;
-        if (forBonus) Gameplay::clearEntitiesForBonus();
-        else startIn(Game::Mode::Single);
+        if (forBonus)
+            Gameplay::clearEntitiesForBonus();
+        else
+            startIn(Game::Mode::Single);
         EXPECT_EQ(table[0].active, 0);
         EXPECT_EQ(table[0].bomb, 0);
         EXPECT_EQ(table[0].shootRate, 500);
@@ -350,10 +363,10 @@ TEST_F(PhasesTest, PauseShiftsDeadlinesAndLeavesOutThePausedTime) {
     p.times2Until = Game::now + 3000;
     p.shieldUntil = Game::now + 1000;
     p.drunkUntil = 0;
-    p.freezeUntil = -5;                  // not running
-    p.respawnAt = Game::now + 2000;      // not shifted
+    p.freezeUntil = -5;              // not running
+    p.respawnAt = Game::now + 2000;  // not shifted
     Gameplay::messageUntil = (uint32_t)Game::now + 700;
-    Gameplay::getReadyEndsAt = (uint32_t)Game::now + 800;   // not shifted
+    Gameplay::getReadyEndsAt = (uint32_t)Game::now + 800;  // not shifted
     Hud::timeTrialEndsAt = (uint32_t)Game::now + 90000;
     const int32_t start = Game::now;
     const int64_t startTicks = gFakeTicks;
@@ -361,9 +374,9 @@ TEST_F(PhasesTest, PauseShiftsDeadlinesAndLeavesOutThePausedTime) {
     Gameplay::Pause();
     EXPECT_EQ(Game::phase, Game::Phase::Paused);
     EXPECT_TRUE(Gameplay::gPLatch);
-    Gameplay::Pause();   // a second pause changes nothing
+    Gameplay::Pause();  // a second pause changes nothing
     EXPECT_EQ(Gameplay::gPausedPhase, Game::Phase::Playing);
-    for (int frame = 0; frame < 600; ++frame) {   // 10 s of ~16.7 ms frames
+    for (int frame = 0; frame < 600; ++frame) {  // 10 s of ~16.7 ms frames
         Game::now = start + (frame + 1) * 10000 / 600;
         Gameplay::shiftPausedDeadlines();
     }
@@ -452,7 +465,9 @@ TEST_F(PhasesTest, ReturnToTitleLeavesTheGame) {
 
 TEST_F(PhasesTest, HurryUpGoesToTheShipThatHasIt) {
     Gameplay::fillDifficulty(3);
-    struct Case { int mode, current, slot; };
+    struct Case {
+        int mode, current, slot;
+    };
     for (Case c : {Case{Game::Mode::Single, 0, 0}, Case{Game::Mode::Turns, 1, 1},
                    Case{Game::Mode::Together, 1, 0}}) {
         SCOPED_TRACE(c.mode);
@@ -503,9 +518,10 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
         std::memcpy(&Profiles::byteAt(Profiles::Block::name), "PILOT", 5);
         Profiles::byteAt(Profiles::Block::easy) = easy;
         Profiles::intAt(Profiles::Block::gamesPlayed) = 4;
-        Profiles::byteAt(Profiles::kBase + 0x2000) = 0x77;   // no field's byte
+        Profiles::byteAt(Profiles::kBase + 0x2000) = 0x77;  // no field's byte
         Profiles::setPassword("pw");
-        std::vector<uint8_t> before(&Profiles::byteAt(Profiles::kBase), &Profiles::byteAt(Profiles::kBase) + Profiles::kSize);
+        std::vector<uint8_t> before(&Profiles::byteAt(Profiles::kBase),
+                                    &Profiles::byteAt(Profiles::kBase) + Profiles::kSize);
         Profiles::store(0);
         Profiles::save(0);
         Profiles::current = 0;
@@ -532,7 +548,8 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
         Gameplay::ReturnToTitle();
 
         Profiles::open(0);
-        std::vector<uint8_t> after(&Profiles::byteAt(Profiles::kBase), &Profiles::byteAt(Profiles::kBase) + Profiles::kSize);
+        std::vector<uint8_t> after(&Profiles::byteAt(Profiles::kBase),
+                                   &Profiles::byteAt(Profiles::kBase) + Profiles::kSize);
         EXPECT_EQ(int64_t(Profiles::int64At(Profiles::Block::playTime)), 7000 * kTicksPerMs);
         Profiles::close();
         for (size_t at = 0; at < before.size(); ++at)

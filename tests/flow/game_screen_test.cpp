@@ -20,7 +20,7 @@ TEST_F(GameScreen, TextsShowUntilTheirEndTimeAndThenClear) {
     struct Case {
         const char* name;
         bool paused;
-        int after;           // ms after the texts were set
+        int after;  // ms after the texts were set
         bool messageShown;
         bool messageCleared;
         bool readyShown;
@@ -78,9 +78,14 @@ TEST_F(GameScreen, ColourEightChangesEveryFrame) {
 }
 
 TEST_F(GameScreen, HotkeyNoticeTopCentreInTwoPlayerModesElseTopLeft) {
-    struct Case { int mode; bool centred; };
-    const Case cases[] = {{::Game::Mode::Single, false}, {::Game::Mode::Turns, true},
-                          {::Game::Mode::Together, true}, {::Game::Mode::TimeTrial, false}};
+    struct Case {
+        int mode;
+        bool centred;
+    };
+    const Case cases[] = {{::Game::Mode::Single, false},
+                          {::Game::Mode::Turns, true},
+                          {::Game::Mode::Together, true},
+                          {::Game::Mode::TimeTrial, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         ::Game::mode = c.mode;
@@ -90,8 +95,10 @@ TEST_F(GameScreen, HotkeyNoticeTopCentreInTwoPlayerModesElseTopLeft) {
         float y = c.centred ? 15 : 1;
         ASSERT_TRUE(has(text, y, "VOICEON"));
         EXPECT_EQ(text[y].colour, 4);
-        if (c.centred) EXPECT_EQ(text[y].x, 400 - 8 * 8 / 2);
-        else EXPECT_EQ(text[y].x, 67);
+        if (c.centred)
+            EXPECT_EQ(text[y].x, 400 - 8 * 8 / 2);
+        else
+            EXPECT_EQ(text[y].x, 67);
     }
 }
 
@@ -145,7 +152,7 @@ TEST_F(GameScreen, DrawingOrderOfAPausedBossFrame) {
     ASSERT_GE(firstOf(&medium), 0);
     ASSERT_GE(firstOf(&div), 0);
     EXPECT_LT(lastOf(&medium), firstOf(&div));
-    EXPECT_LT(lastOf(&div), firstOf(&small));     // "BOSS" after the bar
+    EXPECT_LT(lastOf(&div), firstOf(&small));  // "BOSS" after the bar
     EXPECT_LT(lastOf(&small), firstOf(&border));
     EXPECT_LT(lastOf(&border), firstOf(&pause));
     EXPECT_LT(lastOf(&pause), firstOf(&hud));
@@ -164,9 +171,13 @@ TEST_F(GameScreen, DrawingOrderOfAPausedBossFrame) {
 }
 
 TEST_F(GameScreen, BossBarShowsTheHitPointsLeftInThreeColours) {
-    struct Case { float hitPoints, maxHitPoints; int pieces; float sourceX; };
+    struct Case {
+        float hitPoints, maxHitPoints;
+        int pieces;
+        float sourceX;
+    };
     const Case cases[] = {
-        {100, 100, 40, 80}, {50, 100, 20, 64}, {25, 100, 10, 48}, {0.6f, 0, 24, 64},   // 0 becomes 1
+        {100, 100, 40, 80}, {50, 100, 20, 64}, {25, 100, 10, 48}, {0.6f, 0, 24, 64},  // 0 becomes 1
     };
     Level::current.type = Level::Boss;
     Enemies::bossIndex = 0;
@@ -178,7 +189,8 @@ TEST_F(GameScreen, BossBarShowsTheHitPointsLeftInThreeColours) {
         int frames = 0, bars = 0;
         float sx = -1;
         for (const Queued& q : drawFrame())
-            if (q.g == &div && q.sy1 == 57 && q.y1 == 30) ++frames;
+            if (q.g == &div && q.sy1 == 57 && q.y1 == 30)
+                ++frames;
             else if (q.g == &div && q.sy1 == 48 && q.sx2 - q.sx1 == 2 && q.y1 == 32) {
                 ++bars;
                 sx = q.sx1;
@@ -194,7 +206,9 @@ TEST_F(GameScreen, BossBarShowsTheHitPointsLeftInThreeColours) {
     EXPECT_EQ(drawn, 0);
 }
 
-struct Strip { float y, sourceY, rows; };
+struct Strip {
+    float y, sourceY, rows;
+};
 
 std::vector<Strip> leftStrips(const std::vector<Queued>& draws, const Graphic* border) {
     std::vector<Strip> out;
@@ -206,14 +220,20 @@ std::vector<Strip> leftStrips(const std::vector<Queued>& draws, const Graphic* b
 TEST_F(GameScreen, ScrollingBordersMoveAnEighthOfTheStarSpeed) {
     Player& p = ::Game::players[0];
     Gameplay::setBorderScroll(0.0f);
-    p.starSpeedY = 80.0f;   // 10 rows a frame
+    p.starSpeedY = 80.0f;  // 10 rows a frame
     std::vector<Queued> draws = drawFrame();
     std::vector<Strip> strips = leftStrips(draws, &border);
     ASSERT_EQ(strips.size(), 3u);
     // At scroll 10: the strip above is clipped at the top, the one below at the bottom.
-    EXPECT_EQ(strips[0].y, 0);   EXPECT_EQ(strips[0].sourceY, 470); EXPECT_EQ(strips[0].rows, 10);
-    EXPECT_EQ(strips[1].y, 10);  EXPECT_EQ(strips[1].sourceY, 0);   EXPECT_EQ(strips[1].rows, 480);
-    EXPECT_EQ(strips[2].y, 490); EXPECT_EQ(strips[2].sourceY, 0);   EXPECT_EQ(strips[2].rows, 110);
+    EXPECT_EQ(strips[0].y, 0);
+    EXPECT_EQ(strips[0].sourceY, 470);
+    EXPECT_EQ(strips[0].rows, 10);
+    EXPECT_EQ(strips[1].y, 10);
+    EXPECT_EQ(strips[1].sourceY, 0);
+    EXPECT_EQ(strips[1].rows, 480);
+    EXPECT_EQ(strips[2].y, 490);
+    EXPECT_EQ(strips[2].sourceY, 0);
+    EXPECT_EQ(strips[2].rows, 110);
     int right = 0;
     for (const Queued& q : draws)
         if (q.g == &border && q.x1 == 736) {
@@ -232,7 +252,11 @@ TEST_F(GameScreen, ScrollingBordersMoveAnEighthOfTheStarSpeed) {
 }
 
 TEST_F(GameScreen, StillBordersAndNone) {
-    struct Case { int mode; int difficulty; size_t strips; };
+    struct Case {
+        int mode;
+        int difficulty;
+        size_t strips;
+    };
     const Case cases[] = {{1, 1, 2}, {2, 0, 2}, {3, 1, 0}, {0, 4, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.difficulty);
@@ -241,8 +265,10 @@ TEST_F(GameScreen, StillBordersAndNone) {
         std::vector<Strip> strips = leftStrips(drawFrame(), &border);
         ASSERT_EQ(strips.size(), c.strips);
         if (c.strips == 2) {
-            EXPECT_EQ(strips[0].y, 0);   EXPECT_EQ(strips[0].rows, 480);
-            EXPECT_EQ(strips[1].y, 480); EXPECT_EQ(strips[1].rows, 120);
+            EXPECT_EQ(strips[0].y, 0);
+            EXPECT_EQ(strips[0].rows, 480);
+            EXPECT_EQ(strips[1].y, 480);
+            EXPECT_EQ(strips[1].rows, 120);
         }
     }
 }
@@ -290,7 +316,7 @@ TEST_F(GameScreen, BonusResultsCountTheKillsAndResetTheLadderWhenNotPerfect) {
     EXPECT_EQ(s.lastCount, "YOUGOT12OF15ALIENS");
     EXPECT_EQ(s.perfectText, "");
     EXPECT_EQ(p.resultsShown, 12);
-    EXPECT_EQ(p.score, 12 * 500);   // no perfect bonus for 12 of 15
+    EXPECT_EQ(p.score, 12 * 500);  // no perfect bonus for 12 of 15
     // One alien every fourth frame, and the window closes 4000 ms after the last.
     EXPECT_GE(s.frames, 12 * 4 + 4000 / 16 - 4);
     EXPECT_LE(s.frames, 12 * 4 + 4000 / 16 + 4);
@@ -305,7 +331,11 @@ TEST_F(GameScreen, BonusResultsCountTheKillsAndResetTheLadderWhenNotPerfect) {
 
 TEST_F(GameScreen, PerfectWavesClimbTheLadder) {
     Player& p = ::Game::players[0];
-    struct Step { const char* shown; int64_t paid, next; int step; };
+    struct Step {
+        const char* shown;
+        int64_t paid, next;
+        int step;
+    };
     const Step steps[] = {
         {"PERFECTBONUS10.000POINTS", 10000, 25000, 1},
         {"PERFECTBONUS25.000POINTS", 25000, 50000, 2},
@@ -313,7 +343,7 @@ TEST_F(GameScreen, PerfectWavesClimbTheLadder) {
     int n = 0;
     for (const Step& st : steps) {
         SCOPED_TRACE(st.shown);
-        Level::perfectStepPending = 1;   // as each level set-up leaves it
+        Level::perfectStepPending = 1;  // as each level set-up leaves it
         startResults(p, 8, 8);
         const int64_t before = p.score;
         Showing s = runResults(*this);
@@ -401,7 +431,7 @@ TEST_F(GameScreen, ALongPauseDuringTheResultsKeepsThePerfectBonus) {
     ASSERT_EQ(p.resultsShown, 2);
     EXPECT_EQ(p.score, 2 * 500);
     Gameplay::Pause();
-    for (int i = 0; i < 400; ++i) {   // 6.4 s paused
+    for (int i = 0; i < 400; ++i) {  // 6.4 s paused
         ::Game::now += 16;
         Gameplay::UpdatePhase();
     }

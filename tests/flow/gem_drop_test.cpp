@@ -22,7 +22,7 @@ struct GemDrop : FlowFixture::Game {
         Gameplay::speedScale = 1.0f;
         Specials::resetGemDrop();
         for (int slot = 0; slot < 2; ++slot) {
-            ::Game::players[slot].x = 0;   // clear of every gem lane
+            ::Game::players[slot].x = 0;  // clear of every gem lane
             ::Game::players[slot].y = 540;
         }
     }
@@ -64,7 +64,7 @@ TEST_F(GemDrop, TheCounterReportsEachHundredCrossedAndTheThousandsMakeItSuper) {
         bool super;
     };
     const Case cases[] = {
-        {97, 5, true, 102, false},  {98, 2, true, 100, false}, {100, 1, false, 101, false},
+        {97, 5, true, 102, false},  {98, 2, true, 100, false},  {100, 1, false, 101, false},
         {50, 0, false, 50, false},  {50, -3, false, 50, false}, {998, 5, true, 3, true},
         {1099, 1, true, 100, true}, {10, 89, false, 99, false},
     };
@@ -108,7 +108,7 @@ TEST_F(GemDrop, ACollectedGemThatCrossesAHundredStartsTheDrop) {
     struct Case {
         const char* what;
         int gems, bonusLevel;
-        int kills;   // bonusKills after, of a wave of 30 with 3 killed
+        int kills;  // bonusKills after, of a wave of 30 with 3 killed
         bool drop;
     };
     const Case cases[] = {
@@ -136,7 +136,7 @@ TEST_F(GemDrop, ACollectedGemThatCrossesAHundredStartsTheDrop) {
 TEST_F(GemDrop, TheStageEndsAfterItsFrameStepsAndClearsTheSuperDrop) {
     struct Case {
         float speed;
-        int lastFrame;   // the frame in which play resumes
+        int lastFrame;  // the frame in which play resumes
     };
     for (const Case c : {Case{1.0f, 2681}, Case{2.0f, 1341}}) {
         SCOPED_TRACE(c.speed);
@@ -144,7 +144,7 @@ TEST_F(GemDrop, TheStageEndsAfterItsFrameStepsAndClearsTheSuperDrop) {
         p().gems = 998;
         ASSERT_TRUE(Specials::addGems(5, true));
         Specials::startGemDrop();
-        for (int i = 0; i < 200; ++i) frame();   // the intro holds the clock
+        for (int i = 0; i < 200; ++i) frame();  // the intro holds the clock
         EXPECT_EQ(Specials::gemTimeLeft(), 2680.0f);
         Gameplay::speedScale = c.speed;
         ::Game::now += 4001;
@@ -165,8 +165,8 @@ TEST_F(GemDrop, AGemOnTheShipPaysByItsColourAndTheDropsKind) {
         int64_t multiplier, points;
     };
     const Case cases[] = {
-        {0, false, 1, 50000},    {1, false, 2, 200000},    {2, false, 3, 1500000},
-        {0, true, 1, 1000000},   {1, true, 1, 5000000},    {2, true, 2, 20000000},
+        {0, false, 1, 50000},  {1, false, 2, 200000}, {2, false, 3, 1500000},
+        {0, true, 1, 1000000}, {1, true, 1, 5000000}, {2, true, 2, 20000000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.colour << " super " << c.super);
@@ -202,7 +202,7 @@ TEST_F(GemDrop, AMirroredShipCatchesEitherAtItselfOrAtItsTwin) {
             frame();
             const bool ship = !Specials::gemSlots()[8].active;
             const bool twin = !Specials::gemSlots()[9].active;
-            EXPECT_NE(ship, twin);   // one box, one place, one gem
+            EXPECT_NE(ship, twin);  // one box, one place, one gem
             atShip += ship;
             atTwin += twin;
         }
@@ -235,11 +235,11 @@ TEST_F(GemDrop, TheTargetIsTheLowestGemAboveTheShipInsideTheLanes) {
     raining();
     for (int i = 0; i < Specials::kGemSlots; ++i) Specials::gemSlots()[i].active = 0;
     EXPECT_EQ(Specials::gemTargetX(), -1.0f);
-    place(0, 0, 100, 200);   // centre 140
-    place(1, 0, 300, 400);   // centre 340
-    place(2, 0, 500, 560);   // past the ship's line
-    place(3, 0, 660, 450);   // centre 700, still inside: the lowest
-    place(4, 0, 0, 500);     // centre 40: outside the lanes
+    place(0, 0, 100, 200);  // centre 140
+    place(1, 0, 300, 400);  // centre 340
+    place(2, 0, 500, 560);  // past the ship's line
+    place(3, 0, 660, 450);  // centre 700, still inside: the lowest
+    place(4, 0, 0, 500);    // centre 40: outside the lanes
     EXPECT_EQ(Specials::gemTargetX(), 700.0f);
     Specials::gemSlots()[3].active = 0;
     EXPECT_EQ(Specials::gemTargetX(), 340.0f);

@@ -62,13 +62,15 @@ struct Hotkeys : FlowFixture::Game {
         ::Game::mouseDown = ::Game::mouseActive = ::Game::clickTaken = false;
         ::Game::mouseUp = true;
         // Player one steers with the arrows, fires with Space and Ctrl.
-        const int bindings[6][2] = {{LegacyKey::Left, LegacyKey::Kp4}, {LegacyKey::Right, LegacyKey::Kp6},
-                                    {LegacyKey::Up, LegacyKey::Kp8},   {LegacyKey::Down, LegacyKey::Kp2},
-                                    {LegacyKey::Space, LegacyKey::Kp0}, {LegacyKey::LCtrl, LegacyKey::Kp5}};
+        const int bindings[6][2] = {
+            {LegacyKey::Left, LegacyKey::Kp4},  {LegacyKey::Right, LegacyKey::Kp6},
+            {LegacyKey::Up, LegacyKey::Kp8},    {LegacyKey::Down, LegacyKey::Kp2},
+            {LegacyKey::Space, LegacyKey::Kp0}, {LegacyKey::LCtrl, LegacyKey::Kp5}};
         const uint32_t rows[6] = {Settings::keyLeft, Settings::keyRight, Settings::keyUp,
                                   Settings::keyDown, Settings::keyFire,  Settings::keyRocket};
         for (int i = 0; i < 6; ++i)
-            for (int slot = 0; slot < 2; ++slot) Settings::setInt(rows[i] + 4 * slot, bindings[i][slot]);
+            for (int slot = 0; slot < 2; ++slot)
+                Settings::setInt(rows[i] + 4 * slot, bindings[i][slot]);
         for (int slot = 0; slot < 2; ++slot) {
             Settings::setInt(Settings::keyPause + 4 * slot, LegacyKey::F1);
             Settings::setInt(Settings::keyProfile + 4 * slot, LegacyKey::F2);
@@ -113,48 +115,64 @@ TEST_F(Hotkeys, EachKeyChangesItsSettingWithItsNotice) {
     auto fl = [](uint32_t f) { return Settings::getFloat(f); };
     auto intensity = [] { return *Settings::byteAt(Settings::bulletIntensity); };
     const Case cases[] = {
-        {"nebula", K{LegacyKey::B, LegacyKey::Alt}, [] { Settings::setInt(Settings::background, 0); },
+        {"nebula", K{LegacyKey::B, LegacyKey::Alt},
+         [] { Settings::setInt(Settings::background, 0); },
          [&] { return i(Settings::background) == 1; }, "BACKGROUND NEBULA ON"},
         {"flares on", K{LegacyKey::F}, [] { Settings::setInt(Settings::flareEffects, 0); },
          [&] { return i(Settings::flareEffects) == 1; }, "USE FLARE EFFECTS"},
         {"flares off", K{LegacyKey::F}, [] { Settings::setInt(Settings::flareEffects, 1); },
          [&] { return i(Settings::flareEffects) == 0; }, "NO FLARE EFFECTS"},
-        {"frame rate", K{LegacyKey::F, LegacyKey::LShift, LegacyKey::Alt}, [] { Gameplay::showFrameRate = false; },
-         [] { return Gameplay::showFrameRate; }, "SHOW FRAME RATE"},
+        {"frame rate", K{LegacyKey::F, LegacyKey::LShift, LegacyKey::Alt},
+         [] { Gameplay::showFrameRate = false; }, [] { return Gameplay::showFrameRate; },
+         "SHOW FRAME RATE"},
         {"F with Shift alone", K{LegacyKey::F, LegacyKey::RShift},
-         [] { Settings::setInt(Settings::flareEffects, 0); Gameplay::showFrameRate = false; },
+         [] {
+             Settings::setInt(Settings::flareEffects, 0);
+             Gameplay::showFrameRate = false;
+         },
          [&] { return i(Settings::flareEffects) == 0 && !Gameplay::showFrameRate; }, ""},
-        {"bright bullets", K{LegacyKey::I}, [] { *Settings::byteAt(Settings::bulletIntensity) = 0; },
+        {"bright bullets", K{LegacyKey::I},
+         [] { *Settings::byteAt(Settings::bulletIntensity) = 0; },
          [&] { return intensity() == 1 && Bullets::bright; }, "BULLET INTENSITY :BRIGHT"},
         {"flare bullets", K{LegacyKey::I}, [] { *Settings::byteAt(Settings::bulletIntensity) = 1; },
          [&] { return intensity() == 2 && !Bullets::bright; }, "BULLET INTENSITY :FLARE FX"},
-        {"stray intensity", K{LegacyKey::I}, [] { *Settings::byteAt(Settings::bulletIntensity) = 7; },
-         [&] { return intensity() == 0; }, "BULLET INTENSITY :NORMAL"},
+        {"stray intensity", K{LegacyKey::I},
+         [] { *Settings::byteAt(Settings::bulletIntensity) = 7; }, [&] { return intensity() == 0; },
+         "BULLET INTENSITY :NORMAL"},
         {"point stars", K{LegacyKey::Z}, [] { Settings::setInt(Settings::starStyle, 0); },
-         [&] { return i(Settings::starStyle) == 1 && DrawStars == DrawStarsPixelsMoving; }, "POINT STARS ON"},
+         [&] { return i(Settings::starStyle) == 1 && DrawStars == DrawStarsPixelsMoving; },
+         "POINT STARS ON"},
         {"flare stars", K{LegacyKey::Z}, [] { Settings::setInt(Settings::starStyle, 1); },
-         [&] { return i(Settings::starStyle) == 0 && DrawStars == DrawStarsFlat; }, "FLARE STARS ON"},
+         [&] { return i(Settings::starStyle) == 0 && DrawStars == DrawStarsFlat; },
+         "FLARE STARS ON"},
         {"voice off", K{LegacyKey::U}, [] { Settings::setInt(Settings::voiceMessages, 1); },
          [&] { return i(Settings::voiceMessages) == 0; }, "VOICE OFF"},
         {"sparks cap", K{LegacyKey::E}, [] { Settings::setFloat(Settings::explosionSparks, 149); },
          [&] { return fl(Settings::explosionSparks) == 150; }, "MAX EXPLOSION SPARKS:150"},
-        {"sparks floor", K{LegacyKey::E, LegacyKey::LShift}, [] { Settings::setFloat(Settings::explosionSparks, 11); },
+        {"sparks floor", K{LegacyKey::E, LegacyKey::LShift},
+         [] { Settings::setFloat(Settings::explosionSparks, 11); },
          [&] { return fl(Settings::explosionSparks) == 10; }, "MAX EXPLOSION SPARKS:10"},
         {"stars cap", K{LegacyKey::N}, [] { Settings::setFloat(Settings::starCount, 2995); },
          [&] { return fl(Settings::starCount) == 3000; }, "NUMBERS OF STARS : 3000"},
-        {"stars down", K{LegacyKey::N, LegacyKey::RShift}, [] { Settings::setFloat(Settings::starCount, 80); },
+        {"stars down", K{LegacyKey::N, LegacyKey::RShift},
+         [] { Settings::setFloat(Settings::starCount, 80); },
          [&] { return fl(Settings::starCount) == 70; }, "NUMBERS OF STARS : 70"},
-        {"effects to full", K{LegacyKey::PageUp}, [] { Settings::setInt(Settings::effectVolume, 254); },
+        {"effects to full", K{LegacyKey::PageUp},
+         [] { Settings::setInt(Settings::effectVolume, 254); },
          [&] { return i(Settings::effectVolume) == 255; }, "EFFECT VOLUM : 100"},
-        {"effects stay full", K{LegacyKey::PageUp}, [] { Settings::setInt(Settings::effectVolume, 255); },
+        {"effects stay full", K{LegacyKey::PageUp},
+         [] { Settings::setInt(Settings::effectVolume, 255); },
          [&] { return i(Settings::effectVolume) == 255; }, "EFFECT VOLUM : 100"},
-        {"effects down", K{LegacyKey::PageDown}, [] { Settings::setInt(Settings::effectVolume, 100); },
+        {"effects down", K{LegacyKey::PageDown},
+         [] { Settings::setInt(Settings::effectVolume, 100); },
          [&] { return i(Settings::effectVolume) == 99; }, "EFFECT VOLUM : 38"},
-        {"effects below 2", K{LegacyKey::PageDown}, [] { Settings::setInt(Settings::effectVolume, 2); },
+        {"effects below 2", K{LegacyKey::PageDown},
+         [] { Settings::setInt(Settings::effectVolume, 2); },
          [&] { return i(Settings::effectVolume) == 0; }, "EFFECT VOLUM : 0"},
         {"music up", K{LegacyKey::KpPlus}, [] { Settings::setInt(Settings::musicVolume, 128); },
          [&] { return i(Settings::musicVolume) == 129; }, "MUSIC VOLUM : 50"},
-        {"stray voice volume", K{LegacyKey::Home}, [] { Settings::setInt(Settings::voiceVolume, 4000); },
+        {"stray voice volume", K{LegacyKey::Home},
+         [] { Settings::setInt(Settings::voiceVolume, 4000); },
          [&] { return i(Settings::voiceVolume) == 255; }, "VOICE VOLUM : 100"},
         {"voice down", K{LegacyKey::End}, [] { Settings::setInt(Settings::voiceVolume, 51); },
          [&] { return i(Settings::voiceVolume) == 50; }, "VOICE VOLUM : 19"},
@@ -182,11 +200,14 @@ TEST_F(Hotkeys, LatchedKeysActOncePerPressAndHeldKeysEveryFrame) {
 }
 
 TEST_F(Hotkeys, KeysBoundByAKeyboardPlayerAreNotHotkeys) {
-    struct Case { int mode, device0, device1, key; bool free; };
+    struct Case {
+        int mode, device0, device1, key;
+        bool free;
+    };
     const Case cases[] = {
         {::Game::Mode::Single, 0, 0, LegacyKey::Space, false},
         {::Game::Mode::Single, 0, 0, LegacyKey::Up, false},
-        {::Game::Mode::Single, 0, 0, LegacyKey::Kp0, true},    // player two's keys are free in mode 0
+        {::Game::Mode::Single, 0, 0, LegacyKey::Kp0, true},  // player two's keys are free in mode 0
         {::Game::Mode::TimeTrial, 0, 0, LegacyKey::Kp5, true},
         {::Game::Mode::Together, 0, 0, LegacyKey::Kp0, false},
         {::Game::Mode::Turns, 0, 0, LegacyKey::Kp5, false},
@@ -218,15 +239,17 @@ TEST_F(Hotkeys, ProfileOverviewCannotToggleWithin750Ms) {
     auto at = [&](int ms, bool tab) {
         ::Game::now = start + ms;
         holdKeys(tab ? std::vector<int>{LegacyKey::Tab} : std::vector<int>{});
-        if (Gameplay::profileOverviewOpen()) Gameplay::profileOverviewInput();
-        else Gameplay::hotkeys();
+        if (Gameplay::profileOverviewOpen())
+            Gameplay::profileOverviewInput();
+        else
+            Gameplay::hotkeys();
     };
     at(0, false);
     at(10, true);
     ASSERT_TRUE(Gameplay::profileOverviewOpen());
     EXPECT_EQ(::Game::phase, ::Game::Phase::Paused);
     at(100, false);
-    at(500, true);   // a second press inside the lockout
+    at(500, true);  // a second press inside the lockout
     EXPECT_TRUE(Gameplay::profileOverviewOpen());
     at(600, false);
     at(770, true);
@@ -257,7 +280,7 @@ TEST_F(Hotkeys, OverviewStateIsTheOneTheShopAndTheLogOutClear) {
     ASSERT_TRUE(Gameplay::profileOverviewOpen());
     EXPECT_TRUE(::gOverviewOpen);
     EXPECT_FALSE(::gViewingOther);
-    ::gOverviewOpen = false;   // as leaving from the shop to the title does
+    ::gOverviewOpen = false;  // as leaving from the shop to the title does
     EXPECT_FALSE(Gameplay::profileOverviewOpen());
 }
 
@@ -269,7 +292,7 @@ TEST_F(Hotkeys, F6HeldIntoThePauseRestartsTheMusicOnce) {
     holdKeys({LegacyKey::F6});
     Gameplay::hotkeys();
     EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Main);
-    ::Game::musicKind = ::Game::MusicKind::Shop;   // marks a second restart
+    ::Game::musicKind = ::Game::MusicKind::Shop;  // marks a second restart
     Gameplay::Pause();
     ASSERT_EQ(::Game::phase, ::Game::Phase::Paused);
     Gameplay::UpdatePhase();
@@ -290,7 +313,7 @@ TEST_F(Hotkeys, VoiceKeyTakesTheNextPackThatExists) {
     ::Game::installDir = install.path();
     Settings::setInt(Settings::voicePack, 1);
     Settings::setInt(Settings::voiceMessages, 0);
-    press({LegacyKey::V});   // no pack at all: only the voice messages come on
+    press({LegacyKey::V});  // no pack at all: only the voice messages come on
     EXPECT_EQ(Settings::getInt(Settings::voicePack), 1);
     EXPECT_EQ(Settings::getInt(Settings::voiceMessages), 1);
     EXPECT_EQ(gPresented, 0);
@@ -300,7 +323,9 @@ TEST_F(Hotkeys, VoiceKeyTakesTheNextPackThatExists) {
         ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
         ASSERT_TRUE(TestSupport::writeText(dir + "/kv.id", "pack"));
     }
-    struct Case { int from, to; };
+    struct Case {
+        int from, to;
+    };
     const Case cases[] = {{1, 4}, {4, 97}, {97, 4}, {5000, 4}, {-3, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
@@ -308,7 +333,7 @@ TEST_F(Hotkeys, VoiceKeyTakesTheNextPackThatExists) {
         gPresented = 0;
         press({LegacyKey::V});
         EXPECT_EQ(Settings::getInt(Settings::voicePack), c.to);
-        EXPECT_EQ(gPresented, 1);   // the loading message is shown before the load
+        EXPECT_EQ(gPresented, 1);  // the loading message is shown before the load
     }
     ::Game::installDir = saved;
 }

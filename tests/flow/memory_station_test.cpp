@@ -202,24 +202,49 @@ TEST_F(MemoryTest, CardEffects) {
         const char* name;
         int type;
         void (*setUp)(Player&);
-        int64_t score;   // points added
+        int64_t score;  // points added
         void (*check)(Player&);
     } cases[] = {
         {"100 points", 4, [](Player&) {}, 200, [](Player&) {}},
         {"10000 points", 6, [](Player&) {}, 20000, [](Player&) {}},
         {"life", 12, [](Player& p) { p.lives = 3; }, 0,
-         [](Player& p) { EXPECT_EQ(p.lives, 4); EXPECT_EQ(p.armour, 0); }},
-        {"armour at five lives", 12, [](Player& p) { p.lives = 5; p.armour = 1; }, 0,
-         [](Player& p) { EXPECT_EQ(p.lives, 5); EXPECT_EQ(p.armour, 2); }},
-        {"points at five lives and full armour", 12, [](Player& p) { p.lives = 5; p.armour = 2; },
-         2000000, [](Player& p) { EXPECT_EQ(p.lives, 5); EXPECT_EQ(p.armour, 2); }},
+         [](Player& p) {
+             EXPECT_EQ(p.lives, 4);
+             EXPECT_EQ(p.armour, 0);
+         }},
+        {"armour at five lives", 12,
+         [](Player& p) {
+             p.lives = 5;
+             p.armour = 1;
+         },
+         0,
+         [](Player& p) {
+             EXPECT_EQ(p.lives, 5);
+             EXPECT_EQ(p.armour, 2);
+         }},
+        {"points at five lives and full armour", 12,
+         [](Player& p) {
+             p.lives = 5;
+             p.armour = 2;
+         },
+         2000000,
+         [](Player& p) {
+             EXPECT_EQ(p.lives, 5);
+             EXPECT_EQ(p.armour, 2);
+         }},
         {"money doubler", 7, [](Player& p) { p.money = 1500; }, 0,
-         [](Player& p) { EXPECT_EQ(p.money, 3000); EXPECT_EQ(Pickups::maxCash, 3000); }},
+         [](Player& p) {
+             EXPECT_EQ(p.money, 3000);
+             EXPECT_EQ(Pickups::maxCash, 3000);
+         }},
         {"money doubler at the cap", 7, [](Player& p) { p.money = 60000; }, 399960,
          [](Player& p) { EXPECT_EQ(p.money, 99990); }},
         {"money doubler malfunction", 7,
-         [](Player& p) { p.money = 450000; p.memoryMoneyMax = 1000006; }, 0,
-         [](Player& p) { EXPECT_EQ(p.money, 450000); }},
+         [](Player& p) {
+             p.money = 450000;
+             p.memoryMoneyMax = 1000006;
+         },
+         0, [](Player& p) { EXPECT_EQ(p.money, 450000); }},
         {"money 50", 8, [](Player& p) { p.money = 100; }, 0,
          [](Player& p) { EXPECT_EQ(p.money, 150); }},
         {"money over the cap", 10, [](Player& p) { p.money = 99900; }, 400,
@@ -238,7 +263,11 @@ TEST_F(MemoryTest, CardEffects) {
         {"letter held again", 31, [](Player& p) { p.letterE = 1; }, 200,
          [](Player& p) { EXPECT_EQ(p.letterE, 1); }},
         {"last letter gives a life", 35,
-         [](Player& p) { p.letterE = p.letterX = p.letterT = p.letterR = 1; p.lives = 2; }, 0,
+         [](Player& p) {
+             p.letterE = p.letterX = p.letterT = p.letterR = 1;
+             p.lives = 2;
+         },
+         0,
          [](Player& p) {
              EXPECT_EQ(p.lives, 3);
              EXPECT_EQ(p.letterE + p.letterX + p.letterT + p.letterR + p.letterA, 0);
@@ -308,7 +337,7 @@ TEST_F(MemoryTest, GemPairCrossingStartsTheGemDrop) {
         EXPECT_EQ(me().gems, c.after);
         EXPECT_EQ(Specials::superGemDrop(), c.super);
         EXPECT_EQ(me().score, before);
-        EXPECT_EQ(me().starSpeedY, 5.0f);   // the gem drop keeps the calm field
+        EXPECT_EQ(me().starSpeedY, 5.0f);  // the gem drop keeps the calm field
         EXPECT_EQ(me().waveCleared, 0);
     }
     Specials::resetGemDrop();
@@ -345,9 +374,9 @@ TEST_F(MemoryTest, SingleCards) {
     EXPECT_EQ(me().memoryShown, 0);
     wait(400);
     EXPECT_EQ(st().board[1][0].present, 0);
-    EXPECT_EQ(st().board[0][0].faceDown, 0);   // still open
+    EXPECT_EQ(st().board[0][0].faceDown, 0);  // still open
     const int64_t before = me().score;
-    click(2, 0);                               // completes the pair of 4s
+    click(2, 0);  // completes the pair of 4s
     EXPECT_EQ(me().memoryShown, 1);
     wait(200);
     EXPECT_EQ(me().score - before, 100);
@@ -380,14 +409,14 @@ TEST_F(MemoryTest, CountdownWindows) {
         int left;
         int before;
         bool burning;
-        const char* voice;   // null: none
+        const char* voice;  // null: none
         int after;
     } cases[] = {
-        {10500, 11, false, "ten", 10},  {10999, 11, false, "ten", 10},
-        {10001, 11, false, "ten", 10},  {10000, 11, false, nullptr, 11},
+        {10500, 11, false, "ten", 10},   {10999, 11, false, "ten", 10},
+        {10001, 11, false, "ten", 10},   {10000, 11, false, nullptr, 11},
         {11000, 11, false, nullptr, 11}, {9500, 11, false, nullptr, 11},
-        {9500, 10, false, "nine", 9},   {5200, 6, false, "five", 5},
-        {1999, 2, false, "one", 1},     {999, 1, false, nullptr, 11},
+        {9500, 10, false, "nine", 9},    {5200, 6, false, "five", 5},
+        {1999, 2, false, "one", 1},      {999, 1, false, nullptr, 11},
         {1, 1, false, nullptr, 11},      {500, 2, false, nullptr, 2},
         {7300, 8, true, nullptr, 7},
     };
@@ -397,7 +426,7 @@ TEST_F(MemoryTest, CountdownWindows) {
         lay({{0, 0}, {1, 0}}, {23, 23});
         st().countdown = c.before;
         st().timeUp = uint32_t(::Game::now) + uint32_t(c.left);
-        st().killTimeAt = uint32_t(::Game::now) + 100;   // no burn in this frame
+        st().killTimeAt = uint32_t(::Game::now) + 100;  // no burn in this frame
         ::Game::mouseRightDown = c.burning;
         step();
         ::Game::mouseRightDown = false;
@@ -505,7 +534,7 @@ TEST_F(MemoryTest, TokenFromAWaveLeadsBackToTheLevels) {
     ApplyPickup(Pickups::Kind::MemoryStation);
     ASSERT_EQ(::Game::phase, ::Game::Phase::MemoryStation);
     EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::MemoryStation);
-    frame(3001);   // past the intro
+    frame(3001);  // past the intro
     EXPECT_EQ(::Game::screen, &Specials::memoryScreen);
     st().timeUp = uint32_t(::Game::now) + 5;
     frame();
@@ -543,7 +572,7 @@ TEST_F(MemoryTest, PauseShiftsTheStageClocks) {
     EXPECT_EQ(st().timeUp - uint32_t(::Game::now), left);
     EXPECT_EQ(st().showUntil - uint32_t(::Game::now), show);
     step();
-    EXPECT_EQ(st().board[1][0].faceDown, 0);   // the show is still on
+    EXPECT_EQ(st().board[1][0].faceDown, 0);  // the show is still on
 }
 
 // Holds the keys for the frames that follow (the frame counter stays 0).
@@ -565,7 +594,7 @@ TEST_F(MemoryTest, KeysMoveTheCursor) {
     lay({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {4, 5, 4, 5});
     struct Press {
         int key;
-        int frames;   // held for this many frames, then let go for one
+        int frames;  // held for this many frames, then let go for one
         int col, row;
     } presses[] = {
         {LegacyKey::Right, 3, 1, 0}, {LegacyKey::Right, 1, 2, 0}, {LegacyKey::Right, 1, 3, 0},
@@ -586,7 +615,7 @@ TEST_F(MemoryTest, KeysMoveTheCursor) {
         EXPECT_EQ(st().cursorRow, p.row) << p.key;
     }
     click(0, 0);
-    click(1, 0);   // two different cards on show
+    click(1, 0);  // two different cards on show
     st().cursorCol = 1;
     holdKeys({LegacyKey::Right});
     ::Game::now += 16;
@@ -609,7 +638,7 @@ TEST_F(MemoryTest, MouseMovesTheCursor) {
     step();
     EXPECT_EQ(st().cursorCol, 2);
     EXPECT_EQ(st().cursorRow, 3);
-    ::Game::mouseX = k.x;   // on the edge: no card holds it
+    ::Game::mouseX = k.x;  // on the edge: no card holds it
     st().cursorCol = 0;
     step();
     EXPECT_EQ(st().cursorCol, 0);
@@ -628,7 +657,7 @@ TEST_F(MemoryTest, ScreenDrawsCardsTextsAndCursor) {
     TestSupport::QueuedDraws::clear();
     Specials::memoryScreen();
     const std::vector<Layers::Queued> draws = TestSupport::QueuedDraws::all();
-    std::vector<std::pair<float, float>> cells;   // source x, y at the board's top row
+    std::vector<std::pair<float, float>> cells;  // source x, y at the board's top row
     for (const Layers::Queued& q : TestSupport::QueuedDraws::of(&blocks))
         if (q.y1 == 172) cells.push_back({q.sx1, q.sy1});
     const std::vector<std::pair<float, float>> want = {

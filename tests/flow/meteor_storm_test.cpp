@@ -42,7 +42,7 @@ struct Storm : FlowFixture::Game {
     // The storm started and its flight under way, with an empty sky.
     void flying() {
         Specials::startMeteorStorm();
-        frame();   // a frame of the countdown
+        frame();  // a frame of the countdown
         ::Game::now = int(s().startsAt) + 1;
         s().introUntil = 0;
         frame();
@@ -51,7 +51,7 @@ struct Storm : FlowFixture::Game {
     void clearSky() {
         for (int i = 0; i < Specials::kMeteorSlots; ++i) Specials::meteorSlots()[i].active = 0;
         s().meteorsFalling = 0;
-        s().meteorsAllowed = 0.5f;   // nothing new spawns
+        s().meteorsAllowed = 0.5f;  // nothing new spawns
         Gameplay::difficulty.meteorDensityGrowth = 0;
     }
     // A still meteor over the ship (or at x, y).
@@ -67,7 +67,7 @@ struct Storm : FlowFixture::Game {
         m.height = kind == Gem ? 51 : 37;
         m.rect[2] = m.width;
         m.rect[3] = m.height;
-        m.fallSpeed = -(s().drift + s().speed);   // stays where it is this frame
+        m.fallSpeed = -(s().drift + s().speed);  // stays where it is this frame
         return m;
     }
     int active(int kind) {
@@ -82,27 +82,25 @@ struct Storm : FlowFixture::Game {
 
 TEST_F(Storm, AFinishedStormPaysTheRowOfItsSpeedPercentage) {
     struct Case {
-        int slow, fast;         // frames before the last one, which is fast
+        int slow, fast;  // frames before the last one, which is fast
         bool slowed, drunk;
-        int64_t points;         // before the multiplier
+        int64_t points;  // before the multiplier
         int credits;
         uint32_t resultsMs;
     };
     const Case cases[] = {
-        {0, 99, false, false, 10000000, 25000, 10000},   // 100 per cent, never slowed
-        {0, 99, true, false, 5000000, 5000, 8000},       // slowed once: not the top row
-        {1, 199, false, false, 5000000, 5000, 8000},     // 99.5
-        {1, 98, false, false, 1000000, 1000, 3000},      // 98.99
-        {1, 19, false, false, 1000000, 1000, 3000},      // 95
-        {1, 4, false, false, 1000000, 0, 3000},          // 80
-        {0, 99, false, true, 20000000, 50000, 10000},
-        {0, 99, true, true, 10000000, 10000, 8000},
-        {1, 98, false, true, 5000000, 5000, 8000},
-        {1, 4, false, true, 2000000, 0, 3000},
+        {0, 99, false, false, 10000000, 25000, 10000},  // 100 per cent, never slowed
+        {0, 99, true, false, 5000000, 5000, 8000},      // slowed once: not the top row
+        {1, 199, false, false, 5000000, 5000, 8000},    // 99.5
+        {1, 98, false, false, 1000000, 1000, 3000},     // 98.99
+        {1, 19, false, false, 1000000, 1000, 3000},     // 95
+        {1, 4, false, false, 1000000, 0, 3000},         // 80
+        {0, 99, false, true, 20000000, 50000, 10000},  {0, 99, true, true, 10000000, 10000, 8000},
+        {1, 98, false, true, 5000000, 5000, 8000},     {1, 4, false, true, 2000000, 0, 3000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.slow << "/" << c.fast << " slowed " << c.slowed
-                                        << " drunk " << c.drunk);
+        SCOPED_TRACE(testing::Message()
+                     << c.slow << "/" << c.fast << " slowed " << c.slowed << " drunk " << c.drunk);
         SetUp();
         Gameplay::scoreMultiplier[0] = 2;
         p().drunkUntil = c.drunk ? ::Game::now + 99999 : 0;
@@ -111,8 +109,8 @@ TEST_F(Storm, AFinishedStormPaysTheRowOfItsSpeedPercentage) {
         s().slowFrames = c.slow;
         s().fastFrames = c.fast;
         s().slowed = c.slowed;
-        s().speed = 15.0f;     // 510 points a frame
-        s().distance = 2.0f;   // the last frame of the flight
+        s().speed = 15.0f;    // 510 points a frame
+        s().distance = 2.0f;  // the last frame of the flight
         frame();
         EXPECT_EQ(::Game::phase, ::Game::Phase::MeteorResults);
         EXPECT_EQ(s().distance, 0.0f);
@@ -149,7 +147,7 @@ TEST_F(Storm, ACrashPaysNothingKeepsTheDistanceAndShowsThePointsSoFar) {
     EXPECT_EQ(s().distance, 1.0f);
     EXPECT_EQ(p().money, 100);
     EXPECT_EQ(p().topStormsInRow, 0);
-    EXPECT_EQ(p().score - score, 170);   // the frame's flight at speed 5, no reward
+    EXPECT_EQ(p().score - score, 170);  // the frame's flight at speed 5, no reward
     EXPECT_EQ(s().introUntil - uint32_t(::Game::now), 3000u);
 
     TestSupport::QueuedDraws::clear();
@@ -172,7 +170,7 @@ TEST_F(Storm, OnlyRocksCountTowardTheRocksAllowedAtOnce) {
         SetUp();
         Gameplay::difficulty.bonusMeteorChance = chance;
         Specials::startMeteorStorm();
-        for (int i = 0; i < 12; ++i) frame();   // before the flight: meteors wait above
+        for (int i = 0; i < 12; ++i) frame();  // before the flight: meteors wait above
         const int specials = active(Bonus) + active(Gem);
         if (chance == 0) {
             EXPECT_EQ(active(Rock), 4);
@@ -242,7 +240,7 @@ TEST_F(Storm, TheThrottleSpeedsUpOnlyInFlightAndSlowingSpoilsThePerfectRun) {
     frame();
     Specials::meteorThrottle(true, true);
     Specials::meteorThrottle(false, true);
-    EXPECT_FLOAT_EQ(Specials::meteorSpeed(), 5.0f);   // not yet in flight
+    EXPECT_FLOAT_EQ(Specials::meteorSpeed(), 5.0f);  // not yet in flight
     EXPECT_FALSE(s().slowed);
     ::Game::now = int(s().startsAt) + 1;
     for (int i = 0; i < 200; ++i) Specials::meteorThrottle(true, true);
@@ -266,11 +264,11 @@ TEST_F(Storm, TargetsAndTheFallingRecordsFollowTheMeteors) {
     Specials::startMeteorStorm();
     clearSky();
     EXPECT_EQ(Specials::meteorTargetX(), -1.0f);
-    place(0, Rock, 100, 300);              // bottom 337, centre 132
-    place(1, Rock, 200, 400);              // bottom 437: the lowest that counts
-    place(2, Rock, 300, 520);              // bottom 557: past the ship's line
-    place(3, Rock, 20, 450);               // centre 52: outside the lanes
-    place(4, Gem, 600, -60);               // bottom below 0
+    place(0, Rock, 100, 300);  // bottom 337, centre 132
+    place(1, Rock, 200, 400);  // bottom 437: the lowest that counts
+    place(2, Rock, 300, 520);  // bottom 557: past the ship's line
+    place(3, Rock, 20, 450);   // centre 52: outside the lanes
+    place(4, Gem, 600, -60);   // bottom below 0
     EXPECT_EQ(Specials::meteorTargetX(), 232.0f);
 
     Specials::Falling out[30];
@@ -278,7 +276,7 @@ TEST_F(Storm, TargetsAndTheFallingRecordsFollowTheMeteors) {
     EXPECT_EQ(Specials::fallingMeteors(out, 3), 3);
     EXPECT_EQ(out[1].x, 200.0f);
     EXPECT_EQ(out[1].height, 37.0f);
-    EXPECT_EQ(out[1].dx, 0.0f);            // nothing moves before the flight
+    EXPECT_EQ(out[1].dx, 0.0f);  // nothing moves before the flight
     EXPECT_EQ(out[1].dy, 0.0f);
     ::Game::now = int(s().startsAt) + 1;
     Gameplay::speedScale = 2.0f;

@@ -56,9 +56,8 @@ TEST_F(PlayerTest, TitleDemoShipLossReturnsToTitle) {
     p.dying = 1;
     respawn(p, 0);
     EXPECT_EQ(Game::phase, Game::Phase::Title);
-    EXPECT_EQ(p.lives, 3);   // nothing else happens
+    EXPECT_EQ(p.lives, 3);  // nothing else happens
     EXPECT_FALSE(Gameplay::showDemo);
 }
-
 
 }  // namespace

@@ -24,7 +24,7 @@ void listen(const char* name, int gapMs) { gSaid.emplace_back(name, gapMs); }
 
 struct PromotionTest : FlowFixture::Game {
     Graphic ranks, bird, sword, ray, glow, laser, planets;
-    TestSupport::QueuedDraws ownWatch;   // after the pictures above
+    TestSupport::QueuedDraws ownWatch;  // after the pictures above
 
     void SetUp() override {
         FlowFixture::Game::SetUp();
@@ -54,7 +54,7 @@ struct PromotionTest : FlowFixture::Game {
 
     // Keys held through the input script (the frame counter stays at 0).
     void holdKeys(const char* script) {
-        keys.reset();   // the old guard puts the variable back first
+        keys.reset();  // the old guard puts the variable back first
         keys = std::make_unique<TestSupport::EnvGuard>("KORVANTH_KEYS", script);
         InputScript::reloadFromEnvironment();
     }
@@ -88,7 +88,7 @@ struct PromotionTest : FlowFixture::Game {
 TEST_F(PromotionTest, AnnouncementByRank) {
     const struct {
         int rank;
-        Said said;   // after "congratulations" (100)
+        Said said;  // after "congratulations" (100)
     } kCases[] = {
         {1, {{"lieutenant", 50}, {"rank", 50}}},
         {4, {{"admiral", 50}, {"rank", 50}}},
@@ -99,8 +99,20 @@ TEST_F(PromotionTest, AnnouncementByRank) {
         {13, {{"admiral", 100}, {"rank", 50}, {"three", 5}, {"gold", 5}, {"stars", 0}}},
         {14, {{"korvanth", 20}, {"knight", 50}, {"rank", 50}}},
         {17, {{"korvanth", 20}, {"grandmaster", 50}, {"rank", 50}}},
-        {18, {{"korvanth", 20}, {"grandmaster", 20}, {"rank", 50}, {"one", 5}, {"gold", 5}, {"star", 0}}},
-        {20, {{"korvanth", 20}, {"grandmaster", 20}, {"rank", 50}, {"three", 5}, {"gold", 5}, {"stars", 0}}},
+        {18,
+         {{"korvanth", 20},
+          {"grandmaster", 20},
+          {"rank", 50},
+          {"one", 5},
+          {"gold", 5},
+          {"star", 0}}},
+        {20,
+         {{"korvanth", 20},
+          {"grandmaster", 20},
+          {"rank", 50},
+          {"three", 5},
+          {"gold", 5},
+          {"stars", 0}}},
         {21, {{"korvanth", 40}, {"champion", 50}, {"rank", 50}}},
         {22, {{"korvanth", 40}, {"god", 50}, {"rank", 50}}},
         {23, {{"korvanth", 40}, {"god", 300}, {"pluto", 40}, {"rank", 50}}},
@@ -125,18 +137,15 @@ TEST_F(PromotionTest, DecorationByRank) {
     // planet row 32 - rank above.
     const struct {
         int rank;
-        Graphic* emblem;          // null: none
-        int rays;                 // flare 16 sprites
+        Graphic* emblem;  // null: none
+        int rays;         // flare 16 sprites
         uint8_t rayG, rayB;
-        int glowSize;             // 0: no planet glow
+        int glowSize;  // 0: no planet glow
         uint8_t glowR, glowG, glowB;
     } kCases[] = {
-        {1, nullptr, 0, 0, 0, 0, 0, 0, 0},
-        {20, nullptr, 0, 0, 0, 0, 0, 0, 0},
-        {21, &sword, 3, 255, 255, 0, 0, 0, 0},
-        {22, &bird, 3, 0, 220, 0, 0, 0, 0},
-        {23, nullptr, 0, 0, 0, 260, 130, 130, 130},
-        {29, nullptr, 0, 0, 0, 320, 50, 160, 210},
+        {1, nullptr, 0, 0, 0, 0, 0, 0, 0},          {20, nullptr, 0, 0, 0, 0, 0, 0, 0},
+        {21, &sword, 3, 255, 255, 0, 0, 0, 0},      {22, &bird, 3, 0, 220, 0, 0, 0, 0},
+        {23, nullptr, 0, 0, 0, 260, 130, 130, 130}, {29, nullptr, 0, 0, 0, 320, 50, 160, 210},
         {32, nullptr, 0, 0, 0, 470, 255, 100, 0},
     };
     for (const auto& c : kCases) {
@@ -151,7 +160,8 @@ TEST_F(PromotionTest, DecorationByRank) {
         EXPECT_EQ(Promotion::congratulations, !band);
         EXPECT_EQ(Promotion::planet, c.glowSize > 0);
         int bands = 0;
-        for (const Flares::Flare& f : Flares::flares) bands += f.active && f.kind == Flares::Kind::Band;
+        for (const Flares::Flare& f : Flares::flares)
+            bands += f.active && f.kind == Flares::Kind::Band;
         EXPECT_EQ(bands, band ? 4 : 0);
         if (c.emblem) {
             ASSERT_EQ(of(all, c.emblem).size(), 1u);
@@ -187,7 +197,7 @@ TEST_F(PromotionTest, BandsAreLinesWithFlareEffectsOff) {
 }
 
 TEST_F(PromotionTest, FireClosesOnlyFromFourSeconds) {
-    holdKeys("0-0:9");   // player one's fire, held from before the start
+    holdKeys("0-0:9");    // player one's fire, held from before the start
     ::Game::now += 1000;  // no wait has read the skip input lately
     begin(3);
     const int started = ::Game::now;
@@ -196,7 +206,7 @@ TEST_F(PromotionTest, FireClosesOnlyFromFourSeconds) {
         ASSERT_EQ(::Game::phase, ::Game::Phase::Promotion) << ::Game::now - started;
         ASSERT_EQ(Promotion::fireShown, 0);
     }
-    ceremonyFrame();   // 4000 ms
+    ceremonyFrame();  // 4000 ms
     EXPECT_NE(::Game::phase, ::Game::Phase::Promotion);
     EXPECT_FALSE(Promotion::shown());
 }
@@ -204,7 +214,7 @@ TEST_F(PromotionTest, FireClosesOnlyFromFourSeconds) {
 TEST_F(PromotionTest, SkipInputClosesAtOnce) {
     begin(3);
     ceremonyFrame();
-    holdKeys("0-0:4");   // a fresh Space press
+    holdKeys("0-0:4");  // a fresh Space press
     ceremonyFrame();
     EXPECT_FALSE(Promotion::shown());
     EXPECT_NE(::Game::phase, ::Game::Phase::Promotion);
@@ -221,8 +231,8 @@ TEST_F(PromotionTest, WithoutInputTheCeremonyLastsTwentyMinutes) {
 
 TEST_F(PromotionTest, PauseKeepsThePromptsRemainingTime) {
     begin(3);
-    for (int i = 0; i < 62; ++i) ceremonyFrame();   // 992 ms
-    ceremonyFrame(8);                                // 1000 ms in
+    for (int i = 0; i < 62; ++i) ceremonyFrame();  // 992 ms
+    ceremonyFrame(8);                              // 1000 ms in
     // Ten seconds of paused frames, each shifting the deadlines by its length.
     for (int i = 0; i < 625; ++i) {
         ::Game::now += 16;
@@ -233,14 +243,14 @@ TEST_F(PromotionTest, PauseKeepsThePromptsRemainingTime) {
         ceremonyFrame();
         ASSERT_EQ(Promotion::fireShown, 0) << ::Game::now - resumed;
     }
-    ceremonyFrame(8);   // 3000 ms after the resume
+    ceremonyFrame(8);  // 3000 ms after the resume
     EXPECT_EQ(Promotion::fireShown, 1);
 }
 
 TEST_F(PromotionTest, ShiftTooFarAheadRestartsBothDeadlines) {
     begin(3);
     ceremonyFrame(2000);
-    Promotion::shiftTimers(5000);   // would leave 7000 ms to the prompt
+    Promotion::shiftTimers(5000);  // would leave 7000 ms to the prompt
     ceremonyFrame(3999);
     EXPECT_EQ(Promotion::fireShown, 0);
     ceremonyFrame(1);
@@ -262,12 +272,13 @@ TEST_F(PromotionTest, CloseHandsOverToPlayerTwosShopOrTheNextLevel) {
         {::Game::Mode::Single, 500, 3, false},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE("mode " + std::to_string(c.mode) + " money " + std::to_string(c.money) + " lives " +
-                     std::to_string(c.lives));
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " money " + std::to_string(c.money) +
+                     " lives " + std::to_string(c.lives));
         ::Game::mode = c.mode;
         ::Game::current = 0;
         ::Game::phase = ::Game::Phase::Playing;
-        Level::advanced = true;   // the step to the next level was taken: the wave fields stay to be seen
+        Level::advanced =
+            true;  // the step to the next level was taken: the wave fields stay to be seen
         ::Game::inputBlocked = false;
         Shop::player = 0;
         Player& one = ::Game::players[0];
@@ -280,7 +291,7 @@ TEST_F(PromotionTest, CloseHandsOverToPlayerTwosShopOrTheNextLevel) {
         ::Game::players[1].money = c.money;
         ::Game::players[1].lives = c.lives;
         begin(3);
-        ceremonyFrame();     // the skip input is seen released first
+        ceremonyFrame();  // the skip input is seen released first
         holdKeys("0-0:4");
         ceremonyFrame();
         releaseKeys();

@@ -76,7 +76,9 @@ constexpr int32_t kFloat1e7 = 0x4B189680;
 constexpr int32_t kFloatMinus1e7 = int32_t(0xCB189680);
 
 constexpr size_t player(int slot, size_t field) { return 16 + 1240 * size_t(slot) + field; }
-constexpr size_t enemy(int table, int e, size_t field) { return 4976 + 140400 * size_t(table) + 936 * size_t(e) + field; }
+constexpr size_t enemy(int table, int e, size_t field) {
+    return 4976 + 140400 * size_t(table) + 936 * size_t(e) + field;
+}
 
 struct SavedGame : ::testing::Test {
     TestSupport::TempDir data;
@@ -194,10 +196,10 @@ TEST_F(SavedGame, GoldenOffsets) {
     for (const auto& g : golden) {
         int64_t v = 0;
         std::memcpy(&v, image.data() + g.at, size_t(g.size));
-        if (g.size < 8 && (v >> (8 * g.size - 1)) & 1) v -= int64_t(1) << (8 * g.size);   // sign
+        if (g.size < 8 && (v >> (8 * g.size - 1)) & 1) v -= int64_t(1) << (8 * g.size);  // sign
         EXPECT_EQ(v, g.value) << g.what;
     }
-    EXPECT_EQ(Game::players[0].lives, 3);   // the live game is not scrambled
+    EXPECT_EQ(Game::players[0].lives, 3);  // the live game is not scrambled
 }
 
 TEST_F(SavedGame, ScrambleRowOutsideItsTableStoresPlain) {
@@ -217,7 +219,7 @@ TEST_F(SavedGame, ScrambleRowOutsideItsTableStoresPlain) {
 }
 
 TEST_F(SavedGame, RoundTripOfARandomGameKeepsEveryFieldAndThePointers) {
-    Game::now = 0;   // relative timers equal their absolute values
+    Game::now = 0;  // relative timers equal their absolute values
     randomBytes(Game::players, sizeof Game::players);
     randomBytes(Enemies::enemies, sizeof Enemies::enemies);
     randomBytes(Level::records, sizeof Level::records);
@@ -298,7 +300,7 @@ TEST_F(SavedGame, RoundTripOfARandomGameKeepsEveryFieldAndThePointers) {
     EXPECT_EQ(e.sheet, flippedEnemy.sheet);
     EXPECT_EQ(e.previousMaskSheet, flippedEnemy.previousMaskSheet);
     EXPECT_EQ(e.hitmask, flippedEnemy.hitmask);
-    EXPECT_EQ(e.shotCooldown, flippedEnemy.shotCooldown);   // not in the file
+    EXPECT_EQ(e.shotCooldown, flippedEnemy.shotCooldown);  // not in the file
     EXPECT_EQ(Level::records[3999].unused[3], flippedTail);
     EXPECT_EQ(Gameplay::difficulty.gameSpeed, flippedSpeed);
     EXPECT_EQ(Game::current, 1);
@@ -321,12 +323,12 @@ TEST_F(SavedGame, ResumedTimersRunOnWithTheirMultiplier) {
         p.times2Until = c.times2 ? Game::now + 3000 : 0;
         p.times5Until = c.times5 ? Game::now + 4000 : 0;
         p.shieldUntil = Game::now + 1500;
-        p.scoopUntil = Game::now + 900000;   // a deadline of the old clock
+        p.scoopUntil = Game::now + 900000;  // a deadline of the old clock
         p.hurryUpInterval = 20000;
         p.hurryUpAt = Game::now + 100;
         Game::players[1].drunkUntil = Game::now + 5000;
         ASSERT_TRUE(SaveGame::save(0));
-        EXPECT_EQ(p.shieldUntil, Game::now + 1500);   // saving leaves the game as it was
+        EXPECT_EQ(p.shieldUntil, Game::now + 1500);  // saving leaves the game as it was
         const int64_t id = profileInt64(Profiles::Block::pendingSaveId);
         EXPECT_NE(id, 0);
 
@@ -345,7 +347,7 @@ TEST_F(SavedGame, ResumedTimersRunOnWithTheirMultiplier) {
         EXPECT_EQ(r.sprite, &shipA);
         EXPECT_EQ(Game::players[1].hitmask, &maskB);
         EXPECT_EQ(r.maskWidth, 440);
-        EXPECT_FALSE(TestSupport::fileExists(saveFile()));   // resumed once only
+        EXPECT_FALSE(TestSupport::fileExists(saveFile()));  // resumed once only
         EXPECT_EQ(profileInt64(Profiles::Block::pendingSaveId), 0);
         EXPECT_EQ(profileInt64(Profiles::Block::loadedSaveIds + 8 * 49), id);
     }
@@ -353,7 +355,7 @@ TEST_F(SavedGame, ResumedTimersRunOnWithTheirMultiplier) {
 
 TEST_F(SavedGame, ResumeGoesOnAtTheSavedDifficulty) {
     Player& p = Game::players[0];
-    p.level = 250;   // two century steps taken, at 101 and 201
+    p.level = 250;  // two century steps taken, at 101 and 201
     p.centuryStepDone = 1;
     p.gameSpeed = 90;
     Gameplay::difficulty = Gameplay::difficultyFor(3);
@@ -448,9 +450,10 @@ TEST_F(SavedGame, RefusedFilesChangeNothing) {
         {"enemy x no number", poked(enemy(1, 0, 8), kNaN)},
         {"enemy frame", poked(enemy(2, 7, 248), kInfinity)},
         {"enemy frame far", poked(enemy(2, 7, 248), kFloatMinus1e7)},
-        {"any float no number", poked(enemy(0, 10, 12), kNaN)},   // its y
-        {"a player's float no number", poked(player(0, 4), kNaN)},   // x
-        {"an enemy's last float infinite", poked(enemy(3, 149, 928), kMinusInfinity)},   // its sparkle timer
+        {"any float no number", poked(enemy(0, 10, 12), kNaN)},     // its y
+        {"a player's float no number", poked(player(0, 4), kNaN)},  // x
+        {"an enemy's last float infinite",
+         poked(enemy(3, 149, 928), kMinusInfinity)},  // its sparkle timer
         {"a no-number with its sign bit", poked(enemy(1, 2, 12), kNegativeNaN)},
     };
     Player& p = Game::players[0];
@@ -466,12 +469,12 @@ TEST_F(SavedGame, RefusedFilesChangeNothing) {
         EXPECT_EQ(SaveGame::snapshot(), live);
         EXPECT_EQ(p.lives, 2);
         EXPECT_EQ(p.times2Until, Game::now + 1000);
-        EXPECT_TRUE(TestSupport::fileExists(saveFile()));   // kept, as it was
+        EXPECT_TRUE(TestSupport::fileExists(saveFile()));  // kept, as it was
         EXPECT_EQ(TestSupport::readFile(saveFile()), c.file);
     }
     ASSERT_TRUE(TestSupport::writeFile(saveFile(), good));
     EXPECT_TRUE(SaveGame::exists(0));
-    EXPECT_FALSE(SaveGame::exists(1));   // no file
+    EXPECT_FALSE(SaveGame::exists(1));  // no file
     EXPECT_FALSE(SaveGame::exists(-1));
 }
 
@@ -520,7 +523,7 @@ TEST_F(SavedGame, SideShipsComeBackWithTheLevelsPicturesOnlyUnderTheAlienLock) {
         p.alienLock = lock;
         p.sideShipRight = 1;
         p.sideShipRightIndex = 7;
-        p.sideShipLeftIndex = 900;   // out of the table: left alone
+        p.sideShipLeftIndex = 900;  // out of the table: left alone
         Enemy& side = Enemies::enemies[0][7];
         side.active = 1;
         side.state = Enemies::State::SideShip;

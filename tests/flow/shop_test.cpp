@@ -62,7 +62,7 @@ struct ShopTest : FlowFixture::Game {
         InputScript::reloadFromEnvironment();
         Profiles::current = -1;
         Profiles::close();
-        Profiles::store(0);   // the slot the tests log in goes back to empty
+        Profiles::store(0);  // the slot the tests log in goes back to empty
         Gfx::butikk3 = nullptr;
         Gfx::flare[10] = nullptr;
         FlowFixture::Game::TearDown();
@@ -78,7 +78,8 @@ struct ShopTest : FlowFixture::Game {
     // One shop frame with the keys held; input blocks end as the dispatcher ends them.
     void shopFrame(const std::vector<int>& keys = {}) {
         ::Game::now += 16;
-        if ((uint32_t)::Game::now >= (uint32_t)::Game::inputBlockedUntil) ::Game::inputBlocked = false;
+        if ((uint32_t)::Game::now >= (uint32_t)::Game::inputBlockedUntil)
+            ::Game::inputBlocked = false;
         holdKeys(keys);
         Shop::screen();
     }
@@ -119,18 +120,23 @@ TEST_F(ShopTest, EachRowAppliesItsRuleAndChargesOnlyWhatItSells) {
         int charge;
     };
     const std::vector<Case> cases = {
-        {"speed up", 1, [](Player&) {}, [&](const Player& p) { return p.speed == base + step; }, 50},
+        {"speed up", 1, [](Player&) {}, [&](const Player& p) { return p.speed == base + step; },
+         50},
         {"speed at its top", 1, [&](Player& p) { p.speed = base + 16 * step; },
          [&](const Player& p) { return p.speed == base + 16 * step; }, 0},
-        {"bullet", 2, [](Player& p) { p.bullets = 49; }, [](const Player& p) { return p.bullets == 50; }, 75},
-        {"bullets full", 2, [](Player& p) { p.bullets = 50; }, [](const Player& p) { return p.bullets == 50; }, 0},
+        {"bullet", 2, [](Player& p) { p.bullets = 49; },
+         [](const Player& p) { return p.bullets == 50; }, 75},
+        {"bullets full", 2, [](Player& p) { p.bullets = 50; },
+         [](const Player& p) { return p.bullets == 50; }, 0},
         {"double shot", 3, [](Player&) {}, [](const Player& p) { return p.weapon == 1; }, 100},
-        {"double shot owned", 3, [](Player& p) { p.weapon = 1; }, [](const Player& p) { return p.weapon == 1; }, 0},
+        {"double shot owned", 3, [](Player& p) { p.weapon = 1; },
+         [](const Player& p) { return p.weapon == 1; }, 0},
         {"less speed", 4, [&](Player& p) { p.speed = base + 2 * step; },
          [&](const Player& p) { return std::fabs(p.speed - (base + step)) < 1e-4f; }, 150},
-        {"less speed at the base", 4, [](Player&) {}, [&](const Player& p) { return p.speed == base; }, 0},
-        {"quad replaces plasma", 6, [](Player& p) { p.weapon = 5; }, [](const Player& p) { return p.weapon == 3; },
-         300},
+        {"less speed at the base", 4, [](Player&) {},
+         [&](const Player& p) { return p.speed == base; }, 0},
+        {"quad replaces plasma", 6, [](Player& p) { p.weapon = 5; },
+         [](const Player& p) { return p.weapon == 3; }, 300},
         {"autofire", 7, [](Player&) {}, [](const Player& p) { return p.autofire == 1; }, 400},
         {"autofire under super autofire", 7, [](Player& p) { p.superAutofire = 1; },
          [](const Player& p) { return p.superAutofire == 1; }, 0},
@@ -142,11 +148,15 @@ TEST_F(ShopTest, EachRowAppliesItsRuleAndChargesOnlyWhatItSells) {
          [](const Player& p) { return p.lives == 5 && Level::extraLivesTally == 30; }, 800},
         {"hangar full", 11, [](Player& p) { p.lives = 5; },
          [](const Player& p) { return p.lives == 5 && Level::extraLivesTally == 20; }, 0},
-        {"first rank mark", 14, [](Player&) {}, [](const Player& p) { return (int)p.rankMarks == 0x20; }, 1250},
+        {"first rank mark", 14, [](Player&) {},
+         [](const Player& p) { return (int)p.rankMarks == 0x20; }, 1250},
         {"last rank mark", 14, [](Player& p) { p.rankMarks = 0x3E; },
          [](const Player& p) { return (int)p.rankMarks == 0x3F; }, 1250},
         {"six marks pay a bonus once", 14, [](Player& p) { p.rankMarks = 63; },
-         [](const Player& p) { return p.score == 1000000 && p.levelPurchases == 0 && p.badMarkPossible; }, 1250},
+         [](const Player& p) {
+             return p.score == 1000000 && p.levelPurchases == 0 && p.badMarkPossible;
+         },
+         1250},
         {"six marks after the bonus", 14,
          [](Player& p) {
              p.rankMarks = 63;
@@ -161,19 +171,22 @@ TEST_F(ShopTest, EachRowAppliesItsRuleAndChargesOnlyWhatItSells) {
         {"kor.i.plasma", 17, [](Player&) {}, [](const Player& p) { return p.weapon == 8; }, 3000},
         {"rockets fill to fifty", 18, [](Player& p) { p.rockets = 45; },
          [](const Player& p) { return p.rockets == 50; }, 5000},
-        {"rockets full", 18, [](Player& p) { p.rockets = 50; }, [](const Player& p) { return p.rockets == 50; }, 0},
+        {"rockets full", 18, [](Player& p) { p.rockets = 50; },
+         [](const Player& p) { return p.rockets == 50; }, 0},
         {"alien lock", 19, [](Player&) {}, [](const Player& p) { return p.alienLock == 1; }, 15000},
-        {"alien lock owned", 19, [](Player& p) { p.alienLock = 1; }, [](const Player& p) { return p.alienLock == 1; },
-         0},
+        {"alien lock owned", 19, [](Player& p) { p.alienLock = 1; },
+         [](const Player& p) { return p.alienLock == 1; }, 0},
         {"super autofire", 20, [](Player&) {},
-         [](const Player& p) { return p.superAutofire == 1 && p.autofire == 1 && p.autofireInterval == 25; },
+         [](const Player& p) {
+             return p.superAutofire == 1 && p.autofire == 1 && p.autofireInterval == 25;
+         },
          30000},
         {"super autofire owned", 20, [](Player& p) { p.superAutofire = 1; },
          [](const Player& p) { return p.autofireInterval == 0; }, 0},
         {"clear shields without a profile", 21, [](Player&) {},
          [](const Player& p) { return p.levelPurchases == 0; }, 0},
-        {"game secret without its screen", 13, [](Player&) {}, [](const Player&) { return !Shop::secretOpen(); },
-         0},
+        {"game secret without its screen", 13, [](Player&) {},
+         [](const Player&) { return !Shop::secretOpen(); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +243,7 @@ TEST_F(ShopTest, EscapeGoesToTheExitRowAndThenLeaves) {
     shopFrame({LegacyKey::Escape});
     EXPECT_EQ(Shop::cursor(), 0);
     EXPECT_FALSE(Shop::leaving());
-    shopFrame({LegacyKey::Escape});   // still held: one action per press
+    shopFrame({LegacyKey::Escape});  // still held: one action per press
     EXPECT_FALSE(Shop::leaving());
     shopFrame();
     shopFrame({LegacyKey::Escape});
@@ -244,10 +257,10 @@ TEST_F(ShopTest, TheCursorNeverStopsOnARowThePlayerCannotPay) {
     EXPECT_EQ(Shop::cursor(), 1);
     shopFrame();
     shopFrame({LegacyKey::Up});
-    EXPECT_EQ(Shop::cursor(), 1);   // EXTRA BULLET costs 75
+    EXPECT_EQ(Shop::cursor(), 1);  // EXTRA BULLET costs 75
     ::Game::mouseActive = true;
     ::Game::mouseX = 500;
-    ::Game::mouseY = 502 - 2 * 380 / 22 - 1;   // over row 2
+    ::Game::mouseY = 502 - 2 * 380 / 22 - 1;  // over row 2
     shopFrame();
     EXPECT_EQ(Shop::cursor(), 0);
 }
@@ -292,7 +305,8 @@ TEST_F(ShopTest, ItemCodeRisesWithTheBestHitPercentage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
         SetUp();
-        logIn({{Profiles::Block::bestHitPercent, c.percent}, {Profiles::Block::statsHidden, c.hidden}});
+        logIn({{Profiles::Block::bestHitPercent, c.percent},
+               {Profiles::Block::statsHidden, c.hidden}});
         Shop::itemCode = 83;
         open();
         shopFrame();
@@ -446,11 +460,11 @@ TEST_F(ShopTest, GameSecretChoosesBySecretsShownAndPlanetStage) {
         buy(13);
         EXPECT_EQ(Shop::secretShown(), 30);
     }
-    EXPECT_EQ(player().medals[80], 0);   // the given secret marks no medal
+    EXPECT_EQ(player().medals[80], 0);  // the given secret marks no medal
     logIn({{Profiles::Block::planetStage, 2}, {Profiles::Block::statsHidden, 1}});
     buy(13);
     EXPECT_LT(Shop::secretShown(), 30);
-    EXPECT_EQ(player().medals[Shop::secretShown() + 50], 1);   // a drawn one is marked sold
+    EXPECT_EQ(player().medals[Shop::secretShown() + 50], 1);  // a drawn one is marked sold
     // Without the secret screen's picture nothing was sold.
     EXPECT_EQ(player().money, 5000);
 }
@@ -461,7 +475,7 @@ TEST_F(ShopTest, ThePilotBuysTheDearestUsefulRowAndGivesUpOnWhatItCannotHave) {
     // BALLS (990), whose purchase leaves 10 credits and closes the shop.
     Gameplay::demo = true;
     DemoAI::seed(5);
-    Shop::itemCode = 83;   // auto play sees at least the rows up to SUPER AUTOFIRE
+    Shop::itemCode = 83;  // auto play sees at least the rows up to SUPER AUTOFIRE
     player().money = 1000;
     open();
     for (int i = 0; i < 3000 && ::Game::phase == ::Game::Phase::Shop; ++i) shopFrame();

@@ -27,19 +27,20 @@ void clearInput() {
 
 TEST(SkipWait, HeldInputMustBeReleasedFirst) {
     // Steps of (input down, clock) and the expected answer.
-    struct Step { bool down; int now; bool expected; };
-    const Step steps[] = {
-        {true, 1000, false},   // held when the wait began: not a press
-        {true, 1016, false},
-        {false, 1032, false},  // released: armed
-        {true, 1048, true},    // fresh press counts once
-        {true, 1064, false},
-        {false, 1080, false},
-        {true, 1181, false},   // 101 ms without a call disarms it
-        {false, 1197, false},
-        {true, 1297, true},    // 100 ms gap keeps it armed
+    struct Step {
+        bool down;
+        int now;
+        bool expected;
     };
-    SkipWait::edge(true, 0);   // start from a known, disarmed state
+    const Step steps[] = {
+        {true, 1000, false},                         // held when the wait began: not a press
+        {true, 1016, false},  {false, 1032, false},  // released: armed
+        {true, 1048, true},                          // fresh press counts once
+        {true, 1064, false},  {false, 1080, false},
+        {true, 1181, false},                       // 101 ms without a call disarms it
+        {false, 1197, false}, {true, 1297, true},  // 100 ms gap keeps it armed
+    };
+    SkipWait::edge(true, 0);  // start from a known, disarmed state
     for (const Step& s : steps) {
         SCOPED_TRACE(s.now);
         EXPECT_EQ(SkipWait::edge(s.down, s.now), s.expected);
@@ -47,8 +48,8 @@ TEST(SkipWait, HeldInputMustBeReleasedFirst) {
 }
 
 TEST(SkipWait, ClockWrapCountsAsShortGap) {
-    SkipWait::edge(false, -20);            // 0xFFFFFFEC
-    EXPECT_TRUE(SkipWait::edge(true, 10)); // 30 ms later across the wrap
+    SkipWait::edge(false, -20);             // 0xFFFFFFEC
+    EXPECT_TRUE(SkipWait::edge(true, 10));  // 30 ms later across the wrap
 }
 
 TEST(SkipWait, InputsReadInOrder) {
@@ -59,7 +60,14 @@ TEST(SkipWait, InputsReadInOrder) {
     Settings::setInt(Settings::buttonFire + 4, 1);
     const int fireKey = Settings::getInt(Settings::keyFire);
 
-    struct Case { const char* name; int key; uint32_t buttons1; bool mouse; bool withFire; bool expected; };
+    struct Case {
+        const char* name;
+        int key;
+        uint32_t buttons1;
+        bool mouse;
+        bool withFire;
+        bool expected;
+    };
     const Case cases[] = {
         {"space", LegacyKey::Space, 0, false, false, true},
         {"return", LegacyKey::Return, 0, false, false, true},

@@ -22,30 +22,30 @@
 
 namespace {
 
-constexpr int kStart = 100000;   // ms at frame 0
+constexpr int kStart = 100000;  // ms at frame 0
 constexpr int kFrameMs = 16;
 
 struct Held {
     int key;
-    int first, last;   // frames, inclusive
+    int first, last;  // frames, inclusive
 };
 
 struct Drawn {
-    int picture;   // 1.. in load order; 0 for the black screen without one
-    int level;     // brightness 0..255
+    int picture;  // 1.. in load order; 0 for the black screen without one
+    int level;    // brightness 0..255
 };
 
 // The loop's world: the frame number, what is held in it, and what it drew.
 struct Script {
     int frame = 0;
-    int stopAt = 1 << 30;               // a test-mode deadline, as a frame
+    int stopAt = 1 << 30;  // a test-mode deadline, as a frame
     std::vector<Held> keys;
     int rightFrom = 1 << 30, leftFrom = 1 << 30;
-    std::vector<std::string> loaded;    // picture names in load order
-    std::map<int, int> loadedAt;        // load order -> frame
-    std::map<int, Drawn> drawn;         // frame -> the picture drawn
-    std::map<int, std::vector<float>> helpRows;   // frame -> y of the small-font glyphs
-    std::map<int, float> textY;         // frame -> y of the first end-font glyph
+    std::vector<std::string> loaded;             // picture names in load order
+    std::map<int, int> loadedAt;                 // load order -> frame
+    std::map<int, Drawn> drawn;                  // frame -> the picture drawn
+    std::map<int, std::vector<float>> helpRows;  // frame -> y of the small-font glyphs
+    std::map<int, float> textY;                  // frame -> y of the first end-font glyph
 };
 Script* gScript = nullptr;
 Graphic* gSmall = nullptr;
@@ -63,7 +63,7 @@ Graphic* load(const char* name) {
     gScript->loaded.push_back(name);
     gScript->loadedAt[int(gScript->loaded.size())] = gScript->frame;
     Graphic* g = new Graphic();
-    g->width = int(gScript->loaded.size());   // tells the pictures apart when drawn
+    g->width = int(gScript->loaded.size());  // tells the pictures apart when drawn
     return g;
 }
 void drawPicture(Graphic* picture, float alpha) {
@@ -72,7 +72,8 @@ void drawPicture(Graphic* picture, float alpha) {
 void endFrame() {
     for (const Layers::Queued& q : TestSupport::QueuedDraws::all()) {
         if (q.g == gSmall) gScript->helpRows[gScript->frame].push_back(q.y1);
-        if (q.g == gEnd && !gScript->textY.count(gScript->frame)) gScript->textY[gScript->frame] = q.y1;
+        if (q.g == gEnd && !gScript->textY.count(gScript->frame))
+            gScript->textY[gScript->frame] = q.y1;
     }
     TestSupport::QueuedDraws::clear();
     ++gScript->frame;
@@ -126,9 +127,8 @@ TEST_F(SlideshowTest, PicturesFadeInHoldAndFadeOut) {
     const struct {
         int frame, picture, level;
     } kLevels[] = {
-        {2, 1, 0},      {3, 1, 1},     {201, 1, 199}, {202, 1, 200}, {600, 1, 200},
-        {940, 1, 200},  {941, 1, 195}, {979, 1, 5},   {980, 1, 0},   {981, 2, 0},
-        {1181, 2, 200},
+        {2, 1, 0},     {3, 1, 1},   {201, 1, 199}, {202, 1, 200}, {600, 1, 200},  {940, 1, 200},
+        {941, 1, 195}, {979, 1, 5}, {980, 1, 0},   {981, 2, 0},   {1181, 2, 200},
     };
     for (const auto& c : kLevels) {
         ASSERT_TRUE(script.drawn.count(c.frame)) << "frame " << c.frame;
@@ -144,7 +144,8 @@ TEST_F(SlideshowTest, PeaksFollowThePictureTable) {
     ShowMissionComplete();
     ASSERT_EQ(script.loaded.size(), 12u);
     std::map<int, int> peak;
-    for (const auto& [frame, d] : script.drawn) peak[d.picture] = std::max(peak[d.picture], d.level);
+    for (const auto& [frame, d] : script.drawn)
+        peak[d.picture] = std::max(peak[d.picture], d.level);
     const int kPeaks[12] = {200, 200, 200, 200, 200, 200, 160, 150, 150, 170, 170, 50};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(script.loaded[size_t(i)], Slideshow::kPictures[i].file);
@@ -172,7 +173,7 @@ TEST_F(SlideshowTest, MouseButtonsStopAndSpeedTheText) {
     script.keys.push_back({LegacyKey::Space, 300, 300});
     ShowMissionComplete();
     // 0.5 px a frame from 610, cut to whole pixels; the left button holds it.
-    const float top = script.textY[0];   // where a line drawn at 610 lands
+    const float top = script.textY[0];  // where a line drawn at 610 lands
     EXPECT_EQ(script.textY[2] - top, -1);
     EXPECT_EQ(script.textY[100] - top, -50);
     EXPECT_EQ(script.textY[299] - top, -50);
@@ -231,7 +232,7 @@ TEST_F(SlideshowTest, TestModeDeadlineEndsTheShowAndTheWait) {
     Script held;
     gScript = &held;
     held.stopAt = 30;
-    held.keys.push_back({LegacyKey::Space, 0, 1000});   // never let go
+    held.keys.push_back({LegacyKey::Space, 0, 1000});  // never let go
     ShowMissionComplete();
     EXPECT_EQ(held.frame, 30);
 }
@@ -248,7 +249,7 @@ TEST(EndText, HasTheLayoutOfTheEnding) {
             line += *p;
         }
     }
-    ASSERT_EQ(lines.size(), 361u);   // 9025 px at 25 px a line
+    ASSERT_EQ(lines.size(), 361u);  // 9025 px at 25 px a line
     EXPECT_EQ(lines[0], "|Congratulations");
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "");
@@ -260,8 +261,8 @@ TEST(EndText, HasTheLayoutOfTheEnding) {
     ASSERT_LT(credits, 361);
     for (int i = credits - 15; i < credits; ++i) EXPECT_EQ(lines[size_t(i)], "") << i;
     EXPECT_FALSE(lines[size_t(credits - 16)].empty());
-    for (const char* section : {"Other MOD music credits", "- - -  Beta Testers  - - -", "- - -  End Story  - - -",
-                                "- - -  Greetings  - - -"})
+    for (const char* section : {"Other MOD music credits", "- - -  Beta Testers  - - -",
+                                "- - -  End Story  - - -", "- - -  Greetings  - - -"})
         EXPECT_LT(at(section), 361) << section;
     const int fun = at("HAVE FUN!!!");
     ASSERT_EQ(fun, 340);
@@ -274,7 +275,8 @@ TEST(EndText, HasTheLayoutOfTheEnding) {
     for (const std::string& l : lines)
         for (size_t k = 0; k < l.size(); ++k) {
             const char c = l[k];
-            const bool known = std::isalnum((unsigned char)c) || std::strchr(" !?.,-;:()", c) || (k == 0 && c == '|');
+            const bool known = std::isalnum((unsigned char)c) || std::strchr(" !?.,-;:()", c) ||
+                               (k == 0 && c == '|');
             EXPECT_TRUE(known) << "'" << c << "' in \"" << l << "\"";
         }
 }

@@ -103,7 +103,7 @@ TEST_F(LevelFlow, SideShipsStayOnlyWithTheAlienLock) {
         p().sideShipLeft = p().sideShipRight = 1;
         p().sideShipLeftIndex = 3;
         p().sideShipRightIndex = 4;
-        Sfx::enemyLoops[0][3] = 5;   // caught visitors with their hum
+        Sfx::enemyLoops[0][3] = 5;  // caught visitors with their hum
         Sfx::enemyLoops[0][4] = 6;
         p().alienLock = lock;
         p().freezeUntil = ::Game::now + 5000;
@@ -142,7 +142,7 @@ TEST_F(LevelFlow, BonusLevelShowsItsResultsThenWarps) {
 TEST_F(LevelFlow, GetReadyLastsTwoSecondsFromItsFirstFrame) {
     ::Game::phase = ::Game::Phase::GetReady;
     p().levelSetUp = 0;
-    Gameplay::getReadyEndsAt = (uint32_t)::Game::now + 500;   // the first frame sets its own
+    Gameplay::getReadyEndsAt = (uint32_t)::Game::now + 500;  // the first frame sets its own
     frame();
     uint32_t first = (uint32_t)::Game::now;
     EXPECT_EQ(p().levelSetUp, 1);
@@ -158,7 +158,11 @@ TEST_F(LevelFlow, GetReadyLastsTwoSecondsFromItsFirstFrame) {
 }
 
 TEST_F(LevelFlow, GetReadyTextsByMode) {
-    struct Case { int mode; const char* ready; const char* level; };
+    struct Case {
+        int mode;
+        const char* ready;
+        const char* level;
+    };
     const Case cases[] = {
         {::Game::Mode::Single, "GETREADY", "LEVEL5"},
         {::Game::Mode::Together, "GETREADYPLAYERS", "LEVEL5"},
@@ -203,7 +207,10 @@ TEST_F(LevelFlow, TurnsModeGetReadyOfPlayerTwo) {
 }
 
 TEST_F(LevelFlow, NextLevelCountsOncePerLevelOutsideTimeTrial) {
-    struct Case { int mode; int levels; };
+    struct Case {
+        int mode;
+        int levels;
+    };
     const Case cases[] = {{::Game::Mode::Single, 1}, {::Game::Mode::TimeTrial, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -227,7 +234,10 @@ TEST_F(LevelFlow, WarpRunsAccelerationCruiseAndBrakingThenTheNextLevel) {
     ::Game::phase = ::Game::Phase::WarpOut;
     p().warpAccelFrames = 100.0f;
     p().money = 10;
-    struct Mark { int frame; float accel, cruise, brake; };
+    struct Mark {
+        int frame;
+        float accel, cruise, brake;
+    };
     const Mark marks[] = {
         {1, 99, 0, 0}, {100, 0, 200, 0}, {101, 0, 199, 0}, {300, 0, 0, 100}, {399, 0, 0, 1},
     };
@@ -274,7 +284,7 @@ TEST_F(LevelFlow, AWarpPickupSkipsUpToFourLevelsAtTheWarpEnd) {
     struct Case {
         const char* what;
         int mode, type;
-        int level;   // after the warp end and the next-level step
+        int level;  // after the warp end and the next-level step
     };
     const Case cases[] = {
         {"formation levels", ::Game::Mode::Single, Level::Formation, 5 + 4 + 1},
@@ -355,7 +365,7 @@ TEST_F(LevelFlow, TheWarpEndOfEveryHundredthLevelShowsTheSlideshow) {
 
 TEST_F(LevelFlow, MalfunctionComesOnceTheWarpHasPassedStarSpeed120) {
     Levels::malfunctionCount = 1;
-    Gameplay::bonusAt = 1;   // the roll always draws 0
+    Gameplay::bonusAt = 1;  // the roll always draws 0
     ::Game::phase = ::Game::Phase::WarpOut;
     p().warpAccelFrames = 100.0f;
     p().waveTotal = 30;
@@ -397,7 +407,7 @@ TEST_F(LevelFlow, PausedFramesShiftTheDeadlinesButNotTheGetReadyEnd) {
     Gameplay::getReadyEndsAt = at + 1500;
     p().shieldUntil = (int)(at + 3000);
     Gameplay::Pause();
-    for (int i = 0; i < 100; ++i) frame(50);   // 5 s paused
+    for (int i = 0; i < 100; ++i) frame(50);  // 5 s paused
     EXPECT_EQ(::Game::phase, ::Game::Phase::Paused);
     EXPECT_EQ(::Game::screen, &Gameplay::ScreenGame);
     EXPECT_EQ(Gameplay::messageUntil, at + 6000);

@@ -24,15 +24,15 @@ TEST(BindingNames, KeysAndButtons) {
         int joystick, value;
         const char* name;
     } kCases[] = {
-        {0, 64, "NUMPAD 3     "}, {1, 8, "BUTTON 4"},      {0, -1, "UNDEFINED    "},
-        {0, 25, "A            "}, {0, 60, "9            "}, {0, 9, "LEFT CTRL    "},
-        {0, 78, "LEFT WINDOW  "}, {0, 7, "UNDEFINED    "}, {0, 100, "UNDEFINED    "},
-        {1, 1, "BUTTON 1"},       {1, 1 << 14, "BUTTON 15"},   {1, 3, "UNDEFINED"},
-        {1, 1 << 15, "UNDEFINED"}, {1, 0, "UNDEFINED"},    {1, -1, "UNDEFINED"},
-        {0, 50, "Z            "}, {0, 51, "0            "}, {0, 61, "NUMPAD 0     "},
-        {0, 0, "CURSOR LEFT  "},  {0, 3, "CURSOR RIGHT "}, {0, 4, "SPACE        "},
-        {0, 6, "RIGHT SHIFT  "},  {0, 23, "TAB          "}, {0, 77, "MENU         "},
-        {0, 24, "UNDEFINED    "}, {5, 2, "BUTTON 2"},
+        {0, 64, "NUMPAD 3     "},  {1, 8, "BUTTON 4"},        {0, -1, "UNDEFINED    "},
+        {0, 25, "A            "},  {0, 60, "9            "},  {0, 9, "LEFT CTRL    "},
+        {0, 78, "LEFT WINDOW  "},  {0, 7, "UNDEFINED    "},   {0, 100, "UNDEFINED    "},
+        {1, 1, "BUTTON 1"},        {1, 1 << 14, "BUTTON 15"}, {1, 3, "UNDEFINED"},
+        {1, 1 << 15, "UNDEFINED"}, {1, 0, "UNDEFINED"},       {1, -1, "UNDEFINED"},
+        {0, 50, "Z            "},  {0, 51, "0            "},  {0, 61, "NUMPAD 0     "},
+        {0, 0, "CURSOR LEFT  "},   {0, 3, "CURSOR RIGHT "},   {0, 4, "SPACE        "},
+        {0, 6, "RIGHT SHIFT  "},   {0, 23, "TAB          "},  {0, 77, "MENU         "},
+        {0, 24, "UNDEFINED    "},  {5, 2, "BUTTON 2"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -40,27 +40,31 @@ TEST(BindingNames, KeysAndButtons) {
     }
 }
 
-constexpr uint32_t kKeys[9] = {Settings::keyLeft,  Settings::keyRight,  Settings::keyUp,
-                               Settings::keyDown,  Settings::keyFire,   Settings::keyRocket,
-                               Settings::keySpare, Settings::keyPause,  Settings::keyProfile};
-constexpr uint32_t kButtons[5] = {Settings::buttonFire, Settings::buttonRocket, Settings::buttonSpare,
-                                  Settings::buttonPause, Settings::buttonProfile};
+constexpr uint32_t kKeys[9] = {Settings::keyLeft,  Settings::keyRight, Settings::keyUp,
+                               Settings::keyDown,  Settings::keyFire,  Settings::keyRocket,
+                               Settings::keySpare, Settings::keyPause, Settings::keyProfile};
+constexpr uint32_t kButtons[5] = {Settings::buttonFire, Settings::buttonRocket,
+                                  Settings::buttonSpare, Settings::buttonPause,
+                                  Settings::buttonProfile};
 
 struct Duplicates : ::testing::Test {
     uint8_t saved[Settings::kSize] = {};
     void SetUp() override { std::memcpy(saved, Settings::raw(), sizeof saved); }
     void TearDown() override { std::memcpy(Settings::raw(), saved, sizeof saved); }
 
-    static int at(uint32_t field, int player) { return Settings::getInt(field + 4 * uint32_t(player)); }
+    static int at(uint32_t field, int player) {
+        return Settings::getInt(field + 4 * uint32_t(player));
+    }
     static void set(const uint32_t* fields, const std::vector<int>& values, int player) {
-        for (size_t i = 0; i < values.size(); ++i) Settings::setInt(fields[i] + 4 * uint32_t(player), values[i]);
+        for (size_t i = 0; i < values.size(); ++i)
+            Settings::setInt(fields[i] + 4 * uint32_t(player), values[i]);
     }
 };
 
 TEST_F(Duplicates, KeysSettleInOneCall) {
     struct Case {
         const char* what;
-        std::vector<int> keys;   // left, right, up, down, fire, rocket, spare, pause, profile
+        std::vector<int> keys;  // left, right, up, down, fire, rocket, spare, pause, profile
         std::vector<int> after;
     };
     const Case cases[] = {
@@ -175,8 +179,8 @@ TEST_F(ConfigScreen, CapturedKeysGiveWayByListOrder) {
     } kCases[] = {
         {"fire bound to the move-left key", 5, LegacyKey::Left, 0, LegacyKey::Left, LegacyKey::Q},
         {"move left bound to the fire key", 1, LegacyKey::LCtrl, 0, LegacyKey::LCtrl, LegacyKey::Q},
-        {"Q taken: the lowest free key", 5, LegacyKey::Left, int(Settings::keyPause), LegacyKey::Left,
-         LegacyKey::LShift},
+        {"Q taken: the lowest free key", 5, LegacyKey::Left, int(Settings::keyPause),
+         LegacyKey::Left, LegacyKey::LShift},
         {"a free key is stored as it is", 5, LegacyKey::X, 0, LegacyKey::Left, LegacyKey::X},
     };
     for (const auto& c : kCases) {
@@ -225,7 +229,8 @@ TEST_F(ConfigScreen, DeviceSteppingFollowsTheJoystickCount) {
         {2, 3, LegacyKey::Right, {0, 0, 0}},  // not a device line
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.sticks << " joysticks, line " << c.line << ", key " << c.key);
+        SCOPED_TRACE(testing::Message()
+                     << c.sticks << " joysticks, line " << c.line << ", key " << c.key);
         gSticks = c.sticks;
         setField(Settings::inputDevice, 0, 0);
         setField(Settings::inputDevice, 1, 0);
@@ -280,10 +285,10 @@ TEST_F(ConfigScreen, ButtonCapture) {
 
 TEST_F(ConfigScreen, TSwapsAllFifteenFields) {
     const uint32_t kFields[15] = {
-        Settings::inputDevice, Settings::keyFire,     Settings::keyLeft,      Settings::keyRight,
-        Settings::keyUp,       Settings::keyDown,     Settings::keyRocket,    Settings::keySpare,
-        Settings::buttonFire,  Settings::buttonRocket, Settings::buttonSpare, Settings::keyPause,
-        Settings::keyProfile,  Settings::buttonPause, Settings::buttonProfile,
+        Settings::inputDevice, Settings::keyFire,      Settings::keyLeft,       Settings::keyRight,
+        Settings::keyUp,       Settings::keyDown,      Settings::keyRocket,     Settings::keySpare,
+        Settings::buttonFire,  Settings::buttonRocket, Settings::buttonSpare,   Settings::keyPause,
+        Settings::keyProfile,  Settings::buttonPause,  Settings::buttonProfile,
     };
     // Joysticks for both, and distinct keys and single buttons for each
     // player, so the duplicate check moves nothing.
@@ -313,7 +318,8 @@ TEST_F(ConfigScreen, TDuringACaptureIsTheKeyCaptured) {
     EXPECT_FALSE(ConfigInput::capturing());
     release(LegacyKey::T);
     EXPECT_EQ(field(Settings::keyFire, 0), LegacyKey::T);
-    EXPECT_EQ(field(Settings::keyLeft, 0), LegacyKey::Left) << "no swap: player one keeps their keys";
+    EXPECT_EQ(field(Settings::keyLeft, 0), LegacyKey::Left)
+        << "no swap: player one keeps their keys";
     EXPECT_EQ(field(Settings::keyLeft, 1), LegacyKey::A) << "no swap: player two keeps theirs";
     EXPECT_EQ(field(Settings::keyFire, 1), LegacyKey::LCtrl);
     tap(LegacyKey::T);
@@ -333,10 +339,13 @@ void watchText(Text::Font font, const char* text, int x, int y, int colour) {
 }
 bool shows(const Drawn& d) {
     switch (d.font) {
-    case Text::Font::Medium: return d.colour >= 0 && d.colour <= 10;
-    case Text::Font::Small:
-    case Text::Font::SmallTop: return d.colour >= 1 && d.colour <= 4;
-    case Text::Font::SmallB: return d.colour >= 5 && d.colour <= 12;
+        case Text::Font::Medium:
+            return d.colour >= 0 && d.colour <= 10;
+        case Text::Font::Small:
+        case Text::Font::SmallTop:
+            return d.colour >= 1 && d.colour <= 4;
+        case Text::Font::SmallB:
+            return d.colour >= 5 && d.colour <= 12;
     }
     return false;
 }
@@ -354,7 +363,8 @@ TEST_F(ConfigScreen, EveryTextIsDrawnInAColourItsFontHas) {
             for (const Drawn& d : gDrawn) {
                 SCOPED_TRACE(d.text);
                 EXPECT_TRUE(shows(d)) << "colour " << d.colour << " of font " << int(d.font);
-                if (d.text == "#" && d.y == cursorY) (d.x == 385 ? seen.cursorsAt385 : seen.cursorsAt625) += 1;
+                if (d.text == "#" && d.y == cursorY)
+                    (d.x == 385 ? seen.cursorsAt385 : seen.cursorsAt625) += 1;
                 seen.pressAKey += d.text == "PRESS A KEY FOR SELECTED FUNCTION";
                 seen.hints += d.text == "USE CURSOR KEYS TO MOVE CURSOR UP OR DOWN" ||
                               d.text == "PRESS ESC TO RETURN TO MAIN MENU";
@@ -362,7 +372,7 @@ TEST_F(ConfigScreen, EveryTextIsDrawnInAColourItsFontHas) {
         }
         return seen;
     };
-    moveTo(9 + 3);   // player two's move up, at y 296
+    moveTo(9 + 3);  // player two's move up, at y 296
     const Seen rest = watchFrames(60, 296);
     EXPECT_EQ(rest.cursorsAt385, 60) << "the resting cursor on every frame";
     EXPECT_EQ(rest.cursorsAt625, 0);
@@ -370,7 +380,7 @@ TEST_F(ConfigScreen, EveryTextIsDrawnInAColourItsFontHas) {
     EXPECT_EQ(rest.hints, 120);
     tap(LegacyKey::Return);
     ASSERT_TRUE(ConfigInput::capturing());
-    const Seen capture = watchFrames(60, 296);   // a second of the blink
+    const Seen capture = watchFrames(60, 296);  // a second of the blink
     EXPECT_EQ(capture.cursorsAt385, 60);
     EXPECT_EQ(capture.cursorsAt625, 60);
     EXPECT_GT(capture.pressAKey, 10) << "the prompt blinks";
@@ -411,9 +421,17 @@ TEST_F(Duplicates, EachDeviceSettlesInOneCall) {
         int after[9];
     } kCases[] = {
         {"distinct keys", 0, {0, 3, 1, 2, 9, 4, 23, 40, 33}, false, {0, 3, 1, 2, 9, 4, 23, 40, 33}},
-        {"fire on move left", 0, {0, 3, 1, 2, 0, 4, 23, 40, 33}, true, {0, 3, 1, 2, 41, 4, 23, 40, 33}},
+        {"fire on move left",
+         0,
+         {0, 3, 1, 2, 0, 4, 23, 40, 33},
+         true,
+         {0, 3, 1, 2, 41, 4, 23, 40, 33}},
         {"every key the same", 0, {7, 7, 7, 7, 7, 7, 7, 7, 7}, true, {7, 41, 0, 1, 2, 3, 4, 5, 6}},
-        {"two clashes on Q", 0, {41, 41, 1, 2, 41, 4, 23, 40, 33}, true, {41, 0, 1, 2, 3, 4, 23, 40, 33}},
+        {"two clashes on Q",
+         0,
+         {41, 41, 1, 2, 41, 4, 23, 40, 33},
+         true,
+         {41, 0, 1, 2, 3, 4, 23, 40, 33}},
         {"unset buttons never clash", 1, {-1, -1, -1, 2, 4}, false, {-1, -1, -1, 2, 4}},
         {"a button used twice", 2, {1, 2, 1, 1, 8}, true, {1, 2, -1, -1, 8}},
         {"several-button masks", 1, {3, 3, 4, -1, 8}, true, {3, -1, 4, -1, 8}},

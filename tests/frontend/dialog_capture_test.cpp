@@ -75,8 +75,10 @@ TEST_F(DialogCapture, TiledAndSlidingFramesLieWhereTheirPiecesBelong) {
     expectNear(screen.pixel(40 + 3, 300 + 12), divPx.over(3, 190 + 12), "top-left corner");
     expectNear(screen.pixel(40 + 320 - 32 + 28, 300 + 160 - 32 + 20), divPx.over(48 + 28, 222 + 20),
                "bottom-right corner");
-    expectNear(screen.pixel(40 + 16 + 16 * 3 + 5, 300 + 2), divPx.over(32 + 5, 190 + 2), "top edge");
-    expectNear(screen.pixel(40 + 32 + 32 * 2 + 9, 300 + 32 + 9), divPx.over(112 + 9, 190 + 9), "interior");
+    expectNear(screen.pixel(40 + 16 + 16 * 3 + 5, 300 + 2), divPx.over(32 + 5, 190 + 2),
+               "top edge");
+    expectNear(screen.pixel(40 + 32 + 32 * 2 + 9, 300 + 32 + 9), divPx.over(112 + 9, 190 + 9),
+               "interior");
     // Its first button in the plain look, the left cap at the button's place.
     expectNear(screen.pixel(40 + 40 + 4, 300 + 120 + 7), divPx.over(48 + 4, 254 + 7), "button cap");
 
@@ -86,11 +88,12 @@ TEST_F(DialogCapture, TiledAndSlidingFramesLieWhereTheirPiecesBelong) {
     expectNear(screen.pixel(x - 90 + 40, y - 81 + 30), skinPx.over(83 + 40, 30), "badge plate");
     expectNear(screen.pixel(x - 43 + 25, y + 30), skinPx.over(130 + 25, 82 + 30), "clasp");
     const std::vector<int> body = screen.pixel(x + 180, y + 170);
-    EXPECT_GT(body[2], body[0]);   // the dark blue of the body, not black
+    EXPECT_GT(body[2], body[0]);  // the dark blue of the body, not black
     EXPECT_GT(body[2], 15);
     // The spar reaches to the far left, where little of it is opaque.
     bool sparSeen = false;
-    for (int yy = y - 73; yy < y - 42; ++yy) sparSeen = sparSeen || screen.pixel(x - 200, yy)[2] > 40;
+    for (int yy = y - 73; yy < y - 42; ++yy)
+        sparSeen = sparSeen || screen.pixel(x - 200, yy)[2] > 40;
     EXPECT_TRUE(sparSeen);
     EXPECT_LT(screen.pixel(x - 200, y - 70)[2], 40);
 }

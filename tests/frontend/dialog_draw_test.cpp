@@ -59,7 +59,8 @@ TEST_F(DialogDraw, TiledFramePiecesForSizes) {
         size_t interior, top, side;
     };
     const Case cases[] = {
-        {64, 64, 1, 2, 2}, {48, 48, 0, 1, 1}, {40, 100, 0, 0, 4}, {200, 140, 15, 10, 6}, {100, 40, 0, 4, 0},
+        {64, 64, 1, 2, 2},     {48, 48, 0, 1, 1},  {40, 100, 0, 0, 4},
+        {200, 140, 15, 10, 6}, {100, 40, 0, 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
@@ -91,20 +92,20 @@ TEST_F(DialogDraw, CentredButtonIsStoredAndLitOnlyWhenNothingIsSelected) {
     DialogAddButton(-5000, 60, d, 1, " OK ", 1);
     DialogAddButton(10, 20, d, 2, "A", 1);
     DialogAddButton(10, 40, d, 3, "B", 1);
-    for (int i = 0; i < 60; ++i) drawFrame();   // at rest
+    for (int i = 0; i < 60; ++i) drawFrame();  // at rest
     EXPECT_EQ(slot(d).x, 125);
     EXPECT_EQ(slot(d).buttons[0].x, 251);
     EXPECT_EQ(slot(d).buttons[0].width, 48);
     std::vector<Queued> draws = drawFrame();
-    std::vector<Queued> caps = from(draws, &div, 0, 254);   // left caps, normal look
+    std::vector<Queued> caps = from(draws, &div, 0, 254);  // left caps, normal look
     ASSERT_EQ(caps.size(), 3u);
     EXPECT_EQ(caps[0].x1, 125 + 251);
     EXPECT_EQ(caps[0].y1, 160);
-    EXPECT_EQ(from(draws, &div, 8, 254).size(), 4u + 1 + 1);   // one middle piece per character
+    EXPECT_EQ(from(draws, &div, 8, 254).size(), 4u + 1 + 1);  // one middle piece per character
     const std::vector<Glyph> label = glyphs(draws, &small);
     ASSERT_FALSE(label.empty());
     EXPECT_EQ(label[0].c, 'O');
-    EXPECT_EQ(label[0].x, 125 + 251 + 8 + 8);   // after the label's leading space
+    EXPECT_EQ(label[0].x, 125 + 251 + 8 + 8);  // after the label's leading space
     EXPECT_EQ(label[0].y, 164);
 
     // Button 2 selected: hovering button 0 leaves it plain; only 2 is lit.
@@ -130,7 +131,7 @@ TEST_F(DialogDraw, MaskedInputShowsStarsBlanksAndTheCursorNeverTheText) {
         step(Frame{keys, 0, 0, false});
     ASSERT_STREQ(DialogInputText(d, 0), "SEC");
     while (!slot(d).cursorVisible) drawFrame();
-    std::map<float, std::string> at;   // by x, every glyph drawn there
+    std::map<float, std::string> at;  // by x, every glyph drawn there
     for (const Glyph& g : glyphs(drawFrame(), &small)) {
         EXPECT_EQ(g.y, 140);
         at[g.x] += g.c;
@@ -151,10 +152,10 @@ TEST_F(DialogDraw, TooltipsStayFifteenPixelsInsideTheClip) {
     };
     const std::string tip(40, 'T');
     const Case cases[] = {
-        {10, 20, 0, 800, 15},                 // 30 px from the left edge
-        {100, 30, 100, 800, 115},             // against a narrowed clip
-        {500, 280, 0, 800, 800 - 15 - 320},   // near the right edge
-        {200, 100, 0, 800, 304 - 160},        // room enough: centred on the marker
+        {10, 20, 0, 800, 15},                // 30 px from the left edge
+        {100, 30, 100, 800, 115},            // against a narrowed clip
+        {500, 280, 0, 800, 800 - 15 - 320},  // near the right edge
+        {200, 100, 0, 800, 304 - 160},       // room enough: centred on the marker
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markerX);
@@ -163,7 +164,7 @@ TEST_F(DialogDraw, TooltipsStayFifteenPixelsInsideTheClip) {
         Render::clipRight = c.clipRight;
         const int d = DialogCreate(c.dialogX, 200, 300, 100, 1);
         DialogAddMilestone(c.markerX, 40, d, true, tip.c_str(), true);
-        step(Frame{{}, c.dialogX + c.markerX + 3, 245, true});   // held on the marker
+        step(Frame{{}, c.dialogX + c.markerX + 3, 245, true});  // held on the marker
         ASSERT_TRUE(slot(d).milestones[0].tooltipShown);
         const std::vector<Queued> draws = drawFrame();
         const std::vector<Glyph> text = glyphs(draws, &small);
@@ -205,13 +206,13 @@ TEST_F(DialogDraw, SlidingDialogOpensInAboutFiftyFiveFramesAndClosesInAboutTwent
         EXPECT_LT(slot(d).slideOffset, lastOffset);
         lastOffset = slot(d).slideOffset;
         if (slot(d).open) {
-            EXPECT_STREQ(DialogInputText(d, 0), "P");   // an OK may still read it
+            EXPECT_STREQ(DialogInputText(d, 0), "P");  // an OK may still read it
         }
         ++frames;
     }
     EXPECT_GE(frames, 25);
     EXPECT_LE(frames, 30);
-    EXPECT_STREQ(DialogInputText(d, 0), "");   // wiped once it is gone
+    EXPECT_STREQ(DialogInputText(d, 0), "");  // wiped once it is gone
     EXPECT_EQ(DialogCreate(0, 0, 10, 10, 1), d);
 }
 
@@ -231,9 +232,9 @@ TEST_F(DialogDraw, WindowSkinPiecesAtTheirPlaces) {
     EXPECT_EQ(skin[0].y1, 69);
     EXPECT_EQ(skin[1].x1, 157);
     EXPECT_EQ(skin[1].y1, 150);
-    EXPECT_EQ(dst(skin[2]), (Rect{-120, 77, 230, 31}));    // the header's wing
-    EXPECT_EQ(dst(skin[3]), (Rect{200, 150, 400, 300}));   // the body
-    EXPECT_EQ(dst(skin[13]), (Rect{599, 152, 15, 297}));   // the right edge
+    EXPECT_EQ(dst(skin[2]), (Rect{-120, 77, 230, 31}));   // the header's wing
+    EXPECT_EQ(dst(skin[3]), (Rect{200, 150, 400, 300}));  // the body
+    EXPECT_EQ(dst(skin[13]), (Rect{599, 152, 15, 297}));  // the right edge
 }
 
 TEST_F(DialogDraw, ZoomedButtonIsDrawnBetweenFlushesAboutItsCentre) {
@@ -271,7 +272,8 @@ TEST_F(DialogDraw, UnlitMarkerIsGreyedFromThePacksSheetOrFallsBackToIt) {
         int w, h;
         bool built;
     };
-    const Case cases[] = {{"sheet", 16, 96, true}, {"too small", 8, 96, false}, {"too short", 16, 88, false}};
+    const Case cases[] = {
+        {"sheet", 16, 96, true}, {"too small", 8, 96, false}, {"too short", 16, 88, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The marker block red 100 with alpha 200, the rest red 250.
@@ -284,7 +286,8 @@ TEST_F(DialogDraw, UnlitMarkerIsGreyedFromThePacksSheetOrFallsBackToIt) {
             }
         const std::string path = dir.file(std::string(c.name) + ".tar");
         ASSERT_TRUE(GraphicsFixture::writeTarPack(
-            path, {{"div.tga", GraphicsFixture::encode(px, c.w, c.h, GraphicsFixture::Format::Tga)}}));
+            path,
+            {{"div.tga", GraphicsFixture::encode(px, c.w, c.h, GraphicsFixture::Format::Tga)}}));
         Pac pack;
         ASSERT_TRUE(pack.open(path));
         Game::pac = &pack;
@@ -310,7 +313,7 @@ TEST_F(DialogDraw, UnlitMarkerIsGreyedFromThePacksSheetOrFallsBackToIt) {
         DialogAddMilestone(10, 10, d, false, "", false);
         DialogAddMilestone(20, 10, d, true, "", false);
         const std::vector<Queued> draws = drawFrame();
-        EXPECT_EQ(from(draws, &div, 10, 78).size(), 1u);   // the lit one
+        EXPECT_EQ(from(draws, &div, 10, 78).size(), 1u);  // the lit one
         EXPECT_EQ(from(draws, &div, 2, 78).size(), c.built ? 0u : 1u);
         if (mark) {
             EXPECT_EQ(from(draws, mark, 0, 0).size(), 1u);

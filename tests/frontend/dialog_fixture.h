@@ -30,7 +30,7 @@ struct Sound {
 };
 
 struct Zoom {
-    float x, y, factor;   // factor 0: the zoom ended
+    float x, y, factor;  // factor 0: the zoom ended
 };
 
 struct TextRequest {
@@ -63,7 +63,7 @@ struct Frame {
 
 struct Dialogs : ::testing::Test {
     Graphic small, div, newscreen, medals;
-    TestSupport::QueuedDraws watch;   // after the pictures it records
+    TestSupport::QueuedDraws watch;  // after the pictures it records
 
     struct Saved {
         Graphic *abcd2, *div, *newscreen, *medaljer;
@@ -76,12 +76,28 @@ struct Dialogs : ::testing::Test {
     } saved{};
 
     void SetUp() override {
-        saved = {Gfx::abcd2, Gfx::div, Gfx::newscreen, Gfx::medaljer,
-                 Sfx::maximize, Sfx::minimize, Sfx::buttonClick, Sfx::tast,
-                 Game::mouseX, Game::mouseY, Game::lastMouseX, Game::lastMouseY, Game::now, Game::demoAt,
-                 Game::mouseIdleFrames, Game::mouseDown, Game::mouseUp, Game::clickTaken, Game::mouseActive,
+        saved = {Gfx::abcd2,
+                 Gfx::div,
+                 Gfx::newscreen,
+                 Gfx::medaljer,
+                 Sfx::maximize,
+                 Sfx::minimize,
+                 Sfx::buttonClick,
+                 Sfx::tast,
+                 Game::mouseX,
+                 Game::mouseY,
+                 Game::lastMouseX,
+                 Game::lastMouseY,
+                 Game::now,
+                 Game::demoAt,
+                 Game::mouseIdleFrames,
+                 Game::mouseDown,
+                 Game::mouseUp,
+                 Game::clickTaken,
+                 Game::mouseActive,
                  {Render::clipLeft, Render::clipTop, Render::clipRight, Render::clipBottom},
-                 std::nullopt, Game::pac};
+                 std::nullopt,
+                 Game::pac};
         if (const char* keys = std::getenv("KORVANTH_KEYS")) saved.keys = keys;
         Gfx::abcd2 = &small;
         Gfx::div = &div;
@@ -94,7 +110,7 @@ struct Dialogs : ::testing::Test {
         Render::clipLeft = Render::clipTop = 0;
         Render::clipRight = 800;
         Render::clipBottom = 600;
-        Game::pac = nullptr;   // no pack: the unlit marker falls back to the sheet
+        Game::pac = nullptr;  // no pack: the unlit marker falls back to the sheet
         Game::now = 500000;
         Game::mouseX = Game::mouseY = Game::lastMouseX = Game::lastMouseY = 0;
         Game::mouseDown = Game::clickTaken = Game::mouseActive = false;
@@ -106,9 +122,15 @@ struct Dialogs : ::testing::Test {
         static const ::Dialogs::PlatformHooks kFake = {
             [] { return seen().scale; },
             [](const char* url) { seen().urls.push_back(url); },
-            [](float x, float y, float f) { seen().zooms.push_back({x, y, f}); },
-            [] { seen().zooms.push_back({0, 0, 0}); },
-            [](int x, int y, int w, int h, bool masked) { seen().textRequests.push_back({x, y, w, h, masked}); },
+            [](float x, float y, float f) {
+                seen().zooms.push_back({x, y, f});
+            },
+            [] {
+                seen().zooms.push_back({0, 0, 0});
+            },
+            [](int x, int y, int w, int h, bool masked) {
+                seen().textRequests.push_back({x, y, w, h, masked});
+            },
         };
         ::Dialogs::setPlatformHooks(&kFake);
         MilestoneMark::reset();
@@ -124,8 +146,10 @@ struct Dialogs : ::testing::Test {
         ::Dialogs::setPlatformHooks(nullptr);
         SetSampleWatch(nullptr);
         seen() = Seen{};
-        if (saved.keys) setenv("KORVANTH_KEYS", saved.keys->c_str(), 1);
-        else unsetenv("KORVANTH_KEYS");
+        if (saved.keys)
+            setenv("KORVANTH_KEYS", saved.keys->c_str(), 1);
+        else
+            unsetenv("KORVANTH_KEYS");
         InputScript::reloadFromEnvironment();
         Gfx::abcd2 = saved.abcd2;
         Gfx::div = saved.div;

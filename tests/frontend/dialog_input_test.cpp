@@ -53,20 +53,24 @@ std::string text(int d, int input = 0) { return DialogInputText(d, input); }
 
 TEST_F(DialogInputTest, FrameSteppedScenarios) {
     const Scenario scenarios[] = {
-        {"press and release on one button clicks it", twoButtons,
+        {"press and release on one button clicks it",
+         twoButtons,
          {at(130, 125, true), at(131, 126, true), at(131, 126, false)},
          [] {
              expectClick(0, 40);
              EXPECT_EQ(sounds(DialogFixture::kButtonClick), 1);
          }},
-        {"press, move off and release reports nothing", twoButtons,
+        {"press, move off and release reports nothing",
+         twoButtons,
          {at(130, 125, true), at(130, 190, true), at(130, 190, false)},
          [] {
              expectClick(-1, -1);
              EXPECT_EQ(sounds(DialogFixture::kButtonClick), 0);
          }},
-        {"press, move onto another id and release reports nothing", twoButtons,
-         {at(130, 125, true), at(130, 165, true), at(130, 165, false)}, [] { expectClick(-1, -1); }},
+        {"press, move onto another id and release reports nothing",
+         twoButtons,
+         {at(130, 125, true), at(130, 165, true), at(130, 165, false)},
+         [] { expectClick(-1, -1); }},
         {"id 255 closes its own slot and is never reported",
          [] {
              for (int i = 0; i < 3; ++i) DialogCreate(10 + 60 * i, 10, 50, 50, 1);
@@ -93,8 +97,10 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
              step(keys({Key::Return}));
              expectClick(0, 41);
          }},
-        {"Return in a one-input dialog reports its default button", [] { oneInput(10, 253); },
-         {keys({}), keys({Key::Return})}, [] { expectClick(0, 253); }},
+        {"Return in a one-input dialog reports its default button",
+         [] { oneInput(10, 253); },
+         {keys({}), keys({Key::Return})},
+         [] { expectClick(0, 253); }},
         {"Return in a two-input dialog moves the focus down",
          [] {
              const int d = oneInput(10, 253);
@@ -106,25 +112,30 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
              EXPECT_EQ(slot(0).focusedInput, 1);
              EXPECT_TRUE(slot(0).inputs[1].showsCursor && !slot(0).inputs[0].showsCursor);
          }},
-        {"one character per press, and spaces only after the first", [] { oneInput(20, 1); },
-         {keys({}), keys({Key::Space}), keys({Key::Space}), keys({}), keys({Key::A}), keys({}), keys({Key::Space}),
-          keys({}), keys({Key::B}), keys({Key::B}), keys({}), keys({Key::Space}), keys({}), keys({Key::D}), keys({})},
+        {"one character per press, and spaces only after the first",
+         [] { oneInput(20, 1); },
+         {keys({}), keys({Key::Space}), keys({Key::Space}), keys({}), keys({Key::A}), keys({}),
+          keys({Key::Space}), keys({}), keys({Key::B}), keys({Key::B}), keys({}),
+          keys({Key::Space}), keys({}), keys({Key::D}), keys({})},
          [] {
              EXPECT_EQ(text(0), "A B D");
-             EXPECT_EQ(sounds(DialogFixture::kTast), 6);   // the leading space clicks once
+             EXPECT_EQ(sounds(DialogFixture::kTast), 6);  // the leading space clicks once
          }},
         {"a digits-only input refuses letters and still clicks",
          [] { DialogInputDigitsOnly(oneInput(5, 1), 0); },
-         {keys({}), keys({Key::Num7}), keys({}), keys({Key::X}), keys({}), keys({Key::Kp8}), keys({})},
+         {keys({}), keys({Key::Num7}), keys({}), keys({Key::X}), keys({}), keys({Key::Kp8}),
+          keys({})},
          [] {
              EXPECT_EQ(text(0), "78");
              EXPECT_EQ(sounds(DialogFixture::kTast), 3);
          }},
-        {"typing stops at the input's length and Backspace takes the last character", [] { oneInput(2, 1); },
+        {"typing stops at the input's length and Backspace takes the last character",
+         [] { oneInput(2, 1); },
          {keys({}), keys({Key::A}), keys({}), keys({Key::B}), keys({}), keys({Key::C}), keys({}),
           keys({Key::Backspace}), keys({})},
          [] { EXPECT_EQ(text(0), "A"); }},
-        {"a held key hides the keys after it until it is let go", [] { oneInput(10, 1); },
+        {"a held key hides the keys after it until it is let go",
+         [] { oneInput(10, 1); },
          {keys({}), keys({Key::A}), keys({Key::A, Key::B}), keys({Key::A, Key::B})},
          [] {
              EXPECT_EQ(text(0), "A");
@@ -144,7 +155,7 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
              EXPECT_EQ(slot(0).focusedInput, 1);
              step(keys({}));
              step(keys({Key::Tab}));
-             EXPECT_EQ(slot(0).focusedInput, 0);   // wraps to the top
+             EXPECT_EQ(slot(0).focusedInput, 0);  // wraps to the top
          }},
         {"Up and Down wrap over the buttons",
          [] {
@@ -169,7 +180,9 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
              step(keys({Key::Return}));
              expectClick(0, 0);
          }},
-        {"a press on a dialog's background is the dialog's but not taken", twoButtons, {at(300, 250, true)},
+        {"a press on a dialog's background is the dialog's but not taken",
+         twoButtons,
+         {at(300, 250, true)},
          [] {
              EXPECT_TRUE(::Dialogs::pressOverDialog);
              EXPECT_FALSE(Game::clickTaken);
@@ -183,7 +196,7 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
          [] {
              seen().scale = 2.0f;
              const int d = DialogCreate(100, 100, 200, 100, 1);
-             DialogAddButton(-5000, 40, d, 7, "OK", 3);   // 32 x 15 at (184, 140)
+             DialogAddButton(-5000, 40, d, 7, "OK", 3);  // 32 x 15 at (184, 140)
          },
          {at(176, 137, true), at(176, 137, false)},
          [] {
@@ -202,11 +215,11 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
              DialogAddLink(20, 60, d, 7, "MAIL", "MAILTO:crew@korvanth.example", 1, 2);
              DialogAddLink(20, 80, d, 8, "PLAIN", "http://korvanth.example", 1, 2);
          },
-         {at(125, 123, true), at(125, 123, false), at(125, 143, true), at(125, 143, false), at(125, 163, true),
-          at(125, 163, false), at(125, 183, true), at(125, 183, false)},
+         {at(125, 123, true), at(125, 123, false), at(125, 143, true), at(125, 143, false),
+          at(125, 163, true), at(125, 163, false), at(125, 183, true), at(125, 183, false)},
          [] {
-             EXPECT_EQ(seen().urls,
-                       (std::vector<std::string>{"https://korvanth.example/hof", "MAILTO:crew@korvanth.example"}));
+             EXPECT_EQ(seen().urls, (std::vector<std::string>{"https://korvanth.example/hof",
+                                                              "MAILTO:crew@korvanth.example"}));
              expectClick(-1, -1);
          }},
         {"a held milestone shows its tooltip and the press stays the screen's",
@@ -225,7 +238,7 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
         {"a dialog sliding out takes no keys from the one opened after it",
          [] {
              const int going = oneInput(10, 77, 2);
-             DialogClose(going);   // still open and filled while it slides
+             DialogClose(going);  // still open and filled while it slides
              oneInput(10, 88);
          },
          {keys({}), keys({Key::X}), keys({}), keys({Key::Return})},
@@ -244,7 +257,8 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
              DialogSetDefaultButton(going, 90);
              DialogClose(going);
          },
-         {keys({}), keys({Key::Return})}, [] { expectClick(0, 41); }},
+         {keys({}), keys({Key::Return})},
+         [] { expectClick(0, 41); }},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
@@ -258,7 +272,7 @@ TEST_F(DialogInputTest, FrameSteppedScenarios) {
 }
 
 TEST_F(DialogInputTest, APressPostponesTheDemoAndTextModeAsksForTheInputsRectangle) {
-    const int d = DialogCreate(-5000, -5000, 300, 200, 1);   // at (250, 200)
+    const int d = DialogCreate(-5000, -5000, 300, 200, 1);  // at (250, 200)
     DialogAddInput(20, 40, d, 12, true, 1, true);
     step(at(10, 10, true));
     EXPECT_EQ(Game::demoAt, Game::now + 120000);
@@ -276,9 +290,13 @@ TEST(Typing, KeysAndTheirCharactersInScanOrder) {
     const struct {
         int key;
         char c;
-    } cases[] = {{Key::A, 'A'},     {Key::Z, 'Z'},        {Key::Num0, '0'},   {Key::Num9, '9'}, {Key::Kp0, '0'},
-                 {Key::Kp9, '9'},   {Key::Space, ' '},    {Key::KpPeriod, '.'}, {Key::Period, '.'},
-                 {Key::Comma, ','}, {Key::Up, 0},         {Key::Tab, 0},      {Key::Escape, 0}, {-1, 0}};
+    } cases[] = {{Key::A, 'A'},      {Key::Z, 'Z'},
+                 {Key::Num0, '0'},   {Key::Num9, '9'},
+                 {Key::Kp0, '0'},    {Key::Kp9, '9'},
+                 {Key::Space, ' '},  {Key::KpPeriod, '.'},
+                 {Key::Period, '.'}, {Key::Comma, ','},
+                 {Key::Up, 0},       {Key::Tab, 0},
+                 {Key::Escape, 0},   {-1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(KeyToChar(c.key), c.c);

@@ -33,18 +33,22 @@ TEST_F(DialogModel, EveryListKeepsToItsCapacity) {
     };
     Graphic picture;
     const Case cases[] = {
-        {"texts", 51, [](int d) { DialogAddText(0, 0, d, "T", 1); }, [](auto& s) { return s.textCount; }},
+        {"texts", 51, [](int d) { DialogAddText(0, 0, d, "T", 1); },
+         [](auto& s) { return s.textCount; }},
         {"links", 11, [](int d) { DialogAddLink(0, 0, d, -1, "L", "https://x", 1, 2); },
          [](auto& s) { return s.linkCount; }},
-        {"buttons", 41, [](int d) { DialogAddButton(0, 0, d, -1, "B", 1); }, [](auto& s) { return s.buttonCount; }},
-        {"images", 6, [&](int d) { DialogAddImage(0, 0, 8, 8, d, &picture); }, [](auto& s) { return s.imageCount; }},
+        {"buttons", 41, [](int d) { DialogAddButton(0, 0, d, -1, "B", 1); },
+         [](auto& s) { return s.buttonCount; }},
+        {"images", 6, [&](int d) { DialogAddImage(0, 0, 8, 8, d, &picture); },
+         [](auto& s) { return s.imageCount; }},
         {"inputs", 31, [](int d) { DialogAddInput(0, 0, d, 5, false, 1, false); },
          [](auto& s) { return s.inputCount; }},
         {"milestones", 51, [](int d) { DialogAddMilestone(0, 0, d, true, "", false); },
          [](auto& s) { return s.milestoneCount; }},
         {"stretches", 151, [&](int d) { DialogAddStretch(0, 0, 4, 4, 0, 0, 2, 2, d, &picture); },
          [](auto& s) { return s.stretchCount; }},
-        {"medals", 11, [](int d) { DialogAddMedal(0, 0, 0, 0, 64, 70, "", d); }, [](auto& s) { return s.medalCount; }},
+        {"medals", 11, [](int d) { DialogAddMedal(0, 0, 0, 0, 64, 70, "", d); },
+         [](auto& s) { return s.medalCount; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
@@ -62,7 +66,7 @@ TEST_F(DialogModel, EveryListKeepsToItsCapacity) {
 TEST_F(DialogModel, IdsLabelsAndLengthsAsAdded) {
     const int d = DialogCreate(0, 0, 300, 200, 1);
     for (int i = 0; i < 3; ++i) DialogAddButton(0, 20 * i, d, i == 2 ? -1 : 40 + i, "B", 1);
-    EXPECT_EQ(slot(d).buttons[2].id, 2);   // -1: the item's own index
+    EXPECT_EQ(slot(d).buttons[2].id, 2);  // -1: the item's own index
     DialogAddLink(0, 0, d, 9, "A", "https://a", 1, 2);
     DialogAddLink(0, 0, d, -1, "B", "https://b", 1, 2);
     EXPECT_EQ(slot(d).links[1].id, 1);
@@ -77,7 +81,7 @@ TEST_F(DialogModel, IdsLabelsAndLengthsAsAdded) {
     DialogAddInput(0, 0, d, 300, false, 1, true);
     DialogAddInput(0, 20, d, 5, false, 1, false);
     EXPECT_EQ(slot(d).inputs[0].maxLength, 261);
-    EXPECT_EQ(slot(d).focusedInput, 0);   // the second input takes no focus
+    EXPECT_EQ(slot(d).focusedInput, 0);  // the second input takes no focus
     EXPECT_STREQ(DialogInputText(12, 0), "");
     EXPECT_STREQ(DialogInputText(d, 5), "");
 
@@ -151,7 +155,7 @@ TEST_F(DialogModel, CloseSlidesOutFilledWhileCloseAllKeepsOnlyTheTexts) {
         EXPECT_EQ(s.buttonCount, c.buttons);
         EXPECT_EQ(s.inputCount, c.inputs);
         EXPECT_TRUE(DialogIsOpen());
-        EXPECT_EQ(DialogCreate(0, 0, 10, 10, 1), d + 1);   // the closing slot is not handed out
+        EXPECT_EQ(DialogCreate(0, 0, 10, 10, 1), d + 1);  // the closing slot is not handed out
     }
     // Other styles vanish at once, all lists emptied.
     DialogResetAll();
@@ -167,11 +171,13 @@ TEST_F(DialogModel, DeactivateKeepsDialogsOpenAndSelectionMarksAreKept) {
     const int d = DialogCreate(0, 0, 300, 200, 1);
     for (int id : {5, 6, 5}) DialogAddButton(0, 0, d, id, "B", 1);
     DialogSelectButton(d, 5);
-    EXPECT_TRUE(slot(d).buttons[0].selected && !slot(d).buttons[1].selected && slot(d).buttons[2].selected);
-    DialogSelectButton(d, 6);   // other marks stay
+    EXPECT_TRUE(slot(d).buttons[0].selected && !slot(d).buttons[1].selected &&
+                slot(d).buttons[2].selected);
+    DialogSelectButton(d, 6);  // other marks stay
     EXPECT_TRUE(slot(d).buttons[0].selected && slot(d).buttons[1].selected);
     DialogClearSelection();
-    EXPECT_FALSE(slot(d).buttons[0].selected || slot(d).buttons[1].selected || slot(d).buttons[2].selected);
+    EXPECT_FALSE(slot(d).buttons[0].selected || slot(d).buttons[1].selected ||
+                 slot(d).buttons[2].selected);
     DialogDeactivateAll();
     EXPECT_TRUE(slot(d).open);
     EXPECT_FALSE(slot(d).active);

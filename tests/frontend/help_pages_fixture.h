@@ -48,7 +48,7 @@ inline void noStars() {}
 
 struct HelpPage : ::testing::Test {
     Graphic div, ranks2, bonuses, marks, border, borderEasy, borderHard, borderAce;
-    TestSupport::QueuedDraws record;   // after the pictures it records
+    TestSupport::QueuedDraws record;  // after the pictures it records
     std::vector<uint8_t> settings;
     void (*oldStars)() = nullptr;
 

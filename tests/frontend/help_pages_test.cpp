@@ -99,8 +99,10 @@ TEST_F(HelpPage, ControlsRowsWithoutAValueAreLeftOut) {
         {"music mode 3", [] { *Settings::byteAt(Settings::musicMode) = 3; }, "  M  "},
         {"border 3", [] { *Settings::byteAt(Settings::borderMode) = 3; }, "B            SCROLLING"},
         {"background 2", [] { Settings::setInt(Settings::background, 2); }, "ALT + B  "},
-        {"brightness 50", [] { Settings::setInt(Settings::backgroundBrightness, 50); }, "SHIFT + B"},
-        {"collision 1", [] { Settings::setInt(Settings::collisionDetection, 1); }, "C            COLLISION"},
+        {"brightness 50", [] { Settings::setInt(Settings::backgroundBrightness, 50); },
+         "SHIFT + B"},
+        {"collision 1", [] { Settings::setInt(Settings::collisionDetection, 1); },
+         "C            COLLISION"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +132,8 @@ TEST_F(HelpPage, ControlsRowsLineUpWithThePanelAndCarryTheirDots) {
     // presets row's is a single blank).
     EXPECT_EQ(rows, 38);
     EXPECT_EQ(leaders, 37);
-    const Drawn* last = find("AUTO PLAY AND DEBUG MODE : SCORES AND PROFILE STATISTICS ARE NOT SAVED");
+    const Drawn* last =
+        find("AUTO PLAY AND DEBUG MODE : SCORES AND PROFILE STATISTICS ARE NOT SAVED");
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->colour, 4);
 }
@@ -142,7 +145,8 @@ TEST_F(HelpPage, BorderRowTintsTheBorders) {
     } kCases[] = {{0, 1.0f}, {1, 1.0f}, {2, 0.0f}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mode);
-        for (Graphic* g : {&border, &borderEasy, &borderHard, &borderAce}) g->setBlitColor(0.5f, 0.5f, 0.5f, 1);
+        for (Graphic* g : {&border, &borderEasy, &borderHard, &borderAce})
+            g->setBlitColor(0.5f, 0.5f, 0.5f, 1);
         *Settings::byteAt(Settings::borderMode) = (uint8_t)c.mode;
         show(HelpGameControls);
         for (Graphic* g : {&border, &borderEasy, &borderHard, &borderAce}) {
@@ -165,9 +169,12 @@ TEST_F(HelpPage, InputSummaryKeepsEveryName) {
     Settings::setInt(Settings::buttonRocket + 4, 3);
     char line[kInputSummarySize];
     inputSummary(0, line);
-    EXPECT_STREQ(line, "PL1: MOVE LEFT:CURSOR LEFT   MOVE RIGHT:CURSOR RIGHT   FIRE:LEFT CTRL   FIRE2:A");
+    EXPECT_STREQ(line,
+                 "PL1: MOVE LEFT:CURSOR LEFT   MOVE RIGHT:CURSOR RIGHT   FIRE:LEFT CTRL   FIRE2:A");
     inputSummary(1, line);
-    EXPECT_STREQ(line, "PL2: MOVE LEFT:X AXIS LEFT   MOVE RIGHT:X AXIS RIGHT   FIRE:BUTTON 4   FIRE2:UNDEFINED");
+    EXPECT_STREQ(
+        line,
+        "PL2: MOVE LEFT:X AXIS LEFT   MOVE RIGHT:X AXIS RIGHT   FIRE:BUTTON 4   FIRE2:UNDEFINED");
 
     // The controls page shows both while the summary's time lasts.
     Game::now = 5000;
@@ -218,7 +225,7 @@ TEST_F(HelpPage, PlayTimeLines) {
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->colour, 6);
         EXPECT_EQ(line->font, Text::Font::Medium);
-        EXPECT_GE(*Settings::int64At(Settings::totalPlayTime), 0);   // a negative total is reset
+        EXPECT_GE(*Settings::int64At(Settings::totalPlayTime), 0);  // a negative total is reset
     }
     Settings::setInt(Settings::gamesPlayed, 42);
     show(HelpAboutTheGame);
@@ -268,7 +275,7 @@ using HelpPagesFixture::HallOfFame;
 
 TEST_F(HallOfFame, RowsShowNameScoreAndLevel) {
     Hiscore::Entry& full = Hiscore::entry(1, 0);
-    std::memset(full.name, 'N', sizeof full.name);   // no terminator at 30 characters
+    std::memset(full.name, 'N', sizeof full.name);  // no terminator at 30 characters
     full.unused1e[0] = 'X';
     full.unused1e[1] = 'Y';
     Hiscore::entry(1, 2).isNew = 1;
@@ -296,7 +303,7 @@ TEST_F(HallOfFame, RankGivesInsigniaAndStars) {
     const struct {
         int rank;
         int kind, count;
-        int insignia;   // the rank whose row of the sheet is shown
+        int insignia;  // the rank whose row of the sheet is shown
     } kCases[] = {
         {0, 0, 0, 0},   {4, 0, 0, 4},   {5, 0, 1, 5},   {7, 0, 3, 7},   {8, 1, 1, 8},
         {10, 1, 3, 10}, {13, 2, 3, 13}, {14, 0, 0, 14}, {17, 0, 0, 17}, {18, 2, 1, 18},
@@ -333,7 +340,7 @@ TEST_F(HallOfFame, PressShowsTheDetailsOfTheRowUnderThePointer) {
     const struct {
         const char* name;
         int table, y;
-        const char* date;      // null: no details
+        const char* date;  // null: no details
         const char* hits;
     } kCases[] = {
         {"top of row 0", 1, 88, "DATE OF RECORDING: 14 7 2001",

@@ -36,7 +36,7 @@ std::string describe(const std::vector<Line>& lines) {
 TEST(ManualLayout, EdgeCases) {
     const std::string word120(120, 'W');
     std::string long150 = "    ";
-    for (int i = 0; i < 15; ++i) long150 += "ABCDEFGHI ";   // 150 characters after the indent
+    for (int i = 0; i < 15; ++i) long150 += "ABCDEFGHI ";  // 150 characters after the indent
     long150.pop_back();
     const struct {
         const char* name;
@@ -48,8 +48,9 @@ TEST(ManualLayout, EdgeCases) {
         {"title after text gets a gap", "Intro\nHow to\n*****\n", "B:INTRO|G|T:HOW TO|G|"},
         {"heading underlined by dashes", "Weapons\n-----\nLaser", "H:WEAPONS|B:LASER|"},
         {"two equals stay text", "Bonus\n==\n", "B:BONUS|B:==|G|"},
-        {"the skipped section and its text", "Known issues:\n=====\nIt crashes.\nStill here?\n"
-                                              "Shop\n=====\nBuy things.",
+        {"the skipped section and its text",
+         "Known issues:\n=====\nIt crashes.\nStill here?\n"
+         "Shop\n=====\nBuy things.",
          "T:SHOP|B:BUY THINGS.|"},
         {"empty lines give one gap", "A\n\n\nB", "B:A|G|B:B|"},
         {"a row of stars gives a gap", "A\n*****\n", "T:A|G|"},
@@ -57,10 +58,12 @@ TEST(ManualLayout, EdgeCases) {
         {"starred heading", "** TIPS **", "H:TIPS|"},
         {"only stars and blanks after a start", "** **", ""},
         {"font conversion", "Q&A (1/2)", "B:QANDA -1-2-|"},
-        {"accents vanish, tabs become four blanks", "caf\xc3\xa9\tbar;[x]{y}@home", "B:CAF    BAR,<X><Y> AT HOME|"},
+        {"accents vanish, tabs become four blanks", "caf\xc3\xa9\tbar;[x]{y}@home",
+         "B:CAF    BAR,<X><Y> AT HOME|"},
         {"web addresses are dropped", "Visit https://korvanth.example now\nNext", "B:NEXT|"},
         {"the old site is dropped", "See www.Korvanth-Arcade.example for more", ""},
-        {"carriage returns go", "Line one\r\nLine two\r\n", "B:LINE ONE|B:LINE TWO|G|"},  // the empty last line
+        {"carriage returns go", "Line one\r\nLine two\r\n",
+         "B:LINE ONE|B:LINE TWO|G|"},  // the empty last line
         {"a word of 120 is cut at 92", word120,
          "B:" + std::string(92, 'W') + "|B:" + std::string(28, 'W') + "|"},
     };
@@ -74,7 +77,7 @@ TEST(ManualLayout, EdgeCases) {
     ASSERT_EQ(wrapped.size(), 2u);
     EXPECT_EQ(wrapped[0].indent, 4);
     EXPECT_EQ(wrapped[1].indent, 4);
-    EXPECT_EQ(wrapped[0].text.size(), 79u);   // eight words end before position 88
+    EXPECT_EQ(wrapped[0].text.size(), 79u);  // eight words end before position 88
     EXPECT_EQ(wrapped[0].text + " " + wrapped[1].text, long150.substr(4));
 }
 
@@ -206,7 +209,7 @@ TEST_F(ManualViewer, MissingFileGivesOneLine) {
 }
 
 TEST_F(ManualViewer, KeysAndWheelScrollWithinThePage) {
-    writeManual("korvanth_manual.txt", 100);   // 1100 pixels: 612 to scroll
+    writeManual("korvanth_manual.txt", 100);  // 1100 pixels: 612 to scroll
     Manual::open();
     const struct {
         const char* name;
@@ -246,7 +249,7 @@ TEST_F(ManualViewer, EscapeHeldAtOpeningMustBeReleasedAndPressedAgain) {
     frame({});
     EXPECT_EQ(Game::phase, Game::Phase::Manual);
     frame({LegacyKey::Escape});
-    EXPECT_EQ(Game::phase, Game::Phase::Manual);   // goes back on the release
+    EXPECT_EQ(Game::phase, Game::Phase::Manual);  // goes back on the release
     Game::now = 2000;
     frame({});
     EXPECT_EQ(Game::phase, Game::Phase::Title);
@@ -304,7 +307,8 @@ TEST(ManualOfTheInstall, LaysOutIntoSectionsWithoutTheSkippedOnesOrAddresses) {
         SCOPED_TRACE(absent);
         EXPECT_EQ(all.find(absent), std::string::npos);
     }
-    for (const char* present : {"V1.35 IN DEVELOPMENT", "\nTIPS\n", "QANDA -1-2-", "BONUSES AND WEAPONS"}) {
+    for (const char* present :
+         {"V1.35 IN DEVELOPMENT", "\nTIPS\n", "QANDA -1-2-", "BONUSES AND WEAPONS"}) {
         SCOPED_TRACE(present);
         EXPECT_NE(all.find(present), std::string::npos);
     }
@@ -337,10 +341,10 @@ TEST(ManualOfTheInstall, NamesTheKeysTheGameBindsByDefault) {
         const char* label;
         uint32_t field;
     } kRows[] = {
-        {"MOVE LEFT ", Settings::keyLeft},     {"MOVE RIGHT ", Settings::keyRight},
-        {"MOVE UP ", Settings::keyUp},         {"MOVE DOWN ", Settings::keyDown},
-        {"FIRE WEAPON ", Settings::keyFire},   {"FIRE ROCKET ", Settings::keyRocket},
-        {"PAUSE GAME ", Settings::keyPause},   {"PROFILE INFO ", Settings::keyProfile},
+        {"MOVE LEFT ", Settings::keyLeft},   {"MOVE RIGHT ", Settings::keyRight},
+        {"MOVE UP ", Settings::keyUp},       {"MOVE DOWN ", Settings::keyDown},
+        {"FIRE WEAPON ", Settings::keyFire}, {"FIRE ROCKET ", Settings::keyRocket},
+        {"PAUSE GAME ", Settings::keyPause}, {"PROFILE INFO ", Settings::keyProfile},
     };
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.label);
@@ -348,16 +352,19 @@ TEST(ManualOfTheInstall, NamesTheKeysTheGameBindsByDefault) {
         ASSERT_NE(l, nullptr);
         const size_t one = l->text.find(" " + name(row.field, 0) + " ");
         ASSERT_NE(one, std::string::npos) << l->text;
-        EXPECT_EQ(l->text.substr(l->text.size() - name(row.field, 1).size()), name(row.field, 1)) << l->text;
+        EXPECT_EQ(l->text.substr(l->text.size() - name(row.field, 1).size()), name(row.field, 1))
+            << l->text;
     }
     // The ship's keys in the text around the table.
-    for (const std::string& said : {"FIRE -" + name(Settings::keyFire, 0) + "- SHOOTS",
-                                    "ROCKET -" + name(Settings::keyRocket, 0) + "- LAUNCHES",
-                                    name(Settings::keyLeft, 0) + " AND " + name(Settings::keyRight, 0) + " STEER",
-                                    name(Settings::keyPause, 0) + " PAUSES THE GAME"}) {
+    for (const std::string& said :
+         {"FIRE -" + name(Settings::keyFire, 0) + "- SHOOTS",
+          "ROCKET -" + name(Settings::keyRocket, 0) + "- LAUNCHES",
+          name(Settings::keyLeft, 0) + " AND " + name(Settings::keyRight, 0) + " STEER",
+          name(Settings::keyPause, 0) + " PAUSES THE GAME"}) {
         SCOPED_TRACE(said);
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const Line& l) { return l.text.find(said) != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
+            return l.text.find(said) != std::string::npos;
+        }));
     }
 }
 
@@ -382,8 +389,10 @@ TEST(ManualOfTheInstall, HasTheProfilesTheSavedGamesAndAContactToRead) {
     int contactLines = 0;
     bool inContact = false;
     for (const Line& l : lines) {
-        if (l.kind == Manual::Title) inContact = l.text == "CONTACT";
-        else if (inContact && l.kind == Manual::Body && l.text.find("HAVE FUN") == std::string::npos)
+        if (l.kind == Manual::Title)
+            inContact = l.text == "CONTACT";
+        else if (inContact && l.kind == Manual::Body &&
+                 l.text.find("HAVE FUN") == std::string::npos)
             ++contactLines;
     }
     EXPECT_GE(contactLines, 2);

@@ -57,8 +57,10 @@ struct MenuButtonsTest : ::testing::Test {
     TestSupport::TempDir install;
     void offerEdition(bool on) {
         std::filesystem::create_directories(install.file("data"));
-        if (on) TestSupport::writeText(install.file("data/korvanth-hd.pac"), "");
-        else std::filesystem::remove(install.file("data/korvanth-hd.pac"));
+        if (on)
+            TestSupport::writeText(install.file("data/korvanth-hd.pac"), "");
+        else
+            std::filesystem::remove(install.file("data/korvanth-hd.pac"));
         Pac pack;
         Edition::choose(pack, install.path(), Edition::Kind::Prael);
     }

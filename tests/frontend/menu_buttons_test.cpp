@@ -57,7 +57,7 @@ TEST_F(MenuButtonsTest, AddsBeyondTheLastSlotAreIgnored) {
 
 TEST_F(MenuButtonsTest, ButtonsAreDrawnInThreeSlicesOfTheirStyle) {
     BuildMenuButtons();
-    const std::vector<Layers::Queued> draws = frameAt(760, 590);   // on QUIT, which opens YES
+    const std::vector<Layers::Queued> draws = frameAt(760, 590);  // on QUIT, which opens YES
     auto at = [&](float x, float y) -> const Layers::Queued* {
         for (const Layers::Queued& q : draws)
             if (q.x1 == x && q.y1 == y) return &q;
@@ -67,12 +67,9 @@ TEST_F(MenuButtonsTest, ButtonsAreDrawnInThreeSlicesOfTheirStyle) {
         const char* what;
         float x, y, sx, sy;
     } cases[] = {
-        {"START's left cap", 0, 582, 0, 254},
-        {"START's first middle slice", 8, 582, 8, 254},
-        {"START's right cap", 48, 582, 16, 254},
-        {"QUIT highlighted, red", 750, 582, 48, 269},
-        {"QUIT's right cap", 790, 582, 64, 269},
-        {"YES, red, shown under QUIT", 750, 567, 48, 254},
+        {"START's left cap", 0, 582, 0, 254},    {"START's first middle slice", 8, 582, 8, 254},
+        {"START's right cap", 48, 582, 16, 254}, {"QUIT highlighted, red", 750, 582, 48, 269},
+        {"QUIT's right cap", 790, 582, 64, 269}, {"YES, red, shown under QUIT", 750, 567, 48, 254},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +85,7 @@ TEST_F(MenuButtonsTest, ButtonsAreDrawnInThreeSlicesOfTheirStyle) {
     int start = 0;
     for (const Layers::Queued& q : draws) start += q.y1 == 582 && q.x1 < 56;
     EXPECT_EQ(start, 7);
-    EXPECT_EQ(at(0, 567), nullptr);   // START's submenu stays shut
+    EXPECT_EQ(at(0, 567), nullptr);  // START's submenu stays shut
 
     // A panel button: low slices and one stretched middle.
     HideMenuButtons(MenuButtons::kBar);
@@ -101,7 +98,8 @@ TEST_F(MenuButtonsTest, ButtonsAreDrawnInThreeSlicesOfTheirStyle) {
         if (q.layer == Layers::LayerId::Stretch && q.x1 == 628 && q.y1 == 127) {
             stretched = q.x2 - q.x1 == 64 && q.sx1 == 32 && q.sy1 == 256 && q.sy2 - q.sy1 == 11;
         }
-        if (q.layer == Layers::LayerId::BlitTop && q.x1 == 692 && q.y1 == 127) lowCap = q.sx1 == 40 && q.sy1 == 256;
+        if (q.layer == Layers::LayerId::BlitTop && q.x1 == 692 && q.y1 == 127)
+            lowCap = q.sx1 == 40 && q.sy1 == 256;
     }
     EXPECT_TRUE(stretched);
     EXPECT_TRUE(lowCap);
@@ -114,7 +112,8 @@ TEST_F(MenuButtonsTest, AnOpenDialogLeavesEveryButtonUnhoveredAndClosesSubmenus)
     ASSERT_GE(DialogCreate(-5000, -5000, 250, 100, 2), 0);
     const std::vector<Layers::Queued> draws = frameAt(10, 590);
     for (const MenuButton& b : gMenuButtons) EXPECT_FALSE(b.used == 1 && b.hovered) << b.id;
-    for (const Layers::Queued& q : draws) EXPECT_NE(q.sy1, 269) << "highlighted at " << q.x1 << "," << q.y1;
+    for (const Layers::Queued& q : draws)
+        EXPECT_NE(q.sy1, 269) << "highlighted at " << q.x1 << "," << q.y1;
     EXPECT_FALSE(visible(11));
     EXPECT_TRUE(visible(10));
 }
@@ -125,7 +124,7 @@ TEST_F(MenuButtonsTest, NothingIsDrawnWhileTheMouseRests) {
     MenuBarShown();
     Game::mouseActive = false;
     EXPECT_TRUE(frameAt(10, 590).empty());
-    EXPECT_TRUE(MenuBarShown());    // the bar's turn came, though it drew nothing
+    EXPECT_TRUE(MenuBarShown());  // the bar's turn came, though it drew nothing
     EXPECT_FALSE(MenuBarShown());
     Game::mouseActive = true;
     EXPECT_FALSE(frameAt(400, 300).empty());

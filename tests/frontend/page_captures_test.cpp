@@ -42,7 +42,9 @@ struct Capture {
         const uint8_t* p = &rgb[3 * ((size_t)py * w + px)];
         return p[0] + p[1] + p[2];
     }
-    const uint8_t* at(int x, int y) const { return &rgb[3 * ((size_t)(y * h / 600) * w + x * w / 800)]; }
+    const uint8_t* at(int x, int y) const {
+        return &rgb[3 * ((size_t)(y * h / 600) * w + x * w / 800)];
+    }
     int lit(int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -162,8 +164,8 @@ struct PageCaptures : ::testing::Test {
         c.h = rgb->h;
         c.rgb.resize((size_t)c.w * c.h * 3);
         for (int y = 0; y < c.h; ++y)
-            std::memcpy(&c.rgb[(size_t)y * c.w * 3], (const uint8_t*)rgb->pixels + (size_t)y * rgb->pitch,
-                        (size_t)c.w * 3);
+            std::memcpy(&c.rgb[(size_t)y * c.w * 3],
+                        (const uint8_t*)rgb->pixels + (size_t)y * rgb->pitch, (size_t)c.w * 3);
         SDL_DestroySurface(rgb);
         const std::string folder = std::string(KORVANTH_GAMEDATA) + "/../captures";
         SDL_CreateDirectory(folder.c_str());
@@ -179,8 +181,8 @@ struct PageCaptures : ::testing::Test {
     }
 
     static void fillTable(int table) {
-        static const char* const kNames[] = {"ASTRID VALE", "NOOR", "KAIA BRENNVIK", "OLD FOX", "SUNE",
-                                             "M. HEYERDAL", "THE PILOT"};
+        static const char* const kNames[] = {
+            "ASTRID VALE", "NOOR", "KAIA BRENNVIK", "OLD FOX", "SUNE", "M. HEYERDAL", "THE PILOT"};
         for (int i = 0; i < Hiscore::kEntries; ++i) {
             Hiscore::Entry& e = Hiscore::entry(table, i);
             std::snprintf(e.name, sizeof e.name, "%s", kNames[i % 7]);
@@ -204,7 +206,8 @@ std::string PageCaptures::oldInstall;
 std::vector<Graphic*> PageCaptures::oldPictures;
 
 TEST_F(PageCaptures, AboutPage) {
-    *Settings::int64At(Settings::totalPlayTime) = (3LL * 86400 + 5 * 3600 + 17 * 60 + 9) * 10000000LL;
+    *Settings::int64At(Settings::totalPlayTime) =
+        (3LL * 86400 + 5 * 3600 + 17 * 60 + 9) * 10000000LL;
     Settings::setInt(Settings::gamesPlayed, 57);
     const Capture c = capture(HelpAboutTheGame, "page_about");
     expectFrame(c, 256, 498);
@@ -298,15 +301,15 @@ TEST_F(PageCaptures, InputConfigurationAtRestAndCapturing) {
     ConfigInput::setInput(&kCaptureInput);
     ConfigInput::reset();
     Game::phase = Game::Phase::InputConfig;
-    Settings::setFloat(Settings::starCount, 0);   // nothing lit but the screen's own texts
+    Settings::setFloat(Settings::starCount, 0);  // nothing lit but the screen's own texts
     auto press = [](int key) {
         gCaptureKeys[key] = true;
         capture(ScreenConfigInput, "unused", 1);
         gCaptureKeys[key] = false;
         capture(ScreenConfigInput, "unused", 1);
     };
-    capture(ScreenConfigInput, "unused", 1);   // every key up: the latches arm
-    for (int i = 0; i < 5; ++i) press(LegacyKey::Down);   // player one's fire weapon, y 170
+    capture(ScreenConfigInput, "unused", 1);             // every key up: the latches arm
+    for (int i = 0; i < 5; ++i) press(LegacyKey::Down);  // player one's fire weapon, y 170
     ASSERT_EQ(gConfigLine, 5);
     const Capture rest = capture(ScreenConfigInput, "config_input_rest");
     ASSERT_GT(rest.w, 0);

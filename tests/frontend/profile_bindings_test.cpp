@@ -33,14 +33,17 @@ TEST_F(ProfileScreens, BindingsComeBackUsable) {
         int player, value;
     };
     const Want wants[] = {
-        {Settings::inputDevice, 0, 0}, {Settings::keyLeft, 0, 0},     {Settings::keyRight, 0, 3},
-        {Settings::keyUp, 0, 1},       {Settings::keyDown, 0, 2},     {Settings::keyFire, 0, 4},
-        {Settings::keyRocket, 0, 50},  {Settings::keyPause, 0, 40},   {Settings::keyProfile, 0, 23},
-        {Settings::keySpare, 0, 48},   {Settings::buttonFire, 0, 1},  {Settings::buttonRocket, 0, 2},
-        {Settings::buttonSpare, 0, 4}, {Settings::buttonPause, 0, 8}, {Settings::buttonProfile, 0, 16},
-        {Settings::keyLeft, 1, 65},    {Settings::keyRight, 1, 67},   {Settings::keyUp, 1, 69},
-        {Settings::keyDown, 1, 63},    {Settings::keyFire, 1, 38},    {Settings::keyRocket, 1, 37},
-        {Settings::keySpare, 1, 7},
+        {Settings::inputDevice, 0, 0},    {Settings::keyLeft, 0, 0},
+        {Settings::keyRight, 0, 3},       {Settings::keyUp, 0, 1},
+        {Settings::keyDown, 0, 2},        {Settings::keyFire, 0, 4},
+        {Settings::keyRocket, 0, 50},     {Settings::keyPause, 0, 40},
+        {Settings::keyProfile, 0, 23},    {Settings::keySpare, 0, 48},
+        {Settings::buttonFire, 0, 1},     {Settings::buttonRocket, 0, 2},
+        {Settings::buttonSpare, 0, 4},    {Settings::buttonPause, 0, 8},
+        {Settings::buttonProfile, 0, 16}, {Settings::keyLeft, 1, 65},
+        {Settings::keyRight, 1, 67},      {Settings::keyUp, 1, 69},
+        {Settings::keyDown, 1, 63},       {Settings::keyFire, 1, 38},
+        {Settings::keyRocket, 1, 37},     {Settings::keySpare, 1, 7},
     };
     for (const Want& w : wants) {
         SCOPED_TRACE(testing::Message() << std::hex << w.key << " player " << w.player);

@@ -65,7 +65,8 @@ constexpr int kPictureCount = int(std::size(kPictures));
 
 struct TitleCapture : ::testing::Test {
     GraphicsFixture::Screen screen;
-    SDL_Renderer* drawOn = nullptr;   // the title's renderer: the screen's unless a fixture sets another
+    SDL_Renderer* drawOn =
+        nullptr;  // the title's renderer: the screen's unless a fixture sets another
     Pac pack;
     Graphic pictures[kPictureCount];
     Graphic* old[kPictureCount] = {};
@@ -155,7 +156,8 @@ struct TitleCapture : ::testing::Test {
         std::vector<uint8_t> out;
         if (!rgba) return out;
         for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+            const auto* row =
+                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
             out.insert(out.end(), row, row + size_t(rgba->w) * 4);
         }
         SDL_DestroySurface(rgba);
@@ -177,7 +179,8 @@ struct TitleCapture : ::testing::Test {
                 runUnseen(sweepFrames);
             }
             const std::string renderer = SDL_GetRendererName(drawOn);
-            capture((renderer + (shortcuts ? "_title_small_light.bmp" : "_title_full_size.bmp")).c_str());
+            capture((renderer + (shortcuts ? "_title_small_light.bmp" : "_title_full_size.bmp"))
+                        .c_str());
             EXPECT_EQ(SoftwareTitle::lightWasSmall(), shortcuts);
             return shownRgba();
         };
@@ -267,16 +270,17 @@ void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
             if (q.layer == Layers::LayerId::Rotated) out.push_back(q);
         return out;
     };
-    const Graphic* originals[] = {Gfx::korvanthLogoSword, Gfx::korvanthLogoSwordGlow, Gfx::korvanthLogoBird,
-                                  Gfx::korvanthLogoFighter, Gfx::korvanthLogoFightershadow};
+    const Graphic* originals[] = {Gfx::korvanthLogoSword, Gfx::korvanthLogoSwordGlow,
+                                  Gfx::korvanthLogoBird, Gfx::korvanthLogoFighter,
+                                  Gfx::korvanthLogoFightershadow};
     const std::vector<Layers::Queued> kept = emblem();
-    ASSERT_EQ(kept.size(), 8u);   // two swords with their glows, the bird, two shadows, the fighter
+    ASSERT_EQ(kept.size(), 8u);  // two swords with their glows, the bird, two shadows, the fighter
     for (size_t i = 0; i < kept.size(); ++i) {
         const Layers::Queued& q = kept[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(q.degrees, 0);
         EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 0);
-        EXPECT_EQ(q.r + q.gr + q.b, 3 * 255);   // the tint is in the picture
+        EXPECT_EQ(q.r + q.gr + q.b, 3 * 255);  // the tint is in the picture
         if (fadedInPicture) EXPECT_EQ(q.a, 255);
     }
     // The next frame draws the same pictures, made once, the glows at
@@ -287,7 +291,7 @@ void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
     ASSERT_EQ(next.size(), kept.size());
     for (size_t i = 0; i < next.size(); ++i) {
         SCOPED_TRACE(i);
-        if (fadedInPicture && (i == 0 || i == 2)) continue;   // faded afresh
+        if (fadedInPicture && (i == 0 || i == 2)) continue;  // faded afresh
         EXPECT_EQ(next[i].g->texture, textures[i]);
     }
     // Without a renderer nothing can be kept: the parts go as they are, the
@@ -301,7 +305,8 @@ void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
     ASSERT_EQ(plain.size(), 8u);
     EXPECT_EQ(plain[1].g, Gfx::korvanthLogoSword);
     EXPECT_NE(plain[1].degrees, 0);
-    for (const Layers::Queued& q : plain) EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
+    for (const Layers::Queued& q : plain)
+        EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
     // Elsewhere the draw fades as the part asks (the shadows); the glows pulse.
     for (size_t i : {1, 3, 4, 5, 6, 7})
         if (!fadedInPicture) EXPECT_EQ(kept[i].a, plain[i].a) << i;
@@ -325,8 +330,10 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
     auto sparkDraws = [&] {
         std::vector<Layers::DrawCall> out;
         for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
-            if (c.kind == Layers::DrawCall::Stretch && c.g && c.g->alphaMode == Gfx::flareStreak->alphaMode &&
-                c.dx2 - c.dx1 == float(c.g->width) && c.g != Gfx::korvanthLogoBirdFlare && !opaque(c.g))
+            if (c.kind == Layers::DrawCall::Stretch && c.g &&
+                c.g->alphaMode == Gfx::flareStreak->alphaMode &&
+                c.dx2 - c.dx1 == float(c.g->width) && c.g != Gfx::korvanthLogoBirdFlare &&
+                !opaque(c.g))
                 out.push_back(c);
         GraphicsFixture::Recorder::calls().clear();
         return out;
@@ -347,13 +354,14 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
         }
     }
     EXPECT_GT(faded, 100);
-    EXPECT_LT(remade, 10);   // only a spark that ends and starts anew is made again
+    EXPECT_LT(remade, 10);  // only a spark that ends and starts anew is made again
     // Without a renderer nothing can be kept: each spark is the streak turned.
     Graphic::useRenderer(nullptr);
     Platform::useRenderer(nullptr);
     frame();
     int turned = 0;
-    for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls()) turned += c.g == Gfx::flareStreak && c.degrees != 0;
+    for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
+        turned += c.g == Gfx::flareStreak && c.degrees != 0;
     Graphic::useRenderer(screen.renderer);
     Platform::useRenderer(screen.renderer);
     EXPECT_GT(turned, 10);
@@ -365,7 +373,7 @@ TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
 TEST_F(TitleCapture, WithoutTheSoftwareShortcutsTheLightIsDrawnAtFullSizeOntoTheFrame) {
     runUnseen(300);
     RestartTitleSweep();
-    runUnseen(20);   // the sweep well under way
+    runUnseen(20);  // the sweep well under way
     ASSERT_TRUE(Title::sweeping());
     SoftwareTitle::enabled = false;
     const float angle = gSweepAngle[0];
@@ -380,7 +388,7 @@ TEST_F(TitleCapture, WithoutTheSoftwareShortcutsTheLightIsDrawnAtFullSizeOntoThe
     };
     const std::vector<Layers::DrawCall> big = drawsOf(Gfx::flare[5]);
     ASSERT_EQ(big.size(), 1u);
-    EXPECT_EQ(big[0].dx2 - big[0].dx1, 800);   // half size 400
+    EXPECT_EQ(big[0].dx2 - big[0].dx1, 800);  // half size 400
     EXPECT_EQ(big[0].degrees, angle);
     const std::vector<Layers::DrawCall> wide = drawsOf(Gfx::flare[8]);
     ASSERT_EQ(wide.size(), 2u);
@@ -403,7 +411,9 @@ TEST_F(TitleCapture, WithoutTheSoftwareShortcutsTheLightIsDrawnAtFullSizeOntoThe
 // On the software renderer the light goes through its small targets and the
 // resting emblem through its kept pictures: the frame shows what the same
 // draws at full size show.
-TEST_F(TitleCapture, TheSoftwareShortcutsShowWhatTheFullSizeDrawsShow) { expectShortcutsShowWhatFullSizeShows(); }
+TEST_F(TitleCapture, TheSoftwareShortcutsShowWhatTheFullSizeDrawsShow) {
+    expectShortcutsShowWhatFullSizeShows();
+}
 
 // On the software renderer the light's small target is stretched and added
 // to the frame by hand, only where it is lit: the frame shows what the
@@ -418,7 +428,7 @@ TEST(SoftwareLight, AddedByHandShowsWhatTheRenderersStretchShows) {
     for (SDL_PixelFormat format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_XRGB8888}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
         GraphicsFixture::Screen screen(format);
-        Graphic square, bar;   // after the screen: their textures go first
+        Graphic square, bar;  // after the screen: their textures go first
         ASSERT_TRUE(square.loadPixels(orange.data(), 8, 8));
         ASSERT_TRUE(bar.loadPixels(white.data(), 8, 8));
         square.setAlphaMode(Graphic::AlphaMode::Additive);
@@ -449,7 +459,8 @@ TEST(SoftwareLight, AddedByHandShowsWhatTheRenderersStretchShows) {
         const std::vector<uint8_t> byHand = bytes();
 
         background();
-        SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, 200, 150);
+        SDL_Texture* target =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, 200, 150);
         ASSERT_NE(target, nullptr);
         SDL_SetRenderTarget(r, target);
         SDL_SetRenderScale(r, 0.25f, 0.25f);
@@ -472,7 +483,7 @@ TEST(SoftwareLight, AddedByHandShowsWhatTheRenderersStretchShows) {
             lit += byRenderer[i] == 255;
         }
         EXPECT_LE(worst, 2);
-        EXPECT_GT(lit, 100000u);   // the light reached the frame
+        EXPECT_GT(lit, 100000u);  // the light reached the frame
     }
     SoftwareTitle::reset();
 }
@@ -495,7 +506,7 @@ TEST(SoftwareLight, TheLogoGlowAddedByHandShowsWhatTheRenderersAddShows) {
     for (SDL_PixelFormat format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_XRGB8888}) {
         SCOPED_TRACE(SDL_GetPixelFormatName(format));
         GraphicsFixture::Screen screen(format);
-        Graphic glow;   // after the screen: its texture goes first
+        Graphic glow;  // after the screen: its texture goes first
         ASSERT_TRUE(glow.loadPixels(glowPixels.data(), 64, 32));
         glow.setAlphaMode(Graphic::AlphaMode::Additive);
         SDL_Renderer* r = screen.renderer;
@@ -535,8 +546,8 @@ TEST(SoftwareLight, TheLogoGlowAddedByHandShowsWhatTheRenderersAddShows) {
             held += byRenderer[i] == 255 && under[i] != 255;
         }
         EXPECT_LE(worst, 1);
-        EXPECT_GT(lit, 100000u);   // the glow reached the frame
-        EXPECT_GT(held, 1000u);    // and added past 255
+        EXPECT_GT(lit, 100000u);  // the glow reached the frame
+        EXPECT_GT(held, 1000u);   // and added past 255
     }
     SoftwareTitle::reset();
 }
@@ -551,7 +562,8 @@ struct TitleOnOpenGl : TitleCapture {
     SDL_Renderer* gl = nullptr;
     void SetUp() override {
         video = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window = video ? SDL_CreateWindow("title", 800, 600, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL) : nullptr;
+        window = video ? SDL_CreateWindow("title", 800, 600, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)
+                       : nullptr;
         gl = window ? SDL_CreateRenderer(window, "opengl") : nullptr;
         if (!gl) GTEST_SKIP() << "no OpenGL renderer here: " << SDL_GetError();
         drawOn = gl;
@@ -585,7 +597,9 @@ TEST_F(TitleOnOpenGl, TheLightGoesThroughTheSmallTargetsAndShowsWhatTheFullSizeD
     expectShortcutsShowWhatFullSizeShows();
 }
 
-TEST_F(TitleOnOpenGl, TheRestingEmblemIsDrawnUprightFromPicturesKeptOnce) { expectRestingEmblemKept(false); }
+TEST_F(TitleOnOpenGl, TheRestingEmblemIsDrawnUprightFromPicturesKeptOnce) {
+    expectRestingEmblemKept(false);
+}
 
 // The logo's glow is a band about the logo in a picture the width of the
 // screen: only that band is drawn.
@@ -598,7 +612,9 @@ TEST_F(TitleOnOpenGl, OnlyTheLogoGlowsLitPartIsAdded) {
     int glows = 0;
     for (const Layers::Queued& q : gQueued) {
         EXPECT_NE(q.g, Gfx::newlogo3GlowDranvik);
-        if (q.layer != Layers::LayerId::Sprite || q.g->alphaMode != Gfx::newlogo3GlowDranvik->alphaMode) continue;
+        if (q.layer != Layers::LayerId::Sprite ||
+            q.g->alphaMode != Gfx::newlogo3GlowDranvik->alphaMode)
+            continue;
         ++glows;
         EXPECT_LT(covered({q}), 800.0 * 400.0);
     }
@@ -610,12 +626,12 @@ TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {
     Game::mouseActive = true;
     Game::mouseX = 20;
     Game::mouseY = 590;
-    frame();   // START opens its submenu ...
+    frame();  // START opens its submenu ...
     Game::mouseY = 497;
-    capture("title_submenu.bmp");   // ... which stays open on DEMO GAME
-    EXPECT_GT(brightIn(0, 584, 630, 596), 100);    // the bar
-    EXPECT_GT(brightIn(0, 464, 100, 580), 100);    // the entries above START
-    EXPECT_LT(brightIn(640, 470, 740, 575), 10);   // none above USER MANUAL
+    capture("title_submenu.bmp");                 // ... which stays open on DEMO GAME
+    EXPECT_GT(brightIn(0, 584, 630, 596), 100);   // the bar
+    EXPECT_GT(brightIn(0, 464, 100, 580), 100);   // the entries above START
+    EXPECT_LT(brightIn(640, 470, 740, 575), 10);  // none above USER MANUAL
     // The highlighted entry is drawn from the lighter row of the sheet.
     const std::vector<int> lit = screen.pixel(4, 499), plain = screen.pixel(4, 484);
     EXPECT_NE(lit, plain);

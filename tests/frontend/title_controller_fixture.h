@@ -39,7 +39,7 @@ struct Recorded {
     int clicks = 0;
     int goodbyeMs = -1;
     bool trialLevels = false;
-    bool submitTaken = false;   // what the online hall of fame answers a submission
+    bool submitTaken = false;  // what the online hall of fame answers a submission
 };
 inline Recorded& rec() {
     static Recorded r;
@@ -144,7 +144,7 @@ struct TitleControllerTest : ::testing::Test {
         if (const char* k = std::getenv("KORVANTH_KEYS")) saved.keys = k;
         buttons.assign(std::begin(gMenuButtons), std::end(gMenuButtons));
         saved.tast = Sfx::tast;
-        Sfx::tast = 901;   // the menu click, heard through the sample watch
+        Sfx::tast = 901;  // the menu click, heard through the sample watch
 
         Settings::setDefaults();
         Settings::frozen = true;
@@ -238,8 +238,10 @@ struct TitleControllerTest : ::testing::Test {
         Stars::driftZ() = saved.drift[2];
         Game::players[0] = saved.players[0];
         Game::players[1] = saved.players[1];
-        if (saved.keys) setenv("KORVANTH_KEYS", saved.keys->c_str(), 1);
-        else unsetenv("KORVANTH_KEYS");
+        if (saved.keys)
+            setenv("KORVANTH_KEYS", saved.keys->c_str(), 1);
+        else
+            unsetenv("KORVANTH_KEYS");
         InputScript::reloadFromEnvironment();
     }
 

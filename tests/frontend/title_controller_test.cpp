@@ -89,7 +89,7 @@ TEST_F(TitleControllerTest, AHeldPanelButtonRepeatsAtItsBlockRateAndStopsAtItsLi
 TEST_F(TitleControllerTest, DifficultyButtonsKeepNormalProfilesAtNormalAndEasyProfilesAtEasy) {
     struct Row {
         const char* name;
-        int profile;   // -1 none, 0 normal, 1 easy
+        int profile;  // -1 none, 0 normal, 1 easy
         int id, from, want, wantSpeed;
     };
     const Row rows[] = {
@@ -118,9 +118,10 @@ TEST_F(TitleControllerTest, DifficultyButtonsKeepNormalProfilesAtNormalAndEasyPr
 
 TEST_F(TitleControllerTest, EscapeHeldStartsNothing) {
     rec().trialLevels = true;
-    Game::escapeLatch = false;   // the Escape that brought the player here
+    Game::escapeLatch = false;  // the Escape that brought the player here
     const std::vector<std::vector<int>> held = {
-        {LegacyKey::Space}, {LegacyKey::F1}, {LegacyKey::F1 + 1}, {LegacyKey::F1 + 2}, {LegacyKey::F1 + 4}, {},
+        {LegacyKey::Space},  {LegacyKey::F1},     {LegacyKey::F1 + 1},
+        {LegacyKey::F1 + 2}, {LegacyKey::F1 + 4}, {},
     };
     for (const auto& keys : held) {
         std::vector<int> withEscape = keys;
@@ -131,7 +132,7 @@ TEST_F(TitleControllerTest, EscapeHeldStartsNothing) {
             frame();
         }
     }
-    Game::demoAt = Game::now - 1;   // the demo is due
+    Game::demoAt = Game::now - 1;  // the demo is due
     frame();
     EXPECT_EQ(joined(rec().calls), "");
     EXPECT_FALSE(DialogIsOpen());
@@ -204,7 +205,7 @@ TEST_F(TitleControllerTest, LeftAloneTheAttractDemoStartsAfterTwoMinutes) {
 
 TEST_F(TitleControllerTest, AMenuClickPutsTheDemoOffForAMinute) {
     const int start = Game::now;
-    hold({LegacyKey::A + 7});   // H: a menu click, shows the hall of fame
+    hold({LegacyKey::A + 7});  // H: a menu click, shows the hall of fame
     frame(100);
     hold({});
     const int clickedAt = Game::now;
@@ -219,10 +220,10 @@ TEST_F(TitleControllerTest, AMenuClickPutsTheDemoOffForAMinute) {
 }
 
 TEST_F(TitleControllerTest, LeftAloneThePagesTurnAtTheirTimesAndTheTitleReturnsWithItsIntro) {
-    Game::demoAt = Game::now + 100000000;   // no demo during this run
+    Game::demoAt = Game::now + 100000000;  // no demo during this run
     Game::infoPage = 5;
     Game::infoPageAdvance = true;
-    std::vector<std::pair<int, int>> shown;   // page, ms it first showed
+    std::vector<std::pair<int, int>> shown;  // page, ms it first showed
     const int start = Game::now;
     gTitleStartIntro = false;
     bool introAgain = false;
@@ -282,7 +283,6 @@ TEST_F(TitleControllerTest, APressOnATopButtonWithAClosedSubmenuOnlyOpensIt) {
     EXPECT_EQ(joined(rec().calls), "start");
 }
 
-
 // The title with the real profile screens over profiles in a data folder of
 // the test's own: the player's steps are keys and clicks on the dialogs'
 // buttons, frame by frame.
@@ -303,7 +303,7 @@ struct TitleWithProfiles : TitleControllerTest {
         ResetProfileScreens();
         SaveGame::resumePending = false;
         Title::Calls calls = kRecording;
-        calls.openProfileList = nullptr;   // the real list
+        calls.openProfileList = nullptr;  // the real list
         Title::setCalls(&calls);
     }
 
@@ -400,7 +400,7 @@ TEST_F(TitleWithProfiles, AfterALogOutEscapeResumesNoSavedGame) {
     settle();
     EXPECT_EQ(joined(rec().calls), "");
     hold({LegacyKey::F1 + 1});
-    frame();   // the game takes over from the title here
+    frame();  // the game takes over from the title here
     hold({});
     EXPECT_EQ(joined(rec().calls), "start");
     EXPECT_EQ(Profiles::current, -1);
@@ -416,7 +416,7 @@ TEST_F(TitleWithProfiles, AfterALogOutEscapeResumesNoSavedGame) {
 TEST_F(TitleWithProfiles, OneTabOpensTheQuickProfileViewAndItStaysOpen) {
     addProfile(0, "PILOT");
     Profiles::current = 0;
-    ASSERT_EQ(setting(Settings::keyProfile), LegacyKey::Tab);   // player one's profile key
+    ASSERT_EQ(setting(Settings::keyProfile), LegacyKey::Tab);  // player one's profile key
     frame();
     tap(LegacyKey::Tab);
     for (int i = 0; i < 60; ++i) frame();
@@ -499,15 +499,15 @@ TEST_F(TitleWithProfiles, NoOnTheEasyProfileWarningForgetsWhatWasTyped) {
     tap(LegacyKey::A);
     click(ProfileButton::New);
     ASSERT_GE(dialogWith(ProfileButton::EasyProfile), 0);
-    frame();   // the new dialog's typing starts with every key seen up
+    frame();  // the new dialog's typing starts with every key seen up
     for (const char* word : {"EASY", "PW"}) {
         for (char c : std::string(word)) tap(LegacyKey::A + (c - 'A'));
-        tap(LegacyKey::Return);   // on to the next input
+        tap(LegacyKey::Return);  // on to the next input
     }
     click(ProfileButton::EasyProfile);
     ASSERT_STREQ(EasyNameHeld(), "EASY");
     ASSERT_STREQ(EasyPasswordHeld(), "PW");
-    click(Dialogs::kCloseButton);   // NO
+    click(Dialogs::kCloseButton);  // NO
     EXPECT_STREQ(EasyPasswordHeld(), "");
     EXPECT_STREQ(EasyNameHeld(), "");
     EXPECT_EQ(Profiles::count, 0);
@@ -523,11 +523,11 @@ TEST_F(TitleWithProfiles, SettingsChangedWhileLoggedInSurviveQuitAndTheNextLogin
     click(ProfileButton::Use + 0);
     tap(LegacyKey::Return);
     ASSERT_EQ(Profiles::current, 0);
-    tap(LegacyKey::A);   // the overview closes
+    tap(LegacyKey::A);  // the overview closes
     settle();
     const float stars = Settings::getFloat(Settings::starCount);
-    tap(LegacyKey::Num3);   // HARD
-    hold({LegacyKey::N});   // ten more stars each frame
+    tap(LegacyKey::Num3);  // HARD
+    hold({LegacyKey::N});  // ten more stars each frame
     for (int i = 0; i < 5; ++i) frame();
     hold({});
     frame();
@@ -570,10 +570,10 @@ TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     tap(LegacyKey::Return);
     ASSERT_EQ(Profiles::current, 0);
     ASSERT_TRUE(SaveGame::resumePending);
-    tap(LegacyKey::A);   // the overview closes without resuming
+    tap(LegacyKey::A);  // the overview closes without resuming
     settle();
     hold({LegacyKey::Space});
-    frame();   // the game takes over from the title here
+    frame();  // the game takes over from the title here
     hold({});
     ASSERT_EQ(joined(rec().calls), "start");
     // The game the title started reaches the shop (a counted game's start
@@ -590,7 +590,8 @@ TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     Game::players[0].lives = 3;
     Shop::reset();
     Shop::enter(0);
-    for (const std::vector<int>& keys : {std::vector<int>{}, std::vector<int>{}, std::vector<int>{LegacyKey::F2}}) {
+    for (const std::vector<int>& keys :
+         {std::vector<int>{}, std::vector<int>{}, std::vector<int>{LegacyKey::F2}}) {
         Game::now += 16;
         hold(keys);
         Shop::screen();
@@ -618,7 +619,7 @@ TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
 TEST_F(TitleWithProfiles, ALetterHeldPastTheLoginsReturnIsNoHotkey) {
     struct Case {
         int letter;
-        uint32_t setting;   // the setting the letter's hotkey changes; 0: the overview closes
+        uint32_t setting;  // the setting the letter's hotkey changes; 0: the overview closes
     };
     const Case cases[] = {
         {LegacyKey::C, Settings::collisionDetection},
@@ -666,7 +667,7 @@ TEST_F(TitleWithProfiles, ALetterHeldPastTheLoginsReturnIsNoHotkey) {
         hold({});
         frame();
         if (!c.setting) continue;
-        tap(LegacyKey::A);   // the overview closes; the letter now acts
+        tap(LegacyKey::A);  // the overview closes; the letter now acts
         settle();
         tap(c.letter);
         EXPECT_NE(setting(c.setting), before);
@@ -676,11 +677,12 @@ TEST_F(TitleWithProfiles, ALetterHeldPastTheLoginsReturnIsNoHotkey) {
 // A dialog that slides out takes no keys, so the title's keys answer at once.
 TEST_F(TitleControllerTest, TheTitlesKeysAnswerTheFrameATypingDialogCloses) {
     Settings::setInt(Settings::collisionDetection, 0);
-    const int d = DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 110, Dialogs::Style::Sliding);
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 450, 110, Dialogs::Style::Sliding);
     DialogAddInput(115, 40, d, 15, true, 7, true);
     frame();
     DialogClose(d);
-    hold({LegacyKey::A + 2});   // C: collision detection
+    hold({LegacyKey::A + 2});  // C: collision detection
     frame();
     EXPECT_EQ(setting(Settings::collisionDetection), 3);
 }

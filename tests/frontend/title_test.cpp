@@ -31,7 +31,9 @@ struct Played {
 };
 std::vector<Played> gPlayed;
 int gFrame = 0;
-void watch(int sample, int frequency, int volume) { gPlayed.push_back({sample, frequency, volume, gFrame}); }
+void watch(int sample, int frequency, int volume) {
+    gPlayed.push_back({sample, frequency, volume, gFrame});
+}
 
 // Distinct ids for the intro's samples, so the recording can tell them apart.
 struct SampleIds {
@@ -122,16 +124,16 @@ struct TitleTest : ::testing::Test {
 TEST_F(TitleTest, EachIntroSoundPlaysOnceInItsPartOfTheIntro) {
     struct Expect {
         const char* name;
-        int count, first, last;   // frames of the intro, from 0
+        int count, first, last;  // frames of the intro, from 0
     } expected[] = {
-        {"zoom", 1, 0, 0},        // the restart
-        {"thump", 1, 50, 58},     // the bird complete
-        {"whip", 2, 50, 84},      // with the bird, then as the right sword comes
-        {"sword", 2, 70, 110},    // each sword as it grows past 160
-        {"swoosh", 1, 95, 110},   // the fighter starts
-        {"metal", 1, 128, 142},   // the fighter lands and the emblem shakes
-        {"coming", 1, 140, 215},  // the logo on its way down
-        {"thumpbig", 1, 205, 230},// the logo in place
+        {"zoom", 1, 0, 0},          // the restart
+        {"thump", 1, 50, 58},       // the bird complete
+        {"whip", 2, 50, 84},        // with the bird, then as the right sword comes
+        {"sword", 2, 70, 110},      // each sword as it grows past 160
+        {"swoosh", 1, 95, 110},     // the fighter starts
+        {"metal", 1, 128, 142},     // the fighter lands and the emblem shakes
+        {"coming", 1, 140, 215},    // the logo on its way down
+        {"thumpbig", 1, 205, 230},  // the logo in place
     };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first intro" : "intro asked for again");
@@ -166,7 +168,7 @@ TEST_F(TitleTest, EachIntroSoundPlaysOnceInItsPartOfTheIntro) {
 
 TEST_F(TitleTest, AnOpenDialogHoldsThePageAndTheIntro) {
     ASSERT_GE(DialogCreate(-5000, -5000, 250, 100, 2), 0);
-    gPlayed.clear();   // the dialog's own opening sound
+    gPlayed.clear();  // the dialog's own opening sound
     Game::infoPageTimeout = 15000;
     for (int i = 0; i < 30; ++i) {
         step();
@@ -195,7 +197,7 @@ TEST_F(TitleTest, TheStartHintBlinksAndNamesTheDevice) {
     };
     struct Case {
         int device;
-        float x;   // 19 letters of "PRESS SPACE TO PLAY", 18 of "PRESS FIRE TO PLAY"
+        float x;  // 19 letters of "PRESS SPACE TO PLAY", 18 of "PRESS FIRE TO PLAY"
     } cases[] = {{0, 400 - 19 * 6}, {1, 400 - 18 * 6}, {2, 400 - 18 * 6}, {7, 400 - 19 * 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
@@ -206,7 +208,7 @@ TEST_F(TitleTest, TheStartHintBlinksAndNamesTheDevice) {
         const float second = hintX();
         EXPECT_TRUE((first < 0) != (second < 0)) << "the hint did not blink";
         EXPECT_EQ(std::max(first, second), c.x);
-        Game::now += 100;   // too soon to blink
+        Game::now += 100;  // too soon to blink
         EXPECT_EQ(hintX(), second);
     }
     // Behind a dialog nothing shows, but the blink keeps its time: it turned
@@ -273,7 +275,7 @@ TEST_F(TitleTest, TheMenuBarGoesAfterThreeHundredFramesOfAStillMouse) {
     Game::mouseActive = true;
     Game::mouseIdleFrames = 0;
     const int demoAt = Game::demoAt;
-    Game::demoAt = Game::now + 120000;   // the attract demo is not due
+    Game::demoAt = Game::now + 120000;  // the attract demo is not due
     int frames = 0;
     while (Game::mouseActive && frames < 400) {
         HandleMenuAction();

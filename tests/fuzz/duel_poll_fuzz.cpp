@@ -41,9 +41,10 @@ int receiveNext(uint8_t* dst, int capacity) {
 }
 
 const NetDuel::LinkCalls kLink = {sendNothing, receiveNext, [] { return 3; }, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr};
-const NetDuel::ClockCalls kClock = {[] { return gTicks; }, [] { return uint64_t(gTicks) * 1000000u; },
-                                    [](uint32_t ms) { gTicks += ms; }, [] { }};
+                                  nullptr,     nullptr,     nullptr,          nullptr, nullptr};
+const NetDuel::ClockCalls kClock = {[] { return gTicks; },
+                                    [] { return uint64_t(gTicks) * 1000000u; },
+                                    [](uint32_t ms) { gTicks += ms; }, [] {}};
 
 void check(bool holds) {
     if (!holds) std::abort();
@@ -107,15 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint16_t n = chat ? uint16_t(word & 0x7fff) : word;
         std::vector<uint8_t> m(n < in.remaining() ? n : in.remaining());
         in.bytes(m.data(), m.size());
-        if (chat) RtcFake::sendChat(std::string(m.begin(), m.end()));
-        else if (chunks) RtcFake::sendRaw(m);
-        else gMessages.push_back(std::move(m));
+        if (chat)
+            RtcFake::sendChat(std::string(m.begin(), m.end()));
+        else if (chunks)
+            RtcFake::sendRaw(m);
+        else
+            gMessages.push_back(std::move(m));
     }
     int stage = NetDuel::gStage;
     for (int round = 0; round < 200 && NetDuel::gStage != NetDuel::Stage::Idle; ++round) {
         if (!chunks && gMessages.empty()) break;
         NetDuel::poll();
-        check(NetDuel::gStage >= NetDuel::Stage::Idle && NetDuel::gStage <= NetDuel::Stage::Running);
+        check(NetDuel::gStage >= NetDuel::Stage::Idle &&
+              NetDuel::gStage <= NetDuel::Stage::Running);
         // Only a Start changes the block in use: look at it when a duel begins.
         if (NetDuel::gStage == NetDuel::Stage::Running && stage != NetDuel::Stage::Running)
             check(Settings::countOutOfRange(Settings::raw(), "fuzz") == 0);
@@ -123,9 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkRemote();
         check(NetDuel::gDelay >= 3 && NetDuel::gDelay <= 15);
     }
-    if (NetDuel::gStage == NetDuel::Stage::Running) check(Settings::countOutOfRange(Settings::raw(), "fuzz") == 0);
+    if (NetDuel::gStage == NetDuel::Stage::Running)
+        check(Settings::countOutOfRange(Settings::raw(), "fuzz") == 0);
     // A guest that ended gave the block it played with back.
-    if (NetDuel::gStage == NetDuel::Stage::Idle) check(std::memcmp(Settings::raw(), own.data(), own.size()) == 0);
+    if (NetDuel::gStage == NetDuel::Stage::Idle)
+        check(std::memcmp(Settings::raw(), own.data(), own.size()) == 0);
     NetDuel::reset();
     NetLink::close();
     RtcFake::reset();

@@ -34,9 +34,11 @@ int receiveStart(uint8_t* dst, int capacity) {
 }
 
 const NetDuel::LinkCalls kLink = {watchSend, receiveStart, [] { return 3; }, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr};
+                                  nullptr,   nullptr,      nullptr,          nullptr, nullptr};
 
-int32_t intOf(const uint8_t* block, uint32_t key) { return (int32_t)ByteIO::loadU32(block + (key - Settings::kBase)); }
+int32_t intOf(const uint8_t* block, uint32_t key) {
+    return (int32_t)ByteIO::loadU32(block + (key - Settings::kBase));
+}
 float floatOf(const uint8_t* block, uint32_t key) {
     float v;
     std::memcpy(&v, block + (key - Settings::kBase), 4);
@@ -46,16 +48,21 @@ bool within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 // What the game indexes and counts with, each for itself.
 bool playable(const uint8_t* b) {
-    const uint32_t rows[] = {Settings::keyFire, Settings::keyLeft, Settings::keyRight, Settings::keyUp,
-                             Settings::keyDown, Settings::keyRocket, Settings::keyPause, Settings::keyProfile};
+    const uint32_t rows[] = {Settings::keyFire,  Settings::keyLeft,   Settings::keyRight,
+                             Settings::keyUp,    Settings::keyDown,   Settings::keyRocket,
+                             Settings::keyPause, Settings::keyProfile};
     for (uint32_t row : rows)
         if (!within(intOf(b, row), 0, 99) || !within(intOf(b, row + 4), 0, 99)) return false;
-    const float stars = floatOf(b, Settings::starCount), sparks = floatOf(b, Settings::explosionSparks);
-    return within(intOf(b, Settings::difficulty), 0, 3) && within(intOf(b, Settings::inputDevice), 0, 2) &&
-           within(intOf(b, Settings::inputDevice + 4), 0, 2) && stars >= 50 && stars <= 3000 && sparks >= 10 &&
-           sparks <= 150 && within(intOf(b, Settings::musicVolume), 0, 255) &&
-           within(intOf(b, Settings::effectVolume), 0, 255) && within(intOf(b, Settings::voiceVolume), 0, 255) &&
-           within(intOf(b, Settings::alienBufferCount), 5, 100) && within(intOf(b, Settings::gameSpeed), 50, 90);
+    const float stars = floatOf(b, Settings::starCount),
+                sparks = floatOf(b, Settings::explosionSparks);
+    return within(intOf(b, Settings::difficulty), 0, 3) &&
+           within(intOf(b, Settings::inputDevice), 0, 2) &&
+           within(intOf(b, Settings::inputDevice + 4), 0, 2) && stars >= 50 && stars <= 3000 &&
+           sparks >= 10 && sparks <= 150 && within(intOf(b, Settings::musicVolume), 0, 255) &&
+           within(intOf(b, Settings::effectVolume), 0, 255) &&
+           within(intOf(b, Settings::voiceVolume), 0, 255) &&
+           within(intOf(b, Settings::alienBufferCount), 5, 100) &&
+           within(intOf(b, Settings::gameSpeed), 50, 90);
 }
 
 }  // namespace
@@ -98,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NetDuel::poll();
     const bool inRange = Settings::countOutOfRange(block.data(), "fuzz") == 0;
     if (gTaken != inRange) std::abort();
-    if (gTaken && (std::memcmp(Settings::raw(), block.data(), block.size()) != 0 || !playable(Settings::raw())))
+    if (gTaken && (std::memcmp(Settings::raw(), block.data(), block.size()) != 0 ||
+                   !playable(Settings::raw())))
         std::abort();
     if (!gTaken && std::memcmp(Settings::raw(), own.data(), own.size()) != 0) std::abort();
     NetDuel::reset();

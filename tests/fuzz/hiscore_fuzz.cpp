@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(raw.data() + offset, data + 4, n);
     if (Hiscore::decode(raw.data(), raw.size())) {
         Hiscore::encode(back);
-        raw[Hiscore::BlockAt::clearedByte] = 0;   // the one byte a write clears
+        raw[Hiscore::BlockAt::clearedByte] = 0;  // the one byte a write clears
         std::memcpy(raw.data(), Hiscore::kMagic, 4);
         if (back != raw) std::abort();
     }

@@ -15,7 +15,8 @@ InputScript::MouseScript gMouse;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);   // stops at an inner NUL when parsed
+    std::string text(reinterpret_cast<const char*>(data),
+                     size);  // stops at an inner NUL when parsed
     InputScript::parseKeys(text.c_str(), gKeys);
     InputScript::parseMouse(text.c_str(), gMouse);
     if (gKeys.count < 0 || gKeys.count > InputScript::kMaxItems) std::abort();
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Section 0 is in force until a line starts the next.
     for (int i = 0; i < gKeys.count && i < 64; ++i) {
         const InputScript::KeyItem& item = gKeys.items[i];
-        if (item.section == 0 && item.first <= item.last && !InputScript::keyHeld(gKeys, item.first, item.key))
+        if (item.section == 0 && item.first <= item.last &&
+            !InputScript::keyHeld(gKeys, item.first, item.key))
             std::abort();
         InputScript::anyKeyHeld(gKeys, item.last);
     }
@@ -41,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int since = gKeys.marks.since;
     for (int i = 0; i < gKeys.count && i < 64; ++i) {
         const InputScript::KeyItem& item = gKeys.items[i];
-        if (item.section != gKeys.marks.section || item.first > item.last || item.first > INT32_MAX - since) continue;
+        if (item.section != gKeys.marks.section || item.first > item.last ||
+            item.first > INT32_MAX - since)
+            continue;
         if (!InputScript::keyHeld(gKeys, since + item.first, item.key)) std::abort();
     }
     return 0;

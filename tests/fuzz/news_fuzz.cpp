@@ -22,7 +22,8 @@ void readReply(const std::string& body) {
     const News::Reply r = News::read(body);
     for (const News::Item& item : r.items) {
         // Each of the three characters counts by its code minus '0', digit or not.
-        if (item.number < (CHAR_MIN - '0') * 111 || item.number > (CHAR_MAX - '0') * 111) std::abort();
+        if (item.number < (CHAR_MIN - '0') * 111 || item.number > (CHAR_MAX - '0') * 111)
+            std::abort();
         if (!item.found && (item.number != 0 || !item.text.empty())) std::abort();
         if (item.text.size() > body.size() || !endsNothing(item.text)) std::abort();
     }

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (pt.ax || pt.ay || pt.command || pt.unused || pt.duration) std::abort();
     }
     Enemies::attackPatterns[0] = p;
-    for (int i = -2; i < Enemies::kPatternPoints + 2; ++i) (void)Enemies::patternPoint(0, i).duration;
+    for (int i = -2; i < Enemies::kPatternPoints + 2; ++i)
+        (void)Enemies::patternPoint(0, i).duration;
     return 0;
 }

@@ -18,7 +18,7 @@
 namespace {
 
 void readBack() {
-    Profiles::count = 0;   // nothing in use: a read never writes a file
+    Profiles::count = 0;  // nothing in use: a read never writes a file
     Profiles::nameOf(0);
     Profiles::idOf(0);
     Profiles::isEasy(0);
@@ -62,11 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(block.data() + offset, data + 5, n);
     // The reader takes any level; the fastest costs the run least.
     uLongf packedSize = uLongf(packed.size());
-    const bool ok = compress2(packed.data(), &packedSize, block.data(), uLong(block.size()), Z_BEST_SPEED) == Z_OK;
+    const bool ok = compress2(packed.data(), &packedSize, block.data(), uLong(block.size()),
+                              Z_BEST_SPEED) == Z_OK;
     std::memset(block.data() + offset, 0, n);
     std::memset(block.data() + versionAt, 0, 4);
     if (!ok) return 0;
-    Profiles::adopt(0, std::vector<uint8_t>(packed.begin(), packed.begin() + std::ptrdiff_t(packedSize)));
+    Profiles::adopt(
+        0, std::vector<uint8_t>(packed.begin(), packed.begin() + std::ptrdiff_t(packedSize)));
     readBack();
     Profiles::reset();
     return 0;

@@ -27,7 +27,8 @@ struct Span {
 // Lays the patches over the image and lists where, so that only those bytes
 // need putting back afterwards (copying the whole snapshot each run costs
 // more than the patches).
-void layPatches(const uint8_t* data, size_t size, std::vector<uint8_t>& image, std::vector<Span>& laid) {
+void layPatches(const uint8_t* data, size_t size, std::vector<uint8_t>& image,
+                std::vector<Span>& laid) {
     size_t at = 0;
     while (size - at >= 6) {
         uint32_t offset;

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Settings::loadBytes(block.data(), block.size());
     }
     Settings::Ranges r = Settings::checkRanges();
-    if (r.allInRange() && (Settings::getInt(Settings::difficulty) > 3 || Settings::getInt(Settings::difficulty) < 0))
+    if (r.allInRange() &&
+        (Settings::getInt(Settings::difficulty) > 3 || Settings::getInt(Settings::difficulty) < 0))
         std::abort();
     // After the reset every field is in range, and a second pass finds nothing.
     int reset = Settings::resetOutOfRange(Settings::raw(), "fuzz");

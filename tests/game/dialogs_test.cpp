@@ -76,7 +76,7 @@ TEST_F(DialogTest, SlotsAndListsKeepToTheirCapacities) {
     const int d = DialogCreate(0, 0, 300, 200, 1);
     for (int i = 0; i < 45; ++i) DialogAddButton(0, 0, d, -1, "B", 1);
     EXPECT_EQ(Dialogs::slot(d)->buttonCount, 41);
-    EXPECT_EQ(Dialogs::slot(d)->buttons[2].id, 2);   // id -1: the item's own index
+    EXPECT_EQ(Dialogs::slot(d)->buttons[2].id, 2);  // id -1: the item's own index
     for (int i = 0; i < 55; ++i) DialogAddText(0, 0, d, "T", 1);
     EXPECT_EQ(Dialogs::slot(d)->textCount, 51);
 
@@ -87,7 +87,7 @@ TEST_F(DialogTest, SlotsAndListsKeepToTheirCapacities) {
     DialogAddInput(0, 0, e, 300, false, 1, true);
     DialogAddInput(0, 20, e, 5, false, 1, false);
     EXPECT_EQ(Dialogs::slot(e)->inputs[0].maxLength, 261);
-    EXPECT_EQ(Dialogs::slot(e)->focusedInput, 0);   // the second input takes no focus
+    EXPECT_EQ(Dialogs::slot(e)->focusedInput, 0);  // the second input takes no focus
     EXPECT_STREQ(DialogInputText(12, 0), "");
     EXPECT_STREQ(DialogInputText(e, 5), "");
     EXPECT_STREQ(DialogInputText(-1, 0), "");
@@ -102,12 +102,12 @@ TEST_F(DialogTest, ClosedSlidingDialogKeepsItsSlotUntilItHasSlidOut) {
     DialogAddText(10, 10, d, "TEXT", 1);
     DialogAddButton(10, 30, d, 5, "OK", 3);
     DialogDrawAll();
-    EXPECT_EQ(Dialogs::slot(d)->x, 125);   // centred once drawn
+    EXPECT_EQ(Dialogs::slot(d)->x, 125);  // centred once drawn
     DialogCloseAll();
     EXPECT_TRUE(DialogIsOpen());
-    EXPECT_EQ(Dialogs::slot(d)->buttonCount, 0);   // only the texts slide out
+    EXPECT_EQ(Dialogs::slot(d)->buttonCount, 0);  // only the texts slide out
     EXPECT_EQ(Dialogs::slot(d)->textCount, 1);
-    EXPECT_EQ(DialogCreate(0, 0, 10, 10, 1), 1);   // the closing slot is not handed out
+    EXPECT_EQ(DialogCreate(0, 0, 10, 10, 1), 1);  // the closing slot is not handed out
     int frames = 0;
     while (Dialogs::slot(d)->open && frames < 100) {
         DialogDrawAll();
@@ -123,13 +123,19 @@ TEST_F(DialogTest, KeyboardSelectionWrapsAndReturnReportsIt) {
     const int d = DialogCreate(100, 100, 300, 200, 1);
     for (int id : {10, 11, 12, 13}) DialogAddButton(10, 10 + 20 * (id - 10), d, id, "BUTTON", 3);
     DialogSetDefaultButton(d, 99);
-    press({LegacyKey::Return});   // nothing selected: the default button
+    press({LegacyKey::Return});  // nothing selected: the default button
     EXPECT_EQ(Dialogs::clickedButton, 99);
     EXPECT_EQ(Dialogs::clickedDialog, d);
     clearClick();
-    struct Step { int key; int selected; };
-    const Step steps[] = {{LegacyKey::Up, 10}, {LegacyKey::Up, 13}, {LegacyKey::Down, 10},
-                          {LegacyKey::Down, 11}, {LegacyKey::Down, 12}};
+    struct Step {
+        int key;
+        int selected;
+    };
+    const Step steps[] = {{LegacyKey::Up, 10},
+                          {LegacyKey::Up, 13},
+                          {LegacyKey::Down, 10},
+                          {LegacyKey::Down, 11},
+                          {LegacyKey::Down, 12}};
     for (const Step& s : steps) {
         press({s.key});
         EXPECT_EQ(selected(d), s.selected);
@@ -144,9 +150,9 @@ TEST_F(DialogTest, KeyboardSelectionWrapsAndReturnReportsIt) {
 
 TEST_F(DialogTest, ClickIsPressAndReleaseOnTheSameButton) {
     const int d = DialogCreate(100, 100, 300, 200, 1);
-    DialogAddButton(20, 20, d, 40, "ONE", 3);     // 40 x 15 at (120, 120)
-    DialogAddButton(20, 60, d, 41, "TWO", 3);     // at (120, 160)
-    DialogAddButton(20, 100, d, 255, "X", 3);     // closes its dialog itself
+    DialogAddButton(20, 20, d, 40, "ONE", 3);  // 40 x 15 at (120, 120)
+    DialogAddButton(20, 60, d, 41, "TWO", 3);  // at (120, 160)
+    DialogAddButton(20, 100, d, 255, "X", 3);  // closes its dialog itself
     mouse(130, 125, true);
     EXPECT_TRUE(Dialogs::pressOverDialog);
     mouse(130, 125, false);
@@ -183,11 +189,11 @@ TEST_F(DialogTest, DigitsOnlyInputTypesOneCharacterPerPress) {
     // Held over several frames, a key types once.
     holdKeys({LegacyKey::Num1});
     for (int i = 0; i < 5; ++i) DialogInput();
-    press({LegacyKey::Num2});   // the field holds three characters
+    press({LegacyKey::Num2});  // the field holds three characters
     EXPECT_STREQ(DialogInputText(d, 0), "781");
     press({LegacyKey::Backspace});
     EXPECT_STREQ(DialogInputText(d, 0), "78");
-    press({LegacyKey::Return});   // one input: Return is the default button
+    press({LegacyKey::Return});  // one input: Return is the default button
     EXPECT_EQ(Dialogs::clickedButton, 77);
     DialogClearInput(d, 0);
     EXPECT_STREQ(DialogInputText(d, 0), "");
@@ -199,8 +205,8 @@ TEST_F(DialogTest, OnlyADialogThatTakesTheKeyboardHasTheInputFocus) {
     struct Case {
         const char* name;
         int style;
-        void (*close)(int d);   // null: left open
-        bool secondWithInput;   // another dialog with an input opens after it
+        void (*close)(int d);  // null: left open
+        bool secondWithInput;  // another dialog with an input opens after it
         bool focus;
     };
     const Case cases[] = {
@@ -226,11 +232,24 @@ TEST_F(DialogTest, OnlyADialogThatTakesTheKeyboardHasTheInputFocus) {
 }
 
 TEST(Typing, KeysToCharacters) {
-    struct Case { int key; char c; };
-    const Case cases[] = {{LegacyKey::A, 'A'}, {LegacyKey::Z, 'Z'}, {LegacyKey::Num0, '0'},
-                          {LegacyKey::Num9, '9'}, {LegacyKey::Kp0, '0'}, {LegacyKey::Kp9, '9'},
-                          {LegacyKey::Space, ' '}, {LegacyKey::Period, '.'}, {LegacyKey::KpPeriod, '.'},
-                          {LegacyKey::Comma, ','}, {LegacyKey::Up, 0}, {LegacyKey::F1, 0}, {-1, 0}, {100, 0}};
+    struct Case {
+        int key;
+        char c;
+    };
+    const Case cases[] = {{LegacyKey::A, 'A'},
+                          {LegacyKey::Z, 'Z'},
+                          {LegacyKey::Num0, '0'},
+                          {LegacyKey::Num9, '9'},
+                          {LegacyKey::Kp0, '0'},
+                          {LegacyKey::Kp9, '9'},
+                          {LegacyKey::Space, ' '},
+                          {LegacyKey::Period, '.'},
+                          {LegacyKey::KpPeriod, '.'},
+                          {LegacyKey::Comma, ','},
+                          {LegacyKey::Up, 0},
+                          {LegacyKey::F1, 0},
+                          {-1, 0},
+                          {100, 0}};
     for (const Case& c : cases) EXPECT_EQ(KeyToChar(c.key), c.c) << c.key;
 }
 

@@ -14,9 +14,7 @@ TEST(Medals, RowOfTheKindsSprite) {
     Gfx::div = &div;
     {
         TestSupport::QueuedDraws record;
-        const struct {
-            int kind, count;
-        } kCases[] = {{0, 1}, {1, 3}, {2, 2}, {2, 0}};
+        const struct { int kind, count; } kCases[] = {{0, 1}, {1, 3}, {2, 2}, {2, 0}};
         for (const auto& c : kCases) {
             SCOPED_TRACE(c.kind * 10 + c.count);
             TestSupport::QueuedDraws::clear();

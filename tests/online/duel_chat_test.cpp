@@ -73,7 +73,8 @@ TEST_F(Chat, LinesAreFoldedTrimmedAndCut) {
         {"only blanks, tabs and line feeds", " \t\n\r  ", ""},
         {"empty", "", ""},
         {"200 characters", std::string(200, 'a'), std::string(160, 'a')},
-        {"trailing blanks go before the cut", std::string(158, 'b') + "    x", std::string(158, 'b') + " x"},
+        {"trailing blanks go before the cut", std::string(158, 'b') + "    x",
+         std::string(158, 'b') + " x"},
         {"other bytes kept", "a\"b\\c@", "a\"b\\c@"},
     };
     for (const Case& c : cases) {
@@ -104,7 +105,8 @@ TEST_F(Chat, OwnLinesAreLoggedAndSentOnlyWhenSomethingIsLeft) {
 }
 
 TEST_F(Chat, TheLogKeepsTheLastHundredLines) {
-    for (int i = 0; i < 101; ++i) NetLink::chatMessage(generation(), NetLink::lineMessage("LINE " + std::to_string(i)));
+    for (int i = 0; i < 101; ++i)
+        NetLink::chatMessage(generation(), NetLink::lineMessage("LINE " + std::to_string(i)));
     const std::vector<NetLink::ChatLine> log = NetLink::chatLog();
     ASSERT_EQ(log.size(), 100u);
     EXPECT_EQ(log.front().text, "LINE 1");
@@ -148,7 +150,11 @@ TEST_F(Chat, MessagesRoundTripThroughTheChannel) {
         {"quotes", "say \"hi\"", "say \"hi\""},
         {"backslashes", "a\\b\\\\c\\", "a\\b\\\\c\\"},
         {"tab and line feed become blanks", "a\tb\nc\rd", "a b c d"},
-        {"control bytes become blanks", std::string("a\x01\x1f" "b", 4), "a b"},
+        {"control bytes become blanks",
+         std::string("a\x01\x1f"
+                     "b",
+                     4),
+         "a b"},
         {"high bytes kept", "caf\xc3\xa9", "caf\xc3\xa9"},
         {"braces and the keys", "{\"t\":\"name\",\"x\":1}", "{\"t\":\"name\",\"x\":1}"},
     };
@@ -179,7 +185,7 @@ TEST_F(Chat, TheOtherPlayersLinesStayOffTheLogAndReachTheTestsFile) {
             EXPECT_EQ(line.find("dawn"), std::string::npos) << line;
         }
     }
-    EXPECT_FALSE(TestSupport::fileExists(file));   // only when a run asks for it
+    EXPECT_FALSE(TestSupport::fileExists(file));  // only when a run asks for it
     TestSupport::EnvGuard asked("KORVANTH_DUEL_CHAT_FILE", file.c_str());
     NetLink::chatMessage(generation(), NetLink::nameMessage("anna"));
     NetLink::chat(true);
@@ -194,8 +200,8 @@ TEST_F(Chat, TheOtherNameIsFilteredAndOtherMessagesAreIgnored) {
     NetLink::chatMessage(generation(), "{\"t\":\"name\"}");
     EXPECT_EQ(NetLink::theirName(), "");
 
-    NetLink::chatMessage(generation(), "{\"t\":\"m\"}");                       // no line
-    NetLink::chatMessage(generation(), "{\"t\":\"shout\",\"x\":\"HEY\"}");     // another kind
+    NetLink::chatMessage(generation(), "{\"t\":\"m\"}");                    // no line
+    NetLink::chatMessage(generation(), "{\"t\":\"shout\",\"x\":\"HEY\"}");  // another kind
     NetLink::chatMessage(generation(), "not json");
     NetLink::chatMessage(generation() - 1, NetLink::lineMessage("FROM AN OLD LINK"));
     EXPECT_TRUE(NetLink::chatLog().empty());
@@ -209,9 +215,9 @@ TEST_F(Chat, TheNameGoesOutWhenSetAndAgainFromTheGameThreadAfterAnOpen) {
     ASSERT_EQ(sent().size(), 1u);
     EXPECT_EQ(sent()[0], NetLink::nameMessage("a pilot with a name long"));
 
-    NetLink::chatOpened(generation() - 1);   // an old connection's channel
+    NetLink::chatOpened(generation() - 1);  // an old connection's channel
     NetLink::chatOpened(generation());
-    EXPECT_EQ(sent().size(), 1u);            // nothing from the event itself
+    EXPECT_EQ(sent().size(), 1u);  // nothing from the event itself
     NetLink::draw();
     ASSERT_EQ(sent().size(), 2u);
     EXPECT_EQ(sent()[1], sent()[0]);
@@ -227,15 +233,28 @@ TEST_F(Chat, ClicksHitThePhrasesTheBoxSendAndTheOutside) {
         K::Kind kind;
         int phrase;
     } cases[] = {
-        {114, 327, K::Phrase, 0}, {201, 346, K::Phrase, 0}, {202, 330, K::Panel, -1},
-        {210, 330, K::Phrase, 1}, {113, 330, K::Panel, -1}, {150, 326, K::Panel, -1},
+        {114, 327, K::Phrase, 0},
+        {201, 346, K::Phrase, 0},
+        {202, 330, K::Panel, -1},
+        {210, 330, K::Phrase, 1},
+        {113, 330, K::Panel, -1},
+        {150, 326, K::Panel, -1},
         {150, 347, K::Panel, -1},
         // NO, the last: 114 + (88+8) + (120+8) + (56+8) + (128+8) + (40+8) = 586, 32 wide.
-        {586, 340, K::Phrase, 5}, {617, 340, K::Phrase, 5}, {618, 340, K::Panel, -1},
-        {618, 359, K::Send, -1}, {685, 384, K::Send, -1}, {686, 370, K::Panel, -1},
-        {114, 359, K::TextBox, -1}, {609, 384, K::TextBox, -1}, {612, 370, K::Panel, -1},
-        {100, 195, K::Panel, -1}, {699, 404, K::Panel, -1},
-        {99, 300, K::Outside, -1}, {700, 300, K::Outside, -1}, {400, 194, K::Outside, -1},
+        {586, 340, K::Phrase, 5},
+        {617, 340, K::Phrase, 5},
+        {618, 340, K::Panel, -1},
+        {618, 359, K::Send, -1},
+        {685, 384, K::Send, -1},
+        {686, 370, K::Panel, -1},
+        {114, 359, K::TextBox, -1},
+        {609, 384, K::TextBox, -1},
+        {612, 370, K::Panel, -1},
+        {100, 195, K::Panel, -1},
+        {699, 404, K::Panel, -1},
+        {99, 300, K::Outside, -1},
+        {700, 300, K::Outside, -1},
+        {400, 194, K::Outside, -1},
         {400, 405, K::Outside, -1},
     };
     for (const Case& c : cases) {
@@ -306,24 +325,24 @@ TEST_F(Chat, ClicksSendPhrasesAndTheLineAndMoveTheKeyboard) {
     NetLink::chat(true);
     NetLink::handleEvent(text("half a li"));
     NetLink::handleEvent(key(SDLK_BACKSPACE));
-    clickAt(230, 335);                           // WAIT A MOMENT
-    clickAt(205, 340);                           // between two phrases: nothing
+    clickAt(230, 335);  // WAIT A MOMENT
+    clickAt(205, 340);  // between two phrases: nothing
     EXPECT_EQ(NetLink::typedLine(), "half a l");
-    clickAt(50, 50);                             // outside: typing stops
+    clickAt(50, 50);  // outside: typing stops
     EXPECT_FALSE(NetLink::typing());
-    clickAt(300, 370);                           // the box: typing again
+    clickAt(300, 370);  // the box: typing again
     EXPECT_TRUE(NetLink::typing());
-    clickAt(650, 370);                           // SEND
+    clickAt(650, 370);  // SEND
     EXPECT_EQ(NetLink::typedLine(), "");
     ASSERT_EQ(sent().size(), 2u);
     EXPECT_EQ(sent()[0], NetLink::lineMessage("WAIT A MOMENT"));
     EXPECT_EQ(sent()[1], NetLink::lineMessage("half a l"));
 
-    NetLink::chat(false);                        // a hidden panel takes no click
+    NetLink::chat(false);  // a hidden panel takes no click
     clickAt(230, 335);
     EXPECT_EQ(sent().size(), 2u);
     NetLink::chat(true);
-    NetLink::chatClosed();                       // the link's close forgets the talk
+    NetLink::chatClosed();  // the link's close forgets the talk
     EXPECT_FALSE(NetLink::chatShown());
     EXPECT_TRUE(NetLink::chatLog().empty());
 }

@@ -56,32 +56,56 @@ std::vector<Entry> entries(const Bytes& record) {
                 at += 13 + n;
                 break;
             }
-            case 'F': out.push_back({tag, 0}); at += 27; break;
-            case 'R': out.push_back({tag, record[at + 1]}); at += 2; break;
-            case 'H': out.push_back({tag, ByteIO::loadU32(record.data() + at + 1)}); at += 9; break;
-            case 'E': out.push_back({tag, record[at + 1]}); at += 2; break;
-            default: ADD_FAILURE() << "tag " << int(tag) << " at " << at; return out;
+            case 'F':
+                out.push_back({tag, 0});
+                at += 27;
+                break;
+            case 'R':
+                out.push_back({tag, record[at + 1]});
+                at += 2;
+                break;
+            case 'H':
+                out.push_back({tag, ByteIO::loadU32(record.data() + at + 1)});
+                at += 9;
+                break;
+            case 'E':
+                out.push_back({tag, record[at + 1]});
+                at += 2;
+                break;
+            default:
+                ADD_FAILURE() << "tag " << int(tag) << " at " << at;
+                return out;
         }
     }
     return out;
 }
 
 TEST_F(DuelCheckTest, AnIdleDuelRecordsItsFramesAsRepeatsBetweenTheHashes) {
-    peer().checks = [](uint32_t, uint32_t*) { };   // the other device agrees
+    peer().checks = [](uint32_t, uint32_t*) {};  // the other device agrees
     startHost();
     playTo(90);
     const std::vector<Entry> got = entries(peer().record);
     const size_t startSize = NetDuel::gStartMessage.size();
-    const std::vector<Entry> want = {{'S', (uint32_t)startSize}, {'F', 0}, {'R', 29}, {'H', 30},
-                                     {'R', 30}, {'H', 60}, {'R', 30}, {'H', 90}};
+    const std::vector<Entry> want = {{'S', (uint32_t)startSize},
+                                     {'F', 0},
+                                     {'R', 29},
+                                     {'H', 30},
+                                     {'R', 30},
+                                     {'H', 60},
+                                     {'R', 30},
+                                     {'H', 90}};
     EXPECT_EQ(got, want);
     // The Start entry carries the Start message as sent, after "1.35-1".
     const Bytes& r = peer().record;
-    EXPECT_EQ(std::string(r.begin() + 1, r.begin() + 9), std::string("\x06\x00" "1.35-1", 8));
-    EXPECT_TRUE(std::equal(NetDuel::gStartMessage.begin(), NetDuel::gStartMessage.end(), r.begin() + 13));
+    EXPECT_EQ(std::string(r.begin() + 1, r.begin() + 9), std::string("\x06\x00"
+                                                                     "1.35-1",
+                                                                     8));
+    EXPECT_TRUE(
+        std::equal(NetDuel::gStartMessage.begin(), NetDuel::gStartMessage.end(), r.begin() + 13));
     // Frame 0's body is 26 zero bytes.
     const size_t frameAt = 13 + startSize;
-    EXPECT_TRUE(std::all_of(r.begin() + (std::ptrdiff_t)frameAt + 1, r.begin() + (std::ptrdiff_t)frameAt + 27,
+    EXPECT_TRUE(std::all_of(r.begin() + (std::ptrdiff_t)frameAt + 1,
+                            r.begin() + (std::ptrdiff_t)frameAt + 27,
                             [](uint8_t b) { return b == 0; }));
     // A Hash entry holds the state hash of its boundary, the same the Check sent.
     ASSERT_FALSE(sent(NetDuel::MessageKind::Check).empty());
@@ -98,7 +122,7 @@ TEST_F(DuelCheckTest, AnIdleDuelRecordsItsFramesAsRepeatsBetweenTheHashes) {
 }
 
 TEST_F(DuelCheckTest, AFrameWithNewInputsWritesAFrameEntryAndAStopWithAMessageEndsWithZero) {
-    peer().checks = [](uint32_t, uint32_t*) { };
+    peer().checks = [](uint32_t, uint32_t*) {};
     startHost();
     playTo(5);
     // The guest moves its mouse from frame 10 on.
@@ -110,14 +134,14 @@ TEST_F(DuelCheckTest, AFrameWithNewInputsWritesAFrameEntryAndAStopWithAMessageEn
     playTo(12);
     peer().linkState = 4;
     peer().partner = nullptr;
-    NetDuel::frameBoundary();   // frame 13 arrived already: it plays
-    NetDuel::frameBoundary();   // ... and so on until the lost link shows
+    NetDuel::frameBoundary();  // frame 13 arrived already: it plays
+    NetDuel::frameBoundary();  // ... and so on until the lost link shows
     playTo(100);
     const std::vector<Entry> got = entries(peer().record);
     ASSERT_GE(got.size(), 5u);
     EXPECT_EQ(got[1], (Entry{'F', 0}));
-    EXPECT_EQ(got[2], (Entry{'R', 9}));   // frames 1..9
-    EXPECT_EQ(got[3], (Entry{'F', 0}));   // frame 10
+    EXPECT_EQ(got[2], (Entry{'R', 9}));  // frames 1..9
+    EXPECT_EQ(got[3], (Entry{'F', 0}));  // frame 10
     EXPECT_EQ(got.back(), (Entry{'E', 0}));
 }
 
@@ -161,13 +185,13 @@ TEST_F(DuelCheckTest, TheFirstDifferingPartIsNamedLoggedAndShown) {
             for (int i : differ) parts[i] ^= 0x10;
         };
         startGuest(4);
-        NetDuel::gFrame = c.frame - 1;   // the boundary of frame c.frame comes next
+        NetDuel::gFrame = c.frame - 1;  // the boundary of frame c.frame comes next
         NetDuel::gStartPending = false;
         NetDuel::checkStep(c.frame);
         NetDuel::poll();
         EXPECT_EQ(NetDuel::gStage, Stage::Idle);
-        const std::string line = "network duel: the games differ at frame " + std::to_string(c.frame) + " (" +
-                                 c.named + ")";
+        const std::string line = "network duel: the games differ at frame " +
+                                 std::to_string(c.frame) + " (" + c.named + ")";
         EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end());
         EXPECT_TRUE(dialogShows(kApart));
         EXPECT_TRUE(dialogShows(std::string(c.named) + " AT FRAME " + std::to_string(c.frame)));
@@ -186,7 +210,7 @@ TEST_F(DuelCheckTest, AChecksSecondSetTriggersTheComparisonAndAgreementCutsTheTr
     NetDuel::poll();
     EXPECT_EQ(NetDuel::gStage, Stage::Running);
     for (int i = 0; i < 40; ++i) {
-        RandomInt(0, 10);   // one draw per frame, traced with its frame
+        RandomInt(0, 10);  // one draw per frame, traced with its frame
         NetDuel::frameBoundary();
         if (NetDuel::gFrame == 29) {
             ASSERT_EQ(NetDuel::traceFrom(), 0u);
@@ -219,7 +243,7 @@ TEST_F(DuelCheckTest, ACheckOfTheEmptySlotsFrameIsDropped) {
     }
     EXPECT_TRUE(peer().diags.empty());
     // The checks of real frames still agree and cut the trace.
-    peer().checks = [](uint32_t, uint32_t*) { };
+    peer().checks = [](uint32_t, uint32_t*) {};
     playTo(40);
     EXPECT_EQ(NetDuel::gStage, Stage::Running);
     EXPECT_EQ(NetDuel::traceFrom(), 30u);
@@ -228,7 +252,7 @@ TEST_F(DuelCheckTest, ACheckOfTheEmptySlotsFrameIsDropped) {
 TEST_F(DuelCheckTest, TheReportHoldsTheLayoutAndTheTraceSinceTheLastAgreement) {
     for (bool asGuest : {false, true}) {
         SCOPED_TRACE(asGuest ? "guest" : "host");
-        Game::phase = Game::Phase::Playing;   // the row before ended its duel at the title
+        Game::phase = Game::Phase::Playing;  // the row before ended its duel at the title
         NetDuel::reset();
         NetDuel::setLinkCalls(&kPeerLink);
         NetDuel::setClockCalls(&kPeerClock);
@@ -237,8 +261,10 @@ TEST_F(DuelCheckTest, TheReportHoldsTheLayoutAndTheTraceSinceTheLastAgreement) {
         peer().checks = [](uint32_t frame, uint32_t* parts) {
             if (frame == 60) parts[5] += 1;
         };
-        if (asGuest) startGuest(5);
-        else startHost(100);
+        if (asGuest)
+            startGuest(5);
+        else
+            startHost(100);
         const std::vector<uint32_t> seeds(NetDuel::gStartRandom, NetDuel::gStartRandom + 5);
         const Bytes block(Settings::raw(), Settings::raw() + Settings::kSize);
         while (NetDuel::active()) {
@@ -258,7 +284,7 @@ TEST_F(DuelCheckTest, TheReportHoldsTheLayoutAndTheTraceSinceTheLastAgreement) {
         EXPECT_EQ(word(3), 60u);
         EXPECT_EQ(word(4), 30u);
         EXPECT_EQ(word(5), asGuest ? 5u : 6u);
-        EXPECT_EQ(word(14 + 5), word(6 + 5) + 1);   // the other device's score part
+        EXPECT_EQ(word(14 + 5), word(6 + 5) + 1);  // the other device's score part
         for (int i = 0; i < 5; ++i) EXPECT_EQ(word(22 + i), seeds[i]);
         EXPECT_EQ(word(27), 1592u);
         EXPECT_TRUE(std::equal(block.begin(), block.end(), r.begin() + 4 * 28));

@@ -19,19 +19,35 @@
 
 namespace DuelGames {
 
-inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+inline bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
-inline std::vector<std::string> gameEnv(const std::string& data, const std::string& site, const std::string& duel,
-                                        const std::string& keys, const std::string& mouse, const std::string& backend) {
+inline std::vector<std::string> gameEnv(const std::string& data, const std::string& site,
+                                        const std::string& duel, const std::string& keys,
+                                        const std::string& mouse, const std::string& backend) {
     return {
-        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-        "KORVANTH_BACKGROUND=1", "KORVANTH_MUTE=1", "KORVANTH_DATA=" + data,
-        "KORVANTH_DIR=/nonexistent-korvanth-dir", "KORVANTH_EDITION=", "KORVANTH_WAVEPACK=",
-        "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_SHOTS=",
-        "KORVANTH_SITE_URL=" + site, "KORVANTH_DUEL_BACKEND=" + backend,
-        "KORVANTH_DUEL_NO_STUN=1", "KORVANTH_DUEL_ADDRESSES=127.0.0.1", "KORVANTH_DUEL_TEST=" + duel,
-        "KORVANTH_KEYS=" + keys, "KORVANTH_MOUSE=" + mouse,
-        "NO_PROXY=127.0.0.1", "no_proxy=127.0.0.1",
+        "SDL_VIDEO_DRIVER=offscreen",
+        "SDL_RENDER_DRIVER=software",
+        "SDL_AUDIO_DRIVER=dummy",
+        "KORVANTH_BACKGROUND=1",
+        "KORVANTH_MUTE=1",
+        "KORVANTH_DATA=" + data,
+        "KORVANTH_DIR=/nonexistent-korvanth-dir",
+        "KORVANTH_EDITION=",
+        "KORVANTH_WAVEPACK=",
+        "KORVANTH_DEBUG=0",
+        "KORVANTH_LEVEL=",
+        "KORVANTH_SHOTS=",
+        "KORVANTH_SITE_URL=" + site,
+        "KORVANTH_DUEL_BACKEND=" + backend,
+        "KORVANTH_DUEL_NO_STUN=1",
+        "KORVANTH_DUEL_ADDRESSES=127.0.0.1",
+        "KORVANTH_DUEL_TEST=" + duel,
+        "KORVANTH_KEYS=" + keys,
+        "KORVANTH_MOUSE=" + mouse,
+        "NO_PROXY=127.0.0.1",
+        "no_proxy=127.0.0.1",
     };
 }
 
@@ -41,7 +57,8 @@ inline std::vector<std::string> gameEnv(const std::string& data, const std::stri
 inline std::string playKeys(int from, int to) {
     std::string keys;
     auto add = [&keys](int first, int last, int key) {
-        keys += (keys.empty() ? "" : ",") + std::to_string(first) + "-" + std::to_string(last) + ":" + std::to_string(key);
+        keys += (keys.empty() ? "" : ",") + std::to_string(first) + "-" + std::to_string(last) +
+                ":" + std::to_string(key);
     };
     for (int f = from; f < to; f += 10) add(f, f + 4, 9);
     for (int f = from; f < to; f += 400) add(f, f + 90, (f / 400) % 2 ? 0 : 3);
@@ -52,7 +69,8 @@ inline std::string playKeys(int from, int to) {
 // frame up.
 inline std::string click(int first, int x, int y) {
     const std::string at = ":" + std::to_string(x) + ":" + std::to_string(y);
-    return std::to_string(first) + at + ":0," + std::to_string(first + 1) + "-" + std::to_string(first + 4) + at + ":1";
+    return std::to_string(first) + at + ":0," + std::to_string(first + 1) + "-" +
+           std::to_string(first + 4) + at + ":1";
 }
 
 // The frames a duel played, from its end line; -1 when it never ended normally.
@@ -69,7 +87,7 @@ inline std::string textOf(const std::string& path) {
 
 // One game of the duel: its command line up to the edition, and its link backend.
 struct Side {
-    std::vector<std::string> program;   // e.g. {KORVANTH_BINARY, KORVANTH_GAMEDATA}
+    std::vector<std::string> program;  // e.g. {KORVANTH_BINARY, KORVANTH_GAMEDATA}
     std::string edition = "--prael";
     std::string backend = "tcp";
     std::vector<std::string> extraEnv;
@@ -84,7 +102,7 @@ struct Script {
 // starts once the site lists the room, then both gather and shake hands.
 // The host's script begins its play well after that and quits well after
 // the frames to play.
-inline constexpr int kPauseAt = 1500;       // in the first wave
+inline constexpr int kPauseAt = 1500;  // in the first wave
 inline constexpr int kResumeAt = 2100;
 inline constexpr int kPlayFrom = kResumeAt + 20;
 
@@ -113,20 +131,20 @@ inline Script talkAndQuit(int frames) {
 
 struct Run {
     TestSupport::RunResult host, guest;
-    std::string hostChat, guestChat;   // the chat panels' lines, as each game kept them for the test
+    std::string hostChat, guestChat;  // the chat panels' lines, as each game kept them for the test
     std::string code;
 };
 
 // Starts the host, waits for its room, starts the guest with the listed
 // code, and runs both until each has ended its duel (or the net catches
 // them).
-inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const Side& guestSide, const Script& script,
-                   int safetyMs) {
+inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const Side& guestSide,
+                   const Script& script, int safetyMs) {
     TestSupport::TempDir hostWork, hostData, guestWork, guestData;
     Run duel;
     const std::string base = site.url("");
-    std::vector<std::string> hostEnv =
-        gameEnv(hostData.path(), base, "host-public", script.hostKeys, script.hostMouse, hostSide.backend);
+    std::vector<std::string> hostEnv = gameEnv(hostData.path(), base, "host-public",
+                                               script.hostKeys, script.hostMouse, hostSide.backend);
     hostEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + hostWork.file("chat.txt"));
     hostEnv.insert(hostEnv.end(), hostSide.extraEnv.begin(), hostSide.extraEnv.end());
     // A device's end line, then a little while for its last requests (the
@@ -144,14 +162,19 @@ inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const S
         out.push_back(side.edition);
         return out;
     };
-    std::thread host([&] { duel.host = TestSupport::runUntil(argv(hostSide), hostEnv, hostWork.path(), safetyMs, ended()); });
+    std::thread host([&] {
+        duel.host =
+            TestSupport::runUntil(argv(hostSide), hostEnv, hostWork.path(), safetyMs, ended());
+    });
     duel.code = listedCode(site);
-    std::vector<std::string> guestEnv = gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code,
-                                                script.guestKeys, script.guestMouse, guestSide.backend);
+    std::vector<std::string> guestEnv =
+        gameEnv(guestData.path(), base, duel.code.empty() ? "" : "join:" + duel.code,
+                script.guestKeys, script.guestMouse, guestSide.backend);
     guestEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + guestWork.file("chat.txt"));
     guestEnv.insert(guestEnv.end(), guestSide.extraEnv.begin(), guestSide.extraEnv.end());
     std::thread guest([&] {
-        duel.guest = TestSupport::runUntil(argv(guestSide), guestEnv, guestWork.path(), safetyMs, ended());
+        duel.guest =
+            TestSupport::runUntil(argv(guestSide), guestEnv, guestWork.path(), safetyMs, ended());
     });
     host.join();
     guest.join();

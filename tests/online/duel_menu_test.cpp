@@ -36,7 +36,7 @@ using namespace NetDuel;
 // What the fake link and site were asked, and what they answer.
 struct FakeLink {
     int state = NetLink::Idle;
-    std::map<int, std::string> texts;      // text(which); 5 is given once
+    std::map<int, std::string> texts;  // text(which); 5 is given once
     std::vector<std::vector<uint8_t>> sent;
     std::vector<bool> listens;
     std::vector<std::pair<std::string, bool>> hosts;
@@ -128,7 +128,8 @@ protected:
     }
     // The code entry's input as if typed (the dialog tests cover typing itself).
     static void typeCode(const char* code) {
-        Dialogs::InputItem& in = const_cast<Dialogs::Dialog*>(Dialogs::slot(menuDialog()))->inputs[0];
+        Dialogs::InputItem& in =
+            const_cast<Dialogs::Dialog*>(Dialogs::slot(menuDialog()))->inputs[0];
         std::snprintf(in.text, sizeof in.text, "%s", code);
         in.cursor = int(std::strlen(code));
     }
@@ -141,7 +142,8 @@ protected:
 };
 
 TEST_F(DuelMenu, TheListShowsFiveGamesWithTheirPublicMark) {
-    const std::vector<ListedGame> seven = listedGames("1111|A|P\n2222|B\n3333|C|P\n4444|D\n5555|E\n6666|F\n7777|G");
+    const std::vector<ListedGame> seven =
+        listedGames("1111|A|P\n2222|B\n3333|C|P\n4444|D\n5555|E\n6666|F\n7777|G");
     ASSERT_EQ(seven.size(), 5u);
     EXPECT_EQ(seven[4].code, "5555");
 
@@ -150,9 +152,13 @@ TEST_F(DuelMenu, TheListShowsFiveGamesWithTheirPublicMark) {
         std::string list;
         std::vector<std::string> labels;
     } cases[] = {
-        {"public and private", "1234|ANNA|P\n5678|BOB", {" JOIN ANNA, 1234, PUBLIC ", " JOIN BOB, 5678 "}},
+        {"public and private",
+         "1234|ANNA|P\n5678|BOB",
+         {" JOIN ANNA, 1234, PUBLIC ", " JOIN BOB, 5678 "}},
         {"a line without a bar is skipped", "garbage\n4321|EVE|P", {" JOIN EVE, 4321, PUBLIC "}},
-        {"only exactly P is public", "1111|X|PP\n2222|Y|\n3333|Z|p", {" JOIN X, 1111 ", " JOIN Y, 2222 ", " JOIN Z, 3333 "}},
+        {"only exactly P is public",
+         "1111|X|PP\n2222|Y|\n3333|Z|p",
+         {" JOIN X, 1111 ", " JOIN Y, 2222 ", " JOIN Z, 3333 "}},
         {"an empty list", "", {}},
         {"an empty name", "9999|", {" JOIN , 9999 "}},
     };
@@ -213,9 +219,13 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
         int screen;
         std::function<void()> check;
     } cases[] = {
-        {"the menu opens and lists", [] { openMenu(); },
-         Stage::Idle, Screen::Menu, [] { EXPECT_EQ(fake().listens, std::vector<bool>{true}); }},
-        {"host a private game", [] { openMenu(); press(MenuButton::HostPrivate); },
+        {"the menu opens and lists", [] { openMenu(); }, Stage::Idle, Screen::Menu,
+         [] { EXPECT_EQ(fake().listens, std::vector<bool>{true}); }},
+        {"host a private game",
+         [] {
+             openMenu();
+             press(MenuButton::HostPrivate);
+         },
          Stage::Hosting, Screen::Hosting,
          [] {
              ASSERT_EQ(fake().hosts.size(), 1u);
@@ -224,7 +234,8 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
              EXPECT_EQ(line(1), "WAITING FOR A SECOND PLAYER");
              EXPECT_EQ(line(2), "PREPARING...");
          }},
-        {"host a public game and show its code", [] {
+        {"host a public game and show its code",
+         [] {
              openMenu();
              press(MenuButton::HostPublic);
              fake().texts[0] = "4711";
@@ -236,48 +247,78 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
              EXPECT_EQ(line(2), "CODE  4711");
              EXPECT_EQ(line(3), "ANYONE CAN PICK THIS GAME UNDER NETWORK DUEL");
          }},
-        {"a private game's code", [] {
+        {"a private game's code",
+         [] {
              press(MenuButton::HostPrivate);
              fake().texts[0] = "0815";
              menuFrame();
          },
          Stage::Hosting, Screen::Hosting,
          [] { EXPECT_EQ(line(3), "OR PICK THIS GAME UNDER NETWORK DUEL ON THE OTHER DEVICE"); }},
-        {"join with code", [] { openMenu(); press(MenuButton::JoinWithCode); },
-         Stage::Idle, Screen::CodeEntry, [] { EXPECT_EQ(dialog().defaultButton, MenuButton::Join); }},
-        {"cancel in the code entry", [] { openMenu(); press(MenuButton::JoinWithCode); press(MenuButton::Cancel); },
+        {"join with code",
+         [] {
+             openMenu();
+             press(MenuButton::JoinWithCode);
+         },
+         Stage::Idle, Screen::CodeEntry,
+         [] { EXPECT_EQ(dialog().defaultButton, MenuButton::Join); }},
+        {"cancel in the code entry",
+         [] {
+             openMenu();
+             press(MenuButton::JoinWithCode);
+             press(MenuButton::Cancel);
+         },
          Stage::Idle, Screen::Menu, [] { EXPECT_EQ(fake().closes, 0); }},
-        {"two digits are not sent", [] { press(MenuButton::JoinWithCode); typeCode("12"); press(MenuButton::Join); },
+        {"two digits are not sent",
+         [] {
+             press(MenuButton::JoinWithCode);
+             typeCode("12");
+             press(MenuButton::Join);
+         },
          Stage::Idle, Screen::CodeEntry, [] { EXPECT_TRUE(fake().joins.empty()); }},
-        {"four digits join", [] { press(MenuButton::JoinWithCode); typeCode("1234"); press(MenuButton::Join); },
+        {"four digits join",
+         [] {
+             press(MenuButton::JoinWithCode);
+             typeCode("1234");
+             press(MenuButton::Join);
+         },
          Stage::Joining, Screen::Connecting,
          [] {
              EXPECT_EQ(fake().joins, std::vector<std::string>{"1234"});
              EXPECT_EQ(line(1), "CONNECTING...");
              EXPECT_EQ(line(2), "");
          }},
-        {"a listed game joins", [] {
+        {"a listed game joins",
+         [] {
              fake().texts[2] = "1234|ANNA|P\n5678|BOB";
              openMenu();
              frameLater();
              press(MenuButton::Listed + 1);
          },
-         Stage::Joining, Screen::Connecting, [] { EXPECT_EQ(fake().joins, std::vector<std::string>{"5678"}); }},
-        {"a row past the list does nothing", [] {
+         Stage::Joining, Screen::Connecting,
+         [] { EXPECT_EQ(fake().joins, std::vector<std::string>{"5678"}); }},
+        {"a row past the list does nothing",
+         [] {
              fake().texts[2] = "1234|ANNA|P";
              openMenu();
              frameLater();
              press(MenuButton::Listed + 3);
-             press(MenuButton::Listed + 6);   // an id of the range without a button
+             press(MenuButton::Listed + 6);  // an id of the range without a button
          },
          Stage::Idle, Screen::Menu, [] { EXPECT_TRUE(fake().joins.empty()); }},
-        {"cancel while hosting", [] { openMenu(); press(MenuButton::HostPrivate); press(MenuButton::Cancel); },
+        {"cancel while hosting",
+         [] {
+             openMenu();
+             press(MenuButton::HostPrivate);
+             press(MenuButton::Cancel);
+         },
          Stage::Idle, Screen::None,
          [] {
              EXPECT_EQ(fake().closes, 1);
              EXPECT_EQ(fake().listens.back(), false);
          }},
-        {"the link opens while hosting", [] {
+        {"the link opens while hosting",
+         [] {
              press(MenuButton::HostPrivate);
              fake().state = NetLink::Open;
              menuFrame();
@@ -289,7 +330,8 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
              EXPECT_EQ(fake().sent[0][0], MessageKind::Hello);
              EXPECT_EQ(fake().chatNames, std::vector<std::string>{"PC"});
          }},
-        {"cancel in the handshake tells the other device", [] {
+        {"cancel in the handshake tells the other device",
+         [] {
              press(MenuButton::HostPrivate);
              fake().state = NetLink::Open;
              menuFrame();
@@ -301,7 +343,8 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
              EXPECT_EQ(fake().sent.back(), (std::vector<uint8_t>{MessageKind::Quit, 0}));
              EXPECT_EQ(fake().closes, 1);
          }},
-        {"the site fails while joining", [] {
+        {"the site fails while joining",
+         [] {
              press(MenuButton::JoinWithCode);
              typeCode("1234");
              press(MenuButton::Join);
@@ -314,32 +357,54 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
              EXPECT_EQ(line(1), "NO CONNECTION TO THE SITE");
              EXPECT_EQ(dialog().defaultButton, MenuButton::Ok);
          }},
-        {"a link lost without a text", [] {
+        {"a link lost without a text",
+         [] {
              press(MenuButton::HostPublic);
              fake().state = NetLink::Lost;
              menuFrame();
          },
          Stage::Idle, Screen::Message, [] { EXPECT_EQ(line(1), "THE CONNECTION WAS LOST"); }},
-        {"OK closes the message", [] {
+        {"OK closes the message",
+         [] {
              press(MenuButton::HostPublic);
              fake().state = NetLink::Lost;
              menuFrame();
              press(MenuButton::Ok);
          },
          Stage::Idle, Screen::None, [] {}},
-        {"the test asks to host in public", [] { fake().texts[5] = "host-public"; menuFrame(); },
+        {"the test asks to host in public",
+         [] {
+             fake().texts[5] = "host-public";
+             menuFrame();
+         },
          Stage::Hosting, Screen::Hosting, [] { EXPECT_TRUE(fake().hosts.at(0).second); }},
-        {"the test asks to host", [] { fake().texts[5] = "host"; menuFrame(); },
+        {"the test asks to host",
+         [] {
+             fake().texts[5] = "host";
+             menuFrame();
+         },
          Stage::Hosting, Screen::Hosting, [] { EXPECT_FALSE(fake().hosts.at(0).second); }},
-        {"the test asks to join", [] { fake().texts[5] = "join:4321"; menuFrame(); },
-         Stage::Joining, Screen::Connecting, [] { EXPECT_EQ(fake().joins, std::vector<std::string>{"4321"}); }},
-        {"another test value only closes the dialogs", [] {
+        {"the test asks to join",
+         [] {
+             fake().texts[5] = "join:4321";
+             menuFrame();
+         },
+         Stage::Joining, Screen::Connecting,
+         [] { EXPECT_EQ(fake().joins, std::vector<std::string>{"4321"}); }},
+        {"another test value only closes the dialogs",
+         [] {
              openMenu();
              fake().texts[5] = "watch";
              menuFrame();
          },
-         Stage::Idle, Screen::None, [] { EXPECT_FALSE(DialogIsOpen() && Dialogs::slot(0)->active); }},
-        {"other ids are not the menu's", [] { openMenu(); EXPECT_FALSE(handleDialogButton(32511)); EXPECT_FALSE(handleDialogButton(32536)); },
+         Stage::Idle, Screen::None,
+         [] { EXPECT_FALSE(DialogIsOpen() && Dialogs::slot(0)->active); }},
+        {"other ids are not the menu's",
+         [] {
+             openMenu();
+             EXPECT_FALSE(handleDialogButton(32511));
+             EXPECT_FALSE(handleDialogButton(32536));
+         },
          Stage::Idle, Screen::Menu, [] {}},
     };
     for (const Case& c : cases) {
@@ -359,10 +424,10 @@ TEST_F(DuelMenu, TheListWaitsWhileTheCodeIsTypedAndRefreshesInPlace) {
     frameLater();
     const int first = menuDialog();
     fake().texts[2] = "1234|ANNA\n5678|BOB";
-    menuFrame();                                // not yet 1500 ms
+    menuFrame();  // not yet 1500 ms
     EXPECT_EQ(dialog().height, 240);
     frameLater();
-    EXPECT_EQ(menuDialog(), first);             // the same dialog, filled again
+    EXPECT_EQ(menuDialog(), first);  // the same dialog, filled again
     EXPECT_EQ(dialog().height, 260);
 }
 
@@ -375,7 +440,7 @@ TEST_F(DuelMenu, CodesOfAnyFormGoToTheSiteWhoseAnswerEndsTheJoin) {
     link.state = [] { return NetLink::state(); };
     setLinkCalls(&link);
     MenuCalls menu = kMenu;
-    menu.join = nullptr;      // the link's own
+    menu.join = nullptr;  // the link's own
     menu.close = nullptr;
     menu.text = [](int which) {
         if (which == 1) return NetLink::text(1);
@@ -386,7 +451,7 @@ TEST_F(DuelMenu, CodesOfAnyFormGoToTheSiteWhoseAnswerEndsTheJoin) {
     setMenuCalls(&menu);
     struct Case {
         const char* name;
-        const char* typed;      // null: the test variable asks
+        const char* typed;  // null: the test variable asks
         const char* scripted;
     } cases[] = {
         {"typed with a query in it", "1&a=", nullptr},
@@ -451,7 +516,8 @@ TEST_F(DuelSwap, TheGuestGetsItsOwnSettingsAndHallOfFameBack) {
         SCOPED_TRACE(c.name);
         // The guest's own: music off, its own best pilot on its disk.
         Hiscore::makeEmpty();
-        std::snprintf(Hiscore::entry(1, 0).name, sizeof Hiscore::entry(1, 0).name, "%s", "GUEST PILOT");
+        std::snprintf(Hiscore::entry(1, 0).name, sizeof Hiscore::entry(1, 0).name, "%s",
+                      "GUEST PILOT");
         Hiscore::save();
         *Settings::intAt(Settings::musicVolume) = 0;
         const std::vector<uint8_t> own(Settings::raw(), Settings::raw() + Settings::kSize);
@@ -461,10 +527,11 @@ TEST_F(DuelSwap, TheGuestGetsItsOwnSettingsAndHallOfFameBack) {
         gStage = c.stage;
         gOwnSettings = own;
         *Settings::intAt(Settings::musicVolume) = 180;
-        std::snprintf(Hiscore::entry(1, 0).name, sizeof Hiscore::entry(1, 0).name, "%s", "HOST PILOT");
+        std::snprintf(Hiscore::entry(1, 0).name, sizeof Hiscore::entry(1, 0).name, "%s",
+                      "HOST PILOT");
         Settings::frozen = true;
         Hiscore::frozen = true;
-        Hiscore::save();                        // frozen: the guest's file keeps its pilot
+        Hiscore::save();  // frozen: the guest's file keeps its pilot
 
         finish(c.message, false);
         EXPECT_EQ(*Settings::intAt(Settings::musicVolume), 0);
@@ -508,8 +575,17 @@ protected:
     void SetUp() override {
         DuelMenu::SetUp();
         static const Title::Calls kNone = {
-            [](bool) {}, [] {}, [] {}, [] {}, [] {}, [](int) {}, [] { return false; }, [] {}, [] {},
-            [] { return false; }, [](int) {},
+            [](bool) {},
+            [] {},
+            [] {},
+            [] {},
+            [] {},
+            [](int) {},
+            [] { return false; },
+            [] {},
+            [] {},
+            [] { return false; },
+            [](int) {},
         };
         Title::resetController();
         Title::setCalls(&kNone);
@@ -553,7 +629,8 @@ TEST_F(TitleDuel, TheEntryAndF4OpenTheMenuUnlessEscapeIsHeldOrInputIsBlocked) {
     } cases[] = {
         {"NETWORK DUEL", 18, "", false, true},
         {"F4", -1, "0:" + std::to_string(LegacyKey::F1 + 3), false, true},
-        {"NETWORK DUEL with Escape held", 18, "0:" + std::to_string(LegacyKey::Escape), false, false},
+        {"NETWORK DUEL with Escape held", 18, "0:" + std::to_string(LegacyKey::Escape), false,
+         false},
         {"F4 while input is blocked", -1, "0:" + std::to_string(LegacyKey::F1 + 3), true, false},
     };
     for (const Case& c : cases) {
@@ -583,13 +660,13 @@ TEST_F(TitleDuel, TheTitleHandsTheDuelItsButtonsAndItsFrame) {
     PressMenuButton(18);
     frame();
     ASSERT_EQ(screen(), Screen::Menu);
-    Dialogs::clickedButton = MenuButton::HostPublic;   // as the dialog input reports a click
+    Dialogs::clickedButton = MenuButton::HostPublic;  // as the dialog input reports a click
     Dialogs::clickedDialog = menuDialog();
     frame();
     EXPECT_EQ(gStage, Stage::Hosting);
     EXPECT_EQ(Dialogs::clickedButton, -1);
     fake().texts[0] = "2468";
-    frame();                                            // the duel's frame runs in the title's
+    frame();  // the duel's frame runs in the title's
     EXPECT_EQ(line(2), "CODE  2468");
 }
 

@@ -23,17 +23,17 @@ namespace DuelPeer {
 using Bytes = std::vector<uint8_t>;
 
 struct Peer {
-    std::deque<Bytes> toUs;            // what the other device sent, oldest first
-    std::vector<Bytes> fromUs;         // what this device sent
-    int linkState = 3;                 // Open
-    std::vector<int> waits;            // seconds handed to the overlay
-    Bytes record;                      // the record bytes handed over
+    std::deque<Bytes> toUs;     // what the other device sent, oldest first
+    std::vector<Bytes> fromUs;  // what this device sent
+    int linkState = 3;          // Open
+    std::vector<int> waits;     // seconds handed to the overlay
+    Bytes record;               // the record bytes handed over
     std::vector<Bytes> diags;
     std::vector<bool> chats;
     std::vector<bool> listens;
     bool typing = false;
     bool playOn = false;
-    int received = 0;                  // receive calls that gave a message
+    int received = 0;  // receive calls that gave a message
     // Plays along: the other role's input for each frame this device sends.
     std::function<NetDuel::Input(uint32_t frame)> partner;
     // Answers a Check with these parts (null: no answer).
@@ -41,7 +41,7 @@ struct Peer {
     uint32_t ms = 100000;
     uint64_t ns = 0;
     int pumps = 0;
-    std::function<void(uint32_t ms)> atTick;   // called after each 1 ms delay
+    std::function<void(uint32_t ms)> atTick;  // called after each 1 ms delay
 };
 
 inline Peer& peer() {
@@ -102,7 +102,9 @@ inline const NetDuel::LinkCalls kPeerLink = {
     [] { return peer().linkState; },
     [](int seconds) { peer().waits.push_back(seconds); },
     [](bool on) { peer().listens.push_back(on); },
-    [](const uint8_t* data, int len) { peer().record.insert(peer().record.end(), data, data + len); },
+    [](const uint8_t* data, int len) {
+        peer().record.insert(peer().record.end(), data, data + len);
+    },
     [](const uint8_t* data, int len) { peer().diags.emplace_back(data, data + len); },
     [] { return peer().typing; },
     [] { return peer().playOn; },
@@ -135,7 +137,8 @@ inline Bytes hello(const std::string& version = NetDuel::kVersion) {
 
 // A host's Start: the seeds, base and delay given, the live settings block
 // unless another is given, and the live hall of fame.
-inline Bytes startMessage(const uint32_t seeds[5], uint32_t base, uint8_t delay, const uint8_t* block = nullptr) {
+inline Bytes startMessage(const uint32_t seeds[5], uint32_t base, uint8_t delay,
+                          const uint8_t* block = nullptr) {
     Bytes m;
     NetDuel::Writer out(m);
     out.u8(NetDuel::MessageKind::Start);

@@ -77,9 +77,12 @@ protected:
         std::vector<uint32_t> frames;
         for (const Bytes& m : sent(Kind::FrameInput)) {
             bool held;
-            if (mouse) held = (m[guest ? 11 : 22] & 1) != 0;
-            else if (guest) held = (ByteIO::loadU16(m.data() + 5) & NetDuel::GuestButton::Escape) != 0;
-            else held = (m[5 + LegacyKey::Escape / 8] >> (LegacyKey::Escape % 8)) & 1;
+            if (mouse)
+                held = (m[guest ? 11 : 22] & 1) != 0;
+            else if (guest)
+                held = (ByteIO::loadU16(m.data() + 5) & NetDuel::GuestButton::Escape) != 0;
+            else
+                held = (m[5 + LegacyKey::Escape / 8] >> (LegacyKey::Escape % 8)) & 1;
             if (held) frames.push_back(ByteIO::loadU32(m.data() + 1));
         }
         return frames;
@@ -105,9 +108,11 @@ TEST_F(DuelPress, AnInstantPressIsOneFrameOfTheDuelOnEitherDevice) {
         NetDuel::setClockCalls(&kPeerClock);
         peer() = Peer{};
         peer().partner = [](uint32_t) { return Input{}; };
-        if (c.guest) startGuest(4);
-        else startHost();
-        Game::phase = Game::Phase::Playing;   // a duel back at the title ends
+        if (c.guest)
+            startGuest(4);
+        else
+            startHost();
+        Game::phase = Game::Phase::Playing;  // a duel back at the title ends
         for (int i = 0; i < 8; ++i) frame();
         ASSERT_EQ(NetDuel::gStage, NetDuel::Stage::Running);
         const uint32_t pressedAt = NetDuel::gFrame;
@@ -118,8 +123,9 @@ TEST_F(DuelPress, AnInstantPressIsOneFrameOfTheDuelOnEitherDevice) {
             queueKey(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_ESCAPE);
             queueKey(SDL_EVENT_KEY_UP, SDL_SCANCODE_ESCAPE);
         }
-        Platform::processEvents();   // the pump of the frame just played
-        ASSERT_FALSE(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE]) << "the device never holds the key";
+        Platform::processEvents();  // the pump of the frame just played
+        ASSERT_FALSE(SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE])
+            << "the device never holds the key";
         ASSERT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u) << "nor the button";
         // The duel plays the press at the frame it was sent for, and only then.
         std::vector<uint32_t> played;
@@ -149,7 +155,8 @@ TEST_F(DuelPress, AnInstantClickOnTheChatPanelSaysItsPhrase) {
     queueButton(SDL_EVENT_MOUSE_BUTTON_DOWN, 350, 335);
     queueButton(SDL_EVENT_MOUSE_BUTTON_UP, 350, 335);
     Platform::processEvents();
-    ASSERT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u) << "the device never holds the button";
+    ASSERT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u)
+        << "the device never holds the button";
     for (int i = 0; i < 3; ++i) frame();
     const std::vector<NetLink::ChatLine> log = NetLink::chatLog();
     ASSERT_EQ(log.size(), 1u);

@@ -32,7 +32,7 @@ using TestSupport::TempDir;
 // over half a minute of play checks the duel's memory use just as well.
 constexpr int kPlayFrames = 1800;
 #else
-constexpr int kPlayFrames = 7200;          // two minutes at 60 frames a second
+constexpr int kPlayFrames = 7200;  // two minutes at 60 frames a second
 #endif
 
 using DuelGames::contains;
@@ -94,15 +94,16 @@ Kept keptBy(const StandInSite& site) {
 }
 
 uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
 }
 
 // Walks the record's entries; an empty text when it is well formed.
 struct RecordWalk {
     std::string fault;
-    int frames = 0;         // Frame entries plus their repeats
+    int frames = 0;  // Frame entries plus their repeats
     int hashes = 0;
-    int end = -1;           // the End entry's byte
+    int end = -1;  // the End entry's byte
 };
 
 RecordWalk walkRecord(const std::vector<uint8_t>& r) {
@@ -111,10 +112,12 @@ RecordWalk walkRecord(const std::vector<uint8_t>& r) {
         w.fault = why + " at byte " + std::to_string(at);
         return w;
     };
-    if (r.size() < 13 || r[0] != 'S' || r[1] != 6 || r[2] != 0 || std::memcmp(&r[3], "1.35-1", 6) != 0)
+    if (r.size() < 13 || r[0] != 'S' || r[1] != 6 || r[2] != 0 ||
+        std::memcmp(&r[3], "1.35-1", 6) != 0)
         return fail("no Start entry", 0);
     const uint32_t n = u32(r, 9);
-    if (n < 1626 || 13 + size_t(n) > r.size() || r[13] != 'S') return fail("a Start message that does not fit", 9);
+    if (n < 1626 || 13 + size_t(n) > r.size() || r[13] != 'S')
+        return fail("a Start message that does not fit", 9);
     size_t at = 13 + n;
     uint32_t lastHash = 0;
     bool frameSeen = false;
@@ -133,7 +136,8 @@ RecordWalk walkRecord(const std::vector<uint8_t>& r) {
         } else if (tag == 'H') {
             if (at + 9 > r.size()) return fail("a cut Hash", at);
             const uint32_t frame = u32(r, at + 1);
-            if (frame % 30 != 0 || frame <= lastHash) return fail("a Hash of frame " + std::to_string(frame), at);
+            if (frame % 30 != 0 || frame <= lastHash)
+                return fail("a Hash of frame " + std::to_string(frame), at);
             lastHash = frame;
             ++w.hashes;
             at += 9;
@@ -170,9 +174,9 @@ void writeSeeds(const std::vector<uint8_t>& record) {
     auto addFrame = [&](const uint8_t* f) {
         const uint32_t frame = uint32_t(hostInputs.size()) + 1;
         std::vector<uint8_t> host = {'I', uint8_t(frame), uint8_t(frame >> 8), 0, 0};
-        host.insert(host.end(), f, f + 20);     // keys, mouse x, y, buttons, wheel
+        host.insert(host.end(), f, f + 20);  // keys, mouse x, y, buttons, wheel
         std::vector<uint8_t> guest = {'I', uint8_t(frame), uint8_t(frame >> 8), 0, 0};
-        guest.insert(guest.end(), f + 20, f + 27);   // buttons, mouse x, y, buttons
+        guest.insert(guest.end(), f + 20, f + 27);  // buttons, mouse x, y, buttons
         hostInputs.push_back(host);
         guestInputs.push_back(guest);
     };
@@ -201,10 +205,11 @@ void writeSeeds(const std::vector<uint8_t>& record) {
             out.insert(out.end(), m.begin(), m.end());
         };
         for (std::vector<uint8_t>& m : messages) {
-            if (chunks) m.insert(m.begin(), 0);    // one whole chunk
+            if (chunks) m.insert(m.begin(), 0);  // one whole chunk
             add(m, 0);
         }
-        for (const std::string& text : chat) add(std::vector<uint8_t>(text.begin(), text.end()), 0x80);
+        for (const std::string& text : chat)
+            add(std::vector<uint8_t>(text.begin(), text.end()), 0x80);
         EXPECT_TRUE(TestSupport::writeFile(std::string(folder) + "/" + name, out)) << name;
     };
     std::vector<std::vector<uint8_t>> toGuest = {hello, {'P'}, start};
@@ -215,7 +220,8 @@ void writeSeeds(const std::vector<uint8_t>& record) {
     seed("guest_recorded_chunks", 0x81, toGuest,
          {NetLink::nameMessage("HOST"), NetLink::lineMessage("GOOD GAME")});
     seed("host_recorded", 0x00, toHost, {});
-    seed("host_recorded_chunks", 0x80, toHost, {NetLink::nameMessage("GUEST"), NetLink::lineMessage("READY")});
+    seed("host_recorded_chunks", 0x80, toHost,
+         {NetLink::nameMessage("GUEST"), NetLink::lineMessage("READY")});
 }
 
 struct Duel : DuelGames::Run {
@@ -238,7 +244,8 @@ Duel runDuel(StandInSite& site, const DuelGames::Script& script, int safetyMs,
 // Two minutes of a duel over the link backend, as the first run below
 // describes it.
 void playTwoMinutes(StandInSite& site, const std::string& backend) {
-    const Duel duel = runDuel(site, DuelGames::talkAndQuit(kPlayFrames), 600000, {}, "--prael", backend);
+    const Duel duel =
+        runDuel(site, DuelGames::talkAndQuit(kPlayFrames), 600000, {}, "--prael", backend);
     DuelGames::expectPlayedAndTalked(duel, kPlayFrames);
 
     const RecordWalk walk = walkRecord(duel.kept.record);
@@ -258,9 +265,11 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellForme
 // Every candidate line of a description names 127.0.0.1, and it has some.
 ::testing::AssertionResult onlyLoopbackCandidates(const std::string& sdp) {
     int candidates = 0;
-    for (size_t at = sdp.find("a=candidate:"); at != std::string::npos; at = sdp.find("a=candidate:", at + 1)) {
+    for (size_t at = sdp.find("a=candidate:"); at != std::string::npos;
+         at = sdp.find("a=candidate:", at + 1)) {
         const std::string line = sdp.substr(at, sdp.find('\n', at) - at);
-        if (!contains(line, " 127.0.0.1 ")) return ::testing::AssertionFailure() << "off this machine: " << line;
+        if (!contains(line, " 127.0.0.1 "))
+            return ::testing::AssertionFailure() << "off this machine: " << line;
         ++candidates;
     }
     if (candidates == 0) return ::testing::AssertionFailure() << "no candidate in:\n" << sdp;
@@ -282,7 +291,8 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesOverWebRtcOnThisMachineOnly) {
         size_t end = log.find('\n', at);
         if (end == std::string::npos) end = log.size();
         const std::string body = TextTools::jsonValue(log, "body", at, end);
-        if (contains(body, "\"action\":\"host\"")) offer = TextTools::jsonValue(body, "offer", 0, body.size());
+        if (contains(body, "\"action\":\"host\""))
+            offer = TextTools::jsonValue(body, "offer", 0, body.size());
         if (contains(body, "\"action\":\"answer\"")) {
             // The action's own value is "answer" too: the field comes after it.
             answer = TextTools::jsonValue(body, "answer", body.find("\"answer\":"), body.size());
@@ -302,13 +312,15 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesOverWebRtcOnThisMachineOnly) {
 TEST(DuelRun, DevicesThatRunApartStopWithTheMessageAndReportToTheSite) {
     StandInSite site;
     ASSERT_TRUE(site.started());
-    const Duel duel = runDuel(site, DuelGames::Script{}, 240000, {"KORVANTH_WAVEPACK=nebula-run"}, "--hd");
+    const Duel duel =
+        runDuel(site, DuelGames::Script{}, 240000, {"KORVANTH_WAVEPACK=nebula-run"}, "--hd");
     ASSERT_EQ(duel.code.size(), 4u);
     for (const RunResult* r : {&duel.host, &duel.guest}) {
         SCOPED_TRACE(r == &duel.host ? "host" : "guest");
         EXPECT_FALSE(r->timedOut) << r->output;
         EXPECT_TRUE(contains(r->output, "network duel: the games differ at frame")) << r->output;
-        EXPECT_TRUE(contains(r->output, ": THE TWO GAMES RAN APART - THE DUEL WAS STOPPED")) << r->output;
+        EXPECT_TRUE(contains(r->output, ": THE TWO GAMES RAN APART - THE DUEL WAS STOPPED"))
+            << r->output;
     }
     ASSERT_EQ(duel.kept.reports.size(), 2u);
     int guests = 0;
@@ -322,11 +334,11 @@ TEST(DuelRun, DevicesThatRunApartStopWithTheMessageAndReportToTheSite) {
         guests += int(u32(report, 8));
         const uint32_t frame = u32(report, 12);
         EXPECT_EQ(frame % 30, 0u);
-        EXPECT_LT(u32(report, 16), frame);          // the last agreement came before
-        EXPECT_GE(u32(report, 20), 3u);             // the input delay
+        EXPECT_LT(u32(report, 16), frame);  // the last agreement came before
+        EXPECT_GE(u32(report, 20), 3u);     // the input delay
         EXPECT_LE(u32(report, 20), 15u);
         EXPECT_EQ(u32(report, 4 * 27), 1592u);
-        EXPECT_EQ(n % 3, 0u);                       // three words per draw
+        EXPECT_EQ(n % 3, 0u);  // three words per draw
     }
     EXPECT_EQ(guests, 1);
 }

@@ -63,9 +63,12 @@ std::vector<Row> panelRows(bool seqMode) {
     };
     auto quad = [&](int id, int y) {
         const char* labels[] = {"O", "<", ">", "M"};
-        for (int k = 0; k < 4; ++k) rows.push_back({id + k, labels[k], 1, -1, 620 + 40 * k, y, 40, 11, 2, true});
+        for (int k = 0; k < 4; ++k)
+            rows.push_back({id + k, labels[k], 1, -1, 620 + 40 * k, y, 40, 11, 2, true});
     };
-    auto wide = [&](int id, const char* label, int y) { rows.push_back({id, label, 1, -1, 620, y, 160, 11, 2, true}); };
+    auto wide = [&](int id, const char* label, int y) {
+        rows.push_back({id, label, 1, -1, 620, y, 160, 11, 2, true});
+    };
     pair(101, 127);
     pair(103, 149);
     quad(105, 160);
@@ -141,7 +144,7 @@ TEST_F(MenuButtonsTest, HoveringOpensASubmenuThatStaysWhileThePointerIsOnIt) {
         const char* where;
         int x, y;
         bool startOpen, hiscoreOpen;
-        int hovered;   // -1 none
+        int hovered;  // -1 none
     } path[] = {
         {"empty screen", 400, 300, false, false, -1},
         {"START", 10, 590, true, false, 10},

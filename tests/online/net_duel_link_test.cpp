@@ -74,7 +74,7 @@ TEST_F(NetDuelLinkTest, AHostPlaysInLockstepWithTheFarEndAndEndsOnItsQuit) {
     std::vector<Bytes> got = RtcFake::takeMessages();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (Bytes{'H', 6, 0, '1', '.', '3', '5', '-', '1'}));
-    RtcFake::sendMessage(got[0]);   // the far end runs the same version
+    RtcFake::sendMessage(got[0]);  // the far end runs the same version
     Bytes start;
     for (int round = 0; round < 10 && start.empty(); ++round) {
         NetDuel::poll();

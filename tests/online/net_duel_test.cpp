@@ -33,7 +33,8 @@ namespace Stage = NetDuel::Stage;
 constexpr const char* kLeft = "THE OTHER PLAYER LEFT THE DUEL";
 constexpr const char* kNoStart = "THE DUEL COULD NOT START";
 constexpr const char* kGone = "THE OTHER PLAYER DID NOT COME BACK - THE DUEL WAS STOPPED";
-constexpr const char* kVersion = "THE OTHER DEVICE RUNS ANOTHER VERSION - UPDATE IT OR RELOAD THE PAGE";
+constexpr const char* kVersion =
+    "THE OTHER DEVICE RUNS ANOTHER VERSION - UPDATE IT OR RELOAD THE PAGE";
 
 // The scripted input of this machine for the frames the tests run in (the
 // frame counter stays 0).
@@ -45,7 +46,8 @@ void holdKeys(const std::vector<int>& keys) {
 }
 
 void placeMouse(int x, int y, bool left = false) {
-    const std::string text = "0:" + std::to_string(x) + ":" + std::to_string(y) + (left ? ":1" : "");
+    const std::string text =
+        "0:" + std::to_string(x) + ":" + std::to_string(y) + (left ? ":1" : "");
     setenv("KORVANTH_MOUSE", text.c_str(), 1);
     InputScript::reloadFromEnvironment();
 }
@@ -58,13 +60,13 @@ protected:
         holdKeys({});
         placeMouse(0, 0);
     }
-    TestSupport::LogCapture log;   // the voice loader's misses stay out of the output
+    TestSupport::LogCapture log;  // the voice loader's misses stay out of the output
 };
 
 Input hostInput(int seed) {
     Input in{};
     for (int i = 0; i < 13; ++i) in.keys[i] = uint8_t(seed * 7 + i);
-    in.keys[12] &= 0x0F;   // keys 96..99 only
+    in.keys[12] &= 0x0F;  // keys 96..99 only
     in.mouseX = int16_t(100 + seed);
     in.mouseY = int16_t(200 + seed);
     in.mouseButtons = uint8_t(seed & 3);
@@ -129,9 +131,10 @@ TEST_F(NetDuelTest, TheHostsStartHoldsItsFieldsAtTheirOffsets) {
     const Bytes& m = starts[0];
     const Bytes hall = Hiscore::packed();
     ASSERT_EQ(m.size(), 1626 + hall.size());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ByteIO::loadU32(m.data() + 1 + 4 * i), NetDuel::gStartRandom[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ByteIO::loadU32(m.data() + 1 + 4 * i), NetDuel::gStartRandom[i]);
     EXPECT_EQ(ByteIO::loadU32(m.data() + 21), NetDuel::gBase);
-    EXPECT_EQ(m[25], 6);   // a 100 ms round trip
+    EXPECT_EQ(m[25], 6);  // a 100 ms round trip
     EXPECT_EQ(ByteIO::loadU32(m.data() + 26), 1592u);
     EXPECT_EQ(std::memcmp(m.data() + 30, Settings::raw(), 1592), 0);
     EXPECT_EQ(ByteIO::loadU32(m.data() + 1622), hall.size());
@@ -141,7 +144,8 @@ TEST_F(NetDuelTest, TheHostsStartHoldsItsFieldsAtTheirOffsets) {
 }
 
 TEST_F(NetDuelTest, AStartCutAtAnyFieldIsRefusedAndTheGuestKeepsItsOwn) {
-    Game::phase = Game::Phase::Title;   // a start is shaken on at the title, which finish leaves alone
+    Game::phase =
+        Game::Phase::Title;  // a start is shaken on at the title, which finish leaves alone
     const uint32_t seeds[5] = {9, 8, 7, 6, 5};
     Bytes host(Settings::raw(), Settings::raw() + Settings::kSize);
     Settings::setInt(Settings::difficulty, 3);
@@ -232,7 +236,8 @@ TEST_F(NetDuelTest, ShortAndForeignMessagesAreIgnoredWhereThePartSaysSo) {
         EXPECT_EQ(NetDuel::gStage, Stage::Running);
     }
     // Unknown kinds, a Start to a running guest and an Accept to a guest.
-    for (uint8_t kind : {uint8_t(0), uint8_t('Z'), uint8_t('h'), uint8_t(0xFF), Kind::Accept}) sendKind(kind);
+    for (uint8_t kind : {uint8_t(0), uint8_t('Z'), uint8_t('h'), uint8_t(0xFF), Kind::Accept})
+        sendKind(kind);
     const uint32_t seeds[5] = {};
     sendToUs(startMessage(seeds, 1, 4));
     sendToUs(input);
@@ -240,7 +245,7 @@ TEST_F(NetDuelTest, ShortAndForeignMessagesAreIgnoredWhereThePartSaysSo) {
     NetDuel::poll();
     EXPECT_EQ(NetDuel::gStage, Stage::Running);
     EXPECT_EQ(peer().fromUs.size(), before);
-    EXPECT_TRUE(NetDuel::gRemote[frame & 255].present);   // the whole one after them counts
+    EXPECT_TRUE(NetDuel::gRemote[frame & 255].present);  // the whole one after them counts
     EXPECT_FALSE(DialogIsOpen());
 }
 
@@ -248,7 +253,8 @@ TEST_F(NetDuelTest, AHelloOfAnotherVersionOrCutShortEndsTheDuel) {
     const Bytes good = hello();
     ASSERT_EQ(good.size(), 9u);
     std::vector<Bytes> bad = {hello("1.35-2"), hello("1.35-1 "), hello("")};
-    for (size_t cut = 1; cut < good.size(); ++cut) bad.emplace_back(good.begin(), good.begin() + (std::ptrdiff_t)cut);
+    for (size_t cut = 1; cut < good.size(); ++cut)
+        bad.emplace_back(good.begin(), good.begin() + (std::ptrdiff_t)cut);
     for (const Bytes& m : bad) {
         SCOPED_TRACE(std::string(m.begin(), m.end()));
         NetDuel::gGuest = false;
@@ -288,7 +294,7 @@ TEST_F(NetDuelTest, TheHostPingsFiveTimesThenStartsOnceAndStartsOnAccept) {
     EXPECT_EQ(NetDuel::gPingBest, 40u);
     EXPECT_EQ(sent(Kind::Ping).size(), 5u);
     ASSERT_EQ(sent(Kind::Start).size(), 1u);
-    EXPECT_EQ(sent(Kind::Start)[0][25], 4);   // 40 ms: 3 + 1
+    EXPECT_EQ(sent(Kind::Start)[0][25], 4);  // 40 ms: 3 + 1
     // A repeating peer starts nothing further.
     sendKind(Kind::Pong);
     NetDuel::poll();
@@ -319,8 +325,15 @@ TEST(NetDuelDelay, TheDelayCountsTheOneWayTripInFrames) {
         uint32_t trip;
         int delay;
     };
-    const Case cases[] = {{NetDuel::kNoPing, 4}, {0, 3}, {33, 3}, {34, 4}, {100, 6},
-                          {366, 13}, {399, 14}, {400, 15}, {5000, 15}};
+    const Case cases[] = {{NetDuel::kNoPing, 4},
+                          {0, 3},
+                          {33, 3},
+                          {34, 4},
+                          {100, 6},
+                          {366, 13},
+                          {399, 14},
+                          {400, 15},
+                          {5000, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trip);
         EXPECT_EQ(NetDuel::delayFor(c.trip), c.delay);
@@ -330,7 +343,8 @@ TEST(NetDuelDelay, TheDelayCountsTheOneWayTripInFrames) {
 // ------------------------------------------------------------- mended ---
 
 TEST_F(NetDuelTest, AHostBlockWithAnyFieldOutOfRangeIsRefusedBeforeItIsInstalled) {
-    Game::phase = Game::Phase::Title;   // a start is shaken on at the title, which finish leaves alone
+    Game::phase =
+        Game::Phase::Title;  // a start is shaken on at the title, which finish leaves alone
     struct Case {
         const char* name;
         uint32_t key;
@@ -431,7 +445,8 @@ TEST_F(NetDuelTest, MousePositionsStayOnTheScreenSampledAndReceived) {
     struct Case {
         int x, y, wantX, wantY;
     };
-    const Case cases[] = {{-50, -1, 0, 0}, {0, 0, 0, 0}, {799, 599, 799, 599}, {800, 600, 799, 599},
+    const Case cases[] = {{-50, -1, 0, 0},         {0, 0, 0, 0},
+                          {799, 599, 799, 599},    {800, 600, 799, 599},
                           {32767, -32768, 799, 0}, {400, 300, 400, 300}};
     startHost();
     playTo(1);
@@ -474,8 +489,10 @@ TEST_F(NetDuelTest, InputSampledAtFrameELandsAtEPlusTheDelayOnBothDevices) {
             in.mouseY = 1;
             return in;
         };
-        if (asGuest) startGuest(5);
-        else startHost(100);   // delay 6
+        if (asGuest)
+            startGuest(5);
+        else
+            startHost(100);  // delay 6
         const uint32_t delay = (uint32_t)NetDuel::gDelay;
         std::vector<uint32_t> sentFor;
         for (uint32_t e = 0; e <= 20; ++e) {
@@ -493,7 +510,8 @@ TEST_F(NetDuelTest, InputSampledAtFrameELandsAtEPlusTheDelayOnBothDevices) {
                 EXPECT_EQ(theirs.mouseX, int(e)) << e;
             }
         }
-        for (const Bytes& m : sent(Kind::FrameInput)) sentFor.push_back(ByteIO::loadU32(m.data() + 1));
+        for (const Bytes& m : sent(Kind::FrameInput))
+            sentFor.push_back(ByteIO::loadU32(m.data() + 1));
         ASSERT_EQ(sentFor.size(), 21u);
         for (uint32_t e = 0; e <= 20; ++e) EXPECT_EQ(sentFor[e], e + delay);
     }
@@ -515,19 +533,48 @@ TEST_F(NetDuelTest, TheGuestsButtonsAreItsPlayerOneKeysReadAsPlayerTwosOnBothDev
         std::vector<int> held;
         bool chatShown, playOn;
         uint16_t bits;
-        std::vector<int> downOnHost;   // keyDown true
-        std::vector<int> upOnHost;     // keyDown false
+        std::vector<int> downOnHost;  // keyDown true
+        std::vector<int> upOnHost;    // keyDown false
     };
     namespace B = NetDuel::GuestButton;
     const Case cases[] = {
         {"left", {LegacyKey::A}, false, false, B::Left, {LegacyKey::B}, {LegacyKey::A}},
-        {"pause", {LegacyKey::Q}, false, false, B::Pause, {LegacyKey::R}, {LegacyKey::Q, LegacyKey::P}},
-        {"P is P", {LegacyKey::P}, false, false, uint16_t(B::PlayOn | B::Rocket), {LegacyKey::P, LegacyKey::G}, {}},
+        {"pause",
+         {LegacyKey::Q},
+         false,
+         false,
+         B::Pause,
+         {LegacyKey::R},
+         {LegacyKey::Q, LegacyKey::P}},
+        {"P is P",
+         {LegacyKey::P},
+         false,
+         false,
+         uint16_t(B::PlayOn | B::Rocket),
+         {LegacyKey::P, LegacyKey::G},
+         {}},
         {"play on", {}, false, true, uint16_t(B::PlayOn | B::Rocket), {LegacyKey::P}, {}},
-        {"escape", {LegacyKey::Escape}, false, false, uint16_t(B::Escape | B::Fire), {LegacyKey::Escape, LegacyKey::F}, {}},
-        {"escape while chatting", {LegacyKey::Escape}, true, false, 0, {}, {LegacyKey::Escape, LegacyKey::F}},
-        {"space, return", {LegacyKey::Space, LegacyKey::Return}, false, false, uint16_t(B::Space | B::Return),
-         {LegacyKey::Space, LegacyKey::Return}, {}},
+        {"escape",
+         {LegacyKey::Escape},
+         false,
+         false,
+         uint16_t(B::Escape | B::Fire),
+         {LegacyKey::Escape, LegacyKey::F},
+         {}},
+        {"escape while chatting",
+         {LegacyKey::Escape},
+         true,
+         false,
+         0,
+         {},
+         {LegacyKey::Escape, LegacyKey::F}},
+        {"space, return",
+         {LegacyKey::Space, LegacyKey::Return},
+         false,
+         false,
+         uint16_t(B::Space | B::Return),
+         {LegacyKey::Space, LegacyKey::Return},
+         {}},
         {"player two's own key", {LegacyKey::B}, false, false, 0, {}, {LegacyKey::B}},
     };
     for (const Case& c : cases) {
@@ -585,7 +632,7 @@ TEST_F(NetDuelTest, TheHostsWheelIsClampedAndReadOnce) {
     wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&wheel);
     Platform::processEvents();
-    NetDuel::frameBoundary();   // sampled for frame 4 + 3
+    NetDuel::frameBoundary();  // sampled for frame 4 + 3
     const std::vector<Bytes> inputs = sent(Kind::FrameInput);
     EXPECT_EQ((int8_t)inputs.back()[23], -100);
     playTo(6);
@@ -599,11 +646,11 @@ TEST_F(NetDuelTest, TheHostsWheelIsClampedAndReadOnce) {
 
 TEST_F(NetDuelTest, AFrameInputCountsOnlyInsideTheWindowAheadOfThePlayedFrame) {
     struct Case {
-        int64_t ahead;   // from gFrame
+        int64_t ahead;  // from gFrame
         bool stored;
     };
-    const Case cases[] = {{-1, false}, {0, false}, {1, true}, {2, true}, {255, true}, {256, false},
-                          {257, false}, {0xFFFFFFFFll - 10, false}};
+    const Case cases[] = {{-1, false}, {0, false},   {1, true},    {2, true},
+                          {255, true}, {256, false}, {257, false}, {0xFFFFFFFFll - 10, false}};
     peer().partner = [](uint32_t) { return Input{}; };
     startGuest(4);
     playTo(10);
@@ -617,7 +664,7 @@ TEST_F(NetDuelTest, AFrameInputCountsOnlyInsideTheWindowAheadOfThePlayedFrame) {
         EXPECT_EQ(NetDuel::gRemote[frame & 255].present != 0, c.stored);
         if (c.stored) {
             const Input& got = NetDuel::gRemote[frame & 255];
-            EXPECT_EQ(got.buttons, 0);   // the host's form holds no buttons
+            EXPECT_EQ(got.buttons, 0);  // the host's form holds no buttons
             EXPECT_EQ(std::memcmp(got.keys, hostInput(2).keys, 13), 0);
         }
         NetDuel::gRemote[frame & 255] = Input{};
@@ -634,7 +681,7 @@ TEST_F(NetDuelTest, AQuitEndsTheDuelWithTheTextItsByteAndStageCall) {
         const char* name;
         int stage;
         Bytes quit;
-        const char* message;   // null: no end dialog
+        const char* message;  // null: no end dialog
     };
     const Case cases[] = {
         {"normal, running", Stage::Running, {'Q', 1}, nullptr},
@@ -652,8 +699,10 @@ TEST_F(NetDuelTest, AQuitEndsTheDuelWithTheTextItsByteAndStageCall) {
         NetDuel::setLinkCalls(&kPeerLink);
         NetDuel::setClockCalls(&kPeerClock);
         peer() = Peer{};
-        if (c.stage == Stage::Running) startGuest(4);
-        else NetDuel::gStage = c.stage;
+        if (c.stage == Stage::Running)
+            startGuest(4);
+        else
+            NetDuel::gStage = c.stage;
         sendToUs(c.quit);
         NetDuel::poll();
         EXPECT_EQ(NetDuel::gStage, Stage::Idle);
@@ -685,8 +734,8 @@ TEST_F(NetDuelTest, BackAtTheTitleBothDevicesEndNormally) {
 
 TEST_F(NetDuelTest, AMissingInputShowsTheSecondsLeftAndStopsTheDuelAt30Seconds) {
     startHost();
-    playTo(2);   // frames below the delay need no input
-    std::vector<std::pair<uint32_t, int>> shown;   // elapsed ms, seconds
+    playTo(2);                                    // frames below the delay need no input
+    std::vector<std::pair<uint32_t, int>> shown;  // elapsed ms, seconds
     const uint32_t start = peer().ms;
     bool paused = false;
     peer().atTick = [&](uint32_t ms) {
@@ -694,7 +743,7 @@ TEST_F(NetDuelTest, AMissingInputShowsTheSecondsLeftAndStopsTheDuelAt30Seconds) 
             shown.emplace_back(ms - start, peer().waits.back());
         paused = paused || NetDuel::gWaitShown;
     };
-    NetDuel::frameBoundary();   // frame 3 waits for an input that never comes
+    NetDuel::frameBoundary();  // frame 3 waits for an input that never comes
     EXPECT_EQ(NetDuel::gStage, Stage::Idle);
     EXPECT_TRUE(dialogShows(kGone));
     EXPECT_TRUE(paused);
@@ -738,7 +787,7 @@ TEST_F(NetDuelTest, AnInputThatComesLateHidesTheOverlayAndTheFramePlays) {
 TEST_F(NetDuelTest, ALostLinkWhileWaitingEndsTheDuel) {
     startGuest(3);
     playTo(2);
-    peer().linkState = 4;   // Lost
+    peer().linkState = 4;  // Lost
     NetDuel::frameBoundary();
     EXPECT_EQ(NetDuel::gStage, Stage::Idle);
     EXPECT_TRUE(dialogShows(kLeft));
@@ -765,7 +814,8 @@ TEST_F(NetDuelTest, APollTakesAtMost64MessagesLostOnesCounted) {
     };
     const Case cases[] = {{0, 100, 64}, {0, 10, 10}, {10, 60, 54}, {64, 5, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.tooLong) + " too long, " + std::to_string(c.pings) + " pings");
+        SCOPED_TRACE(std::to_string(c.tooLong) + " too long, " + std::to_string(c.pings) +
+                     " pings");
         peer() = Peer{};
         NetDuel::gGuest = true;
         NetDuel::beginHandshake();
@@ -784,14 +834,11 @@ TEST_F(NetDuelTest, TheGuestsMouseTakesAnOpenDialogWithItsFirstClick) {
         bool guestDrives;
     };
     const Step steps[] = {
-        {false, 0, 1, false},   // no dialog: the host's mouse
-        {true, 0, 0, false},
-        {true, 0, 1, true},     // the guest clicks into the dialog
-        {true, 0, 0, true},     // and keeps it
-        {true, 2, 0, false},    // until the host presses
-        {true, 0, 0, false},
-        {true, 0, 2, true},
-        {false, 0, 0, false},   // or the dialog closes
+        {false, 0, 1, false},                      // no dialog: the host's mouse
+        {true, 0, 0, false},  {true, 0, 1, true},  // the guest clicks into the dialog
+        {true, 0, 0, true},                        // and keeps it
+        {true, 2, 0, false},                       // until the host presses
+        {true, 0, 0, false},  {true, 0, 2, true}, {false, 0, 0, false},  // or the dialog closes
     };
     int at = 0;
     peer().partner = [&](uint32_t f) {
@@ -866,7 +913,7 @@ TEST_F(NetDuelTest, TenPausedFramesShowTheChatWhichHidesMouseButtonsAndTyping) {
     EXPECT_TRUE(NetDuel::chatCursor(x, y));
     EXPECT_EQ(x, 33);
     NetDuel::frameBoundary();
-    EXPECT_EQ(sent(Kind::FrameInput).back()[22], 0);   // buttons up while the chat shows
+    EXPECT_EQ(sent(Kind::FrameInput).back()[22], 0);  // buttons up while the chat shows
     // While the chat has the keyboard nothing is sampled.
     holdKeys({LegacyKey::Space});
     peer().typing = true;

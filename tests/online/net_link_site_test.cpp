@@ -115,7 +115,9 @@ public:
     bool waitForRequest(const std::string& needle, std::string* text = nullptr) {
         for (;;) {
             std::unique_lock<std::mutex> lock(mM);
-            if (!mCv.wait_for(lock, std::chrono::seconds(10), [this] { return mHeld && !mAnswered; })) return false;
+            if (!mCv.wait_for(lock, std::chrono::seconds(10),
+                              [this] { return mHeld && !mAnswered; }))
+                return false;
             if (mRequest.find(needle) != std::string::npos) {
                 if (text) *text = mRequest;
                 return true;
@@ -149,7 +151,8 @@ private:
                 request.append(buffer, size_t(n));
                 end = request.find("\r\n\r\n");
                 size_t at = request.find("Content-Length: ");
-                if (at != std::string::npos && at < end) length = size_t(std::atol(request.c_str() + at + 16));
+                if (at != std::string::npos && at < end)
+                    length = size_t(std::atol(request.c_str() + at + 16));
             }
             std::unique_lock<std::mutex> lock(mM);
             mRequest = request;
@@ -157,8 +160,11 @@ private:
             mAnswered = false;
             mCv.notify_all();
             mCv.wait(lock, [this] { return mAnswered; });
-            std::string reply = "HTTP/1.1 " + std::to_string(mStatus) + " X\r\nContent-Type: application/json\r\n"
-                                "Content-Length: " + std::to_string(mBody.size()) + "\r\nConnection: close\r\n\r\n" + mBody;
+            std::string reply = "HTTP/1.1 " + std::to_string(mStatus) +
+                                " X\r\nContent-Type: application/json\r\n"
+                                "Content-Length: " +
+                                std::to_string(mBody.size()) + "\r\nConnection: close\r\n\r\n" +
+                                mBody;
             bool stop = mStop;
             lock.unlock();
             if (!stop) ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
@@ -179,7 +185,7 @@ private:
     std::mutex mM;
     std::condition_variable mCv;
     bool mHeld = false, mAnswered = false, mStop = false;
-    int mDone = 0;   // requests answered and gone
+    int mDone = 0;  // requests answered and gone
     std::string mRequest, mBody;
     int mStatus = 200;
 };
@@ -212,20 +218,24 @@ protected:
     Http::Response post(const std::string& body) {
         return Http::request("POST", base(), body, "Content-Type: application/json");
     }
-    Http::Response get(const std::string& query) { return Http::request("GET", base() + "?" + query, "", ""); }
+    Http::Response get(const std::string& query) {
+        return Http::request("GET", base() + "?" + query, "", "");
+    }
     // The test plays the guest of the room with this code: takes the offer,
     // answers through the site. The guest token, "" on failure.
     std::string guestJoins(const std::string& code) {
         Http::Response room = get("action=room&code=" + code);
         if (room.status != 200) return {};
         std::string answer = RtcFake::farAccept(jsonValue(room.body, "offer", 0, room.body.size()));
-        Http::Response r = post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":\"" + answer + "\"}");
+        Http::Response r =
+            post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":\"" + answer + "\"}");
         return jsonValue(r.body, "gtoken", 0, r.body.size());
     }
     // The test hosts: a room whose offer the far end made.
     std::string farHosts(std::string* token = nullptr) {
         std::string offer = RtcFake::farOffer();
-        Http::Response r = post("{\"action\":\"host\",\"name\":\"far\",\"offer\":\"" + offer + "\",\"public\":false}");
+        Http::Response r = post("{\"action\":\"host\",\"name\":\"far\",\"offer\":\"" + offer +
+                                "\",\"public\":false}");
         if (token) *token = jsonValue(r.body, "token", 0, r.body.size());
         return jsonValue(r.body, "code", 0, r.body.size());
     }
@@ -270,8 +280,10 @@ TEST_F(DuelSignalling, AHostedDuelSendsEveryActionAsTheSiteExpectsIt) {
     const uint8_t report[] = {'K', 'V', 'D', 'G'};
     NetLink::diag(report, 4);
     NetLink::close();
-    ASSERT_TRUE(waitFor([&] { return withAction(entries(sSite->log()), "close", code).size() == 1; }));
-    ASSERT_TRUE(waitFor([&] { return withAction(entries(sSite->log()), "diag", code).size() == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return withAction(entries(sSite->log()), "close", code).size() == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return withAction(entries(sSite->log()), "diag", code).size() == 1; }));
 
     std::vector<Logged> log = entries(sSite->log());
     const std::string ct = "{\"action\":";
@@ -279,37 +291,45 @@ TEST_F(DuelSignalling, AHostedDuelSendsEveryActionAsTheSiteExpectsIt) {
     for (const Logged& e : withAction(log, "host"))
         if (e.body.find("Anna") != std::string::npos) hosts.push_back(e);
     ASSERT_EQ(hosts.size(), 1u);
-    EXPECT_EQ(hosts[0].body, "{\"action\":\"host\",\"name\":\"Anna \\\"A\\\"\",\"offer\":\"fake-offer 0\",\"public\":true}");
+    EXPECT_EQ(hosts[0].body,
+              "{\"action\":\"host\",\"name\":\"Anna \\\"A\\\"\",\"offer\":\"fake-offer "
+              "0\",\"public\":true}");
     EXPECT_EQ(hosts[0].status, 201);
     std::vector<Logged> polls = withAction(log, "poll", code);
     ASSERT_GE(polls.size(), 1u);
     EXPECT_EQ(polls[0].method, "GET");
-    EXPECT_EQ(polls[0].query, "\"action\": \"poll\", \"code\": \"" + code + "\", \"token\": \"" + token + "\"");
+    EXPECT_EQ(polls[0].query,
+              "\"action\": \"poll\", \"code\": \"" + code + "\", \"token\": \"" + token + "\"");
     std::vector<Logged> playing = withAction(log, "playing", code);
     ASSERT_GE(playing.size(), 1u);
-    EXPECT_EQ(playing[0].body, "{\"action\":\"playing\",\"code\":\"" + code + "\",\"token\":\"" + token + "\"}");
+    EXPECT_EQ(playing[0].body,
+              "{\"action\":\"playing\",\"code\":\"" + code + "\",\"token\":\"" + token + "\"}");
     std::vector<Logged> watched = withAction(log, "watched", code);
     ASSERT_GE(watched.size(), 1u);
-    EXPECT_EQ(watched[0].query, "\"action\": \"watched\", \"code\": \"" + code + "\", \"token\": \"" + token + "\"");
+    EXPECT_EQ(watched[0].query,
+              "\"action\": \"watched\", \"code\": \"" + code + "\", \"token\": \"" + token + "\"");
     std::vector<Logged> feeds = withAction(log, "feed", code);
     // 30000 bytes, the other 1000, then the last 9000: by the timer, or at
     // the close when the timer had not come round to them (or both).
     ASSERT_GE(feeds.size(), 3u);
     EXPECT_EQ(feeds[0].body, "{\"action\":\"feed\",\"code\":\"" + code + "\",\"token\":\"" + token +
-                                 "\",\"at\":0,\"data\":\"" + TextTools::base64(rec.data(), 30000) + "\"}");
+                                 "\",\"at\":0,\"data\":\"" + TextTools::base64(rec.data(), 30000) +
+                                 "\"}");
     EXPECT_EQ(feeds[1].note, "fed 1000 at 30000");
     EXPECT_EQ(feeds.back().note, "fed 9000 at 31000");
     std::vector<Logged> closes = withAction(log, "close", code);
-    EXPECT_EQ(closes[0].body, "{\"action\":\"close\",\"code\":\"" + code + "\",\"token\":\"" + token +
-                                  "\",\"gtoken\":\"\"}");
+    EXPECT_EQ(closes[0].body, "{\"action\":\"close\",\"code\":\"" + code + "\",\"token\":\"" +
+                                  token + "\",\"gtoken\":\"\"}");
     std::vector<Logged> diags = withAction(log, "diag", code);
     EXPECT_EQ(diags[0].body, "{\"action\":\"diag\",\"code\":\"" + code + "\",\"token\":\"" + token +
-                                 "\",\"gtoken\":\"\",\"gz\":false,\"ua\":\"PC app\",\"build\":\"app\",\"data\":\"S1ZERw==\"}");
+                                 "\",\"gtoken\":\"\",\"gz\":false,\"ua\":\"PC "
+                                 "app\",\"build\":\"app\",\"data\":\"S1ZERw==\"}");
     // The site holds the whole record.
     std::string state = Http::request("GET", sSite->url("/_duel/state"), "", "").body;
     size_t room = state.find("\"code\": \"" + code + "\"");
     ASSERT_NE(room, std::string::npos);
-    EXPECT_TRUE(jsonValue(state, "record", room, state.size()) == TextTools::base64(rec.data(), rec.size()));
+    EXPECT_TRUE(jsonValue(state, "record", room, state.size()) ==
+                TextTools::base64(rec.data(), rec.size()));
     // The duel is over: the room shows as finished, no longer as playing.
     EXPECT_EQ(jsonValue(state, "open", room, state.size()), "false");
     EXPECT_EQ(jsonValue(state, "playing", room, state.size()), "false");
@@ -321,7 +341,8 @@ TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
     std::string code = farHosts(&hostToken);
     ASSERT_EQ(code.size(), 4u);
     NetLink::join(code);
-    ASSERT_TRUE(waitFor([&] { return withAction(entries(sSite->log()), "answer", code).size() == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return withAction(entries(sSite->log()), "answer", code).size() == 1; }));
     Http::Response poll = get("action=poll&code=" + code + "&token=" + hostToken);
     std::string answer = jsonValue(poll.body, "answer", 0, poll.body.size());
     ASSERT_TRUE(RtcFake::farSetAnswer(answer));
@@ -331,7 +352,8 @@ TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_EQ(rooms[0].query, "\"action\": \"room\", \"code\": \"" + code + "\"");
     std::vector<Logged> answers = withAction(log, "answer", code);
-    EXPECT_EQ(answers[0].body, "{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":\"" + answer + "\"}");
+    EXPECT_EQ(answers[0].body,
+              "{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":\"" + answer + "\"}");
     // The guest tells the site it went, with its own token only.
     std::string guestToken;
     {
@@ -340,10 +362,11 @@ TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
     }
     ASSERT_FALSE(guestToken.empty());
     NetLink::close();
-    ASSERT_TRUE(waitFor([&] { return withAction(entries(sSite->log()), "close", code).size() == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return withAction(entries(sSite->log()), "close", code).size() == 1; }));
     std::vector<Logged> closes = withAction(entries(sSite->log()), "close", code);
-    EXPECT_EQ(closes[0].body,
-              "{\"action\":\"close\",\"code\":\"" + code + "\",\"token\":\"\",\"gtoken\":\"" + guestToken + "\"}");
+    EXPECT_EQ(closes[0].body, "{\"action\":\"close\",\"code\":\"" + code +
+                                  "\",\"token\":\"\",\"gtoken\":\"" + guestToken + "\"}");
     EXPECT_EQ(closes[0].status, 200);
 }
 
@@ -355,15 +378,18 @@ TEST_F(DuelSignalling, FailuresOfTheSiteShowTheirText) {
         const char* text;
     };
     const Case cases[] = {
-        {"200 is not 201", "host", R"([{"status":200,"body":"{\"code\":\"1234\",\"token\":\"t\",\"message\":\"Try later!\"}"}])",
+        {"200 is not 201", "host",
+         R"([{"status":200,"body":"{\"code\":\"1234\",\"token\":\"t\",\"message\":\"Try later!\"}"}])",
          "TRY LATER!"},
         {"no answer at all", "host", R"([{"status":0}])", "NO CONNECTION TO THE SITE"},
         {"a failure without a message", "host", R"([{"status":500,"body":"{}"}])", ""},
-        {"no room code", "host", R"([{"status":201,"body":"{\"token\":\"t\"}"}])", "THE SITE GAVE NO ROOM CODE"},
+        {"no room code", "host", R"([{"status":201,"body":"{\"token\":\"t\"}"}])",
+         "THE SITE GAVE NO ROOM CODE"},
         {"a room code over the bound", "host",
          R"([{"status":201,"body":"{\"code\":\"123456789012345678901234567890123\",\"token\":\"t\",\"message\":\"odd\"}"}])",
          "ODD"},
-        {"poll refused", "poll", R"([{"status":410,"body":"{\"message\":\"Room expired\"}"}])", "ROOM EXPIRED"},
+        {"poll refused", "poll", R"([{"status":410,"body":"{\"message\":\"Room expired\"}"}])",
+         "ROOM EXPIRED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -382,9 +408,14 @@ TEST_F(DuelSignalling, FailuresOfTheSiteShowTheirText) {
 // ends) or another control byte stay on this device.
 TEST_F(DuelSignalling, CodesGoToTheSiteWithinTheirBound) {
     const std::string overBound(NetLink::kMaxCode + 1, '7');
-    for (const std::string& code : {std::string(), overBound, std::string("12|34"), std::string("12\r34"),
-                                    std::string("12\n34"), std::string("12\x01" "34"), std::string("\x1b[0m"),
-                                    std::string("12\x7f"), std::string("12\0" "34", 5)}) {
+    for (const std::string& code : {std::string(), overBound, std::string("12|34"),
+                                    std::string("12\r34"), std::string("12\n34"),
+                                    std::string("12\x01"
+                                                "34"),
+                                    std::string("\x1b[0m"), std::string("12\x7f"),
+                                    std::string("12\0"
+                                                "34",
+                                                5)}) {
         SCOPED_TRACE(code);
         NetLink::join(code);
         EXPECT_EQ(NetLink::state(), NetLink::Failed);
@@ -392,10 +423,10 @@ TEST_F(DuelSignalling, CodesGoToTheSiteWithinTheirBound) {
     }
     EXPECT_EQ(sSite->count("/api/duel.php", "room"), 0);
     const std::string atBound(NetLink::kMaxCode, '7');
-    for (const std::string& code : {std::string("12"), std::string("1&a="), std::string("12345"), std::string("a b"),
-                                    std::string("<12>"), atBound}) {
+    for (const std::string& code : {std::string("12"), std::string("1&a="), std::string("12345"),
+                                    std::string("a b"), std::string("<12>"), atBound}) {
         SCOPED_TRACE(code);
-        NetLink::join(code);   // the site knows no such room
+        NetLink::join(code);  // the site knows no such room
         ASSERT_TRUE(settles(NetLink::Joining));
         EXPECT_EQ(NetLink::text(1), "NO GAME HAS THAT CODE");
         // The stand-in shows the query decoded: the code arrived whole, as one value.
@@ -410,17 +441,20 @@ TEST_F(DuelSignalling, CodesAndTokensGoPercentEncodedIntoQueries) {
         SCOPED_TRACE(code);
         sSite->reset();
         const std::string host = "[{\"status\":201,\"body\":" +
-                                 TextTools::jsonQuote("{\"code\":" + TextTools::jsonQuote(code) + ",\"token\":\"a&b=c d\"}") + "}]";
+                                 TextTools::jsonQuote("{\"code\":" + TextTools::jsonQuote(code) +
+                                                      ",\"token\":\"a&b=c d\"}") +
+                                 "}]";
         ASSERT_TRUE(sSite->script("/api/duel.php", "host", host));
-        ASSERT_TRUE(sSite->script("/api/duel.php", "poll", R"([{"status":404,"body":"{\"message\":\"gone\"}"}])"));
+        ASSERT_TRUE(sSite->script("/api/duel.php", "poll",
+                                  R"([{"status":404,"body":"{\"message\":\"gone\"}"}])"));
         NetLink::host("ANNA", false);
         ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
         EXPECT_EQ(NetLink::text(1), "GONE");
         std::vector<Logged> polls = withAction(entries(sSite->log()), "poll", code);
         ASSERT_EQ(polls.size(), 1u);
         // The stand-in shows the query decoded: code and token arrived whole, each as one value.
-        EXPECT_EQ(polls[0].query,
-                  std::string("\"action\": \"poll\", \"code\": \"") + code + "\", \"token\": \"a&b=c d\"");
+        EXPECT_EQ(polls[0].query, std::string("\"action\": \"poll\", \"code\": \"") + code +
+                                      "\", \"token\": \"a&b=c d\"");
         NetLink::close();
     }
 }
@@ -470,8 +504,9 @@ TEST_F(DuelSignalling, TheHostWaitsUntilTheSiteFailsOrTheLinkCloses) {
     EXPECT_EQ(sSite->count("/api/duel.php", "poll"), polls);
     // A failure status ends the wait with the site's text.
     sSite->reset();
-    ASSERT_TRUE(sSite->script("/api/duel.php", "poll",
-                              R"([{"status":200,"body":"{\"answer\":null}"},{"status":410,"body":"{\"message\":\"Room expired\"}"}])"));
+    ASSERT_TRUE(sSite->script(
+        "/api/duel.php", "poll",
+        R"([{"status":200,"body":"{\"answer\":null}"},{"status":410,"body":"{\"message\":\"Room expired\"}"}])"));
     NetLink::host("ANNA", false);
     ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
     EXPECT_EQ(NetLink::text(1), "ROOM EXPIRED");
@@ -494,11 +529,13 @@ TEST_F(DuelSignalling, TheListShowsEveryRoomWithACodeWithinTheBound) {
     NetLink::timing().listMs = 200;
     std::string replies = "[";
     for (int i = 0; i < 50; ++i)
-        replies += std::string(i ? "," : "") + "{\"status\":200,\"body\":" + TextTools::jsonQuote(body) + "}";
+        replies += std::string(i ? "," : "") +
+                   "{\"status\":200,\"body\":" + TextTools::jsonQuote(body) + "}";
     ASSERT_TRUE(sSite->script("/api/duel.php", "list", replies + "]"));
     NetLink::listen(true);
     ASSERT_TRUE(waitFor([] { return !NetLink::text(2).empty(); }));
-    EXPECT_EQ(NetLink::text(2), "1234|ANNA   !|P\n5678|BOB\n123|SHORT\n1&a=|ODD\n0001|A NAME LONGER THAN TWENT");
+    EXPECT_EQ(NetLink::text(2),
+              "1234|ANNA   !|P\n5678|BOB\n123|SHORT\n1&a=|ODD\n0001|A NAME LONGER THAN TWENT");
     std::vector<Logged> lists = withAction(entries(sSite->log()), "list");
     ASSERT_FALSE(lists.empty());
     EXPECT_EQ(lists[0].method, "GET");
@@ -527,7 +564,7 @@ TEST_F(DuelSignalling, AWorkerOfAStaleConnectionStoresNothing) {
     NetLink::close();
     held.answer(200, R"({"answer":"fake-answer 9"})");
     std::string notice;
-    ASSERT_TRUE(held.waitForRequest("\"action\":\"close\"", &notice));   // the close tells the site
+    ASSERT_TRUE(held.waitForRequest("\"action\":\"close\"", &notice));  // the close tells the site
     EXPECT_NE(notice.find("\"code\":\"2222\""), std::string::npos);
     held.answer(200, "{}");
 
@@ -545,7 +582,8 @@ TEST_F(DuelSignalling, AWorkerOfAStaleConnectionStoresNothing) {
 // A host closed at once, before its worker began, and another backend put in
 // place (as a test's tear-down does): the late worker sets up no peer on it.
 std::atomic<int> gLatePeers{0};
-Rtc::Peer* countLatePeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation, std::string& error) {
+Rtc::Peer* countLatePeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int generation,
+                         std::string& error) {
     gLatePeers.fetch_add(1);
     return RtcFake::kBackend.createPeer(config, sink, generation, error);
 }
@@ -584,9 +622,10 @@ TEST_F(DuelSignalling, AFeedReplyWithoutAUsableSizeLeavesThePosition) {
     NetLink::host("ANNA", false);
     ASSERT_TRUE(waitFor([] { return !NetLink::text(0).empty(); }));
     // The site's three bad answers come first, each used once.
-    ASSERT_TRUE(sSite->script("/api/duel.php", "feed",
-                              R"([{"status":200,"body":"{\"size\":\"x\"}"},{"status":200,"body":"{}"},)"
-                              R"({"status":200,"body":"{\"size\":999999}"},{"status":503,"body":"{\"size\":5}"}])"));
+    ASSERT_TRUE(sSite->script(
+        "/api/duel.php", "feed",
+        R"([{"status":200,"body":"{\"size\":\"x\"}"},{"status":200,"body":"{}"},)"
+        R"({"status":200,"body":"{\"size\":999999}"},{"status":503,"body":"{\"size\":5}"}])"));
     std::vector<uint8_t> rec(100, 7);
     NetLink::record(rec.data(), 100);
     ASSERT_FALSE(guestJoins(NetLink::text(0)).empty());
@@ -638,8 +677,10 @@ void farTcpSink(const Rtc::Event& e) {
     if (!gFarTcp) return;
     if (e.kind == Rtc::EventKind::DataChannel) gFarTcp->duel = e.channel;
     if (e.kind == Rtc::EventKind::Open) gFarTcp->opened.push_back(e.label);
-    if (e.kind == Rtc::EventKind::PeerState && e.peerState == Rtc::PeerState::Closed) gFarTcp->closed = true;
-    if (e.kind == Rtc::EventKind::Message && !e.text && e.size > 0 && std::string(e.label) == "duel") {
+    if (e.kind == Rtc::EventKind::PeerState && e.peerState == Rtc::PeerState::Closed)
+        gFarTcp->closed = true;
+    if (e.kind == Rtc::EventKind::Message && !e.text && e.size > 0 &&
+        std::string(e.label) == "duel") {
         gFarTcp->parts.insert(gFarTcp->parts.end(), e.data + 1, e.data + e.size);
         if (e.data[0] == 0) {
             gFarTcp->messages.push_back(gFarTcp->parts);
@@ -690,9 +731,13 @@ TEST_F(DuelOverTcp, AHostedLinkCarriesMessagesBothWaysAndItsLastOneBeforeTheClos
     std::string code = NetLink::text(0);
     Http::Response room = get("action=room&code=" + code);
     std::string error;
-    ASSERT_TRUE(RtcTcp::kBackend.acceptOffer(mPeer, jsonValue(room.body, "offer", 0, room.body.size()), error)) << error;
+    ASSERT_TRUE(RtcTcp::kBackend.acceptOffer(
+        mPeer, jsonValue(room.body, "offer", 0, room.body.size()), error))
+        << error;
     std::string answer = RtcTcp::kBackend.localDescription(mPeer);
-    ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":" + TextTools::jsonQuote(answer) + "}").status,
+    ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code +
+                   "\",\"answer\":" + TextTools::jsonQuote(answer) + "}")
+                  .status,
               200);
     ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Open; }));
 
@@ -731,11 +776,13 @@ TEST_F(DuelOverTcp, AHostedLinkCarriesMessagesBothWaysAndItsLastOneBeforeTheClos
 
 TEST_F(DuelOverTcp, AJoinedLinkOpensOnTheChannelTheHostAnnounces) {
     std::string error;
-    Rtc::Channel* duel = RtcTcp::kBackend.createChannel(mPeer, Rtc::ChannelConfig{"duel", false, -1}, error);
+    Rtc::Channel* duel =
+        RtcTcp::kBackend.createChannel(mPeer, Rtc::ChannelConfig{"duel", false, -1}, error);
     ASSERT_NE(duel, nullptr);
     ASSERT_TRUE(RtcTcp::kBackend.makeOffer(mPeer, error));
-    Http::Response hosted = post("{\"action\":\"host\",\"name\":\"far\",\"offer\":" +
-                                 TextTools::jsonQuote(RtcTcp::kBackend.localDescription(mPeer)) + ",\"public\":false}");
+    Http::Response hosted =
+        post("{\"action\":\"host\",\"name\":\"far\",\"offer\":" +
+             TextTools::jsonQuote(RtcTcp::kBackend.localDescription(mPeer)) + ",\"public\":false}");
     std::string code = jsonValue(hosted.body, "code", 0, hosted.body.size());
     std::string token = jsonValue(hosted.body, "token", 0, hosted.body.size());
     NetLink::join(code);

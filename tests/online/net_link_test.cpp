@@ -58,7 +58,7 @@ protected:
 TEST_F(NetLinkTest, MessagesGoOutInChunksOfAtMost16000BytesBehindTheirFlag) {
     struct Case {
         size_t size;
-        std::vector<std::pair<size_t, uint8_t>> chunks;   // length with the flag byte, flag
+        std::vector<std::pair<size_t, uint8_t>> chunks;  // length with the flag byte, flag
     };
     const Case cases[] = {
         {0, {{1, 0}}},
@@ -93,7 +93,7 @@ TEST_F(NetLinkTest, ChunksJoinIntoWholeMessagesAndReceiveReportsEachOnce) {
     RtcFake::sendRaw({});
     RtcFake::sendRaw({2, 'c'});
     RtcFake::sendRaw({0, 'd'});
-    RtcFake::sendRaw({0});                         // an empty message
+    RtcFake::sendRaw({0});  // an empty message
     RtcFake::sendMessage(pattern(40000));
     RtcFake::sendMessage({9, 8, 7});
 
@@ -104,7 +104,7 @@ TEST_F(NetLinkTest, ChunksJoinIntoWholeMessagesAndReceiveReportsEachOnce) {
     EXPECT_EQ(NetLink::receive(buffer.data(), 64), -1);  // 40000 bytes do not fit: dropped
     EXPECT_EQ(NetLink::receive(buffer.data(), 64), 3);   // the next one comes
     EXPECT_EQ(buffer[0], 9);
-    EXPECT_EQ(NetLink::receive(buffer.data(), 64), 0);   // empty inbox
+    EXPECT_EQ(NetLink::receive(buffer.data(), 64), 0);  // empty inbox
 }
 
 TEST_F(NetLinkTest, AMessageOverOneMebibyteIsDroppedAsItArrives) {
@@ -144,17 +144,17 @@ TEST_F(NetLinkTest, AnInboxPastItsCapEndsTheLinkAsLost) {
 
 TEST_F(NetLinkTest, SendNeedsAnOpenDuelChannel) {
     const Bytes one{1};
-    EXPECT_FALSE(NetLink::send(one.data(), 1));   // no link
+    EXPECT_FALSE(NetLink::send(one.data(), 1));  // no link
     RtcFake::knobs().holdConnect = true;
     EXPECT_FALSE(RtcFake::openLink(true));
     EXPECT_EQ(NetLink::state(), NetLink::Hosting);
-    EXPECT_FALSE(NetLink::send(one.data(), 1));   // not open yet
+    EXPECT_FALSE(NetLink::send(one.data(), 1));  // not open yet
     RtcFake::connect();
     EXPECT_EQ(NetLink::state(), NetLink::Open);
     EXPECT_TRUE(NetLink::send(one.data(), 1));
     RtcFake::closeFar();
     EXPECT_EQ(NetLink::state(), NetLink::Lost);
-    EXPECT_FALSE(NetLink::send(one.data(), 1));   // closed again
+    EXPECT_FALSE(NetLink::send(one.data(), 1));  // closed again
     EXPECT_FALSE(NetLink::send(nullptr, 5));
 }
 
@@ -169,14 +169,22 @@ TEST_F(NetLinkTest, PeerStatesAndChannelEventsMoveTheLinkState) {
         int before, after;
     };
     const Step steps[] = {
-        {"closed while hosting is nothing", Rtc::EventKind::PeerState, PS::Closed, NetLink::Hosting, NetLink::Hosting},
-        {"connecting is nothing", Rtc::EventKind::PeerState, PS::Connecting, NetLink::Hosting, NetLink::Hosting},
-        {"failed before open fails", Rtc::EventKind::PeerState, PS::Failed, NetLink::Hosting, NetLink::Failed},
-        {"a late open turns failed into open", Rtc::EventKind::Open, PS::New, NetLink::Failed, NetLink::Open},
-        {"failed while open stays open", Rtc::EventKind::PeerState, PS::Failed, NetLink::Open, NetLink::Open},
-        {"disconnected stays open", Rtc::EventKind::PeerState, PS::Disconnected, NetLink::Open, NetLink::Open},
-        {"closed while open is lost", Rtc::EventKind::PeerState, PS::Closed, NetLink::Open, NetLink::Lost},
-        {"failed after lost fails", Rtc::EventKind::PeerState, PS::Failed, NetLink::Lost, NetLink::Failed},
+        {"closed while hosting is nothing", Rtc::EventKind::PeerState, PS::Closed, NetLink::Hosting,
+         NetLink::Hosting},
+        {"connecting is nothing", Rtc::EventKind::PeerState, PS::Connecting, NetLink::Hosting,
+         NetLink::Hosting},
+        {"failed before open fails", Rtc::EventKind::PeerState, PS::Failed, NetLink::Hosting,
+         NetLink::Failed},
+        {"a late open turns failed into open", Rtc::EventKind::Open, PS::New, NetLink::Failed,
+         NetLink::Open},
+        {"failed while open stays open", Rtc::EventKind::PeerState, PS::Failed, NetLink::Open,
+         NetLink::Open},
+        {"disconnected stays open", Rtc::EventKind::PeerState, PS::Disconnected, NetLink::Open,
+         NetLink::Open},
+        {"closed while open is lost", Rtc::EventKind::PeerState, PS::Closed, NetLink::Open,
+         NetLink::Lost},
+        {"failed after lost fails", Rtc::EventKind::PeerState, PS::Failed, NetLink::Lost,
+         NetLink::Failed},
     };
     RtcFake::knobs().holdConnect = true;
     RtcFake::openLink(true);
@@ -204,7 +212,7 @@ TEST_F(NetLinkTest, TheDuelChannelClosingEndsAnOpenLinkAsLost) {
     e.kind = Rtc::EventKind::Closed;
     e.channel = RtcFake::channelOf(peer, "chat");
     RtcFake::fire(peer, e);
-    EXPECT_EQ(NetLink::state(), NetLink::Open);   // only the duel channel counts
+    EXPECT_EQ(NetLink::state(), NetLink::Open);  // only the duel channel counts
     e.channel = RtcFake::channelOf(peer, "duel");
     RtcFake::fire(peer, e);
     EXPECT_EQ(NetLink::state(), NetLink::Lost);
@@ -267,8 +275,8 @@ TEST_F(NetLinkTest, AChannelTheOtherDeviceShouldNotOpenEndsTheLink) {
         EXPECT_EQ(NetLink::state(), NetLink::Lost);
         EXPECT_EQ(NetLink::text(1), "");
         ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0], "network duel: the other device opened a channel \"" + LogText::printable(c.label) +
-                                    "\" of its own; the link ends");
+        EXPECT_EQ(log.lines[0], "network duel: the other device opened a channel \"" +
+                                    LogText::printable(c.label) + "\" of its own; the link ends");
         // More of them, what comes on the duel channel and its states: nothing.
         for (int i = 0; i < 50; ++i) RtcFake::farOpenChannel("duel");
         RtcFake::sendMessage({'H'});
@@ -306,7 +314,8 @@ TEST_F(NetLinkTest, AChannelOpenedBeforeTheLinkOpensEndsItInFailed) {
         TestSupport::LogCapture log;
         RtcFake::fire(peer, e);
         EXPECT_EQ(NetLink::state(), NetLink::Failed);
-        EXPECT_EQ(NetLink::text(1), "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED");
+        EXPECT_EQ(NetLink::text(1),
+                  "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED");
         EXPECT_EQ(log.lines.size(), 1u);
         // The link's own channels opening after it change nothing, nor does the peer failing.
         RtcFake::connect();
@@ -315,7 +324,8 @@ TEST_F(NetLinkTest, AChannelOpenedBeforeTheLinkOpensEndsItInFailed) {
         failed.peerState = Rtc::PeerState::Failed;
         RtcFake::fire(peer, failed);
         EXPECT_EQ(NetLink::state(), NetLink::Failed);
-        EXPECT_EQ(NetLink::text(1), "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED");
+        EXPECT_EQ(NetLink::text(1),
+                  "THE OTHER DEVICE OPENED A CHANNEL OF ITS OWN - THE LINK WAS ENDED");
         NetLink::close();
         RtcFake::knobs().holdConnect = false;
     }
@@ -328,7 +338,7 @@ TEST_F(NetLinkTest, EventsOfAnEarlierConnectionChangeNothing) {
     NetLink::close();
     EXPECT_TRUE(RtcFake::closed(old));
     RtcFake::knobs().holdConnect = true;
-    RtcFake::openLink(true);   // a new connection, still hosting
+    RtcFake::openLink(true);  // a new connection, still hosting
     ASSERT_NE(NetLink::gGeneration.load(), oldGeneration);
 
     const Bytes chunk{0, 42};
@@ -421,7 +431,8 @@ TEST_F(NetLinkTest, TheRecordFreesWhatTheSiteHoldsAndStopsAtItsCap) {
     EXPECT_LE(NetLink::gRecord.size(), NetLink::kRecordLimit);
     EXPECT_GE(NetLink::gRecord.size(), NetLink::kRecordLimit - piece.size());
     int full = 0;
-    for (const std::string& line : log.lines) full += line.find("duel record is full") != std::string::npos;
+    for (const std::string& line : log.lines)
+        full += line.find("duel record is full") != std::string::npos;
     EXPECT_EQ(full, 1);
 }
 
@@ -431,7 +442,7 @@ TEST(NetLinkText, AnswersItsTextsAndTheTestRequestOnce) {
     EXPECT_EQ(NetLink::text(4), "PC");
     EXPECT_EQ(NetLink::text(3), "");
     EXPECT_EQ(NetLink::text(99), "");
-    EXPECT_EQ(NetLink::text(5), "");   // unset: nothing, and nothing used up
+    EXPECT_EQ(NetLink::text(5), "");  // unset: nothing, and nothing used up
     {
         TestSupport::EnvGuard test("KORVANTH_DUEL_TEST", "join:1234");
         EXPECT_EQ(NetLink::text(5), "join:1234");

@@ -135,15 +135,20 @@ struct NewsSiteTest : NewsTest {
         NewsTest::SetUp();
         ASSERT_TRUE(gSite->started());
         ASSERT_TRUE(gSite->reset());
-        siteUrl = std::make_unique<TestSupport::EnvGuard>("KORVANTH_NEWS_URL", gSite->url("/api/news.php").c_str());
+        siteUrl = std::make_unique<TestSupport::EnvGuard>("KORVANTH_NEWS_URL",
+                                                          gSite->url("/api/news.php").c_str());
         *News::setting() = News::On;
     }
     void TearDown() override {
         siteUrl.reset();
         NewsTest::TearDown();
     }
-    static void serve(const std::string& body) { ASSERT_TRUE(TestSupport::writeText(newsFile(), body)); }
-    static void script(const std::string& replies) { ASSERT_TRUE(gSite->script("/api/news.php", "", replies)); }
+    static void serve(const std::string& body) {
+        ASSERT_TRUE(TestSupport::writeText(newsFile(), body));
+    }
+    static void script(const std::string& replies) {
+        ASSERT_TRUE(gSite->script("/api/news.php", "", replies));
+    }
     static int requests() { return gSite->count("/api/news.php"); }
 };
 TestSupport::TempDir* NewsSiteTest::gFolder = nullptr;
@@ -169,12 +174,21 @@ TEST(NewsReply, ReadTable) {
         {"any separator", "NEWS1:042-TEXT", true, 42, "TEXT"},
         {"to the end of the body", "NEWS1:999 LAST", true, 999, "LAST"},
         {"first occurrence, also mid-line", "HEADLINE NEWS1:009 HI\nNEWS1:010 NO\n", true, 9, "HI"},
-        {"0xA4 ends the value", "NEWS1:007 AB\xA4" "CD\n", true, 7, "AB"},
+        {"0xA4 ends the value",
+         "NEWS1:007 AB\xA4"
+         "CD\n",
+         true, 7, "AB"},
         {"NUL ends the value", "NEWS1:007 AB\0CD\n"s, true, 7, "AB"},
-        {"0xA4 right after the key", "NEWS1:\xA4" "005 X\n", true, 0, ""},
+        {"0xA4 right after the key",
+         "NEWS1:\xA4"
+         "005 X\n",
+         true, 0, ""},
         // A line end right after the key is an empty value, not the next line.
         {"line feed right after the key", "NEWS1:\n005 NEXT LINE\n", true, 0, ""},
-        {"NUL right after the key", "NEWS1:\0" "005 X"s, true, 0, ""},
+        {"NUL right after the key",
+         "NEWS1:\0"
+         "005 X"s,
+         true, 0, ""},
         // Each character counts by its code minus '0', digit or not.
         {"00/ is the skip mark", "NEWS1:00/ SKIP?\n", true, -1, "SKIP?"},
         {"letters", "NEWS1:ABC HELLO\n", true, 1899, "HELLO"},
@@ -191,8 +205,9 @@ TEST(NewsReply, ReadTable) {
 }
 
 TEST(NewsReply, AllFourSlotsAndTheLink) {
-    const News::Reply r = News::read("LINK1:https://korvanth.invalid/news\nNEWS4:004 D\nNEWS3:003 C\n"
-                                     "NEWS2:002 B\nNEWS1:001 A\n");
+    const News::Reply r = News::read(
+        "LINK1:https://korvanth.invalid/news\nNEWS4:004 D\nNEWS3:003 C\n"
+        "NEWS2:002 B\nNEWS1:001 A\n");
     const char* texts[kSlots] = {"A", "B", "C", "D"};
     for (int i = 0; i < kSlots; ++i) {
         SCOPED_TRACE(i);
@@ -233,13 +248,14 @@ TEST(NewsReply, OnlyAPlainHttpsLinkOpens) {
 TEST(NewsReply, AddressTable) {
     struct Case {
         const char* name;
-        const char* news;   // KORVANTH_NEWS_URL, null unset
-        const char* site;   // KORVANTH_SITE_URL, which never applies to the news
+        const char* news;  // KORVANTH_NEWS_URL, null unset
+        const char* site;  // KORVANTH_SITE_URL, which never applies to the news
         std::string address;
     };
     const Case cases[] = {
         {"built in", nullptr, nullptr, "https://korvanth.invalid/api/news.php"},
-        {"the site variable does not apply", nullptr, "http://127.0.0.1:9", "https://korvanth.invalid/api/news.php"},
+        {"the site variable does not apply", nullptr, "http://127.0.0.1:9",
+         "https://korvanth.invalid/api/news.php"},
         {"set", "http://127.0.0.1:9/n", nullptr, "http://127.0.0.1:9/n"},
         {"set and empty", "", "http://127.0.0.1:9", ""},
     };
@@ -262,19 +278,49 @@ TEST(NewsHistory, MeetTable) {
     const Case cases[] = {
         // The missing slots count as item 0 and meet all four zeros of a
         // fresh block, three times over; then 5 enters in front.
-        {"a fresh block and NEWS1 = 5", {0, 0, 0, 0}, {0, 0, 0, 0}, {5, 0, 0, 0},
-         {5, 0, 0, 0}, {0, 3, 3, 3}, {0, 3, 2, 1}},
-        {"the next check finds 5 again", {5, 0, 0, 0}, {0, 3, 3, 3}, {5, 0, 0, 0},
-         {5, 0, 0, 0}, {1, 6, 6, 6}, {1, 6, 5, 4}},
-        {"four new items push the old ones out", {1, 2, 3, 4}, {7, 7, 7, 7}, {11, 12, 13, 14},
-         {11, 12, 13, 14}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {"the skip mark takes no part", {1, 2, 3, 4}, {0, 1, 2, 3}, {-1, -1, 3, -1},
-         {1, 2, 3, 4}, {0, 1, 3, 3}, {-1, -1, 3, -1}},
-        {"one number twice in a reply", {1, 2, 3, 4}, {0, 0, 0, 0}, {7, 7, 0, 0},
-         {7, 0, 1, 2}, {1, 1, 0, 0}, {1, 0, 1, 0}},
+        {"a fresh block and NEWS1 = 5",
+         {0, 0, 0, 0},
+         {0, 0, 0, 0},
+         {5, 0, 0, 0},
+         {5, 0, 0, 0},
+         {0, 3, 3, 3},
+         {0, 3, 2, 1}},
+        {"the next check finds 5 again",
+         {5, 0, 0, 0},
+         {0, 3, 3, 3},
+         {5, 0, 0, 0},
+         {5, 0, 0, 0},
+         {1, 6, 6, 6},
+         {1, 6, 5, 4}},
+        {"four new items push the old ones out",
+         {1, 2, 3, 4},
+         {7, 7, 7, 7},
+         {11, 12, 13, 14},
+         {11, 12, 13, 14},
+         {0, 0, 0, 0},
+         {0, 0, 0, 0}},
+        {"the skip mark takes no part",
+         {1, 2, 3, 4},
+         {0, 1, 2, 3},
+         {-1, -1, 3, -1},
+         {1, 2, 3, 4},
+         {0, 1, 3, 3},
+         {-1, -1, 3, -1}},
+        {"one number twice in a reply",
+         {1, 2, 3, 4},
+         {0, 0, 0, 0},
+         {7, 7, 0, 0},
+         {7, 0, 1, 2},
+         {1, 1, 0, 0},
+         {1, 0, 1, 0}},
         // A count read from a damaged settings file cannot overflow.
-        {"a count at its largest stays there", {9, 1, 2, 3}, {2147483647, 0, 0, 0}, {9, -1, -1, -1},
-         {9, 1, 2, 3}, {2147483647, 0, 0, 0}, {2147483647, -1, -1, -1}},
+        {"a count at its largest stays there",
+         {9, 1, 2, 3},
+         {2147483647, 0, 0, 0},
+         {9, -1, -1, -1},
+         {9, 1, 2, 3},
+         {2147483647, 0, 0, 0},
+         {2147483647, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,9 +342,9 @@ TEST(NewsHistory, MeetTable) {
 TEST_F(NewsSiteTest, CheckTable) {
     struct Case {
         const char* name;
-        const char* replies;        // scripted before the served text, "" none
+        const char* replies;  // scripted before the served text, "" none
         int requests;
-        bool reply;                 // a reply with status 200 came
+        bool reply;  // a reply with status 200 came
     };
     const Case cases[] = {
         {"served", "", 1, true},
@@ -320,7 +366,7 @@ TEST_F(NewsSiteTest, CheckTable) {
         EXPECT_EQ(requests(), c.requests);
         EXPECT_EQ(l.down, c.reply);
         EXPECT_EQ(l.fetched, c.reply);
-        EXPECT_EQ(l.text[1], "AN OLDER ITEM");   // a reply without NEWS2 leaves its text
+        EXPECT_EQ(l.text[1], "AN OLDER ITEM");  // a reply without NEWS2 leaves its text
         if (c.reply) {
             EXPECT_EQ(l.number[0], 5);
             EXPECT_EQ(l.text[0], "NEW WAVE PACK OUT");
@@ -328,7 +374,8 @@ TEST_F(NewsSiteTest, CheckTable) {
             EXPECT_EQ(seen(0), 5);
             EXPECT_EQ(shownCount(1), 3);
             EXPECT_TRUE(TestSupport::fileExists(settingsFile()));
-            EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Checking for news!"), log.lines.end());
+            EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Checking for news!"),
+                      log.lines.end());
         } else {
             // The failure text alone, as item 1 seen for the first time.
             EXPECT_EQ(l.text[0], News::kDownText);
@@ -451,9 +498,12 @@ TEST_F(NewsSiteTest, WaitScreenScattersFortyToFortyNineMarksInEachBand) {
         if (d.text != "N E W S") continue;
         EXPECT_EQ(d.colour, 8);
         EXPECT_TRUE(d.x >= 0 && d.x < 800);
-        if (d.y >= 0 && d.y < 250) ++top;
-        else if (d.y >= 350 && d.y < 600) ++bottom;
-        else ADD_FAILURE() << "a mark at y " << d.y;
+        if (d.y >= 0 && d.y < 250)
+            ++top;
+        else if (d.y >= 350 && d.y < 600)
+            ++bottom;
+        else
+            ADD_FAILURE() << "a mark at y " << d.y;
     }
     EXPECT_EQ(top, bottom);
     EXPECT_GE(top, 40);
@@ -550,14 +600,14 @@ TEST_F(NewsLineTest, ItemsScrollLeftOneAfterAnother) {
     l.speed = 1.1f;
     l.colour = 7;
     struct Step {
-        std::vector<std::pair<std::string, int>> drawn;   // text and x, in order
+        std::vector<std::pair<std::string, int>> drawn;  // text and x, in order
         int item;
         float xAfter;
     };
     // "AB" is 16 pixels wide: it has left once x is below -16.
     const Step steps[] = {
         {{{"AB", -15}}, 0, -16.1f},
-        {{{"AB", -16}, {"CD", 800}}, 2, 798.9f},   // the next shown slot enters in the same frame
+        {{{"AB", -16}, {"CD", 800}}, 2, 798.9f},  // the next shown slot enters in the same frame
         {{{"CD", 798}}, 2, 797.8f},
     };
     for (size_t s = 0; s < std::size(steps); ++s) {
@@ -584,12 +634,12 @@ TEST_F(NewsLineTest, AfterTheLastSlotTheFirstComesBackNextFrame) {
     l.item = 3;
     l.x = -16.5f;
     l.speed = 1.0f;
-    News::drawLine();                    // XY leaves; slot 3 was the last
+    News::drawLine();  // XY leaves; slot 3 was the last
     EXPECT_EQ(l.item, 0);
     EXPECT_EQ(l.x, 800.0f);
     EXPECT_EQ(drawn().size(), 1u);
     drawn().clear();
-    News::drawLine();                    // 0, 1, 2 are empty: XY enters again
+    News::drawLine();  // 0, 1, 2 are empty: XY enters again
     ASSERT_EQ(drawn().size(), 1u);
     EXPECT_EQ(drawn()[0].x, 800);
     EXPECT_EQ(l.item, 3);
@@ -603,14 +653,10 @@ TEST_F(NewsLineTest, WhichSlotsShowTable) {
         bool drawn;
     };
     const Case cases[] = {
-        {"fresh", 5, 0, 0, "HI", true},
-        {"shown count 7", 5, 7, 0, "HI", true},
-        {"shown count 8", 5, 8, 0, "HI", false},
-        {"clicked away", 5, 100, 0, "HI", false},
-        {"fifth scroll", 5, 0, 4, "HI", true},
-        {"after five scrolls", 5, 0, 5, "HI", false},
-        {"no text", 5, 0, 0, "", false},
-        {"numbers sum to 0", 0, 0, 0, "HI", false},
+        {"fresh", 5, 0, 0, "HI", true},          {"shown count 7", 5, 7, 0, "HI", true},
+        {"shown count 8", 5, 8, 0, "HI", false}, {"clicked away", 5, 100, 0, "HI", false},
+        {"fifth scroll", 5, 0, 4, "HI", true},   {"after five scrolls", 5, 0, 5, "HI", false},
+        {"no text", 5, 0, 0, "", false},         {"numbers sum to 0", 0, 0, 0, "HI", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -629,7 +675,7 @@ TEST_F(NewsLineTest, WhichSlotsShowTable) {
 }
 
 TEST_F(NewsLineTest, TheFailureTextScrollsFiveTimes) {
-    News::check();   // nobody listens on the news address
+    News::check();  // nobody listens on the news address
     ASSERT_EQ(News::line().text[0], News::kDownText);
     News::line().speed = 50.0f;
     for (int frame = 0; frame < 400; ++frame) News::drawLine();
@@ -665,8 +711,8 @@ struct NewsInputTest : NewsLineTest {
     } saved{};
     void SetUp() override {
         NewsLineTest::SetUp();
-        saved = {Game::mouseY, Game::now, Game::inputBlockedUntil, Game::mouseDown, Game::mouseRightDown,
-                 Game::clickTaken, Game::inputBlocked};
+        saved = {Game::mouseY,         Game::now,        Game::inputBlockedUntil, Game::mouseDown,
+                 Game::mouseRightDown, Game::clickTaken, Game::inputBlocked};
         Game::now = 50000;
         Game::mouseY = 574;
         Game::mouseDown = Game::mouseRightDown = Game::clickTaken = Game::inputBlocked = false;
@@ -806,7 +852,8 @@ TEST_F(NewsTest, TheQuestionOffersToTurnTheFeedOnOrOff) {
         EXPECT_EQ(d->style, Dialogs::Style::Sliding);
         ASSERT_EQ(d->textCount, 6);
         EXPECT_STREQ(d->texts[0].text, "KORVANTH NEWS FEED");
-        EXPECT_STREQ(d->texts[5].text, "SOME FIREWALL SOFTWARE MUST BE CONFIGURED BEFORE THIS WILL WORK!");
+        EXPECT_STREQ(d->texts[5].text,
+                     "SOME FIREWALL SOFTWARE MUST BE CONFIGURED BEFORE THIS WILL WORK!");
         EXPECT_EQ(d->texts[4].colour, 2);
         ASSERT_EQ(d->buttonCount, 2);
         EXPECT_EQ(d->buttons[0].id, News::kDialogYes);

@@ -57,7 +57,8 @@ bool randomBytes(void* out, size_t size) {
 }
 
 std::string trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 
@@ -69,7 +70,8 @@ std::string keyHex() {
 std::string keyBytes() {
     const std::string hex = keyHex();
     std::string key;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) key += char(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        key += char(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
     return key;
 }
 
@@ -149,13 +151,14 @@ protected:
         e.score = score;
         e.rank = 3;
         e.level = 7;
-        e.duration = 7549999999;   // 754.9999999 s
+        e.duration = 7549999999;  // 754.9999999 s
         e.shotsFired = 900;
         e.shotsHit = 450;
         std::tm t = utc(gNow);
         int year = t.tm_year + 1900, month = t.tm_mon + 1 - monthsBack;
         if (month < 1) month += 12, year -= 1;
-        const int parts[8] = {year, month, t.tm_wday, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 250};
+        const int parts[8] = {year,      month,    t.tm_wday, t.tm_mday,
+                              t.tm_hour, t.tm_min, t.tm_sec,  250};
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = uint16_t(parts[k]);
         OnlineHof::gPlayerStats[0] = stats;
         OnlineHof::recordEntry(table, 0, e);
@@ -179,7 +182,7 @@ protected:
 // ---- The request ----
 
 TEST_F(OnlineHofTest, GoldenBodyCarriesAValidSignature) {
-    gNow = 1767225600;   // 2026-01-01 00:00:00 UTC; the stand-in's clock is set to it
+    gNow = 1767225600;  // 2026-01-01 00:00:00 UTC; the stand-in's clock is set to it
     startSite({"--clock-offset", std::to_string(gNow - int64_t(std::time(nullptr)))});
     gFixedNonce = true;
     gWave = "space-race";
@@ -189,11 +192,13 @@ TEST_F(OnlineHofTest, GoldenBodyCarriesAValidSignature) {
 
     const std::string log = mSite->log();
     ASSERT_EQ(logged(log, "body").size(), 1u) << log;
-    EXPECT_EQ(logged(log, "body")[0],
-              "{\"v\":1,\"table\":1,\"name\":\"ANNA\",\"score\":12345678,\"level\":7,\"rank\":3,\"duration\":754,"
-              "\"shots_fired\":900,\"shots_hit\":450,\"platform\":\"windows\",\"version\":\"1.35\","
-              "\"ts\":1767225600,\"nonce\":\"ABCDEFGHIJKLMNOPQRSTUVWX\",\"kills\":120,\"awards\":130,"
-              "\"largest\":5000,\"wave\":\"space-race\"}");
+    EXPECT_EQ(
+        logged(log, "body")[0],
+        "{\"v\":1,\"table\":1,\"name\":\"ANNA\",\"score\":12345678,\"level\":7,\"rank\":3,"
+        "\"duration\":754,"
+        "\"shots_fired\":900,\"shots_hit\":450,\"platform\":\"windows\",\"version\":\"1.35\","
+        "\"ts\":1767225600,\"nonce\":\"ABCDEFGHIJKLMNOPQRSTUVWX\",\"kills\":120,\"awards\":130,"
+        "\"largest\":5000,\"wave\":\"space-race\"}");
     EXPECT_EQ(logged(log, "method")[0], "POST");
     EXPECT_EQ(logged(log, "content-type")[0], "application/json");
     EXPECT_EQ(logged(log, "x-korvanth-key")[0], "1");
@@ -205,7 +210,8 @@ TEST_F(OnlineHofTest, GoldenBodyCarriesAValidSignature) {
 
     // Neither the key nor the signature reaches the log.
     ASSERT_EQ(capture.lines.size(), 1u);
-    EXPECT_EQ(capture.lines[0], "online hall of fame, table 1, ANNA: 201 {\"ok\":true,\"count\":1}");
+    EXPECT_EQ(capture.lines[0],
+              "online hall of fame, table 1, ANNA: 201 {\"ok\":true,\"count\":1}");
     for (const std::string& line : capture.lines) {
         EXPECT_EQ(line.find(keyHex().substr(0, 16)), std::string::npos);
         EXPECT_EQ(line.find(signature.substr(0, 16)), std::string::npos);
@@ -222,13 +228,14 @@ TEST_F(OnlineHofTest, FieldsOutOfRangeAreSentAsZeroAndUnknownStatisticsAreLeftOu
     OnlineHof::signEntry(Hiscore::Hard, e, {1, 2, 3});
     // The statistics are kept under (table, tag): a copy with another tag has none.
     Hiscore::Entry& other = put(Hiscore::Ace, 0, "CY", 300000);
-    OnlineHof::recordEntry(Hiscore::Ace, 2, other);   // a player without statistics: no tag
+    OnlineHof::recordEntry(Hiscore::Ace, 2, other);  // a player without statistics: no tag
     ASSERT_EQ(other.tag, 0u);
     OnlineHof::submitAll();
     const std::vector<std::string> sent = bodies();
     ASSERT_EQ(sent.size(), 1u);
     const std::string& body = sent[0];
-    EXPECT_NE(body.find("\"level\":0,\"rank\":0,\"duration\":0,\"shots_fired\":0,\"shots_hit\":0,"), std::string::npos)
+    EXPECT_NE(body.find("\"level\":0,\"rank\":0,\"duration\":0,\"shots_fired\":0,\"shots_hit\":0,"),
+              std::string::npos)
         << body;
     EXPECT_NE(body.find(",\"kills\":1,\"awards\":2,\"largest\":3}"), std::string::npos) << body;
 
@@ -236,7 +243,7 @@ TEST_F(OnlineHofTest, FieldsOutOfRangeAreSentAsZeroAndUnknownStatisticsAreLeftOu
     freshRow();
     Hiscore::Entry& old = put(Hiscore::Hard, 0, "DA", 200001);
     const uint32_t tag = old.tag;
-    OnlineHof::reset();   // the statistics map goes, as at a new start
+    OnlineHof::reset();  // the statistics map goes, as at a new start
     installSeams();
     EXPECT_EQ(old.tag, tag);
     OnlineHof::submitAll();
@@ -247,14 +254,16 @@ TEST_F(OnlineHofTest, FieldsOutOfRangeAreSentAsZeroAndUnknownStatisticsAreLeftOu
 
 TEST_F(OnlineHofTest, NamesAreCleanedAndQuoted) {
     struct Case {
-        std::string name;   // the 30 bytes of the entry, NUL-padded
-        std::string sent;   // the JSON text of the name; empty: nothing sent
+        std::string name;  // the 30 bytes of the entry, NUL-padded
+        std::string sent;  // the JSON text of the name; empty: nothing sent
     };
     const Case cases[] = {
         {"  ANNA  ", "\"ANNA\""},
         {"SAY \"HI\" \\O/", "\"SAY \\\"HI\\\" \\\\O/\""},
-        {"\x01" "X\xE9Y\x7F", "\"?X?Y?\""},
-        {std::string(30, 'W'), "\"" + std::string(30, 'W') + "\""},   // no terminator at 30
+        {"\x01"
+         "X\xE9Y\x7F",
+         "\"?X?Y?\""},
+        {std::string(30, 'W'), "\"" + std::string(30, 'W') + "\""},  // no terminator at 30
         {std::string("AB\0CD", 5), "\"AB\""},
         {"      ", ""},
         {std::string(30, ' '), ""},
@@ -293,10 +302,11 @@ TEST_F(OnlineHofTest, ABodyThatWouldBeCutIsNotSent) {
     EXPECT_EQ(requests(), 1);
     EXPECT_EQ(OnlineHof::lastStatus(), 201);
     ASSERT_EQ(capture.lines.size(), 1u);
-    EXPECT_EQ(capture.lines[0], "online hall of fame, table 2, ANNA: the entry is too long to send");
+    EXPECT_EQ(capture.lines[0],
+              "online hall of fame, table 2, ANNA: the entry is too long to send");
 
     gWave = std::string(fits, 'v');
-    EXPECT_FALSE(OnlineHof::submitAll());   // the stand-in has it already: 200
+    EXPECT_FALSE(OnlineHof::submitAll());  // the stand-in has it already: 200
     ASSERT_EQ(requests(), 2);
     EXPECT_EQ(bodies()[1].size(), 1023u);
     EXPECT_EQ(logged(mSite->log(), "note")[1], "signature ok");
@@ -307,31 +317,35 @@ TEST_F(OnlineHofTest, ABodyThatWouldBeCutIsNotSent) {
 TEST_F(OnlineHofTest, AnswersRetriesAndResults) {
     struct Case {
         const char* name;
-        const char* replies;   // scripted, before the stand-in's own answer
+        const char* replies;  // scripted, before the stand-in's own answer
         bool accepted;
         int lastStatus;
         int requests;
         bool clockWrong;
-        int background;        // the status the background line takes
+        int background;  // the status the background line takes
     };
     const Case cases[] = {
         {"taken", "[]", true, 201, 1, false, OnlineHof::Accepted},
-        {"503 then 200", R"([{"status":503,"body":"busy"},{"status":200,"body":"{}"}])", true, 200, 2, false,
-         OnlineHof::Accepted},
+        {"503 then 200", R"([{"status":503,"body":"busy"},{"status":200,"body":"{}"}])", true, 200,
+         2, false, OnlineHof::Accepted},
         {"200 first", R"([{"status":200,"body":"{}"}])", false, 200, 1, false, OnlineHof::Refused},
-        {"stale", R"([{"status":401,"body":"{\"error\":\"stale\"}"}])", false, 401, 1, true, OnlineHof::Refused},
-        {"401 without the word", R"([{"status":401,"body":"{\"error\":\"stale signature\"}"}])", false, 401, 1,
-         false, OnlineHof::Refused},
-        {"dropped twice", R"([{"status":0},{"status":0}])", false, 0, 2, false, OnlineHof::Unreachable},
-        {"dropped then taken", R"([{"status":0}])", true, 201, 2, false, OnlineHof::Accepted},
-        {"500 twice", R"([{"status":500,"body":"x"},{"status":500,"body":"x"}])", false, 500, 2, false,
+        {"stale", R"([{"status":401,"body":"{\"error\":\"stale\"}"}])", false, 401, 1, true,
          OnlineHof::Refused},
-        {"404 is not retried", R"([{"status":404,"body":"x"}])", false, 404, 1, false, OnlineHof::Refused},
+        {"401 without the word", R"([{"status":401,"body":"{\"error\":\"stale signature\"}"}])",
+         false, 401, 1, false, OnlineHof::Refused},
+        {"dropped twice", R"([{"status":0},{"status":0}])", false, 0, 2, false,
+         OnlineHof::Unreachable},
+        {"dropped then taken", R"([{"status":0}])", true, 201, 2, false, OnlineHof::Accepted},
+        {"500 twice", R"([{"status":500,"body":"x"},{"status":500,"body":"x"}])", false, 500, 2,
+         false, OnlineHof::Refused},
+        {"404 is not retried", R"([{"status":404,"body":"x"}])", false, 404, 1, false,
+         OnlineHof::Refused},
     };
     int64_t score = 500000;
     for (const Case& c : cases) {
         for (bool background : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (background ? " in the background" : " from the menu"));
+            SCOPED_TRACE(std::string(c.name) +
+                         (background ? " in the background" : " from the menu"));
             freshRow();
             put(Hiscore::Ace, 0, "ANNA", ++score);
             ASSERT_TRUE(mSite->script(kPath, "", c.replies));
@@ -342,7 +356,7 @@ TEST_F(OnlineHofTest, AnswersRetriesAndResults) {
                 EXPECT_EQ(OnlineHof::status(), c.background);
             } else {
                 EXPECT_EQ(OnlineHof::submitAll(), c.accepted);
-                EXPECT_EQ(OnlineHof::status(), OnlineHof::None);   // the menu leaves the line alone
+                EXPECT_EQ(OnlineHof::status(), OnlineHof::None);  // the menu leaves the line alone
             }
             EXPECT_EQ(OnlineHof::lastStatus(), c.lastStatus);
             EXPECT_EQ(requests(), c.requests);
@@ -361,7 +375,7 @@ TEST_F(OnlineHofTest, TheMenuSubmissionClearsTheWrongClockFirst) {
     ASSERT_TRUE(mSite->script(kPath, "", R"([{"status":401,"body":"{\"error\":\"stale\"}"}])"));
     OnlineHof::submitAll();
     ASSERT_TRUE(OnlineHof::clockWrong());
-    OnlineHof::submitAll();   // nothing new to send, but the mark goes
+    OnlineHof::submitAll();  // nothing new to send, but the mark goes
     EXPECT_FALSE(OnlineHof::clockWrong());
 }
 
@@ -486,7 +500,7 @@ TEST_F(OnlineHofTest, AnEntryGoesOncePerRunAndWavePack) {
     // Another wave pack starts the count anew, and its id goes with the entry;
     // back to the edition's own waves, anew again.
     gWave = "space-race";
-    OnlineHof::submitAll();   // the stand-in has CY already and says so
+    OnlineHof::submitAll();  // the stand-in has CY already and says so
     ASSERT_EQ(requests(), 4);
     EXPECT_NE(bodies().back().find("\"name\":\"CY\""), std::string::npos);
     EXPECT_NE(bodies().back().find(",\"wave\":\"space-race\"}"), std::string::npos);
@@ -500,11 +514,11 @@ TEST_F(OnlineHofTest, AnEntryGoesOncePerRunAndWavePack) {
 
 TEST_F(OnlineHofTest, OneWorkerAtATime) {
     put(Hiscore::Hard, 0, "ANNA", 300000);
-    gHoldRandom = true;   // the worker waits at its nonce
+    gHoldRandom = true;  // the worker waits at its nonce
     OnlineHof::submitInBackground();
     ASSERT_TRUE(OnlineHof::sending());
     put(Hiscore::Ace, 0, "BO", 300000);
-    OnlineHof::submitInBackground();   // still sending: nothing is collected
+    OnlineHof::submitInBackground();  // still sending: nothing is collected
     gHoldRandom = false;
     waitForWorker();
     EXPECT_EQ(requests(), 1);
@@ -521,7 +535,7 @@ TEST_F(OnlineHofTest, NothingToSendOrAFrozenHallOfFameLeavesTheStatusAlone) {
     EXPECT_EQ(OnlineHof::status(), OnlineHof::None);
 
     put(Hiscore::Hard, 0, "ANNA", 300000);
-    Hiscore::frozen = true;   // a duel guest holds the host's hall of fame
+    Hiscore::frozen = true;  // a duel guest holds the host's hall of fame
     OnlineHof::submitInBackground();
     EXPECT_FALSE(OnlineHof::sending());
     EXPECT_EQ(OnlineHof::status(), OnlineHof::None);
@@ -544,7 +558,7 @@ TEST_F(OnlineHofTest, StatusLineAndItsTwentySeconds) {
     struct Case {
         int status;
         uint32_t elapsed;
-        const char* text;   // null: nothing drawn
+        const char* text;  // null: nothing drawn
         int colour;
     };
     const Case cases[] = {
@@ -560,7 +574,7 @@ TEST_F(OnlineHofTest, StatusLineAndItsTwentySeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.status) + " after " + std::to_string(c.elapsed));
-        gTicks = 0xFFFFF000u;   // the tick count wraps in between
+        gTicks = 0xFFFFF000u;  // the tick count wraps in between
         OnlineHof::setStatus(c.status);
         gTicks += c.elapsed;
         drawn.clear();
@@ -588,7 +602,8 @@ TEST_F(OnlineHofTest, TagsComeFromTheEntryTextUnderTheTagKey) {
     e.score = 12345678;
     e.rank = 3;
     e.level = 7;
-    const uint16_t when[8] = {2026, 12, 6, 5, 10, 20, 30, 456};   // a Saturday; the weekday is not used
+    const uint16_t when[8] = {2026, 12, 6,  5,
+                              10,   20, 30, 456};  // a Saturday; the weekday is not used
     std::memcpy(e.recordedAt, when, sizeof when);
     e.duration = 7540000000;
     e.shotsFired = 900;
@@ -635,7 +650,7 @@ TEST_F(OnlineHofTest, PlayStatistics) {
     OnlineHof::countAward(0, 500, 52);
     OnlineHof::countAward(0, 2500, 0);
     OnlineHof::countAward(0, 1000, 48);
-    OnlineHof::countAward(0, 999999999, -1);   // the end-of-game bonus
+    OnlineHof::countAward(0, 999999999, -1);  // the end-of-game bonus
     EXPECT_EQ(OnlineHof::gPlayerStats[0].kills, 2);
     EXPECT_EQ(OnlineHof::gPlayerStats[0].awards, 3);
     EXPECT_EQ(OnlineHof::gPlayerStats[0].largest, 2500);

@@ -112,8 +112,14 @@ private:
     static void sink(const Rtc::Event& e) {
         Far* f = sFar;
         if (!f) return;
-        Got g{e.kind, e.generation, e.peerState, e.channel, e.label ? e.label : "", e.text,
-              std::string((const char*)e.data, e.data ? e.size : 0), e.error ? e.error : ""};
+        Got g{e.kind,
+              e.generation,
+              e.peerState,
+              e.channel,
+              e.label ? e.label : "",
+              e.text,
+              std::string((const char*)e.data, e.data ? e.size : 0),
+              e.error ? e.error : ""};
         std::lock_guard<std::mutex> lock(f->mM);
         f->mGot.push_back(g);
     }
@@ -138,7 +144,8 @@ Far* Far::sFar = nullptr;
         at = sdp.find("a=candidate:", at + 1);
     }
     if (candidates == 0) return ::testing::AssertionFailure() << "no candidate in:\n" << sdp;
-    if (sdp.find("stun") != std::string::npos) return ::testing::AssertionFailure() << "a STUN mention";
+    if (sdp.find("stun") != std::string::npos)
+        return ::testing::AssertionFailure() << "a STUN mention";
     return ::testing::AssertionSuccess();
 }
 
@@ -181,17 +188,18 @@ TEST_F(RtcGstTest, StunServersBecomeWebrtcbinsSingleUrlForm) {
 
 TEST_F(RtcGstTest, TheDuelNetworkComesFromTheEnvironmentOverItsDefaults) {
     struct Case {
-        const char* stun;        // null: unset
+        const char* stun;  // null: unset
         const char* noStun;
         const char* addresses;
         const char* first;
         const char* second;
         const char* local;
     } cases[] = {
-        {nullptr, nullptr, nullptr, "stun:stun.l.google.com:19302", "stun:stun.cloudflare.com:3478", ""},
+        {nullptr, nullptr, nullptr, "stun:stun.l.google.com:19302", "stun:stun.cloudflare.com:3478",
+         ""},
         {nullptr, "1", "127.0.0.1", "", "", "127.0.0.1"},
-        {"stun:a.example:1, bad, stun:b.example:2, stun:c.example:3", "0", " 127.0.0.1 , host.example, ::1",
-         "stun:a.example:1", "stun:b.example:2", "127.0.0.1,::1"},
+        {"stun:a.example:1, bad, stun:b.example:2, stun:c.example:3", "0",
+         " 127.0.0.1 , host.example, ::1", "stun:a.example:1", "stun:b.example:2", "127.0.0.1,::1"},
         {"", nullptr, "", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -224,33 +232,34 @@ TEST_F(RtcGstTest, PeerStatesAndChannelSignalsBecomeTheSeamsEvents) {
         bool text;
         std::string data;
     } cases[] = {
-        {"new", [&] { RtcGst::Test::connectionState(far.peer(), 0); }, true, Rtc::EventKind::PeerState,
-         Rtc::PeerState::New, false, ""},
-        {"connecting", [&] { RtcGst::Test::connectionState(far.peer(), 1); }, true, Rtc::EventKind::PeerState,
-         Rtc::PeerState::Connecting, false, ""},
-        {"connected", [&] { RtcGst::Test::connectionState(far.peer(), 2); }, true, Rtc::EventKind::PeerState,
-         Rtc::PeerState::Connected, false, ""},
+        {"new", [&] { RtcGst::Test::connectionState(far.peer(), 0); }, true,
+         Rtc::EventKind::PeerState, Rtc::PeerState::New, false, ""},
+        {"connecting", [&] { RtcGst::Test::connectionState(far.peer(), 1); }, true,
+         Rtc::EventKind::PeerState, Rtc::PeerState::Connecting, false, ""},
+        {"connected", [&] { RtcGst::Test::connectionState(far.peer(), 2); }, true,
+         Rtc::EventKind::PeerState, Rtc::PeerState::Connected, false, ""},
         {"disconnected", [&] { RtcGst::Test::connectionState(far.peer(), 3); }, true,
          Rtc::EventKind::PeerState, Rtc::PeerState::Disconnected, false, ""},
-        {"failed", [&] { RtcGst::Test::connectionState(far.peer(), 4); }, true, Rtc::EventKind::PeerState,
-         Rtc::PeerState::Failed, false, ""},
-        {"closed", [&] { RtcGst::Test::connectionState(far.peer(), 5); }, true, Rtc::EventKind::PeerState,
-         Rtc::PeerState::Closed, false, ""},
-        {"a state webrtcbin does not have", [&] { RtcGst::Test::connectionState(far.peer(), 9); }, false,
-         Rtc::EventKind::PeerState, Rtc::PeerState::New, false, ""},
-        {"open", [&] { RtcGst::Test::onOpen(chat); }, true, Rtc::EventKind::Open, Rtc::PeerState::New, false, ""},
-        {"open again", [&] { RtcGst::Test::onOpen(chat); }, false, Rtc::EventKind::Open, Rtc::PeerState::New,
-         false, ""},
-        {"binary message", [&] { RtcGst::Test::onData(chat, "\0ab", 3); }, true, Rtc::EventKind::Message,
-         Rtc::PeerState::New, false, std::string("\0ab", 3)},
+        {"failed", [&] { RtcGst::Test::connectionState(far.peer(), 4); }, true,
+         Rtc::EventKind::PeerState, Rtc::PeerState::Failed, false, ""},
+        {"closed", [&] { RtcGst::Test::connectionState(far.peer(), 5); }, true,
+         Rtc::EventKind::PeerState, Rtc::PeerState::Closed, false, ""},
+        {"a state webrtcbin does not have", [&] { RtcGst::Test::connectionState(far.peer(), 9); },
+         false, Rtc::EventKind::PeerState, Rtc::PeerState::New, false, ""},
+        {"open", [&] { RtcGst::Test::onOpen(chat); }, true, Rtc::EventKind::Open,
+         Rtc::PeerState::New, false, ""},
+        {"open again", [&] { RtcGst::Test::onOpen(chat); }, false, Rtc::EventKind::Open,
+         Rtc::PeerState::New, false, ""},
+        {"binary message", [&] { RtcGst::Test::onData(chat, "\0ab", 3); }, true,
+         Rtc::EventKind::Message, Rtc::PeerState::New, false, std::string("\0ab", 3)},
         {"binary message without bytes", [&] { RtcGst::Test::onData(chat, nullptr, 0); }, true,
          Rtc::EventKind::Message, Rtc::PeerState::New, false, ""},
         {"text message", [&] { RtcGst::Test::onString(chat, "{\"t\":\"m\",\"x\":\"GG\"}"); }, true,
          Rtc::EventKind::Message, Rtc::PeerState::New, true, "{\"t\":\"m\",\"x\":\"GG\"}"},
         {"error", [&] { RtcGst::Test::onError(chat, "sctp gave up"); }, true, Rtc::EventKind::Error,
          Rtc::PeerState::New, false, ""},
-        {"close", [&] { RtcGst::Test::onClose(chat); }, true, Rtc::EventKind::Closed, Rtc::PeerState::New, false,
-         ""},
+        {"close", [&] { RtcGst::Test::onClose(chat); }, true, Rtc::EventKind::Closed,
+         Rtc::PeerState::New, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,14 +274,22 @@ TEST_F(RtcGstTest, PeerStatesAndChannelSignalsBecomeTheSeamsEvents) {
         const Got& g = got.back();
         EXPECT_EQ(g.kind, c.kind);
         EXPECT_EQ(g.generation, 77);
-        if (c.kind == Rtc::EventKind::PeerState) { EXPECT_EQ(g.peerState, c.peerState); }
-        if (c.kind != Rtc::EventKind::PeerState) { EXPECT_EQ(g.channel, chat); }
-        if (c.kind == Rtc::EventKind::Open || c.kind == Rtc::EventKind::Closed) { EXPECT_EQ(g.label, "chat"); }
+        if (c.kind == Rtc::EventKind::PeerState) {
+            EXPECT_EQ(g.peerState, c.peerState);
+        }
+        if (c.kind != Rtc::EventKind::PeerState) {
+            EXPECT_EQ(g.channel, chat);
+        }
+        if (c.kind == Rtc::EventKind::Open || c.kind == Rtc::EventKind::Closed) {
+            EXPECT_EQ(g.label, "chat");
+        }
         if (c.kind == Rtc::EventKind::Message) {
             EXPECT_EQ(g.text, c.text);
             EXPECT_EQ(g.data, c.data);
         }
-        if (c.kind == Rtc::EventKind::Error) { EXPECT_EQ(g.error, "THE DEVICES COULD NOT REACH EACH OTHER"); }
+        if (c.kind == Rtc::EventKind::Error) {
+            EXPECT_EQ(g.error, "THE DEVICES COULD NOT REACH EACH OTHER");
+        }
     }
     // After close, webrtcbin's late calls reach nobody; the records stay valid.
     RtcGst::kBackend.close(far.peer());
@@ -296,8 +313,9 @@ TEST_F(RtcGstTest, AChannelsLabelAndGLibsMessageReachTheLogOnlyAsPrintableText) 
     TestSupport::LogCapture log;
     RtcGst::Test::onError(channel, "sctp\r\nnetwork duel: the duel ended normally\x1b[0m");
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "network duel: the \"?[2J?network duel: connected as the guest\" channel failed: "
-                            "sctp??network duel: the duel ended normally?[0m");
+    EXPECT_EQ(log.lines[0],
+              "network duel: the \"?[2J?network duel: connected as the guest\" channel failed: "
+              "sctp??network duel: the duel ended normally?[0m");
 }
 
 TEST_F(RtcGstTest, NothingOfTheOtherDeviceComesThroughBeforeItsCertificateMatchesItsDescription) {
@@ -336,12 +354,15 @@ TEST_F(RtcGstTest, ACertificateProvesItselfOnlyByTheFingerprintsItMatches) {
         "-----END CERTIFICATE-----\n";
     // As openssl x509 -fingerprint gives them for this certificate.
     const std::string sha256 =
-        "51:D8:DF:60:9A:B2:28:EA:08:BB:32:AF:76:84:A8:76:2C:B8:E9:72:1F:2D:5C:E8:C7:24:CB:70:E8:38:69:0E";
+        "51:D8:DF:60:9A:B2:28:EA:08:BB:32:AF:76:84:A8:76:2C:B8:E9:72:1F:2D:5C:E8:C7:24:CB:70:E8:38:"
+        "69:0E";
     const std::string sha384 =
-        "24:2A:75:62:6A:C4:58:9A:6B:98:70:F2:15:F8:83:54:27:25:16:F6:89:59:E0:87:5B:CA:BF:D0:6E:99:8F:1C:13:7A:"
+        "24:2A:75:62:6A:C4:58:9A:6B:98:70:F2:15:F8:83:54:27:25:16:F6:89:59:E0:87:5B:CA:BF:D0:6E:99:"
+        "8F:1C:13:7A:"
         "C0:18:C4:F7:AA:25:78:EA:DA:35:75:5C:2E:E1";
     const std::string sha512 =
-        "AF:B3:02:42:3F:66:8D:53:7E:C4:4F:D6:C8:A9:2D:07:07:C2:96:CA:82:E8:E7:FF:6E:D1:AC:F1:1A:78:27:17:33:36:0E:"
+        "AF:B3:02:42:3F:66:8D:53:7E:C4:4F:D6:C8:A9:2D:07:07:C2:96:CA:82:E8:E7:FF:6E:D1:AC:F1:1A:78:"
+        "27:17:33:36:0E:"
         "D7:84:4B:E7:E1:12:71:DE:3B:57:E2:A1:F0:FD:AD:CA:E5:7D:4A:A9:91:F1:FD:26:F8:E0:7D:40:AF";
     std::string changed = sha256;
     changed.back() = 'F';
@@ -355,17 +376,25 @@ TEST_F(RtcGstTest, ACertificateProvesItselfOnlyByTheFingerprintsItMatches) {
     } cases[] = {
         {"sha-256", pem, {"sha-256 " + sha256}, true},
         {"sha-256 in lower case, the algorithm in capitals", pem, {"SHA-256 " + lower}, true},
-        {"sha-384 and sha-512 beside it", pem, {"sha-256 " + sha256, "sha-384 " + sha384, "sha-512 " + sha512}, true},
+        {"sha-384 and sha-512 beside it",
+         pem,
+         {"sha-256 " + sha256, "sha-384 " + sha384, "sha-512 " + sha512},
+         true},
         {"one digit changed", pem, {"sha-256 " + changed}, false},
         {"a match beside a mismatch", pem, {"sha-256 " + sha256, "sha-512 " + sha384}, false},
         {"the digest cut short", pem, {"sha-256 " + sha256.substr(0, 47)}, false},
         {"no colons", pem, {"sha-256 " + lower.substr(0, 2) + lower.substr(3, 2)}, false},
-        {"only an algorithm not known here", pem, {"md5 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF"}, false},
+        {"only an algorithm not known here",
+         pem,
+         {"md5 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF"},
+         false},
         {"an unknown algorithm beside a match", pem, {"md5 00:11", "sha-256 " + sha256}, true},
         {"no fingerprint", pem, {}, false},
         {"no certificate", "", {"sha-256 " + sha256}, false},
-        {"a certificate that is no PEM", "-----BEGIN CERTIFICATE-----\n!!\n-----END CERTIFICATE-----\n",
-         {"sha-256 " + sha256}, false},
+        {"a certificate that is no PEM",
+         "-----BEGIN CERTIFICATE-----\n!!\n-----END CERTIFICATE-----\n",
+         {"sha-256 " + sha256},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -393,7 +422,8 @@ TEST_F(RtcGstTest, OnceReleaseReturnsNoEventOfThePeerReachesItsSink) {
     for (int cycle = 0; cycle < 60; ++cycle) {
         SCOPED_TRACE(cycle);
         std::string error;
-        Rtc::Peer* peer = RtcGst::kBackend.createPeer(DuelNetwork::peerConfig(), &slowSink, 9, error);
+        Rtc::Peer* peer =
+            RtcGst::kBackend.createPeer(DuelNetwork::peerConfig(), &slowSink, 9, error);
         ASSERT_NE(peer, nullptr) << error;
         Rtc::ChannelConfig config;
         config.label = "chat";
@@ -444,8 +474,8 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     sGuestM = &guestM;
     Rtc::EventSink guestSink = [](const Rtc::Event& e) {
         std::lock_guard<std::mutex> lock(*sGuestM);
-        sGuest->push_back(Got{e.kind, e.generation, e.peerState, e.channel, e.label ? e.label : "", e.text,
-                              std::string((const char*)e.data, e.data ? e.size : 0), ""});
+        sGuest->push_back(Got{e.kind, e.generation, e.peerState, e.channel, e.label ? e.label : "",
+                              e.text, std::string((const char*)e.data, e.data ? e.size : 0), ""});
     };
     Rtc::Peer* guest = RtcGst::kBackend.createPeer(DuelNetwork::peerConfig(), guestSink, 5, error);
     ASSERT_NE(guest, nullptr) << error;
@@ -482,8 +512,12 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     }));
     ASSERT_TRUE(waitFor([&] { return host.opened(duel) && host.opened(hostChat); }));
     ASSERT_TRUE(waitFor([&] {
-        return guestHas([&](const Got& g) { return g.kind == Rtc::EventKind::Open && g.channel == guestDuel; }) &&
-               guestHas([&](const Got& g) { return g.kind == Rtc::EventKind::Open && g.channel == guestChat; });
+        return guestHas([&](const Got& g) {
+                   return g.kind == Rtc::EventKind::Open && g.channel == guestDuel;
+               }) &&
+               guestHas([&](const Got& g) {
+                   return g.kind == Rtc::EventKind::Open && g.channel == guestChat;
+               });
     }));
     EXPECT_TRUE(host.has([](const Got& g) {
         return g.kind == Rtc::EventKind::PeerState && g.peerState == Rtc::PeerState::Connected;
@@ -492,13 +526,15 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     std::string toGuest = std::string(1, '\0') + bytes(16000, 1);
     std::string toHost = std::string(1, '\0') + "H";
     ASSERT_TRUE(RtcGst::kBackend.send(duel, (const uint8_t*)toGuest.data(), toGuest.size(), false));
-    ASSERT_TRUE(RtcGst::kBackend.send(guestDuel, (const uint8_t*)toHost.data(), toHost.size(), false));
+    ASSERT_TRUE(
+        RtcGst::kBackend.send(guestDuel, (const uint8_t*)toHost.data(), toHost.size(), false));
     const std::string line = "{\"t\":\"m\",\"x\":\"GOOD LUCK\"}";
     ASSERT_TRUE(RtcGst::kBackend.send(hostChat, (const uint8_t*)line.data(), line.size(), true));
     ASSERT_TRUE(RtcGst::kBackend.send(guestChat, (const uint8_t*)line.data(), line.size(), true));
     auto message = [](Rtc::Channel* c, bool text, const std::string& data) {
         return [=](const Got& g) {
-            return g.kind == Rtc::EventKind::Message && g.channel == c && g.text == text && g.data == data;
+            return g.kind == Rtc::EventKind::Message && g.channel == c && g.text == text &&
+                   g.data == data;
         };
     };
     EXPECT_TRUE(waitFor([&] { return guestHas(message(guestDuel, false, toGuest)); }));
@@ -507,20 +543,24 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     EXPECT_TRUE(waitFor([&] { return host.has(message(hostChat, true, line)); }));
 
     EXPECT_TRUE(waitFor([&] {
-        return guestHas([&](const Got& g) { return g.kind == Rtc::EventKind::Open && g.channel == guestOwn; });
+        return guestHas(
+            [&](const Got& g) { return g.kind == Rtc::EventKind::Open && g.channel == guestOwn; });
     }));
     const std::string own = std::string(1, '\0') + "OWN";
     ASSERT_TRUE(RtcGst::kBackend.send(guestOwn, (const uint8_t*)own.data(), own.size(), false));
-    ASSERT_TRUE(RtcGst::kBackend.send(guestDuel, (const uint8_t*)toHost.data(), toHost.size(), false));
+    ASSERT_TRUE(
+        RtcGst::kBackend.send(guestDuel, (const uint8_t*)toHost.data(), toHost.size(), false));
     EXPECT_TRUE(waitFor([&] {
         int n = 0;
-        for (const Got& g : host.events()) n += g.kind == Rtc::EventKind::Message && g.data == toHost;
+        for (const Got& g : host.events())
+            n += g.kind == Rtc::EventKind::Message && g.data == toHost;
         return n == 2;
     }));
     Rtc::Channel* announced = nullptr;
     EXPECT_TRUE(waitFor([&] { return (announced = host.announced()) != nullptr; }));
     EXPECT_NE(announced, duel);
-    EXPECT_TRUE(host.has([](const Got& g) { return g.kind == Rtc::EventKind::DataChannel && g.label == "duel"; }));
+    EXPECT_TRUE(host.has(
+        [](const Got& g) { return g.kind == Rtc::EventKind::DataChannel && g.label == "duel"; }));
     // What comes on it never counts as the host's own channel's.
     EXPECT_FALSE(host.has([&](const Got& g) { return g.data == own && g.channel == duel; }));
 
@@ -528,7 +568,8 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     RtcGst::kBackend.release(guest);
     // The guest going shows on the host as its channels closing.
     EXPECT_TRUE(waitFor([&] {
-        return host.has([&](const Got& g) { return g.kind == Rtc::EventKind::Closed && g.channel == duel; });
+        return host.has(
+            [&](const Got& g) { return g.kind == Rtc::EventKind::Closed && g.channel == duel; });
     }));
 }
 
@@ -556,12 +597,15 @@ protected:
         RtcGstTest::TearDown();
     }
     Http::Response post(const std::string& body) {
-        return Http::request("POST", sSite->url("/api/duel.php"), body, "Content-Type: application/json");
+        return Http::request("POST", sSite->url("/api/duel.php"), body,
+                             "Content-Type: application/json");
     }
     Http::Response get(const std::string& query) {
         return Http::request("GET", sSite->url("/api/duel.php") + "?" + query, "", "");
     }
-    std::string value(const Http::Response& r, const char* key) { return jsonValue(r.body, key, 0, r.body.size()); }
+    std::string value(const Http::Response& r, const char* key) {
+        return jsonValue(r.body, key, 0, r.body.size());
+    }
     std::string hostedCode() {
         waitFor([] { return !NetLink::text(0).empty() || NetLink::state() == NetLink::Failed; });
         return NetLink::text(0);
@@ -591,8 +635,8 @@ TEST_F(RtcGstLink, TheLinkCarriesChunkedMessagesAndTheChatInEitherRole) {
             offer = value(get("action=room&code=" + code), "offer");
             ASSERT_TRUE(RtcGst::kBackend.acceptOffer(far.peer(), offer, error)) << error;
             answer = far.gathered();
-            ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":" +
-                           TextTools::jsonQuote(answer) + "}")
+            ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code +
+                           "\",\"answer\":" + TextTools::jsonQuote(answer) + "}")
                           .status,
                       200);
             ASSERT_TRUE(waitFor([&] { return (farDuel = far.announced()) != nullptr; }));
@@ -621,17 +665,21 @@ TEST_F(RtcGstLink, TheLinkCarriesChunkedMessagesAndTheChatInEitherRole) {
         ASSERT_TRUE(NetLink::send((const uint8_t*)big.data(), int(big.size())));
         EXPECT_TRUE(waitFor([&] { return far.joined(farDuel) == big; }));
         EXPECT_TRUE(far.has([&](const Got& g) {
-            return g.kind == Rtc::EventKind::Message && g.channel == farDuel && g.data.size() == 16001 &&
-                   g.data[0] == 1;
+            return g.kind == Rtc::EventKind::Message && g.channel == farDuel &&
+                   g.data.size() == 16001 && g.data[0] == 1;
         }));
         // And the far end's chunks come back as one message.
         std::string reply = bytes(20000, 5);
-        std::string first = "\x01" + reply.substr(0, 16000), last = std::string(1, '\0') + reply.substr(16000);
-        ASSERT_TRUE(RtcGst::kBackend.send(farDuel, (const uint8_t*)first.data(), first.size(), false));
-        ASSERT_TRUE(RtcGst::kBackend.send(farDuel, (const uint8_t*)last.data(), last.size(), false));
+        std::string first = "\x01" + reply.substr(0, 16000),
+                    last = std::string(1, '\0') + reply.substr(16000);
+        ASSERT_TRUE(
+            RtcGst::kBackend.send(farDuel, (const uint8_t*)first.data(), first.size(), false));
+        ASSERT_TRUE(
+            RtcGst::kBackend.send(farDuel, (const uint8_t*)last.data(), last.size(), false));
         std::vector<uint8_t> in(NetLink::kMaxMessage);
         int n = 0;
-        ASSERT_TRUE(waitFor([&] { return (n = NetLink::receive(in.data(), int(in.size()))) != 0; }));
+        ASSERT_TRUE(
+            waitFor([&] { return (n = NetLink::receive(in.data(), int(in.size()))) != 0; }));
         EXPECT_EQ(std::string((const char*)in.data(), size_t(std::max(n, 0))), reply);
         // The chat travels on the negotiated channel 7 beside the duel.
         ASSERT_TRUE(NetLink::sendChat("{\"t\":\"name\",\"n\":\"ANNA\"}"));
@@ -649,7 +697,8 @@ TEST_F(RtcGstLink, TheLinkCarriesChunkedMessagesAndTheChatInEitherRole) {
         EXPECT_EQ(NetLink::state(), NetLink::Idle);
         EXPECT_TRUE(waitFor([&] {
             return far.has([&](const Got& g) {
-                return g.kind == Rtc::EventKind::Message && g.channel == farDuel && g.data == std::string("\0Q\x01", 3);
+                return g.kind == Rtc::EventKind::Message && g.channel == farDuel &&
+                       g.data == std::string("\0Q\x01", 3);
             });
         }));
     }
@@ -658,7 +707,8 @@ TEST_F(RtcGstLink, TheLinkCarriesChunkedMessagesAndTheChatInEitherRole) {
 // The description with the last digit of every fingerprint changed, as
 // whoever sits between the devices could change it.
 std::string tampered(std::string sdp) {
-    for (size_t at = sdp.find("a=fingerprint:"); at != std::string::npos; at = sdp.find("a=fingerprint:", at + 1)) {
+    for (size_t at = sdp.find("a=fingerprint:"); at != std::string::npos;
+         at = sdp.find("a=fingerprint:", at + 1)) {
         size_t end = sdp.find_first_of("\r\n", at);
         char& last = sdp[(end == std::string::npos ? sdp.size() : end) - 1];
         last = last == '0' ? '1' : '0';
@@ -682,7 +732,8 @@ std::string stripped(std::string sdp) {
 // Every fingerprint named by an algorithm nobody knows.
 std::string renamed(std::string sdp) {
     const std::string from = "a=fingerprint:sha-256 ", to = "a=fingerprint:sha-999 ";
-    for (size_t at = sdp.find(from); at != std::string::npos; at = sdp.find(from, at + 1)) sdp.replace(at, from.size(), to);
+    for (size_t at = sdp.find(from); at != std::string::npos; at = sdp.find(from, at + 1))
+        sdp.replace(at, from.size(), to);
     return sdp;
 }
 
@@ -719,111 +770,133 @@ TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBefo
     } cases[] = {
         {"a digit changed", tampered, "its certificate does not match its description"},
         {"no fingerprint left", stripped, "its description holds no fingerprint"},
-        {"only an unknown algorithm", renamed, "its description holds no fingerprint of a known algorithm"},
+        {"only an unknown algorithm", renamed,
+         "its description holds no fingerprint of a known algorithm"},
     };
     for (const Case& c : cases)
-    for (bool linkHosts : {true, false}) {
-        SCOPED_TRACE(std::string(c.what) + (linkHosts ? ", the link hosts" : ", the link joins"));
-        sSite->reset();
-        ThreadLog log;
-        Far far;
-        std::string error;
-        ASSERT_TRUE(far.make(error)) << error;
-        Rtc::Channel* farChat = far.channel("chat", true, 7, error);
-        ASSERT_NE(farChat, nullptr) << error;
-        Rtc::Channel* farDuel = nullptr;
-        if (linkHosts) {
-            NetLink::host("ANNA", false);
-            std::string code = hostedCode();
-            ASSERT_EQ(code.size(), 4u) << NetLink::text(1);
-            std::string offer = value(get("action=room&code=" + code), "offer");
-            ASSERT_TRUE(RtcGst::kBackend.acceptOffer(far.peer(), offer, error)) << error;
-            std::string answer = c.change(far.gathered());
-            ASSERT_NE(answer.find("a=ice-ufrag:"), std::string::npos);
-            ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":" +
-                           TextTools::jsonQuote(answer) + "}")
-                          .status,
-                      200);
-        } else {
-            farDuel = far.channel("duel", false, -1, error);
-            ASSERT_NE(farDuel, nullptr) << error;
-            ASSERT_TRUE(RtcGst::kBackend.makeOffer(far.peer(), error)) << error;
-            Http::Response hosted = post("{\"action\":\"host\",\"name\":\"FAR\",\"offer\":" +
-                                         TextTools::jsonQuote(c.change(far.gathered())) + ",\"public\":false}");
-            std::string code = value(hosted, "code"), token = value(hosted, "token");
-            NetLink::join(code);
-            if (c.change == tampered) {
-                std::string answer;
-                ASSERT_TRUE(waitFor([&] {
-                    answer = value(get("action=poll&code=" + code + "&token=" + token), "answer");
-                    return !answer.empty() && answer != "null";
-                }));
-                ASSERT_TRUE(RtcGst::kBackend.setAnswer(far.peer(), answer, error)) << error;
+        for (bool linkHosts : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (linkHosts ? ", the link hosts" : ", the link joins"));
+            sSite->reset();
+            ThreadLog log;
+            Far far;
+            std::string error;
+            ASSERT_TRUE(far.make(error)) << error;
+            Rtc::Channel* farChat = far.channel("chat", true, 7, error);
+            ASSERT_NE(farChat, nullptr) << error;
+            Rtc::Channel* farDuel = nullptr;
+            if (linkHosts) {
+                NetLink::host("ANNA", false);
+                std::string code = hostedCode();
+                ASSERT_EQ(code.size(), 4u) << NetLink::text(1);
+                std::string offer = value(get("action=room&code=" + code), "offer");
+                ASSERT_TRUE(RtcGst::kBackend.acceptOffer(far.peer(), offer, error)) << error;
+                std::string answer = c.change(far.gathered());
+                ASSERT_NE(answer.find("a=ice-ufrag:"), std::string::npos);
+                ASSERT_EQ(post("{\"action\":\"answer\",\"code\":\"" + code +
+                               "\",\"answer\":" + TextTools::jsonQuote(answer) + "}")
+                              .status,
+                          200);
+            } else {
+                farDuel = far.channel("duel", false, -1, error);
+                ASSERT_NE(farDuel, nullptr) << error;
+                ASSERT_TRUE(RtcGst::kBackend.makeOffer(far.peer(), error)) << error;
+                Http::Response hosted =
+                    post("{\"action\":\"host\",\"name\":\"FAR\",\"offer\":" +
+                         TextTools::jsonQuote(c.change(far.gathered())) + ",\"public\":false}");
+                std::string code = value(hosted, "code"), token = value(hosted, "token");
+                NetLink::join(code);
+                if (c.change == tampered) {
+                    std::string answer;
+                    ASSERT_TRUE(waitFor([&] {
+                        answer =
+                            value(get("action=poll&code=" + code + "&token=" + token), "answer");
+                        return !answer.empty() && answer != "null";
+                    }));
+                    ASSERT_TRUE(RtcGst::kBackend.setAnswer(far.peer(), answer, error)) << error;
+                }
             }
-        }
-        // The far end speaks as soon as its channels open: none of it may count.
-        bool spoke = false;
-        bool failed = waitFor([&] {
-            if (!farDuel) farDuel = far.announced();
-            if (!spoke && farDuel && far.opened(farDuel) && far.opened(farChat)) {
-                const std::string hello = std::string(1, '\0') + std::string("H\x06\x00" "1.35-1", 9);
-                const std::string line = "{\"t\":\"m\",\"x\":\"HI\"}";
-                RtcGst::kBackend.send(farDuel, (const uint8_t*)hello.data(), hello.size(), false);
-                RtcGst::kBackend.send(farChat, (const uint8_t*)line.data(), line.size(), true);
-                spoke = true;
+            // The far end speaks as soon as its channels open: none of it may count.
+            bool spoke = false;
+            bool failed = waitFor([&] {
+                if (!farDuel) farDuel = far.announced();
+                if (!spoke && farDuel && far.opened(farDuel) && far.opened(farChat)) {
+                    const std::string hello = std::string(1, '\0') + std::string(
+                                                                         "H\x06\x00"
+                                                                         "1.35-1",
+                                                                         9);
+                    const std::string line = "{\"t\":\"m\",\"x\":\"HI\"}";
+                    RtcGst::kBackend.send(farDuel, (const uint8_t*)hello.data(), hello.size(),
+                                          false);
+                    RtcGst::kBackend.send(farChat, (const uint8_t*)line.data(), line.size(), true);
+                    spoke = true;
+                }
+                return NetLink::state() == NetLink::Failed;
+            });
+            ASSERT_TRUE(failed) << NetLink::state();
+            EXPECT_EQ(NetLink::text(1),
+                      "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED");
+            SDL_Delay(300);
+            uint8_t in[64];
+            EXPECT_EQ(NetLink::receive(in, sizeof in), 0);
+            EXPECT_EQ(NetLink::state(), NetLink::Failed);
+            EXPECT_EQ(NetLink::text(1),
+                      "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED");
+            {
+                std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+                EXPECT_FALSE(NetLink::gChannelOpen);
+                EXPECT_FALSE(NetLink::gChatOpen);
             }
-            return NetLink::state() == NetLink::Failed;
-        });
-        ASSERT_TRUE(failed) << NetLink::state();
-        EXPECT_EQ(NetLink::text(1), "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED");
-        SDL_Delay(300);
-        uint8_t in[64];
-        EXPECT_EQ(NetLink::receive(in, sizeof in), 0);
-        EXPECT_EQ(NetLink::state(), NetLink::Failed);
-        EXPECT_EQ(NetLink::text(1), "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED");
-        {
-            std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-            EXPECT_FALSE(NetLink::gChannelOpen);
-            EXPECT_FALSE(NetLink::gChatOpen);
+            EXPECT_EQ(
+                log.count(std::string("network duel: the other device was refused: ") + c.reason),
+                1);
+            NetLink::close();
         }
-        EXPECT_EQ(log.count(std::string("network duel: the other device was refused: ") + c.reason), 1);
-        NetLink::close();
-    }
 }
 
 TEST_F(RtcGstLink, AnAnswerThatIsNoUsableDescriptionEndsTheHostInFailed) {
     const std::string kSomeDigest =
-        "51:D8:DF:60:9A:B2:28:EA:08:BB:32:AF:76:84:A8:76:2C:B8:E9:72:1F:2D:5C:E8:C7:24:CB:70:E8:38:69:0E";
+        "51:D8:DF:60:9A:B2:28:EA:08:BB:32:AF:76:84:A8:76:2C:B8:E9:72:1F:2D:5C:E8:C7:24:CB:70:E8:38:"
+        "69:0E";
     struct Case {
         const char* what;
         std::string answer;
         const char* error;
     } cases[] = {
         {"no description at all", "HELLO", "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
-        {"a description without a data channel", "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
-                                                 "m=audio 9 RTP/AVP 0\r\nc=IN IP4 127.0.0.1\r\n",
+        {"a description without a data channel",
+         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
+         "m=audio 9 RTP/AVP 0\r\nc=IN IP4 127.0.0.1\r\n",
          "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
         {"a data channel the host cannot take",
-         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\n"
-         "c=IN IP4 127.0.0.1\r\na=mid:7\r\na=fingerprint:sha-256 " + kSomeDigest + "\r\n",
+         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP "
+         "webrtc-datachannel\r\n"
+         "c=IN IP4 127.0.0.1\r\na=mid:7\r\na=fingerprint:sha-256 " +
+             kSomeDigest + "\r\n",
          "THE DEVICES COULD NOT REACH EACH OTHER"},
-        // Nothing could prove the other device: the link refuses it, whatever else the description holds.
+        // Nothing could prove the other device: the link refuses it, whatever else the description
+        // holds.
         {"a data channel without a fingerprint",
-         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\n"
+         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP "
+         "webrtc-datachannel\r\n"
          "c=IN IP4 127.0.0.1\r\na=mid:7\r\n",
          "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED"},
         {"a data channel with a fingerprint of an unknown algorithm only",
-         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\n"
-         "c=IN IP4 127.0.0.1\r\na=mid:7\r\na=fingerprint:md5 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF\r\n",
+         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=application 9 UDP/DTLS/SCTP "
+         "webrtc-datachannel\r\n"
+         "c=IN IP4 127.0.0.1\r\na=mid:7\r\na=fingerprint:md5 "
+         "00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF\r\n",
          "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string body = "{\"answer\":" + TextTools::jsonQuote(c.answer) + "}";
-        ASSERT_TRUE(sSite->script("/api/duel.php", "poll",
-                                  "[{\"status\":200,\"body\":" + TextTools::jsonQuote(body) + "}]"));
+        ASSERT_TRUE(
+            sSite->script("/api/duel.php", "poll",
+                          "[{\"status\":200,\"body\":" + TextTools::jsonQuote(body) + "}]"));
         NetLink::host("ANNA", false);
-        ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; })) << NetLink::state();
+        ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }))
+            << NetLink::state();
         EXPECT_EQ(NetLink::text(1), c.error);
         NetLink::close();
     }
@@ -853,16 +926,18 @@ TEST_F(RtcGstLink, ConnectionsClosedAtAnyStepLeaveIdleWhileTheirCallbacksStillFi
             if (cycle >= 2) {
                 std::string offer = value(get("action=room&code=" + code), "offer");
                 ASSERT_TRUE(RtcGst::kBackend.acceptOffer(far.peer(), offer, error)) << error;
-                post("{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":" +
-                     TextTools::jsonQuote(far.gathered()) + "}");
+                post("{\"action\":\"answer\",\"code\":\"" + code +
+                     "\",\"answer\":" + TextTools::jsonQuote(far.gathered()) + "}");
             }
             if (cycle >= 3) {
                 ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Open; }));
                 Rtc::Channel* farDuel = nullptr;
-                ASSERT_TRUE(waitFor([&] { return (farDuel = far.announced()) && far.opened(farDuel); }));
+                ASSERT_TRUE(
+                    waitFor([&] { return (farDuel = far.announced()) && far.opened(farDuel); }));
                 std::string chunk = std::string(1, '\0') + "late";
                 for (int i = 0; i < 50; ++i) {
-                    RtcGst::kBackend.send(farDuel, (const uint8_t*)chunk.data(), chunk.size(), false);
+                    RtcGst::kBackend.send(farDuel, (const uint8_t*)chunk.data(), chunk.size(),
+                                          false);
                     NetLink::send((const uint8_t*)"x", 1);
                 }
             }
@@ -892,9 +967,14 @@ TEST_F(RtcGstLink, AnAiortcPeerSpeaksTheLinkInEitherRole) {
             code = hostedCode();
             ASSERT_EQ(code.size(), 4u) << NetLink::text(1);
         }
-        std::vector<std::string> argv = {TestSupport::python(), KORVANTH_SOURCE_DIR "/tests/online/aiortc_peer.py",
-                                         "--site", sSite->url(""), "--role", linkHosts ? "guest" : "host",
-                                         "--code", code};
+        std::vector<std::string> argv = {TestSupport::python(),
+                                         KORVANTH_SOURCE_DIR "/tests/online/aiortc_peer.py",
+                                         "--site",
+                                         sSite->url(""),
+                                         "--role",
+                                         linkHosts ? "guest" : "host",
+                                         "--code",
+                                         code};
         TestSupport::RunResult result;
         std::thread peer([&] {
             result = TestSupport::runUntil(argv, {}, ".", 60000, [](const std::string& out) {
@@ -922,7 +1002,9 @@ TEST_F(RtcGstLink, AnAiortcPeerSpeaksTheLinkInEitherRole) {
             return std::string((const char*)in.data(), size_t(std::max(n, 0)));
         };
         if (open) {
-            EXPECT_EQ(next(), std::string("H\x06\x00" "1.35-1", 9));
+            EXPECT_EQ(next(), std::string("H\x06\x00"
+                                          "1.35-1",
+                                          9));
             std::string big = bytes(40000, 9);
             ASSERT_TRUE(NetLink::send((const uint8_t*)big.data(), int(big.size())));
             EXPECT_EQ(next(), big);
@@ -931,7 +1013,8 @@ TEST_F(RtcGstLink, AnAiortcPeerSpeaksTheLinkInEitherRole) {
                 ASSERT_TRUE(NetLink::send(&ping, 1));
                 EXPECT_EQ(next(), "P");
             }
-            ASSERT_TRUE(waitFor([] { return NetLink::sendChat("{\"t\":\"m\",\"x\":\"HI FROM KORVANTH\"}"); }));
+            ASSERT_TRUE(waitFor(
+                [] { return NetLink::sendChat("{\"t\":\"m\",\"x\":\"HI FROM KORVANTH\"}"); }));
             const uint8_t quit[2] = {'Q', 1};
             ASSERT_TRUE(NetLink::send(quit, 2));
             EXPECT_EQ(next(), std::string("Q\x01", 2));
@@ -940,7 +1023,8 @@ TEST_F(RtcGstLink, AnAiortcPeerSpeaksTheLinkInEitherRole) {
         NetLink::close();
         ASSERT_TRUE(open) << NetLink::text(1) << "\n" << result.output;
         EXPECT_FALSE(result.timedOut) << result.output;
-        EXPECT_NE(result.output.find("interop: chat {\"t\":\"m\",\"x\":\"HI FROM KORVANTH\"}"), std::string::npos)
+        EXPECT_NE(result.output.find("interop: chat {\"t\":\"m\",\"x\":\"HI FROM KORVANTH\"}"),
+                  std::string::npos)
             << result.output;
         EXPECT_NE(result.output.find("interop: done"), std::string::npos) << result.output;
         std::string log = sSite->log();

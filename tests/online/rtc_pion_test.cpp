@@ -42,8 +42,14 @@ std::mutex gM;
 std::vector<Got> gGot;
 
 void record(const Rtc::Event& e) {
-    Got g{e.kind, e.generation, e.peerState, e.channel, e.label ? e.label : "", e.text,
-          std::string((const char*)e.data, e.data ? e.size : 0), e.error ? e.error : ""};
+    Got g{e.kind,
+          e.generation,
+          e.peerState,
+          e.channel,
+          e.label ? e.label : "",
+          e.text,
+          std::string((const char*)e.data, e.data ? e.size : 0),
+          e.error ? e.error : ""};
     std::lock_guard<std::mutex> lock(gM);
     gGot.push_back(g);
 }
@@ -60,14 +66,18 @@ std::function<bool(const Got&)> opened(Rtc::Channel* c) {
 }
 
 std::function<bool(const Got&)> message(Rtc::Channel* c, bool text, const std::string& data) {
-    return [=](const Got& g) { return g.kind == Rtc::EventKind::Message && g.channel == c && g.text == text && g.data == data; };
+    return [=](const Got& g) {
+        return g.kind == Rtc::EventKind::Message && g.channel == c && g.text == text &&
+               g.data == data;
+    };
 }
 
 // The channel announced in band with this label, or null.
 Rtc::Channel* announced(int generation, const std::string& label) {
     std::lock_guard<std::mutex> lock(gM);
     for (const Got& g : gGot)
-        if (g.generation == generation && g.kind == Rtc::EventKind::DataChannel && g.label == label) return g.channel;
+        if (g.generation == generation && g.kind == Rtc::EventKind::DataChannel && g.label == label)
+            return g.channel;
     return nullptr;
 }
 
@@ -75,14 +85,17 @@ Rtc::Channel* announced(int generation, const std::string& label) {
 // no mDNS name and no STUN-found address either.
 ::testing::AssertionResult onlyLoopbackCandidates(const std::string& sdp) {
     int candidates = 0;
-    for (size_t at = sdp.find("a=candidate:"); at != std::string::npos; at = sdp.find("a=candidate:", at + 1)) {
+    for (size_t at = sdp.find("a=candidate:"); at != std::string::npos;
+         at = sdp.find("a=candidate:", at + 1)) {
         const std::string line = sdp.substr(at, sdp.find('\n', at) - at);
-        if (line.find(" 127.0.0.1 ") == std::string::npos || line.find("typ host") == std::string::npos)
+        if (line.find(" 127.0.0.1 ") == std::string::npos ||
+            line.find("typ host") == std::string::npos)
             return ::testing::AssertionFailure() << "a candidate off this machine: " << line;
         ++candidates;
     }
     if (candidates == 0) return ::testing::AssertionFailure() << "no candidate in:\n" << sdp;
-    if (sdp.find(".local") != std::string::npos) return ::testing::AssertionFailure() << "an mDNS name in:\n" << sdp;
+    if (sdp.find(".local") != std::string::npos)
+        return ::testing::AssertionFailure() << "an mDNS name in:\n" << sdp;
     return ::testing::AssertionSuccess();
 }
 
@@ -151,10 +164,13 @@ TEST(RtcPion, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     EXPECT_TRUE(onlyLoopbackCandidates(pair.offer));
     EXPECT_TRUE(onlyLoopbackCandidates(pair.answer));
     Rtc::Channel* guestDuel = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (guestDuel = announced(pair.guestGeneration, "duel")) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([&] { return (guestDuel = announced(pair.guestGeneration, "duel")) != nullptr; }));
     ASSERT_TRUE(waitFor([&] {
-        return has(pair.hostGeneration, opened(pair.duel)) && has(pair.hostGeneration, opened(pair.hostChat)) &&
-               has(pair.guestGeneration, opened(guestDuel)) && has(pair.guestGeneration, opened(pair.guestChat));
+        return has(pair.hostGeneration, opened(pair.duel)) &&
+               has(pair.hostGeneration, opened(pair.hostChat)) &&
+               has(pair.guestGeneration, opened(guestDuel)) &&
+               has(pair.guestGeneration, opened(pair.guestChat));
     }));
     EXPECT_TRUE(has(pair.hostGeneration, [](const Got& g) {
         return g.kind == Rtc::EventKind::PeerState && g.peerState == Rtc::PeerState::Connected;
@@ -169,15 +185,20 @@ TEST(RtcPion, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     ASSERT_TRUE(b.send(guestDuel, (const uint8_t*)toHost.data(), toHost.size(), false));
     ASSERT_TRUE(b.send(pair.hostChat, (const uint8_t*)line.data(), line.size(), true));
     ASSERT_TRUE(b.send(pair.guestChat, (const uint8_t*)line.data(), line.size(), true));
-    EXPECT_TRUE(waitFor([&] { return has(pair.guestGeneration, message(guestDuel, false, toGuest)); }));
-    EXPECT_TRUE(waitFor([&] { return has(pair.hostGeneration, message(pair.duel, false, toHost)); }));
-    EXPECT_TRUE(waitFor([&] { return has(pair.guestGeneration, message(pair.guestChat, true, line)); }));
-    EXPECT_TRUE(waitFor([&] { return has(pair.hostGeneration, message(pair.hostChat, true, line)); }));
+    EXPECT_TRUE(
+        waitFor([&] { return has(pair.guestGeneration, message(guestDuel, false, toGuest)); }));
+    EXPECT_TRUE(
+        waitFor([&] { return has(pair.hostGeneration, message(pair.duel, false, toHost)); }));
+    EXPECT_TRUE(
+        waitFor([&] { return has(pair.guestGeneration, message(pair.guestChat, true, line)); }));
+    EXPECT_TRUE(
+        waitFor([&] { return has(pair.hostGeneration, message(pair.hostChat, true, line)); }));
 
     // A channel the guest opens in band shows on the host as announced: the
     // link decides what becomes of it.
     std::string error;
-    ASSERT_NE(b.createChannel(pair.guest, Rtc::ChannelConfig{"duel", false, -1}, error), nullptr) << error;
+    ASSERT_NE(b.createChannel(pair.guest, Rtc::ChannelConfig{"duel", false, -1}, error), nullptr)
+        << error;
     EXPECT_TRUE(waitFor([&] { return announced(pair.hostGeneration, "duel") != nullptr; }));
 
     // What was sent right before a close still leaves; then the host sees
@@ -188,7 +209,9 @@ TEST(RtcPion, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     EXPECT_FALSE(b.send(guestDuel, (const uint8_t*)last.data(), last.size(), false));
     EXPECT_TRUE(waitFor([&] { return has(pair.hostGeneration, message(pair.duel, false, last)); }));
     EXPECT_TRUE(waitFor([&] {
-        return has(pair.hostGeneration, [&](const Got& g) { return g.kind == Rtc::EventKind::Closed && g.channel == pair.duel; });
+        return has(pair.hostGeneration, [&](const Got& g) {
+            return g.kind == Rtc::EventKind::Closed && g.channel == pair.duel;
+        });
     }));
 }
 
@@ -198,9 +221,10 @@ TEST(RtcPion, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
 TEST(RtcPion, ADeviceWhoseFingerprintWasChangedOnTheWayIsRefusedBeforeAnyChannelOpens) {
     struct Case {
         const char* what;
-        bool answerChanged;   // else the offer
+        bool answerChanged;  // else the offer
         int generation;
-    } cases[] = {{"the answer, refused by the host", true, 200}, {"the offer, refused by the guest", false, 300}};
+    } cases[] = {{"the answer, refused by the host", true, 200},
+                 {"the offer, refused by the guest", false, 300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Pair pair(c.generation);
@@ -212,7 +236,8 @@ TEST(RtcPion, ADeviceWhoseFingerprintWasChangedOnTheWayIsRefusedBeforeAnyChannel
         EXPECT_TRUE(waitFor([&] {
             return has(refusing, [](const Got& g) {
                 return g.kind == Rtc::EventKind::Error &&
-                       g.error == "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
+                       g.error ==
+                           "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
             });
         }));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -228,17 +253,21 @@ TEST(RtcPion, ADeviceWhoseFingerprintWasChangedOnTheWayIsRefusedBeforeAnyChannel
 }
 
 TEST(RtcPion, DescriptionsThatAreNoneAreRefusedWithTheirReason) {
-    const std::string noData = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=audio 9 RTP/AVP 0\r\n";
-    const std::string noIce = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
-                              "m=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\nc=IN IP4 127.0.0.1\r\na=mid:0\r\n";
+    const std::string noData =
+        "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=audio 9 RTP/AVP 0\r\n";
+    const std::string noIce =
+        "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
+        "m=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\nc=IN IP4 127.0.0.1\r\na=mid:0\r\n";
     struct Case {
         const char* what;
         std::string text;
         const char* error;
     } cases[] = {
         {"no description at all", "HELLO", "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
-        {"a description without a data channel", noData, "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
-        {"a description with a NUL", std::string("v=0\r\n\0m=application ", 22), "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
+        {"a description without a data channel", noData,
+         "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
+        {"a description with a NUL", std::string("v=0\r\n\0m=application ", 22),
+         "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
         {"a data channel pion cannot take", noIce, "THE DEVICES COULD NOT REACH EACH OTHER"},
     };
     for (const Case& c : cases) {
@@ -256,7 +285,7 @@ TEST(RtcPion, DescriptionsThatAreNoneAreRefusedWithTheirReason) {
 struct SinkState {
     std::atomic<bool> released{false};
     std::atomic<int> calls{0};
-    std::atomic<int> late{0};   // calls that began after release returned
+    std::atomic<int> late{0};  // calls that began after release returned
 };
 std::atomic<SinkState*> gSinkState{nullptr};
 
@@ -282,7 +311,8 @@ TEST(RtcPion, OnceReleaseReturnsNoEventOfThePeerReachesItsSink) {
         Rtc::Peer* guest = b.createPeer(loopback(), &record, 510 + cycle, error);
         ASSERT_TRUE(host && guest) << error;
         Rtc::Channel* hostChat = b.createChannel(host, Rtc::ChannelConfig{"chat", true, 7}, error);
-        Rtc::Channel* guestChat = b.createChannel(guest, Rtc::ChannelConfig{"chat", true, 7}, error);
+        Rtc::Channel* guestChat =
+            b.createChannel(guest, Rtc::ChannelConfig{"chat", true, 7}, error);
         ASSERT_TRUE(hostChat && guestChat) << error;
         ASSERT_TRUE(b.makeOffer(host, error)) << error;
         ASSERT_TRUE(waitFor([&] { return b.gatheringComplete(host); }, 5000));

@@ -25,7 +25,7 @@ void slowSink(const Rtc::Event&) {
 
 void cuttingSink(const Rtc::Event&) {
     gCalls.fetch_add(1);
-    Rtc::cut(*gGate);   // a sink that lets go of its own peer
+    Rtc::cut(*gGate);  // a sink that lets go of its own peer
 }
 
 TEST(RtcSinkGate, CutWaitsForACallUnderWayOnAnotherThreadAndStopsTheNext) {
@@ -51,7 +51,7 @@ TEST(RtcSinkGate, ASinkThatCutsItsOwnGateIsNotWaitedFor) {
         Rtc::deliver(gate, Rtc::Event{});
         Rtc::deliver(gate, Rtc::Event{});
     });
-    far.join();   // a cut that waited for its own call would never return
+    far.join();  // a cut that waited for its own call would never return
     EXPECT_EQ(gCalls, 1);
     gGate = nullptr;
 }

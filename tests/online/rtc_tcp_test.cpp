@@ -35,18 +35,23 @@ TEST(RtcTcpDescriptions, OnlyWellFormedLoopbackDescriptionsAreTaken) {
     const Case cases[] = {
         {"offer", RtcTcp::offerText(kKey), false, true, 0, ""},
         {"answer", RtcTcp::answerText(kKey, 40123), true, true, 40123, ""},
-        {"answer with CR LF", "korvanth-tcp 1\r\nkey " + kKey + "\r\naddress 127.0.0.1 5\r\n", true, true, 5, ""},
+        {"answer with CR LF", "korvanth-tcp 1\r\nkey " + kKey + "\r\naddress 127.0.0.1 5\r\n", true,
+         true, 5, ""},
         {"an offer is no answer", RtcTcp::offerText(kKey), true, false, 0, none.c_str()},
         {"other version", "korvanth-tcp 2\nkey " + kKey + "\n", false, false, 0, none.c_str()},
         {"short key", "korvanth-tcp 1\nkey 0123\n", false, false, 0, none.c_str()},
-        {"upper-case key", "korvanth-tcp 1\nkey " + std::string(32, 'A') + "\n", false, false, 0, none.c_str()},
+        {"upper-case key", "korvanth-tcp 1\nkey " + std::string(32, 'A') + "\n", false, false, 0,
+         none.c_str()},
         {"an SDP", "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\n", false, false, 0, none.c_str()},
         {"empty", "", false, false, 0, none.c_str()},
-        {"port 0", "korvanth-tcp 1\nkey " + kKey + "\naddress 127.0.0.1 0\n", true, false, 0, none.c_str()},
-        {"port 70000", "korvanth-tcp 1\nkey " + kKey + "\naddress 127.0.0.1 70000\n", true, false, 0, none.c_str()},
-        {"port with a sign", "korvanth-tcp 1\nkey " + kKey + "\naddress 127.0.0.1 +80\n", true, false, 0, none.c_str()},
-        {"another machine", "korvanth-tcp 1\nkey " + kKey + "\naddress 192.168.1.20 4000\n", true, false, 0,
-         "THE OTHER DEVICE IS NOT ON THIS MACHINE"},
+        {"port 0", "korvanth-tcp 1\nkey " + kKey + "\naddress 127.0.0.1 0\n", true, false, 0,
+         none.c_str()},
+        {"port 70000", "korvanth-tcp 1\nkey " + kKey + "\naddress 127.0.0.1 70000\n", true, false,
+         0, none.c_str()},
+        {"port with a sign", "korvanth-tcp 1\nkey " + kKey + "\naddress 127.0.0.1 +80\n", true,
+         false, 0, none.c_str()},
+        {"another machine", "korvanth-tcp 1\nkey " + kKey + "\naddress 192.168.1.20 4000\n", true,
+         false, 0, "THE OTHER DEVICE IS NOT ON THIS MACHINE"},
         {"a name", "korvanth-tcp 1\nkey " + kKey + "\naddress localhost 4000\n", true, false, 0,
          "THE OTHER DEVICE IS NOT ON THIS MACHINE"},
         {"any address", "korvanth-tcp 1\nkey " + kKey + "\naddress 0.0.0.0 4000\n", true, false, 0,
@@ -56,7 +61,8 @@ TEST(RtcTcpDescriptions, OnlyWellFormedLoopbackDescriptionsAreTaken) {
         SCOPED_TRACE(c.what);
         RtcTcp::Description d;
         std::string error;
-        bool ok = c.answer ? RtcTcp::parseAnswer(c.text, d, error) : RtcTcp::parseOffer(c.text, d, error);
+        bool ok =
+            c.answer ? RtcTcp::parseAnswer(c.text, d, error) : RtcTcp::parseOffer(c.text, d, error);
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(error, c.error);
         if (ok) {
@@ -71,7 +77,7 @@ struct Seen {
     std::mutex m;
     std::vector<Rtc::PeerState> states;
     std::vector<std::string> opened, announced, closed;
-    std::vector<std::string> messages;   // label + ":" + (t|b) + bytes
+    std::vector<std::string> messages;  // label + ":" + (t|b) + bytes
     Rtc::Channel* announcedChannel = nullptr;
 };
 // Made once and kept: the peers' threads may deliver their last events while
@@ -87,17 +93,25 @@ void record(Seen& s, const Rtc::Event& e) {
     if (e.generation / 2 != gTestGeneration.load()) return;
     std::string label = e.label ? e.label : "";
     switch (e.kind) {
-    case Rtc::EventKind::PeerState: s.states.push_back(e.peerState); break;
-    case Rtc::EventKind::DataChannel:
-        s.announced.push_back(label);
-        s.announcedChannel = e.channel;
-        break;
-    case Rtc::EventKind::Open: s.opened.push_back(label); break;
-    case Rtc::EventKind::Closed: s.closed.push_back(label); break;
-    case Rtc::EventKind::Message:
-        s.messages.push_back(std::string(e.text ? "t" : "b") + std::string((const char*)e.data, e.size));
-        break;
-    case Rtc::EventKind::Error: break;
+        case Rtc::EventKind::PeerState:
+            s.states.push_back(e.peerState);
+            break;
+        case Rtc::EventKind::DataChannel:
+            s.announced.push_back(label);
+            s.announcedChannel = e.channel;
+            break;
+        case Rtc::EventKind::Open:
+            s.opened.push_back(label);
+            break;
+        case Rtc::EventKind::Closed:
+            s.closed.push_back(label);
+            break;
+        case Rtc::EventKind::Message:
+            s.messages.push_back(std::string(e.text ? "t" : "b") +
+                                 std::string((const char*)e.data, e.size));
+            break;
+        case Rtc::EventKind::Error:
+            break;
     }
 }
 
@@ -158,7 +172,9 @@ protected:
     bool connect() {
         std::string error;
         if (!RtcTcp::kBackend.setAnswer(mHost, mAnswer, error)) return false;
-        return waitFor([] { return count(gHostSeen, &Seen::opened) == 2 && count(gGuestSeen, &Seen::opened) == 2; });
+        return waitFor([] {
+            return count(gHostSeen, &Seen::opened) == 2 && count(gGuestSeen, &Seen::opened) == 2;
+        });
     }
     Rtc::Peer* mHost = nullptr;
     Rtc::Peer* mGuest = nullptr;
@@ -170,7 +186,7 @@ protected:
 TEST_F(RtcTcpLink, BothChannelsOpenOnOneConnectionAndCarryMessagesBothWays) {
     const Rtc::Backend& b = RtcTcp::kBackend;
     const uint8_t early[] = {1};
-    EXPECT_FALSE(b.send(mDuel, early, 1, false));   // nothing goes before the link is up
+    EXPECT_FALSE(b.send(mDuel, early, 1, false));  // nothing goes before the link is up
     ASSERT_TRUE(connect());
     {
         std::lock_guard<std::mutex> lock(gGuestSeen.m);
@@ -232,7 +248,7 @@ TEST_F(RtcTcpLink, WhatWasSentBeforeACloseStillArrives) {
 
 TEST_F(RtcTcpLink, AnAnswerNamingNoListenerEndsInFailed) {
     const Rtc::Backend& b = RtcTcp::kBackend;
-    b.close(mGuest);   // nobody listens on the answer's port any more
+    b.close(mGuest);  // nobody listens on the answer's port any more
     ASSERT_TRUE(waitFor([] {
         std::lock_guard<std::mutex> lock(gGuestSeen.m);
         return !gGuestSeen.states.empty();

@@ -29,18 +29,18 @@ TEST(TextTools, JsonValueTable) {
         {R"({"a":"say \"hi\" \\ \/ \q"})", "a", 0, 100, "say \"hi\" \\ / q"},
         {R"({"a":"caf\u00e9"})", "a", 0, 100, "caf?"},
         {R"({"a":"\u0041\u007a"})", "a", 0, 100, "Az"},
-        {R"({"a":"\u4gzz!"})", "a", 0, 100, "\x04!"},   // only the leading hex digits count
-        {R"({"a":"\uzzzzB"})", "a", 0, 100, "\0B"s},  // no digit: code 0
-        {R"({"a":"ab\u12)", "a", 0, 100, "abu12"},        // short \u gives u
-        {R"({"a":"ab\)", "a", 0, 100, "ab\\"},           // backslash ends the text
-        {R"({"a":"open)", "a", 0, 100, "open"},           // no closing quote
+        {R"({"a":"\u4gzz!"})", "a", 0, 100, "\x04!"},  // only the leading hex digits count
+        {R"({"a":"\uzzzzB"})", "a", 0, 100, "\0B"s},   // no digit: code 0
+        {R"({"a":"ab\u12)", "a", 0, 100, "abu12"},     // short \u gives u
+        {R"({"a":"ab\)", "a", 0, 100, "ab\\"},         // backslash ends the text
+        {R"({"a":"open)", "a", 0, 100, "open"},        // no closing quote
         // Bare values run to , ] or } and keep their blanks.
         {R"({"watch":true })", "watch", 0, 100, "true "},
         {R"({"a":  	17,"b":1})", "a", 0, 100, "17"},
         {R"({"a":[1,2]})", "a", 0, 100, "[1"},
         {R"({"a":null})", "a", 0, 100, "null"},
         {R"({"a":tail)", "a", 0, 100, "tail"},
-        {R"({"a":   )", "a", 0, 100, ""},  // nothing after the colon
+        {R"({"a":   )", "a", 0, 100, ""},   // nothing after the colon
         {R"({"a" "x"})", "a", 0, 100, ""},  // no colon
         // The first occurrence counts, wherever it stands.
         {R"({"t":"x","a":"y"})", "x", 0, 100, "y"},
@@ -49,8 +49,8 @@ TEST(TextTools, JsonValueTable) {
         // from and to bound where the key may start.
         {R"({"a":1},{"a":2})", "a", 2, 100, "2"},
         {R"({"a":1})", "a", 0, 2, "1"},
-        {R"({"a":1})", "a", 0, 1, ""},   // key at index 1 = to
-        {R"(xx{"a":1})", "a", 0, 1, ""},  // key past to
+        {R"({"a":1})", "a", 0, 1, ""},     // key at index 1 = to
+        {R"(xx{"a":1})", "a", 0, 1, ""},   // key past to
         {R"({"a":1})", "a", 50, 100, ""},  // from past the end
         {"", "a", 0, 100, ""},
     };
@@ -113,14 +113,17 @@ TEST(TextTools, Base64Rfc4648Vectors) {
         const char* encoded;
     };
     const Case cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},
-        {"foo", "Zm9v"},    {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
         {"foobar", "Zm9vYmFy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(base64(reinterpret_cast<const uint8_t*>(c.text), std::strlen(c.text)),
-                  c.encoded);
+        EXPECT_EQ(base64(reinterpret_cast<const uint8_t*>(c.text), std::strlen(c.text)), c.encoded);
     }
     // The whole alphabet, its last two letters included.
     const uint8_t high[] = {0xfb, 0xff, 0xbf, 0x00, 0x10, 0x83};

@@ -44,7 +44,8 @@ struct TitleControllerTest : TitleControllerFixture::TitleControllerTest {
     static bool newsQuestionUp() {
         for (int d = 0; d < Dialogs::kSlots; ++d) {
             const Dialogs::Dialog* q = Dialogs::slot(d);
-            if (q->open && q->active && q->textCount > 0 && std::strcmp(q->texts[0].text, "KORVANTH NEWS FEED") == 0)
+            if (q->open && q->active && q->textCount > 0 &&
+                std::strcmp(q->texts[0].text, "KORVANTH NEWS FEED") == 0)
                 return true;
         }
         return false;
@@ -54,8 +55,8 @@ struct TitleControllerTest : TitleControllerFixture::TitleControllerTest {
 // One pressed id or one hotkey, one frame: what it must change.
 struct Case {
     const char* name;
-    int id;                              // menu id pressed, or -1
-    int key;                             // LegacyKey held, or -1
+    int id;   // menu id pressed, or -1
+    int key;  // LegacyKey held, or -1
     std::function<void()> before;
     std::function<void()> expect;
 };
@@ -74,84 +75,205 @@ TEST_F(TitleControllerTest, EachMenuIdAndHotkeyGivesItsSettingPageBlockAndCall) 
         EXPECT_EQ(Game::inputBlockedUntil, Game::now + ms);
     };
     const Case cases[] = {
-        {"START", 10, -1, nullptr, [&] { calls("start")(); EXPECT_EQ(Game::mode, 0); EXPECT_EQ(rec().clicks, 1); }},
-        {"two in turns", 12, -1, nullptr, [&] { calls("start")(); EXPECT_EQ(Game::mode, 1); }},
-        {"two together", 13, -1, nullptr, [&] { calls("start")(); EXPECT_EQ(Game::mode, 2); }},
-        {"empty entry", 14, -1, nullptr, [&] { calls("")(); EXPECT_EQ(Game::infoPage, 0); EXPECT_EQ(rec().clicks, 0); }},
-        {"time trial without levels", 15, -1, nullptr, [&] { calls("")(); EXPECT_EQ(rec().clicks, 0); }},
+        {"START", 10, -1, nullptr,
+         [&] {
+             calls("start")();
+             EXPECT_EQ(Game::mode, 0);
+             EXPECT_EQ(rec().clicks, 1);
+         }},
+        {"two in turns", 12, -1, nullptr,
+         [&] {
+             calls("start")();
+             EXPECT_EQ(Game::mode, 1);
+         }},
+        {"two together", 13, -1, nullptr,
+         [&] {
+             calls("start")();
+             EXPECT_EQ(Game::mode, 2);
+         }},
+        {"empty entry", 14, -1, nullptr,
+         [&] {
+             calls("")();
+             EXPECT_EQ(Game::infoPage, 0);
+             EXPECT_EQ(rec().clicks, 0);
+         }},
+        {"time trial without levels", 15, -1, nullptr,
+         [&] {
+             calls("")();
+             EXPECT_EQ(rec().clicks, 0);
+         }},
         {"time trial", 15, -1, [] { rec().trialLevels = true; },
-         [&] { calls("start")(); EXPECT_EQ(Game::mode, 6); EXPECT_EQ(Game::hiscoreTable, 5);
-               EXPECT_EQ(Hud::timeTrialEndsAt, uint32_t(Game::now + 181000)); }},
+         [&] {
+             calls("start")();
+             EXPECT_EQ(Game::mode, 6);
+             EXPECT_EQ(Game::hiscoreTable, 5);
+             EXPECT_EQ(Hud::timeTrialEndsAt, uint32_t(Game::now + 181000));
+         }},
         {"about", 20, -1, nullptr, [&] { page(1, 60000); }},
         {"mission", 30, -1, nullptr, [&] { page(2, 60000); }},
         {"controls", 40, -1, nullptr, [&] { page(3, 60000); }},
         {"bonuses", 50, -1, nullptr, [&] { page(4, 60000); }},
-        {"input configuration", 41, -1, nullptr, [&] { EXPECT_EQ(Game::phase, Game::Phase::InputConfig); }},
+        {"input configuration", 41, -1, nullptr,
+         [&] { EXPECT_EQ(Game::phase, Game::Phase::InputConfig); }},
         {"hall of fame", 60, -1, [] { Settings::setInt(Settings::difficulty, 2); },
-         [&] { page(5, 60000); EXPECT_EQ(Game::hiscoreTable, 2); }},
-        {"hall of fame table", 64, -1, nullptr, [&] { page(5, 60000); EXPECT_EQ(Game::hiscoreTable, 3); }},
+         [&] {
+             page(5, 60000);
+             EXPECT_EQ(Game::hiscoreTable, 2);
+         }},
+        {"hall of fame table", 64, -1, nullptr,
+         [&] {
+             page(5, 60000);
+             EXPECT_EQ(Game::hiscoreTable, 3);
+         }},
         {"manual", 91, -1, nullptr, [&] { calls("manual")(); }},
         {"profile list", 90, -1, nullptr, [&] { calls("profiles")(); }},
         {"profile list entry", 174, -1, nullptr, [&] { calls("profiles")(); }},
         {"edition", 19, -1, nullptr, [&] { calls("edition")(); }},
-        {"music volume off", 105, -1, nullptr, [&] { EXPECT_EQ(S::setting(Settings::musicVolume), 0); blocked(500); page(3, 60000); }},
-        {"music volume max", 108, -1, nullptr, [&] { EXPECT_EQ(S::setting(Settings::musicVolume), 255); blocked(500); }},
+        {"music volume off", 105, -1, nullptr,
+         [&] {
+             EXPECT_EQ(S::setting(Settings::musicVolume), 0);
+             blocked(500);
+             page(3, 60000);
+         }},
+        {"music volume max", 108, -1, nullptr,
+         [&] {
+             EXPECT_EQ(S::setting(Settings::musicVolume), 255);
+             blocked(500);
+         }},
         {"effect volume down", 110, -1, [] { Settings::setInt(Settings::effectVolume, 3); },
-         [&] { EXPECT_EQ(S::setting(Settings::effectVolume), 0); blocked(50); }},
+         [&] {
+             EXPECT_EQ(S::setting(Settings::effectVolume), 0);
+             blocked(50);
+         }},
         {"voice volume up", 702, -1, [] { Settings::setInt(Settings::voiceVolume, 253); },
-         [&] { EXPECT_EQ(S::setting(Settings::voiceVolume), 255); blocked(50); }},
-        {"brightness down wraps", 119, -1, [] { Settings::setInt(Settings::backgroundBrightness, 40); },
+         [&] {
+             EXPECT_EQ(S::setting(Settings::voiceVolume), 255);
+             blocked(50);
+         }},
+        {"brightness down wraps", 119, -1,
+         [] { Settings::setInt(Settings::backgroundBrightness, 40); },
          [&] { EXPECT_EQ(S::setting(Settings::backgroundBrightness), 115); }},
         {"brightness up", 120, -1, [] { Settings::setInt(Settings::backgroundBrightness, 40); },
          [&] { EXPECT_EQ(S::setting(Settings::backgroundBrightness), 55); }},
-        {"brightness odd value", 120, -1, [] { Settings::setInt(Settings::backgroundBrightness, 41); },
+        {"brightness odd value", 120, -1,
+         [] { Settings::setInt(Settings::backgroundBrightness, 41); },
          [&] { EXPECT_EQ(S::setting(Settings::backgroundBrightness), 40); }},
         {"fewest stars", 127, -1, [] { Settings::setFloat(Settings::starCount, 60); },
-         [&] { EXPECT_EQ(Settings::getFloat(Settings::starCount), 50); blocked(50); }},
+         [&] {
+             EXPECT_EQ(Settings::getFloat(Settings::starCount), 50);
+             blocked(50);
+         }},
         {"collision off", 129, -1, [] { Settings::setInt(Settings::collisionDetection, 3); },
-         [&] { EXPECT_EQ(S::setting(Settings::collisionDetection), 0); blocked(500); }},
+         [&] {
+             EXPECT_EQ(S::setting(Settings::collisionDetection), 0);
+             blocked(500);
+         }},
         {"border", 115, -1, [] { *Settings::byteAt(Settings::borderMode) = 2; },
          [&] { EXPECT_EQ(*Settings::byteAt(Settings::borderMode), 0); }},
         {"alien buffer floor", 1033, -1, [] { Settings::setInt(Settings::alienBufferCount, 5); },
-         [&] { EXPECT_EQ(S::setting(Settings::alienBufferCount), 5); blocked(62);
-               EXPECT_EQ(gMemoryHintUntil, Game::now + 10000); }},
-        {"alien buffer ceiling", 1034, -1, [] { Settings::setInt(Settings::alienBufferCount, 100); },
+         [&] {
+             EXPECT_EQ(S::setting(Settings::alienBufferCount), 5);
+             blocked(62);
+             EXPECT_EQ(gMemoryHintUntil, Game::now + 10000);
+         }},
+        {"alien buffer ceiling", 1034, -1,
+         [] { Settings::setInt(Settings::alienBufferCount, 100); },
          [&] { EXPECT_EQ(S::setting(Settings::alienBufferCount), 100); }},
         {"jukebox", 137, -1, nullptr, [&] { calls("jukebox")(); }},
-        {"auto play", 17, -1, nullptr, [&] { calls("start")(); EXPECT_TRUE(Gameplay::demo); }},
+        {"auto play", 17, -1, nullptr,
+         [&] {
+             calls("start")();
+             EXPECT_TRUE(Gameplay::demo);
+         }},
         {"attract demo", 16, -1, [] { Game::mode = 1; },
-         [&] { calls("start")(); EXPECT_TRUE(Gameplay::showDemo); EXPECT_EQ(Game::savedMode, 1); EXPECT_EQ(Game::mode, 0); }},
-        {"voice pack", 150, -1, nullptr, [&] { calls("voicepack")(); page(3, 15000); }},
+         [&] {
+             calls("start")();
+             EXPECT_TRUE(Gameplay::showDemo);
+             EXPECT_EQ(Game::savedMode, 1);
+             EXPECT_EQ(Game::mode, 0);
+         }},
+        {"voice pack", 150, -1, nullptr,
+         [&] {
+             calls("voicepack")();
+             page(3, 15000);
+         }},
         {"sound mixer", 177, -1, [] { Settings::setInt(Settings::soundMixer, 7); },
-         [&] { EXPECT_EQ(S::setting(Settings::soundMixer), 32); EXPECT_TRUE(Game::clickTaken); }},
-        {"swap players", 175, -1, [] { Settings::setInt(Settings::keyFire, 11); Settings::setInt(Settings::keyFire + 4, 22); },
-         [&] { EXPECT_EQ(S::setting(Settings::keyFire), 22); EXPECT_EQ(S::setting(Settings::keyFire + 4), 11);
-               EXPECT_EQ(gInputSummaryUntil, Game::now + 10000); page(3, 15000); }},
+         [&] {
+             EXPECT_EQ(S::setting(Settings::soundMixer), 32);
+             EXPECT_TRUE(Game::clickTaken);
+         }},
+        {"swap players", 175, -1,
+         [] {
+             Settings::setInt(Settings::keyFire, 11);
+             Settings::setInt(Settings::keyFire + 4, 22);
+         },
+         [&] {
+             EXPECT_EQ(S::setting(Settings::keyFire), 22);
+             EXPECT_EQ(S::setting(Settings::keyFire + 4), 11);
+             EXPECT_EQ(gInputSummaryUntil, Game::now + 10000);
+             page(3, 15000);
+         }},
         {"key C", -1, LegacyKey::A + 2, [] { Settings::setInt(Settings::collisionDetection, 0); },
-         [&] { EXPECT_EQ(S::setting(Settings::collisionDetection), 3); blocked(500); page(3, 60000); }},
+         [&] {
+             EXPECT_EQ(S::setting(Settings::collisionDetection), 3);
+             blocked(500);
+             page(3, 60000);
+         }},
         {"key H", -1, LegacyKey::A + 7, nullptr, [&] { page(5, 60000); }},
         {"key Up at the last table", -1, LegacyKey::Up, [] { Game::hiscoreTable = 5; },
-         [&] { EXPECT_EQ(Game::hiscoreTable, 5); page(5, 60000); }},
+         [&] {
+             EXPECT_EQ(Game::hiscoreTable, 5);
+             page(5, 60000);
+         }},
         {"key Down at the first table", -1, LegacyKey::Down, [] { Game::hiscoreTable = 0; },
          [&] { EXPECT_EQ(Game::hiscoreTable, 0); }},
         {"key 1 without a profile", -1, LegacyKey::Num0 + 1, nullptr,
-         [&] { EXPECT_EQ(S::setting(Settings::difficulty), 0); EXPECT_EQ(S::setting(Settings::gameSpeed), 50);
-               EXPECT_EQ(Game::hiscoreTable, 0); page(3, 15000); }},
+         [&] {
+             EXPECT_EQ(S::setting(Settings::difficulty), 0);
+             EXPECT_EQ(S::setting(Settings::gameSpeed), 50);
+             EXPECT_EQ(Game::hiscoreTable, 0);
+             page(3, 15000);
+         }},
         {"key 4", -1, LegacyKey::Num0 + 4, nullptr,
-         [&] { EXPECT_EQ(S::setting(Settings::difficulty), 3); EXPECT_EQ(S::setting(Settings::gameSpeed), 200); }},
-        {"key 1 with a normal profile", -1, LegacyKey::Num0 + 1, [] { S::logInProfile(false); Settings::setInt(Settings::difficulty, 2); },
+         [&] {
+             EXPECT_EQ(S::setting(Settings::difficulty), 3);
+             EXPECT_EQ(S::setting(Settings::gameSpeed), 200);
+         }},
+        {"key 1 with a normal profile", -1, LegacyKey::Num0 + 1,
+         [] {
+             S::logInProfile(false);
+             Settings::setInt(Settings::difficulty, 2);
+         },
          [&] { EXPECT_EQ(S::setting(Settings::difficulty), 2); }},
-        {"key 2 with an easy profile", -1, LegacyKey::Num0 + 2, [] { S::logInProfile(true); Settings::setInt(Settings::difficulty, 0); },
+        {"key 2 with an easy profile", -1, LegacyKey::Num0 + 2,
+         [] {
+             S::logInProfile(true);
+             Settings::setInt(Settings::difficulty, 0);
+         },
          [&] { EXPECT_EQ(S::setting(Settings::difficulty), 0); }},
-        {"Space", -1, LegacyKey::Space, [] { Game::mode = 2; }, [&] { calls("start")(); EXPECT_EQ(Game::mode, 2); }},
-        {"F2", -1, LegacyKey::F1 + 1, nullptr, [&] { calls("start")(); EXPECT_EQ(Game::mode, 1); }},
+        {"Space", -1, LegacyKey::Space, [] { Game::mode = 2; },
+         [&] {
+             calls("start")();
+             EXPECT_EQ(Game::mode, 2);
+         }},
+        {"F2", -1, LegacyKey::F1 + 1, nullptr,
+         [&] {
+             calls("start")();
+             EXPECT_EQ(Game::mode, 1);
+         }},
         {"F5 without levels", -1, LegacyKey::F1 + 4, nullptr, [&] { calls("")(); }},
         {"F6", -1, LegacyKey::F1 + 5, nullptr, [&] { calls("jukebox")(); }},
-        {"F9", -1, LegacyKey::F1 + 8, nullptr, [&] { EXPECT_EQ(Game::phase, Game::Phase::InputConfig); }},
+        {"F9", -1, LegacyKey::F1 + 8, nullptr,
+         [&] { EXPECT_EQ(Game::phase, Game::Phase::InputConfig); }},
         {"F11", -1, LegacyKey::F1 + 10, nullptr, [&] { EXPECT_TRUE(S::newsQuestionUp()); }},
         {"news question entry", 171, -1, nullptr, [&] { EXPECT_TRUE(S::newsQuestionUp()); }},
-        {"Right skips to the next page at once", -1, LegacyKey::Right, nullptr, [&] { page(1, 30000); }},
-        {"B", -1, LegacyKey::A + 1, nullptr, [&] { EXPECT_EQ(*Settings::byteAt(Settings::borderMode), 1); page(3, 15000); }},
+        {"Right skips to the next page at once", -1, LegacyKey::Right, nullptr,
+         [&] { page(1, 30000); }},
+        {"B", -1, LegacyKey::A + 1, nullptr,
+         [&] {
+             EXPECT_EQ(*Settings::byteAt(Settings::borderMode), 1);
+             page(3, 15000);
+         }},
         {"W", -1, LegacyKey::A + 22, [] { *Settings::byteAt(Settings::windowed) = 0; },
          [&] { EXPECT_EQ(*Settings::byteAt(Settings::windowed), 1); }},
         {"S", -1, LegacyKey::A + 18, [] { Settings::setInt(Settings::soundMixer, 32); },
@@ -182,7 +304,7 @@ TEST_F(TitleControllerTest, TheNewsQuestionsAnswersTurnTheFeedOffOrOnAndTheLineT
     };
     for (const Case& c : {Case{News::kDialogNo, News::Off}, Case{News::kDialogYes, News::On}}) {
         SCOPED_TRACE(c.answer);
-        DialogResetAll();   // the last answer's dialog would slide out over drawn frames
+        DialogResetAll();  // the last answer's dialog would slide out over drawn frames
         hold({});
         frame();
         hold({LegacyKey::F1 + 10});
@@ -215,16 +337,30 @@ TEST_F(TitleControllerTest, TheSubmitButtonSendsAtOnceAndItsDialogSaysWhatTheOnl
         const char* name;
         bool offered, onHallOfFame, taken;
         int answer;
-        const char* calls;   // after the press and the answer
-        int height;          // of the dialog; 0 when none opens
+        const char* calls;  // after the press and the answer
+        int height;         // of the dialog; 0 when none opens
         std::vector<std::string> texts;
         int buttonsY;
     };
     const Case cases[] = {
-        {"taken, then the online page", true, true, true, 8802, "submit,online page 3", 140,
-         {"SUBMIT HISCORE", "A NEW HISCORE WAS ADDED TO ONLINE", "HALL OF FAME LIST"}, 105},
-        {"nothing taken, then OK", true, true, false, 8803, "submit", 120,
-         {"SUBMIT HISCORE", "NO NEW HISCORE WAS ADDED"}, 85},
+        {"taken, then the online page",
+         true,
+         true,
+         true,
+         8802,
+         "submit,online page 3",
+         140,
+         {"SUBMIT HISCORE", "A NEW HISCORE WAS ADDED TO ONLINE", "HALL OF FAME LIST"},
+         105},
+        {"nothing taken, then OK",
+         true,
+         true,
+         false,
+         8803,
+         "submit",
+         120,
+         {"SUBMIT HISCORE", "NO NEW HISCORE WAS ADDED"},
+         85},
         {"the service not offered", false, true, true, -1, "", 0, {}, 0},
         {"another page showing", true, false, true, -1, "", 0, {}, 0},
     };

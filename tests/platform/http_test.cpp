@@ -68,7 +68,8 @@ protected:
 // localhost (tests/platform/fixtures/self_signed.pem, valid until 2126).
 class HttpsServer : public HttpServer {
 protected:
-    HttpsServer() : mPem(std::string(KORVANTH_SOURCE_DIR) + "/tests/platform/fixtures/self_signed.pem") {
+    HttpsServer()
+        : mPem(std::string(KORVANTH_SOURCE_DIR) + "/tests/platform/fixtures/self_signed.pem") {
         mTlsPem = mPem.c_str();
     }
     std::string mPem;
@@ -346,9 +347,10 @@ namespace {
 class HttpSite : public ::testing::Test {
 protected:
     void SetUp() override {
-        mSite = startHelper("SITE", {python(), std::string(KORVANTH_SOURCE_DIR) + "/tools/site/site.py",
-                                     "--hof-key-file", KORVANTH_HOF_KEY_FILE, "--wavesets",
-                                     std::string(KORVANTH_SOURCE_DIR) + kSets});
+        mSite =
+            startHelper("SITE", {python(), std::string(KORVANTH_SOURCE_DIR) + "/tools/site/site.py",
+                                 "--hof-key-file", KORVANTH_HOF_KEY_FILE, "--wavesets",
+                                 std::string(KORVANTH_SOURCE_DIR) + kSets});
         ASSERT_GT(mSite.port, 0) << "the stand-in site did not start";
         Http::init();
     }
@@ -382,8 +384,8 @@ protected:
 // The site takes an entry only with a signature of its exact bytes.
 TEST_F(HttpSite, HallOfFameSubmissionIsSignedAndChecked) {
     std::string name = "HTTP" + std::to_string(std::time(nullptr) % 100000);
-    std::string body = "{\"table\":2,\"name\":\"" + name + "\",\"score\":4711,\"ts\":" +
-                       std::to_string(std::time(nullptr)) + "}";
+    std::string body = "{\"table\":2,\"name\":\"" + name +
+                       "\",\"score\":4711,\"ts\":" + std::to_string(std::time(nullptr)) + "}";
     struct Case {
         const char* what;
         std::string body, headers;

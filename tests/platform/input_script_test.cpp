@@ -32,27 +32,31 @@ std::unique_ptr<MouseScript> mouse(const char* text) {
 
 TEST(KeyScript, RangeHoldsTheKeyOnlyInItsFrames) {
     auto s = keys("3-5:4");
-    const bool expected[] = { false, false, false, true, true, true, false, false };
+    const bool expected[] = {false, false, false, true, true, true, false, false};
     for (int frame = 0; frame < 8; ++frame)
         EXPECT_EQ(InputScript::keyHeld(*s, frame, 4), expected[frame]) << "frame " << frame;
     EXPECT_FALSE(InputScript::keyHeld(*s, 4, 5));
 }
 
 TEST(KeyScript, ItemsAndTheirFields) {
-    struct Case { const char* text; int count; int first, last, key; } cases[] = {
-        { "10:16", 1, 10, 10, 16 },           // single frame
-        { "30-40:16,60:16", 2, 30, 40, 16 },  // first of two
-        { " 7 : 9", 1, 7, 7, 9 },             // blanks before numbers
-        { "7x-9:3", 1, 7, 7, 3 },             // '-' not right after F: no range
-        { "5-2:1", 1, 5, 2, 1 },              // empty range
-        { "-3-2:1", 1, -3, 2, 1 },            // signed frames
-        { "3-:1", 1, 3, 0, 1 },               // missing G reads 0
-        { "4:", 1, 4, 4, 0 },                 // missing key reads 0
-        { "99999999999:1", 1, 2147483647, 2147483647, 1 },   // saturates
-        { "", 0, 0, 0, 0 },
-        { ",,,", 0, 0, 0, 0 },
-        { "abc", 0, 0, 0, 0 },                // no ':': names no key
-        { "3,5:4", 1, 5, 5, 4 },              // the key never comes from the next item
+    struct Case {
+        const char* text;
+        int count;
+        int first, last, key;
+    } cases[] = {
+        {"10:16", 1, 10, 10, 16},                         // single frame
+        {"30-40:16,60:16", 2, 30, 40, 16},                // first of two
+        {" 7 : 9", 1, 7, 7, 9},                           // blanks before numbers
+        {"7x-9:3", 1, 7, 7, 3},                           // '-' not right after F: no range
+        {"5-2:1", 1, 5, 2, 1},                            // empty range
+        {"-3-2:1", 1, -3, 2, 1},                          // signed frames
+        {"3-:1", 1, 3, 0, 1},                             // missing G reads 0
+        {"4:", 1, 4, 4, 0},                               // missing key reads 0
+        {"99999999999:1", 1, 2147483647, 2147483647, 1},  // saturates
+        {"", 0, 0, 0, 0},
+        {",,,", 0, 0, 0, 0},
+        {"abc", 0, 0, 0, 0},    // no ':': names no key
+        {"3,5:4", 1, 5, 5, 4},  // the key never comes from the next item
     };
     for (const Case& c : cases) {
         auto s = keys(c.text);
@@ -72,7 +76,7 @@ TEST(KeyScript, AnyKeyCountsOnlyRealKeyNumbers) {
     EXPECT_TRUE(InputScript::anyKeyHeld(*s, 3));
     EXPECT_TRUE(InputScript::anyKeyHeld(*s, 4));
     EXPECT_FALSE(InputScript::anyKeyHeld(*s, 5));
-    EXPECT_TRUE(InputScript::keyHeld(*s, 1, 100));   // held, but no query asks for it
+    EXPECT_TRUE(InputScript::keyHeld(*s, 1, 100));  // held, but no query asks for it
 }
 
 TEST(KeyScript, OverlongScriptsAreCapped) {
@@ -96,18 +100,23 @@ TEST(MouseScript, ClickCoversItsFrameOnly) {
 }
 
 TEST(MouseScript, ItemsAndTheirFields) {
-    struct Case { const char* text; int frame; bool covered; int x, y, button; } cases[] = {
-        { "10:100:200", 10, true, 100, 200, 0 },     // move without a click
-        { "5-8:1:2:0", 8, true, 1, 2, 0 },
-        { "5-8:1:2:3", 6, true, 1, 2, 3 },
-        { "5-8:1:2:3", 9, false, 0, 0, 0 },
-        { "4:50", 4, true, 50, 0, 0 },               // missing fields read 0
-        { "4", 4, true, 0, 0, 0 },
-        { "4:1:2,4:7:8:1", 4, true, 1, 2, 0 },       // the first covering item wins
-        { "1:1:1,4-6:7:8:1", 5, true, 7, 8, 1 },
-        { "4:-5:-6:1", 4, true, -5, -6, 1 },
-        { "4:1:2:1:9:9", 4, true, 1, 2, 1 },         // extra fields ignored
-        { "", 0, false, 0, 0, 0 },
+    struct Case {
+        const char* text;
+        int frame;
+        bool covered;
+        int x, y, button;
+    } cases[] = {
+        {"10:100:200", 10, true, 100, 200, 0},  // move without a click
+        {"5-8:1:2:0", 8, true, 1, 2, 0},
+        {"5-8:1:2:3", 6, true, 1, 2, 3},
+        {"5-8:1:2:3", 9, false, 0, 0, 0},
+        {"4:50", 4, true, 50, 0, 0},  // missing fields read 0
+        {"4", 4, true, 0, 0, 0},
+        {"4:1:2,4:7:8:1", 4, true, 1, 2, 0},  // the first covering item wins
+        {"1:1:1,4-6:7:8:1", 5, true, 7, 8, 1},
+        {"4:-5:-6:1", 4, true, -5, -6, 1},
+        {"4:1:2:1:9:9", 4, true, 1, 2, 1},  // extra fields ignored
+        {"", 0, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         auto s = mouse(c.text);
@@ -136,19 +145,27 @@ TEST(ScriptMarks, SectionsFollowTheLogInOrder) {
     ASSERT_EQ(s->count, 3);
     ASSERT_EQ(s->marks.count, 2);
     // Steps of (line logged on a frame, or none) and then what is held.
-    struct Step { const char* line; int frame; bool started; int query; bool held4, held5, held6; };
+    struct Step {
+        const char* line;
+        int frame;
+        bool started;
+        int query;
+        bool held4, held5, held6;
+    };
     const Step steps[] = {
         {nullptr, 0, false, 1, true, false, false},
-        {"game: on to level 2", 5, false, 6, false, false, false},       // the second mark waits for the first
+        {"game: on to level 2", 5, false, 6, false, false,
+         false},  // the second mark waits for the first
         {"INFO: shop: opens for player 1", 10, true, 10, false, true, false},
-        {nullptr, 0, false, 2, false, false, false},                    // section 0 is over
+        {nullptr, 0, false, 2, false, false, false},  // section 0 is over
         {nullptr, 0, false, 11, false, true, false},
         {nullptr, 0, false, 12, false, false, false},
         {"game: on to level 2", 20, true, 23, false, false, true},
-        {"game: on to level 2", 30, false, 33, false, false, false},    // no third section
+        {"game: on to level 2", 30, false, 33, false, false, false},  // no third section
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(std::string(step.line ? step.line : "(no line)") + " / frame " + std::to_string(step.query));
+        SCOPED_TRACE(std::string(step.line ? step.line : "(no line)") + " / frame " +
+                     std::to_string(step.query));
         if (step.line) {
             EXPECT_EQ(InputScript::noteLine(s->marks, step.line, step.frame), step.started);
         }
@@ -160,11 +177,16 @@ TEST(ScriptMarks, SectionsFollowTheLogInOrder) {
 }
 
 TEST(ScriptMarks, MarkTexts) {
-    struct Case { const char* text; int marks; const char* first; int items; } cases[] = {
-        {"~game: mode 0 starts,5:4", 1, "game: mode 0 starts", 1},   // colons belong to the text
-        {"  ~ both ends ,5:4", 1, " both ends ", 1},                 // blanks before the '~' only
-        {"~,5:4", 1, "", 1},                                         // empty: any line
-        {"5~x:4", 0, "", 1},                                         // a '~' inside an item is no mark
+    struct Case {
+        const char* text;
+        int marks;
+        const char* first;
+        int items;
+    } cases[] = {
+        {"~game: mode 0 starts,5:4", 1, "game: mode 0 starts", 1},  // colons belong to the text
+        {"  ~ both ends ,5:4", 1, " both ends ", 1},                // blanks before the '~' only
+        {"~,5:4", 1, "", 1},                                        // empty: any line
+        {"5~x:4", 0, "", 1},  // a '~' inside an item is no mark
         {"~a,~b,~c", 3, "a", 0},
     };
     for (const Case& c : cases) {
@@ -196,7 +218,8 @@ TEST(ScriptMarks, HostileScriptsAreCapped) {
     EXPECT_TRUE(InputScript::noteLine(cut->marks, longText.c_str(), 1));
     // Marks past the limit are dropped with every item after them.
     std::string text;
-    for (int i = 0; i <= InputScript::kMaxMarks; ++i) text += "~m" + std::to_string(i) + ",0:" + std::to_string(i % 90) + ",";
+    for (int i = 0; i <= InputScript::kMaxMarks; ++i)
+        text += "~m" + std::to_string(i) + ",0:" + std::to_string(i % 90) + ",";
     auto many = keys(text.c_str());
     EXPECT_EQ(many->marks.count, InputScript::kMaxMarks);
     EXPECT_EQ(many->count, InputScript::kMaxMarks);

@@ -20,7 +20,10 @@ TEST(LogText, OutsideTextBecomesPrintableAndStopsAtItsBound) {
         {"a forged line", "duel\nnetwork duel: connected as the guest", 200,
          "duel?network duel: connected as the guest"},
         {"carriage return, tab, delete", "a\rb\tc\x7f", 200, "a?b?c?"},
-        {"bytes of 0x80 and above, an 8-bit CSI among them", "\xc3\xa9\x9b" "1m", 200, "???1m"},
+        {"bytes of 0x80 and above, an 8-bit CSI among them",
+         "\xc3\xa9\x9b"
+         "1m",
+         200, "???1m"},
         {"a NUL inside", std::string("ab\0cd", 5), 200, "ab?cd"},
         {"cut at the bound", std::string(300, 'x'), 200, std::string(200, 'x')},
         {"a bound of its own", "wavepack-long-name", 8, "wavepack"},
@@ -32,7 +35,8 @@ TEST(LogText, OutsideTextBecomesPrintableAndStopsAtItsBound) {
     }
     EXPECT_EQ(LogText::printable((const char*)nullptr), "");
     EXPECT_EQ(LogText::printable("line\n"), "line?");
-    EXPECT_EQ(LogText::printable(std::string(LogText::kDefaultMax + 1, 'y')).size(), LogText::kDefaultMax);
+    EXPECT_EQ(LogText::printable(std::string(LogText::kDefaultMax + 1, 'y')).size(),
+              LogText::kDefaultMax);
 }
 
 }  // namespace

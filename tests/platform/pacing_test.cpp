@@ -29,15 +29,16 @@ struct FakeDriver {
 TEST(Pacing, FramesEndOnAFixedGridWhateverTheirWork) {
     FakeDriver d;
     uint64_t start = d.deadline;
-    const uint64_t works[] = { 1000000, 16000000, 0, 9000000, 16666666, 3000000 };
+    const uint64_t works[] = {1000000, 16000000, 0, 9000000, 16666666, 3000000};
     for (int i = 0; i < 600; ++i) d.frame(works[i % 6]);
-    for (int i = 0; i < 600; ++i) ASSERT_EQ(d.ends[i], start + (uint64_t)i * kPeriod) << "frame " << i;
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(d.ends[i], start + (uint64_t)i * kPeriod) << "frame " << i;
 }
 
 TEST(Pacing, ShortLatenessIsCaughtUpWithoutLosingTheGrid) {
     FakeDriver d;
     uint64_t start = d.deadline;
-    d.frame(3 * kPeriod);   // three periods late: still within the limit
+    d.frame(3 * kPeriod);  // three periods late: still within the limit
     for (int i = 0; i < 10; ++i) d.frame(0);
     // The late frames run back to back until the grid is reached again.
     EXPECT_EQ(d.ends[0], start + 2 * kPeriod);
@@ -50,11 +51,11 @@ TEST(Pacing, ShortLatenessIsCaughtUpWithoutLosingTheGrid) {
 TEST(Pacing, StallRestartsTheDeadlineOnePeriodAfterIt) {
     FakeDriver d;
     d.frame(0);
-    d.frame(1000000000);   // a one-second stall
+    d.frame(1000000000);  // a one-second stall
     uint64_t stallEnd = d.ends.back();
     EXPECT_EQ(d.deadline, stallEnd + kPeriod);
     d.frame(2000000);
-    EXPECT_EQ(d.ends.back(), stallEnd + kPeriod);   // not hurried
+    EXPECT_EQ(d.ends.back(), stallEnd + kPeriod);  // not hurried
     d.frame(0);
     EXPECT_EQ(d.ends.back(), stallEnd + 2 * kPeriod);
 }
@@ -62,22 +63,28 @@ TEST(Pacing, StallRestartsTheDeadlineOnePeriodAfterIt) {
 TEST(Pacing, ResynchronisesOnlyWhenMoreThanFourPeriodsBehind) {
     const uint64_t deadline = 500 * kPeriod;
     const uint64_t next = deadline + kPeriod;
-    struct Case { uint64_t now, expected; } cases[] = {
-        { deadline - 5, next },                          // early: plain advance
-        { next + 4 * kPeriod, next },                    // exactly at the limit: kept
-        { next + 4 * kPeriod + 1, next + 5 * kPeriod + 1 },  // one tick beyond: now + period
-        { next + 100 * kPeriod, next + 101 * kPeriod },
+    struct Case {
+        uint64_t now, expected;
+    } cases[] = {
+        {deadline - 5, next},                              // early: plain advance
+        {next + 4 * kPeriod, next},                        // exactly at the limit: kept
+        {next + 4 * kPeriod + 1, next + 5 * kPeriod + 1},  // one tick beyond: now + period
+        {next + 100 * kPeriod, next + 101 * kPeriod},
     };
-    for (const Case& c : cases) EXPECT_EQ(Pacing::nextDeadline(c.now, deadline, kPeriod), c.expected) << c.now;
+    for (const Case& c : cases)
+        EXPECT_EQ(Pacing::nextDeadline(c.now, deadline, kPeriod), c.expected) << c.now;
     EXPECT_EQ(Pacing::sleepFor(100, 250), 150u);
     EXPECT_EQ(Pacing::sleepFor(250, 250), 0u);
     EXPECT_EQ(Pacing::sleepFor(300, 250), 0u);
 }
 
 TEST(Pacing, PeriodForRates) {
-    struct Case { int fps; uint64_t period; } cases[] = {
-        { 60, 16666666 }, { 54, 18518518 }, { 1, 1000000000 }, { 1000000000, 1 },
-        { 1000000001, 0 }, { INT_MAX, 0 }, { 0, 0 }, { -1, 0 }, { INT_MIN, 0 },
+    struct Case {
+        int fps;
+        uint64_t period;
+    } cases[] = {
+        {60, 16666666}, {54, 18518518}, {1, 1000000000}, {1000000000, 1}, {1000000001, 0},
+        {INT_MAX, 0},   {0, 0},         {-1, 0},         {INT_MIN, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Pacing::periodFor(c.fps), c.period) << c.fps;
 }

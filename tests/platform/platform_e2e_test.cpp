@@ -19,9 +19,9 @@ using TestSupport::EnvGuard;
 
 class PlatformTest : public ::testing::Test {
 protected:
-    EnvGuard video{ "SDL_VIDEO_DRIVER", "offscreen" };
-    EnvGuard render{ "SDL_RENDER_DRIVER", "software" };
-    EnvGuard background{ "KORVANTH_BACKGROUND", "1" };
+    EnvGuard video{"SDL_VIDEO_DRIVER", "offscreen"};
+    EnvGuard render{"SDL_RENDER_DRIVER", "software"};
+    EnvGuard background{"KORVANTH_BACKGROUND", "1"};
     std::vector<SDL_JoystickID> attached;
     std::vector<SDL_Joystick*> handles;
 
@@ -74,7 +74,9 @@ protected:
         return pad ? SDL_GetGamepadID(pad) : 0;
     }
 
-    static bool fullscreen() { return (SDL_GetWindowFlags(Platform::window()) & SDL_WINDOW_FULLSCREEN) != 0; }
+    static bool fullscreen() {
+        return (SDL_GetWindowFlags(Platform::window()) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
 
     static void settle() {
         SDL_SyncWindow(Platform::window());
@@ -89,10 +91,12 @@ TEST_F(PlatformTest, FirstGamepadIsOpenedAndRemovalFreesTheSlot) {
     EXPECT_EQ(openPadId(), SDL_GetJoystickID(first));
 
     SDL_Joystick* second = attach(true);
-    EXPECT_EQ(openPadId(), SDL_GetJoystickID(first)) << "the second gamepad must not replace the first";
+    EXPECT_EQ(openPadId(), SDL_GetJoystickID(first))
+        << "the second gamepad must not replace the first";
 
     detach(second);
-    EXPECT_EQ(openPadId(), SDL_GetJoystickID(first)) << "removing another gamepad keeps the open one";
+    EXPECT_EQ(openPadId(), SDL_GetJoystickID(first))
+        << "removing another gamepad keeps the open one";
 
     detach(first);
     EXPECT_EQ(Platform::gamepad(), nullptr);
@@ -104,14 +108,19 @@ TEST_F(PlatformTest, FirstGamepadIsOpenedAndRemovalFreesTheSlot) {
 TEST_F(PlatformTest, GamepadStandsInForItsKeys) {
     SDL_Joystick* pad = attach(true);
     ASSERT_NE(Platform::gamepad(), nullptr);
-    struct Step { int axis; int16_t value; int key; bool held; } steps[] = {
-        { SDL_GAMEPAD_AXIS_LEFTX, -12000, LegacyKey::Left, false },
-        { SDL_GAMEPAD_AXIS_LEFTX, -12001, LegacyKey::Left, true },
-        { SDL_GAMEPAD_AXIS_LEFTX, 12000, LegacyKey::Right, false },
-        { SDL_GAMEPAD_AXIS_LEFTX, 12001, LegacyKey::Right, true },
-        { SDL_GAMEPAD_AXIS_LEFTY, -12001, LegacyKey::Up, true },
-        { SDL_GAMEPAD_AXIS_LEFTY, 12001, LegacyKey::Down, true },
-        { SDL_GAMEPAD_AXIS_LEFTY, 12000, LegacyKey::Down, false },
+    struct Step {
+        int axis;
+        int16_t value;
+        int key;
+        bool held;
+    } steps[] = {
+        {SDL_GAMEPAD_AXIS_LEFTX, -12000, LegacyKey::Left, false},
+        {SDL_GAMEPAD_AXIS_LEFTX, -12001, LegacyKey::Left, true},
+        {SDL_GAMEPAD_AXIS_LEFTX, 12000, LegacyKey::Right, false},
+        {SDL_GAMEPAD_AXIS_LEFTX, 12001, LegacyKey::Right, true},
+        {SDL_GAMEPAD_AXIS_LEFTY, -12001, LegacyKey::Up, true},
+        {SDL_GAMEPAD_AXIS_LEFTY, 12001, LegacyKey::Down, true},
+        {SDL_GAMEPAD_AXIS_LEFTY, 12000, LegacyKey::Down, false},
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(SDL_SetJoystickVirtualAxis(pad, s.axis, s.value));
@@ -128,7 +137,7 @@ TEST_F(PlatformTest, GamepadStandsInForItsKeys) {
     EXPECT_TRUE(Platform::isKeyDown(LegacyKey::P));
     EXPECT_TRUE(Platform::isKeyDown(LegacyKey::Escape));
     EXPECT_TRUE(Platform::anyInputDown());
-    for (int key : { (int)LegacyKey::RShift, (int)LegacyKey::RCtrl, (int)LegacyKey::Tab, 100, -1 })
+    for (int key : {(int)LegacyKey::RShift, (int)LegacyKey::RCtrl, (int)LegacyKey::Tab, 100, -1})
         EXPECT_FALSE(Platform::isKeyDown(key)) << key;
 
     for (int b = 0; b < SDL_GAMEPAD_BUTTON_COUNT; ++b) SDL_SetJoystickVirtualButton(pad, b, false);
@@ -180,7 +189,7 @@ TEST_F(PlatformTest, WheelSumsEventsWithAwayFromTheUserPositive) {
     e.wheel.y = 2.0f;
     SDL_PushEvent(&e);
     e.wheel.y = 1.0f;
-    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;   // the same physical turn, reported reversed
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // the same physical turn, reported reversed
     SDL_PushEvent(&e);
     Platform::processEvents();
     EXPECT_FLOAT_EQ(Platform::takeWheel(), 2.5f);
@@ -236,25 +245,29 @@ TEST_F(PlatformTest, MouseIsReadInLogicalPixelsTruncated) {
     Platform::processEvents();
     int x = -1, y = -1;
     Platform::mousePosition(x, y);
-    EXPECT_EQ(x, 200);   // 200.67
-    EXPECT_EQ(y, 300);   // 300.67
+    EXPECT_EQ(x, 200);  // 200.67
+    EXPECT_EQ(y, 300);  // 300.67
     Platform::localMousePosition(x, y);
     EXPECT_EQ(x, 200);
 }
 
 TEST_F(PlatformTest, ScriptsAnswerDuringTheirFramesOnly) {
     int f = (int)Platform::frameCounter();
-    std::string keys = std::to_string(f + 1) + "-" + std::to_string(f + 2) + ":" + std::to_string(LegacyKey::Space);
+    std::string keys = std::to_string(f + 1) + "-" + std::to_string(f + 2) + ":" +
+                       std::to_string(LegacyKey::Space);
     std::string mouse = std::to_string(f + 1) + ":100:200:1," + std::to_string(f + 2) + ":300:400";
     EnvGuard k("KORVANTH_KEYS", keys.c_str());
     EnvGuard m("KORVANTH_MOUSE", mouse.c_str());
     InputScript::reloadFromEnvironment();
 
-    struct Frame { bool space, left; int x, y; } frames[] = {
-        { false, false, -1, -1 },   // before: the real (idle) mouse
-        { true, true, 100, 200 },
-        { true, false, 300, 400 },
-        { false, false, -1, -1 },
+    struct Frame {
+        bool space, left;
+        int x, y;
+    } frames[] = {
+        {false, false, -1, -1},  // before: the real (idle) mouse
+        {true, true, 100, 200},
+        {true, false, 300, 400},
+        {false, false, -1, -1},
     };
     for (const Frame& fr : frames) {
         EXPECT_EQ(Platform::isKeyDown(LegacyKey::Space), fr.space) << Platform::frameCounter();
@@ -308,8 +321,8 @@ uint32_t pixelAt(int x, int y) {
 }
 
 TEST_F(PlatformTest, ImmediateDrawingBlendsAndAcceptsCornersInAnyOrder) {
-    Platform::drawRect(60, 50, 10, 20, 1, 0, 0, 1);      // corners given right-to-left
-    Platform::drawRect(0, 0, 30, 30, 0, 0, 1, 0.5f);     // half over the red
+    Platform::drawRect(60, 50, 10, 20, 1, 0, 0, 1);   // corners given right-to-left
+    Platform::drawRect(0, 0, 30, 30, 0, 0, 1, 0.5f);  // half over the red
     Platform::drawPixel(100, 100, 0, 1, 0, 1);
     Platform::drawLine(200, 10, 200, 40, 1, 1, 1, 1);
     EXPECT_EQ(pixelAt(40, 40), 0xFF0000u);
@@ -327,7 +340,7 @@ TEST_F(PlatformTest, ImmediateDrawingBlendsAndAcceptsCornersInAnyOrder) {
 
 TEST_F(PlatformTest, ItemZoomGrowsAboutItsPointAndRestores) {
     Platform::beginItemZoom(400, 300, 2.0f);
-    Platform::drawRect(390, 290, 410, 310, 1, 1, 1, 1);   // 20x20 about the point: 40x40 on screen
+    Platform::drawRect(390, 290, 410, 310, 1, 1, 1, 1);  // 20x20 about the point: 40x40 on screen
     Platform::endItemZoom();
     Platform::drawPixel(0, 0, 1, 0, 0, 1);
     EXPECT_EQ(pixelAt(381, 281), 0xFFFFFFu);

@@ -174,7 +174,7 @@ TEST_F(BulletsTest, EveryFireOperationRefusesAFullPool) {
         EXPECT_EQ(activeBullets(), kCount) << r.name;
         EXPECT_EQ(bullets[99].x, last.x) << r.name;
         bullets[40].active = 0;
-        EXPECT_EQ(r.fire(enemy), 40) << r.name;   // the lowest free slot
+        EXPECT_EQ(r.fire(enemy), 40) << r.name;  // the lowest free slot
         if (bullets[40].kind != Kind::Rocket) {
             EXPECT_FLOAT_EQ(bullets[40].turnDelay, 1.0f) << r.name;
         }
@@ -188,7 +188,7 @@ TEST_F(BulletsTest, PlainShotsAreScaledOnceAndDriftOnlyWhereAllowed) {
         const char* name;
         int mode;
         bool driftingLevel, fastLevel, drift;
-        float vx;            // the caller's
+        float vx;  // the caller's
         float enemyX;
         float vxMin, vxMax;  // of the bullet
         float vy;
@@ -252,7 +252,7 @@ TEST_F(BulletsTest, BossBulletsStartFromTheirGunsAndGroups) {
     boss.y = 40;
     boss.specialPoints.kind[0].x[3] = 25;
     boss.specialPoints.kind[0].y[3] = 70;
-    boss.specialPoints.kind[0].x[0] = 99;   // gun 10 takes no offset, not gun 0's
+    boss.specialPoints.kind[0].x[0] = 99;  // gun 10 takes no offset, not gun 0's
     Level::current.groups[2].x = -60;
     Level::current.groups[2].y = 12;
     Gameplay::speedScale = 0.5f;
@@ -280,7 +280,7 @@ TEST_F(BulletsTest, BulletsEndWhenTheyLeaveTheScreenOnAnySide) {
     struct Row {
         const char* name;
         float x, y, vx, vy;
-        int framesAlive;   // updates after which it is still in play; the next one ends it
+        int framesAlive;  // updates after which it is still in play; the next one ends it
     };
     const Row rows[] = {
         {"down past the bottom", 100, 590, 0, 4, 2},
@@ -325,12 +325,12 @@ TEST_F(BulletsTest, ShotsBlinkEveryOtherStepAndBossBulletsAnimate) {
         Bullet& c = r.volley ? bullets[fireBossVolley(enemy, 0, 0, 0, 0)]
                              : bullets[fireBossShot(enemy, 10, 0, 0)];
         c.y = 300;
-        c.frameDelay = c.frameWait = 0;   // one frame per step
+        c.frameDelay = c.frameWait = 0;  // one frame per step
         std::vector<int> frames, want;
         for (int i = 0; i < r.frames; ++i) {
             UpdateEnemyBullets();
             frames.push_back(c.frame);
-            want.push_back((i + 1) % r.frames);   // back to 0 after the last frame
+            want.push_back((i + 1) % r.frames);  // back to 0 after the last frame
         }
         EXPECT_EQ(frames, want) << r.name;
     }
@@ -375,8 +375,8 @@ TEST_F(BulletsTest, RocketsLiveTheirLifeAnywhereThenExplode) {
     EXPECT_FLOAT_EQ(b.life, 10);
     EXPECT_EQ(b.hitmask, Gfx::rocketHitmask);
     EXPECT_EQ(b.maskStride, 768);
-    b.x = 900;   // off the screen: only its life ends it
-    ship().lives = 0;   // no target: it flies straight
+    b.x = 900;         // off the screen: only its life ends it
+    ship().lives = 0;  // no target: it flies straight
     for (int i = 0; i < 10; ++i) UpdateEnemyBullets();
     EXPECT_TRUE(b.active);
     EXPECT_FLOAT_EQ(b.y, 125 + 30);
@@ -393,7 +393,7 @@ TEST_F(BulletsTest, RocketsTurnOneStepPerDecisionTowardsTheShipsQuadrant) {
     struct Row {
         const char* name;
         float shipX, shipY;
-        int first;    // heading after one decision from 17
+        int first;  // heading after one decision from 17
         int wanted;
     };
     const Row rows[] = {
@@ -433,13 +433,13 @@ TEST_F(BulletsTest, ARocketLevelWithTheShipSwingsBetweenHeadings32And1) {
         headings.push_back(b.heading);
     }
     EXPECT_EQ(headings, (std::vector<int>{1, 32, 1, 32}));
-    EXPECT_EQ(rocketAim(400, 300, 400, 100), 0);   // straight above
+    EXPECT_EQ(rocketAim(400, 300, 400, 100), 0);  // straight above
 }
 
 TEST_F(BulletsTest, AHeadingOppositeTheWantedOneTurnsEitherWay) {
     Gameplay::difficulty.rocketWanderChance = 0;
     ship().x = 500;
-    ship().y = 100;   // wanted 5; 21 is as far one way as the other
+    ship().y = 100;  // wanted 5; 21 is as far one way as the other
     std::set<int> seen;
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         RandomSeed(seed);
@@ -531,14 +531,14 @@ TEST_F(BulletsTest, WithoutArmourTheShipIsLostOnceForTwoBullets) {
     boxAt(390, 555);
     boxAt(400, 560);
     EnemyBulletsVsShip();
-    EXPECT_EQ(activeBullets(), 0);   // both removed
+    EXPECT_EQ(activeBullets(), 0);  // both removed
     EXPECT_EQ(ship().dying, 1);
     EXPECT_EQ(ship().respawnAt, 53000);
     EXPECT_EQ(ship().levelShipsLost, 1);
     EXPECT_EQ(ship().scoopUntil, 0);
     EXPECT_EQ(ship().drunkUntil, 0);
     EXPECT_EQ(Level::hitsTally, 52);
-    EXPECT_EQ(ship().lives, 3);   // the respawn takes the life
+    EXPECT_EQ(ship().lives, 3);  // the respawn takes the life
     // Two bullets against armour cost one unit.
     ship() = Player{};
     ship().x = 380, ship().y = 550, ship().lives = 3, ship().armour = 2;
@@ -576,9 +576,9 @@ TEST_F(BulletsTest, BoxesMustOverlapStrictly) {
     };
     // The ship's box is (380, 550)-(420, 577); the bullet's is 8 x 8.
     const Row rows[] = {
-        {"touching the left edge", 372, 560, false}, {"one pixel in on the left", 373, 560, true},
+        {"touching the left edge", 372, 560, false},  {"one pixel in on the left", 373, 560, true},
         {"touching the right edge", 420, 560, false}, {"one pixel in on the right", 419, 560, true},
-        {"touching the top", 400, 542, false},       {"touching the bottom", 400, 577, false},
+        {"touching the top", 400, 542, false},        {"touching the bottom", 400, 577, false},
     };
     for (const Row& r : rows) {
         ClearEnemyBullets();
@@ -594,7 +594,7 @@ TEST_F(BulletsTest, SideShipsTakeTheHitsMeantForTheShip) {
     struct Row {
         const char* name;
         bool left, right, settled;
-        float x;                // bullet box x (y inside the ship's rows)
+        float x;  // bullet box x (y inside the ship's rows)
         bool leftAfter, rightAfter;
         bool shipHit;
     };
@@ -615,7 +615,7 @@ TEST_F(BulletsTest, SideShipsTakeTheHitsMeantForTheShip) {
         for (Enemy& e : Enemies::enemies[0]) e = Enemy{};
         if (r.left) sideShip(false, 7, r.settled);
         if (r.right) sideShip(true, 9, r.settled);
-        Sfx::enemyLoops[0][7] = r.left ? 3 : 0;    // a caught visitor's hum
+        Sfx::enemyLoops[0][7] = r.left ? 3 : 0;  // a caught visitor's hum
         Sfx::enemyLoops[0][9] = r.right ? 4 : 0;
         boxAt(r.x, 560, 4, 4);
         EnemyBulletsVsShip();
@@ -713,8 +713,9 @@ TEST_F(BulletsTest, EachKindDrawsItsCell) {
         int sx, sy, w, h;
     };
     const Cell want[] = {
-        {&alienSheet, 480, 32, 32, 32}, {&alienSheet, 448, 0, 32, 32}, {&rocketSheet, 192, 48, 24, 24},
-        {&bossSheet, 544, 32, 32, 32},  {&bossSheet, 96, 64, 32, 32},  {&beamSheet, 0, 0, 64, 70},
+        {&alienSheet, 480, 32, 32, 32},  {&alienSheet, 448, 0, 32, 32},
+        {&rocketSheet, 192, 48, 24, 24}, {&bossSheet, 544, 32, 32, 32},
+        {&bossSheet, 96, 64, 32, 32},    {&beamSheet, 0, 0, 64, 70},
     };
     const Bullet* order[] = {&plain, &aimed, &rocket, &volley, &shot};
     for (size_t i = 0; i < 6; ++i) {
@@ -724,7 +725,7 @@ TEST_F(BulletsTest, EachKindDrawsItsCell) {
         EXPECT_EQ(int(draws[i].sx2 - draws[i].sx1), want[i].w) << i;
         EXPECT_EQ(int(draws[i].sy2 - draws[i].sy1), want[i].h) << i;
         if (i < 5) {
-            EXPECT_EQ(order[i]->srcRect[0], want[i].sx) << i;   // kept for the pixel test
+            EXPECT_EQ(order[i]->srcRect[0], want[i].sx) << i;  // kept for the pixel test
             EXPECT_EQ(order[i]->srcRect[1], want[i].sy) << i;
         }
     }
@@ -763,7 +764,7 @@ TEST_F(BulletsTest, WithFlaresOnBeamsAreOneWideningGlowPerFrame) {
     DrawEnemyBullets();
     const auto draws = rec.take();
     ASSERT_EQ(draws.size(), 2u);
-    const float r = 52 - draws[0].x1;   // x - 48 - r
+    const float r = 52 - draws[0].x1;  // x - 48 - r
     EXPECT_GE(r, 0);
     EXPECT_LT(r, 32);
     for (const auto& d : draws) {

@@ -88,8 +88,8 @@ TEST_F(EffectsTest, SparksMinimumFollowsTheSetting) {
         float setting;
         int min;
     };
-    const Row rows[] = {{20, 10}, {10, 5}, {11.9f, 5}, {12, 6}, {23, 11}, {0, 5}, {-4, 5},
-                        {1e9f, 250}};
+    const Row rows[] = {{20, 10}, {10, 5}, {11.9f, 5}, {12, 6},
+                        {23, 11}, {0, 5},  {-4, 5},    {1e9f, 250}};
     for (const Row& r : rows) {
         setSparks(r.setting);
         EXPECT_EQ(sparksMin, r.min) << r.setting;
@@ -139,7 +139,7 @@ TEST_F(EffectsTest, FullPoolsDropNewEffects) {
     for (int i = 0; i < kExplosions; ++i) SpawnExplosionSmall(float(i), 0);
     ASSERT_EQ(activeExplosions(), kExplosions);
     SpawnExplosion(0, 0, 10, 10, 0, 0, 0, 1, 1, 1, 1, 1, 1);
-    EXPECT_EQ(activeSparks(), 0);   // no explosion slot: no sparks either
+    EXPECT_EQ(activeSparks(), 0);  // no explosion slot: no sparks either
     clearAll();
 
     // A fifth ring is refused; its explosion still happens.
@@ -166,7 +166,7 @@ TEST_F(EffectsTest, WithFlaresOffTheSpritePlaysEveryFrameEveryThreeToFiveSteps) 
         const char* name;
         bool small;
         int frames;
-        int minWait, maxWait;   // updates per frame
+        int minWait, maxWait;  // updates per frame
     };
     const Row rows[] = {{"big", false, 14, 3, 5}, {"small", true, 13, 1, 2}};
     for (const Row& r : rows) {
@@ -219,12 +219,12 @@ TEST_F(EffectsTest, WithFlaresOnExplosionsShowOnlyTheirSparks) {
 TEST_F(EffectsTest, PopupDigitsTakeTheirColourColumnFromTheValue) {
     struct Row {
         int64_t value;
-        int firstColumn;   // source x of the first digit
+        int firstColumn;  // source x of the first digit
     };
     // Below 5000, 10000 and 30000 the columns 168, 336 and 504; above, column 0.
-    const Row rows[] = {{1234, 168 + 8},  {4999, 168 + 32},   {5000, 336 + 40},
-                        {7000, 336 + 56}, {10000, 504 + 8},   {12000, 504 + 8},
-                        {29999, 504 + 16}, {30000, 0 + 24},   {50000, 0 + 40}};
+    const Row rows[] = {{1234, 168 + 8},   {4999, 168 + 32}, {5000, 336 + 40},
+                        {7000, 336 + 56},  {10000, 504 + 8}, {12000, 504 + 8},
+                        {29999, 504 + 16}, {30000, 0 + 24},  {50000, 0 + 40}};
     for (const Row& r : rows) {
         clearAll();
         SpawnScorePopup(300, 200, r.value, false);
@@ -242,7 +242,7 @@ TEST_F(EffectsTest, PopupTextIsSpacedByCharacterAndAgesDownTheRows) {
     RecordedDraws::Recorder rec;
     DrawPopups();
     auto draws = rec.take();
-    ASSERT_EQ(draws.size(), 6u);   // "12.000"
+    ASSERT_EQ(draws.size(), 6u);  // "12.000"
     const float wantX[] = {300, 307, 313, 317, 323, 329};
     const int wantSx[] = {512, 504 + 16 + 80, 504 + 80 + 80, 504 + 80, 504 + 80, 504 + 80};
     for (size_t i = 0; i < 6; ++i) {
@@ -262,7 +262,7 @@ TEST_F(EffectsTest, PopupTextIsSpacedByCharacterAndAgesDownTheRows) {
     draws = rec.take();
     EXPECT_EQ(int(draws[0].sy1), 54);
     for (int i = 0; i < 8; ++i) UpdatePopups();
-    EXPECT_FALSE(popups[0].active);   // life below 0 after 92 updates
+    EXPECT_FALSE(popups[0].active);  // life below 0 after 92 updates
 }
 
 TEST_F(EffectsTest, ABigPopupIsCentredAndBlinksLateInItsLife) {
@@ -270,7 +270,7 @@ TEST_F(EffectsTest, ABigPopupIsCentredAndBlinksLateInItsLife) {
     RecordedDraws::Recorder rec;
     DrawPopups();
     auto draws = rec.take();
-    ASSERT_EQ(draws.size(), 6u);   // "50.000"
+    ASSERT_EQ(draws.size(), 6u);  // "50.000"
     // 33 + 33 + 7 + 33 + 33 + 33 plus five gaps of 4: 192 wide.
     EXPECT_FLOAT_EQ(draws[0].x1, 304);
     EXPECT_EQ(int(draws[0].sx1), 157);
@@ -283,7 +283,7 @@ TEST_F(EffectsTest, ABigPopupIsCentredAndBlinksLateInItsLife) {
         DrawPopups();
         shown.push_back(!rec.take().empty());
     }
-    for (int i = 0; i < 145; ++i) EXPECT_TRUE(shown[i]) << i;   // until life falls below 78
+    for (int i = 0; i < 145; ++i) EXPECT_TRUE(shown[i]) << i;  // until life falls below 78
     const bool late[] = {false, true, false, true};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(shown[145 + i], late[i]) << i;
 }
@@ -293,7 +293,7 @@ TEST_F(EffectsTest, SparksSlowDownAndDie) {
     particles[0].vy = 0;
     particles[1].vx = particles[1].vy = 2;
     UpdateParticles();
-    EXPECT_FALSE(particles[0].active);   // no vertical speed: it dies at once
+    EXPECT_FALSE(particles[0].active);  // no vertical speed: it dies at once
     EXPECT_TRUE(particles[1].active);
     for (int i = 0; i < 2000 && activeSparks(); ++i) UpdateParticles();
     EXPECT_EQ(activeSparks(), 0);
@@ -314,7 +314,7 @@ TEST_F(EffectsTest, WithFlaresOnSparksAreTintedSpritesOfTheirSize) {
     EXPECT_FLOAT_EQ(draws[0].x1, 100 - size / 2);
     EXPECT_FLOAT_EQ(draws[0].y2, 200 + size / 2);
     EXPECT_EQ(draws[0].g, &flare);
-    EXPECT_EQ(draws[0].a, 255);   // 350 at spawn, capped
+    EXPECT_EQ(draws[0].a, 255);  // 350 at spawn, capped
     EXPECT_EQ(draws[1].a, 120);
     EXPECT_EQ(draws[0].r, 10);
     EXPECT_EQ(draws[0].b, 30);
@@ -330,7 +330,7 @@ TEST_F(EffectsTest, DuringAWarpExplosionsAndSparksDriftWithTheScroll) {
     UpdateExplosions();
     UpdateParticles();
     EXPECT_FLOAT_EQ(explosions[0].y, 119.0f);
-    EXPECT_FLOAT_EQ(explosions[0].wait, waitBefore - 1);   // it still animates
+    EXPECT_FLOAT_EQ(explosions[0].wait, waitBefore - 1);  // it still animates
     EXPECT_FLOAT_EQ(particles[0].y, before.y + 3);
     EXPECT_FLOAT_EQ(particles[0].x, before.x);
     EXPECT_FLOAT_EQ(particles[0].vx, before.vx);
@@ -369,7 +369,7 @@ TEST_F(EffectsTest, RingsGrowFadeAndStopBeingDrawn) {
     Graphic ring;
     Graphic* saved = Gfx::flarebomb3;
     Gfx::flarebomb3 = &ring;
-    Settings::setInt(Settings::flareEffects, 1);   // the explosion itself draws no sprite
+    Settings::setInt(Settings::flareEffects, 1);  // the explosion itself draws no sprite
     SpawnExplosionBig(84, 84, 32, 32, 0, 0, 10, 20, 30, 2);
     RecordedDraws::Recorder rec;
     DrawRingsAndExplosions();
@@ -417,7 +417,7 @@ TEST_F(EffectsTest, FireworksLeaveTrailsAndBurnOut) {
         rec.take();
         most = std::max(most, live());
     }
-    EXPECT_GT(most, launched);   // the heads left trail sparks
+    EXPECT_GT(most, launched);  // the heads left trail sparks
     EXPECT_EQ(live(), 0);
     EXPECT_FALSE(titleExtra());
     for (int i = 0; i < 36; ++i) Gfx::flare[i] = saved[i];

@@ -80,7 +80,7 @@ protected:
         e.faceOverride = -1;
         e.frameDelay = 3;
         e.stepTimer = 1;
-        e.shootRate = 2000000000;   // no shots unless a test wants them
+        e.shootRate = 2000000000;  // no shots unless a test wants them
         return e;
     }
 
@@ -88,7 +88,8 @@ protected:
         for (int i = 0; i < n; ++i) UpdateEnemies();
     }
 
-    static void setPattern(int index, int vx, int vy, int endKind, std::vector<AttackPattern::Point> points) {
+    static void setPattern(int index, int vx, int vy, int endKind,
+                           std::vector<AttackPattern::Point> points) {
         AttackPattern& p = attackPatterns[index];
         std::memset(&p, 0, sizeof p);
         p.startVx = vx;
@@ -105,12 +106,26 @@ TEST(EnemyFacing, SixteenDirectionsFromTheVelocity) {
         float vx, vy;
         int facing;
     } rows[] = {
-        {0, -1, 0},   {1, 0, 4},    {0, 1, 8},    {-1, 0, 12},  {0, 0, 0},
-        {1, -1, 2},   {1, 1, 6},    {-1, 1, 10},  {-1, -1, 14}, {1, -3, 1},
-        {1, 3, 7},    {-1, 3, 9},   {-1, -3, 15}, {3, -1, 3},   {3, 1, 5},
-        {-3, 1, 11},  {-3, -1, 13},
+        {0, -1, 0},
+        {1, 0, 4},
+        {0, 1, 8},
+        {-1, 0, 12},
+        {0, 0, 0},
+        {1, -1, 2},
+        {1, 1, 6},
+        {-1, 1, 10},
+        {-1, -1, 14},
+        {1, -3, 1},
+        {1, 3, 7},
+        {-1, 3, 9},
+        {-1, -3, 15},
+        {3, -1, 3},
+        {3, 1, 5},
+        {-3, 1, 11},
+        {-3, -1, 13},
         // Exactly on a band's bound: up for a rightward velocity, down for a leftward.
-        {1, 0.19891f, 0}, {-1, 0.19891f, 8},
+        {1, 0.19891f, 0},
+        {-1, 0.19891f, 8},
     };
     for (const Row& r : rows)
         EXPECT_EQ(facingOf(r.vx, r.vy), r.facing) << "velocity " << r.vx << ", " << r.vy;
@@ -119,13 +134,11 @@ TEST(EnemyFacing, SixteenDirectionsFromTheVelocity) {
 TEST_F(EnemiesTest, AnEntryEndsAtTheArrivalPointByLevelType) {
     struct Row {
         int type;
-        int state;      // after the arrival, 0 gone
+        int state;  // after the arrival, 0 gone
         int gone;
     } rows[] = {
-        {Level::Formation, State::Formation, 0},
-        {Level::FormationVariant, State::Formation, 0},
-        {Level::Rising, State::Rising, 0},
-        {Level::Bonus, 0, 1},
+        {Level::Formation, State::Formation, 0}, {Level::FormationVariant, State::Formation, 0},
+        {Level::Rising, State::Rising, 0},       {Level::Bonus, 0, 1},
         {Level::Boss, State::Entering, 0},
     };
     for (const Row& r : rows) {
@@ -153,9 +166,9 @@ TEST_F(EnemiesTest, AnEntryEndsAtTheArrivalPointByLevelType) {
 
 TEST_F(EnemiesTest, EntryPathCommandsStopSparkleAndLeave) {
     Level::current.path[0][0] = {0, 0, 0, 0, 2};
-    Level::current.path[0][1] = {0, 0, 1, 0, 5};   // a stop, not the arrival
-    Level::current.path[0][2] = {0, 0, 2, 0, 3};   // sparkle
-    Level::current.path[0][3] = {0, 0, 6, 0, 1};   // end of path
+    Level::current.path[0][1] = {0, 0, 1, 0, 5};  // a stop, not the arrival
+    Level::current.path[0][2] = {0, 0, 2, 0, 3};  // sparkle
+    Level::current.path[0][3] = {0, 0, 6, 0, 1};  // end of path
     Enemy& e = put(0, State::Entering, 300, 50);
     e.vx = 1;
     frames(2);
@@ -174,7 +187,7 @@ TEST_F(EnemiesTest, EntryPathCommandsStopSparkleAndLeave) {
 
 TEST_F(EnemiesTest, PathPointsPastAGroupsEndReadAsZeroNotTheNextGroup) {
     Level::current.path[0][149] = {0, 0, 0, 0, 1};
-    Level::current.path[1][0] = {5, 5, 6, 0, 100};   // would end the member's path
+    Level::current.path[1][0] = {5, 5, 6, 0, 100};  // would end the member's path
     Enemy& e = put(0, State::Entering, 300, 50);
     e.group = 0;
     e.pointIndex = 149;
@@ -243,14 +256,11 @@ TEST_F(EnemiesTest, APatternEndsByItsEndKindAndTheEnemiesLeft) {
         int endKind;
         bool few;
         int state;
-        float y;   // after the end
+        float y;  // after the end
     } rows[] = {
-        {3, false, State::Formation, -150},
-        {3, true, State::Wandering, 110},
-        {2, false, State::Formation, 110},
-        {2, true, State::Wandering, 110},
-        {0, false, State::Formation, 110},
-        {0, true, State::Formation, 110},
+        {3, false, State::Formation, -150}, {3, true, State::Wandering, 110},
+        {2, false, State::Formation, 110},  {2, true, State::Wandering, 110},
+        {0, false, State::Formation, 110},  {0, true, State::Formation, 110},
     };
     for (const Row& r : rows) {
         SetUp();
@@ -299,8 +309,8 @@ TEST_F(EnemiesTest, EscortsAreTakenFromJustBelowTheLeader) {
         int dx, dy;
         bool taken;
     } rows[] = {
-        {0, 17, true},   {59, 59, true},  {-59, 17, true}, {0, 59, true},
-        {60, 30, false}, {-60, 30, false}, {0, 16, false}, {0, 60, false}, {0, -20, false},
+        {0, 17, true},    {59, 59, true}, {-59, 17, true}, {0, 59, true},   {60, 30, false},
+        {-60, 30, false}, {0, 16, false}, {0, 60, false},  {0, -20, false},
     };
     Gameplay::difficulty.escortChance = 100;
     Gameplay::difficulty.shootRateFloor = 50;
@@ -355,7 +365,9 @@ TEST_F(EnemiesTest, ARisingEnemyWeavesAndClimbsFasterUntilItLeavesTheTop) {
     e.weaveSpeed = 1;
     e.riseSpeed = 2;
     e.riseAccel = 0.2f;
-    struct Step { float x, y, weaveSpeed, weaveTimer, riseSpeed, riseAccel; };
+    struct Step {
+        float x, y, weaveSpeed, weaveTimer, riseSpeed, riseAccel;
+    };
     const Step steps[] = {
         // The timer runs out in the first frame: reloaded, the weave turns.
         {301, 198, 0.9f, 10, 2.2f, 0.2f / 1.05f},
@@ -399,8 +411,8 @@ TEST_F(EnemiesTest, AGuardCrossesAtItsOwnSpeedWhateverTheFrameStepAndStopsItsHum
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        Gameplay::speedScale = 2;                      // not applied to the guard
-        Game::players[0].freezeUntil = Game::now + 1000;   // nor does a freeze stop it
+        Gameplay::speedScale = 2;                         // not applied to the guard
+        Game::players[0].freezeUntil = Game::now + 1000;  // nor does a freeze stop it
         Enemy& e = put(0, State::Guard, c.x, 50);
         e.speed = 3;
         e.directionMode = c.direction;
@@ -603,9 +615,8 @@ TEST_F(EnemiesTest, WanderersTurnAwayFromTheEdges) {
         float x, y;
         int mode;
     } rows[] = {
-        {15, 750, 130, 3}, {5, 750, 130, 1},  {25, 10, 130, 1}, {35, 10, 130, 3},
-        {25, 300, 200, 3}, {15, 300, 200, 1}, {5, 300, 50, 3},  {35, 300, 50, 1},
-        {15, 300, 130, 2},
+        {15, 750, 130, 3}, {5, 750, 130, 1}, {25, 10, 130, 1}, {35, 10, 130, 3},  {25, 300, 200, 3},
+        {15, 300, 200, 1}, {5, 300, 50, 3},  {35, 300, 50, 1}, {15, 300, 130, 2},
     };
     for (const Row& r : rows) {
         SetUp();
@@ -614,7 +625,8 @@ TEST_F(EnemiesTest, WanderersTurnAwayFromTheEdges) {
         e.turnTimer = 0.5f;
         e.turnStep = e.turnStepReload = 1000;
         frames(1);
-        EXPECT_EQ(e.directionMode, r.mode) << "direction " << r.direction << " at " << r.x << ", " << r.y;
+        EXPECT_EQ(e.directionMode, r.mode)
+            << "direction " << r.direction << " at " << r.x << ", " << r.y;
     }
 }
 
@@ -708,7 +720,7 @@ TEST_F(EnemiesTest, IdleFramesCountOnlyWhileNothingMoves) {
         int state;
         int phase;
         int freezeUntil;
-        int idle;   // after four frames
+        int idle;  // after four frames
     } rows[] = {
         {"a money ship alone", State::MoneyShip, Game::Phase::Playing, 0, 4},
         {"a formation alien", State::Formation, Game::Phase::Playing, 0, 0},
@@ -718,7 +730,7 @@ TEST_F(EnemiesTest, IdleFramesCountOnlyWhileNothingMoves) {
     for (const Row& r : rows) {
         SetUp();
         idleFrames = 0;
-        frames(1);   // clears what an earlier frame left moved
+        frames(1);  // clears what an earlier frame left moved
         idleFrames = 0;
         Game::phase = r.phase;
         Game::players[0].freezeUntil = r.freezeUntil;
@@ -758,7 +770,7 @@ TEST_F(EnemiesTest, EndingAnEnemyStopsItsLoopAndKeepsTheRest) {
     EXPECT_EQ(e.active, 0);
     EXPECT_EQ(Sfx::enemyLoops[0][4], 0);
     EXPECT_EQ(e.state, State::MoneySucker) << "a freed record keeps its state";
-    endEnemy(0, 150);   // outside the table: nothing
+    endEnemy(0, 150);  // outside the table: nothing
     endEnemy(-1, 0);
 
     Game::players[0].hurryUpInterval = 4000;
@@ -810,9 +822,10 @@ TEST_F(EnemiesTest, EnteringAliensShootOnceOnScreenAndNotOnBonusLevels) {
         Level::current.type = r.type;
         Level::current.path[0][0] = {0, 0, 0, 0, 50};
         Enemy& e = put(0, State::Entering, 300, r.y);
-        e.shootRate = 1;   // RandomFloat(0, 1) is always below 2
+        e.shootRate = 1;  // RandomFloat(0, 1) is always below 2
         frames(1);
-        EXPECT_EQ(activeBullets(Bullets::Kind::Plain), r.shots) << "type " << r.type << " y " << r.y;
+        EXPECT_EQ(activeBullets(Bullets::Kind::Plain), r.shots)
+            << "type " << r.type << " y " << r.y;
     }
     Bullets::Bullet* shot = nullptr;
     for (Bullets::Bullet& b : Bullets::bullets)
@@ -872,7 +885,7 @@ TEST_F(EnemiesTest, TheBossFiresItsVolleysOnCommandTwo) {
     Level::current.groups[2].members[0] = {3, 4, 0, 50, 0, 0, 0, 0};
     Level::current.groups[2].members[1] = {0, 0, 0, 0, 0, 0, 0, 0};
     Level::current.groups[2].members[2] = {-2, 0, 0, 0, 0, 0, 0, 0};
-    Level::current.groups[5].kind = 6;   // past the level's groups: stale
+    Level::current.groups[5].kind = 6;  // past the level's groups: stale
     Level::current.groups[5].memberCount = 4;
     Level::current.path[0][0] = {0, 0, 0, 0, 0};
     Level::current.path[0][1] = {0, 0, 2, 0, 30};
@@ -900,7 +913,9 @@ struct Drawn {
 };
 std::vector<Drawn> gDrawn;
 
-void record(const Layers::Queued& q) { gDrawn.push_back({q.x1, q.y1, q.sx1, q.sy1, q.sx2 - q.sx1, q.sy2 - q.sy1, q.g}); }
+void record(const Layers::Queued& q) {
+    gDrawn.push_back({q.x1, q.y1, q.sx1, q.sy1, q.sx2 - q.sx1, q.sy2 - q.sy1, q.g});
+}
 
 class EnemyDrawTest : public EnemiesTest {
 protected:
@@ -1008,7 +1023,7 @@ protected:
         Game::phase = Game::Phase::GetReady;
         Game::current = 0;
         Game::now = 1000;
-        Game::musicKind = 1;   // the game music plays already
+        Game::musicKind = 1;  // the game music plays already
         Gameplay::difficulty = Gameplay::difficultyFor(1);
         Gameplay::speedScale = 1;
         Gameplay::getReadyEndsAt = 0;
@@ -1036,7 +1051,8 @@ protected:
         f.groupCount(2);
         for (int g = 0; g < 2; ++g) {
             f.groupHeader(g, 0, -40, 10 + 100 * g, 10, 5, 0, 512, g, 0);
-            for (int m = 0; m < 5; ++m) f.member(g, m, -100 + 50 * m, 60 + 40 * g, 1, 1, 100, 5, 300, 10);
+            for (int m = 0; m < 5; ++m)
+                f.member(g, m, -100 + 50 * m, 60 + 40 * g, 1, 1, 100, 5, 300, 10);
             f.pathLength(g, 2);
             f.point(g, 0, 0, 0, 0, 40);
             f.point(g, 1, 0, 0, 1, 100);

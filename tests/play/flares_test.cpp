@@ -45,7 +45,7 @@ protected:
 TEST_F(FlaresTest, PoolHoldsNineHundredNinetyNineAndReusesTheLowestFreeSlot) {
     for (int i = 0; i < 1000; ++i) spawn(i, 0, 100);
     EXPECT_EQ(activeCount(), 999);
-    EXPECT_EQ(flares[998].x, 998.0f);   // the 1000th spawn found no slot
+    EXPECT_EQ(flares[998].x, 998.0f);  // the 1000th spawn found no slot
     flares[500].active = 0;
     flares[700].active = 0;
     spawn(-5, 0, 100);
@@ -87,7 +87,7 @@ TEST_F(FlaresTest, DirectionAndKindDecideTheMotion) {
         int direction;
         int kind;
         float gravity;
-        float x, y;     // after two updates from (100, 100) at speed 2
+        float x, y;  // after two updates from (100, 100) at speed 2
     };
     const Row rows[] = {
         {"free, up", 0, 0, 0, 100, 96},
@@ -112,10 +112,9 @@ TEST_F(FlaresTest, DirectionAndKindDecideTheMotion) {
 }
 
 TEST_F(FlaresTest, RotationWrapsAndSizeStaysAtLeastOne) {
-    SpawnFlare(&picture, 0, 0, 3, -2, 350, 20, 0, 0, 0, 0, 255, 50, 0, -1, 0, 0, nullptr,
-               nullptr, 0);
-    SpawnFlare(&picture, 0, 0, 3, 0, 5, -10, 0, 0, 0, 0, 255, 50, 0, -1, 0, 0, nullptr, nullptr,
+    SpawnFlare(&picture, 0, 0, 3, -2, 350, 20, 0, 0, 0, 0, 255, 50, 0, -1, 0, 0, nullptr, nullptr,
                0);
+    SpawnFlare(&picture, 0, 0, 3, 0, 5, -10, 0, 0, 0, 0, 255, 50, 0, -1, 0, 0, nullptr, nullptr, 0);
     UpdateFlares();
     EXPECT_FLOAT_EQ(flares[0].rotation, 10.0f);
     EXPECT_FLOAT_EQ(flares[0].size, 1.0f);
@@ -136,12 +135,12 @@ TEST_F(FlaresTest, ChildrenTakeAQuarterOfTheLifeAndHaveNoChildren) {
     UpdateFlares();
     ASSERT_TRUE(flares[0].active);
     const auto& c = flares[0];
-    EXPECT_FLOAT_EQ(c.life, 10.0f);          // a quarter of the 40 left
+    EXPECT_FLOAT_EQ(c.life, 10.0f);  // a quarter of the 40 left
     EXPECT_EQ(c.childChance, -1);
-    EXPECT_EQ(c.x, 100.0f);                  // truncated
-    EXPECT_EQ(c.alpha, 195.0f);              // 200 less one step of 200 / 41, truncated
+    EXPECT_EQ(c.x, 100.0f);      // truncated
+    EXPECT_EQ(c.alpha, 195.0f);  // 200 less one step of 200 / 41, truncated
     EXPECT_FLOAT_EQ(c.alphaStep, 19.5f);
-    EXPECT_FLOAT_EQ(c.rotation, 33.0f);      // a band keeps the parent's rotation
+    EXPECT_FLOAT_EQ(c.rotation, 33.0f);  // a band keeps the parent's rotation
     EXPECT_GE(c.size, 40.5f * 0.5f);
     EXPECT_LE(c.size, 40.5f * 0.95f);
     EXPECT_GE(c.speed, 0.5f);
@@ -158,9 +157,9 @@ TEST_F(FlaresTest, ChildrenTakeAQuarterOfTheLifeAndHaveNoChildren) {
 
 TEST_F(FlaresTest, AParentAtTheEndOfItsLifeSpawnsNoChild) {
     spawn(10, 10, 1, 255, 0, 0, 0, 0);
-    UpdateFlares();   // life 0 now: no child can take a quarter of it
+    UpdateFlares();  // life 0 now: no child can take a quarter of it
     EXPECT_EQ(activeCount(), 1);
-    UpdateFlares();   // life -1: the parent ends
+    UpdateFlares();  // life -1: the parent ends
     EXPECT_EQ(activeCount(), 0);
     ClearFlares();
     spawn(10, 10, 0, 255, 0, 0, 0, 0);
@@ -179,16 +178,16 @@ TEST_F(FlaresTest, ClearTriggerClearsEveryFlareAtTheNextUpdate) {
     UpdateFlares();
     EXPECT_EQ(activeCount(), 0);
     EXPECT_EQ(trigger, 0);
-    EXPECT_FLOAT_EQ(flares[0].life, 98.0f);   // the flare before the trigger was updated first
+    EXPECT_FLOAT_EQ(flares[0].life, 98.0f);  // the flare before the trigger was updated first
 }
 
 TEST_F(FlaresTest, EachKindIsQueuedAsItsRectangle) {
     const int followed = 300;
-    spawn(100, 200, 50, 400);                                  // kind 0, alpha capped
+    spawn(100, 200, 50, 400);  // kind 0, alpha capped
     SpawnFlare(&picture, 0, 250, 20, 0, 90, 0, 0, 1, 2, 3, 100, 50, 0, -1, 0, 1, nullptr, nullptr,
-               0);                                             // band
+               0);                                               // band
     spawn(50, 60, 50, 128, 0, 0, 2, -1, 0, nullptr, &followed);  // column at the followed x
-    spawn(50, 60, 50, 128, 0, 0, 3);                           // not drawn
+    spawn(50, 60, 50, 128, 0, 0, 3);                             // not drawn
     spawn(70, 80, 50, 128, 0, 0, 0, -1, 0, nullptr, &followed);  // free flare follows the x
     RecordedDraws::Recorder rec;
     DrawFlares();

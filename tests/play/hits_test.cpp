@@ -46,8 +46,8 @@ constexpr int kAboveSheet[4] = {0, -4, 4, 0};
 
 struct TouchCase {
     const char* name;
-    int ax, ay;                  // A's 4 x 4 box on screen
-    int bx, by;                  // B's 4 x 4 box on screen
+    int ax, ay;  // A's 4 x 4 box on screen
+    int bx, by;  // B's 4 x 4 box on screen
     const HitMask* maskA;
     const HitMask* maskB;
     const int* rectB;
@@ -90,10 +90,10 @@ TEST(HitsMasksTouch, Table) {
 TEST(HitsMasksTouch, SourceRectangleSelectsTheFrame) {
     // Frame 0 of kRows has only its second row; frame 1 only its last row.
     // A box overlapping rows 0..2 fully sees frame 0's row but not frame 1's.
-    EXPECT_TRUE(Hits::masksTouch(0, 0, 4, 4, 0, 0, 4, 4, &kSolid, &kRows, kFrame0, kFrame0, 8, 8,
-                                 4, 4, 1));
-    EXPECT_FALSE(Hits::masksTouch(0, 0, 4, 4, 0, 0, 4, 4, &kSolid, &kRows, kFrame0, kFrame1, 8,
-                                  8, 4, 4, 1));
+    EXPECT_TRUE(
+        Hits::masksTouch(0, 0, 4, 4, 0, 0, 4, 4, &kSolid, &kRows, kFrame0, kFrame0, 8, 8, 4, 4, 1));
+    EXPECT_FALSE(
+        Hits::masksTouch(0, 0, 4, 4, 0, 0, 4, 4, &kSolid, &kRows, kFrame0, kFrame1, 8, 8, 4, 4, 1));
 }
 
 // ---- Scoring, kills and the wave ----
@@ -124,14 +124,15 @@ protected:
         Profiles::current = -1;
         Gameplay::showDemo = false;
         Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::difficulty.dropOdds = 1000000;   // no drops in the way
+        Gameplay::difficulty.dropOdds = 1000000;  // no drops in the way
         Gameplay::difficulty.attackChanceFloor = 1;
         Gameplay::difficulty.shootRateFloor = 1;
         Level::rocketUsed = true;
         Level::enemiesFired = false;
         Level::lastEnemyDrawnAt = uint32_t(Game::now);
         for (int i = 0; i < Level::kSetCount; ++i)
-            Level::groupKills[i] = Level::groupMembers[i] = Level::idKills[i] = Level::idMembers[i] = 0;
+            Level::groupKills[i] = Level::groupMembers[i] = Level::idKills[i] =
+                Level::idMembers[i] = 0;
         Enemies::idleFrames = 0;
         Settings::setInt(Settings::collisionDetection, 1);
         Hits::hitCount = 0;
@@ -178,9 +179,9 @@ TEST_F(HitsTest, AddScoreTable) {
         {0, 100, 100, false},
         {100, 250'000'000, 250'000'100, false},
         {0, 250'000'001, -1, true},
-        {-1, 5, 4, false},                           // -1 is not sticky
-        {INT64_MAX - 5, 10, INT64_MAX - 5, false},   // overflow keeps the score
-        {10, -20, 10, false},                        // a negative result too
+        {-1, 5, 4, false},                          // -1 is not sticky
+        {INT64_MAX - 5, 10, INT64_MAX - 5, false},  // overflow keeps the score
+        {10, -20, 10, false},                       // a negative result too
         {-1, -1, -1, true},
     };
     for (const auto& c : cases) {
@@ -196,10 +197,8 @@ TEST_F(HitsTest, KillPointsOnlyInRange) {
     const struct {
         int64_t points, multiplier, want;
     } cases[] = {
-        {150, 1, 150},
-        {150, 5, 750},
-        {99'999'999, 1, 99'999'999},
-        {10'000'000, 10, 0},   // a guard's points under x10 pay nothing
+        {150, 1, 150},       {150, 5, 750}, {99'999'999, 1, 99'999'999},
+        {10'000'000, 10, 0},  // a guard's points under x10 pay nothing
         {0, 1, 0},
     };
     for (const auto& c : cases) {
@@ -215,8 +214,8 @@ TEST_F(HitsTest, KillPointsOnlyInRange) {
 
 TEST_F(HitsTest, HitWithoutKillAndKill) {
     Enemy& e = enemy(5, St::Formation, 100, 100, 30);
-    e.swayOffsetX = 50;   // the box follows the sway
-    shot(0, 110, 110, 20);   // at the unswayed place: misses
+    e.swayOffsetX = 50;     // the box follows the sway
+    shot(0, 110, 110, 20);  // at the unswayed place: misses
     shot(1, 160, 110, 20);
     PlayerShotsVsEnemies();
     EXPECT_EQ(Shots::shots[0].active, 1);
@@ -226,7 +225,7 @@ TEST_F(HitsTest, HitWithoutKillAndKill) {
     EXPECT_EQ(p().shotsHit, 1);
     EXPECT_EQ(Hits::hitCount, 1);
     EXPECT_EQ(p().shotsInFlight, 1);
-    EXPECT_EQ(e.attackChance, 500);   // an ordinary hit is no aggression event
+    EXPECT_EQ(e.attackChance, 500);  // an ordinary hit is no aggression event
     shot(1, 160, 110, 20);
     PlayerShotsVsEnemies();
     EXPECT_EQ(e.active, 0);
@@ -248,7 +247,7 @@ TEST_F(HitsTest, KillsMakeTheRestBolder) {
     PlayerShotsVsEnemies();
     EXPECT_EQ(rest.attackChance, 500 - 2 * 30);
     EXPECT_EQ(rest.shootRate, 500 - 2 * 200);
-    EXPECT_EQ(floored.attackChance, 1);   // held at the floor
+    EXPECT_EQ(floored.attackChance, 1);  // held at the floor
 }
 
 TEST_F(HitsTest, ArmourTurnsAnAlienIntoTheKindBelow) {
@@ -287,12 +286,9 @@ TEST_F(HitsTest, BossWindowAndDamage) {
         float cx, cy, damage;
         float lost;
     } cases[] = {
-        {272 + 17, 100 + 17, 30, 3},
-        {272 + 16, 100 + 17, 30, 0},
-        {272 + 239, 100 + 111, 30, 3},
-        {272 + 240, 100 + 60, 30, 0},
-        {272 + 100, 100 + 112, 30, 0},
-        {272 + 100, 100 + 60, 5, 1},   // at least one point a hit
+        {272 + 17, 100 + 17, 30, 3},   {272 + 16, 100 + 17, 30, 0},
+        {272 + 239, 100 + 111, 30, 3}, {272 + 240, 100 + 60, 30, 0},
+        {272 + 100, 100 + 112, 30, 0}, {272 + 100, 100 + 60, 5, 1},  // at least one point a hit
     };
     for (const auto& c : cases) {
         SetUp();
@@ -306,7 +302,7 @@ TEST_F(HitsTest, BossWindowAndDamage) {
 
 TEST_F(HitsTest, BeamHitsTheBossAtDepthSixty) {
     Enemy& boss = enemy(0, St::Boss, 400, 100, 1000);
-    shot(0, 372, 500, 40, true);   // the beam's centre lies far below the window
+    shot(0, 372, 500, 40, true);  // the beam's centre lies far below the window
     PlayerShotsVsEnemies();
     EXPECT_FLOAT_EQ(boss.hitPoints, 996);
 }
@@ -368,7 +364,7 @@ TEST_F(HitsTest, EscortShotOnItsOwn) {
 TEST_F(HitsTest, GroupBonusNeedsTheWholeGroupWhileEntering) {
     for (bool oneArrived : {false, true}) {
         SetUp();
-        Level::groupMembers[3] = oneArrived ? 0 : 2;   // an arrival zeroes the count
+        Level::groupMembers[3] = oneArrived ? 0 : 2;  // an arrival zeroes the count
         enemy(0, St::Entering, 100, 100).group = 3;
         enemy(1, St::Entering, 300, 100).group = 3;
         shot(0, 110, 110, 50);
@@ -385,7 +381,7 @@ TEST_F(HitsTest, IdBonusDoublesPerCompletedSet) {
         enemy(set, St::Rising, 100 + 150 * set, 100).idSet = set;
         shot(set, 110 + 150 * set, 110, 50);
     }
-    enemy(3, St::Rising, 600, 100).idSet = 300;   // outside the counted sets
+    enemy(3, St::Rising, 600, 100).idSet = 300;  // outside the counted sets
     shot(3, 610, 110, 50);
     PlayerShotsVsEnemies();
     EXPECT_EQ(p().score, 2000 + 4000 + 8000);
@@ -409,12 +405,12 @@ TEST_F(HitsTest, BombChainDoesNotRecurse) {
     EXPECT_EQ(weak.active, 0);
     EXPECT_EQ(otherBomb.active, 0);
     EXPECT_EQ(tough.active, 1);
-    EXPECT_FLOAT_EQ(tough.hitPoints, 150);   // once, not again for the second bomb
+    EXPECT_FLOAT_EQ(tough.hitPoints, 150);  // once, not again for the second bomb
     EXPECT_EQ(chaser.active, 1);
     EXPECT_FLOAT_EQ(chaser.hitPoints, 50);
     EXPECT_FLOAT_EQ(waiting.hitPoints, 50);
     EXPECT_EQ(p().waveKilled, 3);
-    EXPECT_EQ(p().score, 100);   // the bomb alien's own points
+    EXPECT_EQ(p().score, 100);  // the bomb alien's own points
 }
 
 TEST_F(HitsTest, MoneyShipKillCountsOnce) {
@@ -437,7 +433,7 @@ TEST_F(HitsTest, CountKillClearsTheWaveOnce) {
     EXPECT_EQ(p().nextWaveAt, Game::now + 3000);
     Game::now += 500;
     Hits::countKill(0);
-    EXPECT_EQ(p().nextWaveAt, Game::now - 500 + 3000);   // set once
+    EXPECT_EQ(p().nextWaveAt, Game::now - 500 + 3000);  // set once
 }
 
 TEST_F(HitsTest, TogetherKillRaisesTheOtherShipsGoneCount) {
@@ -498,9 +494,9 @@ TEST_F(HitsTest, WaveClearsAfterIdleFramesOrWithoutEnemiesDrawn) {
 TEST_F(HitsTest, TractorBeamFillsBothSidesThenBeamsUp) {
     p().x = 380;
     p().scoopUntil = Game::now + 8000;
-    for (int i = 0; i < 3; ++i) enemy(i, St::Formation, 385, 500);   // inside the cone
-    enemy(3, St::Formation, 100, 500);                               // beside it
-    enemy(4, St::Formation, 385, 400);                               // too high
+    for (int i = 0; i < 3; ++i) enemy(i, St::Formation, 385, 500);  // inside the cone
+    enemy(3, St::Formation, 100, 500);                              // beside it
+    enemy(4, St::Formation, 385, 400);                              // too high
     TractorBeam();
     EXPECT_EQ(enemies[0][0].state, St::SideShip);
     EXPECT_EQ(enemies[0][0].side, 0);

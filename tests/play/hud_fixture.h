@@ -103,7 +103,7 @@ protected:
         Gameplay::difficulty.shipSpeedStep = 0.25f;
         for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
         Profiles::current = -1;
-        for (Player& p : Game::players) p.rank = 99;   // no insignia unless a test asks
+        for (Player& p : Game::players) p.rank = 99;  // no insignia unless a test asks
         QueuedDraws::clear();
     }
     void TearDown() override {

@@ -22,9 +22,9 @@
 
 namespace {
 
+using HudFixture::Drawn;
 using Layers::Queued;
 using TestSupport::QueuedDraws;
-using HudFixture::Drawn;
 using HudTest = HudFixture::Drawing;
 
 bool has(const std::vector<Drawn>& texts, const Drawn& want) {
@@ -50,21 +50,54 @@ TEST_F(HudTest, ScoreLinesSitByTheirTextLengthInEachDrawer) {
         int64_t score0, score1, hiscoreBefore, hiscoreAfter;
         std::vector<Drawn> want;
     } rows[] = {
-        {Game::Mode::Single, 1234567, 0, 0, 1234567,
-         {{358, 14, kRow1, "1.234.567"}, {310, 14, kRow2, "PL1"},
-          {382, 2, kRow5, "1.234.567"}, {286, 2, kRow2, "HISCORE"}}},
-        {Game::Mode::Single, 7, 0, 5000, 5000,
-         {{406, 14, kRow1, "7"}, {358, 14, kRow2, "PL1"},
-          {406, 2, kRow5, "5.000"}, {310, 2, kRow2, "HISCORE"}}},
-        {Game::Mode::TimeTrial, 5, 0, 99000, 99000,
-         {{406, 12, kRow1, "5"}, {358, 12, kRow2, "PL1"},
-          {400, 0, kRow5, "99.000"}, {304, 0, kRow2, "HISCORE"}}},
-        {Game::Mode::Turns, 120, 45000, 0, 45000,
-         {{122, 2, kRow1, "120"}, {80, 2, kRow2, "PL1"}, {648, 2, kRow1, "45.000"},
-          {606, 2, kRow2, "PL2"}, {400, 2, kRow5, "45.000"}}},
-        {Game::Mode::Together, 3000000, 9, 0, 3000000,
-         {{122, 2, kRow1, "3.000.000"}, {80, 2, kRow2, "PL1"}, {708, 2, kRow4, "9"},
-          {666, 2, kRow2, "PL2"}, {382, 2, kRow5, "3.000.000"}, {286, 2, kRow2, "HISCORE"}}},
+        {Game::Mode::Single,
+         1234567,
+         0,
+         0,
+         1234567,
+         {{358, 14, kRow1, "1.234.567"},
+          {310, 14, kRow2, "PL1"},
+          {382, 2, kRow5, "1.234.567"},
+          {286, 2, kRow2, "HISCORE"}}},
+        {Game::Mode::Single,
+         7,
+         0,
+         5000,
+         5000,
+         {{406, 14, kRow1, "7"},
+          {358, 14, kRow2, "PL1"},
+          {406, 2, kRow5, "5.000"},
+          {310, 2, kRow2, "HISCORE"}}},
+        {Game::Mode::TimeTrial,
+         5,
+         0,
+         99000,
+         99000,
+         {{406, 12, kRow1, "5"},
+          {358, 12, kRow2, "PL1"},
+          {400, 0, kRow5, "99.000"},
+          {304, 0, kRow2, "HISCORE"}}},
+        {Game::Mode::Turns,
+         120,
+         45000,
+         0,
+         45000,
+         {{122, 2, kRow1, "120"},
+          {80, 2, kRow2, "PL1"},
+          {648, 2, kRow1, "45.000"},
+          {606, 2, kRow2, "PL2"},
+          {400, 2, kRow5, "45.000"}}},
+        {Game::Mode::Together,
+         3000000,
+         9,
+         0,
+         3000000,
+         {{122, 2, kRow1, "3.000.000"},
+          {80, 2, kRow2, "PL1"},
+          {708, 2, kRow4, "9"},
+          {666, 2, kRow2, "PL2"},
+          {382, 2, kRow5, "3.000.000"},
+          {286, 2, kRow2, "HISCORE"}}},
     };
     for (const auto& row : rows) {
         Game::mode = row.mode;
@@ -95,7 +128,7 @@ TEST_F(HudTest, TurnsBlinksTheLabelOfThePlayerInTurnOnly) {
             if (d.text == "PL2") pl2Rows.push_back(d.row);
             if (d.text == "PL1") pl1Rows.push_back(d.row);
         }
-        Game::now += 60;   // a flip every 100 ms: on frames 0, 2
+        Game::now += 60;  // a flip every 100 ms: on frames 0, 2
     }
     EXPECT_EQ(pl2Rows, (std::vector<int>{kRow2, kRow0, kRow0, kRow2}));
     EXPECT_EQ(pl1Rows, (std::vector<int>{kRow2, kRow2, kRow2, kRow2}));
@@ -108,9 +141,14 @@ TEST_F(HudTest, TimeTrialClockShowsMinutesAndSecondsAndZeroOnceOver) {
         uint32_t endsAt;
         const char* want;
     } rows[] = {
-        {100000 + 181000, "3:01"},  {100000 + 59999, "0:59"}, {100000 + 600000, "10:00"},
-        {100000 + 659999, "10:59"}, {100000 + 660000, "0:00"}, {100000, "0:00"},
-        {99999, "0:00"},            {0xFFFFFFFFu, "0:00"},
+        {100000 + 181000, "3:01"},
+        {100000 + 59999, "0:59"},
+        {100000 + 600000, "10:00"},
+        {100000 + 659999, "10:59"},
+        {100000 + 660000, "0:00"},
+        {100000, "0:00"},
+        {99999, "0:00"},
+        {0xFFFFFFFFu, "0:00"},
     };
     for (const auto& row : rows) {
         Hud::timeTrialEndsAt = row.endsAt;
@@ -130,7 +168,7 @@ TEST_F(HudTest, MoneyTextIsRebuiltEverySeventeenthColumnOrAfterARefresh) {
     player().money = 100;
     column();
     EXPECT_EQ(money(), "$100");
-    EXPECT_TRUE(has(small(), {16, 2, 29, "$100"}));   // 32 - 4 x 4, colour 3
+    EXPECT_TRUE(has(small(), {16, 2, 29, "$100"}));  // 32 - 4 x 4, colour 3
     player().money = 250;
     for (int i = 0; i < 16; ++i) {
         column();
@@ -156,7 +194,7 @@ TEST_F(HudTest, MultiplierAndFreezeTimersEndWhenAColumnIsDrawn) {
     const struct {
         int64_t multiplier;
         int32_t times2, times5;
-        int iconSx;   // -1 none
+        int iconSx;  // -1 none
         int64_t after;
         int32_t times2After, times5After;
     } rows[] = {
@@ -168,7 +206,7 @@ TEST_F(HudTest, MultiplierAndFreezeTimersEndWhenAColumnIsDrawn) {
         {2, now - 1, 0, -1, 1, 0, 0},
         {5, 0, now - 1, -1, 1, 0, 0},
         {5, now - 1, now + 500, -1, 1, 0, now + 500},
-        {2, now, 0, 16, 2, now, 0},   // ends only once passed
+        {2, now, 0, 16, 2, now, 0},  // ends only once passed
     };
     for (const auto& row : rows) {
         Gameplay::scoreMultiplier[0] = row.multiplier;
@@ -204,13 +242,13 @@ TEST_F(HudTest, MultiplierAndFreezeTimersEndWhenAColumnIsDrawn) {
 TEST_F(HudTest, RankShowsInsigniaAndStarsUpToRankTwenty) {
     const struct {
         int rank;
-        int insigniaY;   // -1 none
+        int insigniaY;  // -1 none
         int stars, starSx;
     } rows[] = {
-        {0, 0, 0, 0},    {3, 30, 0, 0},   {4, 40, 0, 0},   {5, 40, 1, 0},   {7, 40, 3, 0},
-        {8, 40, 1, 16},  {10, 40, 3, 16}, {11, 40, 1, 32}, {13, 40, 3, 32}, {14, 50, 0, 0},
-        {16, 70, 0, 0},  {17, 80, 0, 0},  {18, 80, 1, 32}, {20, 80, 3, 32}, {21, -1, 0, 0},
-        {32, -1, 0, 0},  {-1, -1, 0, 0},
+        {0, 0, 0, 0},   {3, 30, 0, 0},   {4, 40, 0, 0},   {5, 40, 1, 0},   {7, 40, 3, 0},
+        {8, 40, 1, 16}, {10, 40, 3, 16}, {11, 40, 1, 32}, {13, 40, 3, 32}, {14, 50, 0, 0},
+        {16, 70, 0, 0}, {17, 80, 0, 0},  {18, 80, 1, 32}, {20, 80, 3, 32}, {21, -1, 0, 0},
+        {32, -1, 0, 0}, {-1, -1, 0, 0},
     };
     for (const auto& row : rows) {
         player().rank = row.rank;
@@ -318,7 +356,7 @@ TEST_F(HudTest, LetterIconsStepEverySeventhFrameButNotWhilePaused) {
     Hud::animateIcons();
     EXPECT_EQ(frames(), (std::vector<int>{3, 7}));
     for (int i = 0; i < 21; ++i) Hud::animateIcons();
-    EXPECT_EQ(frames(), (std::vector<int>{6, 0}));   // 9 wraps to 0
+    EXPECT_EQ(frames(), (std::vector<int>{6, 0}));  // 9 wraps to 0
 }
 
 TEST_F(HudTest, BarsAreRecomputedEveryFifteenthColumn) {
@@ -377,7 +415,7 @@ TEST_F(HudTest, ColumnTextsAndTheClipTheColumnDrawsIn) {
                                                 {16, 589, 29, "0012"}})
         EXPECT_TRUE(has(texts, want)) << want.text << " in " << dump(texts);
     column(1, 768, 32);
-    EXPECT_FALSE(has(small(), {744, 310, 37, "ROCKETS"}));   // slot 1 has none
+    EXPECT_FALSE(has(small(), {744, 310, 37, "ROCKETS"}));  // slot 1 has none
     player(1).rockets = 50;
     column(1, 768, 32);
     EXPECT_TRUE(has(small(), {744, 310, 37, "ROCKETS"})) << dump(small());
@@ -388,7 +426,7 @@ TEST_F(HudTest, TwoPlayerDrawersLeaveTheMeterSideToTheStorm) {
     const struct {
         int mode, phase, current, stormPlayer;
         float meterY;
-        std::vector<int> levelXs;   // "LEVEL" of each drawn column
+        std::vector<int> levelXs;  // "LEVEL" of each drawn column
     } rows[] = {
         {Game::Mode::Turns, Game::Phase::Playing, 0, 0, 550, {12, 748}},
         {Game::Mode::Together, Game::Phase::Playing, 0, 0, 550, {12, 748}},
@@ -421,12 +459,12 @@ TEST_F(HudTest, MeteorMeterSlidesInAndOutOnTheOtherSide) {
     Hud::meteorMeterStep = 35;
     Hud::meteorMeterIn = true;
     Hud::meteorMeterValue = 2000;
-    player().stormDistance = 4550;   // 10 distance units a pixel
+    player().stormDistance = 4550;  // 10 distance units a pixel
     column(0, 32, 768);
     auto meter = QueuedDraws::of(&pics.meter);
-    ASSERT_EQ(meter.size(), 1u);   // the marker, at 200 - 550 + 67, is still above the screen
+    ASSERT_EQ(meter.size(), 1u);  // the marker, at 200 - 550 + 67, is still above the screen
     EXPECT_EQ(meter[0].x1, 736);
-    EXPECT_EQ(meter[0].y1, 0);     // clipped at the top: 550 px of it above the screen
+    EXPECT_EQ(meter[0].y1, 0);  // clipped at the top: 550 px of it above the screen
     EXPECT_EQ(meter[0].sy1, 550);
     EXPECT_FLOAT_EQ(Hud::meteorMeterY, 515.0f);
     EXPECT_FLOAT_EQ(Hud::meteorMeterStep, 35.0f * 0.935f);
@@ -441,7 +479,7 @@ TEST_F(HudTest, MeteorMeterSlidesInAndOutOnTheOtherSide) {
     meter = QueuedDraws::of(&pics.meter);
     ASSERT_EQ(meter.size(), 2u);
     EXPECT_EQ(meter[1].y1, 200 - (int)settled + 67);
-    EXPECT_EQ(meter[1].sy1, 619);   // the left column's marker
+    EXPECT_EQ(meter[1].sy1, 619);  // the left column's marker
 
     // Sliding out speeds up from its small step until the meter has left.
     Hud::meteorMeterIn = false;

@@ -46,7 +46,7 @@ TEST(LevelNames, HashIsTimes31OverSignedBytes) {
         {"", 0},
         {"a", 97},
         {"ab", 97 * 31 + 98},
-        {"\xE9", -23},                       // a byte above 127 counts as negative
+        {"\xE9", -23},  // a byte above 127 counts as negative
         {"alien1.tga", 1432467114},
         {"abcdefghijklmnop.tga", -950479256},  // wraps in 32 bits
         {"\xE9t\xE9.tga", 68510206},
@@ -66,7 +66,8 @@ TEST(LevelNames, StemIsAfterTheLastBackslashUpToTheFirstDot) {
         {"a.b.tga", "a"},
         {"trailing\\", ""},
         {std::string("\0alien3.tga", 11), ""},
-        {std::string(51, 'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},   // 50 characters at most
+        {std::string(51, 'x'),
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},  // 50 characters at most
     };
     for (const Case& c : cases) {
         uint8_t field[51] = {};
@@ -105,10 +106,19 @@ TEST_F(BufferTest, NumberedFilesCountFromOneWithoutAGap) {
     };
     const Case cases[] = {
         {"none", {}, 0, 0},
-        {"three of each", {"timetrial_01.lvd", "timetrial_02.lvd", "timetrial_03.lvd", "malfunction_01.lvd",
-                           "malfunction_02.lvd", "malfunction_03.lvd"}, 3, 3},
-        {"a _00 file is not counted", {"timetrial_00.lvd", "timetrial_01.lvd", "malfunction_00.lvd"}, 1, 0},
-        {"a gap ends the count", {"timetrial_01.lvd", "timetrial_03.lvd", "malfunction_02.lvd"}, 1, 0},
+        {"three of each",
+         {"timetrial_01.lvd", "timetrial_02.lvd", "timetrial_03.lvd", "malfunction_01.lvd",
+          "malfunction_02.lvd", "malfunction_03.lvd"},
+         3,
+         3},
+        {"a _00 file is not counted",
+         {"timetrial_00.lvd", "timetrial_01.lvd", "malfunction_00.lvd"},
+         1,
+         0},
+        {"a gap ends the count",
+         {"timetrial_01.lvd", "timetrial_03.lvd", "malfunction_02.lvd"},
+         1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,9 +145,10 @@ TEST_F(BufferTest, SlotsHoldEachFileOwnBytesInTheirOrder) {
     LevelFile huge;
     huge.bytes.resize(kFull + 500, 0xCD);
     entries.push_back({campaign(4), huge.bytes});
-    for (int i = 1; i <= 3; ++i) entries.push_back({"timetrial_0" + std::to_string(i) + ".lvd", full.bytes});
-    entries.push_back({"timetrial_05.lvd", full.bytes});   // after a gap: not read
-    entries.push_back({"malfunction_00.lvd", full.bytes}); // not numbered from 01: not read
+    for (int i = 1; i <= 3; ++i)
+        entries.push_back({"timetrial_0" + std::to_string(i) + ".lvd", full.bytes});
+    entries.push_back({"timetrial_05.lvd", full.bytes});    // after a gap: not read
+    entries.push_back({"malfunction_00.lvd", full.bytes});  // not numbered from 01: not read
     entries.push_back({"malfunction_01.lvd", full.bytes});
     entries.push_back({"malfunction_02.lvd", full.bytes});
     fill(entries);
@@ -149,7 +160,7 @@ TEST_F(BufferTest, SlotsHoldEachFileOwnBytesInTheirOrder) {
     // A missing file is an empty level, not a copy of the one before.
     EXPECT_TRUE(Levels::slots[2].image.empty());
     EXPECT_EQ(Levels::slots[2].number, 3);
-    EXPECT_EQ(Levels::slots[3].image.size(), kFull);   // cut to the layout's size
+    EXPECT_EQ(Levels::slots[3].image.size(), kFull);  // cut to the layout's size
     for (int s = 100; s <= 102; ++s) {
         EXPECT_EQ(Levels::slots[s].kind, Levels::TimeTrial);
         EXPECT_EQ(Levels::slots[s].number, s - 99);
@@ -199,7 +210,7 @@ TEST_F(BufferTest, LevelsNamingOnePictureShareItsLoadedSheet) {
     EXPECT_EQ(owner.sheet->width, 576);
     ASSERT_NE(owner.hitmask, nullptr);
     EXPECT_EQ(owner.hitmask->size(), 576u * 96u);
-    EXPECT_EQ(owner.usage, 2);   // its own load, and the level that shares it
+    EXPECT_EQ(owner.usage, 2);  // its own load, and the level that shares it
     EXPECT_FALSE(shared.loaded);
     EXPECT_EQ(shared.usage, 0);
     EXPECT_EQ(shared.sheet, owner.sheet);
@@ -207,7 +218,7 @@ TEST_F(BufferTest, LevelsNamingOnePictureShareItsLoadedSheet) {
     EXPECT_EQ(Levels::aliensBuffered(), 2);
     EXPECT_EQ(Levels::levelsFullyBuffered(), 1);
     EXPECT_EQ(Levels::FindLoadedAlien(1, 2, owner.id), &Levels::slots[0].aliens[0]);
-    EXPECT_EQ(Levels::FindLoadedAlien(0, 0, owner.id), nullptr);   // never the entry itself
+    EXPECT_EQ(Levels::FindLoadedAlien(0, 0, owner.id), nullptr);  // never the entry itself
 }
 
 TEST_F(BufferTest, PreloadingStopsAtTheBufferCountAndAFailedLoadOwnsNothing) {
@@ -227,7 +238,7 @@ TEST_F(BufferTest, PreloadingStopsAtTheBufferCountAndAFailedLoadOwnsNothing) {
     EXPECT_FALSE(s.aliens[0].loaded);
     EXPECT_EQ(s.aliens[0].sheet, nullptr);
     EXPECT_TRUE(s.aliens[1].loaded);
-    EXPECT_FALSE(s.aliens[2].loaded);   // past the buffer count: loaded on demand
+    EXPECT_FALSE(s.aliens[2].loaded);  // past the buffer count: loaded on demand
     EXPECT_EQ(s.aliens[2].sheet, nullptr);
     EXPECT_TRUE(Levels::LoadAlienNow(0, 2));
     EXPECT_TRUE(s.aliens[2].loaded);
@@ -252,12 +263,15 @@ TEST_F(BufferTest, HoldAndReleaseMoveTheUsageOfTheOwner) {
         int32_t after;
     };
     const Case cases[] = {
-        {50, false, 5}, {300, false, 202}, {98, false, 0}, {97, false, 5}, {0, false, 5}, {1, true, 201},
+        {50, false, 5}, {300, false, 202}, {98, false, 0},
+        {97, false, 5}, {0, false, 5},     {1, true, 201},
     };
     for (const Case& c : cases) {
         owner.usage = c.before;
-        if (c.hold) Levels::HoldAlien(owner.sheet);
-        else Levels::ReleaseAlien(owner.sheet);
+        if (c.hold)
+            Levels::HoldAlien(owner.sheet);
+        else
+            Levels::ReleaseAlien(owner.sheet);
         EXPECT_EQ(owner.usage, c.after) << c.before << (c.hold ? " held" : " released");
     }
     // A picture the cache does not own, or none, changes nothing.

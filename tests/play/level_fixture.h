@@ -34,15 +34,15 @@ struct LevelFile {
         i32(at + 16, step);
     }
     static size_t group(int g) { return 108 + 1636 * size_t(g); }
-    void groupHeader(int g, int32_t x, int32_t y, int32_t delay, int32_t step, int32_t members, int32_t vx,
-                     int32_t vy, int32_t id, int32_t kind) {
+    void groupHeader(int g, int32_t x, int32_t y, int32_t delay, int32_t step, int32_t members,
+                     int32_t vx, int32_t vy, int32_t id, int32_t kind) {
         size_t at = group(g);
         const int32_t v[9] = {x, y, delay, step, members, vx, vy, id, kind};
         for (int i = 0; i < 9; ++i) i32(at + 4 * size_t(i), v[i]);
     }
     // x, y, kind, hp, shoot rate, shoot-rate step, attack chance, attack-chance step
-    void member(int g, int m, int32_t x, int32_t y, int32_t kind, int32_t hp, int32_t rate, int32_t rateStep,
-                int32_t chance, int32_t chanceStep) {
+    void member(int g, int m, int32_t x, int32_t y, int32_t kind, int32_t hp, int32_t rate,
+                int32_t rateStep, int32_t chance, int32_t chanceStep) {
         size_t at = group(g) + 36 + 32 * size_t(m);
         const int32_t v[8] = {x, y, kind, hp, rate, rateStep, chance, chanceStep};
         for (int i = 0; i < 8; ++i) i32(at + 4 * size_t(i), v[i]);
@@ -74,16 +74,19 @@ struct LevelFile {
 
 // A 576 x 96 alien sheet, its mask sheet and its hit mask (solid where
 // `solid` is set) under the stem.
-inline void addAlien(GraphicsFixture::Entries& entries, const std::string& stem, bool withMask = true) {
+inline void addAlien(GraphicsFixture::Entries& entries, const std::string& stem,
+                     bool withMask = true) {
     using namespace GraphicsFixture;
     std::vector<uint8_t> px = solid(576, 96, 200, 100, 50, 255);
     entries.push_back({stem + ".tga", encode(px, 576, 96, Format::Tga)});
-    entries.push_back({stem + "_mask.tga", encode(solid(576, 96, 255, 255, 255, 255), 576, 96, Format::Tga)});
+    entries.push_back(
+        {stem + "_mask.tga", encode(solid(576, 96, 255, 255, 255, 255), 576, 96, Format::Tga)});
     if (withMask) entries.push_back({stem + ".hma", std::vector<uint8_t>(576 * 96, 1)});
 }
 
 // Writes the entries as a pack and opens it.
-inline bool openPack(Pac& pac, const TestSupport::TempDir& dir, const GraphicsFixture::Entries& entries) {
+inline bool openPack(Pac& pac, const TestSupport::TempDir& dir,
+                     const GraphicsFixture::Entries& entries) {
     std::string path = dir.file("levels.pac");
     return GraphicsFixture::writeTarPack(path, entries) && pac.open(path);
 }

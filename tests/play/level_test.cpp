@@ -42,7 +42,7 @@ struct LevelTest : ::testing::Test {
         Game::phase = Game::Phase::GetReady;
         Game::current = 0;
         Game::now = 1000;
-        Game::musicKind = 1;   // game music already playing
+        Game::musicKind = 1;  // game music already playing
         Gameplay::difficulty = Gameplay::Difficulty{};
         Gameplay::difficulty.shootRateShift = 200;
         Gameplay::difficulty.shootRateFloor = 200;
@@ -57,7 +57,8 @@ struct LevelTest : ::testing::Test {
 
     // Puts an image into the slot of its level and gives the slot's alien
     // entries loaded stand-in sheets for the kinds named.
-    static Levels::Slot& put(int slot, int kind, int number, const LevelFile& file, int aliens = 0) {
+    static Levels::Slot& put(int slot, int kind, int number, const LevelFile& file,
+                             int aliens = 0) {
         Levels::Slot& s = Levels::slots[slot];
         s.kind = int16_t(kind);
         s.number = number;
@@ -83,7 +84,8 @@ struct LevelTest : ::testing::Test {
         f.type(type);
         f.groupCount(1);
         f.groupHeader(0, 100, -40, 30, 10, members, 256, 512, 3, 0);
-        for (int m = 0; m < members && m < 50; ++m) f.member(0, m, 50, 60 + m, 1, 2, 150, 5, 400, 10);
+        for (int m = 0; m < members && m < 50; ++m)
+            f.member(0, m, 50, 60 + m, 1, 2, 150, 5, 400, 10);
         f.pathLength(0, 2);
         f.point(0, 0, 128, -256, 0, 40);
         f.point(0, 1, 0, 0, 1, 100);
@@ -104,7 +106,7 @@ TEST_F(LevelTest, RecordFieldsSitAtTheirFixedOffsets) {
     p.score = 0x0102030405060708ll;
     p.money = 0x11121314;
     p.shotsFired = 0x21222324;
-    p.weapon = 0x0109;          // low byte only
+    p.weapon = 0x0109;  // low byte only
     p.levelPickups = 0x233;
     p.levelPurchases = 4;
     Level::extraLivesTally = 20 + 10 * 3;
@@ -127,11 +129,21 @@ TEST_F(LevelTest, RecordFieldsSitAtTheirFixedOffsets) {
         uint64_t value;
     };
     const Field fields[] = {
-        {"score", 0, 8, 0x0102030405060708ull}, {"money", 8, 4, 0x11121314}, {"shots fired", 12, 4, 0x21222324},
-        {"weapon", 16, 1, 0x09},              {"pickups", 17, 1, 0x33},     {"purchases", 18, 1, 4},
-        {"extra lives", 19, 1, 3},            {"hits taken", 20, 1, 6},     {"armour gained", 21, 1, 2},
-        {"armour hits", 22, 1, 8},            {"marks", 23, 1, 9},          {"rank", 24, 1, 12},
-        {"bombs", 25, 1, 13},                 {"rockets", 26, 1, 14},       {"seconds", 27, 1, 15},
+        {"score", 0, 8, 0x0102030405060708ull},
+        {"money", 8, 4, 0x11121314},
+        {"shots fired", 12, 4, 0x21222324},
+        {"weapon", 16, 1, 0x09},
+        {"pickups", 17, 1, 0x33},
+        {"purchases", 18, 1, 4},
+        {"extra lives", 19, 1, 3},
+        {"hits taken", 20, 1, 6},
+        {"armour gained", 21, 1, 2},
+        {"armour hits", 22, 1, 8},
+        {"marks", 23, 1, 9},
+        {"rank", 24, 1, 12},
+        {"bombs", 25, 1, 13},
+        {"rockets", 26, 1, 14},
+        {"seconds", 27, 1, 15},
         {"not written", 28, 4, 0xEEEEEEEE},
     };
     int covered = 0;
@@ -152,13 +164,13 @@ TEST_F(LevelTest, RecordFieldsSitAtTheirFixedOffsets) {
 TEST_F(LevelTest, ParseConvertsTheSixteenthsAndCapsEveryCount) {
     LevelFile f;
     f.type(6);
-    f.groupCount(30);                    // only 25 are read
+    f.groupCount(30);  // only 25 are read
     f.extra(0, 2, 3, 40, 500, 7);
-    f.groupHeader(0, -100, -40, 30, 10, 60, -512, 384, 7, 4);   // 60 members: 50 are read
+    f.groupHeader(0, -100, -40, 30, 10, 60, -512, 384, 7, 4);  // 60 members: 50 are read
     for (int m = 0; m < 50; ++m) f.member(0, m, m, 2 * m, 1 + m % 6, 3, 150, 5, 400, 10);
     f.groupHeader(24, 5, 6, 0, 0, 1, 0, 0, 0, 9);
     f.member(24, 0, 11, 12, 2, 1, 1, 1, 1, 1);
-    f.pathLength(0, 200);                // only 150 are read
+    f.pathLength(0, 200);  // only 150 are read
     for (int k = 0; k < 150; ++k) f.point(0, k, 64, -128, k == 149 ? 6 : 0, k);
     f.pathLength(1, 1);
     f.point(1, 0, 2560, 0, 1, 100);
@@ -195,7 +207,7 @@ TEST_F(LevelTest, ParseConvertsTheSixteenthsAndCapsEveryCount) {
 TEST_F(LevelTest, NameIsCopiedWhole) {
     struct Case {
         int length;
-        int copied;   // characters found after the length byte
+        int copied;  // characters found after the length byte
     };
     const Case cases[] = {{0, 0}, {35, 35}, {87, 87}, {127, 87}, {128, 0}, {255, 0}};
     for (const Case& c : cases) {
@@ -264,16 +276,17 @@ TEST_F(LevelTest, LevelNumberChoosesTheFile) {
         int mode, phase, number, file;
     };
     const Case cases[] = {
-        {0, 12, 1, 1},     {0, 12, 100, 100},  {0, 12, 101, 1},    {0, 12, 200, 100}, {0, 12, 250, 50},
-        {1, 12, 345, 45},  {6, 12, 1, 1001},   {6, 12, 3, 1003},   {6, 12, 4, 1001},  {6, 12, 8, 1002},
-        {0, 16, 2, 2002},  {6, 16, 1, 2001},
+        {0, 12, 1, 1},    {0, 12, 100, 100}, {0, 12, 101, 1},  {0, 12, 200, 100},
+        {0, 12, 250, 50}, {1, 12, 345, 45},  {6, 12, 1, 1001}, {6, 12, 3, 1003},
+        {6, 12, 4, 1001}, {6, 12, 8, 1002},  {0, 16, 2, 2002}, {6, 16, 1, 2001},
     };
     for (const Case& c : cases) {
         Game::mode = c.mode;
         Game::phase = c.phase;
         Level::number = c.number;
         Level::Load();
-        EXPECT_EQ(Level::current.extras[4].count, c.file) << "mode " << c.mode << " level " << c.number;
+        EXPECT_EQ(Level::current.extras[4].count, c.file)
+            << "mode " << c.mode << " level " << c.number;
     }
     // A level with no slot leaves the level loaded before in place.
     Game::mode = 0;
@@ -301,8 +314,9 @@ TEST_F(LevelTest, CenturyStepRaisesTheDifficultyEveryHundredLevels) {
         bool steps;
     };
     const Case cases[] = {
-        {101, 200, 150, true}, {201, 200, 150, true}, {1, 200, 200, false}, {100, 200, 200, false},
-        {102, 200, 200, false}, {101, -480, -500, true}, {101, -500, -500, true}, {101, -600, -500, true},
+        {101, 200, 150, true},   {201, 200, 150, true},   {1, 200, 200, false},
+        {100, 200, 200, false},  {102, 200, 200, false},  {101, -480, -500, true},
+        {101, -500, -500, true}, {101, -600, -500, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -339,10 +353,14 @@ TEST_F(LevelTest, LevelTypeSetsTheLevelFlags) {
         bool delayChain;
     };
     const Case cases[] = {
-        {1, 1, false, false, false, true, 0, 0, true},   {1, 551, true, false, false, true, 0, 0, true},
-        {1, 851, true, true, false, true, 0, 0, true},   {2, 1, false, false, false, true, 1, 0, false},
-        {2, 851, true, false, false, true, 1, 0, false}, {3, 1, false, false, true, false, 0, 1, true},
-        {6, 1, true, false, false, true, 0, 0, true},    {6, 551, true, true, false, true, 0, 0, true},
+        {1, 1, false, false, false, true, 0, 0, true},
+        {1, 551, true, false, false, true, 0, 0, true},
+        {1, 851, true, true, false, true, 0, 0, true},
+        {2, 1, false, false, false, true, 1, 0, false},
+        {2, 851, true, false, false, true, 1, 0, false},
+        {3, 1, false, false, true, false, 0, 1, true},
+        {6, 1, true, false, false, true, 0, 0, true},
+        {6, 551, true, true, false, true, 0, 0, true},
         {0, 1, false, false, false, false, 7, 7, true},
     };
     for (const Case& c : cases) {
@@ -374,7 +392,7 @@ TEST_F(LevelTest, LevelTypeSetsTheLevelFlags) {
     Level::SetUpLevel();
     EXPECT_TRUE(Level::rocketUsed);
     EXPECT_FALSE(Level::enemiesFired);
-    EXPECT_EQ(Level::flareIndex, 1);   // the time-trial look of level 1
+    EXPECT_EQ(Level::flareIndex, 1);  // the time-trial look of level 1
     EXPECT_EQ(Level::explosionSize, 100);
 }
 
@@ -382,21 +400,22 @@ TEST_F(LevelTest, MembersSpawnFromTheirRecordsAndMirrorPastHundred) {
     LevelFile f = formation(1, 0);
     f.groupHeader(0, 100, -40, 30, 10, 6, 256, 512, 3, 0);
     // x, y, kind, hp, shoot rate, its step, attack chance, its step
-    f.member(0, 0, 50, 60, 2, 3, 150, 5, 400, 10);    // ordinary
-    f.member(0, 1, 50, 60, 1, 1, 150, 5, 0, 0);       // a bomb
-    f.member(0, 2, 50, 60, 1, 1, 150, 5, 3500, 1);    // exactly 35000
-    f.member(0, 3, 50, 60, 1, 1, -900, 5, -900, 1);   // floors
-    f.member(0, 4, 50, 60, 0, 1, 150, 5, 400, 1);     // kinds outside 1..6
+    f.member(0, 0, 50, 60, 2, 3, 150, 5, 400, 10);   // ordinary
+    f.member(0, 1, 50, 60, 1, 1, 150, 5, 0, 0);      // a bomb
+    f.member(0, 2, 50, 60, 1, 1, 150, 5, 3500, 1);   // exactly 35000
+    f.member(0, 3, 50, 60, 1, 1, -900, 5, -900, 1);  // floors
+    f.member(0, 4, 50, 60, 0, 1, 150, 5, 400, 1);    // kinds outside 1..6
     f.member(0, 5, 50, 60, 9, 1, INT32_MAX, 5, INT32_MAX, 1);
     Levels::Slot& s = put(0, Levels::Campaign, 1, f, 2);
-    s.aliens[1].entryA = 80000;   // kind 2's points, clamped to 50000
+    s.aliens[1].entryA = 80000;  // kind 2's points, clamped to 50000
     Level::hitPointBonus = 2.7f;
 
     struct Case {
         int level;
         float formationX, x, vx, ax;
     };
-    const Case cases[] = {{1, 450, 484, 1.0f, 0.5f}, {101, 350, 284, -1.0f, -0.5f}, {201, 450, 484, 1.0f, 0.5f}};
+    const Case cases[] = {
+        {1, 450, 484, 1.0f, 0.5f}, {101, 350, 284, -1.0f, -0.5f}, {201, 450, 484, 1.0f, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
@@ -417,7 +436,7 @@ TEST_F(LevelTest, MembersSpawnFromTheirRecordsAndMirrorPastHundred) {
         EXPECT_EQ(e[0].formationY, 60.0f);
     }
     const Enemy* e = Enemies::enemies[0];
-    const int bonus = 3;   // 2.7 + the step at 201
+    const int bonus = 3;  // 2.7 + the step at 201
     EXPECT_EQ(e[0].state, Enemies::State::Entering);
     EXPECT_EQ(e[0].sheet, &gSheets[1]);
     EXPECT_EQ(e[0].hitmask, &gHitmasks[1]);
@@ -426,7 +445,7 @@ TEST_F(LevelTest, MembersSpawnFromTheirRecordsAndMirrorPastHundred) {
     EXPECT_EQ(e[0].points, 50000);
     EXPECT_EQ(Enemies::alienIndex[0][0], 1);
     EXPECT_EQ(e[0].hitPoints, float(3 + bonus));
-    EXPECT_EQ(e[0].shootRate, 150 + 150);   // shifts 150 after the step at 201
+    EXPECT_EQ(e[0].shootRate, 150 + 150);  // shifts 150 after the step at 201
     EXPECT_EQ(e[0].attackChance, 400 + 150);
     EXPECT_EQ(e[0].curveRate, 400.0f / 512.0f);
     EXPECT_EQ(e[0].frameLoop, 1);
@@ -441,7 +460,7 @@ TEST_F(LevelTest, MembersSpawnFromTheirRecordsAndMirrorPastHundred) {
         EXPECT_EQ(e[i].points, 0) << i;
         EXPECT_EQ(Enemies::alienIndex[0][i], 0) << i;
     }
-    EXPECT_EQ(e[5].shootRate, INT32_MAX);     // no signed overflow on the shift
+    EXPECT_EQ(e[5].shootRate, INT32_MAX);  // no signed overflow on the shift
     EXPECT_EQ(e[5].attackChance, INT32_MAX);
     EXPECT_EQ(Level::groupMembers[0], 6);
     EXPECT_EQ(Level::idMembers[3], 6);
@@ -465,7 +484,7 @@ TEST_F(LevelTest, IdSetsAreCountedOnlyInsideTheirRange) {
     EXPECT_EQ(Level::idMembers[0], 2);
     EXPECT_EQ(Level::idMembers[254], 2);
     EXPECT_EQ(std::accumulate(std::begin(Level::idMembers), std::end(Level::idMembers), 0), 4);
-    EXPECT_EQ(Enemies::enemies[0][0].idSet, -1);   // kept for the kill code, which checks it too
+    EXPECT_EQ(Enemies::enemies[0][0].idSet, -1);  // kept for the kill code, which checks it too
     EXPECT_EQ(Game::players[0].waveTotal, 12);
 }
 
@@ -473,7 +492,7 @@ TEST_F(LevelTest, FullTablesSpawnOnlyWhatFits) {
     struct Case {
         const char* name;
         int type;
-        int taken;    // side ships already in the table
+        int taken;  // side ships already in the table
         int wave;
     };
     const Case cases[] = {
@@ -496,7 +515,7 @@ TEST_F(LevelTest, FullTablesSpawnOnlyWhatFits) {
             std::swap(Enemies::enemies[0][(k * 53 + 3) % 150], Enemies::enemies[0][c.taken + k]);
         }
         LevelFile f = formation(c.type, 10);
-        f.extra(0, 5, 1, 10, 300, 1);   // wanderers too; none fit past the members
+        f.extra(0, 5, 1, 10, 300, 1);  // wanderers too; none fit past the members
         put(0, Levels::Campaign, 1, f);
         Level::SetUpLevel();
         EXPECT_EQ(Game::players[0].waveTotal, c.wave);
@@ -507,14 +526,14 @@ TEST_F(LevelTest, FullTablesSpawnOnlyWhatFits) {
 TEST_F(LevelTest, WanderersUseTheAnimationOfTheirOwnRecord) {
     LevelFile f = formation(1, 2);
     f.extra(0, 2, 1, 30, 300, 1);
-    f.extra(1, 1, 40, 10, 300, 1);     // a kind outside 1..6
+    f.extra(1, 1, 40, 10, 300, 1);  // a kind outside 1..6
     f.extra(3, 1, 2, 20, 300, 1);
-    f.extra(4, 9, 1, 1, 1, 1);         // record 4 never spawns
+    f.extra(4, 9, 1, 1, 1, 1);  // record 4 never spawns
     f.animation(0, 6, 1);
     f.animation(1, 4, 0);
     f.animation(3, 7, 1);
     Levels::Slot& s = put(0, Levels::Campaign, 1, f, 2);
-    s.aliens[0].entryB = 900000;   // clamped to 200000
+    s.aliens[0].entryB = 900000;  // clamped to 200000
     Level::specialHitPointBonus = 5;
     Level::SetUpLevel();
     const Enemy* e = Enemies::enemies[0];
@@ -531,7 +550,7 @@ TEST_F(LevelTest, WanderersUseTheAnimationOfTheirOwnRecord) {
     EXPECT_EQ(w0.lastFrame, 5);
     EXPECT_EQ(e[4].sheet, nullptr);
     EXPECT_EQ(e[4].points, 0);
-    EXPECT_EQ(e[4].lastFrame, 3);   // record 1's animation, not the kind's
+    EXPECT_EQ(e[4].lastFrame, 3);  // record 1's animation, not the kind's
     EXPECT_EQ(e[4].frameLoop, 0);
     EXPECT_EQ(e[5].sheet, &gSheets[1]);
     EXPECT_EQ(e[5].lastFrame, 6);
@@ -539,8 +558,11 @@ TEST_F(LevelTest, WanderersUseTheAnimationOfTheirOwnRecord) {
 }
 
 TEST_F(LevelTest, FrameCountsAtTheEndsOfTheIntRangeGiveALastFrame) {
-    struct Case { int32_t frames, last; };
-    const Case cases[] = {{6, 5}, {1, 0}, {0, -1}, {INT32_MAX, INT32_MAX - 1}, {INT32_MIN, INT32_MIN}};
+    struct Case {
+        int32_t frames, last;
+    };
+    const Case cases[] = {
+        {6, 5}, {1, 0}, {0, -1}, {INT32_MAX, INT32_MAX - 1}, {INT32_MIN, INT32_MIN}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
         for (Enemy& e : Enemies::enemies[0]) e = Enemy{};
@@ -564,7 +586,7 @@ TEST_F(LevelTest, BossTakesGroupZeroAndOnlyTheLevelsOwnSpecialPoints) {
     f.groupHeader(0, 20, 30, 0, 0, 0, 512, -256, 0, 4);
     f.groupHeader(1, -60, 70, 0, 0, 0, 0, 0, 0, 7);
     f.groupHeader(2, 10, 10, 0, 0, 0, 0, 0, 0, 9);
-    f.groupHeader(3, 99, 99, 0, 0, 0, 0, 0, 0, 8);   // past the group count: never used
+    f.groupHeader(3, 99, 99, 0, 0, 0, 0, 0, 0, 8);  // past the group count: never used
     f.pathLength(0, 1);
     f.point(0, 0, 256, 512, 0, 10);
     f.extraPoints(0, 5000);
@@ -649,7 +671,7 @@ TEST_F(LevelTest, OnDemandLoadEvictsTheLeastUsedSheetOutsideTheLevel) {
     a.aliens[1].usage = 1;
     a.aliens[2].usage = 1;
     Levels::Slot& b = put(11, Levels::Campaign, 12, f, 4);
-    b.aliens[0].loaded = false;   // shares slot 10's third sheet
+    b.aliens[0].loaded = false;  // shares slot 10's third sheet
     b.aliens[0].sheet = &gSheets[2];
     b.aliens[0].usage = 0;
     b.aliens[1].loaded = b.aliens[2].loaded = false;
@@ -664,10 +686,10 @@ TEST_F(LevelTest, OnDemandLoadEvictsTheLeastUsedSheetOutsideTheLevel) {
     Level::Load();
     EXPECT_FALSE(a.aliens[2].loaded);
     EXPECT_EQ(a.aliens[2].sheet, nullptr);
-    EXPECT_EQ(b.aliens[0].sheet, nullptr);   // its sharer lost it too
+    EXPECT_EQ(b.aliens[0].sheet, nullptr);  // its sharer lost it too
     EXPECT_EQ(Level::aliens[4].sheet, nullptr);
     EXPECT_TRUE(a.aliens[1].loaded);
-    EXPECT_TRUE(b.aliens[3].loaded);         // a side ship's sheet stays
+    EXPECT_TRUE(b.aliens[3].loaded);  // a side ship's sheet stays
     EXPECT_TRUE(want.aliens[0].loaded);
     EXPECT_EQ(want.aliens[0].usage, 1);
     ASSERT_NE(Level::aliens[0].sheet, nullptr);
@@ -694,7 +716,7 @@ TEST_F(LevelTest, MalfunctionAliensReplaceTheTableButNotItsSideShips) {
     Game::players[0].waveTotal = 0;
     Level::spawnMalfunctionAliens(0);
     int n = active(0) - 1;
-    EXPECT_GE(n, 2);   // RandomInt(1, 4) + 1
+    EXPECT_GE(n, 2);  // RandomInt(1, 4) + 1
     EXPECT_LE(n, 4);
     EXPECT_EQ(Game::players[0].waveTotal, n);
     EXPECT_TRUE(Enemies::enemies[0][9].active);
@@ -703,7 +725,8 @@ TEST_F(LevelTest, MalfunctionAliensReplaceTheTableButNotItsSideShips) {
         EXPECT_EQ(e.state, Enemies::State::Malfunction);
         EXPECT_EQ(e.points, 5000);
         EXPECT_EQ(e.lastFrame, 4);
-        EXPECT_TRUE(e.sheet == &gSheets[0] || e.sheet == &gSheets[1]);   // only the files the level names
+        EXPECT_TRUE(e.sheet == &gSheets[0] ||
+                    e.sheet == &gSheets[1]);  // only the files the level names
         EXPECT_GE(e.hitPoints, 7.0f);
         EXPECT_LT(e.hitPoints, 10.0f);
     }
@@ -727,7 +750,7 @@ TEST_F(LevelTest, SuperAutofireIntervalFollowsTheGameSpeed) {
         Game::players[1].superAutofire = 1;
         Game::players[1].gameSpeed = c.gameSpeed;
         Game::players[1].autofireInterval = 100;
-        Game::players[2].autofireInterval = 100;   // no super autofire: unchanged
+        Game::players[2].autofireInterval = 100;  // no super autofire: unchanged
         Level::SetUpLevel();
         EXPECT_EQ(Game::players[1].autofireInterval, c.interval) << c.gameSpeed;
         EXPECT_EQ(Game::players[2].autofireInterval, 100);
@@ -756,12 +779,12 @@ TEST_F(LevelTest, TogetherSetsUpBothShipsOnTheSharedTable) {
         EXPECT_EQ(p.waveTotal, 4);
         EXPECT_EQ(p.levelAliens, 4);
         EXPECT_EQ(p.waveKilled, 0);
-        EXPECT_EQ(p.fewLeft, 9);   // kept in this mode
+        EXPECT_EQ(p.fewLeft, 9);  // kept in this mode
         EXPECT_EQ(p.risingLevel, 0);
         EXPECT_EQ(p.idBonus, 2000);
     }
     EXPECT_EQ(Game::players[0].lastLevel, 5);
-    EXPECT_EQ(Game::players[1].lastLevel, 2);   // no lives left: not moved on
+    EXPECT_EQ(Game::players[1].lastLevel, 2);  // no lives left: not moved on
 }
 
 }  // namespace

@@ -23,12 +23,12 @@
 
 namespace PickupEffectsFixture {
 
-inline std::vector<std::string> gHeard;   // sounds and voices, in order
+inline std::vector<std::string> gHeard;  // sounds and voices, in order
 
 inline void hear(int sample, const char* voice) {
     static const std::map<int, std::string> kNames = {
-        {901, "#coin"},     {902, "#chaching"}, {903, "#bell1"},    {904, "#fanfare"},
-        {905, "#fanfare1"}, {906, "#hahaha"},   {907, "#moneyBomb"}, {908, "#gemBomb"},
+        {901, "#coin"},      {902, "#chaching"}, {903, "#bell1"},     {904, "#fanfare"},
+        {905, "#fanfare1"},  {906, "#hahaha"},   {907, "#moneyBomb"}, {908, "#gemBomb"},
         {909, "#shieldHum"}, {910, "#scopeHum"},
     };
     if (voice) {
@@ -44,8 +44,8 @@ inline std::vector<std::string> popupsShown() {
     std::vector<std::string> out;
     for (const Effects::Popup& p : Effects::popups)
         if (p.active)
-            out.push_back(std::to_string(p.value) + (p.big ? " big@" + std::to_string(int(p.y))
-                                                           : ""));
+            out.push_back(std::to_string(p.value) +
+                          (p.big ? " big@" + std::to_string(int(p.y)) : ""));
     return out;
 }
 
@@ -53,8 +53,8 @@ class Collecting : public testing::Test {
 protected:
     void SetUp() override {
         for (int k = 0; k < Pickups::kKinds; ++k) savedWeights[k] = Pickups::weights[k];
-        savedSfx = {Sfx::coin,    Sfx::chaching, Sfx::bell1,     Sfx::fanfare,  Sfx::fanfare1,
-                    Sfx::hahaha,  Sfx::moneyBomb, Sfx::gemBomb, Sfx::shieldHum, Sfx::scopeHum};
+        savedSfx = {Sfx::coin,   Sfx::chaching,  Sfx::bell1,   Sfx::fanfare,   Sfx::fanfare1,
+                    Sfx::hahaha, Sfx::moneyBomb, Sfx::gemBomb, Sfx::shieldHum, Sfx::scopeHum};
         savedDifficulty = Gameplay::difficulty;
         reset();
     }
@@ -104,8 +104,8 @@ protected:
     void TearDown() override {
         PickupEffects::setSoundWatch(nullptr);
         for (int k = 0; k < Pickups::kKinds; ++k) Pickups::weights[k] = savedWeights[k];
-        int* ids[] = {&Sfx::coin,   &Sfx::chaching,  &Sfx::bell1,   &Sfx::fanfare,
-                      &Sfx::fanfare1, &Sfx::hahaha,  &Sfx::moneyBomb, &Sfx::gemBomb,
+        int* ids[] = {&Sfx::coin,      &Sfx::chaching, &Sfx::bell1,     &Sfx::fanfare,
+                      &Sfx::fanfare1,  &Sfx::hahaha,   &Sfx::moneyBomb, &Sfx::gemBomb,
                       &Sfx::shieldHum, &Sfx::scopeHum};
         for (size_t i = 0; i < savedSfx.size(); ++i) *ids[i] = savedSfx[i];
         Gameplay::difficulty = savedDifficulty;

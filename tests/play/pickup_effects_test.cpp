@@ -55,14 +55,42 @@ TEST_F(PickupEffectsTest, LetterRuns) {
     };
     using namespace Kind;
     const Case cases[] = {
-        {"EXTRA, full ship", {LetterE, LetterX, LetterT, LetterR, LetterA}, 5, 2,
-         {"5000000 big@300", "1000000 big@350"}, 5, 2, ' ', ' '},
-        {"EXTRA, lives missing", {LetterE, LetterX, LetterT, LetterR, LetterA}, 2, 0,
-         {"1000000 big@300"}, 5, 2, ' ', ' '},
-        {"ARTXE, full ship", {LetterA, LetterR, LetterT, LetterX, LetterE}, 5, 2,
-         {"5000000 big@300", "1000000 big@350"}, 5, 2, ' ', ' '},
-        {"all five out of order", {LetterX, LetterE, LetterA, LetterT, LetterR}, 3, 0, {}, 4, 0,
-         ' ', ' '},
+        {"EXTRA, full ship",
+         {LetterE, LetterX, LetterT, LetterR, LetterA},
+         5,
+         2,
+         {"5000000 big@300", "1000000 big@350"},
+         5,
+         2,
+         ' ',
+         ' '},
+        {"EXTRA, lives missing",
+         {LetterE, LetterX, LetterT, LetterR, LetterA},
+         2,
+         0,
+         {"1000000 big@300"},
+         5,
+         2,
+         ' ',
+         ' '},
+        {"ARTXE, full ship",
+         {LetterA, LetterR, LetterT, LetterX, LetterE},
+         5,
+         2,
+         {"5000000 big@300", "1000000 big@350"},
+         5,
+         2,
+         ' ',
+         ' '},
+        {"all five out of order",
+         {LetterX, LetterE, LetterA, LetterT, LetterR},
+         3,
+         0,
+         {},
+         4,
+         0,
+         ' ',
+         ' '},
         {"broken word", {LetterE, LetterX, LetterR}, 3, 0, {}, 3, 0, ' ', ' '},
         {"the start of EXTRA", {LetterE, LetterX, LetterT}, 3, 0, {}, 3, 0, 'T', ' '},
         {"the start of ARTXE", {LetterA, LetterR}, 3, 0, {}, 3, 0, ' ', 'R'},
@@ -78,9 +106,9 @@ TEST_F(PickupEffectsTest, LetterRuns) {
         EXPECT_EQ(ship().letterRunUp, c.runUp) << c.what;
         EXPECT_EQ(ship().letterRunDown, c.runDown) << c.what;
         const bool complete = c.letters.size() == 5;
-        EXPECT_EQ(ship().letterE + ship().letterX + ship().letterT + ship().letterR +
-                      ship().letterA,
-                  complete ? 0 : int(c.letters.size()))
+        EXPECT_EQ(
+            ship().letterE + ship().letterX + ship().letterT + ship().letterR + ship().letterA,
+            complete ? 0 : int(c.letters.size()))
             << c.what;
     }
 }
@@ -114,10 +142,10 @@ TEST_F(PickupEffectsTest, BombsAndTheirExceptions) {
         bool destroyed;
     };
     const Alien aliens[] = {
-        {Formation, 0, true},  {Diving, 0.5f, true},   {Wandering, 0, true},
+        {Formation, 0, true},   {Diving, 0.5f, true},   {Wandering, 0, true},
         {Malfunction, 0, true}, {MoneySucker, 0, true}, {Entering, 3.0f, false},
-        {MoneyShip, 0, false}, {Boss, 0, false},       {Guard, 0, false},
-        {SideShip, 0, false},  {BeamedUp, 0, false},
+        {MoneyShip, 0, false},  {Boss, 0, false},       {Guard, 0, false},
+        {SideShip, 0, false},   {BeamedUp, 0, false},
     };
     for (bool moneyBomb : {false, true}) {
         reset();
@@ -160,7 +188,8 @@ TEST_F(PickupEffectsTest, BombsAndTheirExceptions) {
         }
         EXPECT_EQ(ship().levelBombs, 1);
         EXPECT_EQ(ship().bonusKills, 40);
-        EXPECT_EQ(gHeard, (std::vector<std::string>{moneyBomb ? "#moneyBomb" : "#gemBomb", "bomb"}));
+        EXPECT_EQ(gHeard,
+                  (std::vector<std::string>{moneyBomb ? "#moneyBomb" : "#gemBomb", "bomb"}));
         EXPECT_TRUE(popupsShown().empty()) << "the bomb pays no points";
     }
 }

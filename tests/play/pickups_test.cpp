@@ -91,27 +91,34 @@ protected:
 TEST_F(PickupsTest, WeightsAndGateDecideWhatDrops) {
     struct Case {
         const char* what;
-        std::vector<std::pair<int, int>> weights;   // every other weight 0
+        std::vector<std::pair<int, int>> weights;  // every other weight 0
         int level;
         std::set<int> kinds;
     };
     const Case cases[] = {
         {"one kind", {{Kind::Money50, 7}}, 1, {Kind::Money50}},
-        {"only the faster shots, weight 1", {{Kind::ExtraBulletSpeed, 1}}, 1,
+        {"only the faster shots, weight 1",
+         {{Kind::ExtraBulletSpeed, 1}},
+         1,
          {Kind::ExtraBulletSpeed}},
         {"single shot below the gate", {{Kind::SingleShot, 10}}, 49, {Kind::SingleShot}},
         {"single shot at level 50", {{Kind::SingleShot, 10}}, 50, {}},
-        {"single shot gated, money not", {{Kind::SingleShot, 500}, {Kind::Money10, 1}}, 50,
+        {"single shot gated, money not",
+         {{Kind::SingleShot, 500}, {Kind::Money10, 1}},
+         50,
          {Kind::Money10}},
         {"double shot at level 149", {{Kind::DoubleShot, 3}}, 149, {Kind::DoubleShot}},
         {"double shot at level 150", {{Kind::DoubleShot, 3}}, 150, {}},
-        {"triple shot at level 299", {{Kind::TripleShot, 3}, {Kind::DoubleShot, 9}}, 299,
+        {"triple shot at level 299",
+         {{Kind::TripleShot, 3}, {Kind::DoubleShot, 9}},
+         299,
          {Kind::TripleShot}},
         {"all weak weapons at level 300",
-         {{Kind::SingleShot, 5}, {Kind::DoubleShot, 5}, {Kind::TripleShot, 5}}, 300, {}},
+         {{Kind::SingleShot, 5}, {Kind::DoubleShot, 5}, {Kind::TripleShot, 5}},
+         300,
+         {}},
         {"no weight at all", {}, 1, {}},
-        {"two kinds", {{Kind::LetterE, 4}, {Kind::Freeze, 4}}, 1,
-         {Kind::LetterE, Kind::Freeze}},
+        {"two kinds", {{Kind::LetterE, 4}, {Kind::Freeze, 4}}, 1, {Kind::LetterE, Kind::Freeze}},
     };
     for (const Case& c : cases) {
         onlyWeights(c.weights);
@@ -137,8 +144,8 @@ TEST_F(PickupsTest, GameWeightsNeverDropWarpOrGatedWeapons) {
         DropPickup(300, 100);
         seen.insert(pickups[0].kind);
     }
-    for (int kind : {Kind::Warp, Kind::SingleShot, Kind::DoubleShot, Kind::TripleShot,
-                     Kind::ExtraBulletSpeed})
+    for (int kind :
+         {Kind::Warp, Kind::SingleShot, Kind::DoubleShot, Kind::TripleShot, Kind::ExtraBulletSpeed})
         EXPECT_EQ(seen.count(kind), 0u) << kind;
     EXPECT_GT(seen.size(), 25u);
 }
@@ -177,8 +184,8 @@ TEST_F(PickupsTest, FullPoolDropsNothingAndTakesTheLowestFreeSlot) {
 
 TEST_F(PickupsTest, RankMarksFallByTheirValue) {
     const std::pair<int, float> speeds[] = {
-        {Kind::RankMark1, 1.5f},  {Kind::RankMark2, 3.0f},  {Kind::RankMark4, 4.0f},
-        {Kind::RankMark8, 5.0f},  {Kind::RankMark16, 6.0f}, {Kind::RankMark32, 7.0f},
+        {Kind::RankMark1, 1.5f}, {Kind::RankMark2, 3.0f},  {Kind::RankMark4, 4.0f},
+        {Kind::RankMark8, 5.0f}, {Kind::RankMark16, 6.0f}, {Kind::RankMark32, 7.0f},
         {Kind::BadMark, 10.0f},
     };
     int bad = 0, plainBad = 0;
@@ -210,8 +217,9 @@ TEST_F(PickupsTest, MissingRankMarkIsOneThePlayerLacks) {
     const Case cases[] = {
         {63 - 4, {Kind::RankMark4}},
         {1 + 32, {Kind::RankMark2, Kind::RankMark4, Kind::RankMark8, Kind::RankMark16}},
-        {63, {Kind::RankMark1, Kind::RankMark2, Kind::RankMark4, Kind::RankMark8,
-              Kind::RankMark16, Kind::RankMark32}},
+        {63,
+         {Kind::RankMark1, Kind::RankMark2, Kind::RankMark4, Kind::RankMark8, Kind::RankMark16,
+          Kind::RankMark32}},
     };
     for (const Case& c : cases) {
         ship().rankMarks = c.held;
@@ -255,8 +263,8 @@ TEST_F(PickupsTest, CoinBurstCountsAndValues) {
                 EXPECT_EQ(p.burstTime, 10.0f);
             }
         }
-        const std::string row = std::to_string(c.blue) + std::to_string(c.small) +
-                                std::to_string(c.blueMoneyOn);
+        const std::string row =
+            std::to_string(c.blue) + std::to_string(c.small) + std::to_string(c.blueMoneyOn);
         EXPECT_GE(least, c.least) << row;
         EXPECT_LE(most, c.most) << row;
         EXPECT_GT(most, least) << row;
@@ -320,8 +328,8 @@ TEST_F(PickupsTest, MagnetPullsGemsToTheShip) {
         float after;
     };
     const Case cases[] = {
-        {0, true, 390, 1.0f, 391},   {0, true, 393.5f, 1.0f, 394}, {0, true, 400, 2.0f, 398},
-        {0, false, 390, 1.0f, 390},  {3, true, 390, 1.0f, 390},
+        {0, true, 390, 1.0f, 391},  {0, true, 393.5f, 1.0f, 394}, {0, true, 400, 2.0f, 398},
+        {0, false, 390, 1.0f, 390}, {3, true, 390, 1.0f, 390},
     };
     for (const Case& c : cases) {
         ClearPickups();
@@ -424,8 +432,8 @@ TEST_F(PickupsTest, SeveralPickupsInOneFrame) {
 TEST_F(PickupsTest, LowestPickupInTheLanes) {
     placeFalling(0, Kind::Money10, 100, 300, 1);
     placeFalling(1, Kind::Money10, 200, 500, 1);
-    placeFalling(2, Kind::Money10, 65, 560, 1);    // outside the lanes
-    placeFalling(3, Kind::Money10, 300, 582, 1);   // past limit + 32
+    placeFalling(2, Kind::Money10, 65, 560, 1);   // outside the lanes
+    placeFalling(3, Kind::Money10, 300, 582, 1);  // past limit + 32
     float x = 0, y = 0;
     ASSERT_TRUE(FindLowestPickup(550, x, y));
     EXPECT_EQ(x, 200);
@@ -445,8 +453,7 @@ TEST_F(PickupsTest, DrawingQueuesFramesAndTellsWhetherAnyIsInView) {
         {Game::Mode::Single, 605, true},
         {Game::Mode::TimeTrial, 100, true},
     };
-    const int clip[4] = {Render::clipLeft, Render::clipTop, Render::clipRight,
-                         Render::clipBottom};
+    const int clip[4] = {Render::clipLeft, Render::clipTop, Render::clipRight, Render::clipBottom};
     Render::clipLeft = 0, Render::clipTop = 0, Render::clipRight = 800, Render::clipBottom = 600;
     RecordedDraws::Recorder recorder;
     Graphic sheet;
@@ -468,7 +475,7 @@ TEST_F(PickupsTest, DrawingQueuesFramesAndTellsWhetherAnyIsInView) {
     placeFalling(1, Kind::Money10, 200, 100, 1);
     pickups[1].frame = 3;
     pickups[1].sheet = &sheet;
-    placeFalling(2, Kind::Money10, 300, 100, 1);   // a picture that did not load
+    placeFalling(2, Kind::Money10, 300, 100, 1);  // a picture that did not load
     DrawPickups();
     const auto queued = recorder.take();
     ASSERT_EQ(queued.size(), 2u);

@@ -138,9 +138,9 @@ TEST_F(ShipDrawTest, TheMirrorTwinFliesAtTheOtherSideAndItsLastFrameShowsNoShip)
 
 TEST_F(ShipDrawTest, CountdownBarsStandSevenPixelsApartInTheirOrder) {
     Player& p = player();
-    p.drunkUntil = Game::now + 5000;       // a quarter: 5 px
-    p.shieldUntil = Game::now + 20000;     // full: 22 px
-    p.scoopUntil = Game::now + 10000;      // half: 11 px
+    p.drunkUntil = Game::now + 5000;    // a quarter: 5 px
+    p.shieldUntil = Game::now + 20000;  // full: 22 px
+    p.scoopUntil = Game::now + 10000;   // half: 11 px
     DrawPlayer();
     const auto parts = barParts();
     ASSERT_EQ(parts.size(), 6u);
@@ -174,8 +174,8 @@ TEST_F(ShipDrawTest, TheShieldTurnsRedInItsLastFiveSeconds) {
         int green, blue;
     } rows[] = {
         {20000, 200, 150},
-        {5000, 200, 150},   // the fade starts below 5000 ms
-        {3000, 97, 47},     // 255 - 3000 / 19.7 = 102.7 off both
+        {5000, 200, 150},  // the fade starts below 5000 ms
+        {3000, 97, 47},    // 255 - 3000 / 19.7 = 102.7 off both
         {1000, 0, 0},
     };
     for (const auto& row : rows) {
@@ -212,12 +212,12 @@ TEST_F(ShipDrawTest, TheShieldTurnsRedInItsLastFiveSeconds) {
 TEST_F(ShipDrawTest, TheGreenGlintShinesAfterItsFirstCountdown) {
     DrawPlayer();
     EXPECT_TRUE(QueuedDraws::of(&pics.glint).empty());
-    DrawPlayer();   // the countdown of 1 passes 0: strength 800
+    DrawPlayer();  // the countdown of 1 passes 0: strength 800
     const auto g = QueuedDraws::of(&pics.glint);
     ASSERT_EQ(g.size(), 1u);
     EXPECT_EQ(g[0].gr, 255);
     EXPECT_EQ(g[0].a, 127);
-    EXPECT_EQ(g[0].x1, 300 + 20 - 10);   // column 5 centres it at x + 20
+    EXPECT_EQ(g[0].x1, 300 + 20 - 10);  // column 5 centres it at x + 20
     EXPECT_EQ(g[0].y1, 550 + 20 - 10);
     EXPECT_EQ(g[0].x2 - g[0].x1, 20);
     EXPECT_EQ(g[0].degrees, 1.0f);
@@ -301,10 +301,10 @@ TEST_F(ShipDrawTest, TheWarpLiftsTheShipsAndBringsThemBack) {
 
 TEST_F(ShipDrawTest, StreaksStartAtTheShipAndFallByTheirSpeed) {
     Player& p = player();
-    p.warpCruiseFrames = 300;   // streak level 100: every frame starts the free streaks
-    DrawPlayer();               // sets the level
+    p.warpCruiseFrames = 300;  // streak level 100: every frame starts the free streaks
+    DrawPlayer();              // sets the level
     QueuedDraws::clear();
-    DrawPlayer();               // starts them
+    DrawPlayer();  // starts them
     EXPECT_TRUE(QueuedDraws::of(&pics.streak).empty());
     DrawPlayer();
     const auto first = QueuedDraws::of(&pics.streak);
@@ -312,7 +312,7 @@ TEST_F(ShipDrawTest, StreaksStartAtTheShipAndFallByTheirSpeed) {
     for (const Queued& q : first) {
         EXPECT_EQ(q.y1, 550 - 70);
         EXPECT_EQ(q.y2, 550 + 57);
-        EXPECT_FLOAT_EQ(q.x1 + q.x2, 2 * 300 + 40);   // spread evenly about the ship
+        EXPECT_FLOAT_EQ(q.x1 + q.x2, 2 * 300 + 40);  // spread evenly about the ship
     }
     for (const Queued& q : QueuedDraws::of(&pics.flash)) EXPECT_EQ(q.y1, 550 - 90);
     QueuedDraws::clear();

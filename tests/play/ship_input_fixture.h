@@ -25,8 +25,8 @@ struct FireCall {
     int maxInFlight, cost;
     float x;
 };
-inline std::vector<FireCall> gFires;   // the shots the control asked for
-inline std::vector<int> gRockets;      // the players who launched a rocket
+inline std::vector<FireCall> gFires;  // the shots the control asked for
+inline std::vector<int> gRockets;     // the players who launched a rocket
 
 inline void recordFire(int maxInFlight, int cost) {
     gFires.push_back({maxInFlight, cost, Game::players[Game::current].x});
@@ -58,7 +58,7 @@ protected:
         p().lives = 3;
         p().bullets = 4;
         p().autofireInterval = 100;
-        p().fireReleased = p().rocketReleased = 1;   // as after a frame without keys
+        p().fireReleased = p().rocketReleased = 1;  // as after a frame without keys
         Game::phase = Game::Phase::Playing;
         Game::mode = Game::Mode::Single;
         Game::current = 0;

@@ -30,7 +30,7 @@ using ShipInputTest = ShipInputFixture::Control;
 
 struct SteerCase {
     const char* name;
-    int key;                 // -1 none
+    int key;  // -1 none
     float x, speed, scale, bank;
     bool drunk, mirror;
     float wantX, wantBank;
@@ -92,7 +92,7 @@ TEST(ShipInputStick, Thresholds) {
         float strength;
     };
     const Case cases[] = {
-        {24766, -1, true, 8001.0f / 32767.0f},   // 0.2442
+        {24766, -1, true, 8001.0f / 32767.0f},  // 0.2442
         {24767, -1, false, 1.0f},
         {0, -1, true, 1.0f},
         {32767, -1, false, 1.0f},
@@ -111,23 +111,25 @@ TEST_F(ShipInputTest, MouseFollowsAndSettlesInItsDeadZone) {
     setMouseControl(true);
     struct Step {
         int mouseX, lastMouseX;
-        int want;            // -1 left, 0 none, +1 right
+        int want;  // -1 left, 0 none, +1 right
     };
     // The ship's centre is at 320 and its step max(5, 4) = 5.
     const Step steps[] = {
-        {320, 320, 0},    // never moved: not following
-        {326, 320, 1},    // moved: 6 px right is past the step
-        {325, 326, 0},    // 5 px: settles
-        {340, 340, 0},    // settled: 20 px is inside the dead zone
-        {343, 343, 0},    // 23 px still inside
-        {344, 344, 1},    // 24 px leaves it
-        {314, 314, -1},   // unsettled now, 6 px left steers
+        {320, 320, 0},   // never moved: not following
+        {326, 320, 1},   // moved: 6 px right is past the step
+        {325, 326, 0},   // 5 px: settles
+        {340, 340, 0},   // settled: 20 px is inside the dead zone
+        {343, 343, 0},   // 23 px still inside
+        {344, 344, 1},   // 24 px leaves it
+        {314, 314, -1},  // unsettled now, 6 px left steers
         {315, 315, 0},
     };
     for (const Step& s : steps) {
         Game::mouseX = s.mouseX;
         Game::lastMouseX = s.lastMouseX;
-        const int got = MouseControl::leftDown(p(), 0) ? -1 : MouseControl::rightDown(p(), 0) ? 1 : 0;
+        const int got = MouseControl::leftDown(p(), 0)    ? -1
+                        : MouseControl::rightDown(p(), 0) ? 1
+                                                          : 0;
         EXPECT_EQ(got, s.want) << s.mouseX;
     }
 }
@@ -136,25 +138,25 @@ TEST_F(ShipInputTest, MouseStepIsAtLeastFour) {
     setMouseControl(true);
     p().speed = 2.0f;
     Game::lastMouseX = 0;
-    Game::mouseX = 325;   // 5 px right
+    Game::mouseX = 325;  // 5 px right
     EXPECT_TRUE(MouseControl::rightDown(p(), 0));
     MouseControl::reset();
-    Game::mouseX = 324;   // 4 px: within max(2, 4)
+    Game::mouseX = 324;  // 4 px: within max(2, 4)
     EXPECT_FALSE(MouseControl::rightDown(p(), 0));
 }
 
 TEST_F(ShipInputTest, SteeringKeyStopsMouseFollowing) {
     setMouseControl(true);
     Game::lastMouseX = 0;
-    Game::mouseX = 400;               // 80 px right of the centre: strength 0.5
+    Game::mouseX = 400;  // 80 px right of the centre: strength 0.5
     frame({});
     EXPECT_FLOAT_EQ(p().x, 302.5f);
-    frame({LegacyKey::Left});         // the mouse still moves, the key steers
+    frame({LegacyKey::Left});  // the mouse still moves, the key steers
     EXPECT_FLOAT_EQ(p().x, 297.5f);
     Game::lastMouseX = Game::mouseX;  // the mouse stays put
     frame({});
-    EXPECT_FLOAT_EQ(p().x, 297.5f);   // not following any more
-    Game::lastMouseX = 0;             // it moves again
+    EXPECT_FLOAT_EQ(p().x, 297.5f);  // not following any more
+    Game::lastMouseX = 0;            // it moves again
     frame({});
     EXPECT_GT(p().x, 297.5f);
 }
@@ -179,7 +181,7 @@ TEST_F(ShipInputTest, MouseControlAppliesOnlyToTheKeyboardPlayer) {
     p().inputDevice = 1;
     EXPECT_FALSE(MouseControl::applies(0));
     Game::mode = Game::Mode::Together;
-    EXPECT_TRUE(MouseControl::applies(1));   // player one uses a joystick
+    EXPECT_TRUE(MouseControl::applies(1));  // player one uses a joystick
     p().inputDevice = 0;
     EXPECT_FALSE(MouseControl::applies(1));  // the mouse is player one's
     Gameplay::demo = true;
@@ -192,18 +194,18 @@ TEST_F(ShipInputTest, MouseControlAppliesOnlyToTheKeyboardPlayer) {
 TEST_F(ShipInputTest, MouseButtonArmsOnlyAfterRelease) {
     setMouseControl(true);
     Game::mouseDown = true;
-    EXPECT_FALSE(MouseControl::fireDown(p(), 0));   // held when control began
+    EXPECT_FALSE(MouseControl::fireDown(p(), 0));  // held when control began
     Game::now += 16;
     EXPECT_FALSE(MouseControl::fireDown(p(), 0));
     Game::mouseDown = false;
     Game::now += 16;
-    EXPECT_FALSE(MouseControl::fireDown(p(), 0));   // released: armed
+    EXPECT_FALSE(MouseControl::fireDown(p(), 0));  // released: armed
     Game::mouseDown = true;
     Game::now += 16;
     EXPECT_TRUE(MouseControl::fireDown(p(), 0));
-    Game::now += 200;                              // a gap of exactly 200 ms keeps it
+    Game::now += 200;  // a gap of exactly 200 ms keeps it
     EXPECT_TRUE(MouseControl::fireDown(p(), 0));
-    Game::now += 201;                              // a longer one disarms it
+    Game::now += 201;  // a longer one disarms it
     EXPECT_FALSE(MouseControl::fireDown(p(), 0));
     // The right button has its own state.
     Game::mouseRightDown = false;
@@ -218,7 +220,7 @@ TEST_F(ShipInputTest, FireLatchOneShotPerPress) {
     frame({LegacyKey::Space});
     frame({LegacyKey::Space});
     ASSERT_EQ(gFires.size(), 1u);
-    EXPECT_EQ(gFires[0].maxInFlight, 4);   // the bullet limit
+    EXPECT_EQ(gFires[0].maxInFlight, 4);  // the bullet limit
     EXPECT_EQ(gFires[0].cost, 1);
     frame({});
     frame({LegacyKey::Space});
@@ -267,9 +269,7 @@ TEST_F(ShipInputTest, AutofireRepeatsOnItsInterval) {
     // autofire both shoot at 1005; then the autofire shoots in the first
     // frame strictly after each deadline: at 1110 for 100 ms; at 1035, 1065,
     // 1095, 1125, 1155 and 1185 for 25 ms.
-    const struct {
-        int interval, shots;
-    } cases[] = {{100, 3}, {25, 8}};
+    const struct { int interval, shots; } cases[] = {{100, 3}, {25, 8}};
     for (const auto& c : cases) {
         SetUp();
         p().autofire = 1;
@@ -302,12 +302,12 @@ TEST_F(ShipInputTest, RocketLatch) {
     frame({});
     p().rockets = 0;
     frame({LegacyKey::LCtrl});
-    EXPECT_EQ(gRockets.size(), 1u);   // none left
+    EXPECT_EQ(gRockets.size(), 1u);  // none left
     p().rockets = 2;
     frame({});
     Game::phase = Game::Phase::MeteorStorm;
     frame({LegacyKey::LCtrl});
-    EXPECT_EQ(gRockets.size(), 1u);   // not in the storm
+    EXPECT_EQ(gRockets.size(), 1u);  // not in the storm
     Game::phase = Game::Phase::Playing;
     frame({});
     frame({LegacyKey::LCtrl});

@@ -43,7 +43,7 @@ protected:
         p.y = 550;
         p.bullets = 8;
         p.bulletSpeed = 1.0f;
-        p.gameSpeed = 50;   // no spread
+        p.gameSpeed = 50;  // no spread
         p.rockets = 5;
     }
     static Player& player() { return Game::players[0]; }
@@ -119,13 +119,13 @@ TEST_F(ShotsTest, SettledSideShipsFireTheirOwnShotForFree) {
     player().sideShipLeftIndex = 3;
     player().sideShipRight = 1;
     player().sideShipRightIndex = 4;
-    Enemies::enemies[0][3].sideSettled = 1;   // the right one is still flying into place
+    Enemies::enemies[0][3].sideSettled = 1;  // the right one is still flying into place
     FireWeapon(player().bullets, 1);
     ASSERT_EQ(activeShots(), 2);
     const Shot& side = Shots::shots[1];
     EXPECT_EQ(side.type, 48);
     EXPECT_EQ(side.cost, 0);
-    EXPECT_FLOAT_EQ(side.x, 380 - 36 + 20 - 1);   // type 48 is 2 px wide
+    EXPECT_FLOAT_EQ(side.x, 380 - 36 + 20 - 1);  // type 48 is 2 px wide
     EXPECT_EQ(player().shotsInFlight, 1);
 }
 
@@ -161,11 +161,11 @@ TEST_F(ShotsTest, SpreadTypesScatterWithinTheirRange) {
     Gameplay::speedScale = 2.0f;
     for (int i = 0; i < 400; ++i) {
         ClearShots();
-        const int a = SpawnShot(100, 500, 0, 38, 1, 0, 1, 0);   // vx 165
+        const int a = SpawnShot(100, 500, 0, 38, 1, 0, 1, 0);  // vx 165
         minVx = std::min(minVx, Shots::shots[a].vx);
         maxVx = std::max(maxVx, Shots::shots[a].vx);
         ClearShots();
-        const int b = SpawnShot(100, 500, 0, 58, 1, 0, 1, 0);   // vx 200, 11 px wide
+        const int b = SpawnShot(100, 500, 0, 58, 1, 0, 1, 0);  // vx 200, 11 px wide
         EXPECT_EQ(Shots::shots[b].vx, 0);
         const float dx = Shots::shots[b].x - (100 + 20 - 5);
         minDx = std::min(minDx, dx);
@@ -175,7 +175,7 @@ TEST_F(ShotsTest, SpreadTypesScatterWithinTheirRange) {
     EXPECT_LE(maxVx, 2.5f);
     EXPECT_LT(minVx, -2.0f);
     EXPECT_GT(maxVx, 2.0f);
-    EXPECT_GE(minDx, -30.0f);   // 15 px times the step scale
+    EXPECT_GE(minDx, -30.0f);  // 15 px times the step scale
     EXPECT_LE(maxDx, 30.0f);
     EXPECT_LT(minDx, -25.0f);
     EXPECT_GT(maxDx, 25.0f);
@@ -195,7 +195,7 @@ TEST_F(ShotsTest, FrameChainsStepEveryOtherFrameAndStandStillWhilePaused) {
     const float y = Shots::shots[slot].y;
     frames(5);
     EXPECT_EQ(Shots::shots[slot].frameType, 2);
-    EXPECT_LT(Shots::shots[slot].y, y);   // it still flies
+    EXPECT_LT(Shots::shots[slot].y, y);  // it still flies
 }
 
 TEST_F(ShotsTest, ShotsEndOffTheScreenAndGiveTheirCostBack) {
@@ -204,9 +204,9 @@ TEST_F(ShotsTest, ShotsEndOffTheScreenAndGiveTheirCostBack) {
         float x, y;
         int type;
     } rows[] = {
-        {"top", 380, -44, 0},       // one step of -5.5 leaves it at (int)-49: still in
-        {"left", -48, 300, 16},     // type 16 drifts left by 2
-        {"right", 848, 300, 17},    // type 17 drifts right by 2
+        {"top", 380, -44, 0},     // one step of -5.5 leaves it at (int)-49: still in
+        {"left", -48, 300, 16},   // type 16 drifts left by 2
+        {"right", 848, 300, 17},  // type 17 drifts right by 2
     };
     for (const auto& row : rows) {
         SetUp();
@@ -245,7 +245,7 @@ TEST_F(ShotsTest, ABeamEndsWithItsChainAndFreesOnlyTheShotsStillLinkedToIt) {
     EXPECT_EQ(player().shotsInFlight, 2);
     EXPECT_EQ(Game::players[1].shotsInFlight, 1);
 
-    frames(3);   // types 22, 23, 24, 50
+    frames(3);  // types 22, 23, 24, 50
     EXPECT_TRUE(beam.active);
     UpdateShots();
     EXPECT_FALSE(beam.active);
@@ -256,7 +256,7 @@ TEST_F(ShotsTest, ABeamEndsWithItsChainAndFreesOnlyTheShotsStillLinkedToIt) {
 }
 
 TEST_F(ShotsTest, EndingLinkedShotsLeavesReusedAndMissingSlotsAlone) {
-    const int triple = SpawnShot(380, 550, 0, 9, 3, 1, 1, 0);   // links types 14 and 15
+    const int triple = SpawnShot(380, 550, 0, 9, 3, 1, 1, 0);  // links types 14 and 15
     const Shot& t = Shots::shots[triple];
     ASSERT_EQ(t.linkA, 1);
     ASSERT_EQ(t.linkB, 2);
@@ -350,7 +350,8 @@ TEST_F(ShotsTest, RocketTargetsAreWeightedByKind) {
     const struct {
         int state;
         int weight;
-    } rows[] = {{Enemies::State::MoneyShip, 8}, {Enemies::State::Malfunction, 8},
+    } rows[] = {{Enemies::State::MoneyShip, 8},
+                {Enemies::State::Malfunction, 8},
                 {Enemies::State::Boss, 16}};
     for (const auto& row : rows) {
         int special = 0;
@@ -373,8 +374,8 @@ TEST_F(ShotsTest, RocketTargetsAreWeightedByKind) {
 TEST_F(ShotsTest, RocketsTurnOneStepTowardTheTargetQuadrant) {
     const struct {
         const char* name;
-        float tx, ty;     // target, the rocket sits at (389, 542)
-        int heading;      // before the turn
+        float tx, ty;  // target, the rocket sits at (389, 542)
+        int heading;   // before the turn
         int turned;
     } rows[] = {
         {"above right", 600, 100, 1, 2},
@@ -390,7 +391,7 @@ TEST_F(ShotsTest, RocketsTurnOneStepTowardTheTargetQuadrant) {
         enemy(0, Enemies::State::Formation, row.tx, row.ty);
         LaunchRocket(0);
         Shots::shots[0].rocket.heading = row.heading;
-        Shots::shots[0].rocket.turnWait = 0;   // turns in this frame
+        Shots::shots[0].rocket.turnWait = 0;  // turns in this frame
         UpdateShots();
         EXPECT_EQ(Shots::shots[0].rocket.heading, row.turned) << row.name;
     }
@@ -400,7 +401,7 @@ TEST_F(ShotsTest, AHalfTurnEitherWayIsAFairCoin) {
     bool left = false, right = false;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         SetUp();
-        enemy(0, Enemies::State::Formation, 100, 590);   // below left: heading 21
+        enemy(0, Enemies::State::Formation, 100, 590);  // below left: heading 21
         LaunchRocket(0);
         RandomSeed(seed);
         Shots::shots[0].rocket.heading = 5;
@@ -416,7 +417,7 @@ TEST_F(ShotsTest, AHalfTurnEitherWayIsAFairCoin) {
 }
 
 TEST_F(ShotsTest, ARocketFliesItsHeadingAndExplodesWhenItsFuelIsSpent) {
-    enemy(0, Enemies::State::Formation, 389, -5000);   // straight above: no turn
+    enemy(0, Enemies::State::Formation, 389, -5000);  // straight above: no turn
     LaunchRocket(0);
     Shot& r = Shots::shots[0];
     r.rocket.turnWait = 1e9f;
@@ -428,7 +429,7 @@ TEST_F(ShotsTest, ARocketFliesItsHeadingAndExplodesWhenItsFuelIsSpent) {
     EXPECT_FLOAT_EQ(r.x, 399);
     EXPECT_FLOAT_EQ(r.y, 532);
     frames(298);
-    EXPECT_TRUE(r.active);   // 300 frames of fuel
+    EXPECT_TRUE(r.active);  // 300 frames of fuel
     EXPECT_EQ(Enemies::enemies[0][0].special, 1);
     UpdateShots();
     EXPECT_FALSE(r.active);
@@ -440,7 +441,7 @@ TEST_F(ShotsTest, ARocketWhoseTargetDiedSteersAtTheFirstFreeEnemy) {
     LaunchRocket(0);
     Enemies::enemies[0][0] = Enemy{};
     enemy(3, Enemies::State::SideShip, 100, 100);
-    enemy(4, Enemies::State::Formation, 700, 100);   // above right
+    enemy(4, Enemies::State::Formation, 700, 100);  // above right
     Shots::shots[0].rocket.turnWait = 0;
     UpdateShots();
     EXPECT_EQ(Shots::shots[0].rocket.heading, 2);
@@ -455,14 +456,14 @@ TEST_F(ShotsTest, DrawingRecordsTheFramesTheHitTestsRead) {
     Gfx::rocket = &rocket;
     {
         TestSupport::QueuedDraws draws;
-        SpawnShot(380, 550, 0, 22, 10, 1, 1, 0);   // a beam at y 464, 100 px tiles
+        SpawnShot(380, 550, 0, 22, 10, 1, 1, 0);  // a beam at y 464, 100 px tiles
         enemy(0, Enemies::State::Formation, 700, 100);
         LaunchRocket(0);
         Shots::shots[1].rocket.heading = 9;
         Shots::shots[1].rocket.animFrame = 2;
         DrawShots();
         const auto tiles = TestSupport::QueuedDraws::of(&weapons);
-        ASSERT_EQ(tiles.size(), 6u);   // 464, 364, 264, 164, 64 and the cut -36
+        ASSERT_EQ(tiles.size(), 6u);  // 464, 364, 264, 164, 64 and the cut -36
         EXPECT_EQ(tiles[0].y1, 464);
         EXPECT_EQ(tiles[5].y1, 0);
         EXPECT_EQ(tiles[5].sy1, 36);

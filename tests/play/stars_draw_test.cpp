@@ -25,7 +25,9 @@ struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << c.r << "," << c.g << "," << c.b; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << c.r << "," << c.g << "," << c.b;
+}
 
 struct DrawnStars : ::testing::Test {
     SDL_Surface* surface = nullptr;
@@ -92,12 +94,13 @@ struct DrawnStars : ::testing::Test {
 TEST_F(DrawnStars, PixelStarsLandOnTheirProjectionInTheirDepthsShade) {
     Settings::setFloat(Settings::starCount, 5);
     // (x, y, depth): projected at x * 75 / depth + 400, y * 75 / depth + 300.
-    Stars::deep[0] = {100, 40, 150, 1, &white};    // (450, 320), shade 255 - 15
-    Stars::deep[1] = {-200, 100, 1490, 1, &white}; // (389, 305), shade 106
-    Stars::deep[2] = {1, 1, 0, 1, &white};         // depth 0 counts as 0.1: (1150, 1050), off the screen
-    Stars::deep[3] = {2, 2, 150, 1, &white};       // (401, 301), shade 240 ...
-    Stars::deep[4] = {20, 20, 1490, 1, &white};    // ... and a farther star on the same pixel: the near one shows
-    Stars::deep[5] = {0, -100, 500, 1, &white};    // beyond the star count
+    Stars::deep[0] = {100, 40, 150, 1, &white};     // (450, 320), shade 255 - 15
+    Stars::deep[1] = {-200, 100, 1490, 1, &white};  // (389, 305), shade 106
+    Stars::deep[2] = {1, 1, 0, 1, &white};    // depth 0 counts as 0.1: (1150, 1050), off the screen
+    Stars::deep[3] = {2, 2, 150, 1, &white};  // (401, 301), shade 240 ...
+    Stars::deep[4] = {20, 20, 1490, 1,
+                      &white};  // ... and a farther star on the same pixel: the near one shows
+    Stars::deep[5] = {0, -100, 500, 1, &white};  // beyond the star count
     drawStarsPixels();
     EXPECT_EQ(at(450, 320), (Rgb{120, 120, 240}));
     EXPECT_EQ(at(389, 305), (Rgb{53, 53, 106}));
@@ -108,10 +111,11 @@ TEST_F(DrawnStars, PixelStarsLandOnTheirProjectionInTheirDepthsShade) {
 
 TEST_F(DrawnStars, MovingPixelsThinOutWithTheWarpAndStopAtSpeedEight) {
     Settings::setFloat(Settings::starCount, 3000);
-    for (int i = 0; i < Stars::kCount; ++i) Stars::deep[i] = {float(i % 50) * 10, float(i / 50) * 10, 150, 1, &white};
+    for (int i = 0; i < Stars::kCount; ++i)
+        Stars::deep[i] = {float(i % 50) * 10, float(i / 50) * 10, 150, 1, &white};
     struct Case {
         float speed;
-        int lit;   // stars of the 3,000 in use: (int)(3000 * (1 - v / 300))
+        int lit;  // stars of the 3,000 in use: (int)(3000 * (1 - v / 300))
     } cases[] = {{0, 3000}, {3.05f, 2969}, {7.95f, 2920}, {8, 0}, {50, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -162,8 +166,8 @@ TEST_F(DrawnStars, TheBackgroundSpansAndTintsByPhase) {
         {Game::Phase::InputConfig, 0, true, {55, 55, 55}},
         {25, 0, true, {55, 55, 55}},
         {Game::Phase::Playing, 0, false, {55, 55, 55}},
-        {Game::Phase::Playing, 60, false, {65, 45, 45}},      // h = (60 - 30) / 3
-        {Game::Phase::Playing, 900, false, {255, 0, 0}},      // h = 290: red kept in range
+        {Game::Phase::Playing, 60, false, {65, 45, 45}},  // h = (60 - 30) / 3
+        {Game::Phase::Playing, 900, false, {255, 0, 0}},  // h = 290: red kept in range
         {Game::Phase::WarpMalfunction, 60, false, {60, 0, 50}},
         {Game::Phase::Manual, 0, false, {55, 55, 55}},
         {Game::Phase::Jukebox, 0, false, {55, 55, 55}},
@@ -176,8 +180,8 @@ TEST_F(DrawnStars, TheBackgroundSpansAndTintsByPhase) {
         Game::players[0].starSpeedY = c.speed;
         Stars::backgroundScroll = 300;
         DrawTitleBackground();
-        EXPECT_EQ(at(400, 100), c.tint);   // the upper copy
-        EXPECT_EQ(at(400, 500), c.tint);   // the lower copy
+        EXPECT_EQ(at(400, 100), c.tint);  // the upper copy
+        EXPECT_EQ(at(400, 500), c.tint);  // the lower copy
         EXPECT_EQ(at(10, 300) == c.tint, c.fullWidth);
         EXPECT_EQ(at(70, 300), c.tint);
         EXPECT_EQ(at(790, 300) == c.tint, c.fullWidth);

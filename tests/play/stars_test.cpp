@@ -34,10 +34,12 @@ struct StarField : ::testing::Test {
 TEST_F(StarField, TablesHoldEveryStarInsideItsRanges) {
     int big = 0, bigTwo = 0, bigThree = 0;
     for (const Stars::FlatStar& s : Stars::flat) {
-        EXPECT_TRUE(s.x >= 0 && s.x <= 800 && s.y >= -550 && s.y <= 600 && s.depth >= 1 && s.depth <= 16);
+        EXPECT_TRUE(s.x >= 0 && s.x <= 800 && s.y >= -550 && s.y <= 600 && s.depth >= 1 &&
+                    s.depth <= 16);
     }
     for (const Stars::DeepStar& s : Stars::deep) {
-        ASSERT_TRUE(s.depth >= 0 && s.depth <= 2000 && std::fabs(s.x) <= 5000 && std::fabs(s.y) <= 5000);
+        ASSERT_TRUE(s.depth >= 0 && s.depth <= 2000 && std::fabs(s.x) <= 5000 &&
+                    std::fabs(s.y) <= 5000);
         ASSERT_TRUE(s.size >= 1 && s.size <= 100);
         if (s.size < 60) {
             EXPECT_EQ(s.sprite, &one);
@@ -62,20 +64,24 @@ TEST_F(StarField, OnlyTheStarsInUseMove) {
     struct Case {
         float setting;
         int inUse;
-    } cases[] = {{-5, 0}, {0, 0}, {0.5f, 0}, {50, 50}, {2999.9f, 2999}, {3000, 3000}, {5000, 3000},
-                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    } cases[] = {
+        {-5, 0},         {0, 0},       {0.5f, 0},    {50, 50},
+        {2999.9f, 2999}, {3000, 3000}, {5000, 3000}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         Settings::setFloat(Settings::starCount, c.setting);
         EXPECT_EQ(Stars::countInUse(), c.inUse);
-        const Stars::DeepStar before[2] = {Stars::deep[0], Stars::deep[c.inUse < 3000 ? c.inUse : 2999]};
+        const Stars::DeepStar before[2] = {Stars::deep[0],
+                                           Stars::deep[c.inUse < 3000 ? c.inUse : 2999]};
         Stars::driftX() = 1;
         Stars::driftY() = 1;
         Stars::driftZ() = 1;
         UpdateStarfield();
         EXPECT_EQ(Stars::deep[0].x != before[0].x, c.inUse > 0);
-        if (c.inUse < 3000) EXPECT_EQ(Stars::deep[c.inUse].x, before[1].x);
-        else EXPECT_NE(Stars::deep[2999].x, before[1].x);
+        if (c.inUse < 3000)
+            EXPECT_EQ(Stars::deep[c.inUse].x, before[1].x);
+        else
+            EXPECT_NE(Stars::deep[2999].x, before[1].x);
     }
 }
 
@@ -97,7 +103,7 @@ TEST_F(StarField, DepthLeavingTheRangeByDriftOrShift) {
     Settings::setFloat(Settings::starCount, 1);
     const struct {
         const char* what;
-        bool drift;   // UpdateStarfield, else ScrollStars
+        bool drift;  // UpdateStarfield, else ScrollStars
         float depth, step, after;
     } kCases[] = {
         {"drift past the back", true, 1999, 5, 0},
@@ -177,7 +183,7 @@ TEST_F(StarField, TheBackgroundScrollsWithTheSpeedUnlessOffOrPaused) {
     Game::phase = Game::Phase::Playing;
     Game::players[0].starSpeedY = 300;
     Stars::backgroundScroll = 590;
-    DrawTitleBackground();   // 590 + 15 wraps past 600
+    DrawTitleBackground();  // 590 + 15 wraps past 600
     EXPECT_FLOAT_EQ(Stars::backgroundScroll, 5);
 }
 

@@ -33,7 +33,8 @@ void put32(Bytes& b, size_t at, int32_t v) {
 
 // A pattern file: start velocity, end kind, points of (ax, ay, command,
 // duration), the count field, and the whole file padded or cut to `size`.
-Bytes patternFile(int vx, int endKind, std::vector<std::vector<int>> points, int count, size_t size = 3040) {
+Bytes patternFile(int vx, int endKind, std::vector<std::vector<int>> points, int count,
+                  size_t size = 3040) {
     Bytes b(3040, 0);
     put32(b, 20, vx);
     put32(b, 24, 512);
@@ -53,14 +54,18 @@ TEST(AttackPatternFile, PointsFromTheCountOnAreCleared) {
     struct Row {
         const char* what;
         Bytes file;
-        int lastDuration;   // duration of point 149
-        int point3;         // duration of point 3
+        int lastDuration;  // duration of point 149
+        int point3;        // duration of point 3
         int count;
     } rows[] = {
-        {"count 3 clears a stored point 3", patternFile(256, 3, {{1, 2, 0, 10}, {0, 0, 0, 20}, {0, 0, 1, 30}, {5, 5, 6, 40}}, 3),
-         0, 0, 3},
-        {"count 150 keeps every point", patternFile(0, 2, {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 7}}, 150), 0, 7, 150},
-        {"a negative count clears them all", patternFile(0, 2, {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 7}}, -5), 0, 0, -5},
+        {"count 3 clears a stored point 3",
+         patternFile(256, 3, {{1, 2, 0, 10}, {0, 0, 0, 20}, {0, 0, 1, 30}, {5, 5, 6, 40}}, 3), 0, 0,
+         3},
+        {"count 150 keeps every point",
+         patternFile(0, 2, {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 7}}, 150), 0, 7,
+         150},
+        {"a negative count clears them all",
+         patternFile(0, 2, {{0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 7}}, -5), 0, 0, -5},
     };
     for (Row& r : rows) {
         const AttackPattern p = parseAttackPattern(r.file.data(), r.file.size());
@@ -195,7 +200,7 @@ TEST_F(VisitorsTest, TheChaserComesWhenTheHurryUpRunsOut) {
     struct Row {
         const char* what;
         int mode, type, cleared;
-        int hurryUpAt;   // of the player whose deadline counts
+        int hurryUpAt;  // of the player whose deadline counts
         bool comes;
     } rows[] = {
         {"deadline passed", Game::Mode::Single, Level::Formation, 0, 49999, true},
@@ -310,7 +315,7 @@ TEST_F(VisitorsTest, TheBonusAlienTestsItsConditionsInOrder) {
     struct Row {
         const char* what;
         int type, money, cleared;
-        uint32_t after;          // gBonusAlienAt
+        uint32_t after;  // gBonusAlienAt
         bool staleSucker;
         std::vector<Draw> draws;  // the first draws, in order
     } rows[] = {
@@ -329,7 +334,8 @@ TEST_F(VisitorsTest, TheBonusAlienTestsItsConditionsInOrder) {
         spawnBonusAlien();
         RandomTraceHook = nullptr;
         ASSERT_GE(gDraws.size(), r.draws.size()) << r.what;
-        for (size_t i = 0; i < r.draws.size(); ++i) EXPECT_EQ(gDraws[i], r.draws[i]) << r.what << " draw " << i;
+        for (size_t i = 0; i < r.draws.size(); ++i)
+            EXPECT_EQ(gDraws[i], r.draws[i]) << r.what << " draw " << i;
         if (r.draws.empty()) {
             EXPECT_TRUE(gDraws.empty()) << r.what;
         }

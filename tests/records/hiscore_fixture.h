@@ -39,11 +39,11 @@ inline std::vector<uint8_t> deflate(const std::vector<uint8_t>& raw) {
 inline std::vector<uint8_t> rawBlock(size_t size, const char* magic = "KORX") {
     std::vector<uint8_t> b(size, 0);
     std::memcpy(b.data(), magic, 4);
-    if (size > 8 + 0x28) b[8 + 0x28] = 77;   // table 0, row 0, score 77
+    if (size > 8 + 0x28) b[8 + 0x28] = 77;  // table 0, row 0, score 77
     return b;
 }
 
-inline std::vector<std::string> gBoxes;   // texts of the error boxes the code asked for
+inline std::vector<std::string> gBoxes;  // texts of the error boxes the code asked for
 inline void recordBox(const char* title, const char* text) {
     (void)title;
     gBoxes.emplace_back(text);

@@ -30,7 +30,7 @@ uint64_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
 
 TEST_F(HiscoreFile, SavedBlockHasTheOlderGamesLayoutAndReadsBack) {
     Hiscore::Entry& trial = Hiscore::entry(Hiscore::TimeTrial, 0);
-    std::memcpy(trial.name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 30);   // full length, no terminator
+    std::memcpy(trial.name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 30);  // full length, no terminator
     trial.score = 0x0102030405060708LL;
     trial.rank = 32;
     trial.level = 4321;
@@ -53,7 +53,7 @@ TEST_F(HiscoreFile, SavedBlockHasTheOlderGamesLayoutAndReadsBack) {
     ASSERT_EQ(b.size(), kBlock);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "KORX");
     EXPECT_EQ(b[4], 0);
-    const size_t t5 = 10416;   // after an eight-byte gap, not at 10408
+    const size_t t5 = 10416;  // after an eight-byte gap, not at 10408
     EXPECT_EQ(std::string(b.begin() + t5, b.begin() + t5 + 30), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
     EXPECT_EQ(le(b, t5 + 0x1E, 2), 0u);
     EXPECT_EQ(le(b, t5 + 0x20, 4), 45u);
@@ -90,13 +90,13 @@ TEST_F(HiscoreFile, SavedBlockHasTheOlderGamesLayoutAndReadsBack) {
 
 TEST_F(HiscoreFile, BytesNoFieldOwnsSurviveALoadAndSave) {
     std::vector<uint8_t> raw = rawBlock(kBlock);
-    raw[5] = 0x11;                 // unused header bytes
-    raw[10408] = 0x22;             // the gap before the time-trial table
+    raw[5] = 0x11;      // unused header bytes
+    raw[10408] = 0x22;  // the gap before the time-trial table
     raw[10415] = 0x23;
-    raw[12496] = 0x33;             // the spare area
-    raw[8 + 0x1E] = 0x44;          // an entry's unused bytes
+    raw[12496] = 0x33;     // the spare area
+    raw[8 + 0x1E] = 0x44;  // an entry's unused bytes
     raw[8 + 0x24] = 0x55;
-    raw[4] = 0x66;                 // cleared at the next save
+    raw[4] = 0x66;  // cleared at the next save
     ASSERT_TRUE(TestSupport::writeFile(path, deflate(raw)));
     Hiscore::load();
     EXPECT_EQ(Hiscore::entry(0, 0).score, 77);
@@ -114,14 +114,15 @@ TEST_F(HiscoreFile, RefusedFilesFallBackToTheImportThenToEmptyTables) {
     goodOld[8 + 0x28] = 99;
     struct Case {
         const char* what;
-        std::vector<uint8_t> file;   // empty: no file
+        std::vector<uint8_t> file;  // empty: no file
     } cases[] = {
         {"missing", {}},
         {"one byte short", deflate(rawBlock(kBlock - 1))},
         {"one byte long", deflate(rawBlock(kBlock + 1))},
         {"wrong magic", deflate(rawBlock(kBlock, "KORY"))},
         {"not compressed", rawBlock(kBlock)},
-        {"cut short", [] {
+        {"cut short",
+         [] {
              std::vector<uint8_t> f = deflate(rawBlock(kBlock));
              f.resize(f.size() / 2);
              return f;
@@ -134,7 +135,7 @@ TEST_F(HiscoreFile, RefusedFilesFallBackToTheImportThenToEmptyTables) {
         if (!c.file.empty()) {
             ASSERT_TRUE(TestSupport::writeFile(path, c.file));
         }
-        Hiscore::entry(1, 1).score = 5;   // whatever the tables held before
+        Hiscore::entry(1, 1).score = 5;  // whatever the tables held before
         Hiscore::loadFrom(path.c_str(), {oldPath.c_str()});
         for (int t = 0; t < Hiscore::kTables; ++t)
             for (int i = 0; i < Hiscore::kEntries; ++i) {
@@ -182,7 +183,7 @@ TEST_F(HiscoreFile, UnpackTakesOnlyAWholeBlockWithItsMagic) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Hiscore::makeEmpty();
-        Hiscore::entry(4, 3).score = 31;   // marks the block held before
+        Hiscore::entry(4, 3).score = 31;  // marks the block held before
         EXPECT_EQ(Hiscore::unpack(c.data.data(), c.data.size()), c.accepted);
         EXPECT_EQ(Hiscore::entry(0, 0).score, c.accepted ? 77 : 0);
         EXPECT_EQ(Hiscore::entry(4, 3).score, c.accepted ? 0 : 31);
@@ -192,7 +193,7 @@ TEST_F(HiscoreFile, UnpackTakesOnlyAWholeBlockWithItsMagic) {
 TEST_F(HiscoreFile, PackedCopyCarriesTheBlockEvenWhileFrozen) {
     Hiscore::entry(Hiscore::TimeTrial, 19).score = 424242;
     Hiscore::records(4)[0] = 9;
-    Hiscore::frozen = true;   // the guest never sends, but the host's flag must not matter
+    Hiscore::frozen = true;  // the guest never sends, but the host's flag must not matter
     std::vector<uint8_t> bytes = Hiscore::packed();
     ASSERT_FALSE(bytes.empty());
     std::vector<uint8_t> raw = inflate(bytes);
@@ -321,8 +322,8 @@ TEST(HiscoreText, RankNamesAndInsigniaRows) {
     EXPECT_STREQ(Hiscore::kRankNames[13], "ADMIRAL 3 GOLD STARS");
     EXPECT_STREQ(Hiscore::kRankNames[18], "KORVANTH GRANDMASTER 1 GOLD STAR");
     EXPECT_STREQ(Hiscore::kRankNames[32], "KORVANTH GOD  SOL RANK");
-    const int want[][2] = {{0, 0}, {3, 39}, {4, 52}, {13, 52}, {14, 65}, {16, 91},
-                           {17, 104}, {20, 104}, {21, 117}, {32, 260}};
+    const int want[][2] = {{0, 0},   {3, 39},   {4, 52},   {13, 52},  {14, 65},
+                           {16, 91}, {17, 104}, {20, 104}, {21, 117}, {32, 260}};
     for (const auto& w : want) EXPECT_EQ(Hiscore::kRankSpriteY[w[0]], w[1]) << w[0];
 }
 

@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override {
         Drawing::TearDown();
-        Profiles::reset();   // the images the tests stored, and the block
+        Profiles::reset();  // the images the tests stored, and the block
     }
 };
 
@@ -44,7 +44,7 @@ TEST_F(HudTest, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
     EXPECT_EQ(cards[2].x1, 12);
     EXPECT_EQ(cards[2].y1, 387);
 
-    player().luckCards = 1000000;   // as a damaged saved game may hold
+    player().luckCards = 1000000;  // as a damaged saved game may hold
     column();
     EXPECT_EQ(divAt(112, 254).size(), 10u);
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-using ProfileScreensFixture::ProfileScreens;
 using Profiles::Block;
+using ProfileScreensFixture::ProfileScreens;
 
 struct Overview : ProfileScreens {
     // Slot 0 logged in with what `fill` sets, and its overview built.
@@ -54,7 +54,8 @@ TEST_F(Overview, HeightByRankAndMedals) {
         {23, 3, false, 491}, {32, 0, false, 566}, {32, 3, false, 566}, {32, 3, true, 366},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rank " << c.rank << " medals " << c.medals << (c.other ? " other" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "rank " << c.rank << " medals " << c.medals << (c.other ? " other" : ""));
         DialogResetAll();
         gViewingOther = c.other;
         const int d = show([&c] {
@@ -96,7 +97,8 @@ TEST_F(Overview, MilestoneRowLitAndTooltips) {
         EXPECT_EQ(markers[0]->x, 427);
         EXPECT_GT(markers[1]->x, markers[0]->x);
         EXPECT_NE(std::string(markers[5]->tooltip).find("START WITH "), std::string::npos);
-        EXPECT_EQ(std::string(markers[5]->tooltip).find('%'), std::string::npos) << "the money sign is filled in";
+        EXPECT_EQ(std::string(markers[5]->tooltip).find('%'), std::string::npos)
+            << "the money sign is filled in";
     }
 }
 
@@ -155,7 +157,8 @@ TEST_F(Overview, RankThirtyTwoDrawsTheCompletionPicture) {
     const Dialogs::Dialog* s = Dialogs::slot(d);
     EXPECT_EQ(s->medalCount, 0) << "the picture replaces the medal row";
     int sun = 0;
-    for (int i = 0; i < s->stretchCount; ++i) sun += s->stretches[i].dstWidth == 128 && s->stretches[i].dstX == 211;
+    for (int i = 0; i < s->stretchCount; ++i)
+        sun += s->stretches[i].dstWidth == 128 && s->stretches[i].dstX == 211;
     EXPECT_EQ(sun, 1);
     EXPECT_EQ(intOf(Block::medals) & 16, 0) << "medal 16 is not awarded here";
 }
@@ -170,25 +173,35 @@ TEST_F(Overview, ResetTable) {
     const Case cases[] = {
         {2650, {Block::bestTrialScore}, 0x2F, "TIMETRIAL SCORES AND LOCKS RESET"},
         {2651, {Block::mostSecretsInGame, Block::secretFound}, 0x27, "SECRETS RESET"},
-        {2652, {Block::shotsFired, Block::shotsHit, Block::bestHitPercent}, 0x2F, "PERCENTAGE RESET"},
+        {2652,
+         {Block::shotsFired, Block::shotsHit, Block::bestHitPercent},
+         0x2F,
+         "PERCENTAGE RESET"},
         {2653, {Block::perfectBonusLevels, Block::bonusLevels}, 0x2B, "BONUS ROUNDS RESET"},
         {2654, {}, 0x2F, "FASTEST TIMES RESET"},
-        {2655, {Block::level100Score, Block::bestScore, Block::bestStormScore}, 0x2F, "ALL SCORES IS RESET"},
-        {2656, {Block::bestTrialScore, Block::bestRank, Block::highestLevel, Block::levelsPlayed, Block::medals,
-                Block::bestScore, Block::planetStage, Block::recentMedalCount},
-         0, "PROFILE IS RESET"},
+        {2655,
+         {Block::level100Score, Block::bestScore, Block::bestStormScore},
+         0x2F,
+         "ALL SCORES IS RESET"},
+        {2656,
+         {Block::bestTrialScore, Block::bestRank, Block::highestLevel, Block::levelsPlayed,
+          Block::medals, Block::bestScore, Block::planetStage, Block::recentMedalCount},
+         0,
+         "PROFILE IS RESET"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         DialogResetAll();
         Profiles::reset();
         addProfile(0, "PILOT", "", [] {
-            for (uint32_t k : {Block::bestTrialScore, Block::bestScore, Block::bestStormScore, Block::level100Score,
-                               Block::fastestWaveTime, Block::fastestStormTime})
+            for (uint32_t k :
+                 {Block::bestTrialScore, Block::bestScore, Block::bestStormScore,
+                  Block::level100Score, Block::fastestWaveTime, Block::fastestStormTime})
                 Profiles::int64At(k) = 12345;
-            for (uint32_t k : {Block::mostSecretsInGame, Block::shotsFired, Block::shotsHit, Block::bestHitPercent,
-                               Block::perfectBonusLevels, Block::bonusLevels, Block::bestRank, Block::highestLevel,
-                               Block::levelsPlayed, Block::gamesPlayed, Block::planetStage})
+            for (uint32_t k : {Block::mostSecretsInGame, Block::shotsFired, Block::shotsHit,
+                               Block::bestHitPercent, Block::perfectBonusLevels, Block::bonusLevels,
+                               Block::bestRank, Block::highestLevel, Block::levelsPlayed,
+                               Block::gamesPlayed, Block::planetStage})
                 Profiles::intAt(k) = 7;
             Profiles::int64At(Block::playTime) = 777;
             Profiles::byteAt(Block::secretFound) = 1;
@@ -200,8 +213,8 @@ TEST_F(Overview, ResetTable) {
         EXPECT_TRUE(handleOverviewButton(c.id));
         for (uint32_t k : c.zeroed) {
             SCOPED_TRACE(testing::Message() << std::hex << k);
-            const bool wide = k == Block::bestTrialScore || k == Block::bestScore || k == Block::bestStormScore ||
-                              k == Block::level100Score;
+            const bool wide = k == Block::bestTrialScore || k == Block::bestScore ||
+                              k == Block::bestStormScore || k == Block::level100Score;
             if (k == Block::secretFound) {
                 Profiles::open(0);
                 EXPECT_EQ(Profiles::byteAt(k), 0);
@@ -270,8 +283,8 @@ TEST_F(Overview, PasswordChange) {
     struct Case {
         const char* old;
         const char* fresh;
-        const char* message;   // null: the dialog stays
-        const char* works;     // the password afterwards
+        const char* message;  // null: the dialog stays
+        const char* works;    // the password afterwards
     };
     const Case cases[] = {
         {"wrong", "new", "INCORRECT PASSWORD !", "old"},
@@ -286,8 +299,10 @@ TEST_F(Overview, PasswordChange) {
         type(d, 0, c.old);
         type(d, 1, c.fresh);
         press(d, OverviewButton::PasswordOk);
-        if (c.message) EXPECT_EQ(firstText(top()), c.message);
-        else EXPECT_EQ(top(), d);
+        if (c.message)
+            EXPECT_EQ(firstText(top()), c.message);
+        else
+            EXPECT_EQ(top(), d);
         EXPECT_TRUE(Profiles::checkPassword(0, c.works));
     }
 }
@@ -331,8 +346,12 @@ TEST_F(Overview, LogOutKeepsTheSettingsInTheProfile) {
     EXPECT_EQ(Profiles::current, -1);
     Profiles::open(0);
     int32_t speed, marker;
-    std::memcpy(&speed, &Profiles::byteAt(Block::settingsCopy + (Settings::gameSpeed - Settings::kBase)), 4);
-    std::memcpy(&marker, &Profiles::byteAt(Block::settingsCopy + (Settings::settingsMarker - Settings::kBase)), 4);
+    std::memcpy(&speed,
+                &Profiles::byteAt(Block::settingsCopy + (Settings::gameSpeed - Settings::kBase)),
+                4);
+    std::memcpy(
+        &marker,
+        &Profiles::byteAt(Block::settingsCopy + (Settings::settingsMarker - Settings::kBase)), 4);
     Profiles::close();
     EXPECT_EQ(speed, 88);
     EXPECT_EQ(marker, 120);

@@ -60,7 +60,7 @@ struct ProfileScreens : RecordsFixture::Records {
         for (int t = 0; t < Hiscore::kTables; ++t)
             for (int i = 0; i < Hiscore::kEntries; ++i) hiscore.push_back(Hiscore::entry(t, i));
 
-        Profiles::passwordIterations = 2;   // a real count costs a quarter second a hash
+        Profiles::passwordIterations = 2;  // a real count costs a quarter second a hash
         Profiles::current = -1;
         Gfx::planeter = &sheet;
         SaveGame::resumePending = false;
@@ -95,8 +95,9 @@ struct ProfileScreens : RecordsFixture::Records {
     }
 
     // Slot `slot` as a new profile named `name` with `password`, changed by `fill`.
-    static void addProfile(int slot, const char* name, const char* password = "",
-                           const std::function<void()>& fill = [] {}) {
+    static void addProfile(
+        int slot, const char* name, const char* password = "",
+        const std::function<void()>& fill = [] {}) {
         Profiles::count = std::max(Profiles::count, slot + 1);
         Profiles::setDefaults();
         std::memset(&Profiles::byteAt(Block::name), 0, Profiles::kNameSize);

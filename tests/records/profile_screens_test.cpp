@@ -19,21 +19,19 @@
 
 namespace {
 
-using ProfileScreensFixture::ProfileScreens;
 using Profiles::Block;
+using ProfileScreensFixture::ProfileScreens;
 
 TEST_F(ProfileScreens, LoginTable) {
     struct Case {
         const char* password;
         const char* typed;
         bool loggedIn;
-        const char* inputAfter;   // the login's input when it stays
+        const char* inputAfter;  // the login's input when it stays
     };
     const Case cases[] = {
-        {"secret", "", false, ""},
-        {"secret", "wrong", false, ""},
-        {"secret", "secret", true, nullptr},
-        {"", "", true, nullptr},
+        {"secret", "", false, ""},           {"secret", "wrong", false, ""},
+        {"secret", "secret", true, nullptr}, {"", "", true, nullptr},
         {"", "anything", false, ""},
     };
     for (const Case& c : cases) {
@@ -53,7 +51,7 @@ TEST_F(ProfileScreens, LoginTable) {
         EXPECT_EQ(Profiles::current, c.loggedIn ? 0 : -1);
         if (c.loggedIn) {
             EXPECT_TRUE(overviewShown());
-            EXPECT_FALSE(SaveGame::resumePending);   // no saved game lies there
+            EXPECT_FALSE(SaveGame::resumePending);  // no saved game lies there
             EXPECT_FALSE(gWelcomePlayed);
             EXPECT_EQ(gMusicStartAt, Game::now + 1500);
         } else {
@@ -121,35 +119,44 @@ TEST_F(ProfileScreens, DifficultyIsForcedAndSettingsRepaired) {
         const char* what;
         bool easy;
         uint32_t key;
-        float value;      // written into the live block (as float for float fields)
+        float value;  // written into the live block (as float for float fields)
         bool isFloat;
         uint32_t checkKey;
         float expected;
-        int table;        // -1: not checked
+        int table;  // -1: not checked
     };
     const Case cases[] = {
         {"easy profile at hard", true, Settings::difficulty, 2, false, Settings::difficulty, 0, 0},
         {"easy profile speed", true, Settings::difficulty, 2, false, Settings::gameSpeed, 50, 0},
         {"normal at easy", false, Settings::difficulty, 0, false, Settings::difficulty, 1, 1},
-        {"normal at easy, speed", false, Settings::difficulty, 0, false, Settings::gameSpeed, 60, 1},
+        {"normal at easy, speed", false, Settings::difficulty, 0, false, Settings::gameSpeed, 60,
+         1},
         {"normal at hard kept", false, Settings::difficulty, 2, false, Settings::difficulty, 2, -1},
         {"difficulty too high", false, Settings::difficulty, 7, false, Settings::difficulty, 1, -1},
-        {"difficulty below zero", false, Settings::difficulty, -3, false, Settings::difficulty, 1, -1},
+        {"difficulty below zero", false, Settings::difficulty, -3, false, Settings::difficulty, 1,
+         -1},
         {"speed too high", false, Settings::gameSpeed, 95, false, Settings::gameSpeed, 70, -1},
         {"speed too low", false, Settings::gameSpeed, 49, false, Settings::gameSpeed, 70, -1},
         {"speed kept", false, Settings::gameSpeed, 85, false, Settings::gameSpeed, 85, -1},
         {"buffers", false, Settings::alienBufferCount, 2, false, Settings::alienBufferCount, 5, -1},
         {"colour depth", false, Settings::colourDepth, 24, false, Settings::colourDepth, 16, -1},
-        {"colour depth kept", false, Settings::colourDepth, 32, false, Settings::colourDepth, 32, -1},
-        {"collision", false, Settings::collisionDetection, 2, false, Settings::collisionDetection, 3, -1},
-        {"collision off kept", false, Settings::collisionDetection, 0, false, Settings::collisionDetection, 0, -1},
-        {"mix frequency", false, Settings::mixFrequency, 11025, false, Settings::mixFrequency, 44100, -1},
+        {"colour depth kept", false, Settings::colourDepth, 32, false, Settings::colourDepth, 32,
+         -1},
+        {"collision", false, Settings::collisionDetection, 2, false, Settings::collisionDetection,
+         3, -1},
+        {"collision off kept", false, Settings::collisionDetection, 0, false,
+         Settings::collisionDetection, 0, -1},
+        {"mix frequency", false, Settings::mixFrequency, 11025, false, Settings::mixFrequency,
+         44100, -1},
         {"sparks", false, Settings::explosionSparks, 5, true, Settings::explosionSparks, 50, -1},
-        {"sparks no number", false, Settings::explosionSparks, NAN, true, Settings::explosionSparks, 50, -1},
-        {"sparks kept", false, Settings::explosionSparks, 150, true, Settings::explosionSparks, 150, -1},
+        {"sparks no number", false, Settings::explosionSparks, NAN, true, Settings::explosionSparks,
+         50, -1},
+        {"sparks kept", false, Settings::explosionSparks, 150, true, Settings::explosionSparks, 150,
+         -1},
         {"stars", false, Settings::starCount, 10, true, Settings::starCount, 500, -1},
         {"stars kept", false, Settings::starCount, 3000, true, Settings::starCount, 3000, -1},
-        {"brightness", false, Settings::backgroundBrightness, 116, false, Settings::backgroundBrightness, 55, -1},
+        {"brightness", false, Settings::backgroundBrightness, 116, false,
+         Settings::backgroundBrightness, 55, -1},
         {"background", false, Settings::background, 2, false, Settings::background, 0, -1},
     };
     for (const Case& c : cases) {
@@ -160,15 +167,18 @@ TEST_F(ProfileScreens, DifficultyIsForcedAndSettingsRepaired) {
         Settings::setInt(Settings::difficulty, 1);
         Settings::setInt(Settings::gameSpeed, 70);
         Game::hiscoreTable = 3;
-        if (c.isFloat) Settings::setFloat(c.key, c.value);
-        else Settings::setInt(c.key, int32_t(c.value));
+        if (c.isFloat)
+            Settings::setFloat(c.key, c.value);
+        else
+            Settings::setInt(c.key, int32_t(c.value));
         addProfile(0, "PILOT", "", [&c] {
             copyInt(Settings::settingsMarker, 0);
             Profiles::byteAt(Block::easy) = c.easy ? 1 : 0;
         });
         logIn(0, "");
         ASSERT_EQ(Profiles::current, 0);
-        const float got = c.isFloat ? Settings::getFloat(c.checkKey) : float(Settings::getInt(c.checkKey));
+        const float got =
+            c.isFloat ? Settings::getFloat(c.checkKey) : float(Settings::getInt(c.checkKey));
         EXPECT_EQ(got, c.expected);
         if (c.table >= 0) {
             EXPECT_EQ(Game::hiscoreTable, c.table);
@@ -191,12 +201,15 @@ TEST_F(ProfileScreens, PresetsTable) {
     };
     for (const Case& c : cases) {
         for (bool fromSettings : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.id << (fromSettings ? " from settings" : " at start-up"));
+            SCOPED_TRACE(testing::Message()
+                         << c.id << (fromSettings ? " from settings" : " at start-up"));
             DialogResetAll();
             Settings::setInt(Settings::alienBufferCount, 50);
             Settings::presetsAtStart = true;
-            if (fromSettings) ChoosePresets();
-            else OfferPresets();
+            if (fromSettings)
+                ChoosePresets();
+            else
+                OfferPresets();
             const int d = top();
             ASSERT_TRUE(hasText(d, "PRESETS"));
             EXPECT_TRUE(press(d, c.id));
@@ -229,7 +242,7 @@ TEST_F(ProfileScreens, NewProfilesNormalAndEasy) {
     press(top(), ProfileButton::New);
     int d = top();
     ASSERT_TRUE(hasText(d, "NEW PROFILE"));
-    press(d, ProfileButton::NormalProfile);   // no name: nothing happens
+    press(d, ProfileButton::NormalProfile);  // no name: nothing happens
     EXPECT_EQ(Profiles::count, 0);
     EXPECT_EQ(top(), d);
     type(d, 0, "A NAME LONGER THAN THIRTY CHARACTERS");
@@ -242,7 +255,8 @@ TEST_F(ProfileScreens, NewProfilesNormalAndEasy) {
     EXPECT_FALSE(Profiles::checkPassword(0, "pw"));
     EXPECT_TRUE(hasText(top(), "USER PROFILES")) << "the list comes back";
     for (int s = 0; s < Dialogs::kSlots; ++s)
-        for (int i = 0; i < Dialogs::slot(s)->inputCount; ++i) EXPECT_STREQ(Dialogs::slot(s)->inputs[i].text, "");
+        for (int i = 0; i < Dialogs::slot(s)->inputCount; ++i)
+            EXPECT_STREQ(Dialogs::slot(s)->inputs[i].text, "");
 
     press(top(), ProfileButton::New);
     d = top();
@@ -252,7 +266,8 @@ TEST_F(ProfileScreens, NewProfilesNormalAndEasy) {
     EXPECT_STREQ(EasyNameHeld(), "EASY RIDER");
     const int warning = top();
     ASSERT_TRUE(hasText(warning, "W A R N I N G"));
-    for (int i = 0; i < 2; ++i) EXPECT_STREQ(Dialogs::slot(d)->inputs[i].text, "") << "typed text wiped";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_STREQ(Dialogs::slot(d)->inputs[i].text, "") << "typed text wiped";
     press(warning, ProfileButton::EasyYes);
     ASSERT_EQ(Profiles::count, 2);
     EXPECT_TRUE(Profiles::isEasy(1));
@@ -265,7 +280,8 @@ TEST_F(ProfileScreens, TenProfilesCreateNothing) {
     for (int s = 0; s < Profiles::kSlots; ++s) addProfile(s, ("P" + std::to_string(s)).c_str());
     OpenProfileList();
     EXPECT_FALSE(hasButton(top(), ProfileButton::New));
-    EXPECT_TRUE(press(top(), ProfileButton::QuestionYes));   // the start-up question still leads here
+    EXPECT_TRUE(
+        press(top(), ProfileButton::QuestionYes));  // the start-up question still leads here
     const int d = top();
     type(d, 0, "ELEVENTH");
     press(d, ProfileButton::NormalProfile);
@@ -294,7 +310,8 @@ TEST_F(ProfileScreens, NoNewProfileIsOfferedOverAFileThatCannotBeRead) {
     EXPECT_FALSE(hasButton(top(), ProfileButton::New));
     int why = 0;
     for (const std::string& line : log.lines)
-        why += line.find("profile002.acc") != std::string::npos && line.find("no new profile") != std::string::npos;
+        why += line.find("profile002.acc") != std::string::npos &&
+               line.find("no new profile") != std::string::npos;
     EXPECT_EQ(why, 1);
 }
 
@@ -333,7 +350,7 @@ TEST_F(ProfileScreens, UsingAnotherProfileStoresTheSettingsOfTheOneLoggedIn) {
     logIn(0, "");
     ASSERT_EQ(Profiles::current, 0);
     Settings::setInt(Settings::musicVolume, 17);
-    DialogResetAll();   // the login's slide-out over
+    DialogResetAll();  // the login's slide-out over
     logIn(1, "");
     ASSERT_EQ(Profiles::current, 1);
     Profiles::open(0);
@@ -353,7 +370,7 @@ TEST_F(ProfileScreens, ViewOfAnotherProfileLeavesTheLogin) {
     });
     logIn(0, "");
     ASSERT_EQ(Profiles::current, 0);
-    DialogResetAll();   // the login's slide-out over
+    DialogResetAll();  // the login's slide-out over
     OpenProfileList();
     EXPECT_TRUE(press(top(), ProfileButton::View + 1));
     EXPECT_EQ(Profiles::current, 0);
@@ -366,7 +383,7 @@ TEST_F(ProfileScreens, ViewOfAnotherProfileLeavesTheLogin) {
 }
 
 TEST_F(ProfileScreens, ClearPasswordInDebugMode) {
-    RecordsFixture::Records::cheat();   // --debug
+    RecordsFixture::Records::cheat();  // --debug
     addProfile(0, "PILOT", "pw");
     OpenProfileList();
     press(top(), ProfileButton::Use + 0);
@@ -392,16 +409,12 @@ void addPack(const std::string& root, int pack) {
 struct VoiceCase {
     std::vector<int> packs;
     int from;
-    int expected;   // -1: unchanged
+    int expected;  // -1: unchanged
 };
 
 TEST_F(ProfileScreens, NextVoicePackSearch) {
     const VoiceCase cases[] = {
-        {{1, 3}, 3, 1},
-        {{1, 3}, 1, 3},
-        {{1, 3}, 2, 3},
-        {{3}, 3, 3},
-        {{}, 5, -1},
+        {{1, 3}, 3, 1}, {{1, 3}, 1, 3}, {{1, 3}, 2, 3}, {{3}, 3, 3}, {{}, 5, -1},
     };
     int round = 0;
     for (const VoiceCase& c : cases) {
@@ -421,12 +434,12 @@ TEST_F(ProfileScreens, NextVoicePackSearch) {
 TEST_F(ProfileScreens, NextVoicePackAfterAFailedSearchGivesUpAtTheFirstWrap) {
     Game::installDir = install.path();
     Settings::setInt(Settings::voicePack, 60);
-    NextVoicePack();   // no pack at all
+    NextVoicePack();  // no pack at all
     addPack(install.path(), 50);
-    NextVoicePack();   // 50 lies behind the wrap
+    NextVoicePack();  // 50 lies behind the wrap
     EXPECT_EQ(Settings::getInt(Settings::voicePack), 60);
     Settings::setInt(Settings::voicePack, 40);
-    NextVoicePack();   // before it
+    NextVoicePack();  // before it
     EXPECT_EQ(Settings::getInt(Settings::voicePack), 50);
 }
 

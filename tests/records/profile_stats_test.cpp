@@ -11,13 +11,13 @@
 
 namespace {
 
+using Profiles::Block;
 using RecordsFixture::getDouble;
 using RecordsFixture::setDouble;
 using RecordsFixture::setInt;
 using RecordsFixture::setInt64;
-using Profiles::Block;
 
-constexpr int64_t kSecond = 10000000;   // 100-ns ticks
+constexpr int64_t kSecond = 10000000;  // 100-ns ticks
 constexpr int64_t kMs = 10000;
 constexpr int64_t kDay = 86400 * kSecond;
 
@@ -25,18 +25,18 @@ struct Stats : RecordsFixture::Records {};
 
 struct FormatCase {
     const char* what;
-    std::function<void()> fill;     // on the open block of slot 0
+    std::function<void()> fill;  // on the open block of slot 0
     void (*format)(int);
     const char* text;
-    int64_t value;                  // INT64_MIN: the formatter leaves it
+    int64_t value;  // INT64_MIN: the formatter leaves it
 };
 
 TEST_F(Stats, FormattersGiveTheOverviewsTextsAndNumbers) {
     const FormatCase cases[] = {
-        {"play time of 59 s", [] { setInt64(Block::playTime, 59 * kSecond); }, ProfileStats::playTime,
-         "59 SECONDS", INT64_MIN},
-        {"play time of 2 min 5 s", [] { setInt64(Block::playTime, 125 * kSecond); }, ProfileStats::playTime,
-         " 2 M,  5 SEC", INT64_MIN},
+        {"play time of 59 s", [] { setInt64(Block::playTime, 59 * kSecond); },
+         ProfileStats::playTime, "59 SECONDS", INT64_MIN},
+        {"play time of 2 min 5 s", [] { setInt64(Block::playTime, 125 * kSecond); },
+         ProfileStats::playTime, " 2 M,  5 SEC", INT64_MIN},
         {"play time of 1 h 2 min 3 s", [] { setInt64(Block::playTime, 3723 * kSecond); },
          ProfileStats::playTime, " 1H,  2M,  3SEC", INT64_MIN},
         {"play time of one day", [] { setInt64(Block::playTime, kDay); }, ProfileStats::playTime,
@@ -44,8 +44,8 @@ TEST_F(Stats, FormattersGiveTheOverviewsTextsAndNumbers) {
         // Whole days count as days, not as a date of 30-day months.
         {"play time of 40 days", [] { setInt64(Block::playTime, 40 * kDay + 61 * kSecond); },
          ProfileStats::playTime, "40D, 0H, 1M, 1SEC", INT64_MIN},
-        {"play time of 400 days", [] { setInt64(Block::playTime, 400 * kDay); }, ProfileStats::playTime,
-         "400D, 0H, 0M, 0SEC", INT64_MIN},
+        {"play time of 400 days", [] { setInt64(Block::playTime, 400 * kDay); },
+         ProfileStats::playTime, "400D, 0H, 0M, 0SEC", INT64_MIN},
         {"hidden play time",
          [] {
              setInt64(Block::playTime, 400 * kDay);
@@ -53,19 +53,19 @@ TEST_F(Stats, FormattersGiveTheOverviewsTextsAndNumbers) {
          },
          ProfileStats::playTime, " 0 SECONDS", INT64_MIN},
         {"no level timed", [] {}, ProfileStats::fastestLevel, "--.--- SEC", 9999999999LL},
-        {"level in 5.050 s", [] { setInt64(Block::fastestWaveTime, 5050 * kMs); }, ProfileStats::fastestLevel,
-         "5.050 SEC", 5050},
+        {"level in 5.050 s", [] { setInt64(Block::fastestWaveTime, 5050 * kMs); },
+         ProfileStats::fastestLevel, "5.050 SEC", 5050},
         {"level in 1 min 5.050 s", [] { setInt64(Block::fastestWaveTime, 65050 * kMs); },
          ProfileStats::fastestLevel, "1 M, 5.050 SEC", 65050},
         {"level in 44 min", [] { setInt64(Block::fastestWaveTime, 44 * 60 * kSecond); },
-         ProfileStats::fastestLevel, "--.--- SEC", 9999999999LL},   // past the no-time mark
+         ProfileStats::fastestLevel, "--.--- SEC", 9999999999LL},  // past the no-time mark
         {"no storm timed", [] {}, ProfileStats::fastestMeteorStorm, "--.--- SEC", 99999},
         {"storm in 12.345 s", [] { setInt64(Block::fastestStormTime, 12345 * kMs); },
          ProfileStats::fastestMeteorStorm, "12.345 SEC", 12345},
         {"storm in 15 min", [] { setInt64(Block::fastestStormTime, 15 * 60 * kSecond); },
          ProfileStats::fastestMeteorStorm, "--.--- SEC", 15 * 60000},
-        {"hit ratio without shots", [] { setInt(Block::shotsHit, 5); }, ProfileStats::hitRatio, "0 %",
-         INT64_MIN},
+        {"hit ratio without shots", [] { setInt(Block::shotsHit, 5); }, ProfileStats::hitRatio,
+         "0 %", INT64_MIN},
         {"hit ratio of 1 in 3",
          [] {
              setInt(Block::shotsFired, 3);
@@ -73,8 +73,8 @@ TEST_F(Stats, FormattersGiveTheOverviewsTextsAndNumbers) {
          },
          ProfileStats::hitRatio, "33 %", INT64_MIN},
         {"perfect ratio without bonus levels", [] {}, ProfileStats::perfectRatio, "0 %", INT64_MIN},
-        {"best score", [] { setInt64(Block::bestScore, 5000000); }, ProfileStats::bestScore, "5.000.000",
-         5000000},
+        {"best score", [] { setInt64(Block::bestScore, 5000000); }, ProfileStats::bestScore,
+         "5.000.000", 5000000},
         {"hidden best score",
          [] {
              setInt64(Block::bestScore, 5000000);
@@ -83,23 +83,24 @@ TEST_F(Stats, FormattersGiveTheOverviewsTextsAndNumbers) {
          ProfileStats::bestScore, "0", 0},
         // The lowest score a file can hold: one character longer than any
         // positive one.
-        {"best score of INT64_MIN", [] { setInt64(Block::bestScore, INT64_MIN); }, ProfileStats::bestScore,
-         "-9.223.372.036.854.775.808", INT64_MIN},
+        {"best score of INT64_MIN", [] { setInt64(Block::bestScore, INT64_MIN); },
+         ProfileStats::bestScore, "-9.223.372.036.854.775.808", INT64_MIN},
         {"storm score leaves the number", [] { setInt64(Block::bestStormScore, 1234); },
          ProfileStats::meteorScore, "1.234", INT64_MIN},
         {"secrets found",
          [] {
              uint8_t* found = &Profiles::byteAt(Block::secretFound);
              found[0] = found[7] = found[29] = 1;
-             found[30] = 1;   // the flags past 30 are not secrets of the count
+             found[30] = 1;  // the flags past 30 are not secrets of the count
          },
          ProfileStats::secretsFound, "3 OUT OF 30", 3},
         // The most money of a game is carried whole past the int32 range.
-        {"most money of 3,000,000,000", [] { setDouble(Block::mostMoney, 3e9); }, ProfileStats::mostMoney,
-         "3000000000", 3000000000LL},
-        {"best rank", [] { setInt(Block::bestRank, 14); }, ProfileStats::rank, "KORVANTH KNIGHT", INT64_MIN},
-        {"negative best rank from a file", [] { setInt(Block::bestRank, -7); }, ProfileStats::rank, "ENSIGN",
+        {"most money of 3,000,000,000", [] { setDouble(Block::mostMoney, 3e9); },
+         ProfileStats::mostMoney, "3000000000", 3000000000LL},
+        {"best rank", [] { setInt(Block::bestRank, 14); }, ProfileStats::rank, "KORVANTH KNIGHT",
          INT64_MIN},
+        {"negative best rank from a file", [] { setInt(Block::bestRank, -7); }, ProfileStats::rank,
+         "ENSIGN", INT64_MIN},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,10 +139,10 @@ TEST_F(Stats, AnotherProfilesHighRecordsShowAsQuestionMarks) {
              setInt(Block::bestRank, 22);
          },
          ProfileStats::rank, "KORVANTH GOD"},
-        {"99,999 money of another", true, [] { setDouble(Block::mostMoney, 99999); }, ProfileStats::mostMoney,
-         "99999"},
-        {"100,000 money of another", true, [] { setDouble(Block::mostMoney, 100000); }, ProfileStats::mostMoney,
-         "???"},
+        {"99,999 money of another", true, [] { setDouble(Block::mostMoney, 99999); },
+         ProfileStats::mostMoney, "99999"},
+        {"100,000 money of another", true, [] { setDouble(Block::mostMoney, 100000); },
+         ProfileStats::mostMoney, "???"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,10 +158,10 @@ TEST_F(Stats, NoProfileLeavesTheLastResultsExceptTheEmptiedTexts) {
         void (*format)(int);
         const char* text;
     } cases[] = {
-        {ProfileStats::bestScore, "kept"},       {ProfileStats::fastestLevel, "kept"},
-        {ProfileStats::rank, "kept"},            {ProfileStats::mostMoney, "kept"},
-        {ProfileStats::levelsPlayed, "kept"},    {ProfileStats::playTime, ""},
-        {ProfileStats::hitRatio, ""},            {ProfileStats::perfectRatio, ""},
+        {ProfileStats::bestScore, "kept"},    {ProfileStats::fastestLevel, "kept"},
+        {ProfileStats::rank, "kept"},         {ProfileStats::mostMoney, "kept"},
+        {ProfileStats::levelsPlayed, "kept"}, {ProfileStats::playTime, ""},
+        {ProfileStats::hitRatio, ""},         {ProfileStats::perfectRatio, ""},
     };
     for (const Case& c : cases) {
         ProfileStats::value = 77;
@@ -227,8 +228,8 @@ TEST_F(Stats, RecordersKeepTheBetterValue) {
     });
     ProfileStats::bestGameScore(0, 999);
     ProfileStats::highestLevelReached(0, 31);
-    ProfileStats::bestHitPercent(0, ProfileStats::hitPercentOf(5, 0));   // no shots: never a best
-    ProfileStats::fastestWaveTime(0, 0);                                 // outside 1..9,999,999,998
+    ProfileStats::bestHitPercent(0, ProfileStats::hitPercentOf(5, 0));  // no shots: never a best
+    ProfileStats::fastestWaveTime(0, 0);                                // outside 1..9,999,999,998
     ProfileStats::fastestWaveTime(0, 400 * kMs);
     ProfileStats::fastestWaveTime(0, 450 * kMs);
     ProfileStats::mostMoneyHeld(0, 5000000000LL);
@@ -292,7 +293,8 @@ TEST_F(Stats, GameOverMovesTheGamesCountersIntoTheProfile) {
         EXPECT_EQ(int64Of(Block::bestScore), c.bestScore);
         EXPECT_EQ(int64Of(Block::bestTrialScore), c.bestTrialScore);
         EXPECT_EQ(intOf(Block::highestLevel), c.mode == Game::Mode::Single ? c.level : 0);
-        EXPECT_EQ(int64Of(Block::fastestWaveTime), c.mode == Game::Mode::Single ? 3 * kSecond : ProfileStats::kNoTime);
+        EXPECT_EQ(int64Of(Block::fastestWaveTime),
+                  c.mode == Game::Mode::Single ? 3 * kSecond : ProfileStats::kNoTime);
         // Every mode moves its shots, hits and money.
         EXPECT_EQ(intOf(Block::shotsFired), 50);
         EXPECT_EQ(intOf(Block::shotsHit), 20);
@@ -315,7 +317,7 @@ TEST_F(Stats, SavingTwiceAddsOnlyWhatWasPlayedBetween) {
     Level::bonusLevelsPlayed = 2;
     Gameplay::perfectBonusLevels = 1;
     ProfileStats::gameToCount = 1;
-    ProfileStats::saveAll(false);   // the profile hotkey: no game counted yet
+    ProfileStats::saveAll(false);  // the profile hotkey: no game counted yet
     EXPECT_EQ(intOf(Block::gamesPlayed), 0);
     Gameplay::levelsPlayed = 1;
     Shots::shotCount = 3;

@@ -30,9 +30,9 @@
 namespace {
 
 using TestSupport::EnvGuard;
-using TestSupport::TempDir;
 using TestSupport::fileExists;
 using TestSupport::readFile;
+using TestSupport::TempDir;
 using TestSupport::writeFile;
 using B = Profiles::Block;
 
@@ -76,10 +76,13 @@ std::vector<uint8_t> fileOf(const std::vector<uint8_t>& raw, size_t size = kSize
     return f;
 }
 
-std::vector<uint8_t> unpacked(const std::vector<uint8_t>& file) { return TestSupport::inflated(file, kSize); }
+std::vector<uint8_t> unpacked(const std::vector<uint8_t>& file) {
+    return TestSupport::inflated(file, kSize);
+}
 
 std::string nameIn(const std::vector<uint8_t>& raw) {
-    return std::string(reinterpret_cast<const char*>(&raw[off(B::name)]), strnlen(reinterpret_cast<const char*>(&raw[off(B::name)]), 30));
+    return std::string(reinterpret_cast<const char*>(&raw[off(B::name)]),
+                       strnlen(reinterpret_cast<const char*>(&raw[off(B::name)]), 30));
 }
 
 bool gKillWrites = false;
@@ -116,7 +119,7 @@ struct ProfileStore : ::testing::Test {
         RandomGetState(savedRandom);
         RandomSeed(1234);
         savedIterations = Profiles::passwordIterations;
-        Profiles::passwordIterations = 50;   // the count is stored beside each hash
+        Profiles::passwordIterations = 50;  // the count is stored beside each hash
         savedMouseX = Game::mouseX;
         savedMouseY = Game::mouseY;
         Game::mouseX = 400;
@@ -148,14 +151,22 @@ struct ProfileStore : ::testing::Test {
         std::snprintf(name, sizeof name, "profiles/profile%03d.%s", n, ext);
         return dir + name;
     }
-    void writeProfile(int n, const std::vector<uint8_t>& raw) { ASSERT_TRUE(writeFile(acc(n), fileOf(raw))); }
+    void writeProfile(int n, const std::vector<uint8_t>& raw) {
+        ASSERT_TRUE(writeFile(acc(n), fileOf(raw)));
+    }
     std::vector<uint8_t> onDisk(int n) { return unpacked(readFile(acc(n))); }
     void load(const std::vector<std::string>& older = {}) { Profiles::loadAllFrom(older); }
 };
 
 // Every named field of a new profile at its offset, with its default.
 TEST_F(ProfileStore, DefaultsSitAtTheOlderLayoutsOffsets) {
-    struct Row { const char* name; uint32_t key; size_t offset; int width; int64_t value; };
+    struct Row {
+        const char* name;
+        uint32_t key;
+        size_t offset;
+        int width;
+        int64_t value;
+    };
     const Row rows[] = {
         {"fastestWaveTime", B::fastestWaveTime, 0x048, 8, 999999999},
         {"fastestStormTime", B::fastestStormTime, 0x050, 8, 999999999},
@@ -180,7 +191,8 @@ TEST_F(ProfileStore, DefaultsSitAtTheOlderLayoutsOffsets) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(r.key - Profiles::kBase, r.offset);
-        int64_t v = r.width == 8 ? int64_t(Profiles::int64At(r.key)) : int64_t(Profiles::intAt(r.key));
+        int64_t v =
+            r.width == 8 ? int64_t(Profiles::int64At(r.key)) : int64_t(Profiles::intAt(r.key));
         EXPECT_EQ(v, r.value);
     }
     int64_t id = Profiles::int64At(B::id);
@@ -197,7 +209,12 @@ TEST_F(ProfileStore, DefaultsSitAtTheOlderLayoutsOffsets) {
 
 // Which file lands in which slot, and where the default profile points.
 TEST_F(ProfileStore, LoadingClosesGapsAndMovesTheDefault) {
-    struct Case { std::vector<int> files; int defaultBefore; int count; int defaultAfter; };
+    struct Case {
+        std::vector<int> files;
+        int defaultBefore;
+        int count;
+        int defaultAfter;
+    };
     const Case cases[] = {
         {{0, 2, 5}, 5, 3, 2},
         {{0, 2, 5}, 2, 3, 1},
@@ -208,9 +225,11 @@ TEST_F(ProfileStore, LoadingClosesGapsAndMovesTheDefault) {
         {{}, 0, 0, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "default " << c.defaultBefore << ", " << c.files.size() << " files");
+        SCOPED_TRACE(testing::Message()
+                     << "default " << c.defaultBefore << ", " << c.files.size() << " files");
         for (int n = 0; n < 10; ++n) std::remove(acc(n).c_str());
-        for (int n : c.files) writeProfile(n, rawProfile(("P" + std::to_string(n)).c_str(), 100 + n));
+        for (int n : c.files)
+            writeProfile(n, rawProfile(("P" + std::to_string(n)).c_str(), 100 + n));
         Settings::setInt(Settings::defaultProfile, c.defaultBefore);
         load();
         EXPECT_EQ(Profiles::count, c.count);
@@ -230,7 +249,7 @@ TEST_F(ProfileStore, LoadingClosesGapsAndMovesTheDefault) {
 TEST_F(ProfileStore, RenumberingMovesTheSavedGameAndSetsALeftoverAside) {
     writeProfile(0, rawProfile("ZERO", 10));
     writeProfile(2, rawProfile("TWO", 12));
-    writeFile(beside(1, "svg"), {1, 1, 1});        // left by a profile whose file is gone
+    writeFile(beside(1, "svg"), {1, 1, 1});  // left by a profile whose file is gone
     writeFile(beside(2, "svg"), {2, 2, 2});
     TestSupport::writeText(beside(2, "svg.wave"), "pack");
     writeFile(beside(2, "wpl"), {'s'});
@@ -248,12 +267,12 @@ TEST_F(ProfileStore, ImportFromTheOlderFolderComesFirstAndHashesClearTextPasswor
     std::string from = older.path() + "/";
     SDL_CreateDirectory((from + "profiles").c_str());
     std::vector<uint8_t> raw = rawProfile("VETERAN", 4242, 6);
-    std::memcpy(&raw[off(B::password)], "ABCDEFGHIJKLMNO", 15);   // 15 characters, no terminator
+    std::memcpy(&raw[off(B::password)], "ABCDEFGHIJKLMNO", 15);  // 15 characters, no terminator
     put32(raw, B::bestScore, 777);
     writeFile(from + "profiles/profile000.acc", fileOf(raw));
     writeFile(from + "profiles/profile000.wpl", {'w'});
     writeFile(from + "profiles/profile000.svg", {'g'});
-    writeProfile(1, rawProfile("MINE", 1));   // slot 0 missing: the import still runs first
+    writeProfile(1, rawProfile("MINE", 1));  // slot 0 missing: the import still runs first
     load({dir + "nothing-here/", from});
     EXPECT_EQ(Profiles::count, 2);
     EXPECT_EQ(readFile(beside(0, "wpl")), (std::vector<uint8_t>{'w'}));
@@ -264,7 +283,9 @@ TEST_F(ProfileStore, ImportFromTheOlderFolderComesFirstAndHashesClearTextPasswor
     EXPECT_EQ(get64(disk, B::bestScore), 777);
     for (int i = 0; i < 15; ++i) EXPECT_EQ(disk[off(B::password) + i], 0) << i;
     std::vector<uint8_t> file = readFile(acc(0));
-    EXPECT_EQ(std::search(file.begin(), file.end(), raw.begin() + off(B::password), raw.begin() + off(B::password) + 15), file.end());
+    EXPECT_EQ(std::search(file.begin(), file.end(), raw.begin() + off(B::password),
+                          raw.begin() + off(B::password) + 15),
+              file.end());
     EXPECT_TRUE(Profiles::hasPassword(0));
     EXPECT_TRUE(Profiles::checkPassword(0, "ABCDEFGHIJKLMNO"));
     EXPECT_FALSE(Profiles::checkPassword(0, "ABCDEFGHIJKLMN"));
@@ -288,7 +309,7 @@ TEST_F(ProfileStore, TheImportNeverWritesOverAFileOfThisSystem) {
     }
     writeProfile(1, rawProfile("MINE", 1));
     writeFile(beside(1, "svg"), {'m'});
-    writeFile(beside(2, "wpl"), {'s'});   // a song list alone also keeps its number
+    writeFile(beside(2, "wpl"), {'s'});  // a song list alone also keeps its number
     TestSupport::LogCapture log;
     load({from});
     EXPECT_EQ(linesWith(log, "profile001", "not imported"), 1);
@@ -307,8 +328,12 @@ TEST_F(ProfileStore, TheImportNeverWritesOverAFileOfThisSystem) {
 // A profile file that is there but won't open is the player's still: nothing
 // closes over it, renames it or writes it, and its slot keeps its number.
 TEST_F(ProfileStore, AFileThatCannotBeReadIsLeftAsItIs) {
-    struct Way { const char* what; bool folder; };
-    const Way ways[] = {{"a folder of that name", true}, {"a file the process may not open", false}};
+    struct Way {
+        const char* what;
+        bool folder;
+    };
+    const Way ways[] = {{"a folder of that name", true},
+                        {"a file the process may not open", false}};
     const std::vector<uint8_t> oneFile = fileOf(rawProfile("ONE", 11));
     for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
@@ -327,8 +352,10 @@ TEST_F(ProfileStore, AFileThatCannotBeReadIsLeftAsItIs) {
             }
         };
         auto untouched = [&] {
-            if (w.folder) EXPECT_TRUE(isFolder(acc(1)));
-            else EXPECT_EQ(readFile(acc(1)), oneFile);
+            if (w.folder)
+                EXPECT_TRUE(isFolder(acc(1)));
+            else
+                EXPECT_EQ(readFile(acc(1)), oneFile);
             EXPECT_EQ(readFile(beside(1, "svg")), (std::vector<uint8_t>{1}));
             EXPECT_FALSE(fileExists(beside(1, "svg.old")));
             EXPECT_FALSE(fileExists(acc(1) + ".bad"));
@@ -358,7 +385,7 @@ TEST_F(ProfileStore, AFileThatCannotBeReadIsLeftAsItIs) {
         Profiles::store(1);
         EXPECT_FALSE(Profiles::save(1));
         untouched();
-        load();   // a second start finds it as the first did
+        load();  // a second start finds it as the first did
         EXPECT_EQ(Profiles::count, 3);
         untouched();
 
@@ -385,13 +412,16 @@ TEST_F(ProfileStore, AFileThatCannotBeReadIsLeftAsItIs) {
 // default keeps its number while its file is there, and once the gap is
 // filled no new profile is offered, with a line saying why.
 TEST_F(ProfileStore, AGapBelowAFileThatCannotBeReadHandsOutNothingOfAnotherProfile) {
-    struct Case { int defaultBefore; int defaultAfter; };
+    struct Case {
+        int defaultBefore;
+        int defaultAfter;
+    };
     const Case cases[] = {
-        {3, 3},    // past the file that can't be read: its file is there
-        {2, 2},    // the file that can't be read
-        {0, 0},    // below the gap
-        {1, -1},   // in the gap: its file is gone
-        {4, -1},   // past it, with no file
+        {3, 3},   // past the file that can't be read: its file is there
+        {2, 2},   // the file that can't be read
+        {0, 0},   // below the gap
+        {1, -1},  // in the gap: its file is gone
+        {4, -1},  // past it, with no file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.defaultBefore);
@@ -401,9 +431,9 @@ TEST_F(ProfileStore, AGapBelowAFileThatCannotBeReadHandsOutNothingOfAnotherProfi
         dir = fresh.path() + "/";
         SDL_CreateDirectory((dir + "profiles").c_str());
         writeProfile(0, rawProfile("ZERO", 10));
-        writeFile(beside(1, "svg"), {1});   // left by a profile whose file is gone
+        writeFile(beside(1, "svg"), {1});  // left by a profile whose file is gone
         TestSupport::writeText(beside(1, "svg.wave"), "pack");
-        ASSERT_TRUE(SDL_CreateDirectory(acc(2).c_str()));   // a folder can't be read as a file
+        ASSERT_TRUE(SDL_CreateDirectory(acc(2).c_str()));  // a folder can't be read as a file
         writeProfile(3, rawProfile("THREE", 13));
         Settings::setInt(Settings::defaultProfile, c.defaultBefore);
         load();
@@ -471,7 +501,11 @@ TEST_F(ProfileStore, Version6IsUpgradedAndVersion5ResetWithAKeptCopy) {
 }
 
 TEST_F(ProfileStore, FileSizesAndBrokenStreams) {
-    struct Case { const char* what; std::vector<uint8_t> file; bool kept; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool kept;
+    };
     std::vector<uint8_t> raw = rawProfile("SIZED", 99);
     std::vector<uint8_t> cut = fileOf(raw);
     cut.resize(packed(raw).size() / 2);
@@ -501,7 +535,8 @@ TEST_F(ProfileStore, FileSizesAndBrokenStreams) {
 // bytes go through open and store unchanged.
 TEST_F(ProfileStore, StoreKeepsUnnamedBytesAndPadsFromTheGenerator) {
     std::vector<uint8_t> raw = rawProfile("KEEP", 7);
-    const size_t unnamed[] = {0x000, 0x034, 0x0C2, 0x104, 0x110, 0x200, 0x1500, 0x1B56, 0x3000, 0x3B57, 0x3BC0, 0x3D98, 0x40C0};
+    const size_t unnamed[] = {0x000,  0x034,  0x0C2,  0x104,  0x110,  0x200, 0x1500,
+                              0x1B56, 0x3000, 0x3B57, 0x3BC0, 0x3D98, 0x40C0};
     for (size_t at : unnamed) raw[at] = uint8_t(0x40 + at % 100);
     writeProfile(0, raw);
     load();
@@ -516,7 +551,8 @@ TEST_F(ProfileStore, StoreKeepsUnnamedBytesAndPadsFromTheGenerator) {
     for (size_t i = 0; i < kSize; ++i) RandomInt(0, 255);
     uint32_t expected[5];
     RandomGetState(expected);
-    EXPECT_EQ(std::memcmp(afterStore, expected, sizeof expected), 0) << "one draw per byte of the file";
+    EXPECT_EQ(std::memcmp(afterStore, expected, sizeof expected), 0)
+        << "one draw per byte of the file";
     ASSERT_TRUE(Profiles::save(0));
     std::vector<uint8_t> disk = onDisk(0);
     for (size_t at : unnamed) EXPECT_EQ(disk[at], uint8_t(0x40 + at % 100)) << at;
@@ -532,7 +568,7 @@ TEST_F(ProfileStore, AnImageTooLargeForTheFileIsRefused) {
     std::vector<uint8_t> before = Profiles::storedImage(0);
     Profiles::open(0);
     uint8_t* block = &Profiles::byteAt(Profiles::kBase);
-    for (size_t i = 0; i < kSize; ++i) block[i] = uint8_t(RandomNext());   // does not compress
+    for (size_t i = 0; i < kSize; ++i) block[i] = uint8_t(RandomNext());  // does not compress
     Profiles::store(0);
     EXPECT_EQ(Profiles::storedImage(0), before);
     EXPECT_EQ(Profiles::idOf(0), 5);
@@ -550,7 +586,7 @@ TEST_F(ProfileStore, AWriteStoppedBeforeTheRenameKeepsTheOldFile) {
     EXPECT_FALSE(Profiles::save(0));
     EXPECT_EQ(readFile(acc(0)), before);
     gKillWrites = false;
-    EXPECT_TRUE(Profiles::save(0));   // the change waits in memory for the next save
+    EXPECT_TRUE(Profiles::save(0));  // the change waits in memory for the next save
     EXPECT_EQ(get32(onDisk(0), B::gamesPlayed), 41);
 }
 
@@ -575,7 +611,7 @@ TEST_F(ProfileStore, AProcessKilledDuringASaveLeavesTheOldFileWhole) {
         Profiles::store(0);
         AtomicFile::beforeRename = dieBeforeRename;
         Profiles::save(0);
-        _exit(0);   // not reached
+        _exit(0);  // not reached
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -654,17 +690,23 @@ TEST_F(ProfileStore, PasswordRoundTrip) {
     EXPECT_TRUE(Profiles::hasPassword(0));
     // Checked with the count stored beside the hash, whatever the count now.
     Profiles::passwordIterations = 7;
-    struct Case { const char* typed; bool ok; };
-    const Case cases[] = {{"s3cret pass", true}, {"s3cret pasS", false}, {"s3cret pas", false}, {"", false}};
+    struct Case {
+        const char* typed;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"s3cret pass", true}, {"s3cret pasS", false}, {"s3cret pas", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(Profiles::checkPassword(0, c.typed), c.ok);
     }
     // Two hashes of one password differ by their salt.
     Profiles::open(0);
-    std::vector<uint8_t> first(&Profiles::byteAt(B::passwordHash), &Profiles::byteAt(B::passwordHash) + 56);
+    std::vector<uint8_t> first(&Profiles::byteAt(B::passwordHash),
+                               &Profiles::byteAt(B::passwordHash) + 56);
     Profiles::setPassword("s3cret pass");
-    std::vector<uint8_t> second(&Profiles::byteAt(B::passwordHash), &Profiles::byteAt(B::passwordHash) + 56);
+    std::vector<uint8_t> second(&Profiles::byteAt(B::passwordHash),
+                                &Profiles::byteAt(B::passwordHash) + 56);
     EXPECT_NE(first, second);
     Profiles::setPassword("");
     Profiles::store(0);
@@ -710,8 +752,9 @@ TEST_F(ProfileStore, OpeningASlotPastTheCountWritesNothing) {
 }
 
 TEST_F(ProfileStore, ValuesFromFilesAreClampedToTheirRanges) {
-    std::vector<uint8_t> raw = rawProfile("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 4);   // 30 characters, no terminator
-    raw[off(B::password) - 1 + 1] = 'Q';   // the byte after the name
+    std::vector<uint8_t> raw =
+        rawProfile("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 4);  // 30 characters, no terminator
+    raw[off(B::password) - 1 + 1] = 'Q';                  // the byte after the name
     put32(raw, B::bestRank, -5);
     put32(raw, B::voicePack, -1);
     put32(raw, B::planetStage, 9);
@@ -721,7 +764,9 @@ TEST_F(ProfileStore, ValuesFromFilesAreClampedToTheirRanges) {
     double money = NAN;
     std::memcpy(&raw[off(B::mostMoney)], &money, 8);
     uint8_t* copy = &raw[off(B::settingsCopy)];
-    auto setCopy = [&](uint32_t key, int32_t v) { std::memcpy(copy + (key - Settings::kBase), &v, 4); };
+    auto setCopy = [&](uint32_t key, int32_t v) {
+        std::memcpy(copy + (key - Settings::kBase), &v, 4);
+    };
     setCopy(Settings::settingsMarker, 120);
     setCopy(Settings::difficulty, -3);
     setCopy(Settings::keyFire, 4000);
@@ -753,21 +798,25 @@ TEST_F(ProfileStore, ValuesFromFilesAreClampedToTheirRanges) {
 }
 
 TEST_F(ProfileStore, StoreSettingsKeepsTheLargerPlayTimeAndMarksTheCopy) {
-    struct Case { int64_t stored, live, kept; };
+    struct Case {
+        int64_t stored, live, kept;
+    };
     const Case cases[] = {{5000, 3000, 5000}, {3000, 5000, 5000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         std::vector<uint8_t> raw = rawProfile("TIME", 6);
-        std::memcpy(&raw[off(B::settingsCopy) + (Settings::totalPlayTime - Settings::kBase)], &c.stored, 8);
+        std::memcpy(&raw[off(B::settingsCopy) + (Settings::totalPlayTime - Settings::kBase)],
+                    &c.stored, 8);
         writeProfile(0, raw);
         load();
         *Settings::int64At(Settings::totalPlayTime) = c.live;
         Profiles::storeSettings(0);
         std::vector<uint8_t> disk = onDisk(0);
-        EXPECT_EQ(get64(disk, B::settingsCopy + (Settings::totalPlayTime - Settings::kBase)), c.kept);
+        EXPECT_EQ(get64(disk, B::settingsCopy + (Settings::totalPlayTime - Settings::kBase)),
+                  c.kept);
         EXPECT_EQ(get32(disk, B::settingsCopy + (Settings::settingsMarker - Settings::kBase)), 120);
     }
-    Profiles::storeSettings(-1);   // nobody logged in: nothing to do
+    Profiles::storeSettings(-1);  // nobody logged in: nothing to do
 }
 
 TEST_F(ProfileStore, ClearMedalsTakesOneBitAndEndsTheSequence) {

@@ -165,7 +165,8 @@ struct Records : ::testing::Test {
 
     // Slot 0 as a new profile, changed by `fill` on the open block, stored
     // and saved in the data folder.
-    static void makeProfile(const std::function<void()>& fill = [] {}, int slot = 0) {
+    static void makeProfile(
+        const std::function<void()>& fill = [] {}, int slot = 0) {
         Profiles::reset();
         Profiles::current = slot;
         Profiles::count = slot + 1;

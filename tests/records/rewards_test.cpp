@@ -9,9 +9,9 @@
 namespace {
 
 using Profiles::Block;
+using ProfileStats::Medal::All;
 using RecordsFixture::setInt;
 using RecordsFixture::setInt64;
-using ProfileStats::Medal::All;
 
 struct Rewards : RecordsFixture::Records {
     // A fresh player of a game start, before the rewards.
@@ -154,7 +154,8 @@ TEST_F(Rewards, NothingIsGrantedOutsideAProfilesOwnGame) {
         {"no profile", [] { Profiles::current = -1; }},
         {"two players", [] { Game::mode = Game::Mode::Together; }},
         {"attract demo", [] { Gameplay::showDemo = true; }},
-        {"hidden statistics", [] {
+        {"hidden statistics",
+         [] {
              Profiles::open(0);
              setInt(Block::statsHidden, 1);
              Profiles::store(0);
@@ -192,7 +193,7 @@ struct Secrets : Rewards {
             setInt(Block::mostSecretsInGame, storedBest);
         });
         Player& p = freshPlayer();
-        for (int i = 0; i < 30; ++i) p.medals[i] = 1;   // the caller set the 30th
+        for (int i = 0; i < 30; ++i) p.medals[i] = 1;  // the caller set the 30th
         p.score = 1000;
     }
 };
@@ -219,7 +220,8 @@ TEST_F(Secrets, ThirtiethSecretPaysOnlyWhenNewToTheProfileAndAFirstThirty) {
         EXPECT_EQ(Gameplay::messageUntil, c.paid ? 1007000u : 0u);
         Gameplay::messageUntil = 0;
         // With all 30 found the profile earns medal 8.
-        EXPECT_EQ(intOf(Block::medals) & ProfileStats::Medal::AllSecrets, ProfileStats::Medal::AllSecrets);
+        EXPECT_EQ(intOf(Block::medals) & ProfileStats::Medal::AllSecrets,
+                  ProfileStats::Medal::AllSecrets);
     }
 }
 
@@ -242,7 +244,7 @@ TEST_F(Secrets, BestOfAGameReadFromAFileOutsideItsRangeGivesWayToThisGame) {
     p.medals[0] = 1;
     ProfileStats::secret(0, 1);
     EXPECT_EQ(intOf(Block::mostSecretsInGame), 1);
-    ProfileStats::secret(-1, 2);   // no profile: nothing, not even the count
+    ProfileStats::secret(-1, 2);  // no profile: nothing, not even the count
     EXPECT_EQ(p.secretsThisGame, 1);
 }
 
@@ -306,7 +308,7 @@ TEST_F(Medals, FullSetInTheOpenStageRaisesTheRankLimitAndRescalesBonusLevels) {
         bool paid;
     } cases[] = {
         {"900 of which 700", 900, 700, 20, 450, 350, 21, true},
-        {"300 of which 240", 300, 240, 25, 450, 359, 26, true},   // a float factor
+        {"300 of which 240", 300, 240, 25, 450, 359, 26, true},  // a float factor
         {"no bonus levels", 0, 0, 31, 450, 0, 32, true},
         {"limit already 32", 900, 700, 32, 900, 700, 32, false},
     };
@@ -319,10 +321,10 @@ TEST_F(Medals, FullSetInTheOpenStageRaisesTheRankLimitAndRescalesBonusLevels) {
             setInt(Block::perfectBonusLevels, c.perfect);
             setInt(Block::rankLimit, c.limit);
             Profiles::byteAt(Block::secretFound + 3) = 1;
-            Profiles::byteAt(Block::secretFound + 40) = 1;   // past the 30: kept
+            Profiles::byteAt(Block::secretFound + 40) = 1;  // past the 30: kept
         });
         Player& p = freshPlayer();
-        p.money = 400000;   // not more than 500,000: nothing taken
+        p.money = 400000;  // not more than 500,000: nothing taken
         ProfileStats::planetRanks(0, ProfileStats::Medal::ExactMoney);
         EXPECT_EQ(intOf(Block::bonusLevels), c.wantBonus);
         EXPECT_EQ(intOf(Block::perfectBonusLevels), c.wantPerfect);

@@ -9,17 +9,14 @@ namespace {
 
 struct BlendCase {
     int mode;
-    int r, g, b;   // expected over (100, 150, 200), source (200, 100, 50) at alpha 64
+    int r, g, b;  // expected over (100, 150, 200), source (200, 100, 50) at alpha 64
 };
 
 // Worked by hand from each mode's factors: sa = 64/255, the screen opaque.
 const BlendCase kCases[] = {
-    {Graphic::SrcAlphaDstAlpha, 150, 175, 213},
-    {Graphic::Normal, 125, 137, 162},
-    {Graphic::Premultiplied, 255, 212, 200},
-    {Graphic::Darken, 75, 112, 150},
-    {Graphic::Additive, 150, 175, 213},
-    {Graphic::Copy, 200, 100, 50},
+    {Graphic::SrcAlphaDstAlpha, 150, 175, 213}, {Graphic::Normal, 125, 137, 162},
+    {Graphic::Premultiplied, 255, 212, 200},    {Graphic::Darken, 75, 112, 150},
+    {Graphic::Additive, 150, 175, 213},         {Graphic::Copy, 200, 100, 50},
     {Graphic::InvSrcAlphaOne, 250, 225, 237},
 };
 
@@ -124,16 +121,13 @@ TEST(Blend, TintAndAlphaModulateEachDrawOnce) {
     struct Row {
         float tint[4];
         float alphaArg;
-        int expected;   // red over black
+        int expected;  // red over black
     };
     // Untinted blit: full; tinted red 0.5 alpha 0.5: 200 * 0.5 * 0.5;
     // stretch multiplies its alpha argument in; negative untinted = opaque.
     const Row rows[] = {
-        {{1, 1, 1, 1}, 1.0f, 200},
-        {{0.5f, 1, 1, 0.5f}, 1.0f, 50},
-        {{1, 1, 1, 1}, -1.0f, 200},
-        {{1, 1, 1, 1}, 0.5f, 100},
-        {{1, 1, 1, 0.5f}, -1.0f, 0},
+        {{1, 1, 1, 1}, 1.0f, 200}, {{0.5f, 1, 1, 0.5f}, 1.0f, 50}, {{1, 1, 1, 1}, -1.0f, 200},
+        {{1, 1, 1, 1}, 0.5f, 100}, {{1, 1, 1, 0.5f}, -1.0f, 0},
     };
     for (const Row& r : rows) {
         g.setBlitColor(r.tint[0], r.tint[1], r.tint[2], r.tint[3]);

@@ -20,7 +20,7 @@ TEST(ByteReader, DecodesLittleEndianFieldsOfEveryWidth) {
     EXPECT_EQ(r.u16(), 0x0302u);
     r.seek(0);
     EXPECT_EQ(r.u32(), 0x04030201u);
-    EXPECT_EQ(r.i16(), int16_t(0xFEFF));   // -257
+    EXPECT_EQ(r.i16(), int16_t(0xFEFF));  // -257
     r.seek(4);
     EXPECT_EQ(r.i32(), int32_t(0x3F80FEFF));
     r.seek(0);
@@ -41,17 +41,18 @@ TEST(ByteReader, FieldsPastTheEndReadZeroAndTheErrorSticks) {
         int width;
     };
     const Case cases[] = {
-        {"u32 straddling the end", 6, 4},
-        {"u16 straddling the end", 7, 2},
-        {"u64 of an 8-byte buffer at 1", 1, 8},
-        {"u8 just past the end", 8, 1},
+        {"u32 straddling the end", 6, 4},       {"u16 straddling the end", 7, 2},
+        {"u64 of an 8-byte buffer at 1", 1, 8}, {"u8 just past the end", 8, 1},
         {"far past the end", 1000, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ByteReader r(kBytes);
         r.seek(c.start);
-        uint64_t v = c.width == 1 ? r.u8() : c.width == 2 ? r.u16() : c.width == 4 ? r.u32() : r.u64();
+        uint64_t v = c.width == 1   ? r.u8()
+                     : c.width == 2 ? r.u16()
+                     : c.width == 4 ? r.u32()
+                                    : r.u64();
         EXPECT_EQ(v, 0u);
         EXPECT_TRUE(r.failed());
         // A later field that does fit still reads, but the error stays.
@@ -92,18 +93,19 @@ TEST(ByteWriter, WritesLittleEndianAndDropsFieldsThatDoNotFit) {
     std::vector<uint8_t> buf(10, 0xCC);
     ByteWriter w(buf);
     w.u16(0x0201);
-    w.i32(-2);             // FE FF FF FF
-    w.f32(1.0f);           // 00 00 80 3F
+    w.i32(-2);    // FE FF FF FF
+    w.f32(1.0f);  // 00 00 80 3F
     EXPECT_TRUE(w.ok());
     EXPECT_EQ(w.pos(), 10u);
-    w.u8(0x55);            // no room: nothing written
+    w.u8(0x55);  // no room: nothing written
     EXPECT_TRUE(w.failed());
-    EXPECT_EQ(buf, (std::vector<uint8_t>{0x01, 0x02, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F}));
+    EXPECT_EQ(buf,
+              (std::vector<uint8_t>{0x01, 0x02, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F}));
 
     std::vector<uint8_t> small(6, 0xCC);
     ByteWriter s(small);
     s.seek(3);
-    s.u64(0x1122334455667788ull);   // straddles the end: the whole field is dropped
+    s.u64(0x1122334455667788ull);  // straddles the end: the whole field is dropped
     EXPECT_TRUE(s.failed());
     EXPECT_EQ(small, std::vector<uint8_t>(6, 0xCC));
     s.seek(2);
@@ -142,12 +144,12 @@ TEST(StreamReader, ReadsAcrossRefillsAndZeroFillsAtTheEnd) {
     std::vector<uint8_t> head(64 * 1024 - 1);
     EXPECT_TRUE(in.bytes(head.data(), head.size()));
     size_t at = head.size();
-    uint32_t expect = uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
-                      uint32_t(data[at + 3]) << 24;
+    uint32_t expect = uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 |
+                      uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24;
     EXPECT_EQ(in.u32(), expect);
     EXPECT_TRUE(in.ok());
     EXPECT_EQ(in.pos(), at + 4);
-    EXPECT_EQ(in.u32(), 0u);   // one byte was left
+    EXPECT_EQ(in.u32(), 0u);  // one byte was left
     EXPECT_TRUE(in.failed());
     SDL_CloseIO(io);
 }

@@ -25,8 +25,14 @@ Entries tablePictures(const std::set<std::string>& leaveOut = {}) {
     for (const GraphicRow& row : kGraphics) {
         if (leaveOut.count(row.file)) continue;
         int w = 8, h = 6;
-        if (std::string(row.file) == "abcd_3.tga") { w = 624; h = 99; }
-        if (std::string(row.file) == "abcd_2.tga") { w = 592; h = 158; }
+        if (std::string(row.file) == "abcd_3.tga") {
+            w = 624;
+            h = 99;
+        }
+        if (std::string(row.file) == "abcd_2.tga") {
+            w = 592;
+            h = 158;
+        }
         e.push_back({row.file, encode(solid(w, h, 40, 80, 120, 255), w, h, Format::Tga)});
     }
     return e;
@@ -52,7 +58,12 @@ TEST(Gfx, TableRowsFollowTheNamingRule) {
     }
     EXPECT_EQ(additive, 54);
     EXPECT_EQ(targets.size(), 108u);
-    struct Named { int row; const char* file; Graphic** target; uint8_t additive; };
+    struct Named {
+        int row;
+        const char* file;
+        Graphic** target;
+        uint8_t additive;
+    };
     const Named named[] = {
         {0, "abcd_3.tga", &Gfx::abcd3, 0},
         {8, "flare1.tga", &Gfx::flare[1], 1},
@@ -79,8 +90,8 @@ TEST(Gfx, TableRowsFollowTheNamingRule) {
 TEST(Gfx, LoadsEveryRowTheFlareListAndTheMasks) {
     Screen screen;
     Entries entries = tablePictures();
-    entries.push_back({"weapons_big.hma", std::vector<uint8_t>(47, 1)});    // one short of 8 x 6
-    entries.push_back({"fighter1.hma", std::vector<uint8_t>(60, 2)});       // longer
+    entries.push_back({"weapons_big.hma", std::vector<uint8_t>(47, 1)});  // one short of 8 x 6
+    entries.push_back({"fighter1.hma", std::vector<uint8_t>(60, 2)});     // longer
     entries.push_back({"bonuses.hma", std::vector<uint8_t>(48, 3)});
     Pack pack(entries);
     const uint32_t frames = Platform::frameCounter();
@@ -89,7 +100,8 @@ TEST(Gfx, LoadsEveryRowTheFlareListAndTheMasks) {
     for (const GraphicRow& row : kGraphics) {
         ASSERT_NE(*row.target, nullptr) << row.file;
         EXPECT_NE((*row.target)->texture, nullptr) << row.file;
-        EXPECT_EQ((*row.target)->alphaMode, row.additive ? Graphic::Additive : Graphic::Normal) << row.file;
+        EXPECT_EQ((*row.target)->alphaMode, row.additive ? Graphic::Additive : Graphic::Normal)
+            << row.file;
     }
     // One loading frame, with its two lines of text in colour 2, unless the
     // test switches (when a program installs them) ask for quiet loading.
@@ -102,8 +114,8 @@ TEST(Gfx, LoadsEveryRowTheFlareListAndTheMasks) {
             at270 += c.dy1 == 270;
             at310 += c.dy1 == 310;
         }
-        EXPECT_EQ(at270, 19);   // "KORVANTH VERSION 1.35" without its spaces
-        EXPECT_EQ(at310, 11);   // "L O A D I N G   D A T A"
+        EXPECT_EQ(at270, 19);  // "KORVANTH VERSION 1.35" without its spaces
+        EXPECT_EQ(at310, 11);  // "L O A D I N G   D A T A"
     }
     EXPECT_EQ(Gfx::flare[0], nullptr);
     EXPECT_EQ(Gfx::flare[22], nullptr);
@@ -140,7 +152,7 @@ TEST(Gfx, LoadsEveryRowTheFlareListAndTheMasks) {
     Pack second(without);
     ASSERT_TRUE(LoadGraphics(second.pac));
     EXPECT_NE(Gfx::div, oldDiv);
-    EXPECT_EQ(oldDiv->width, 8);        // the retired object is still valid memory
+    EXPECT_EQ(oldDiv->width, 8);  // the retired object is still valid memory
     EXPECT_EQ(Gfx::weaponsHitmask->at(47), 9);
     // A mask missing after a switch leaves its global on an empty mask.
     EXPECT_EQ(Gfx::bonusesHitmask, oldMask);
@@ -164,10 +176,10 @@ TEST(Gfx, AMissingRowStopsTheLoadThere) {
     EXPECT_FALSE(LoadGraphics(second.pac));
     EXPECT_EQ(Gfx::planeter, nullptr);
     ASSERT_NE(Gfx::sverd, nullptr);
-    EXPECT_NE(Gfx::sverd->texture, nullptr);    // rows before it loaded
-    EXPECT_EQ(Gfx::butikk3, oldButikk);         // rows after it keep the retired picture
+    EXPECT_NE(Gfx::sverd->texture, nullptr);  // rows before it loaded
+    EXPECT_EQ(Gfx::butikk3, oldButikk);       // rows after it keep the retired picture
     EXPECT_EQ(Gfx::butikk3->texture, nullptr);
-    EXPECT_EQ(Gfx::weaponsHitmask->at(0), 5);   // no mask loaded
+    EXPECT_EQ(Gfx::weaponsHitmask->at(0), 5);  // no mask loaded
     (void)oldPlaneter;
     UnloadGraphics();
 }
@@ -175,7 +187,7 @@ TEST(Gfx, AMissingRowStopsTheLoadThere) {
 TEST(Gfx, ADamagedMaskIsReportedAndAMissingOneIsNot) {
     Screen screen;
     Entries entries = tablePictures();
-    entries.push_back({"marks.hma", {}});   // in the pack, but nothing to read
+    entries.push_back({"marks.hma", {}});  // in the pack, but nothing to read
     Pack pack(entries);
     std::vector<std::string> lines;
     bool loaded;
@@ -191,7 +203,7 @@ TEST(Gfx, ADamagedMaskIsReportedAndAMissingOneIsNot) {
         ++maskLines;
         EXPECT_NE(line.find("marks.hma"), std::string::npos) << line;
     }
-    EXPECT_EQ(maskLines, 1);   // the other eleven are simply not in this pack
+    EXPECT_EQ(maskLines, 1);  // the other eleven are simply not in this pack
     UnloadGraphics();
 }
 
@@ -205,15 +217,16 @@ TEST(Gfx, LoadsTheGeneratedPack) {
         EXPECT_GT((*row.target)->width, 0) << row.file;
     }
     // Every fixed mask is there and sized by its picture.
-    HitMask* masks[] = {Gfx::weaponsHitmask, Gfx::fighter1Hitmask, Gfx::fighter2Hitmask,
-                        Gfx::bonusesHitmask, Gfx::diamantHitmask, Gfx::marksHitmask,
-                        Gfx::rocketHitmask, Gfx::moneyshipHitmask, Gfx::moneysucker2Hitmask,
-                        Gfx::guardHitmask, Gfx::meteorsHitmask, Gfx::diamantbigHitmask};
+    HitMask* masks[] = {Gfx::weaponsHitmask, Gfx::fighter1Hitmask,  Gfx::fighter2Hitmask,
+                        Gfx::bonusesHitmask, Gfx::diamantHitmask,   Gfx::marksHitmask,
+                        Gfx::rocketHitmask,  Gfx::moneyshipHitmask, Gfx::moneysucker2Hitmask,
+                        Gfx::guardHitmask,   Gfx::meteorsHitmask,   Gfx::diamantbigHitmask};
     for (HitMask* m : masks) {
         ASSERT_NE(m, nullptr);
         EXPECT_FALSE(m->empty());
     }
-    EXPECT_EQ(Gfx::weaponsHitmask->size(), size_t(Gfx::weaponsBig->width) * Gfx::weaponsBig->height);
+    EXPECT_EQ(Gfx::weaponsHitmask->size(),
+              size_t(Gfx::weaponsBig->width) * Gfx::weaponsBig->height);
     EXPECT_GT(EuroSign::mediumCell(), 0);
     EXPECT_GT(EuroSign::smallCell(), 0);
     UnloadGraphics();

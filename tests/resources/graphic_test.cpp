@@ -37,7 +37,7 @@ TEST(Graphic, BlitColourAndModeState) {
     EXPECT_EQ(g.alpha, 1.0f);
     g.setBlitColor(1, 1, 1, 1);
     EXPECT_FALSE(g.tinted);
-    EXPECT_EQ(g.tintG, 0.0f);   // the stored colour stays
+    EXPECT_EQ(g.tintG, 0.0f);  // the stored colour stays
     g.setAlphaMode(4);
     g.setAlphaMode(7);
     g.setAlphaMode(-1);
@@ -57,13 +57,14 @@ TEST(Graphic, LoadsEachPackFormatAndRejectsBadEntries) {
     auto px = solid(5, 3, 10, 200, 30, 255);
     std::vector<uint8_t> truncated = encode(px, 5, 3, Format::Png);
     truncated.resize(truncated.size() / 2);
-    ASSERT_TRUE(writeTarPack(dir.file("p.pac"), {
-        {"a.png", encode(px, 5, 3, Format::Png)},
-        {"b.tga", encode(px, 5, 3, Format::Tga)},
-        {"c.jpg", encode(px, 5, 3, Format::Jpg)},
-        {"bad.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
-        {"cut.png", truncated},
-    }));
+    ASSERT_TRUE(writeTarPack(dir.file("p.pac"),
+                             {
+                                 {"a.png", encode(px, 5, 3, Format::Png)},
+                                 {"b.tga", encode(px, 5, 3, Format::Tga)},
+                                 {"c.jpg", encode(px, 5, 3, Format::Jpg)},
+                                 {"bad.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
+                                 {"cut.png", truncated},
+                             }));
     Pac pac;
     ASSERT_TRUE(pac.open(dir.file("p.pac")));
     for (const char* name : {"a.png", "b.tga", "c.jpg"}) {
@@ -87,14 +88,15 @@ TEST(Graphic, LoadsEachPackFormatAndRejectsBadEntries) {
 TEST(Graphic, HdPixelsKeepTheLogicalSize) {
     Screen screen;
     Graphic g;
-    EXPECT_FALSE(g.loadHdPixels(solid(2, 2, 0, 0, 0, 255).data(), 2, 2));   // no logical size yet
+    EXPECT_FALSE(g.loadHdPixels(solid(2, 2, 0, 0, 0, 255).data(), 2, 2));  // no logical size yet
     ASSERT_TRUE(g.loadPixels(solid(800, 600, 0, 0, 255, 255).data(), 800, 600));
     // The HD picture: red top-left quarter, green elsewhere.
     std::vector<uint8_t> hd = solid(1600, 1200, 0, 255, 0, 255);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
             uint8_t* p = &hd[(size_t(y) * 1600 + x) * 4];
-            p[0] = 255; p[1] = 0;
+            p[0] = 255;
+            p[1] = 0;
         }
     ASSERT_TRUE(g.loadHdPixels(hd.data(), 1600, 1200));
     EXPECT_EQ(g.width, 800);
@@ -109,7 +111,7 @@ TEST(Graphic, HdPixelsKeepTheLogicalSize) {
         EXPECT_EQ(p[0], 255) << x << "," << y;
         EXPECT_EQ(p[1], 0);
     }
-    EXPECT_EQ(screen.pixel(401, 301)[0], 0);   // nothing drawn outside
+    EXPECT_EQ(screen.pixel(401, 301)[0], 0);  // nothing drawn outside
 }
 
 TEST(Graphic, FailedReplacementKeepsTheOldTexture) {
@@ -137,18 +139,21 @@ TEST(Graphic, RotationTurnsCounterClockwiseAndScaleWorksAboutTheCentre) {
     Graphic g;
     // Top half red, bottom half blue.
     std::vector<uint8_t> px = solid(40, 40, 0, 0, 255, 255);
-    for (size_t i = 0; i < px.size() / 2; i += 4) { px[i] = 255; px[i + 2] = 0; }
+    for (size_t i = 0; i < px.size() / 2; i += 4) {
+        px[i] = 255;
+        px[i + 2] = 0;
+    }
     ASSERT_TRUE(g.loadPixels(px.data(), 40, 40));
     g.setTextureQuality(false);
 
     screen.clear(0, 0, 0);
     g.stretchAlphaRect(0, 0, 40, 40, 100, 100, 140, 140, 1.0f, 90.0f);
-    EXPECT_EQ(screen.pixel(105, 120)[0], 255);   // the top went to the left
+    EXPECT_EQ(screen.pixel(105, 120)[0], 255);  // the top went to the left
     EXPECT_EQ(screen.pixel(135, 120)[2], 255);
 
     screen.clear(0, 0, 0);
     g.blitAlphaRectFx(0, 0, 40, 40, 200, 200, 0.0f, 2.0f, 1.0f);
-    EXPECT_EQ(screen.pixel(182, 182)[0], 255);   // 80x80 about the centre (220, 220)
+    EXPECT_EQ(screen.pixel(182, 182)[0], 255);  // 80x80 about the centre (220, 220)
     EXPECT_EQ(screen.pixel(258, 258)[2], 255);
     EXPECT_EQ(screen.pixel(178, 178)[0], 0);
 
@@ -176,7 +181,8 @@ TEST(Graphic, ALongThinPictureTurnedCoversItsRectangleWhole) {
     int lit = 0, inside = 0, missed = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
-            const auto* row = static_cast<const uint8_t*>(screen.surface->pixels) + y * screen.surface->pitch;
+            const auto* row =
+                static_cast<const uint8_t*>(screen.surface->pixels) + y * screen.surface->pitch;
             const bool on = row[x * 4] > 128;
             lit += on;
             // The pixel's centre in the bar's own axes.
@@ -207,7 +213,7 @@ TEST(KeptPicture, IsMadeOnceAndAgainWhenWhatItIsMadeFromChanges) {
     Screen screen;
     Graphic source;
     ASSERT_TRUE(source.loadPixels(solid(4, 4, 200, 100, 50, 255).data(), 4, 4));
-    source.setBlitColor(0.5f, 0.5f, 0.5f, 0.5f);   // the source's own state stays as it was
+    source.setBlitColor(0.5f, 0.5f, 0.5f, 0.5f);  // the source's own state stays as it was
     KeptPicture kept;
     Graphic* g = kept.get(&source, {40, 20});
     ASSERT_NE(g, nullptr);
@@ -247,14 +253,16 @@ TEST(KeptPicture, IsMadeOnceAndAgainWhenWhatItIsMadeFromChanges) {
     ASSERT_NE(o, nullptr);
     Graphic* f = faded.get(o, {40, 20, 0, 0, 0, 255, 255, 255, 128, true});
     ASSERT_NE(f, nullptr);
-    for (auto [picture, colour] : {std::pair{o, std::vector<int>{100, 50, 25}}, {f, {50, 25, 12}}}) {
+    for (auto [picture, colour] :
+         {std::pair{o, std::vector<int>{100, 50, 25}}, {f, {50, 25, 12}}}) {
         const std::vector<int> p = keptAt(screen, *picture, 20, 10);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[i], colour[i], 2) << i;
     }
 
     // A new texture in the same picture is a new source.
     ASSERT_TRUE(source.replaceTexture(solid(4, 4, 0, 255, 0, 255).data(), 4, 4));
-    EXPECT_EQ(keptAt(screen, *kept.get(&source, {40, 20}), 20, 10), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(keptAt(screen, *kept.get(&source, {40, 20}), 20, 10),
+              (std::vector<int>{0, 255, 0, 255}));
 }
 
 TEST(KeptPicture, HasThePixelsItCoversOnAScaledScreen) {
@@ -294,7 +302,7 @@ TEST(KeptPicture, IsForgottenWithItsRendererAndMadeAnewOnTheNext) {
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(keptAt(screen, *g, 8, 8), (std::vector<int>{10, 20, 30, 255}));
         ASSERT_NE(target.target(8, 8, true), nullptr);
-        EXPECT_EQ(target.target(8, 8, true), target.picture.texture);   // kept, not made again
+        EXPECT_EQ(target.target(8, 8, true), target.picture.texture);  // kept, not made again
         source.release();
         // The screen's renderer goes here, and with it what was made for it.
     }
@@ -366,11 +374,11 @@ TEST(Graphic, OversizeStretchShowsWhatTheWholeStretchShowed) {
                                              SDL_LOGICAL_PRESENTATION_LETTERBOX);
         if (c.viewport.w) SDL_SetRenderViewport(screen.renderer, &c.viewport);
         if (c.clip.w) SDL_SetRenderClipRect(screen.renderer, &c.clip);
-        SDL_RenderPresent(screen.renderer);   // a new presentation takes hold from the next frame
+        SDL_RenderPresent(screen.renderer);  // a new presentation takes hold from the next frame
         Graphic g;
         ASSERT_TRUE(g.loadPixels(pattern(16, 12).data(), 16, 12));
         g.setTextureQuality(c.linear);
-        g.setBlitColor(1.0f, 0.8f, 0.9f, 0.8f);   // tinted and blended: the slow path
+        g.setBlitColor(1.0f, 0.8f, 0.9f, 0.8f);  // tinted and blended: the slow path
 
         screen.clear(20, 30, 40);
         g.stretchAlphaRect(0, 0, 16, 12, c.dx1, c.dy1, c.dx2, c.dy2, 1, 0);
@@ -395,9 +403,10 @@ TEST(Graphic, OversizeStretchShowsWhatTheWholeStretchShowed) {
                         for (int nx = std::max(0, x - 1); nx <= std::min(799, x + 1) && !near; ++nx)
                             near = std::abs(int(cut[(size_t(y) * 800 + x) * 4 + ch]) -
                                             int(whole[(size_t(ny) * 800 + nx) * 4 + ch])) <= 6;
-                    if (!near && unmatched++ == 0) ADD_FAILURE() << "first at " << x << "," << y << " channel " << ch << ": "
-                                                               << int(cut[(size_t(y) * 800 + x) * 4 + ch]) << " for "
-                                                               << int(whole[(size_t(y) * 800 + x) * 4 + ch]);
+                    if (!near && unmatched++ == 0)
+                        ADD_FAILURE() << "first at " << x << "," << y << " channel " << ch << ": "
+                                      << int(cut[(size_t(y) * 800 + x) * 4 + ch]) << " for "
+                                      << int(whole[(size_t(y) * 800 + x) * 4 + ch]);
                 }
         EXPECT_EQ(unmatched, 0);
     }
@@ -411,7 +420,10 @@ TEST(Graphic, EnormousStretchIsCutToTheScreen) {
     Graphic g;
     std::vector<uint8_t> px = solid(400, 300, 255, 0, 0, 255);
     for (size_t i = 0; i < px.size(); i += 4)
-        if ((i / 4) % 400 >= 200) { px[i] = 0; px[i + 2] = 255; }   // left red, right blue
+        if ((i / 4) % 400 >= 200) {
+            px[i] = 0;
+            px[i + 2] = 255;
+        }  // left red, right blue
     ASSERT_TRUE(g.loadPixels(px.data(), 400, 300));
     g.setTextureQuality(false);
     g.setBlitColor(1, 1, 1, 0.5f);
@@ -424,8 +436,10 @@ TEST(Graphic, EnormousStretchIsCutToTheScreen) {
     EXPECT_EQ(screen.pixel(500, 300)[0], 0);
 
     screen.clear(0, 0, 0);
-    for (auto [x1, y1, x2, y2] : {std::array{900.0f, 0.0f, 4e6f, 600.0f}, {-4e6f, 0.0f, -0.5f, 600.0f},
-                                  {0.0f, 600.0f, 800.0f, 4e6f}, {0.0f, -4e6f, 800.0f, -1.0f}}) {
+    for (auto [x1, y1, x2, y2] : {std::array{900.0f, 0.0f, 4e6f, 600.0f},
+                                  {-4e6f, 0.0f, -0.5f, 600.0f},
+                                  {0.0f, 600.0f, 800.0f, 4e6f},
+                                  {0.0f, -4e6f, 800.0f, -1.0f}}) {
         g.stretchAlphaRect(0, 0, 400, 300, x1, y1, x2, y2, 1, 0);
     }
     const std::vector<uint8_t> after = allPixels(screen);
@@ -440,7 +454,10 @@ std::vector<uint8_t> blob(int w, int h, int x1, int y1, int x2, int y2) {
     for (int y = y1; y < y2; ++y)
         for (int x = x1; x < x2; ++x) {
             uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            p[0] = 250; p[1] = 120; p[2] = 30; p[3] = 128;
+            p[0] = 250;
+            p[1] = 120;
+            p[2] = 30;
+            p[3] = 128;
         }
     return px;
 }
@@ -480,7 +497,8 @@ TEST(Graphic, LitRectHoldsEveryPixelThatShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         Graphic g;
-        EXPECT_EQ(g.litRect(), (Graphic::Rect{0, 0, 0, 0}));   // nothing loaded: the whole of nothing
+        EXPECT_EQ(g.litRect(),
+                  (Graphic::Rect{0, 0, 0, 0}));  // nothing loaded: the whole of nothing
         ASSERT_TRUE(g.loadPixels(c.pixels.data(), c.w, c.h));
         EXPECT_EQ(g.litRect(), c.lit);
     }
@@ -496,7 +514,7 @@ TEST(Graphic, LitRectHoldsEveryPixelThatShows) {
 // the whole showed.
 TEST(KeptPicture, LitPartHoldsAllItShowsAndAFadedCopyOfItDrawsTheSame) {
     Screen screen;
-    Graphic source;   // a narrow upright band, like a sword's glow
+    Graphic source;  // a narrow upright band, like a sword's glow
     ASSERT_TRUE(source.loadPixels(blob(64, 64, 24, 4, 40, 60).data(), 64, 64));
     struct Case {
         const char* recipe;
@@ -529,19 +547,21 @@ TEST(KeptPicture, LitPartHoldsAllItShowsAndAFadedCopyOfItDrawsTheSame) {
         EXPECT_LE(lit.x + lit.w + 10, shown.x + shown.w + 10);
         EXPECT_LT(lit.w * lit.h, 0.7f * float(g->width * g->height));
 
-        Graphic* whole = wholeFaded.get(g, {g->width, g->height, 0, 0, 0, 255, 255, 255, 100, c.kept.opaque});
-        Graphic* part = partFaded.get(g, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, 100, c.kept.opaque, lit});
+        Graphic* whole =
+            wholeFaded.get(g, {g->width, g->height, 0, 0, 0, 255, 255, 255, 100, c.kept.opaque});
+        Graphic* part = partFaded.get(
+            g, {int(lit.w), int(lit.h), 0, 0, 0, 255, 255, 255, 100, c.kept.opaque, lit});
         ASSERT_NE(whole, nullptr);
         ASSERT_NE(part, nullptr);
         screen.clear(0, 0, 0);
         whole->setAlphaMode(Graphic::Additive);
-        whole->stretchAlphaRect(0, 0, float(whole->width), float(whole->height), 10, 10, 10 + float(whole->width),
-                                10 + float(whole->height), 1, 0);
+        whole->stretchAlphaRect(0, 0, float(whole->width), float(whole->height), 10, 10,
+                                10 + float(whole->width), 10 + float(whole->height), 1, 0);
         const std::vector<uint8_t> fromWhole = allPixels(screen);
         screen.clear(0, 0, 0);
         part->setAlphaMode(Graphic::Additive);
-        part->stretchAlphaRect(0, 0, lit.w, lit.h, 10 + lit.x, 10 + lit.y, 10 + lit.x + lit.w, 10 + lit.y + lit.h, 1,
-                               0);
+        part->stretchAlphaRect(0, 0, lit.w, lit.h, 10 + lit.x, 10 + lit.y, 10 + lit.x + lit.w,
+                               10 + lit.y + lit.h, 1, 0);
         EXPECT_TRUE(allPixels(screen) == fromWhole);
     }
 }
@@ -560,7 +580,7 @@ TEST(KeptPicture, MadeFromAKeptPictureFollowsItsNewDrawing) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NEAR(keptAt(screen, *copy, 20, 10)[0], 200, 2);
     Graphic* blue = first.get(&source, {40, 20, 0, 0, 0, 0, 0, 255});
-    ASSERT_EQ(blue->texture, texture);   // drawn anew in the same texture
+    ASSERT_EQ(blue->texture, texture);  // drawn anew in the same texture
     copy = second.get(blue, {40, 20});
     const std::vector<int> p = keptAt(screen, *copy, 20, 10);
     EXPECT_NEAR(p[0], 0, 2);
@@ -581,7 +601,7 @@ TEST(KeptPicture, KeepsItsClearPartsOnAScreenWithoutAlpha) {
     screen.clear(255, 255, 255);
     g->stretchAlphaRect(0, 0, 100, 100, 0, 0, 100, 100, 1, 0);
     const std::vector<int> corner = screen.pixel(2, 2), middle = screen.pixel(50, 50);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(corner[i], 255) << i;   // clear: the white shows
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(corner[i], 255) << i;  // clear: the white shows
     EXPECT_NEAR(middle[0], (200 + 255) / 2, 3);                  // faded to half over white
     EXPECT_NEAR(middle[2], (50 + 255) / 2, 3);
 }

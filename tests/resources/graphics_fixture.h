@@ -57,7 +57,10 @@ struct Screen {
 inline std::vector<uint8_t> solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = r; px[i + 1] = g; px[i + 2] = b; px[i + 3] = a;
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = a;
     }
     return px;
 }
@@ -73,9 +76,15 @@ enum class Format { Png, Tga, Jpg };
 inline std::vector<uint8_t> encode(const std::vector<uint8_t>& rgba, int w, int h, Format f) {
     std::vector<uint8_t> out;
     switch (f) {
-    case Format::Png: stbi_write_png_to_func(appendBytes, &out, w, h, 4, rgba.data(), w * 4); break;
-    case Format::Tga: stbi_write_tga_to_func(appendBytes, &out, w, h, 4, rgba.data()); break;
-    case Format::Jpg: stbi_write_jpg_to_func(appendBytes, &out, w, h, 4, rgba.data(), 95); break;
+        case Format::Png:
+            stbi_write_png_to_func(appendBytes, &out, w, h, 4, rgba.data(), w * 4);
+            break;
+        case Format::Tga:
+            stbi_write_tga_to_func(appendBytes, &out, w, h, 4, rgba.data());
+            break;
+        case Format::Jpg:
+            stbi_write_jpg_to_func(appendBytes, &out, w, h, 4, rgba.data(), 95);
+            break;
     }
     return out;
 }

@@ -56,7 +56,8 @@ TEST(ImageDecode, EmptyDataChunkBeforeThePixels) {
     ASSERT_TRUE(ImageDecode::rgba(png.data(), png.size(), rgba, w, h, nullptr));
     EXPECT_EQ(w, 2);
     EXPECT_EQ(h, 2);
-    const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255,
+                                      255, 0, 0, 255, 255, 0, 0, 255};
     EXPECT_EQ(rgba, red);
 }
 
@@ -65,8 +66,8 @@ TEST(ImageDecode, RefusedBytesLeaveNoPicture) {
     std::vector<uint8_t> rgba = {1, 2, 3};
     int w = 5, h = 5;
     const char* reason = nullptr;
-    EXPECT_FALSE(ImageDecode::rgba(reinterpret_cast<const uint8_t*>(notAPicture.data()), notAPicture.size(),
-                                   rgba, w, h, &reason));
+    EXPECT_FALSE(ImageDecode::rgba(reinterpret_cast<const uint8_t*>(notAPicture.data()),
+                                   notAPicture.size(), rgba, w, h, &reason));
     EXPECT_TRUE(rgba.empty());
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);

@@ -15,7 +15,10 @@ struct ClipGuard {
     ClipGuard() { set(0, 0, 800, 600); }
     ~ClipGuard() { set(0, 0, 800, 600); }
     static void set(int l, int t, int r, int b) {
-        Render::clipLeft = l; Render::clipTop = t; Render::clipRight = r; Render::clipBottom = b;
+        Render::clipLeft = l;
+        Render::clipTop = t;
+        Render::clipRight = r;
+        Render::clipBottom = b;
     }
 };
 
@@ -37,11 +40,17 @@ TEST(Layers, EachLayerHoldsItsCapacityAndDropsTheRest) {
     const Row rows[] = {
         {"blit", 1999, [](Graphic* p) { QueueBlitRect(1, 2, p, kRect); }, FlushBlitLayer},
         {"top", 1999, [](Graphic* p) { QueueBlitRectTop(1, 2, p, kRect); }, FlushBlitTopLayer},
-        {"stretch", 149, [](Graphic* p) { QueueStretchRect(0, 0, 4, 4, p, 0, 0, 8, 8); }, FlushStretchLayer},
-        {"sprite", 1499, [](Graphic* p) { QueueSprite(p, 0, 0, 4, 4, 1, 2, 3, 4, 0); }, FlushSpriteLayer},
-        {"rotated low", 999, [](Graphic* p) { QueueSpriteRotatedLow(p, 0, 0, 4, 4, 1, 2, 3, 4, 0, 5); }, FlushRotatedLowLayer},
-        {"sprite int", 149, [](Graphic* p) { QueueSpriteInt(p, 0, 0, 4, 4, 1, 2, 3, 4); }, FlushSpriteIntLayer},
-        {"rotated", 19, [](Graphic* p) { QueueSpriteRotated(p, 0, 0, 4, 4, 1, 2, 3, 4, 0, 5); }, FlushRotatedLayer},
+        {"stretch", 149, [](Graphic* p) { QueueStretchRect(0, 0, 4, 4, p, 0, 0, 8, 8); },
+         FlushStretchLayer},
+        {"sprite", 1499, [](Graphic* p) { QueueSprite(p, 0, 0, 4, 4, 1, 2, 3, 4, 0); },
+         FlushSpriteLayer},
+        {"rotated low", 999,
+         [](Graphic* p) { QueueSpriteRotatedLow(p, 0, 0, 4, 4, 1, 2, 3, 4, 0, 5); },
+         FlushRotatedLowLayer},
+        {"sprite int", 149, [](Graphic* p) { QueueSpriteInt(p, 0, 0, 4, 4, 1, 2, 3, 4); },
+         FlushSpriteIntLayer},
+        {"rotated", 19, [](Graphic* p) { QueueSpriteRotated(p, 0, 0, 4, 4, 1, 2, 3, 4, 0, 5); },
+         FlushRotatedLayer},
     };
     for (const Row& r : rows) {
         calls().clear();
@@ -49,7 +58,7 @@ TEST(Layers, EachLayerHoldsItsCapacityAndDropsTheRest) {
         r.flush();
         EXPECT_EQ(int(calls().size()), r.capacity) << r.name;
         calls().clear();
-        r.flush();   // the flush emptied it
+        r.flush();  // the flush emptied it
         EXPECT_TRUE(calls().empty()) << r.name;
     }
     // BlitClipped shares the base layer and its limit.
@@ -68,7 +77,7 @@ TEST(Layers, BlitRectRejectsAndSkips) {
     QueueBlitRect(0, 0, &g, zeroWide);
     QueueBlitRect(0, 0, &g, beyond);
     QueueBlitRect(0, 0, &g, negative);
-    QueueBlitRect(0, 0, &g, flat);       // queued, then skipped at the flush
+    QueueBlitRect(0, 0, &g, flat);        // queued, then skipped at the flush
     QueueBlitRect(0, 0, nullptr, kRect);  // queued, skipped: no picture
     for (int i = 0; i < 1999; ++i) QueueBlitRect(3, 4, &g, kRect);
     FlushBlitLayer();
@@ -76,8 +85,12 @@ TEST(Layers, BlitRectRejectsAndSkips) {
     const DrawCall& c = calls()[0];
     EXPECT_EQ(c.kind, DrawCall::Blit);
     EXPECT_EQ(c.g, &g);
-    EXPECT_EQ(c.sx1, 0); EXPECT_EQ(c.sy1, 0); EXPECT_EQ(c.sx2, 10); EXPECT_EQ(c.sy2, 10);
-    EXPECT_EQ(c.dx1, 3); EXPECT_EQ(c.dy1, 4);
+    EXPECT_EQ(c.sx1, 0);
+    EXPECT_EQ(c.sy1, 0);
+    EXPECT_EQ(c.sx2, 10);
+    EXPECT_EQ(c.sy2, 10);
+    EXPECT_EQ(c.dx1, 3);
+    EXPECT_EQ(c.dy1, 4);
 }
 
 TEST(Layers, BlitClippedCutsOneEdgePerAxis) {
@@ -118,9 +131,12 @@ TEST(Layers, BlitClippedCutsOneEdgePerAxis) {
         ASSERT_EQ(calls().size(), r.queued ? 1u : 0u) << r.x << "," << r.y;
         if (!r.queued) continue;
         const DrawCall& c = calls()[0];
-        EXPECT_EQ(c.dx1, r.ex); EXPECT_EQ(c.dy1, r.ey);
-        EXPECT_EQ(c.sx1, r.esx1); EXPECT_EQ(c.sy1, r.esy1);
-        EXPECT_EQ(c.sx2, r.esx2); EXPECT_EQ(c.sy2, r.esy2);
+        EXPECT_EQ(c.dx1, r.ex);
+        EXPECT_EQ(c.dy1, r.ey);
+        EXPECT_EQ(c.sx1, r.esx1);
+        EXPECT_EQ(c.sy1, r.esy1);
+        EXPECT_EQ(c.sx2, r.esx2);
+        EXPECT_EQ(c.sy2, r.esy2);
     }
     // The top variant goes to the top layer.
     calls().clear();
@@ -135,7 +151,10 @@ TEST(Layers, BlitClippedCutsOneEdgePerAxis) {
 TEST(Layers, FlushAllDrawsInTheFixedOrder) {
     Recorder rec;
     Graphic g[7];
-    for (Graphic& p : g) { p.width = 8; p.height = 8; }
+    for (Graphic& p : g) {
+        p.width = 8;
+        p.height = 8;
+    }
     // Queued in reverse of the flush order.
     QueueBlitRectTop(0, 0, &g[6], kRect);
     QueueSpriteRotated(&g[5], 0, 0, 4, 4, 255, 255, 255, 255, 0, 10);
@@ -185,8 +204,12 @@ TEST(Layers, SpriteEntriesTintThePictureAndKeepIt) {
     ASSERT_EQ(calls().size(), 1u);
     const DrawCall& s = calls()[0];
     EXPECT_EQ(s.kind, DrawCall::Stretch);
-    EXPECT_EQ(s.sx1, 0); EXPECT_EQ(s.sy1, 0); EXPECT_EQ(s.sx2, 30); EXPECT_EQ(s.sy2, 20);
-    EXPECT_EQ(s.dx1, 1.5f); EXPECT_EQ(s.dy2, 22.5f);
+    EXPECT_EQ(s.sx1, 0);
+    EXPECT_EQ(s.sy1, 0);
+    EXPECT_EQ(s.sx2, 30);
+    EXPECT_EQ(s.sy2, 20);
+    EXPECT_EQ(s.dx1, 1.5f);
+    EXPECT_EQ(s.dy2, 22.5f);
     EXPECT_FLOAT_EQ(s.alpha, 0.2f);
     // The colour stays on the picture for later plain blits.
     EXPECT_TRUE(g.tinted);
@@ -196,11 +219,11 @@ TEST(Layers, SpriteEntriesTintThePictureAndKeepIt) {
     calls().clear();
     FlushSpriteIntLayer();
     ASSERT_EQ(calls().size(), 1u);
-    EXPECT_EQ(calls()[0].dx1, -1.0f);   // truncated toward zero
+    EXPECT_EQ(calls()[0].dx1, -1.0f);  // truncated toward zero
     EXPECT_EQ(calls()[0].dy1, 2.0f);
     EXPECT_EQ(calls()[0].dx2, 10.0f);
     EXPECT_EQ(calls()[0].dy2, -3.0f);
-    EXPECT_FALSE(g.tinted);             // white switches the tint off again
+    EXPECT_FALSE(g.tinted);  // white switches the tint off again
 
     // The stretch layer draws the source rectangle into the destination.
     calls().clear();
@@ -208,8 +231,14 @@ TEST(Layers, SpriteEntriesTintThePictureAndKeepIt) {
     FlushStretchLayer();
     ASSERT_EQ(calls().size(), 1u);
     const DrawCall& st = calls()[0];
-    EXPECT_EQ(st.sx1, 1); EXPECT_EQ(st.sy1, 2); EXPECT_EQ(st.sx2, 4); EXPECT_EQ(st.sy2, 6);
-    EXPECT_EQ(st.dx1, 10); EXPECT_EQ(st.dy1, 20); EXPECT_EQ(st.dx2, 40); EXPECT_EQ(st.dy2, 60);
+    EXPECT_EQ(st.sx1, 1);
+    EXPECT_EQ(st.sy1, 2);
+    EXPECT_EQ(st.sx2, 4);
+    EXPECT_EQ(st.sy2, 6);
+    EXPECT_EQ(st.dx1, 10);
+    EXPECT_EQ(st.dy1, 20);
+    EXPECT_EQ(st.dx2, 40);
+    EXPECT_EQ(st.dy2, 60);
     EXPECT_EQ(st.alpha, 1.0f);
 
     // Drawn at once, and nothing for no picture.
@@ -229,10 +258,10 @@ TEST(Layers, QueueWatchSeesAcceptedRequestsWithTheirLayerAndTint) {
     TestSupport::QueuedDraws seen;
     ClipGuard clip;
     const int empty[4] = {3, 0, 3, 10};
-    QueueBlitRect(5, 6, &g, empty);            // rejected: zero width
+    QueueBlitRect(5, 6, &g, empty);  // rejected: zero width
     QueueBlitRectTop(5, 6, &g, kRect);
-    BlitClipped(-2, 590, &g, 0, 0, 4, 20);     // cut at the left and the bottom
-    BlitClipped(900, 0, &g, 0, 0, 4, 4);       // wholly outside
+    BlitClipped(-2, 590, &g, 0, 0, 4, 20);  // cut at the left and the bottom
+    BlitClipped(900, 0, &g, 0, 0, 4, 4);    // wholly outside
     QueueStretchRect(1, 2, 3, 4, &g, 5, 6, 7, 8);
     QueueSpriteInt(&g, 1.7f, 2.2f, 3, 4, 10, 20, 30, 40);
     QueueSpriteRotated(&g, 0, 0, 4, 4, 1, 2, 3, 4, 0, 45);
@@ -240,14 +269,24 @@ TEST(Layers, QueueWatchSeesAcceptedRequestsWithTheirLayerAndTint) {
     ASSERT_EQ(q.size(), 5u);
     using Layers::LayerId;
     EXPECT_EQ(q[0].layer, LayerId::BlitTop);
-    EXPECT_EQ(q[0].x1, 5); EXPECT_EQ(q[0].y2, 16); EXPECT_EQ(q[0].sx2, 10);
+    EXPECT_EQ(q[0].x1, 5);
+    EXPECT_EQ(q[0].y2, 16);
+    EXPECT_EQ(q[0].sx2, 10);
     EXPECT_EQ(q[1].layer, LayerId::Blit);
-    EXPECT_EQ(q[1].x1, 0); EXPECT_EQ(q[1].sx1, 2); EXPECT_EQ(q[1].sx2, 4);
-    EXPECT_EQ(q[1].y1, 590); EXPECT_EQ(q[1].sy2, 10);
+    EXPECT_EQ(q[1].x1, 0);
+    EXPECT_EQ(q[1].sx1, 2);
+    EXPECT_EQ(q[1].sx2, 4);
+    EXPECT_EQ(q[1].y1, 590);
+    EXPECT_EQ(q[1].sy2, 10);
     EXPECT_EQ(q[2].layer, LayerId::Stretch);
-    EXPECT_EQ(q[2].x2, 4); EXPECT_EQ(q[2].y2, 6); EXPECT_EQ(q[2].sx2, 12); EXPECT_EQ(q[2].sy2, 14);
+    EXPECT_EQ(q[2].x2, 4);
+    EXPECT_EQ(q[2].y2, 6);
+    EXPECT_EQ(q[2].sx2, 12);
+    EXPECT_EQ(q[2].sy2, 14);
     EXPECT_EQ(q[3].layer, LayerId::SpriteInt);
-    EXPECT_EQ(q[3].x1, 1); EXPECT_EQ(q[3].gr, 20); EXPECT_EQ(q[3].a, 40);
+    EXPECT_EQ(q[3].x1, 1);
+    EXPECT_EQ(q[3].gr, 20);
+    EXPECT_EQ(q[3].a, 40);
     EXPECT_EQ(q[4].layer, LayerId::Rotated);
     EXPECT_EQ(q[4].degrees, 45);
     EXPECT_EQ(TestSupport::QueuedDraws::of(&g).size(), 5u);

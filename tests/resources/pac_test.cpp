@@ -47,9 +47,9 @@ Bytes zlibStored(const Bytes& data) {
 
 struct Record {
     std::string name;
-    uint32_t size;      // unpacked size as the directory claims it
-    uint32_t packed;    // stored size as the directory claims it
-    Bytes blob;         // the bytes actually stored
+    uint32_t size;    // unpacked size as the directory claims it
+    uint32_t packed;  // stored size as the directory claims it
+    Bytes blob;       // the bytes actually stored
 };
 
 Bytes kvz1(const std::vector<Record>& records, int64_t claimedCount = -1) {
@@ -99,9 +99,10 @@ std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 TEST(Pac, CompressedPackReadsEveryKindOfEntry) {
     TempDir dir;
     std::string big(5000, 'q');
-    TestSupport::writeFile(dir.file("a.pac"), kvz1({compressed("Gfx/Ship.PNG", "ship pixels"),
-                                                    stored("levels/l001.lvd", "level one"),
-                                                    compressed("big.bin", big), stored("empty", "")}));
+    TestSupport::writeFile(
+        dir.file("a.pac"),
+        kvz1({compressed("Gfx/Ship.PNG", "ship pixels"), stored("levels/l001.lvd", "level one"),
+              compressed("big.bin", big), stored("empty", "")}));
     Pac pac;
     ASSERT_TRUE(pac.open(dir.file("a.pac")));
     EXPECT_EQ(pac.entries.size(), 4u);
@@ -124,11 +125,11 @@ TEST(Pac, CompressedPackReadsEveryKindOfEntry) {
 TEST(Pac, DamagedDirectoryAddsNothing) {
     Record ok = stored("x", "abc");
     Record pastEnd = stored("y", "abc");
-    pastEnd.size = 4;                       // one byte more than the file holds
+    pastEnd.size = 4;  // one byte more than the file holds
     Record packedPastEnd = compressed("y", "hello");
     packedPastEnd.blob.pop_back();
     Record ratio = compressed("y", "hello");
-    ratio.size = ratio.packed * 1033;       // beyond what deflate can reach
+    ratio.size = ratio.packed * 1033;                        // beyond what deflate can reach
     Record huge{"y", 300u << 20, 400000, Bytes(400000, 0)};  // over the size cap
 
     struct Case {
@@ -173,9 +174,9 @@ TEST(Pac, DamagedDirectoryAddsNothing) {
 
 TEST(Pac, EntriesThatDoNotInflateToTheirSizeReadEmpty) {
     Record shortStream = compressed("short", "12345");
-    shortStream.size = 6;                    // inflates to one byte less
+    shortStream.size = 6;  // inflates to one byte less
     Record longStream = compressed("long", "12345");
-    longStream.size = 4;                     // inflates to one byte more
+    longStream.size = 4;  // inflates to one byte more
     Record garbage{"garbage", 5, 5, text("\x01\x02\x03\x04\x05")};
     // Deflate data that still parses to the right length, with a damaged
     // data byte or a damaged checksum: only the Adler-32 tells.
@@ -184,8 +185,8 @@ TEST(Pac, EntriesThatDoNotInflateToTheirSizeReadEmpty) {
     Record badSum = compressed("bad sum", "12345");
     badSum.blob.back() ^= 0x01;
     TempDir dir;
-    TestSupport::writeFile(dir.file("a.pac"),
-                           kvz1({shortStream, longStream, garbage, badData, badSum, compressed("fine", "ok")}));
+    TestSupport::writeFile(dir.file("a.pac"), kvz1({shortStream, longStream, garbage, badData,
+                                                    badSum, compressed("fine", "ok")}));
     Pac pac;
     ASSERT_TRUE(pac.open(dir.file("a.pac")));
     for (const char* name : {"short", "long", "garbage", "bad data", "bad sum"})
@@ -201,7 +202,7 @@ TEST(Pac, EmptyPackLoadsButOpensNothing) {
     EXPECT_FALSE(pac.open(dir.file("empty.pac")));
     EXPECT_TRUE(pac.entries.empty());
     ASSERT_TRUE(pac.open(dir.file("base.pac")));
-    EXPECT_EQ(pac.files.size(), 1u);   // open forgot the empty pack
+    EXPECT_EQ(pac.files.size(), 1u);  // open forgot the empty pack
     // Over another pack too: the file itself added nothing.
     EXPECT_FALSE(pac.overlay(dir.file("empty.pac")));
     EXPECT_EQ(str(pac.read("a")), "1");
@@ -211,12 +212,14 @@ TEST(Pac, EmptyPackLoadsButOpensNothing) {
 std::string errorPage() {
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>503 Service Unavailable</title>\n<style>body{font-family:sans-serif;margin:4em;}</style>\n"
+        "<title>503 Service "
+        "Unavailable</title>\n<style>body{font-family:sans-serif;margin:4em;}</style>\n"
         "</head>\n<body>\n<h1>Service Unavailable</h1>\n"
         "<p>The server is temporarily unable to service your request due to maintenance downtime "
         "or capacity problems. Please try again later.</p>\n<hr>\n<address>Apache Server at "
         "korvanth.invalid Port 443</address>\n";
-    while (page.size() < 760) page += "<!-- padding so the page is as long as the one the site sent -->\n";
+    while (page.size() < 760)
+        page += "<!-- padding so the page is as long as the one the site sent -->\n";
     page.resize(760);
     return page + "\n</body>\n</html>\n";
 }
@@ -227,13 +230,13 @@ TEST(Pac, FilesThatAreNoPackAddNothing) {
     for (uint8_t& b : noise) b = uint8_t(random());
     Bytes damaged;
     tarAdd(damaged, "levels/l001.lvd", "wave one");
-    damaged[0] = 'L';                                  // the checksum no longer fits
+    damaged[0] = 'L';  // the checksum no longer fits
     damaged.resize(damaged.size() + 1024, 0);
     Bytes unsealed = tarHeader("levels/l001.lvd", "00000000010");
-    std::memset(unsealed.data() + 148, 0, 8);          // no checksum at all
+    std::memset(unsealed.data() + 148, 0, 8);  // no checksum at all
     unsealed.resize(unsealed.size() + 512 + 1024, 0);
     const std::string page = errorPage();
-    ASSERT_GT(page.size(), 512u);                      // more than one header's worth
+    ASSERT_GT(page.size(), 512u);  // more than one header's worth
     struct Case {
         const char* what;
         Bytes file;
@@ -246,7 +249,8 @@ TEST(Pac, FilesThatAreNoPackAddNothing) {
         {"a compressed pack of no entries", kvz1({})},
     };
     TempDir dir;
-    TestSupport::writeFile(dir.file("base.pac"), kvz1({stored("levels/l001.lvd", "base one"), stored("b", "B")}));
+    TestSupport::writeFile(dir.file("base.pac"),
+                           kvz1({stored("levels/l001.lvd", "base one"), stored("b", "B")}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::writeFile(dir.file("bad.pac"), c.file);
@@ -272,7 +276,7 @@ TEST(Pac, TarHeadersCountByTheirChecksum) {
     std::memcpy(old.data() + 512, "two", 3);
     tar.insert(tar.end(), old.begin(), old.end());
     Bytes bad = tarHeader("broken", "00000000003");
-    bad[148] ^= 1;                                     // a checksum one off ends the archive
+    bad[148] ^= 1;  // a checksum one off ends the archive
     tar.insert(tar.end(), bad.begin(), bad.end());
     tar.resize(tar.size() + 512, 0);
     tarAdd(tar, "behind", "three");
@@ -289,14 +293,15 @@ TEST(Pac, TarHeadersCountByTheirChecksum) {
 
 TEST(Pac, OverlayReplacesSameNamedEntriesOnly) {
     TempDir dir;
-    TestSupport::writeFile(dir.file("base.pac"), kvz1({stored("Levels/L001.lvd", "base one"), stored("keep", "kept")}));
+    TestSupport::writeFile(dir.file("base.pac"),
+                           kvz1({stored("Levels/L001.lvd", "base one"), stored("keep", "kept")}));
     Bytes tar;
     tarAdd(tar, "levels/l001.LVD", "wave one");
     tar.resize(tar.size() + 1024, 0);
     TestSupport::writeFile(dir.file("wave.tar"), tar);
 
     Pac pac;
-    EXPECT_FALSE(pac.overlay(dir.file("base.pac")));   // nothing open yet
+    EXPECT_FALSE(pac.overlay(dir.file("base.pac")));  // nothing open yet
     EXPECT_TRUE(pac.files.empty());
     EXPECT_TRUE(pac.entries.empty());
 
@@ -316,14 +321,14 @@ TEST(Pac, OverlayReplacesSameNamedEntriesOnly) {
 TEST(Pac, TarWalk) {
     Bytes tar;
     tarAdd(tar, "Gfx/", "");
-    tarAdd(tar, "Gfx/A.png", std::string(700, 'a'));   // data spans two blocks
+    tarAdd(tar, "Gfx/A.png", std::string(700, 'a'));     // data spans two blocks
     Bytes spaced = tarHeader("spaced", " 0000000017 ");  // a leading space: size 0
     tar.insert(tar.end(), spaced.begin(), spaced.end());
-    std::string longName(100, 'n');                    // no NUL inside the name field
+    std::string longName(100, 'n');  // no NUL inside the name field
     tarAdd(tar, longName, "long");
     tarAdd(tar, "b.txt", "bee");
     tar.resize(tar.size() + 1024, 0);
-    tarAdd(tar, "after.end", "never");                 // behind the end blocks
+    tarAdd(tar, "after.end", "never");  // behind the end blocks
 
     TempDir dir;
     TestSupport::writeFile(dir.file("p.tar"), tar);
@@ -341,7 +346,7 @@ TEST(Pac, TarWalk) {
 TEST(Pac, TarEntryPastTheEndEndsTheWalk) {
     Bytes tar;
     tarAdd(tar, "first", "one");
-    Bytes liar = tarHeader("liar", "77777777777");     // 8 GiB in a tiny file
+    Bytes liar = tarHeader("liar", "77777777777");  // 8 GiB in a tiny file
     tar.insert(tar.end(), liar.begin(), liar.end());
     tarAdd(tar, "behind", "two");
     TempDir dir;
@@ -379,7 +384,8 @@ TEST(Pac, ReadsAnArchiveWrittenByGnuTar) {
     TestSupport::writeText(dir.file("src/Gfx/Ship.png"), std::string(1500, 's'));
     TestSupport::writeText(dir.file("src/readme.txt"), "hello tar\n");
     TestSupport::RunResult r = TestSupport::run(
-        {"/usr/bin/tar", "-cf", dir.file("pack.tar"), "-C", dir.file("src"), "Gfx", "readme.txt"}, {}, "", 20000);
+        {"/usr/bin/tar", "-cf", dir.file("pack.tar"), "-C", dir.file("src"), "Gfx", "readme.txt"},
+        {}, "", 20000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Pac pac;
     ASSERT_TRUE(pac.open(dir.file("pack.tar")));

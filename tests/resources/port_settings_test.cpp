@@ -26,17 +26,19 @@ TEST(PortSettings, ReadingTexts) {
         bool clear;
     };
     const Case cases[] = {
-        {"display=1024x768\nmouse=1\ncurrency=USD\ndebug=1\npreset=FAST\nbullets=clear\n", 2, true, true, true, "FAST", true},
-        {"debug=1", 0, false, false, false, "", false},                       // no line feed: off
+        {"display=1024x768\nmouse=1\ncurrency=USD\ndebug=1\npreset=FAST\nbullets=clear\n", 2, true,
+         true, true, "FAST", true},
+        {"debug=1", 0, false, false, false, "", false},  // no line feed: off
         {"display=800x600\ndisplay=1200x900\n", 3, false, false, false, "", false},
-        {"display=1200x900\ndisplay=800x600\n", 3, false, false, false, "", false},  // by size order
-        {"display=960x720", 0, false, false, false, "", false},               // no line feed: kept
+        {"display=1200x900\ndisplay=800x600\n", 3, false, false, false, "",
+         false},                                                 // by size order
+        {"display=960x720", 0, false, false, false, "", false},  // no line feed: kept
         {"display=640x480\n", 0, false, false, false, "", false},
         {"mouse=2\ncurrency=EUR\nbullets=normal\n", 0, false, false, false, "", false},
-        {"mouse=1\r\n", 0, false, false, false, "", false},                   // CR before the line feed
-        {"# mouse=1\nxcurrency=USDy\n", 0, true, false, false, "", false},    // plain substrings
-        {"preset=ULTRA", 0, false, false, false, "ULTRA", false},             // up to the end
-        {"preset=A\npreset=B\n", 0, false, false, false, "A", false},         // the first one
+        {"mouse=1\r\n", 0, false, false, false, "", false},  // CR before the line feed
+        {"# mouse=1\nxcurrency=USDy\n", 0, true, false, false, "", false},  // plain substrings
+        {"preset=ULTRA", 0, false, false, false, "ULTRA", false},           // up to the end
+        {"preset=A\npreset=B\n", 0, false, false, false, "A", false},       // the first one
         {"preset=MY PRESET\r\n", 0, false, false, false, "MY PRESET\r", false},
         {"", 0, false, false, false, "", false},
     };
@@ -76,13 +78,15 @@ TEST(PortSettings, SettersWriteTheWholeFile) {
     DataFolder data;
     resetValues();
     PortSettings::setPreset("BEST LOOKS", true);
-    EXPECT_EQ(readText(data.cfg()),
-              "display=800x600\nmouse=0\ncurrency=EUR\ndebug=0\npreset=BEST LOOKS\nbullets=clear\n");
+    EXPECT_EQ(
+        readText(data.cfg()),
+        "display=800x600\nmouse=0\ncurrency=EUR\ndebug=0\npreset=BEST LOOKS\nbullets=clear\n");
     PortSettings::toggleMouse();
     PortSettings::toggleMoney();
     PortSettings::setDebugMode(true);
-    EXPECT_EQ(readText(data.cfg()),
-              "display=800x600\nmouse=1\ncurrency=USD\ndebug=1\npreset=BEST LOOKS\nbullets=clear\n");
+    EXPECT_EQ(
+        readText(data.cfg()),
+        "display=800x600\nmouse=1\ncurrency=USD\ndebug=1\npreset=BEST LOOKS\nbullets=clear\n");
     EXPECT_FALSE(TestSupport::fileExists(data.cfg() + ".tmp"));
 
     // The display walks through the four sizes and back to the first.
@@ -108,7 +112,9 @@ TEST(PortSettings, SettersWriteTheWholeFile) {
 
 TEST(PortSettings, MissingFileKeepsTheValuesReadBefore) {
     DataFolder data;
-    TestSupport::writeText(data.cfg(), "display=1024x768\nmouse=1\ncurrency=USD\ndebug=0\npreset=LOW\nbullets=normal\n");
+    TestSupport::writeText(
+        data.cfg(),
+        "display=1024x768\nmouse=1\ncurrency=USD\ndebug=0\npreset=LOW\nbullets=normal\n");
     resetValues();
     PortSettings::load();
     std::filesystem::remove(data.cfg());

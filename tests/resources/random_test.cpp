@@ -29,17 +29,20 @@ uint32_t bits(float f) {
 
 struct SeedCase {
     uint32_t seed;
-    std::vector<uint32_t> stateAfterSeed;   // x, y, z, w, v
-    std::vector<uint32_t> next;             // the first RandomNext results
+    std::vector<uint32_t> stateAfterSeed;  // x, y, z, w, v
+    std::vector<uint32_t> next;            // the first RandomNext results
 };
 
 TEST(Random, KnownSequencesFromSeeds) {
     const SeedCase cases[] = {
         // r = 41, 18467, 6334: y = 41, z = 41 * 18467, w = 41 * (18467 + 6334).
-        {1, {0, 0x29, 0xB8D9B, 0xF8409, 0},
+        {1,
+         {0, 0x29, 0xB8D9B, 0xF8409, 0},
          {0xFF014960, 0x5C35A3DE, 0x7B7559FD, 0x5C35A736, 0x6E1AFD2F, 0x2EABF9E1}},
         // r = 7584, 19164, 25795.
-        {12345, {0, 0x1DA0, 0x8A9B580, 0x1452C660, 0}, {0xFFEDF082, 0x455ACEB3, 0x72C60BFE, 0x455AC840}},
+        {12345,
+         {0, 0x1DA0, 0x8A9B580, 0x1452C660, 0},
+         {0xFFEDF082, 0x455ACEB3, 0x72C60BFE, 0x455AC840}},
     };
     for (const SeedCase& c : cases) {
         SCOPED_TRACE(c.seed);
@@ -60,10 +63,10 @@ TEST(Random, SeedKeepsXAndV) {
 TEST(Random, RangesUseTheUnsignedDifference) {
     zeroState();
     RandomSeed(1);
-    EXPECT_EQ(RandomInt(10, 20), 10);           // 0xFF014960 % 10 = 0
-    EXPECT_EQ(RandomInt(-5, 7), -3);            // 0x5C35A3DE % 12 = 2
-    EXPECT_EQ(RandomInt(10, 0), 2071288327);    // d = 2^32 - 10 exceeds v
-    EXPECT_EQ(bits(RandomFloat(0.0f, 1.0f)), 0x3EB86B4Eu);   // 0x5C35A736 / 2^32
+    EXPECT_EQ(RandomInt(10, 20), 10);                       // 0xFF014960 % 10 = 0
+    EXPECT_EQ(RandomInt(-5, 7), -3);                        // 0x5C35A3DE % 12 = 2
+    EXPECT_EQ(RandomInt(10, 0), 2071288327);                // d = 2^32 - 10 exceeds v
+    EXPECT_EQ(bits(RandomFloat(0.0f, 1.0f)), 0x3EB86B4Eu);  // 0x5C35A736 / 2^32
 
     zeroState();
     RandomSeed(1);

@@ -25,16 +25,19 @@ namespace fs = std::filesystem;
 using TestSupport::TempDir;
 
 const std::vector<std::string> kHeadless = {
-    "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
+    "SDL_VIDEO_DRIVER=offscreen",
+    "SDL_RENDER_DRIVER=software",
+    "SDL_AUDIO_DRIVER=dummy",
     "KORVANTH_BACKGROUND=1",
 };
 
 // Runs one child case of this program; its gtest output comes back on failure.
-TestSupport::RunResult runChild(const char* name, std::vector<std::string> env, const std::string& workDir) {
+TestSupport::RunResult runChild(const char* name, std::vector<std::string> env,
+                                const std::string& workDir) {
     env.insert(env.end(), kHeadless.begin(), kHeadless.end());
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    return TestSupport::run({ self, "--gtest_also_run_disabled_tests",
-                              std::string("--gtest_filter=ScreenshotChild.") + name },
+    return TestSupport::run({self, "--gtest_also_run_disabled_tests",
+                             std::string("--gtest_filter=ScreenshotChild.") + name},
                             env, workDir, 60000);
 }
 
@@ -87,7 +90,7 @@ TEST(ScreenshotChild, DISABLED_F7FromALargeWindow) {
     makeFile(dir + "ScreenShot001.jpg");
     makeFile(dir + "ScreenShot003.jpg");
     startPlatform(1200, 900);
-    for (int i = 0; i < 9; ++i) frame(1, 0, 0);   // F7 held in frames 2-3 and 6
+    for (int i = 0; i < 9; ++i) frame(1, 0, 0);  // F7 held in frames 2-3 and 6
     Platform::shutdown();
 }
 
@@ -134,14 +137,15 @@ Jpeg decode(const std::string& path) {
 
 TEST(Screenshot, F7TakesOneShotPerPressInTheLowestFreeNumberAt800x600) {
     TempDir work, data;
-    TestSupport::RunResult r = runChild("DISABLED_F7FromALargeWindow",
-        { "KORVANTH_DATA=" + data.path(), "HOME=" + work.path(), "KORVANTH_KEYS=2-3:16,6:16" },
+    TestSupport::RunResult r = runChild(
+        "DISABLED_F7FromALargeWindow",
+        {"KORVANTH_DATA=" + data.path(), "HOME=" + work.path(), "KORVANTH_KEYS=2-3:16,6:16"},
         work.path());
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<std::string> expected = { "ScreenShot001.jpg", "ScreenShot002.jpg", "ScreenShot003.jpg",
-                                          "ScreenShot004.jpg" };
+    std::vector<std::string> expected = {"ScreenShot001.jpg", "ScreenShot002.jpg",
+                                         "ScreenShot003.jpg", "ScreenShot004.jpg"};
     ASSERT_EQ(namesUnder(data.path()), expected);
-    for (const char* name : { "ScreenShot002.jpg", "ScreenShot004.jpg" }) {
+    for (const char* name : {"ScreenShot002.jpg", "ScreenShot004.jpg"}) {
         Jpeg j = decode(pathUnder(data.path(), name));
         ASSERT_EQ(j.w, 800) << name;
         ASSERT_EQ(j.h, 600) << name;
@@ -155,8 +159,9 @@ TEST(Screenshot, F7TakesOneShotPerPressInTheLowestFreeNumberAt800x600) {
 
 TEST(Screenshot, NumberingGoesPastThreeDigits) {
     TempDir work, data;
-    TestSupport::RunResult r = runChild("DISABLED_AfterNineHundredNinetyNine",
-        { "KORVANTH_DATA=" + data.path(), "HOME=" + work.path() }, work.path());
+    TestSupport::RunResult r =
+        runChild("DISABLED_AfterNineHundredNinetyNine",
+                 {"KORVANTH_DATA=" + data.path(), "HOME=" + work.path()}, work.path());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Jpeg j = decode(pathUnder(data.path(), "ScreenShot1000.jpg"));
     EXPECT_EQ(j.w, 800);
@@ -165,9 +170,10 @@ TEST(Screenshot, NumberingGoesPastThreeDigits) {
 
 TEST(FrameCaptures, ShotListNamesFramesCountedFromOne) {
     TempDir work;
-    TestSupport::RunResult r = runChild("DISABLED_FrameCaptures", { "KORVANTH_SHOTS=0,5" }, work.path());
+    TestSupport::RunResult r =
+        runChild("DISABLED_FrameCaptures", {"KORVANTH_SHOTS=0,5"}, work.path());
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_EQ(namesUnder(work.path()), std::vector<std::string>{ "shot_00005.bmp" });
+    ASSERT_EQ(namesUnder(work.path()), std::vector<std::string>{"shot_00005.bmp"});
     SDL_Surface* shot = SDL_LoadBMP(work.file("shot_00005.bmp").c_str());
     ASSERT_NE(shot, nullptr) << SDL_GetError();
     EXPECT_EQ(shot->w, 800);

@@ -29,8 +29,8 @@ struct Field {
     uint32_t key;
     uint32_t offset;
     Kind kind;
-    double first;    // the default (player one's for the rows)
-    double second;   // player two's default for the rows
+    double first;   // the default (player one's for the rows)
+    double second;  // player two's default for the rows
 };
 
 // Written from the layout of the older game's settings file.
@@ -100,11 +100,21 @@ Bytes expectedBytes(const Field& f) {
     Bytes b;
     auto i32 = [&](double v) { putLE(b, uint32_t(int32_t(v)), 4); };
     switch (f.kind) {
-        case Text27: b.assign(Settings::kHeader, Settings::kHeader + 27); break;
-        case U8: putLE(b, uint8_t(f.first), 1); break;
-        case I16: putLE(b, uint16_t(f.first), 2); break;
-        case I32: i32(f.first); break;
-        case I64: putLE(b, uint64_t(int64_t(f.first)), 8); break;
+        case Text27:
+            b.assign(Settings::kHeader, Settings::kHeader + 27);
+            break;
+        case U8:
+            putLE(b, uint8_t(f.first), 1);
+            break;
+        case I16:
+            putLE(b, uint16_t(f.first), 2);
+            break;
+        case I32:
+            i32(f.first);
+            break;
+        case I64:
+            putLE(b, uint64_t(int64_t(f.first)), 8);
+            break;
         case F32: {
             float v = float(f.first);
             uint32_t bits;
@@ -112,9 +122,19 @@ Bytes expectedBytes(const Field& f) {
             putLE(b, bits, 4);
             break;
         }
-        case Row2: i32(f.first); i32(f.second); break;
-        case Row4: i32(f.first); i32(f.second); i32(0); i32(0); break;
-        case Row5: for (int i = 0; i < 5; ++i) i32(0); break;
+        case Row2:
+            i32(f.first);
+            i32(f.second);
+            break;
+        case Row4:
+            i32(f.first);
+            i32(f.second);
+            i32(0);
+            i32(0);
+            break;
+        case Row5:
+            for (int i = 0; i < 5; ++i) i32(0);
+            break;
     }
     return b;
 }
@@ -165,12 +185,17 @@ TEST(Settings, ViewsPointIntoTheBlock) {
 // Fields whose meaning gives a range (a choice, a volume, a key code, a
 // count with limits); a loaded block keeps every other byte as it is.
 const char* const kRanged[] = {
-    "flareEffects", "borderMode", "musicMode", "soundMixer", "musicVolume", "effectVolume",
-    "gameSpeed", "starCount", "colourDepth", "voiceMessages", "collisionDetection",
-    "bulletIntensity", "totalPlayTime", "inputDevice", "keyFire", "keyLeft", "keyRight", "keyUp",
-    "keyDown", "keyRocket", "keySpare", "difficulty", "background", "backgroundBrightness",
-    "mixFrequency", "explosionSparks", "defaultProfile", "voicePack", "voiceVolume",
-    "alienBufferCount", "newsSetting", "keyPause", "keyProfile",
+    "flareEffects",  "borderMode",         "musicMode",
+    "soundMixer",    "musicVolume",        "effectVolume",
+    "gameSpeed",     "starCount",          "colourDepth",
+    "voiceMessages", "collisionDetection", "bulletIntensity",
+    "totalPlayTime", "inputDevice",        "keyFire",
+    "keyLeft",       "keyRight",           "keyUp",
+    "keyDown",       "keyRocket",          "keySpare",
+    "difficulty",    "background",         "backgroundBrightness",
+    "mixFrequency",  "explosionSparks",    "defaultProfile",
+    "voicePack",     "voiceVolume",        "alienBufferCount",
+    "newsSetting",   "keyPause",           "keyProfile",
 };
 
 const Field& fieldNamed(const std::string& name) {
@@ -230,7 +255,7 @@ TEST(Settings, OnlyAFileOfExactlyTheBlockSizeLoads) {
         Settings::presetsAtStart = false;
         Settings::loadFrom({});
         if (c.loads) {
-            EXPECT_EQ(currentBlock(), file);   // in range: taken as it is, header and all
+            EXPECT_EQ(currentBlock(), file);  // in range: taken as it is, header and all
             EXPECT_FALSE(Settings::presetsAtStart);
         } else {
             EXPECT_EQ(Settings::getInt(Settings::musicVolume), 179);
@@ -243,15 +268,17 @@ TEST(Settings, OnlyAFileOfExactlyTheBlockSizeLoads) {
 TEST(Settings, ImportsTheFirstOlderFileOfTheRightSizeAndSavesIt) {
     DataFolder data;
     TempDir older;
-    std::vector<std::string> dirs = {older.file("docs/korvanth/"), older.file("home/Documents/korvanth/")};
+    std::vector<std::string> dirs = {older.file("docs/korvanth/"),
+                                     older.file("home/Documents/korvanth/")};
     for (const std::string& d : dirs) std::filesystem::create_directories(d);
-    TestSupport::writeFile(dirs[0] + "KorVanth.inf", Bytes(1593, 1));   // wrong size: skipped
+    TestSupport::writeFile(dirs[0] + "KorVanth.inf", Bytes(1593, 1));  // wrong size: skipped
     TestSupport::writeFile(dirs[1] + "KorVanth.inf", markedBlock(0x22));
 
     Settings::presetsAtStart = false;
     Settings::loadFrom(dirs);
     Bytes imported = markedBlock(0x22);
-    EXPECT_EQ(Bytes(Settings::raw() + 27, Settings::raw() + Settings::kSize), Bytes(imported.begin() + 27, imported.end()));
+    EXPECT_EQ(Bytes(Settings::raw() + 27, Settings::raw() + Settings::kSize),
+              Bytes(imported.begin() + 27, imported.end()));
     EXPECT_FALSE(Settings::presetsAtStart);
     // Saved at once, with our header, so the next start reads the new file.
     Bytes saved = TestSupport::readFile(data.inf());
@@ -306,12 +333,15 @@ TEST(Settings, OlderFolders) {
         // the home folder's Documents, so one entry.
         {"C:\\Users\\p\\Documents\\", "C:\\Users\\p\\", {"C:\\Users\\p\\Documents\\korvanth/"}},
         {"C:\\Users\\p\\Documents", "C:\\Users\\p", {"C:\\Users\\p\\Documents/korvanth/"}},
-        {"C:\\Users\\p\\Docs\\", "C:\\Users\\p", {"C:\\Users\\p\\Docs\\korvanth/", "C:\\Users\\p/Documents/korvanth/"}},
+        {"C:\\Users\\p\\Docs\\",
+         "C:\\Users\\p",
+         {"C:\\Users\\p\\Docs\\korvanth/", "C:\\Users\\p/Documents/korvanth/"}},
         {nullptr, nullptr, {}},
         {"", "", {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.documents ? c.documents : "null") + " " + (c.home ? c.home : "null"));
+        SCOPED_TRACE(std::string(c.documents ? c.documents : "null") + " " +
+                     (c.home ? c.home : "null"));
         EXPECT_EQ(Settings::originalDataDirsFrom(c.documents, c.home), c.dirs);
     }
     // The live list reads HOME as it is now; the documents folder comes from
@@ -389,8 +419,10 @@ TEST(Settings, RangeReport) {
         {"voicePack 0", Settings::voicePack, 0, false, &R::voicePack, false},
         {"voicePack huge", Settings::voicePack, 1 << 30, false, &R::voicePack, false},
         {"alienBufferCount 4", Settings::alienBufferCount, 4, false, &R::alienBufferCount, false},
-        {"alienBufferCount 100", Settings::alienBufferCount, 100, false, &R::alienBufferCount, true},
-        {"alienBufferCount 101", Settings::alienBufferCount, 101, false, &R::alienBufferCount, false},
+        {"alienBufferCount 100", Settings::alienBufferCount, 100, false, &R::alienBufferCount,
+         true},
+        {"alienBufferCount 101", Settings::alienBufferCount, 101, false, &R::alienBufferCount,
+         false},
         {"musicMode 2", Settings::musicMode, 2, true, &R::musicMode, true},
         {"musicMode 3", Settings::musicMode, 3, true, &R::musicMode, false},
         {"borderMode 255", Settings::borderMode, 255, true, &R::borderMode, false},
@@ -405,8 +437,10 @@ TEST(Settings, RangeReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Settings::setDefaults();
-        if (c.isByte) *Settings::byteAt(c.key) = uint8_t(c.value);
-        else Settings::setInt(c.key, c.value);
+        if (c.isByte)
+            *Settings::byteAt(c.key) = uint8_t(c.value);
+        else
+            Settings::setInt(c.key, c.value);
         R r = Settings::checkRanges();
         EXPECT_EQ(r.*(c.flag), c.ok);
         EXPECT_EQ(r.allInRange(), c.ok);
@@ -433,14 +467,15 @@ TEST(SettingsRanges, AFieldOutOfItsRangeTakesItsDefaultAndNothingElseMoves) {
         W width;
         double value;
         bool resets;
-        const char* logged;   // the field named in the log line
+        const char* logged;  // the field named in the log line
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"fire key unbound", Settings::keyFire, W32, -1, true, "keyFire of player one"},
         {"fire key 99", Settings::keyFire, W32, 99, false, nullptr},
-        {"player two's fire key 100", Settings::keyFire + 4, W32, 100, true, "keyFire of player two"},
+        {"player two's fire key 100", Settings::keyFire + 4, W32, 100, true,
+         "keyFire of player two"},
         {"profile key huge", Settings::keyProfile + 4, W32, 1e9, true, "keyProfile of player two"},
         {"a row's unused third slot", Settings::keyFire + 8, W32, 5000, false, nullptr},
         {"input device 3", Settings::inputDevice + 4, W32, 3, true, "inputDevice of player two"},
@@ -495,11 +530,29 @@ TEST(SettingsRanges, AFieldOutOfItsRangeTakesItsDefaultAndNothingElseMoves) {
         Bytes block = defaults;
         uint8_t* at = block.data() + (c.key - Settings::kBase);
         switch (c.width) {
-            case B8: *at = uint8_t(c.value); break;
-            case S16: { int16_t v = int16_t(c.value); std::memcpy(at, &v, 2); break; }
-            case W32: { int32_t v = int32_t(c.value); std::memcpy(at, &v, 4); break; }
-            case W64: { int64_t v = int64_t(c.value); std::memcpy(at, &v, 8); break; }
-            case FL: { float v = float(c.value); std::memcpy(at, &v, 4); break; }
+            case B8:
+                *at = uint8_t(c.value);
+                break;
+            case S16: {
+                int16_t v = int16_t(c.value);
+                std::memcpy(at, &v, 2);
+                break;
+            }
+            case W32: {
+                int32_t v = int32_t(c.value);
+                std::memcpy(at, &v, 4);
+                break;
+            }
+            case W64: {
+                int64_t v = int64_t(c.value);
+                std::memcpy(at, &v, 8);
+                break;
+            }
+            case FL: {
+                float v = float(c.value);
+                std::memcpy(at, &v, 4);
+                break;
+            }
         }
         const Bytes changed = block;
         LogCapture log;
@@ -518,7 +571,7 @@ TEST(SettingsRanges, AFieldOutOfItsRangeTakesItsDefaultAndNothingElseMoves) {
 TEST(SettingsRanges, ARandomFileOfTheRightSizeStillBindsTheKeys) {
     BlockGuard guard;
     DataFolder data;
-    Bytes hostile(Settings::kSize, 0xFF);   // every int -1, every float NaN
+    Bytes hostile(Settings::kSize, 0xFF);  // every int -1, every float NaN
     TestSupport::writeFile(data.inf(), hostile);
     int resets = 0;
     {
@@ -547,7 +600,8 @@ TEST(SettingsRanges, AFileOfTheWrongSizeIsKeptBesideBeforeItIsReplaced) {
         size_t size;
         bool kept;
     };
-    for (Case c : {Case{1591, true}, Case{1593, true}, Case{3000, true}, Case{1592, false}, Case{0, false}}) {
+    for (Case c : {Case{1591, true}, Case{1593, true}, Case{3000, true}, Case{1592, false},
+                   Case{0, false}}) {
         SCOPED_TRACE(c.size);
         DataFolder data;
         Bytes file = markedBlock(0x3C);

@@ -73,7 +73,8 @@ TEST(Splash, StartUpEndsSplashesOnPressesAndShowsTheLoadingScreen) {
         {KORVANTH_BINARY, "--prael"},
         {"KORVANTH_DIR=" KORVANTH_GAMEDATA, "KORVANTH_DATA=" + data.path(), "HOME=" + data.path(),
          "KORVANTH_KEYS=2-3:4,6-7:4", shots, "KORVANTH_MUTE=1"},
-        work.path(), 240000, [&](const std::string&) { return TestSupport::fileExists(work.file("shot_00020.bmp")); });
+        work.path(), 240000,
+        [&](const std::string&) { return TestSupport::fileExists(work.file("shot_00020.bmp")); });
     ASSERT_FALSE(result.timedOut) << "frame 20 was never captured\n" << result.output;
     int loadingFrame = -1;
     for (int f = 3; f <= 20 && loadingFrame < 0; ++f) {
@@ -89,7 +90,8 @@ TEST(Splash, StartUpEndsSplashesOnPressesAndShowsTheLoadingScreen) {
             int n = 0;
             for (int y = y1; y < y2; ++y)
                 for (int x = x1; x < x2; ++x) {
-                    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                    const uint8_t* p =
+                        static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
                     n += (p[0] + p[1] + p[2]) > 60;
                 }
             return n;

@@ -18,15 +18,24 @@ struct Fonts {
     Graphic medium, small, big, end, div;
     Graphic* saved[5];
     Fonts() {
-        saved[0] = Gfx::abcd3; saved[1] = Gfx::abcd2; saved[2] = Gfx::abcd4;
-        saved[3] = Gfx::endfont; saved[4] = Gfx::div;
-        Gfx::abcd3 = &medium; Gfx::abcd2 = &small; Gfx::abcd4 = &big;
-        Gfx::endfont = &end; Gfx::div = &div;
+        saved[0] = Gfx::abcd3;
+        saved[1] = Gfx::abcd2;
+        saved[2] = Gfx::abcd4;
+        saved[3] = Gfx::endfont;
+        saved[4] = Gfx::div;
+        Gfx::abcd3 = &medium;
+        Gfx::abcd2 = &small;
+        Gfx::abcd4 = &big;
+        Gfx::endfont = &end;
+        Gfx::div = &div;
         Text::linkCount = 0;
     }
     ~Fonts() {
-        Gfx::abcd3 = saved[0]; Gfx::abcd2 = saved[1]; Gfx::abcd4 = saved[2];
-        Gfx::endfont = saved[3]; Gfx::div = saved[4];
+        Gfx::abcd3 = saved[0];
+        Gfx::abcd2 = saved[1];
+        Gfx::abcd4 = saved[2];
+        Gfx::endfont = saved[3];
+        Gfx::div = saved[4];
         Text::linkCount = 0;
     }
 };
@@ -80,8 +89,10 @@ TEST(Text, CentringContinuationAndCursor) {
     EXPECT_EQ(DrawTextSmall("A\nB", 10, 20, 1), 39);
     c = flushed();
     ASSERT_EQ(c.size(), 4u);
-    EXPECT_EQ(c[1].dx1, 10); EXPECT_EQ(c[1].dy1, 33);
-    EXPECT_EQ(c[3].dx1, 10); EXPECT_EQ(c[3].dy1, 31);
+    EXPECT_EQ(c[1].dx1, 10);
+    EXPECT_EQ(c[1].dy1, 33);
+    EXPECT_EQ(c[3].dx1, 10);
+    EXPECT_EQ(c[3].dy1, 31);
 }
 
 TEST(Text, CellsAndColourRows) {
@@ -90,7 +101,8 @@ TEST(Text, CellsAndColourRows) {
     // Medium: cell x 12, colour row 9c; every unmapped byte draws cell 0.
     DrawTextMedium("09AZ.,$-?=:!*+/#_~<>a%", 0, 0, 3);
     auto c = flushed();
-    const int mediumCells[] = {0, 9, 10, 35, 36, 37, 38, 39, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 50, 51, 0, 0};
+    const int mediumCells[] = {0,  9,  10, 35, 36, 37, 38, 39, 39, 40, 41,
+                               42, 43, 44, 45, 46, 47, 48, 50, 51, 0,  0};
     ASSERT_EQ(c.size(), std::size(mediumCells));
     for (size_t i = 0; i < c.size(); ++i) {
         EXPECT_EQ(c[i].sx1, mediumCells[i] * 12) << i;
@@ -101,7 +113,8 @@ TEST(Text, CellsAndColourRows) {
     }
     DrawTextSmall("AZ09.,:?!*=$-+<>_#%a/", 0, 0, 2);
     c = flushed();
-    const int smallCells[] = {0, 25, 26, 35, 36, 37, 38, 39, 40, 41, 42, 43, 45, 47, 48, 49, 50, 51, 52, 0, 0};
+    const int smallCells[] = {0,  25, 26, 35, 36, 37, 38, 39, 40, 41, 42,
+                              43, 45, 47, 48, 49, 50, 51, 52, 0,  0};
     ASSERT_EQ(c.size(), std::size(smallCells));
     for (size_t i = 0; i < c.size(); ++i) {
         EXPECT_EQ(c[i].sx1, smallCells[i] * 8) << i;
@@ -112,12 +125,13 @@ TEST(Text, CellsAndColourRows) {
     struct Row {
         int (*draw)(const char*, int, int, int);
         int colour;
-        int rowY;   // -1: nothing drawn
+        int rowY;  // -1: nothing drawn
     };
     const Row rows[] = {
-        {DrawTextSmall, 1, 13}, {DrawTextSmall, 4, 37}, {DrawTextSmall, 0, -1}, {DrawTextSmall, 5, -1},
-        {DrawTextSmallB, 5, 94}, {DrawTextSmallB, 12, 150}, {DrawTextSmallB, 4, -1}, {DrawTextSmallB, 13, -1},
-        {DrawTextSmallTop, 3, 29}, {DrawTextSmallTop, 0, -1},
+        {DrawTextSmall, 1, 13},    {DrawTextSmall, 4, 37},   {DrawTextSmall, 0, -1},
+        {DrawTextSmall, 5, -1},    {DrawTextSmallB, 5, 94},  {DrawTextSmallB, 12, 150},
+        {DrawTextSmallB, 4, -1},   {DrawTextSmallB, 13, -1}, {DrawTextSmallTop, 3, 29},
+        {DrawTextSmallTop, 0, -1},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.draw("AB", 10, 100, r.colour), 108);
@@ -134,7 +148,7 @@ TEST(Text, CellsAndColourRows) {
     DrawTextSmall("B", 0, 0, 1);
     c = flushed();
     ASSERT_EQ(c.size(), 3u);
-    EXPECT_EQ(c[0].sx1, 8);   // 'B' from the base layer first
+    EXPECT_EQ(c[0].sx1, 8);  // 'B' from the base layer first
     EXPECT_EQ(c[1].sx1, 0);
 }
 
@@ -144,11 +158,13 @@ TEST(Text, LinksAndTheirMarkup) {
     DrawTextMedium("@S123GO@E", 100, 50, 0);
     ASSERT_EQ(Text::linkCount, 1);
     const Text::Link& l = Text::links[0];
-    EXPECT_EQ(l.x1, 100); EXPECT_EQ(l.y1, 50);
-    EXPECT_EQ(l.x2, 124); EXPECT_EQ(l.y2, 62);
+    EXPECT_EQ(l.x1, 100);
+    EXPECT_EQ(l.y1, 50);
+    EXPECT_EQ(l.x2, 124);
+    EXPECT_EQ(l.y2, 62);
     EXPECT_EQ(l.id, 123);
     EXPECT_EQ(flushed().size(), 2u);
-    DrawTextSmall("X @S007Y@E", 0, 10, 0);   // colour out of range: links still count
+    DrawTextSmall("X @S007Y@E", 0, 10, 0);  // colour out of range: links still count
     ASSERT_EQ(Text::linkCount, 2);
     EXPECT_EQ(Text::links[1].x1, 16);
     EXPECT_EQ(Text::links[1].y2, 18);
@@ -188,15 +204,26 @@ TEST(Text, ProportionalFont) {
     const auto c = flushed();
     ASSERT_EQ(c.size(), 8u);
     // A (width 4) then l (1): advance width + 1; a space 4.
-    EXPECT_EQ(c[0].dx1, 10); EXPECT_EQ(c[0].sx1, 0); EXPECT_EQ(c[0].sx2, 4); EXPECT_EQ(c[0].sy1, 86);
-    EXPECT_EQ(c[1].dx1, 15); EXPECT_EQ(c[1].sx1, 37 * 8); EXPECT_EQ(c[1].sx2, 37 * 8 + 1);
-    EXPECT_EQ(c[2].dx1, 21); EXPECT_EQ(c[2].sx1, 34 * 8);
+    EXPECT_EQ(c[0].dx1, 10);
+    EXPECT_EQ(c[0].sx1, 0);
+    EXPECT_EQ(c[0].sx2, 4);
+    EXPECT_EQ(c[0].sy1, 86);
+    EXPECT_EQ(c[1].dx1, 15);
+    EXPECT_EQ(c[1].sx1, 37 * 8);
+    EXPECT_EQ(c[1].sx2, 37 * 8 + 1);
+    EXPECT_EQ(c[2].dx1, 21);
+    EXPECT_EQ(c[2].sx1, 34 * 8);
     // '|' and '\n' start lines one pixel right of the first.
-    EXPECT_EQ(c[3].dx1, 11); EXPECT_EQ(c[3].dy1, 28); EXPECT_EQ(c[3].sx1, 26 * 8);
-    EXPECT_EQ(c[4].dx1, 11); EXPECT_EQ(c[4].dy1, 36); EXPECT_EQ(c[4].sx1, 51 * 8);
+    EXPECT_EQ(c[3].dx1, 11);
+    EXPECT_EQ(c[3].dy1, 28);
+    EXPECT_EQ(c[3].sx1, 26 * 8);
+    EXPECT_EQ(c[4].dx1, 11);
+    EXPECT_EQ(c[4].dy1, 36);
+    EXPECT_EQ(c[4].sx1, 51 * 8);
     EXPECT_EQ(c[5].sx1, 62 * 8);
-    EXPECT_EQ(c[6].sx1, 73 * 8); EXPECT_EQ(c[6].sx2, 73 * 8 + 4);
-    EXPECT_EQ(c[7].sx1, 0);      // unmapped: cell 0
+    EXPECT_EQ(c[6].sx1, 73 * 8);
+    EXPECT_EQ(c[6].sx2, 73 * 8 + 4);
+    EXPECT_EQ(c[7].sx1, 0);  // unmapped: cell 0
     DrawTextSmallAlt("A", 0, 0, 7);
     EXPECT_EQ(flushed()[0].sy1, 78);
 }
@@ -208,8 +235,10 @@ TEST(Text, EndSequenceFontAlignment) {
     EXPECT_EQ(DrawTextEnd(123, 100, "|AB"), 125);
     auto c = flushed();
     ASSERT_EQ(c.size(), 2u);
-    EXPECT_EQ(c[0].dx1, 387); EXPECT_EQ(c[0].dy1, 102);
-    EXPECT_EQ(c[1].dx1, 399); EXPECT_EQ(c[1].sx1, 16);
+    EXPECT_EQ(c[0].dx1, 387);
+    EXPECT_EQ(c[0].dy1, 102);
+    EXPECT_EQ(c[1].dx1, 399);
+    EXPECT_EQ(c[1].sx1, 16);
     // '<' puts the first glyph at 0; '>' aligns on the right edge.
     DrawTextEnd(300, 0, "<A");
     DrawTextEnd(300, 0, ">AB");
@@ -221,10 +250,14 @@ TEST(Text, EndSequenceFontAlignment) {
     DrawTextEnd(-1, 0, "a\nQA");
     c = flushed();
     ASSERT_EQ(c.size(), 3u);
-    EXPECT_EQ(c[0].dx1, 395); EXPECT_EQ(c[0].sy1, 22); EXPECT_EQ(c[0].dy1, 0);
+    EXPECT_EQ(c[0].dx1, 395);
+    EXPECT_EQ(c[0].sy1, 22);
+    EXPECT_EQ(c[0].dy1, 0);
     EXPECT_EQ(c[0].sy2 - c[0].sy1, 19);
-    EXPECT_EQ(c[1].dx1, (800 - 19 - 12) / 2); EXPECT_EQ(c[1].dy1, 27);
-    EXPECT_EQ(c[1].sx1, 288); EXPECT_EQ(c[1].sx2, 320);
+    EXPECT_EQ(c[1].dx1, (800 - 19 - 12) / 2);
+    EXPECT_EQ(c[1].dy1, 27);
+    EXPECT_EQ(c[1].sx1, 288);
+    EXPECT_EQ(c[1].sx2, 320);
     EXPECT_EQ(c[2].dx1, c[1].dx1 + 19);
     EXPECT_EQ(Text::cursor[3], 50);
 }
@@ -235,8 +268,10 @@ TEST(Text, BigDigitsAndTheInputBackdrop) {
     EXPECT_EQ(DrawTextBigDigits("12:5", Text::kCentre, 10), 34);
     auto c = flushed();
     ASSERT_EQ(c.size(), 4u);
-    EXPECT_EQ(c[0].dx1, 336); EXPECT_EQ(c[0].sx1, 32);
-    EXPECT_EQ(c[2].sx1, 320); EXPECT_EQ(c[2].sx2, 352);
+    EXPECT_EQ(c[0].dx1, 336);
+    EXPECT_EQ(c[0].sx1, 32);
+    EXPECT_EQ(c[2].sx1, 320);
+    EXPECT_EQ(c[2].sx2, 352);
     EXPECT_EQ(c[3].dx1, 432);
     DrawTextBigDigits("", Text::kCentre, 10);
     EXPECT_EQ(Text::cursor[0], 400);
@@ -278,17 +313,28 @@ std::vector<uint8_t> mediumSheet(int w, int h) {
         const uint8_t row = uint8_t(y / 9);
         for (int x = 144; x < 148; ++x) {
             uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            p[0] = row; p[1] = 10; p[2] = 0; p[3] = 255;
+            p[0] = row;
+            p[1] = 10;
+            p[2] = 0;
+            p[3] = 255;
         }
         uint8_t* e = &px[(size_t(y) * w + 168) * 4];
-        e[0] = row; e[1] = 20; e[2] = 0; e[3] = 255;
+        e[0] = row;
+        e[1] = 20;
+        e[2] = 0;
+        e[3] = 255;
     }
-    px[0] = 77; px[3] = 255;   // a mark of the old picture
+    px[0] = 77;
+    px[3] = 255;  // a mark of the old picture
     return px;
 }
 
-int green(const std::vector<uint8_t>& img, int w, int x, int y) { return img[(size_t(y) * w + x) * 4 + 1]; }
-int alpha(const std::vector<uint8_t>& img, int w, int x, int y) { return img[(size_t(y) * w + x) * 4 + 3]; }
+int green(const std::vector<uint8_t>& img, int w, int x, int y) {
+    return img[(size_t(y) * w + x) * 4 + 1];
+}
+int alpha(const std::vector<uint8_t>& img, int w, int x, int y) {
+    return img[(size_t(y) * w + x) * 4 + 3];
+}
 
 }  // namespace
 
@@ -297,7 +343,7 @@ TEST(EuroSign, PaintsTheCellAtEveryColourRow) {
     const auto sheet = mediumSheet(w, h);
     const auto img = EuroSign::widenSheet(sheet.data(), w, h, true, 1);
     ASSERT_EQ(img.size(), size_t(nw) * h * 4);
-    EXPECT_EQ(img[0], 77);   // the old picture stays on the left
+    EXPECT_EQ(img[0], 77);  // the old picture stays on the left
     for (int row : {0, 5, 10}) {
         const int y0 = row * 9;
         // Row 0 "   ######## ": columns 3-5 take the C stroke (source 145-147),
@@ -320,7 +366,7 @@ TEST(EuroSign, PaintsTheCellAtEveryColourRow) {
     // A sheet cut inside the last colour row paints what fits.
     const auto cut = EuroSign::widenSheet(sheet.data(), w, 93, true, 1);
     ASSERT_EQ(cut.size(), size_t(nw) * 93 * 4);
-    EXPECT_EQ(alpha(cut, nw, w + 0, 92), 0);    // pattern row 2 of the last colour row: "  ##"
+    EXPECT_EQ(alpha(cut, nw, w + 0, 92), 0);  // pattern row 2 of the last colour row: "  ##"
     EXPECT_EQ(green(cut, nw, w + 2, 92), 10);
     EXPECT_TRUE(EuroSign::widenSheet(nullptr, 0, 0, true, 1).empty());
 }
@@ -331,24 +377,33 @@ TEST(EuroSign, SmallSheetAndWholeScale) {
     std::vector<uint8_t> px(size_t(w) * h * 4, 0);
     for (int y = 0; y < h; ++y) {
         uint8_t* e = &px[(size_t(y) * w + 33) * 4];
-        e[1] = 20; e[3] = 255;
-        for (int x = 16; x < 24; ++x) { uint8_t* p = &px[(size_t(y) * w + x) * 4]; p[1] = 10; p[3] = 255; }
+        e[1] = 20;
+        e[3] = 255;
+        for (int x = 16; x < 24; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[1] = 10;
+            p[3] = 255;
+        }
     }
     const auto img = EuroSign::widenSheet(px.data(), w, h, false, 1);
     ASSERT_EQ(img.size(), size_t(nw) * h * 4);
     for (int y0 : {13, 37, 94, 150}) {
-        EXPECT_EQ(green(img, nw, w + 3, y0), 10);       // "   #### "
+        EXPECT_EQ(green(img, nw, w + 3, y0), 10);  // "   #### "
         EXPECT_EQ(alpha(img, nw, w + 2, y0), 0);
-        EXPECT_EQ(green(img, nw, w + 0, y0 + 2), 20);   // "=====": j < shift takes E
+        EXPECT_EQ(green(img, nw, w + 0, y0 + 2), 20);  // "=====": j < shift takes E
         EXPECT_EQ(green(img, nw, w + 1, y0 + 2), 10);
-        EXPECT_EQ(alpha(img, nw, w + 0, y0 + 7), 0);    // last row empty
+        EXPECT_EQ(alpha(img, nw, w + 0, y0 + 7), 0);  // last row empty
     }
-    EXPECT_EQ(alpha(img, nw, w + 3, 12), 0);             // above the first row
+    EXPECT_EQ(alpha(img, nw, w + 3, 12), 0);  // above the first row
 
     // At scale 2 each pattern pixel becomes a 2 x 2 block.
     std::vector<uint8_t> hd(size_t(2 * w) * 2 * h * 4, 0);
     for (int y = 0; y < 2 * h; ++y)
-        for (int x = 32; x < 48; ++x) { uint8_t* p = &hd[(size_t(y) * 2 * w + x) * 4]; p[1] = 10; p[3] = 255; }
+        for (int x = 32; x < 48; ++x) {
+            uint8_t* p = &hd[(size_t(y) * 2 * w + x) * 4];
+            p[1] = 10;
+            p[3] = 255;
+        }
     const auto big = EuroSign::widenSheet(hd.data(), 2 * w, 2 * h, false, 2);
     const int bw = 2 * w + 16;
     ASSERT_EQ(big.size(), size_t(bw) * 2 * h * 4);

@@ -6,8 +6,10 @@
 namespace TestSupport {
 
 void setEnv(const char* name, const char* value, bool overwrite) {
-    if (value) setenv(name, value, overwrite ? 1 : 0);
-    else unsetenv(name);
+    if (value)
+        setenv(name, value, overwrite ? 1 : 0);
+    else
+        unsetenv(name);
 }
 
 }  // namespace TestSupport

@@ -64,18 +64,17 @@ Kept keepTable(T* first) {
 // from the bottom up: reset, the globals, behind, the environment (the
 // support's own), reread.
 struct Part {
-    int rank = -1;                      // the folder's place in the order, platform 0
-    void (*installHooks)() = nullptr;   // the hooks the folder sets at start-up
+    int rank = -1;                     // the folder's place in the order, platform 0
+    void (*installHooks)() = nullptr;  // the hooks the folder sets at start-up
     void (*globals)(std::vector<Kept>& out) = nullptr;  // listed once, at the first take
-    void (*take)() = nullptr;           // state held behind an interface
-    void (*release)() = nullptr;        // what a test loaded
-    void (*reset)() = nullptr;          // file-local state through the components' own resets
-    void (*behind)() = nullptr;         // state behind an interface, after every folder's globals
-    void (*reread)() = nullptr;         // what is read from the environment, once it is back
+    void (*take)() = nullptr;                           // state held behind an interface
+    void (*release)() = nullptr;                        // what a test loaded
+    void (*reset)() = nullptr;   // file-local state through the components' own resets
+    void (*behind)() = nullptr;  // state behind an interface, after every folder's globals
+    void (*reread)() = nullptr;  // what is read from the environment, once it is back
 };
 
 // Called by a folder's part while the program starts; answers true.
 bool add(const Part& part);
 
 }  // namespace GameState
-

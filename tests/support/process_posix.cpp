@@ -51,7 +51,8 @@ void drain(int fd, std::string& out) {
 
 // Polls the child until it ends. wantTerm is asked each pass whether to
 // send SIGTERM now; after timeoutMs the child is killed.
-RunResult supervise(pid_t pid, int fd, int timeoutMs, const std::function<bool(int, const std::string&)>& wantTerm) {
+RunResult supervise(pid_t pid, int fd, int timeoutMs,
+                    const std::function<bool(int, const std::string&)>& wantTerm) {
     RunResult result;
     auto start = std::chrono::steady_clock::now();
     bool termSent = false;
@@ -61,7 +62,8 @@ RunResult supervise(pid_t pid, int fd, int timeoutMs, const std::function<bool(i
         drain(fd, out);
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         int elapsed = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - start).count());
+                              std::chrono::steady_clock::now() - start)
+                              .count());
         if (!termSent && wantTerm(elapsed, out)) {
             kill(pid, SIGTERM);
             termSent = true;
@@ -105,7 +107,8 @@ RunResult runUntil(const std::vector<std::string>& argv, const std::vector<std::
     pid_t pid = spawn(argv, env, workDir, fd);
     if (pid < 0) return RunResult{};
     // After SIGTERM the game still has its own clean shutdown to make.
-    RunResult r = supervise(pid, fd, safetyMs, [&done](int, const std::string& out) { return done(out); });
+    RunResult r =
+        supervise(pid, fd, safetyMs, [&done](int, const std::string& out) { return done(out); });
     return r;
 }
 

@@ -10,7 +10,8 @@
 namespace TestSupport {
 
 StandInSite::StandInSite(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {python(), std::string(KORVANTH_SOURCE_DIR) + "/tools/site/site.py"};
+    std::vector<std::string> argv = {python(),
+                                     std::string(KORVANTH_SOURCE_DIR) + "/tools/site/site.py"};
     argv.insert(argv.end(), args.begin(), args.end());
     mServer = startHelper("SITE", argv);
 }
@@ -35,9 +36,10 @@ std::string StandInSite::control(const std::string& method, const std::string& p
     a.sin_port = htons(uint16_t(mServer.port));
     std::string answer;
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-        std::string request = method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
-                              "Content-Type: application/json\r\nContent-Length: " +
-                              std::to_string(body.size()) + "\r\n\r\n" + body;
+        std::string request =
+            method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+            "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n\r\n" + body;
         if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
             char buffer[65536];
             ssize_t n;
@@ -51,8 +53,8 @@ std::string StandInSite::control(const std::string& method, const std::string& p
 
 bool StandInSite::script(const std::string& path, const std::string& action,
                          const std::string& repliesJson) {
-    std::string body = "{\"path\":\"" + path + "\",\"action\":\"" + action +
-                       "\",\"replies\":" + repliesJson + "}";
+    std::string body =
+        "{\"path\":\"" + path + "\",\"action\":\"" + action + "\",\"replies\":" + repliesJson + "}";
     return control("POST", "/_site/script", body) == "{}";
 }
 

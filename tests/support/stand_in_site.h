@@ -31,7 +31,8 @@ public:
     void stop();
 
 private:
-    std::string control(const std::string& method, const std::string& path, const std::string& body);
+    std::string control(const std::string& method, const std::string& path,
+                        const std::string& body);
     HelperServer mServer;
 };
 

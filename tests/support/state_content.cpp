@@ -13,7 +13,9 @@ namespace {
 #define KEEP(...) out.push_back(GameState::keep(__VA_ARGS__))
 
 void globals(std::vector<GameState::Kept>& out) {
-    KEEP(Edition::choiceScreen); KEEP(EditionChoice::openLink); KEEP(EditionChoice::gPanelW);
+    KEEP(Edition::choiceScreen);
+    KEEP(EditionChoice::openLink);
+    KEEP(EditionChoice::gPanelW);
 }
 
 #undef KEEP

@@ -32,27 +32,58 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Game::hiscoreTable);
     {
         using namespace Gameplay;
-        KEEP(playClockNow); KEEP(presentNow); KEEP(perfectStep);
-        KEEP(warpStarted); KEEP(getReadyShown); KEEP(getReady2EndsAt);
+        KEEP(playClockNow);
+        KEEP(presentNow);
+        KEEP(perfectStep);
+        KEEP(warpStarted);
+        KEEP(getReadyShown);
+        KEEP(getReady2EndsAt);
     }
 
-    KEEP(GameOver::keyDown); KEEP(GameOver::gBonus); KEEP(GameOver::gMeteorPos);
-    KEEP(GameOver::gMeteorPlayer); KEEP(GameOver::gTable); KEEP(GameOver::gPos); KEEP(GameOver::gPlayer);
-    KEEP(GameOver::gEntering); KEEP(GameOver::gEntryPlayer); KEEP(GameOver::gStage);
-    KEEP(GameOver::gStageSince); KEEP(GameOver::gStageTimeout); KEEP(GameOver::gAdvance);
-    KEEP(GameOver::gCountAt); KEEP(GameOver::gCountStep); KEEP(GameOver::gCounting);
-    KEEP(GameOver::gCheckHiscore); KEEP(GameOver::gVoiceSaid); KEEP(GameOver::gTip);
-    KEEP(GameOver::gSprites); KEEP(GameOver::gName); KEEP(GameOver::gCursor);
-    KEEP(GameOver::gKeyDelay); KEEP(GameOver::gAutoEnter); KEEP(GameOver::gBackspaceLatch);
+    KEEP(GameOver::keyDown);
+    KEEP(GameOver::gBonus);
+    KEEP(GameOver::gMeteorPos);
+    KEEP(GameOver::gMeteorPlayer);
+    KEEP(GameOver::gTable);
+    KEEP(GameOver::gPos);
+    KEEP(GameOver::gPlayer);
+    KEEP(GameOver::gEntering);
+    KEEP(GameOver::gEntryPlayer);
+    KEEP(GameOver::gStage);
+    KEEP(GameOver::gStageSince);
+    KEEP(GameOver::gStageTimeout);
+    KEEP(GameOver::gAdvance);
+    KEEP(GameOver::gCountAt);
+    KEEP(GameOver::gCountStep);
+    KEEP(GameOver::gCounting);
+    KEEP(GameOver::gCheckHiscore);
+    KEEP(GameOver::gVoiceSaid);
+    KEEP(GameOver::gTip);
+    KEEP(GameOver::gSprites);
+    KEEP(GameOver::gName);
+    KEEP(GameOver::gCursor);
+    KEEP(GameOver::gKeyDelay);
+    KEEP(GameOver::gAutoEnter);
+    KEEP(GameOver::gBackspaceLatch);
 
-    KEEP(Specials::introFlareAt); KEEP(Specials::introFlareKill); KEEP(Specials::endFlareKill);
+    KEEP(Specials::introFlareAt);
+    KEEP(Specials::introFlareKill);
+    KEEP(Specials::endFlareKill);
     KEEP(Specials::memoryPlayer);
-    KEEP(Promotion::promoted); KEEP(Promotion::fireShown); KEEP(Promotion::planet);
-    KEEP(Promotion::congratulations); KEEP(Promotion::speak);
-    KEEP(SaveGame::resumePending); KEEP(SaveGame::overviewClosed);
-    KEEP(Shop::left); KEEP(Shop::player); KEEP(Shop::itemCode);
-    KEEP(Specials::memoryState()); KEEP(Specials::stormState());
-    out.push_back(GameState::keepTable<Specials::Meteor, Specials::kMeteorSlots>(Specials::meteorSlots()));
+    KEEP(Promotion::promoted);
+    KEEP(Promotion::fireShown);
+    KEEP(Promotion::planet);
+    KEEP(Promotion::congratulations);
+    KEEP(Promotion::speak);
+    KEEP(SaveGame::resumePending);
+    KEEP(SaveGame::overviewClosed);
+    KEEP(Shop::left);
+    KEEP(Shop::player);
+    KEEP(Shop::itemCode);
+    KEEP(Specials::memoryState());
+    KEEP(Specials::stormState());
+    out.push_back(
+        GameState::keepTable<Specials::Meteor, Specials::kMeteorSlots>(Specials::meteorSlots()));
     out.push_back(GameState::keepTable<Specials::Gem, Specials::kGemSlots>(Specials::gemSlots()));
 }
 

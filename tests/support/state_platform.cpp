@@ -9,8 +9,8 @@ namespace {
 
 void reset() {
     Platform::setUrlOpener(nullptr);
-    Platform::resetFrameCounter();   // scripted input counts frames from 0
-    Input::forgetPresses();          // and so do the presses the events held
+    Platform::resetFrameCounter();  // scripted input counts frames from 0
+    Input::forgetPresses();         // and so do the presses the events held
 }
 
 const bool gAdded = GameState::add({

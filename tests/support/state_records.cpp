@@ -16,11 +16,17 @@ namespace {
 #define KEEP(...) out.push_back(GameState::keep(__VA_ARGS__))
 
 void globals(std::vector<GameState::Kept>& out) {
-    KEEP(gOverviewOpen); KEEP(gOverviewTabAt); KEEP(gOverviewTabLatch); KEEP(gViewingOther);
+    KEEP(gOverviewOpen);
+    KEEP(gOverviewTabAt);
+    KEEP(gOverviewTabLatch);
+    KEEP(gViewingOther);
     KEEP(Hiscore::frozen);
     KEEP(Profiles::current);
-    KEEP(ProfileStats::gameToCount); KEEP(ProfileStats::fastestWave); KEEP(ProfileStats::fastestStorm);
-    KEEP(ProfileStats::value); KEEP(ProfileStats::text);
+    KEEP(ProfileStats::gameToCount);
+    KEEP(ProfileStats::fastestWave);
+    KEEP(ProfileStats::fastestStorm);
+    KEEP(ProfileStats::value);
+    KEEP(ProfileStats::text);
 }
 
 #undef KEEP

@@ -22,15 +22,30 @@ void globals(std::vector<GameState::Kept>& out) {
     for (const GraphicRow& row : kGraphics) KEEP(*row.target);
     using namespace Gfx;
     KEEP(flareTable);
-    KEEP(weaponsHitmask); KEEP(fighter1Hitmask); KEEP(fighter2Hitmask); KEEP(bonusesHitmask);
-    KEEP(diamantHitmask); KEEP(marksHitmask); KEEP(rocketHitmask); KEEP(moneyshipHitmask);
-    KEEP(moneysucker2Hitmask); KEEP(guardHitmask); KEEP(meteorsHitmask); KEEP(diamantbigHitmask);
+    KEEP(weaponsHitmask);
+    KEEP(fighter1Hitmask);
+    KEEP(fighter2Hitmask);
+    KEEP(bonusesHitmask);
+    KEEP(diamantHitmask);
+    KEEP(marksHitmask);
+    KEEP(rocketHitmask);
+    KEEP(moneyshipHitmask);
+    KEEP(moneysucker2Hitmask);
+    KEEP(guardHitmask);
+    KEEP(meteorsHitmask);
+    KEEP(diamantbigHitmask);
 
-    KEEP(Render::clipLeft); KEEP(Render::clipTop); KEEP(Render::clipRight); KEEP(Render::clipBottom);
+    KEEP(Render::clipLeft);
+    KEEP(Render::clipTop);
+    KEEP(Render::clipRight);
+    KEEP(Render::clipBottom);
     KEEP(RandomTraceHook);
-    KEEP(Text::cursor); KEEP(Text::links); KEEP(Text::linkCount);
+    KEEP(Text::cursor);
+    KEEP(Text::links);
+    KEEP(Text::linkCount);
     KEEP(Screenshot::latch);
-    KEEP(Settings::frozen); KEEP(Settings::presetsAtStart);
+    KEEP(Settings::frozen);
+    KEEP(Settings::presetsAtStart);
 }
 
 #undef KEEP

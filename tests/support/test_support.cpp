@@ -39,9 +39,7 @@ EnvGuard::EnvGuard(const char* name, const char* value) : mName(name) {
     setEnv(name, value);
 }
 
-EnvGuard::~EnvGuard() {
-    setEnv(mName.c_str(), mHad ? mOld.c_str() : nullptr);
-}
+EnvGuard::~EnvGuard() { setEnv(mName.c_str(), mHad ? mOld.c_str() : nullptr); }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

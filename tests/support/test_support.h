@@ -18,6 +18,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return mPath; }
     std::string file(const std::string& name) const { return mPath + "/" + name; }
+
 private:
     std::string mPath;
 };
@@ -34,6 +35,7 @@ public:
     ~EnvGuard();
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
+
 private:
     std::string mName, mOld;
     bool mHad = false;

@@ -80,21 +80,24 @@ TEST(DialogPictures, MarkersButtonsAndStarsTellTheirStates) {
     ASSERT_GE(div.h, 330);
     EXPECT_GT(div.alpha(10, 78, 8, 11), 60);
     EXPECT_GT(div.alpha(2, 78, 7, 11), 60);
-    EXPECT_GT(div.light(10, 78, 8, 11), div.light(2, 78, 7, 11) + 40);   // lit outshines unlit
+    EXPECT_GT(div.light(10, 78, 8, 11), div.light(2, 78, 7, 11) + 40);  // lit outshines unlit
 
     const struct {
         int style, sx, plainRow, pressedRow;
-    } buttons[] = {{1, 0, 254, 269}, {2, 24, 254, 269}, {3, 48, 254, 269},
-                   {5, 96, 120, 135}, {6, 64, 57, 72},  {7, 96, 150, 165}};
+    } buttons[] = {{1, 0, 254, 269},  {2, 24, 254, 269}, {3, 48, 254, 269},
+                   {5, 96, 120, 135}, {6, 64, 57, 72},   {7, 96, 150, 165}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.style);
         EXPECT_GT(div.alpha(b.sx, b.plainRow, 24, 15), 150);
-        EXPECT_GT(div.light(b.sx + 8, b.pressedRow, 8, 15), div.light(b.sx + 8, b.plainRow, 8, 15) + 20);
+        EXPECT_GT(div.light(b.sx + 8, b.pressedRow, 8, 15),
+                  div.light(b.sx + 8, b.plainRow, 8, 15) + 20);
     }
 
     // Bronze is warm and dark, silver grey, gold warm and bright.
-    const float red[3] = {div.channel(0, 0, 160, 16, 15), div.channel(0, 16, 160, 16, 15), div.channel(0, 32, 160, 16, 15)};
-    const float blue[3] = {div.channel(2, 0, 160, 16, 15), div.channel(2, 16, 160, 16, 15), div.channel(2, 32, 160, 16, 15)};
+    const float red[3] = {div.channel(0, 0, 160, 16, 15), div.channel(0, 16, 160, 16, 15),
+                          div.channel(0, 32, 160, 16, 15)};
+    const float blue[3] = {div.channel(2, 0, 160, 16, 15), div.channel(2, 16, 160, 16, 15),
+                           div.channel(2, 32, 160, 16, 15)};
     EXPECT_GT(red[0] - blue[0], 50);
     EXPECT_LT(std::abs(red[1] - blue[1]), 30);
     EXPECT_GT(red[2] - blue[2], 80);

@@ -1,6 +1,6 @@
 // The generated install's editions: the HD pack holds every picture of the
-// base pack at twice its size, painted again rather than enlarged, and the fan editions bring songs and a voice of their own, none
-// of them a copy of a base file.
+// base pack at twice its size, painted again rather than enlarged, and the fan editions bring songs
+// and a voice of their own, none of them a copy of a base file.
 #include "audio/voices.h"
 #include "platform/ascii.h"
 #include "resources/pac.h"
@@ -26,13 +26,14 @@ const std::string kRoot = KORVANTH_GAMEDATA;
 
 struct Image {
     int w = 0, h = 0;
-    std::vector<uint8_t> px;   // RGBA
+    std::vector<uint8_t> px;  // RGBA
     const uint8_t* at(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
 };
 
 bool decode(const std::vector<uint8_t>& bytes, Image& out) {
     int n = 0;
-    unsigned char* p = stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
+    unsigned char* p =
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
     if (!p) return false;
     out.px.assign(p, p + size_t(out.w) * size_t(out.h) * 4);
     stbi_image_free(p);
@@ -74,9 +75,10 @@ TEST(EditionsData, TheHdPackPaintsEveryBasePictureAgainAtTwiceItsSize) {
     ASSERT_TRUE(hd.open(kRoot + "/data/korvanth-hd.pac"));
     const std::vector<std::string> names = basePictures(base);
     // What is on the play field all the time and the rarer screens are among them.
-    for (const char* name : {"explo.tga", "expl_small.tga", "weapons_big.tga", "figterfire2.tga", "shield_new.tga",
-                             "abcd_4.tga", "endfont.tga", "planeter.tga", "secretscreen_new.tga", "secret_01.jpg",
-                             "ending_0.jpg", "splashscreen.jpg", "insect.tga"})
+    for (const char* name :
+         {"explo.tga", "expl_small.tga", "weapons_big.tga", "figterfire2.tga", "shield_new.tga",
+          "abcd_4.tga", "endfont.tga", "planeter.tga", "secretscreen_new.tga", "secret_01.jpg",
+          "ending_0.jpg", "splashscreen.jpg", "insect.tga"})
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name;
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -140,7 +142,8 @@ std::map<std::string, std::vector<uint8_t>> filesBelow(const std::string& folder
     std::map<std::string, std::vector<uint8_t>> out;
     std::error_code ec;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
-        if (e.is_regular_file()) out[std::filesystem::relative(e.path(), folder).string()] = readFile(e.path().string());
+        if (e.is_regular_file())
+            out[std::filesystem::relative(e.path(), folder).string()] = readFile(e.path().string());
     return out;
 }
 
@@ -154,12 +157,13 @@ bool modulePlays(const std::vector<uint8_t>& bytes) {
 
 TEST(EditionsData, FanEditionsHaveSongsAndAVoiceOfTheirOwn) {
     // Every music and voice file of the base install and of both editions.
-    std::map<std::string, std::string> seen;   // bytes -> where
+    std::map<std::string, std::string> seen;  // bytes -> where
     auto note = [&](const std::string& where, const std::vector<uint8_t>& bytes) {
         seen.emplace(std::string(bytes.begin(), bytes.end()), where);
     };
     for (const char* folder : {"/data/music", "/data/samples/voices"})
-        for (const auto& [path, bytes] : filesBelow(kRoot + folder)) note(std::string(folder) + "/" + path, bytes);
+        for (const auto& [path, bytes] : filesBelow(kRoot + folder))
+            note(std::string(folder) + "/" + path, bytes);
     for (const char* edition : {"ostrelle", "quessa"}) {
         SCOPED_TRACE(edition);
         const std::string data = kRoot + "/" + edition + "/data";
@@ -186,7 +190,6 @@ TEST(EditionsData, FanEditionsHaveSongsAndAVoiceOfTheirOwn) {
     }
 }
 
-
 // What libxmp reads of a module: its lead channel's sounding pitch on every
 // row in play order (-1 where it is silent) and its sample data.
 struct ModuleNotes {
@@ -207,8 +210,10 @@ ModuleNotes moduleNotes(const std::vector<uint8_t>& bytes) {
             const xmp_track* t = m->xxt[p->index[0]];
             for (int r = 0; r < p->rows; ++r) {
                 const int n = t->event[r].note;
-                if (n == XMP_KEY_OFF || n == XMP_KEY_CUT) pitch = -1;
-                else if (n > 0 && n <= 128) pitch = n - 1;
+                if (n == XMP_KEY_OFF || n == XMP_KEY_CUT)
+                    pitch = -1;
+                else if (n > 0 && n <= 128)
+                    pitch = n - 1;
                 // A struck note is marked by an offset of 1000 so that it
                 // can be told from a held one.
                 out.lead.push_back(n > 0 && n <= 128 ? pitch + 1000 : pitch);
@@ -250,7 +255,8 @@ struct EditionSong {
 std::vector<EditionSong> everyEditionSong() {
     std::vector<EditionSong> songs;
     for (const char* edition : {"", "ostrelle", "quessa"}) {
-        const std::string folder = kRoot + (*edition ? "/" + std::string(edition) : std::string()) + "/data/music";
+        const std::string folder =
+            kRoot + (*edition ? "/" + std::string(edition) : std::string()) + "/data/music";
         for (const auto& [path, bytes] : filesBelow(folder))
             if (path.size() > 4 && path.substr(path.size() - 4) == ".mus")
                 songs.push_back({*edition ? edition : "base", path, moduleNotes(bytes)});
@@ -267,19 +273,21 @@ TEST(EditionsData, SongsOfDifferentEditionsShareFewLeadNotesInAnyKey) {
             if (a.edition == b.edition) continue;
             const double shared = std::max(sharedLeadNotes(a.notes.lead, b.notes.lead),
                                            sharedLeadNotes(b.notes.lead, a.notes.lead));
-            EXPECT_LT(shared, 0.35) << a.edition << "/" << a.song << " and " << b.edition << "/" << b.song;
+            EXPECT_LT(shared, 0.35)
+                << a.edition << "/" << a.song << " and " << b.edition << "/" << b.song;
         }
     }
 }
 
 TEST(EditionsData, FanEditionsPlayInstrumentsOfTheirOwn) {
     const std::vector<EditionSong> songs = everyEditionSong();
-    std::map<std::string, std::string> seen;   // sample data -> edition
+    std::map<std::string, std::string> seen;  // sample data -> edition
     for (const EditionSong& s : songs)
         for (const std::string& data : s.notes.samples) {
             EXPECT_FALSE(data.empty()) << s.edition << "/" << s.song;
             const auto other = seen.emplace(data, s.edition).first;
-            EXPECT_EQ(other->second, s.edition) << s.edition << "/" << s.song << " plays a sample of " << other->second;
+            EXPECT_EQ(other->second, s.edition)
+                << s.edition << "/" << s.song << " plays a sample of " << other->second;
         }
 }
 
@@ -292,9 +300,13 @@ TEST(EditionsData, SharedLeadNotesAreFoundInAnyKey) {
     for (int n : line) octave.push_back(n < 0 ? n : n + 12);
     const std::vector<int> held = {1060, 60, 60, 60, 60, 60, 60, 60};
     const std::vector<int> silent(8, -1);
-    struct Case { const std::vector<int>& a; const std::vector<int>& b; double shared; };
+    struct Case {
+        const std::vector<int>& a;
+        const std::vector<int>& b;
+        double shared;
+    };
     const Case cases[] = {
-        {line, line, 1.0}, {line, fifth, 1.0}, {fifth, line, 1.0}, {line, octave, 1.0},
+        {line, line, 1.0}, {line, fifth, 1.0},  {fifth, line, 1.0},  {line, octave, 1.0},
         {line, held, 0.4}, {line, silent, 0.0}, {silent, line, 0.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(sharedLeadNotes(c.a, c.b), c.shared);

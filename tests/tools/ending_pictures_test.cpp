@@ -17,9 +17,10 @@ const std::string kPack = std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac";
 TEST(EndingPictures, EveryShownPictureFillsTheScreen) {
     Pac pac;
     ASSERT_TRUE(pac.open(kPack)) << kPack;
-    const char* const kNames[] = {"ending_0.jpg", "ending_1.jpg", "ending_2.jpg",  "ending_3.jpg",
-                                  "ending_4.jpg", "ending_6.jpg", "ending_7.jpg",  "ending_8.jpg",
-                                  "ending_9.jpg", "ending_10.jpg", "ending_11.jpg", "ending_12.jpg"};
+    const char* const kNames[] = {"ending_0.jpg",  "ending_1.jpg",  "ending_2.jpg",
+                                  "ending_3.jpg",  "ending_4.jpg",  "ending_6.jpg",
+                                  "ending_7.jpg",  "ending_8.jpg",  "ending_9.jpg",
+                                  "ending_10.jpg", "ending_11.jpg", "ending_12.jpg"};
     std::vector<std::vector<uint8_t>> seen;
     for (const char* name : kNames) {
         const std::vector<uint8_t> bytes = pac.read(name);
@@ -29,7 +30,7 @@ TEST(EndingPictures, EveryShownPictureFillsTheScreen) {
         EXPECT_EQ(w, 800) << name;
         EXPECT_EQ(h, 600) << name;
         int brightest = 0, transparent = 0;
-        long lit = 0;   // pixels clearly above the black of space
+        long lit = 0;  // pixels clearly above the black of space
         for (int i = 0; i < w * h; ++i) {
             const int v = std::max({px[i * 4], px[i * 4 + 1], px[i * 4 + 2]});
             brightest = std::max(brightest, v);

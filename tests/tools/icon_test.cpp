@@ -24,7 +24,8 @@ uint8_t alphaAt(const uint8_t* pixels, int size, int x, int y) {
 TEST(Icon, EveryPictureOfTheIconFileLiesWhollyInsideItAndShowsTheFighterOnAClearGround) {
     TestSupport::TempDir dir;
     const std::string path = dir.file("korvanth.ico");
-    const TestSupport::RunResult run = TestSupport::run({KORVANTH_DEVDATA_TOOL, "--icon", path}, {}, "", 60000);
+    const TestSupport::RunResult run =
+        TestSupport::run({KORVANTH_DEVDATA_TOOL, "--icon", path}, {}, "", 60000);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<uint8_t> file = TestSupport::readFile(path);
 
@@ -38,7 +39,7 @@ TEST(Icon, EveryPictureOfTheIconFileLiesWhollyInsideItAndShowsTheFighterOnAClear
         Entry e;
         e.width = in.u8();
         e.height = in.u8();
-        in.skip(4);   // colours, reserved, planes
+        in.skip(4);  // colours, reserved, planes
         e.bits = in.u16();
         e.size = in.u32();
         e.offset = in.u32();
@@ -56,7 +57,7 @@ TEST(Icon, EveryPictureOfTheIconFileLiesWhollyInsideItAndShowsTheFighterOnAClear
         ByteReader pic(file.data() + e.offset, e.size);
         EXPECT_EQ(pic.u32(), 40u);
         EXPECT_EQ(int(pic.u32()), e.width);
-        EXPECT_EQ(int(pic.u32()), 2 * e.width);   // colour rows, then mask rows
+        EXPECT_EQ(int(pic.u32()), 2 * e.width);  // colour rows, then mask rows
         pic.skip(2);
         EXPECT_EQ(pic.u16(), 32);
         pic.skip(24);
@@ -69,7 +70,7 @@ TEST(Icon, EveryPictureOfTheIconFileLiesWhollyInsideItAndShowsTheFighterOnAClear
         EXPECT_EQ(alphaAt(pixels, e.width, e.width - 1, e.width - 1), 0);
         EXPECT_GT(alphaAt(pixels, e.width, e.width / 2, e.width / 2), 200);
     }
-    EXPECT_TRUE(has32);   // the size of a window's title bar and the task bar
+    EXPECT_TRUE(has32);  // the size of a window's title bar and the task bar
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ struct Level {
     Extra extras[5] = {};
     std::vector<Group> groups;
     std::string name;
-    std::vector<std::string> stems;   // one per alien entry; empty when unnamed
+    std::vector<std::string> stems;  // one per alien entry; empty when unnamed
     int frames[4] = {}, pingPong[4] = {};
     int memberPoints[6] = {}, extraPoints[6] = {};
 };
@@ -82,22 +82,32 @@ Level parse(const std::string& file, const Bytes& b) {
     }
     for (int g = 0; g < std::min(lv.groupCount, 25); ++g) {
         const size_t o = 108 + 1636 * size_t(g);
-        Group gr{at(b, o), at(b, o + 4), at(b, o + 8), at(b, o + 12), at(b, o + 20), at(b, o + 24),
-                 at(b, o + 28), at(b, o + 32), {}, {}};
+        Group gr{at(b, o),
+                 at(b, o + 4),
+                 at(b, o + 8),
+                 at(b, o + 12),
+                 at(b, o + 20),
+                 at(b, o + 24),
+                 at(b, o + 28),
+                 at(b, o + 32),
+                 {},
+                 {}};
         for (int m = 0; m < std::min(at(b, o + 16), 50); ++m) {
             const size_t p = o + 36 + 32 * size_t(m);
-            gr.members.push_back({at(b, p), at(b, p + 4), at(b, p + 8), at(b, p + 12), at(b, p + 16), at(b, p + 20),
-                                  at(b, p + 24), at(b, p + 28)});
+            gr.members.push_back({at(b, p), at(b, p + 4), at(b, p + 8), at(b, p + 12),
+                                  at(b, p + 16), at(b, p + 20), at(b, p + 24), at(b, p + 28)});
         }
         const int length = std::min(at(b, 41008 + 4 * size_t(g)), 150);
         for (int k = 0; k < length; ++k) {
             const size_t p = 41196 + 3000 * size_t(g) + 20 * size_t(k);
-            gr.path.push_back({float(at(b, p)) / 256, float(at(b, p + 4)) / 256, at(b, p + 8), at(b, p + 16)});
+            gr.path.push_back(
+                {float(at(b, p)) / 256, float(at(b, p + 4)) / 256, at(b, p + 8), at(b, p + 16)});
         }
         lv.groups.push_back(gr);
     }
     const int nameLength = b.size() > 41108 ? b[41108] : 0;
-    for (int i = 0; i < nameLength && 41109 + size_t(i) < b.size(); ++i) lv.name += char(b[41109 + size_t(i)]);
+    for (int i = 0; i < nameLength && 41109 + size_t(i) < b.size(); ++i)
+        lv.name += char(b[41109 + size_t(i)]);
     for (size_t j = 0; j < 6; ++j) lv.stems.push_back(stemOf(b, 116196 + 51 * j));
     for (size_t k = 0; k < 4; ++k) {
         lv.frames[k] = at(b, 116808 + 16 * k);
@@ -111,7 +121,8 @@ Level parse(const std::string& file, const Bytes& b) {
 }
 
 int alienFiles(const Level& lv) {
-    return int(std::count_if(lv.stems.begin(), lv.stems.end(), [](const std::string& s) { return !s.empty(); }));
+    return int(std::count_if(lv.stems.begin(), lv.stems.end(),
+                             [](const std::string& s) { return !s.empty(); }));
 }
 
 // ---- flying an entry path as an entering member does ----
@@ -120,7 +131,7 @@ struct Flown {
     bool arrived = false, left = false;
     float endX = 0, endY = 0;
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    bool wentOffScreen = false;   // outside the screen at the moment it left
+    bool wentOffScreen = false;  // outside the screen at the moment it left
 };
 
 Flown flyEntry(const Group& g) {
@@ -166,7 +177,8 @@ struct Image {
 
 bool decode(const Bytes& bytes, Image& out) {
     int n = 0;
-    unsigned char* p = stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
+    unsigned char* p =
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
     if (!p) return false;
     out.px.assign(p, p + size_t(out.w) * size_t(out.h) * 4);
     stbi_image_free(p);
@@ -266,16 +278,21 @@ TEST_F(LevelData, NamedSheetsHaveMasksAndFilledCells) {
                 }
             EXPECT_EQ(wrong, 0u) << stem;
             // Cells: the six formation frames (also the boss's volley frames).
-            for (int f = 0; f < 6; ++f) EXPECT_GT(solidIn(pic, 512 + 32 * (f / 3), 32 * (f % 3), 32, 32), 20) << stem;
+            for (int f = 0; f < 6; ++f)
+                EXPECT_GT(solidIn(pic, 512 + 32 * (f / 3), 32 * (f % 3), 32, 32), 20) << stem;
             if (set == &aliens) {
-                for (int f = 0; f < 16; ++f) EXPECT_GT(solidIn(pic, 32 * f, 64, 32, 32), 60) << stem << " facing " << f;
-                for (int f = 0; f < 7; ++f) EXPECT_GT(solidIn(pic, 64 * f, 0, 64, 64), 300) << stem << " wanderer " << f;
+                for (int f = 0; f < 16; ++f)
+                    EXPECT_GT(solidIn(pic, 32 * f, 64, 32, 32), 60) << stem << " facing " << f;
+                for (int f = 0; f < 7; ++f)
+                    EXPECT_GT(solidIn(pic, 64 * f, 0, 64, 64), 300) << stem << " wanderer " << f;
                 for (int cx : {448, 480})
-                    for (int cy : {0, 32}) EXPECT_GT(solidIn(pic, cx, cy, 32, 32), 12) << stem << " bullet";
+                    for (int cy : {0, 32})
+                        EXPECT_GT(solidIn(pic, cx, cy, 32, 32), 12) << stem << " bullet";
             } else {
                 EXPECT_GT(solidIn(pic, 0, 0, 256, 64), 4000) << stem << " top half";
                 EXPECT_GT(solidIn(pic, 256, 0, 256, 64), 2000) << stem << " bottom half";
-                for (int f = 0; f < 4; ++f) EXPECT_GT(solidIn(pic, 32 * f, 64, 32, 32), 30) << stem << " shot";
+                for (int f = 0; f < 4; ++f)
+                    EXPECT_GT(solidIn(pic, 32 * f, 64, 32, 32), 30) << stem << " shot";
             }
         }
 }
@@ -299,7 +316,12 @@ TEST_F(LevelData, FacingFramesAreRotations) {
         };
         EXPECT_GT(iou(8, [](int x, int y) { return std::pair{31 - x, 31 - y}; }), 0.85f) << stem;
         EXPECT_GT(iou(4, [](int x, int y) { return std::pair{y, 31 - x}; }), 0.85f) << stem;
-        EXPECT_LT(iou(4, [](int x, int y) { return std::pair{x, y}; }), 0.8f) << stem << " does not turn";
+        EXPECT_LT(iou(4,
+                      [](int x, int y) {
+                          return std::pair{x, y};
+                      }),
+                  0.8f)
+            << stem << " does not turn";
     }
 }
 
@@ -325,11 +347,13 @@ TEST_F(LevelData, EightDesignsAreToldApart) {
                     look.r += pic.px[i], look.g += pic.px[i + 1], look.b += pic.px[i + 2];
                     ++n;
                 }
-        look.r /= float(std::max(n, 1)), look.g /= float(std::max(n, 1)), look.b /= float(std::max(n, 1));
+        look.r /= float(std::max(n, 1)), look.g /= float(std::max(n, 1)),
+            look.b /= float(std::max(n, 1));
         bool isNew = true;
         for (const Look& k : kinds) {
             int both = 0, any = 0;
-            for (size_t i = 0; i < k.solid.size(); ++i) both += k.solid[i] && look.solid[i], any += k.solid[i] || look.solid[i];
+            for (size_t i = 0; i < k.solid.size(); ++i)
+                both += k.solid[i] && look.solid[i], any += k.solid[i] || look.solid[i];
             const float overlap = any ? float(both) / float(any) : 1;
             const float colour = std::hypot(std::hypot(k.r - look.r, k.g - look.g), k.b - look.b);
             if (overlap > 0.8f && colour < 40) isNew = false;
@@ -411,7 +435,8 @@ void checkPlayable(const Level& lv, const Pac& pac) {
             }
         } else {
             EXPECT_TRUE(f.arrived) << "never arrives";
-            EXPECT_TRUE(f.endX > 0 && f.endX < 768 && f.endY > 0 && f.endY < 500) << f.endX << "," << f.endY;
+            EXPECT_TRUE(f.endX > 0 && f.endX < 768 && f.endY > 0 && f.endY < 500)
+                << f.endX << "," << f.endY;
         }
     }
     // Room in the table of 150 for the visitors.
@@ -502,7 +527,8 @@ TEST_F(LevelData, BossLevelsFlyAndFire) {
                     ax = lv.groups[1].path[0].ax, ay = lv.groups[1].path[0].ay;
                 } else if (p.duration == 0 && lv.groups[group].kind == 5) {
                     x = homeX, y = homeY, index = 0, ++loops;
-                    vx = float(lv.groups[1].vx) / 256, vy = float(lv.groups[1].vy) / 256, ax = ay = 0;
+                    vx = float(lv.groups[1].vx) / 256, vy = float(lv.groups[1].vy) / 256,
+                    ax = ay = 0;
                 }
             }
         }
@@ -544,12 +570,12 @@ TEST_F(LevelData, CampaignClimbs) {
         for (const Group& g : lv.groups) {
             speed += std::hypot(float(g.vx), float(g.vy)) / 256;
             const float sx = float(g.x - 16 + 400), sy = float(g.y - 16);
-            fromLeft |= sx < 0, fromRight |= sx > 768, fromAbove |= sy < 0 && sx >= 0 && sx <= 768;
+            fromLeft |= sx<0, fromRight |= sx> 768, fromAbove |= sy < 0 && sx >= 0 && sx <= 768;
             for (const Member& m : g.members) {
                 ++members;
                 hp += float(m.hitPoints);
                 armour += m.kind >= 2;
-                dives += 1.f / float(m.attack + 200);   // the NORMAL shift
+                dives += 1.f / float(m.attack + 200);  // the NORMAL shift
                 layout.push_back({m.x, m.y});
             }
         }
@@ -561,9 +587,11 @@ TEST_F(LevelData, CampaignClimbs) {
     }
     EXPECT_TRUE(fromLeft && fromRight && fromAbove);
     EXPECT_GE(layouts.size(), 40u) << "formations repeat";
-    auto mean = [&](int i, float Decile::* f) { return d[i].*f / float(std::max(d[i].levels, 1)); };
-    for (float Decile::* f : {&Decile::members, &Decile::hitPoints, &Decile::armour, &Decile::speed, &Decile::dives}) {
-        for (int i = 1; i < 10; ++i) EXPECT_GE(mean(i, f), mean(i - 1, f) * 0.97f) << "decile " << i;
+    auto mean = [&](int i, float Decile::*f) { return d[i].*f / float(std::max(d[i].levels, 1)); };
+    for (float Decile::*f :
+         {&Decile::members, &Decile::hitPoints, &Decile::armour, &Decile::speed, &Decile::dives}) {
+        for (int i = 1; i < 10; ++i)
+            EXPECT_GE(mean(i, f), mean(i - 1, f) * 0.97f) << "decile " << i;
         EXPECT_GT(mean(9, f), mean(0, f) * 1.3f);
     }
 }
@@ -581,12 +609,13 @@ Dive flyPattern(const Bytes& b, float x, float y) {
     for (int i = 0; i < 150; ++i) {
         const size_t o = 36 + 20 * size_t(i);
         // The loader clears every point from the count on.
-        pts[size_t(i)] = i < count ? PathPoint{float(at(b, o)) / 256, float(at(b, o + 4)) / 256, at(b, o + 8),
-                                               at(b, o + 16)}
+        pts[size_t(i)] = i < count ? PathPoint{float(at(b, o)) / 256, float(at(b, o + 4)) / 256,
+                                               at(b, o + 8), at(b, o + 16)}
                                    : PathPoint{0, 0, 0, 0};
     }
     Dive d;
-    float vx = float(at(b, 20)) / 256, vy = float(at(b, 24)) / 256, ax = pts[0].ax, ay = pts[0].ay, step = 1;
+    float vx = float(at(b, 20)) / 256, vy = float(at(b, 24)) / 256, ax = pts[0].ax, ay = pts[0].ay,
+          step = 1;
     size_t index = 0;
     for (int frame = 0; frame < 3000 && !d.ended; ++frame) {
         x += vx, y += vy, vx += ax, vy += ay, step += 1;

@@ -16,14 +16,14 @@ using TestSupport::TempDir;
 
 DevData::PackEntries sampleEntries() {
     DevData::PackEntries e;
-    e.push_back({"Gfx/Ship.png", Bytes(4000, 7)});             // compresses well
+    e.push_back({"Gfx/Ship.png", Bytes(4000, 7)});  // compresses well
     Bytes noise(3000);
     uint32_t s = 12345;
     for (uint8_t& b : noise) {
         s = s * 1103515245u + 12345u;
         b = uint8_t(s >> 24);
     }
-    e.push_back({"levels/L001.lvd", noise});                    // does not compress
+    e.push_back({"levels/L001.lvd", noise});  // does not compress
     e.push_back({"empty.txt", {}});
     e.push_back({std::string(100, 'n'), Bytes{'l', 'o', 'n', 'g'}});  // fills the tar name field
     return e;
@@ -36,7 +36,8 @@ TEST(PackWriter, BothFormatsReadBackThroughPac) {
         const char* file;
         Bytes bytes;
     };
-    const Format formats[] = {{"a.pac", DevData::writeKvz1(entries)}, {"a.tar", DevData::writeTar(entries)}};
+    const Format formats[] = {{"a.pac", DevData::writeKvz1(entries)},
+                              {"a.tar", DevData::writeTar(entries)}};
     for (const Format& f : formats) {
         SCOPED_TRACE(f.file);
         ASSERT_TRUE(DevData::writeFile(dir.file(f.file), f.bytes));
@@ -52,7 +53,7 @@ TEST(PackWriter, BothFormatsReadBackThroughPac) {
     ASSERT_TRUE(pac.open(dir.file("a.pac")));
     EXPECT_GT(pac.entries["gfx/ship.png"].packed, 0u);
     EXPECT_EQ(pac.entries["levels/l001.lvd"].packed, 0u);
-    EXPECT_EQ(DevData::writeKvz1(entries), formats[0].bytes);   // the same bytes every run
+    EXPECT_EQ(DevData::writeKvz1(entries), formats[0].bytes);  // the same bytes every run
     EXPECT_EQ(DevData::writeTar(entries), formats[1].bytes);
 }
 
@@ -61,9 +62,9 @@ TEST(PackWriter, GnuTarAcceptsTheTarWriter) {
     TempDir dir;
     ASSERT_TRUE(DevData::writeFile(dir.file("a.tar"), DevData::writeTar(entries)));
     std::filesystem::create_directories(dir.file("out"));
-    TestSupport::RunResult r =
-        TestSupport::run({"/usr/bin/tar", "-xf", dir.file("a.tar"), "-C", dir.file("out")}, {}, "", 20000);
-    ASSERT_EQ(r.exitCode, 0) << r.output;   // tar checks each header's checksum
+    TestSupport::RunResult r = TestSupport::run(
+        {"/usr/bin/tar", "-xf", dir.file("a.tar"), "-C", dir.file("out")}, {}, "", 20000);
+    ASSERT_EQ(r.exitCode, 0) << r.output;  // tar checks each header's checksum
     for (const DevData::PackEntry& e : entries)
         EXPECT_EQ(TestSupport::readFile(dir.file("out/" + e.name)), e.bytes) << e.name;
 }

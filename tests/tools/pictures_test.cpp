@@ -20,13 +20,14 @@ const std::string kPack = std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac";
 
 struct Image {
     int w = 0, h = 0;
-    std::vector<uint8_t> px;   // RGBA
+    std::vector<uint8_t> px;  // RGBA
     uint8_t alpha(int x, int y) const { return px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; }
 };
 
 bool decode(const std::vector<uint8_t>& bytes, Image& out) {
     int n = 0;
-    unsigned char* p = stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
+    unsigned char* p =
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
     if (!p) return false;
     out.px.assign(p, p + size_t(out.w) * size_t(out.h) * 4);
     stbi_image_free(p);
@@ -65,19 +66,44 @@ TEST_F(Pictures, FixedSizes) {
         int w, h;
     };
     const Size kSizes[] = {
-        {"abcd_3.tga", 624, 99},      {"abcd_2.tga", 592, 158},     {"abcd_4.tga", 352, 24},
-        {"endfont.tga", 744, 48},     {"fighter1.tga", 440, 27},    {"fighter2.tga", 440, 27},
-        {"figterfire2.tga", 160, 25}, {"weapons_big.tga", 672, 100}, {"bonuses.tga", 200, 740},
-        {"marks.tga", 200, 140},      {"diamant.tga", 64, 143},     {"diamantbig.tga", 240, 561},
-        {"meteors.png", 624, 717},    {"meteorbonuses.tga", 384, 370}, {"meteormeter2.tga", 64, 637},
-        {"medaljer.tga", 448, 140},   {"ranks2.tga", 64, 273},      {"ranks3.tga", 64, 90},
-        {"planeter.tga", 1204, 1408}, {"mothership2.png", 288, 512}, {"mothership2_mask.png", 288, 512},
-        {"beam.tga", 64, 70},         {"rocket.tga", 768, 72},      {"explo.tga", 630, 450},
-        {"expl_small.tga", 160, 96},  {"memoryblocks.tga", 256, 640}, {"butikk3.png", 800, 564},
-        {"newlogo3.tga", 693, 110},   {"moneyship.tga", 128, 1280}, {"moneysucker2.tga", 128, 561},
-        {"guard.tga", 128, 640},      {"numbers.tga", 672, 63},     {"newscreen.png", 700, 600},
-        {"div.tga", 256, 336},        {"border.jpg", 128, 480},     {"stars1.jpg", 800, 600},
-        {"divodorozev.jpg", 800, 600}, {"splashscreen.jpg", 800, 600},
+        {"abcd_3.tga", 624, 99},
+        {"abcd_2.tga", 592, 158},
+        {"abcd_4.tga", 352, 24},
+        {"endfont.tga", 744, 48},
+        {"fighter1.tga", 440, 27},
+        {"fighter2.tga", 440, 27},
+        {"figterfire2.tga", 160, 25},
+        {"weapons_big.tga", 672, 100},
+        {"bonuses.tga", 200, 740},
+        {"marks.tga", 200, 140},
+        {"diamant.tga", 64, 143},
+        {"diamantbig.tga", 240, 561},
+        {"meteors.png", 624, 717},
+        {"meteorbonuses.tga", 384, 370},
+        {"meteormeter2.tga", 64, 637},
+        {"medaljer.tga", 448, 140},
+        {"ranks2.tga", 64, 273},
+        {"ranks3.tga", 64, 90},
+        {"planeter.tga", 1204, 1408},
+        {"mothership2.png", 288, 512},
+        {"mothership2_mask.png", 288, 512},
+        {"beam.tga", 64, 70},
+        {"rocket.tga", 768, 72},
+        {"explo.tga", 630, 450},
+        {"expl_small.tga", 160, 96},
+        {"memoryblocks.tga", 256, 640},
+        {"butikk3.png", 800, 564},
+        {"newlogo3.tga", 693, 110},
+        {"moneyship.tga", 128, 1280},
+        {"moneysucker2.tga", 128, 561},
+        {"guard.tga", 128, 640},
+        {"numbers.tga", 672, 63},
+        {"newscreen.png", 700, 600},
+        {"div.tga", 256, 336},
+        {"border.jpg", 128, 480},
+        {"stars1.jpg", 800, 600},
+        {"divodorozev.jpg", 800, 600},
+        {"splashscreen.jpg", 800, 600},
     };
     for (const Size& s : kSizes) {
         const Image img = load(s.name);
@@ -87,10 +113,12 @@ TEST_F(Pictures, FixedSizes) {
 }
 
 TEST_F(Pictures, HitMasksMatchOpaquePixels) {
-    const char* const kMasked[] = {"weapons_big", "fighter1", "fighter2", "bonuses", "diamant", "marks",
-                                   "rocket", "moneyship", "moneysucker2", "guard", "meteors", "diamantbig"};
+    const char* const kMasked[] = {"weapons_big",  "fighter1", "fighter2", "bonuses",
+                                   "diamant",      "marks",    "rocket",   "moneyship",
+                                   "moneysucker2", "guard",    "meteors",  "diamantbig"};
     for (const char* stem : kMasked) {
-        const std::string picture = std::string(stem) + (std::strcmp(stem, "meteors") == 0 ? ".png" : ".tga");
+        const std::string picture =
+            std::string(stem) + (std::strcmp(stem, "meteors") == 0 ? ".png" : ".tga");
         const Image img = load(picture);
         const std::vector<uint8_t> mask = gPac.read(std::string(stem) + ".hma");
         ASSERT_EQ(mask.size(), size_t(img.w) * size_t(img.h)) << stem;
@@ -119,7 +147,9 @@ TEST_F(Pictures, WhiteSilhouettesFollowTheirPictures) {
         for (size_t i = 0; i < pic.px.size(); i += 4) {
             const bool opaque = pic.px[i + 3] >= 128;
             if (opaque != (mask.px[i + 3] >= 128)) ++wrong;
-            if (mask.px[i + 3] >= 128 && (mask.px[i] < 250 || mask.px[i + 1] < 250 || mask.px[i + 2] < 250)) ++wrong;
+            if (mask.px[i + 3] >= 128 &&
+                (mask.px[i] < 250 || mask.px[i + 1] < 250 || mask.px[i + 2] < 250))
+                ++wrong;
         }
         EXPECT_EQ(wrong, 0u) << pair[1];
     }
@@ -139,7 +169,8 @@ TEST_F(Pictures, FontSheetsFillEveryMappedCell) {
     for (int row = 0; row <= 10; ++row)
         for (int cell = 0; cell <= 51; ++cell) {
             if (cell == 49) continue;
-            EXPECT_TRUE(hasInk(medium, cell * 12, row * 9, 12, 9)) << "medium cell " << cell << " row " << row;
+            EXPECT_TRUE(hasInk(medium, cell * 12, row * 9, 12, 9))
+                << "medium cell " << cell << " row " << row;
         }
     // Small: cells 0..52 but 44 and 46, colours 1..4 and 5..12.
     const Image small = load("abcd_2.tga");
@@ -150,33 +181,39 @@ TEST_F(Pictures, FontSheetsFillEveryMappedCell) {
             EXPECT_TRUE(hasInk(small, cell * 8, y, 8, 8)) << "small cell " << cell << " at y " << y;
         }
     // The 'C' and 'E' columns the euro cell is painted from.
-    for (int row = 0; row <= 10; ++row) EXPECT_TRUE(hasInk(medium, 168, row * 9, 1, 9)) << "medium E row " << row;
+    for (int row = 0; row <= 10; ++row)
+        EXPECT_TRUE(hasInk(medium, 168, row * 9, 1, 9)) << "medium E row " << row;
     for (int y : rows) EXPECT_TRUE(hasInk(small, 33, y, 1, 8)) << "small E at y " << y;
 }
 
 TEST_F(Pictures, ProportionalGlyphsStayInsideTheirWidths) {
-    const int kWidths[74] = {4, 4, 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 5, 5, 4, 4, 4, 4, 4, 5, 4, 5, 5, 5, 5, 5,
-                             4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 1, 5, 3, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3, 3, 3,
-                             3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 2, 2, 4, 1, 2, 5, 4, 2, 2, 2, 4};
+    const int kWidths[74] = {4, 4, 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 5, 5, 4, 4, 4, 4, 4,
+                             5, 4, 5, 5, 5, 5, 5, 4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 1,
+                             5, 3, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3, 3, 3, 3, 3, 3, 3, 3,
+                             3, 3, 3, 3, 3, 1, 2, 2, 4, 1, 2, 5, 4, 2, 2, 2, 4};
     const Image small = load("abcd_2.tga");
     for (int y : {78, 86})
         for (int cell = 0; cell < 74; ++cell) {
-            EXPECT_TRUE(hasInk(small, cell * 8, y, kWidths[cell], 8)) << "cell " << cell << " at y " << y;
+            EXPECT_TRUE(hasInk(small, cell * 8, y, kWidths[cell], 8))
+                << "cell " << cell << " at y " << y;
             for (int j = y; j < y + 8; ++j)
                 for (int i = cell * 8 + kWidths[cell]; i < cell * 8 + 8; ++i)
-                    EXPECT_EQ(small.alpha(i, j), 0) << "cell " << cell << " spills at x " << i << " y " << j;
+                    EXPECT_EQ(small.alpha(i, j), 0)
+                        << "cell " << cell << " spills at x " << i << " y " << j;
         }
     // The big popup digits of the score popups, row 45, 33 high.
     const int kBigX[11] = {326, 35, 54, 88, 121, 157, 191, 224, 258, 291, 361};
     const int kBigW[11] = {33, 16, 33, 32, 35, 33, 32, 33, 32, 33, 7};
-    for (int d = 0; d < 11; ++d) EXPECT_TRUE(hasInk(small, kBigX[d], 45, kBigW[d], 33)) << "big digit " << d;
+    for (int d = 0; d < 11; ++d)
+        EXPECT_TRUE(hasInk(small, kBigX[d], 45, kBigW[d], 33)) << "big digit " << d;
 }
 
 // Ink pixels (alpha of at least half) in which two cells of a sheet differ.
 int inkDifference(const Image& img, int ax, int bx, int y, int w, int h) {
     int n = 0;
     for (int j = y; j < y + h; ++j)
-        for (int i = 0; i < w; ++i) n += (img.alpha(ax + i, j) >= 128) != (img.alpha(bx + i, j) >= 128);
+        for (int i = 0; i < w; ++i)
+            n += (img.alpha(ax + i, j) >= 128) != (img.alpha(bx + i, j) >= 128);
     return n;
 }
 
@@ -185,13 +222,14 @@ int inkDifference(const Image& img, int ax, int bx, int y, int w, int h) {
 TEST_F(Pictures, FontGlyphsAreTellApart) {
     struct Font {
         const char* sheet;
-        const char* cells;   // character of each cell, space for none
+        const char* cells;  // character of each cell, space for none
         int cellW, cellH, rowY, minDiff;
     };
     const Font kFonts[] = {
         {"abcd_3.tga", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.,$-=:!*+/#_~ <>", 12, 9, 9, 2},
         {"abcd_2.tga", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:?!*=$ - +<>_#%", 8, 8, 13, 2},
-        {"abcd_2.tga", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?:;*-'()%", 8, 8, 86, 1},
+        {"abcd_2.tga", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,!?:;*-'()%",
+         8, 8, 86, 1},
     };
     for (const Font& f : kFonts) {
         const Image img = load(f.sheet);
@@ -201,8 +239,10 @@ TEST_F(Pictures, FontGlyphsAreTellApart) {
                 const char ca = f.cells[a], cb = f.cells[b];
                 // Capital I and small l are one bar in a sans face.
                 if (ca == ' ' || cb == ' ' || (ca == 'I' && cb == 'l')) continue;
-                EXPECT_GE(inkDifference(img, a * f.cellW, b * f.cellW, f.rowY, f.cellW, f.cellH), f.minDiff)
-                    << f.sheet << " row " << f.rowY << ": '" << ca << "' and '" << cb << "' look alike";
+                EXPECT_GE(inkDifference(img, a * f.cellW, b * f.cellW, f.rowY, f.cellW, f.cellH),
+                          f.minDiff)
+                    << f.sheet << " row " << f.rowY << ": '" << ca << "' and '" << cb
+                    << "' look alike";
             }
     }
 }
@@ -213,28 +253,30 @@ TEST_F(Pictures, SheetCellsTheGameReadsHoldSomething) {
         int x, y, w, h;
     };
     const Cell kCells[] = {
-        {"div.tga", 0, 22, 40, 42},      // pointer
-        {"div.tga", 0, 175, 24, 11},     // tooltip plate
-        {"div.tga", 0, 160, 48, 15},     // stars
-        {"div.tga", 0, 190, 144, 64},    // frame tiles
-        {"div.tga", 0, 254, 72, 30},     // buttons
-        {"div.tga", 0, 286, 96, 44},     // heading ornaments
-        {"butikk3.png", 0, 0, 800, 522}, // shop panel
+        {"div.tga", 0, 22, 40, 42},       // pointer
+        {"div.tga", 0, 175, 24, 11},      // tooltip plate
+        {"div.tga", 0, 160, 48, 15},      // stars
+        {"div.tga", 0, 190, 144, 64},     // frame tiles
+        {"div.tga", 0, 254, 72, 30},      // buttons
+        {"div.tga", 0, 286, 96, 44},      // heading ornaments
+        {"butikk3.png", 0, 0, 800, 522},  // shop panel
         {"butikk3.png", 0, 523, 800, 22},
         {"newscreen.png", 173, 82, 504, 498},
         {"planeter.tga", 0, 1280, 128, 128},
         {"planeter.tga", 1152, 0, 52, 52},
-        {"memoryblocks.tga", 0, 320, 192, 64},   // cursor frames
-        {"meteormeter2.tga", 0, 600, 48, 37},    // markers
+        {"memoryblocks.tga", 0, 320, 192, 64},  // cursor frames
+        {"meteormeter2.tga", 0, 600, 48, 37},   // markers
     };
     for (const Cell& c : kCells)
-        EXPECT_TRUE(hasInk(load(c.picture), c.x, c.y, c.w, c.h)) << c.picture << " at " << c.x << "," << c.y;
+        EXPECT_TRUE(hasInk(load(c.picture), c.x, c.y, c.w, c.h))
+            << c.picture << " at " << c.x << "," << c.y;
 }
 
 TEST(PicturesGeneration, SameBytesOnEveryRun) {
     TestSupport::TempDir a, b;
     for (const TestSupport::TempDir* dir : {&a, &b}) {
-        const auto r = TestSupport::run({KORVANTH_DEVDATA_TOOL, dir->path()}, {}, dir->path(), 600000);
+        const auto r =
+            TestSupport::run({KORVANTH_DEVDATA_TOOL, dir->path()}, {}, dir->path(), 600000);
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
     Pac first, second;
@@ -242,17 +284,19 @@ TEST(PicturesGeneration, SameBytesOnEveryRun) {
     ASSERT_TRUE(second.open(b.file("data/korvanth.pac")));
     std::vector<std::string> names;
     for (const GraphicRow& row : kGraphics) names.push_back(row.file);
-    for (const char* extra : {"divodorozev.jpg", "splashscreen.jpg", "fighter1.hma", "meteors.hma"}) names.push_back(extra);
+    for (const char* extra : {"divodorozev.jpg", "splashscreen.jpg", "fighter1.hma", "meteors.hma"})
+        names.push_back(extra);
     for (const std::string& name : names) {
         const std::vector<uint8_t> x = first.read(name);
         EXPECT_FALSE(x.empty()) << name;
         EXPECT_TRUE(x == second.read(name)) << name << " differs between runs";
     }
     // The editions' packs, songs and voices too.
-    for (const char* file : {"data/korvanth-hd.pac", "ostrelle/data/korvanth.pac", "quessa/data/korvanth.pac",
-                             "ostrelle/data/music/title.mus", "ostrelle/data/music/korvanth.mp3",
-                             "quessa/data/music/title.mus", "quessa/data/samples/voices/3/welcome.wav",
-                             "ostrelle/data/samples/voices/3/getready.wav"}) {
+    for (const char* file :
+         {"data/korvanth-hd.pac", "ostrelle/data/korvanth.pac", "quessa/data/korvanth.pac",
+          "ostrelle/data/music/title.mus", "ostrelle/data/music/korvanth.mp3",
+          "quessa/data/music/title.mus", "quessa/data/samples/voices/3/welcome.wav",
+          "ostrelle/data/samples/voices/3/getready.wav"}) {
         const std::vector<uint8_t> x = TestSupport::readFile(a.file(file));
         EXPECT_FALSE(x.empty()) << file;
         EXPECT_TRUE(x == TestSupport::readFile(b.file(file))) << file << " differs between runs";

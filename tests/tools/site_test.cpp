@@ -21,8 +21,12 @@ protected:
 };
 
 TEST_F(Site, ScriptedRepliesComeInOrderThenTheEndpointAnswers) {
-    ASSERT_TRUE(mSite.script("/api/nothing.php", "", R"([{"status":503,"body":"busy"},{"status":0}])"));
-    struct Case { int status; const char* body; };
+    ASSERT_TRUE(
+        mSite.script("/api/nothing.php", "", R"([{"status":503,"body":"busy"},{"status":0}])"));
+    struct Case {
+        int status;
+        const char* body;
+    };
     const Case cases[] = {{503, "busy"}, {0, ""}, {404, "{\"error\":\"unknown\"}"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -37,13 +41,19 @@ TEST_F(Site, ScriptedRepliesComeInOrderThenTheEndpointAnswers) {
 }
 
 TEST_F(Site, ScriptsMatchTheActionOfQueryFormOrJson) {
-    ASSERT_TRUE(mSite.script("/api/a.php", "host", R"([{"status":201,"body":"q"},{"status":202,"body":"f"},{"status":203,"body":"j"}])"));
+    ASSERT_TRUE(mSite.script(
+        "/api/a.php", "host",
+        R"([{"status":201,"body":"q"},{"status":202,"body":"f"},{"status":203,"body":"j"}])"));
     EXPECT_EQ(Http::request("GET", mSite.url("/api/a.php?action=list"), "", "").status, 404);
     EXPECT_EQ(Http::request("GET", mSite.url("/api/a.php?action=host"), "", "").status, 201);
     EXPECT_EQ(Http::request("POST", mSite.url("/api/a.php"), "action=host&b=2",
-                            "Content-Type: application/x-www-form-urlencoded").status, 202);
+                            "Content-Type: application/x-www-form-urlencoded")
+                  .status,
+              202);
     EXPECT_EQ(Http::request("POST", mSite.url("/api/a.php"), R"({"action":"host"})",
-                            "Content-Type: application/json").status, 203);
+                            "Content-Type: application/json")
+                  .status,
+              203);
     EXPECT_EQ(mSite.count("/api/a.php", "host"), 3);
     ASSERT_TRUE(mSite.reset());
     EXPECT_EQ(mSite.log(), "[]");

@@ -27,37 +27,137 @@ using TestSupport::readFile;
 const std::string kData = std::string(KORVANTH_GAMEDATA) + "/data";
 
 const char* const kEffects[] = {
-    "alienshoot1", "alienshoot2", "alienshoot3", "alienshoot4", "alienshoot5", "alienshoot6", "alienshoot7",
-    "alienshoot8", "alienshoot9", "alienshoot10", "alienshoot11", "alienshoot12", "alienshoot12_2",
-    "alienshoot13", "alienshoot14", "alienshoot15", "alienshoot16", "alienshoot17", "alienshoot18", "tast",
-    "bell1", "bell2", "bell3", "bigfire", "bigsmall", "hit1", "hit2", "hit3", "hit4", "click", "over",
-    "foundit", "bing", "birth", "chaching", "cash", "explo1", "explo2", "explo3", "explo4", "explo5", "guit",
-    "fanfare", "fanfare1", "laser1", "laser2", "orkhit", "shot1", "shot2", "waom", "wooing", "waauw", "zuzk",
-    "jangle", "harpgliss1", "machine", "rocket", "mouww", "ping", "warp", "warp2", "warp3", "wheommm",
-    "alienattack", "alienattack2", "alienattack3", "alienattack4", "alienattack5", "meteorpass", "death",
-    "capture", "slide", "kanganang", "jingles", "hahaha", "scopehum", "shieldhum", "mother", "guard", "boss",
-    "mshiphum", "mothership", "ping2", "coin", "current", "rollover", "buzzer", "buzzer2", "moneybomb",
-    "gembomb", "maximize", "minimize", "buttonclick", "zoom", "metal", "sword", "thump", "thumpbig", "swoosh",
-    "coming", "whip", "falling", "singleshot"};
+    "alienshoot1",  "alienshoot2",  "alienshoot3",    "alienshoot4",  "alienshoot5",
+    "alienshoot6",  "alienshoot7",  "alienshoot8",    "alienshoot9",  "alienshoot10",
+    "alienshoot11", "alienshoot12", "alienshoot12_2", "alienshoot13", "alienshoot14",
+    "alienshoot15", "alienshoot16", "alienshoot17",   "alienshoot18", "tast",
+    "bell1",        "bell2",        "bell3",          "bigfire",      "bigsmall",
+    "hit1",         "hit2",         "hit3",           "hit4",         "click",
+    "over",         "foundit",      "bing",           "birth",        "chaching",
+    "cash",         "explo1",       "explo2",         "explo3",       "explo4",
+    "explo5",       "guit",         "fanfare",        "fanfare1",     "laser1",
+    "laser2",       "orkhit",       "shot1",          "shot2",        "waom",
+    "wooing",       "waauw",        "zuzk",           "jangle",       "harpgliss1",
+    "machine",      "rocket",       "mouww",          "ping",         "warp",
+    "warp2",        "warp3",        "wheommm",        "alienattack",  "alienattack2",
+    "alienattack3", "alienattack4", "alienattack5",   "meteorpass",   "death",
+    "capture",      "slide",        "kanganang",      "jingles",      "hahaha",
+    "scopehum",     "shieldhum",    "mother",         "guard",        "boss",
+    "mshiphum",     "mothership",   "ping2",          "coin",         "current",
+    "rollover",     "buzzer",       "buzzer2",        "moneybomb",    "gembomb",
+    "maximize",     "minimize",     "buttonclick",    "zoom",         "metal",
+    "sword",        "thump",        "thumpbig",       "swoosh",       "coming",
+    "whip",         "falling",      "singleshot"};
 
 // The effects the game plays as loops.
 const char* const kLoops[] = {"scopehum", "shieldhum", "mother", "guard", "boss", "mshiphum"};
 
-const char* const kVoiceNames[] = {
-    "bonus", "doubleshot", "getready", "getready2", "getready3", "hurryup1", "hurryup2", "singleshot", "sucker",
-    "sucker2", "sucker3", "supertripleshot", "tripleshot", "quadshot", "ensign", "lieutenant", "commander",
-    "captain", "admiral", "alright", "congratulations", "armour", "player1", "player2", "player", "players",
-    "warning", "warpmalfunction", "extrabullet", "extralife", "extraspeed", "extratime", "memorystation",
-    "meteorstorm", "oops", "scoop", "shield", "money", "welcome", "e", "x", "t", "r", "a", "secretfound",
-    "gameover", "times2", "times5", "perfect", "goodbye", "freeze", "gemdrop", "autofire", "drunk", "mirror",
-    "shop1", "shop2", "shop3", "shop4", "shop5", "one", "two", "three", "four", "five", "six", "seven", "eight",
-    "nine", "ten", "knight", "lord", "overlord", "grandmaster", "champion", "god", "star", "stars", "korvanth",
-    "Bronze", "Silver", "gold", "ohno", "bomb", "rankmarker", "gotcha", "speed", "pluto", "neptune", "uranus",
-    "saturn", "jupiter", "mars", "tellus", "venus", "mercury", "sol", "ultimaterank", "rank", "available",
-    "planet", "new", "youarethe"};
+const char* const kVoiceNames[] = {"bonus",
+                                   "doubleshot",
+                                   "getready",
+                                   "getready2",
+                                   "getready3",
+                                   "hurryup1",
+                                   "hurryup2",
+                                   "singleshot",
+                                   "sucker",
+                                   "sucker2",
+                                   "sucker3",
+                                   "supertripleshot",
+                                   "tripleshot",
+                                   "quadshot",
+                                   "ensign",
+                                   "lieutenant",
+                                   "commander",
+                                   "captain",
+                                   "admiral",
+                                   "alright",
+                                   "congratulations",
+                                   "armour",
+                                   "player1",
+                                   "player2",
+                                   "player",
+                                   "players",
+                                   "warning",
+                                   "warpmalfunction",
+                                   "extrabullet",
+                                   "extralife",
+                                   "extraspeed",
+                                   "extratime",
+                                   "memorystation",
+                                   "meteorstorm",
+                                   "oops",
+                                   "scoop",
+                                   "shield",
+                                   "money",
+                                   "welcome",
+                                   "e",
+                                   "x",
+                                   "t",
+                                   "r",
+                                   "a",
+                                   "secretfound",
+                                   "gameover",
+                                   "times2",
+                                   "times5",
+                                   "perfect",
+                                   "goodbye",
+                                   "freeze",
+                                   "gemdrop",
+                                   "autofire",
+                                   "drunk",
+                                   "mirror",
+                                   "shop1",
+                                   "shop2",
+                                   "shop3",
+                                   "shop4",
+                                   "shop5",
+                                   "one",
+                                   "two",
+                                   "three",
+                                   "four",
+                                   "five",
+                                   "six",
+                                   "seven",
+                                   "eight",
+                                   "nine",
+                                   "ten",
+                                   "knight",
+                                   "lord",
+                                   "overlord",
+                                   "grandmaster",
+                                   "champion",
+                                   "god",
+                                   "star",
+                                   "stars",
+                                   "korvanth",
+                                   "Bronze",
+                                   "Silver",
+                                   "gold",
+                                   "ohno",
+                                   "bomb",
+                                   "rankmarker",
+                                   "gotcha",
+                                   "speed",
+                                   "pluto",
+                                   "neptune",
+                                   "uranus",
+                                   "saturn",
+                                   "jupiter",
+                                   "mars",
+                                   "tellus",
+                                   "venus",
+                                   "mercury",
+                                   "sol",
+                                   "ultimaterank",
+                                   "rank",
+                                   "available",
+                                   "planet",
+                                   "new",
+                                   "youarethe"};
 
-const char* const kSituations[] = {"title", "korvanth", "timetrial", "boss", "memory", "meteor",
-                                   "promoted", "gems", "hiscore", "shop", "end"};
+const char* const kSituations[] = {"title",    "korvanth", "timetrial", "boss", "memory", "meteor",
+                                   "promoted", "gems",     "hiscore",   "shop", "end"};
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(uint8_t(c)));
@@ -67,8 +167,10 @@ std::string lower(std::string s) {
 struct Pcm {
     bool ok = false;
     int rate = 0, channels = 0;
-    std::vector<int16_t> samples;   // interleaved
-    double seconds() const { return channels && rate ? double(samples.size()) / channels / rate : 0; }
+    std::vector<int16_t> samples;  // interleaved
+    double seconds() const {
+        return channels && rate ? double(samples.size()) / channels / rate : 0;
+    }
 };
 
 // Reads a WAV the way the game does (SDL) and insists on 16-bit PCM.
@@ -97,7 +199,7 @@ Pcm decodeMp3(const std::string& path) {
     long rate = 0;
     int channels = 0, encoding = 0;
     if (mpg123_open(h, path.c_str()) == MPG123_OK) {
-    std::vector<unsigned char> chunk(1 << 16);
+        std::vector<unsigned char> chunk(1 << 16);
         for (;;) {
             size_t done = 0;
             int r = mpg123_read(h, chunk.data(), chunk.size(), &done);
@@ -131,7 +233,8 @@ double rmsOf(const std::vector<int16_t>& s) {
 }
 
 int countClipped(const std::vector<int16_t>& s) {
-    return int(std::count_if(s.begin(), s.end(), [](int16_t v) { return v >= 32767 || v <= -32767; }));
+    return int(
+        std::count_if(s.begin(), s.end(), [](int16_t v) { return v >= 32767 || v <= -32767; }));
 }
 
 TEST(SoundData, EveryEffectIsAnAudible16BitWav) {
@@ -141,7 +244,7 @@ TEST(SoundData, EveryEffectIsAnAudible16BitWav) {
         Pcm w = loadWav(kData + "/samples/" + name + ".wav");
         ASSERT_TRUE(w.ok);
         EXPECT_GT(w.seconds(), 0.015);
-        EXPECT_LT(w.seconds(), 2.5);   // effects stay short
+        EXPECT_LT(w.seconds(), 2.5);  // effects stay short
         EXPECT_GT(peakOf(w.samples), 8000);
         EXPECT_EQ(countClipped(w.samples), 0);
     }
@@ -160,7 +263,9 @@ MonoWav readMonoWav(const std::vector<uint8_t>& b) {
     MonoWav w;
     auto u16 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8); };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return w;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return w;
     for (size_t at = 12; at + 8 <= b.size();) {
         const size_t size = u32(at + 4), body = at + 8;
         if (body + size > b.size()) return w;
@@ -191,11 +296,13 @@ MonoWav readMonoWav(const std::vector<uint8_t>& b) {
 // steps. The rate stays the base one, since the game plays effects at rates
 // in Hz of its own.
 TEST(SoundData, HdEditionHasEveryEffectAndVoiceAgainAt24Bits) {
-    std::vector<std::pair<std::string, std::string>> pairs;   // base, HD
+    std::vector<std::pair<std::string, std::string>> pairs;  // base, HD
     for (const char* name : kEffects)
-        pairs.emplace_back(kData + "/samples/" + name + ".wav", kData + "/hd/samples/" + name + ".wav");
+        pairs.emplace_back(kData + "/samples/" + name + ".wav",
+                           kData + "/hd/samples/" + name + ".wav");
     for (const char* name : kVoiceNames)
-        pairs.emplace_back(kData + "/samples/voices/1/" + lower(name) + ".wav", kData + "/hd/voices/" + lower(name) + ".wav");
+        pairs.emplace_back(kData + "/samples/voices/1/" + lower(name) + ".wav",
+                           kData + "/hd/voices/" + lower(name) + ".wav");
     for (const auto& [basePath, hdPath] : pairs) {
         SCOPED_TRACE(hdPath);
         const std::vector<uint8_t> hdBytes = readFile(hdPath);
@@ -222,7 +329,8 @@ TEST(SoundData, HdEditionHasEveryEffectAndVoiceAgainAt24Bits) {
         // And the game's loader takes it at that rate.
         std::vector<float> decoded;
         int rate = 0;
-        ASSERT_TRUE(Audio::decodeFile(hdPath.c_str(), hdBytes.data(), hdBytes.size(), false, decoded, rate));
+        ASSERT_TRUE(Audio::decodeFile(hdPath.c_str(), hdBytes.data(), hdBytes.size(), false,
+                                      decoded, rate));
         EXPECT_EQ(rate, base.rate);
         EXPECT_EQ(decoded.size(), 2 * hd.codes.size());
     }
@@ -276,14 +384,16 @@ TEST(SoundData, EveryVoicePackSpeaksEveryName) {
         // Quitting waits while "goodbye" plays.
         EXPECT_LT(loadWav(dir + "goodbye.wav").seconds(), 1.0);
         // Longer phrases take longer to say: the names were not shuffled.
-        EXPECT_GT(loadWav(dir + "warpmalfunction.wav").seconds(), loadWav(dir + "e.wav").seconds() * 2);
+        EXPECT_GT(loadWav(dir + "warpmalfunction.wav").seconds(),
+                  loadWav(dir + "e.wav").seconds() * 2);
     }
     // Three different speakers, also in what the title and the profile
     // screens say.
     for (const char* name : {"getready", "lieutenant", "meteorstorm", "welcome", "goodbye", "rank"})
         for (int other : {2, 3})
-            EXPECT_NE(readFile(kData + "/samples/voices/1/" + name + ".wav"),
-                      readFile(kData + "/samples/voices/" + std::to_string(other) + "/" + name + ".wav"))
+            EXPECT_NE(
+                readFile(kData + "/samples/voices/1/" + name + ".wav"),
+                readFile(kData + "/samples/voices/" + std::to_string(other) + "/" + name + ".wav"))
                 << name << " in pack " << other;
 }
 
@@ -292,7 +402,8 @@ TEST(SoundData, EveryVoicePackSpeaksEveryName) {
 // strongest one (so that twice the period is not taken for it).
 double medianPitch(const std::string& dir) {
     std::vector<double> pitches;
-    for (const char* name : {"welcome", "warning", "extralife", "congratulations", "getready", "meteorstorm"}) {
+    for (const char* name :
+         {"welcome", "warning", "extralife", "congratulations", "getready", "meteorstorm"}) {
         const Pcm w = loadWav(dir + name + ".wav");
         if (!w.ok) continue;
         std::vector<double> x;
@@ -309,7 +420,8 @@ double medianPitch(const std::string& dir) {
             std::vector<double> corr(size_t(longest + 1), 0.0);
             double best = 0;
             for (int lag = shortest; lag <= longest; ++lag) {
-                for (int i = 0; i < frame; ++i) corr[size_t(lag)] += x[at + size_t(i)] * x[at + size_t(i + lag)];
+                for (int i = 0; i < frame; ++i)
+                    corr[size_t(lag)] += x[at + size_t(i)] * x[at + size_t(i + lag)];
                 best = std::max(best, corr[size_t(lag)]);
             }
             if (best < 0.3 * energy) continue;
@@ -336,13 +448,14 @@ TEST(SoundData, VoicePacksSpeakAtThePitchesOfTheirLabels) {
     EXPECT_GT(british, 165);
     // Ostrel's leader is nobody else's voice: a sixth or more away in pitch.
     for (double other : {american, british, scottish, quessa})
-        EXPECT_GT(std::fabs(std::log(ostrel / other)), std::log(1.2)) << ostrel << " Hz against " << other << " Hz";
+        EXPECT_GT(std::fabs(std::log(ostrel / other)), std::log(1.2))
+            << ostrel << " Hz against " << other << " Hz";
 }
 
 struct ModuleInfo {
     bool ok = false;
     int channels = 0, instruments = 0, totalMs = 0;
-    std::vector<int16_t> start;   // the first seconds, 16-bit stereo 44100 Hz
+    std::vector<int16_t> start;  // the first seconds, 16-bit stereo 44100 Hz
 };
 
 ModuleInfo playModule(const std::vector<uint8_t>& bytes, double seconds) {
@@ -392,7 +505,8 @@ TEST(SoundData, EveryMusicSituationHasAModuleAndTheSameMusicAsMp3) {
         // Silence nowhere for long: every second holds sound.
         size_t second = 44100 * 2;
         for (size_t at = 0; at + second <= mp3.samples.size(); at += second) {
-            std::vector<int16_t> part(mp3.samples.begin() + long(at), mp3.samples.begin() + long(at + second));
+            std::vector<int16_t> part(mp3.samples.begin() + long(at),
+                                      mp3.samples.begin() + long(at + second));
             EXPECT_GT(rmsOf(part), 300.0) << "second " << at / second;
         }
     }
@@ -404,7 +518,7 @@ TEST(SoundData, EveryMusicSituationHasAModuleAndTheSameMusicAsMp3) {
 TEST(ModuleWriter, NotesPlayAtTheirPitch) {
     DevData::Xm::Instrument sine;
     sine.name = "sine";
-    const int period = 50;   // 441 Hz at 22050 Hz
+    const int period = 50;  // 441 Hz at 22050 Hz
     Synth::Buffer cycle = Synth::osc(Synth::Wave::Sine, period * 40 / 22050.0, 441.0, 22050);
     sine.pcm = Synth::toPcm(cycle);
     sine.rate = 22050;
@@ -419,8 +533,8 @@ TEST(ModuleWriter, NotesPlayAtTheirPitch) {
     DevData::Xm::Pattern p;
     p.rows = 32;
     p.cells.resize(size_t(p.rows * m.channels));
-    p.cells[0] = {DevData::Xm::noteFromMidi(69), 1, 0x50, 0, 0};
-    p.cells[size_t(16 * m.channels)] = {DevData::Xm::noteFromMidi(81), 1, 0x50, 0, 0};
+    p.cells[0] = {DevData::Xm::noteFromMidi(69), 1, 0x50, 0, 0};
+    p.cells[size_t(16 * m.channels)] = {DevData::Xm::noteFromMidi(81), 1, 0x50, 0, 0};
     m.patterns.push_back(p);
     m.order = {0};
     m.instruments.push_back(sine);
@@ -429,7 +543,7 @@ TEST(ModuleWriter, NotesPlayAtTheirPitch) {
     ModuleInfo info = playModule(bytes, 3.5);
     ASSERT_TRUE(info.ok);
     EXPECT_EQ(info.channels, 2);
-    EXPECT_NEAR(info.totalMs, 32 * 6 * 2500 / 125, 30);   // 32 rows of 6 ticks
+    EXPECT_NEAR(info.totalMs, 32 * 6 * 2500 / 125, 30);  // 32 rows of 6 ticks
     // Zero crossings of the left channel over the middle of each half.
     auto pitch = [&](double from, double to) {
         size_t a = size_t(from * 44100), b = size_t(to * 44100);
@@ -457,11 +571,11 @@ TEST(ModuleWriter, HeaderFieldsSitWhereTrackersReadThem) {
     EXPECT_EQ(b[37], 0x1a);
     auto u16 = [&](size_t at) { return b[at] | (b[at + 1] << 8); };
     EXPECT_EQ(u16(58), 0x0104);
-    EXPECT_EQ(u16(64), 3);     // song length
-    EXPECT_EQ(u16(68), 8);     // channels
-    EXPECT_EQ(u16(70), 1);     // patterns
-    EXPECT_EQ(u16(76), 5);     // speed
-    EXPECT_EQ(u16(78), 140);   // bpm
+    EXPECT_EQ(u16(64), 3);    // song length
+    EXPECT_EQ(u16(68), 8);    // channels
+    EXPECT_EQ(u16(70), 1);    // patterns
+    EXPECT_EQ(u16(76), 5);    // speed
+    EXPECT_EQ(u16(78), 140);  // bpm
     // An empty 64-row pattern of 8 channels packs to one byte a cell.
     EXPECT_EQ(u16(336 + 7), 64 * 8);
     EXPECT_EQ(b.size(), 336u + 9u + 512u);
@@ -469,16 +583,19 @@ TEST(ModuleWriter, HeaderFieldsSitWhereTrackersReadThem) {
 
 TEST(SoundData, GenerationIsRepeatable) {
     TestSupport::TempDir dir;
-    TestSupport::RunResult r = TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {}, dir.path(), 600000);
+    TestSupport::RunResult r =
+        TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {}, dir.path(), 600000);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     namespace fs = std::filesystem;
     int compared = 0;
-    for (const char* folder :
-         {"/samples", "/samples/voices/1", "/samples/voices/2", "/samples/voices/3", "/music", "/hd/samples", "/hd/voices"})
+    for (const char* folder : {"/samples", "/samples/voices/1", "/samples/voices/2",
+                               "/samples/voices/3", "/music", "/hd/samples", "/hd/voices"})
         for (const auto& entry : fs::directory_iterator(kData + folder)) {
             if (!entry.is_regular_file()) continue;
             std::string name = entry.path().filename().string();
-            EXPECT_EQ(readFile(entry.path().string()), readFile(dir.path() + "/data" + folder + "/" + name)) << name;
+            EXPECT_EQ(readFile(entry.path().string()),
+                      readFile(dir.path() + "/data" + folder + "/" + name))
+                << name;
             ++compared;
         }
     EXPECT_EQ(compared, 103 + 3 * 104 + 22 + 103 + 103);
@@ -486,8 +603,8 @@ TEST(SoundData, GenerationIsRepeatable) {
 
 TEST(SoundData, MissingSpeechProgramIsReportedAndFails) {
     TestSupport::TempDir dir;
-    TestSupport::RunResult r =
-        TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {"PATH=" + dir.path()}, dir.path(), 600000);
+    TestSupport::RunResult r = TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()},
+                                                {"PATH=" + dir.path()}, dir.path(), 600000);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.output.find("espeak-ng"), std::string::npos) << r.output;
 }

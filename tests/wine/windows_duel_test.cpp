@@ -26,7 +26,7 @@ using TestSupport::RunResult;
 using TestSupport::StandInSite;
 using TestSupport::TempDir;
 
-constexpr int kPlayFrames = 3600;   // a minute at 60 frames a second
+constexpr int kPlayFrames = 3600;  // a minute at 60 frames a second
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -38,7 +38,8 @@ protected:
     void SetUp() override {
         const std::string build = env("KORVANTH_WINDOWS_BUILD"), wine = env("KORVANTH_WINE");
         ASSERT_FALSE(build.empty() || wine.empty() || env("WINEPREFIX").empty())
-            << "run by tools/test_windows.sh, which sets KORVANTH_WINDOWS_BUILD, KORVANTH_WINE and WINEPREFIX";
+            << "run by tools/test_windows.sh, which sets KORVANTH_WINDOWS_BUILD, KORVANTH_WINE and "
+               "WINEPREFIX";
         windowsGame.program = {wine, build + "/korvanth.exe", build + "/gamedata"};
         windowsGame.backend = "webrtc";
         windowsGame.extraEnv = {"WINEDEBUG=-all"};
@@ -77,13 +78,15 @@ TEST_F(WindowsDuel, DISABLED_TheWindowsGameRefusesAPeerWhoseFingerprintWasChange
         auto run = [&](const DuelGames::Side& side, const std::string& duel, bool isWindows) {
             TempDir work, data;
             const std::vector<std::string> gameEnv = [&] {
-                std::vector<std::string> e = DuelGames::gameEnv(data.path(), between.url(""), duel, "", "", side.backend);
+                std::vector<std::string> e =
+                    DuelGames::gameEnv(data.path(), between.url(""), duel, "", "", side.backend);
                 e.insert(e.end(), side.extraEnv.begin(), side.extraEnv.end());
                 return e;
             }();
             std::vector<std::string> argv = side.program;
             argv.push_back(side.edition);
-            auto done = [&, since = std::chrono::steady_clock::time_point{}](const std::string& out) mutable {
+            auto done = [&, since = std::chrono::steady_clock::time_point{}](
+                            const std::string& out) mutable {
                 if (contains(out, "network duel: the duel ended")) return true;
                 if (isWindows || !windowsEnded) return false;
                 const auto now = std::chrono::steady_clock::now();
@@ -106,10 +109,13 @@ TEST_F(WindowsDuel, DISABLED_TheWindowsGameRefusesAPeerWhoseFingerprintWasChange
         ASSERT_EQ(code.size(), 4u) << hostRun.output;
         EXPECT_FALSE(win.timedOut) << win.output;
         EXPECT_TRUE(contains(win.output,
-                             "network duel: the other device was refused: its certificate does not match its description"))
+                             "network duel: the other device was refused: its certificate does not "
+                             "match its description"))
             << win.output;
-        EXPECT_TRUE(contains(win.output, "network duel: the duel ended after 0 frames: THE OTHER DEVICE COULD NOT "
-                                         "PROVE WHO IT IS - THE LINK WAS REFUSED"))
+        EXPECT_TRUE(
+            contains(win.output,
+                     "network duel: the duel ended after 0 frames: THE OTHER DEVICE COULD NOT "
+                     "PROVE WHO IT IS - THE LINK WAS REFUSED"))
             << win.output;
         for (const RunResult* r : {&win, &lin}) {
             SCOPED_TRACE(r == &win ? "Windows" : "Linux");

@@ -20,7 +20,9 @@ namespace {
 using TestSupport::RunResult;
 using TestSupport::TempDir;
 
-bool has(const std::string& out, const std::string& text) { return out.find(text) != std::string::npos; }
+bool has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -31,26 +33,38 @@ std::string env(const char* name) {
 // the count and the zoom, and enter "AB" (the hall-of-fame run's script).
 std::string retiringKeys() {
     std::string keys;
-    for (int f = 30; f < 1500; f += 12) keys += std::to_string(f) + "-" + std::to_string(f + 5) + ":9,";
-    return keys + "1600-1605:24,1615-1620:2,1630-1635:7,1700-1705:4,1760-1765:4,"
-                  "1830-1833:25,1840-1843:26,1860-1865:7";
+    for (int f = 30; f < 1500; f += 12)
+        keys += std::to_string(f) + "-" + std::to_string(f + 5) + ":9,";
+    return keys +
+           "1600-1605:24,1615-1620:2,1630-1635:7,1700-1705:4,1760-1765:4,"
+           "1830-1833:25,1840-1843:26,1860-1865:7";
 }
 
 constexpr const char* kShotFrame = "120";
 constexpr const char* kShotFile = "shot_00120.bmp";
 
 std::vector<std::string> gameEnvironment() {
-    return {"SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_AUDIO_DRIVER=dummy",
-            "WINEDEBUG=-all", "KORVANTH_BACKGROUND=1", "KORVANTH_DIR=", "KORVANTH_EDITION=",
-            "KORVANTH_WAVEPACK=", "KORVANTH_DEBUG=0", "KORVANTH_LEVEL=", "KORVANTH_MOUSE=",
-            std::string("KORVANTH_SHOTS=") + kShotFrame, "KORVANTH_KEYS=" + retiringKeys()};
+    return {"SDL_VIDEO_DRIVER=offscreen",
+            "SDL_RENDER_DRIVER=software",
+            "SDL_AUDIO_DRIVER=dummy",
+            "WINEDEBUG=-all",
+            "KORVANTH_BACKGROUND=1",
+            "KORVANTH_DIR=",
+            "KORVANTH_EDITION=",
+            "KORVANTH_WAVEPACK=",
+            "KORVANTH_DEBUG=0",
+            "KORVANTH_LEVEL=",
+            "KORVANTH_MOUSE=",
+            std::string("KORVANTH_SHOTS=") + kShotFrame,
+            "KORVANTH_KEYS=" + retiringKeys()};
 }
 
 // The per-user folder the game's preference path gives under wine, for the
 // prefix's one user.
 std::string windowsDataFolder() {
     std::error_code ec;
-    for (const auto& user : std::filesystem::directory_iterator(env("WINEPREFIX") + "/drive_c/users", ec)) {
+    for (const auto& user :
+         std::filesystem::directory_iterator(env("WINEPREFIX") + "/drive_c/users", ec)) {
         const std::filesystem::path roaming = user.path() / "AppData/Roaming";
         if (user.path().filename() != "Public" && std::filesystem::is_directory(roaming, ec))
             return (roaming / "QIR Software/Korvanth/original").string();
@@ -64,14 +78,16 @@ double alike(const TestSupport::Bitmap& a, const TestSupport::Bitmap& b) {
     if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 0;
     size_t same = 0;
     for (size_t i = 0; i + 2 < a.rgb.size(); i += 3)
-        same += a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2];
+        same +=
+            a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2];
     return double(same) / double(a.rgb.size() / 3);
 }
 
 TEST(WindowsGame, ARetiredGameWritesItsHallOfFameInTheWindowsUserFolderAndDrawsAsOnLinux) {
     const std::string build = env("KORVANTH_WINDOWS_BUILD"), wine = env("KORVANTH_WINE");
     ASSERT_FALSE(build.empty() || wine.empty() || env("WINEPREFIX").empty())
-        << "run by tools/test_windows.sh, which sets KORVANTH_WINDOWS_BUILD, KORVANTH_WINE and WINEPREFIX";
+        << "run by tools/test_windows.sh, which sets KORVANTH_WINDOWS_BUILD, KORVANTH_WINE and "
+           "WINEPREFIX";
     // Wine makes the user's folders at its first start; the prefix is made
     // before this program runs.
     const std::string folder = windowsDataFolder();
@@ -87,8 +103,9 @@ TEST(WindowsGame, ARetiredGameWritesItsHallOfFameInTheWindowsUserFolderAndDrawsA
                    (has(out, "hall of fame: player 1 enters") && TestSupport::fileExists(hisFile));
         };
     };
-    RunResult win = TestSupport::runUntil({wine, build + "/korvanth.exe", build + "/gamedata", "--test"},
-                                          gameEnvironment(), windowsWork.path(), 400000, ended(file));
+    RunResult win =
+        TestSupport::runUntil({wine, build + "/korvanth.exe", build + "/gamedata", "--test"},
+                              gameEnvironment(), windowsWork.path(), 400000, ended(file));
     ASSERT_FALSE(win.timedOut) << win.output;
     ASSERT_TRUE(has(win.output, "hall of fame: player 1 enters")) << win.output;
 
@@ -102,9 +119,9 @@ TEST(WindowsGame, ARetiredGameWritesItsHallOfFameInTheWindowsUserFolderAndDrawsA
 
     std::vector<std::string> linuxEnv = gameEnvironment();
     linuxEnv.push_back("KORVANTH_DATA=" + linuxData.path());
-    RunResult lin = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, linuxEnv,
-                                          linuxWork.path(), 300000,
-                                          ended(linuxData.file("korvanth_132.his")));
+    RunResult lin =
+        TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, linuxEnv,
+                              linuxWork.path(), 300000, ended(linuxData.file("korvanth_132.his")));
     ASSERT_FALSE(lin.timedOut) << lin.output;
     const TestSupport::Bitmap windowsShot = TestSupport::readBitmap(windowsWork.file(kShotFile));
     const TestSupport::Bitmap linuxShot = TestSupport::readBitmap(linuxWork.file(kShotFile));
@@ -120,7 +137,8 @@ TEST(WindowsGame, ARetiredGameWritesItsHallOfFameInTheWindowsUserFolderAndDrawsA
 TEST(WindowsGame, ThePackageUnpackedIntoAFolderWithABlankInItsNamePlays) {
     const std::string build = env("KORVANTH_WINDOWS_BUILD"), wine = env("KORVANTH_WINE");
     ASSERT_FALSE(build.empty() || wine.empty() || env("WINEPREFIX").empty())
-        << "run by tools/test_windows.sh, which sets KORVANTH_WINDOWS_BUILD, KORVANTH_WINE and WINEPREFIX";
+        << "run by tools/test_windows.sh, which sets KORVANTH_WINDOWS_BUILD, KORVANTH_WINE and "
+           "WINEPREFIX";
     const std::string folder = windowsDataFolder();
     ASSERT_FALSE(folder.empty()) << "no user folder in " << env("WINEPREFIX");
     const std::string file = folder + "/korvanth_132.his";

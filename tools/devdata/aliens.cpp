@@ -14,7 +14,7 @@ using namespace Paint;
 
 namespace {
 
-constexpr int kMaster = 128;   // master canvas, the alien about 100 px across
+constexpr int kMaster = 128;  // master canvas, the alien about 100 px across
 constexpr float kC = kMaster / 2.f;
 
 std::vector<Pt> oval(float cx, float cy, float rx, float ry, float angle = 0, int n = 28) {
@@ -34,12 +34,14 @@ Shader lit(Rgba base, float cx, float cy, float r, float gloss = 0.35f) {
         const float d = std::hypot(x - (cx - 0.35f * r), y - (cy - 0.4f * r)) / (1.6f * r);
         const float k = 1.25f - 0.75f * clamp01(d);
         Rgba c = scaled(base, k);
-        const float spec = clamp01(1 - std::hypot(x - (cx - 0.4f * r), y - (cy - 0.45f * r)) / (0.35f * r));
+        const float spec =
+            clamp01(1 - std::hypot(x - (cx - 0.4f * r), y - (cy - 0.45f * r)) / (0.35f * r));
         return mix(c, rgb(1, 1, 1), spec * spec * gloss);
     };
 }
 
-void litOval(Canvas& c, float cx, float cy, float rx, float ry, Rgba base, float angle = 0, float gloss = 0.35f) {
+void litOval(Canvas& c, float cx, float cy, float rx, float ry, Rgba base, float angle = 0,
+             float gloss = 0.35f) {
     polygonShaded(c, oval(cx, cy, rx, ry, angle), lit(base, cx, cy, std::max(rx, ry), gloss));
 }
 
@@ -51,9 +53,10 @@ void paintInsect(Canvas& m, float phase) {
     for (int side = -1; side <= 1; side += 2) {
         const float a = side * (0.55f + 0.35f * flap);
         polygon(m, oval(kC + side * 26, kC - 4, 26, 11, a), rgb(0.75f, 0.9f, 1.f, 0.55f));
-        polygon(m, oval(kC + side * 22, kC + 10, 20, 8, side * (0.95f + 0.3f * flap)), rgb(0.7f, 0.85f, 1.f, 0.5f));
-        line(m, kC + side * 6, kC - 4, kC + side * (26 + 22 * std::cos(a)), kC - 4 + 22 * std::sin(a), 1.2f,
-             rgb(0.4f, 0.5f, 0.6f, 0.8f));
+        polygon(m, oval(kC + side * 22, kC + 10, 20, 8, side * (0.95f + 0.3f * flap)),
+                rgb(0.7f, 0.85f, 1.f, 0.5f));
+        line(m, kC + side * 6, kC - 4, kC + side * (26 + 22 * std::cos(a)),
+             kC - 4 + 22 * std::sin(a), 1.2f, rgb(0.4f, 0.5f, 0.6f, 0.8f));
     }
     // Legs.
     for (int i = 0; i < 3; ++i)
@@ -100,7 +103,8 @@ void paintSaucer(Canvas& m, float phase) {
         if (on) glow(m, kC + 41 * std::sin(t), kC - 41 * std::cos(t), 8, rgb(1, 0.9f, 0.4f, 0.6f));
     }
     // Cockpit dome and the front cannon that shows where it faces.
-    polygon(m, {{kC - 5, kC - 34}, {kC + 5, kC - 34}, {kC + 3, kC - 56}, {kC - 3, kC - 56}}, hex(0x404858));
+    polygon(m, {{kC - 5, kC - 34}, {kC + 5, kC - 34}, {kC + 3, kC - 56}, {kC - 3, kC - 56}},
+            hex(0x404858));
     ellipse(m, kC, kC - 56, 4, 3, hex(0xFF4040));
     litOval(m, kC, kC - 4, 20, 20, hex(0x30C0E0), 0, 0.8f);
     ellipse(m, kC, kC - 4, 8, 7, hex(0x60F070, 0.7f));
@@ -114,7 +118,8 @@ void paintSquid(Canvas& m, float phase) {
         float px = kC + off * 0.6f, py = kC + 10;
         for (int k = 1; k <= 8; ++k) {
             const float t = float(k) / 8;
-            const float nx = kC + off * (0.6f + 0.9f * t) + 7 * t * std::sin(phase * 2 * kPi + k * 0.7f + i);
+            const float nx =
+                kC + off * (0.6f + 0.9f * t) + 7 * t * std::sin(phase * 2 * kPi + k * 0.7f + i);
             const float ny = kC + 10 + 44 * t;
             line(m, px, py, nx, ny, 5.5f * (1 - t) + 1.5f, mix(hex(0xC040C0), hex(0x702080), t));
             px = nx;
@@ -126,10 +131,17 @@ void paintSquid(Canvas& m, float phase) {
     const float fin = 3 * std::sin(phase * 2 * kPi);
     polygon(m, {{kC - 8, kC - 38}, {kC - 26 - fin, kC - 22}, {kC - 10, kC - 14}}, hex(0xA030A0));
     polygon(m, {{kC + 8, kC - 38}, {kC + 26 + fin, kC - 22}, {kC + 10, kC - 14}}, hex(0xA030A0));
-    polygonShaded(m, {{kC, kC - 50}, {kC + 12, kC - 34}, {kC + 18, kC - 6}, {kC + 16, kC + 14}, {kC - 16, kC + 14},
-                      {kC - 18, kC - 6}, {kC - 12, kC - 34}},
+    polygonShaded(m,
+                  {{kC, kC - 50},
+                   {kC + 12, kC - 34},
+                   {kC + 18, kC - 6},
+                   {kC + 16, kC + 14},
+                   {kC - 16, kC + 14},
+                   {kC - 18, kC - 6},
+                   {kC - 12, kC - 34}},
                   lit(hex(0xE050D0), kC, kC - 14, 24));
-    for (int i = 0; i < 5; ++i) ellipse(m, kC - 8 + (i % 3) * 8.f, kC - 30 + i * 7.f, 2, 2, hex(0xFFB0FF, 0.8f));
+    for (int i = 0; i < 5; ++i)
+        ellipse(m, kC - 8 + (i % 3) * 8.f, kC - 30 + i * 7.f, 2, 2, hex(0xFFB0FF, 0.8f));
     // Big eyes near the tentacle root.
     for (int side = -1; side <= 1; side += 2) {
         ellipse(m, kC + side * 11, kC + 4, 6, 7, hex(0xFFF8E0));
@@ -153,14 +165,19 @@ void paintCrab(Canvas& m, float phase) {
         const float cx = kC + side * 30, cy = kC - 40;
         litOval(m, cx, cy, 10, 13, hex(0xE05020), side * 0.3f);
         const float open = 0.25f + 0.5f * snap;
-        polygon(m, {{cx - 6, cy - 6}, {cx - 10 - side * 4 * open, cy - 22}, {cx - 2, cy - 10}}, hex(0xF06030));
-        polygon(m, {{cx + 6, cy - 6}, {cx + 10 - side * 4 * open + side * 8 * open, cy - 22}, {cx + 2, cy - 10}},
+        polygon(m, {{cx - 6, cy - 6}, {cx - 10 - side * 4 * open, cy - 22}, {cx - 2, cy - 10}},
+                hex(0xF06030));
+        polygon(m,
+                {{cx + 6, cy - 6},
+                 {cx + 10 - side * 4 * open + side * 8 * open, cy - 22},
+                 {cx + 2, cy - 10}},
                 hex(0xF06030));
     }
     // Shell with bumps and eye stalks.
     litOval(m, kC, kC + 4, 26, 20, hex(0xE05828));
     ring(m, kC, kC + 4, 22, 1.5f, hex(0xA03818, 0.7f));
-    for (int i = -1; i <= 1; ++i) ellipse(m, kC + i * 10.f, kC + 6 + std::abs(i) * 2.f, 3, 3, hex(0xF8A070));
+    for (int i = -1; i <= 1; ++i)
+        ellipse(m, kC + i * 10.f, kC + 6 + std::abs(i) * 2.f, 3, 3, hex(0xF8A070));
     for (int side = -1; side <= 1; side += 2) {
         line(m, kC + side * 6, kC - 12, kC + side * 9, kC - 22, 2.5f, hex(0xC04018));
         ellipse(m, kC + side * 9, kC - 23, 4, 4, hex(0x101010));
@@ -174,15 +191,25 @@ void paintManta(Canvas& m, float phase) {
     line(m, kC, kC + 14, kC + 4 * wave, kC + 54, 2.5f, hex(0x104060));
     // Wings as one undulating delta.
     const float tipY = kC + 8 + 10 * wave;
-    polygonShaded(m, {{kC, kC - 34}, {kC + 14, kC - 22}, {kC + 52, tipY}, {kC + 30, kC + 10}, {kC + 10, kC + 18},
-                      {kC - 10, kC + 18}, {kC - 30, kC + 10}, {kC - 52, tipY}, {kC - 14, kC - 22}},
+    polygonShaded(m,
+                  {{kC, kC - 34},
+                   {kC + 14, kC - 22},
+                   {kC + 52, tipY},
+                   {kC + 30, kC + 10},
+                   {kC + 10, kC + 18},
+                   {kC - 10, kC + 18},
+                   {kC - 30, kC + 10},
+                   {kC - 52, tipY},
+                   {kC - 14, kC - 22}},
                   lit(hex(0x2090B0), kC, kC - 4, 44, 0.2f));
     // Glowing spots along the wings and the head fins.
     for (int i = 1; i <= 3; ++i)
         for (int side = -1; side <= 1; side += 2) {
             const float t = float(i) / 4;
-            ellipse(m, kC + side * 44 * t, kC - 12 + (tipY - kC + 12) * t + 4, 2.2f, 2.2f, hex(0x80FFF0));
-            glow(m, kC + side * 44 * t, kC - 12 + (tipY - kC + 12) * t + 4, 6, rgb(0.4f, 1, 0.9f, 0.5f));
+            ellipse(m, kC + side * 44 * t, kC - 12 + (tipY - kC + 12) * t + 4, 2.2f, 2.2f,
+                    hex(0x80FFF0));
+            glow(m, kC + side * 44 * t, kC - 12 + (tipY - kC + 12) * t + 4, 6,
+                 rgb(0.4f, 1, 0.9f, 0.5f));
         }
     litOval(m, kC, kC - 8, 10, 22, hex(0x40B8D0));
     polygon(m, {{kC - 6, kC - 30}, {kC - 12, kC - 44}, {kC - 2, kC - 32}}, hex(0x1C7090));
@@ -196,8 +223,8 @@ void paintEye(Canvas& m, float phase) {
     for (int i = 0; i < 5; ++i) {
         const float a = (float(i) - 2) * 0.35f;
         const float w = 5 * std::sin(phase * 2 * kPi + i);
-        line(m, kC + 20 * std::sin(a), kC + 20 * std::cos(a), kC + 44 * std::sin(a) + w, kC + 50 * std::cos(a), 3,
-             hex(0x802030));
+        line(m, kC + 20 * std::sin(a), kC + 20 * std::cos(a), kC + 44 * std::sin(a) + w,
+             kC + 50 * std::cos(a), 3, hex(0x802030));
     }
     // The orb with veins, the iris looking forward.
     litOval(m, kC, kC, 32, 32, hex(0xF0E8E0), 0, 0.5f);
@@ -206,7 +233,7 @@ void paintEye(Canvas& m, float phase) {
         line(m, kC + 30 * std::sin(a), kC + 30 * std::cos(a), kC + 17 * std::sin(a + 0.3f),
              kC + 17 * std::cos(a + 0.3f), 1.2f, hex(0xD03030, 0.8f));
     }
-    const float open = 0.55f + 0.45f * std::fabs(std::cos(phase * kPi));   // blinks once per cycle
+    const float open = 0.55f + 0.45f * std::fabs(std::cos(phase * kPi));  // blinks once per cycle
     litOval(m, kC, kC - 12, 14, 13 * open + 1, hex(0xD02020), 0, 0.2f);
     ellipse(m, kC, kC - 12, 6 * (0.8f + 0.3f * std::sin(phase * 2 * kPi)), 6 * open, hex(0x100404));
     ellipse(m, kC - 4, kC - 17, 2.5f, 2 * open, hex(0xFFFFFF));
@@ -220,7 +247,8 @@ void paintScarab(Canvas& m, float phase) {
         for (int side = -1; side <= 1; side += 2) {
             const float y = kC - 8 + i * 14.f, step = 4 * std::sin(phase * 2 * kPi + i * 2 + side);
             line(m, kC + side * 16, y, kC + side * 32, y - 6 + step, 3, hex(0x203020));
-            line(m, kC + side * 32, y - 6 + step, kC + side * 36, y + 8 + step, 2.5f, hex(0x203020));
+            line(m, kC + side * 32, y - 6 + step, kC + side * 36, y + 8 + step, 2.5f,
+                 hex(0x203020));
         }
     // Wing cases, split down the middle, iridescent.
     const Shader shell = [](float x, float y) {
@@ -246,7 +274,8 @@ void paintJelly(Canvas& m, float phase) {
         float px = kC + (float(i) - 3) * 6, py = kC + 6;
         for (int k = 1; k <= 6; ++k) {
             const float t = float(k) / 6;
-            const float nx = kC + (float(i) - 3) * (6 + 3 * t) + 5 * t * std::sin(phase * 2 * kPi + k + i * 0.9f);
+            const float nx = kC + (float(i) - 3) * (6 + 3 * t) +
+                             5 * t * std::sin(phase * 2 * kPi + k + i * 0.9f);
             const float ny = kC + 6 + 48 * t;
             line(m, px, py, nx, ny, 1.8f, rgb(0.6f, 0.9f, 1, 0.75f - 0.4f * t));
             px = nx;
@@ -269,9 +298,10 @@ void paintJelly(Canvas& m, float phase) {
 }
 
 using Painter = void (*)(Canvas&, float);
-const Painter kPainters[kDesignCount] = {paintInsect, paintSaucer, paintSquid, paintCrab,
+const Painter kPainters[kDesignCount] = {paintInsect, paintSaucer, paintSquid,  paintCrab,
                                          paintManta,  paintEye,    paintScarab, paintJelly};
-const char* const kNames[kDesignCount] = {"insect", "saucer", "squid", "crab", "manta", "eye", "scarab", "jelly"};
+const char* const kNames[kDesignCount] = {"insect", "saucer", "squid",  "crab",
+                                          "manta",  "eye",    "scarab", "jelly"};
 // The colour of each design's shots (glow, core).
 const uint32_t kShotColour[kDesignCount] = {0xFFC020, 0x40E0FF, 0xFF60F0, 0xFF6020,
                                             0x40FFD0, 0xFF3030, 0x60FF60, 0xFFA0E0};
@@ -283,7 +313,7 @@ void plate(Canvas& m, int plating) {
     const Rgba metal = plating == Armoured ? hex(0x98A8C0) : hex(0xE0B048);
     const Rgba seam = plating == Armoured ? hex(0x303848) : hex(0x604010);
     Canvas base = m;
-    const int k = m.k;   // canvas pixels per master pixel
+    const int k = m.k;  // canvas pixels per master pixel
     for (int py = 0; py < m.ph(); ++py)
         for (int px = 0; px < m.pw(); ++px) {
             Rgba& p = m.at(px, py);
@@ -314,7 +344,10 @@ void plate(Canvas& m, int plating) {
             while (r > 6 && !solidAt(kC + dx * r, kC + dy * r)) r -= 1;
             if (r <= 6) continue;
             const float bx = kC + dx * (r - 3), by = kC + dy * (r - 3);
-            polygon(m, {{bx - dy * 4, by + dx * 4}, {bx + dx * 11, by + dy * 11}, {bx + dy * 4, by - dx * 4}},
+            polygon(m,
+                    {{bx - dy * 4, by + dx * 4},
+                     {bx + dx * 11, by + dy * 11},
+                     {bx + dy * 4, by - dx * 4}},
                     hex(0xF0D070));
         }
     }
@@ -354,24 +387,28 @@ Rgba sample(const Canvas& m, float x, float y) {
 void stamp(Canvas& sheet, const Canvas& m, int cx, int cy, int size, float degrees) {
     const float a = degrees * kPi / 180, ca = std::cos(a), sa = std::sin(a);
     const float k = float(kMaster) / float(size) * 0.98f;
-    const int n = sheet.k;   // canvas pixels per sheet pixel
+    const int n = sheet.k;  // canvas pixels per sheet pixel
     const float mk = float(m.k);
     for (int y = 0; y < size * n; ++y)
         for (int x = 0; x < size * n; ++x) {
             Rgba acc{};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
-                    const float u = ((float(x) + (float(i) + 0.5f) / 3) / float(n) - size / 2.f) * k;
-                    const float v = ((float(y) + (float(j) + 0.5f) / 3) / float(n) - size / 2.f) * k;
+                    const float u =
+                        ((float(x) + (float(i) + 0.5f) / 3) / float(n) - size / 2.f) * k;
+                    const float v =
+                        ((float(y) + (float(j) + 0.5f) / 3) / float(n) - size / 2.f) * k;
                     // Inverse rotation: from the cell back into the upright master.
-                    const Rgba s = sample(m, (kC + u * ca + v * sa) * mk, (kC - u * sa + v * ca) * mk);
+                    const Rgba s =
+                        sample(m, (kC + u * ca + v * sa) * mk, (kC - u * sa + v * ca) * mk);
                     acc.r += s.r;
                     acc.g += s.g;
                     acc.b += s.b;
                     acc.a += s.a;
                 }
             if (acc.a <= 0) continue;
-            sheet.at(cx * n + x, cy * n + y) = {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / 9};
+            sheet.at(cx * n + x, cy * n + y) = {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a,
+                                                acc.a / 9};
         }
 }
 
@@ -384,7 +421,8 @@ void bullet(Canvas& c, int x0, int y0, uint32_t colour, bool aimed, bool blink) 
         ellipse(c, cx, cy, 3.5f, 3.5f, blink ? rgb(1, 1, 1) : mix(col, rgb(1, 1, 1), 0.6f));
         glow(c, cx, cy, 11, withAlpha(col, 0.6f));
     } else {
-        polygon(c, {{cx, cy - 9}, {cx + 4, cy + 2}, {cx, cy + 8}, {cx - 4, cy + 2}}, scaled(col, blink ? 1.2f : 0.85f));
+        polygon(c, {{cx, cy - 9}, {cx + 4, cy + 2}, {cx, cy + 8}, {cx - 4, cy + 2}},
+                scaled(col, blink ? 1.2f : 0.85f));
         ellipse(c, cx, cy + 2, 2, 4, blink ? rgb(1, 1, 1) : mix(col, rgb(1, 1, 1), 0.5f));
         glow(c, cx, cy + 1, 10, withAlpha(col, 0.5f));
     }
@@ -428,15 +466,23 @@ namespace {
 std::vector<uint8_t> whiteMaskTga(const Canvas& c) {
     const std::vector<uint8_t> solid = hitMask(c);
     const int w = c.pw(), h = c.ph();
-    std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8),
-                                uint8_t(h), uint8_t(h >> 8), 32, 0x28};   // top-left origin, 8 alpha bits
+    std::vector<uint8_t> out = {0,          0,
+                                2,          0,
+                                0,          0,
+                                0,          0,
+                                0,          0,
+                                0,          0,
+                                uint8_t(w), uint8_t(w >> 8),
+                                uint8_t(h), uint8_t(h >> 8),
+                                32,         0x28};  // top-left origin, 8 alpha bits
     for (uint8_t s : solid) out.insert(out.end(), 4, s ? 255 : 0);
     return out;
 }
 
 }  // namespace
 
-void addSheet(DevData::PackEntries& pack, const std::string& name, const Canvas& c, bool withHitMask) {
+void addSheet(DevData::PackEntries& pack, const std::string& name, const Canvas& c,
+              bool withHitMask) {
     pack.push_back({name + ".tga", encodeTga(c)});
     pack.push_back({name + "_mask.tga", whiteMaskTga(c)});
     if (withHitMask) pack.push_back({name + ".hma", hitMask(c)});
@@ -453,18 +499,23 @@ void paintHive(Canvas& b, float phase) {
     const float cx = 128, cy = 58;
     const float flap = std::sin(phase * 2 * kPi);
     for (int side = -1; side <= 1; side += 2) {
-        polygon(b, oval(cx + side * 70, cy - 10, 62, 22, side * (-0.25f + 0.12f * flap)), rgb(0.7f, 0.9f, 1, 0.55f));
-        polygon(b, oval(cx + side * 60, cy + 16, 48, 16, side * (0.25f + 0.1f * flap)), rgb(0.65f, 0.85f, 1, 0.5f));
+        polygon(b, oval(cx + side * 70, cy - 10, 62, 22, side * (-0.25f + 0.12f * flap)),
+                rgb(0.7f, 0.9f, 1, 0.55f));
+        polygon(b, oval(cx + side * 60, cy + 16, 48, 16, side * (0.25f + 0.1f * flap)),
+                rgb(0.65f, 0.85f, 1, 0.5f));
     }
     for (int i = 0; i < 4; ++i)
         for (int side = -1; side <= 1; side += 2)
-            line(b, cx + side * 20, cy + i * 10.f, cx + side * 52, cy + 20 + i * 12.f + 4 * std::sin(phase * 6 + i), 4,
-                 hex(0x302010));
+            line(b, cx + side * 20, cy + i * 10.f, cx + side * 52,
+                 cy + 20 + i * 12.f + 4 * std::sin(phase * 6 + i), 4, hex(0x302010));
     // Abdomen behind (up), thorax, head towards the player.
     litOval(b, cx, cy - 22, 30, 34, hex(0xE8B820));
     for (int i = 0; i < 4; ++i)
-        polygon(b, {{cx - 28, cy - 44 + i * 12.f}, {cx + 28, cy - 44 + i * 12.f}, {cx + 27, cy - 39 + i * 12.f},
-                    {cx - 27, cy - 39 + i * 12.f}},
+        polygon(b,
+                {{cx - 28, cy - 44 + i * 12.f},
+                 {cx + 28, cy - 44 + i * 12.f},
+                 {cx + 27, cy - 39 + i * 12.f},
+                 {cx - 27, cy - 39 + i * 12.f}},
                 hex(0x281808));
     litOval(b, cx, cy + 18, 24, 18, hex(0xC89018));
     litOval(b, cx, cy + 44, 26, 20, hex(0xE0B020));
@@ -503,7 +554,8 @@ void paintKraken(Canvas& b, float phase) {
         float px = cx + base, py = cy + 20;
         for (int k = 1; k <= 10; ++k) {
             const float t = float(k) / 10;
-            const float nx = cx + base * (1 + 1.2f * t) + 12 * t * std::sin(phase * 2 * kPi + k * 0.6f + i);
+            const float nx =
+                cx + base * (1 + 1.2f * t) + 12 * t * std::sin(phase * 2 * kPi + k * 0.6f + i);
             const float ny = cy + 20 + 62 * t;
             line(b, px, py, nx, ny, 11 * (1 - t) + 2, mix(hex(0xB030A0), hex(0x601870), t));
             if (k % 3 == 0) ellipse(b, nx, ny, 2, 2, hex(0xFFB0F0));
@@ -512,7 +564,8 @@ void paintKraken(Canvas& b, float phase) {
         }
     }
     litOval(b, cx, cy, 56, 38, hex(0xD048C0));
-    for (int i = 0; i < 9; ++i) ellipse(b, cx - 40 + i * 10.f, cy - 20 + (i % 2) * 8.f, 3, 3, hex(0xFFB0FF, 0.8f));
+    for (int i = 0; i < 9; ++i)
+        ellipse(b, cx - 40 + i * 10.f, cy - 20 + (i % 2) * 8.f, 3, 3, hex(0xFFB0FF, 0.8f));
     for (int side = -1; side <= 1; side += 2) {
         ellipse(b, cx + side * 22, cy + 18, 11, 12, hex(0xFFF8E0));
         ellipse(b, cx + side * 22, cy + 20 + 2 * std::sin(phase * 2 * kPi), 5, 7, hex(0x101010));
@@ -524,12 +577,19 @@ void paintFortress(Canvas& b, float phase) {
     const float snap = 0.5f + 0.5f * std::sin(phase * 2 * kPi);
     for (int side = -1; side <= 1; side += 2) {
         for (int i = 0; i < 3; ++i)
-            line(b, cx + side * 50, cy - 10 + i * 16.f, cx + side * 100, cy - 20 + i * 20.f, 7, hex(0x902810));
+            line(b, cx + side * 50, cy - 10 + i * 16.f, cx + side * 100, cy - 20 + i * 20.f, 7,
+                 hex(0x902810));
         line(b, cx + side * 40, cy + 20, cx + side * 66, cy + 56, 10, hex(0xC04018));
         litOval(b, cx + side * 72, cy + 70, 20, 14, hex(0xE05020), side * 0.4f);
-        polygon(b, {{cx + side * 62, cy + 76}, {cx + side * (58 - 10 * snap), cy + 100}, {cx + side * 72, cy + 82}},
+        polygon(b,
+                {{cx + side * 62, cy + 76},
+                 {cx + side * (58 - 10 * snap), cy + 100},
+                 {cx + side * 72, cy + 82}},
                 hex(0xF06030));
-        polygon(b, {{cx + side * 80, cy + 76}, {cx + side * (86 + 10 * snap), cy + 100}, {cx + side * 74, cy + 82}},
+        polygon(b,
+                {{cx + side * 80, cy + 76},
+                 {cx + side * (86 + 10 * snap), cy + 100},
+                 {cx + side * 74, cy + 82}},
                 hex(0xF06030));
     }
     litOval(b, cx, cy, 66, 42, hex(0xD05028));
@@ -537,19 +597,23 @@ void paintFortress(Canvas& b, float phase) {
     for (int i = -2; i <= 2; ++i) {
         litOval(b, cx + i * 22.f, cy + 30, 8, 8, hex(0x707888));
         line(b, cx + i * 22.f, cy + 34, cx + i * 24.f, cy + 52, 4, hex(0x404858));
-        if ((i + int(phase * 4)) % 2 == 0) glow(b, cx + i * 24.f, cy + 52, 8, rgb(1, 0.6f, 0.2f, 0.7f));
+        if ((i + int(phase * 4)) % 2 == 0)
+            glow(b, cx + i * 24.f, cy + 52, 8, rgb(1, 0.6f, 0.2f, 0.7f));
     }
-    for (int side = -1; side <= 1; side += 2) ellipse(b, cx + side * 14, cy - 4, 6, 6, hex(0x101010));
+    for (int side = -1; side <= 1; side += 2)
+        ellipse(b, cx + side * 14, cy - 4, 6, 6, hex(0x101010));
 }
 
 using BossPainter = void (*)(Canvas&, float);
-const BossPainter kBossPainters[kBossCount] = {paintHive, paintMothership, paintKraken, paintFortress};
+const BossPainter kBossPainters[kBossCount] = {paintHive, paintMothership, paintKraken,
+                                               paintFortress};
 const uint32_t kBossShot[kBossCount] = {0x60FF60, 0x40E0FF, 0xFF60F0, 0xFF8020};
 
 }  // namespace
 
 std::string bossStem(int boss, int frame) {
-    return std::string("boss_") + kBossNames[std::clamp(boss, 0, kBossCount - 1)] + "_" + std::to_string(frame + 1);
+    return std::string("boss_") + kBossNames[std::clamp(boss, 0, kBossCount - 1)] + "_" +
+           std::to_string(frame + 1);
 }
 
 Canvas bossSheet(int boss, int frame) {

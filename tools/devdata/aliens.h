@@ -31,13 +31,14 @@ Paint::Canvas sheet(int design, int plating);
 // (32 f, 64) and six volley frames in the formation cells.
 Paint::Canvas bossSheet(int boss, int frame);
 
-std::string stem(int design, int plating);      // "insect", "insect_armour", ...
-std::string bossStem(int boss, int frame);      // "boss_hive_1", ...
+std::string stem(int design, int plating);  // "insect", "insect_armour", ...
+std::string bossStem(int boss, int frame);  // "boss_hive_1", ...
 const char* designName(int design);
 
 // Adds <stem>.tga, <stem>_mask.tga (white silhouette) and, unless left out,
 // <stem>.hma.
-void addSheet(DevData::PackEntries& pack, const std::string& stem, const Paint::Canvas& c, bool hitMask = true);
+void addSheet(DevData::PackEntries& pack, const std::string& stem, const Paint::Canvas& c,
+              bool hitMask = true);
 
 }  // namespace Aliens
 
@@ -50,8 +51,12 @@ struct Writer {
     std::vector<uint8_t> bytes;
     bool overflow = false;
     explicit Writer(size_t size) : bytes(size, 0) {}
-    void i32(size_t at, int32_t v) { put(at, [v](ByteWriter& w) { w.i32(v); }); }
-    void u8(size_t at, uint8_t v) { put(at, [v](ByteWriter& w) { w.u8(v); }); }
+    void i32(size_t at, int32_t v) {
+        put(at, [v](ByteWriter& w) { w.i32(v); });
+    }
+    void u8(size_t at, uint8_t v) {
+        put(at, [v](ByteWriter& w) { w.u8(v); });
+    }
 
 private:
     template <typename F>
@@ -78,7 +83,10 @@ struct Flight {
 
     // The start velocity is kept as the file stores it, in 1/256 pixels.
     Flight(float x0, float y0, float vx0, float vy0)
-        : x(x0), y(y0), vx(float(std::lround(vx0 * 256)) / 256), vy(float(std::lround(vy0 * 256)) / 256) {}
+        : x(x0),
+          y(y0),
+          vx(float(std::lround(vx0 * 256)) / 256),
+          vy(float(std::lround(vy0 * 256)) / 256) {}
     // Velocity changes linearly to (tvx, tvy) over the frames.
     void toward(float tvx, float tvy, int frames, int command = 0);
     void straight(int frames, int command = 0) { toward(vx, vy, frames, command); }
@@ -94,6 +102,6 @@ struct Flight {
     void arrive() { points.push_back({0, 0, 1, 100}); }
 };
 
-void addAttackPatterns(DevData::PackEntries& pack);   // patterns.cpp
+void addAttackPatterns(DevData::PackEntries& pack);  // patterns.cpp
 
 }  // namespace LevelData

@@ -45,7 +45,8 @@ Canvas windowSkin(int) {
         return scaled(steel, 0.6f + 0.5f * std::sin(t * kPi));
     });
     // 10..14: corners and the bottom and right edges.
-    polygonShaded(c, {{174, 576}, {174, 598}, {154, 598}}, [&](float, float) { return scaled(steel, 0.8f); });
+    polygonShaded(c, {{174, 576}, {174, 598}, {154, 598}},
+                  [&](float, float) { return scaled(steel, 0.8f); });
     bar(174, 580, 500, 14, false);
     polygon(c, {{675, 577}, {696, 598}, {675, 598}}, scaled(steel, 0.7f));
     polygon(c, {{675, 64}, {694, 83}, {675, 83}}, scaled(steel, 0.9f));
@@ -56,8 +57,8 @@ Canvas windowSkin(int) {
     // right as the top bar and the rail; the clasp (2) ties the badge to the
     // left bars. The spar's rows 19..29 meet the badge's left point.
     shade(c, 0, 8, 83, 39, [](float x, float y) {
-        const float t = x / 83;                       // 0 at the tip, 1 at the badge
-        const float half = 0.5f + 4.5f * t;           // the needle thickens toward the badge
+        const float t = x / 83;              // 0 at the tip, 1 at the badge
+        const float half = 0.5f + 4.5f * t;  // the needle thickens toward the badge
         const float d = std::fabs(y - 24) - half;
         const float edge = clamp01(0.6f - d);
         if (edge <= 0) {
@@ -69,15 +70,18 @@ Canvas windowSkin(int) {
         return withAlpha(mix(hex(0x46506A), hex(0xD8E4FF), k), edge * (0.25f + 0.75f * t));
     });
     line(c, 2, 24, 83, 24, 0.8f, withAlpha(hex(0xA0C8FF), 0.7f));
-    const std::vector<Pt> badge = {{83, 19}, {112, 5}, {204, 5}, {240, 45}, {248, 45}, {248, 81},
-                                   {130, 81}, {96, 36}, {83, 29}};
+    const std::vector<Pt> badge = {{83, 19},  {112, 5},  {204, 5}, {240, 45}, {248, 45},
+                                   {248, 81}, {130, 81}, {96, 36}, {83, 29}};
     polygonShaded(c, badge, [&](float x, float y) {
         const float t = clamp01((y - 5) / 76);
-        return mix(scaled(steel, 1.15f), scaled(steel, 0.55f), t * 0.8f + 0.1f * std::sin(x * 0.05f));
+        return mix(scaled(steel, 1.15f), scaled(steel, 0.55f),
+                   t * 0.8f + 0.1f * std::sin(x * 0.05f));
     });
-    std::vector<Pt> plate;   // the dark inlay, inset from the rim
-    for (const Pt& p : badge) plate.push_back({p.x + (165 - p.x) * 0.09f, p.y + (42 - p.y) * 0.14f});
-    polygonShaded(c, plate, [](float, float y) { return mix(hex(0x1C2846), hex(0x0A1022), (y - 8) / 70); });
+    std::vector<Pt> plate;  // the dark inlay, inset from the rim
+    for (const Pt& p : badge)
+        plate.push_back({p.x + (165 - p.x) * 0.09f, p.y + (42 - p.y) * 0.14f});
+    polygonShaded(c, plate,
+                  [](float, float y) { return mix(hex(0x1C2846), hex(0x0A1022), (y - 8) / 70); });
     // The top bar and the rail run into the badge's right end.
     bar(214, 45, 35, 21, false);
     bar(214, 68, 35, 13, false);
@@ -137,16 +141,21 @@ std::vector<Pt> starPoints(float cx, float cy, float r) {
 
 // The dialog frame: one tile of a large virtual frame, given how far its
 // pixels lie from the frame's left, top, right and bottom sides.
-void frameTile(Canvas& c, int x, int y, int w, int h, bool left, bool top, bool right, bool bottom) {
+void frameTile(Canvas& c, int x, int y, int w, int h, bool left, bool top, bool right,
+               bool bottom) {
     shade(c, x, y, x + w, y + h, [&](float px, float py) {
         const float i = px - x, j = py - y;
-        const float dl = left ? i : 99, dt = top ? j : 99, dr = right ? w - i : 99, db = bottom ? h - j : 99;
+        const float dl = left ? i : 99, dt = top ? j : 99, dr = right ? w - i : 99,
+                    db = bottom ? h - j : 99;
         const float dx = std::min(dl, dr), dy = std::min(dt, db);
         float d = std::min(dx, dy);
-        if (dx < 8 && dy < 8) d = 8 - std::hypot(8 - dx, 8 - dy);   // rounded corners
+        if (dx < 8 && dy < 8) d = 8 - std::hypot(8 - dx, 8 - dy);  // rounded corners
         if (d < 0) return Rgba{};
         if (d < 1.5f) return hex(0x0A0E18);
-        if (d < 5) return scaled(hex(0x98A8C8), 0.7f + 0.3f * ((dt < dl && dt < dr) || (dl < db && dl < dt) ? 1.f : 0.6f));
+        if (d < 5)
+            return scaled(
+                hex(0x98A8C8),
+                0.7f + 0.3f * ((dt < dl && dt < dr) || (dl < db && dl < dt) ? 1.f : 0.6f));
         if (d < 6.5f) return hex(0x2A3450);
         return withAlpha(mix(hex(0x182448), hex(0x0A1028), clamp01((d - 6) / 18)), 0.92f);
     });
@@ -170,7 +179,8 @@ Canvas interfaceSheet(int) {
     const uint32_t markColours[6] = {0xD08040, 0xD0D8E8, 0xFFD030, 0x40E060, 0x40A0FF, 0xE060FF};
     for (int bit = 0; bit < 6; ++bit) {
         const float x = 48.f + 16 * (bit / 2), y = 4.f * (bit % 2);
-        pill(c, x, y, 16, 4, mix(hex(markColours[bit]), rgb(1, 1, 1), 0.4f), hex(markColours[bit]), scaled(hex(markColours[bit]), 0.5f));
+        pill(c, x, y, 16, 4, mix(hex(markColours[bit]), rgb(1, 1, 1), 0.4f), hex(markColours[bit]),
+             scaled(hex(markColours[bit]), 0.5f));
     }
     polygonShaded(c, {{97, 0}, {111, 0}, {111, 5}, {104, 11}, {97, 5}}, [](float x, float) {
         return mix(hex(0xE0E8F0), hex(0x606C80), clamp01((x - 97) / 14));
@@ -183,18 +193,23 @@ Canvas interfaceSheet(int) {
     // The mouse pointer.
     {
         Canvas ptr(40, 42);
-        const std::vector<Pt> arrow = {{2, 2}, {30, 22}, {18, 24}, {25, 38}, {19, 40}, {12, 27}, {3, 34}};
+        const std::vector<Pt> arrow = {{2, 2},   {30, 22}, {18, 24}, {25, 38},
+                                       {19, 40}, {12, 27}, {3, 34}};
         polygon(ptr, arrow, hex(0x101828));
         std::vector<Pt> inner;
-        for (const Pt& p : arrow) inner.push_back({p.x + (12 - p.x) * 0.12f, p.y + (22 - p.y) * 0.1f});
-        polygonShaded(ptr, inner, [](float x, float y) { return mix(hex(0xFFFFFF), hex(0x80B0F0), clamp01((x + y) / 60)); });
+        for (const Pt& p : arrow)
+            inner.push_back({p.x + (12 - p.x) * 0.12f, p.y + (22 - p.y) * 0.1f});
+        polygonShaded(ptr, inner, [](float x, float y) {
+            return mix(hex(0xFFFFFF), hex(0x80B0F0), clamp01((x + y) / 60));
+        });
         blit(c, ptr, 0, 22);
     }
     // Status bars: speed, bullets, power-up time, bullet speed.
     const uint32_t bars[4] = {0x40E060, 0xFFD040, 0x40A0FF, 0xFF5040};
     for (int i = 0; i < 4; ++i) {
         const float y = 22.f + 6 * i, x = i == 3 ? 43.f : 45.f;
-        hGradient(c, x, y, 110 - x, 5, scaled(hex(bars[i]), 0.7f), mix(hex(bars[i]), rgb(1, 1, 1), 0.4f));
+        hGradient(c, x, y, 110 - x, 5, scaled(hex(bars[i]), 0.7f),
+                  mix(hex(bars[i]), rgb(1, 1, 1), 0.4f));
         fillRect(c, x, y, 110 - x, 1, rgb(1, 1, 1, 0.5f));
     }
     // Boss bar fill columns (low, middle, high health) and the frame piece.
@@ -209,12 +224,10 @@ Canvas interfaceSheet(int) {
     fillRect(c, 0, 64, 43, 1, rgb(1, 1, 1, 0.8f));
     // Milestones: unlit (its red channel drives the greyed copy) and lit; a tick.
     clearRect(c, 0, 78, 20, 12);
-    polygonShaded(c, {{5.5f, 79}, {9, 84}, {5.5f, 89}, {2, 84}}, [](float, float y) {
-        return mix(hex(0xC06040), hex(0x402020), (y - 79) / 10);
-    });
-    polygonShaded(c, {{14, 79}, {18, 84}, {14, 89}, {10, 84}}, [](float, float y) {
-        return mix(hex(0xFFFFA0), hex(0xFF9000), (y - 79) / 10);
-    });
+    polygonShaded(c, {{5.5f, 79}, {9, 84}, {5.5f, 89}, {2, 84}},
+                  [](float, float y) { return mix(hex(0xC06040), hex(0x402020), (y - 79) / 10); });
+    polygonShaded(c, {{14, 79}, {18, 84}, {14, 89}, {10, 84}},
+                  [](float, float y) { return mix(hex(0xFFFFA0), hex(0xFF9000), (y - 79) / 10); });
     line(c, 22, 85, 25, 87.5f, 1.6f, hex(0x40FF40));
     line(c, 25, 87.5f, 29.5f, 81.5f, 1.6f, hex(0x40FF40));
     // Buttons: dialog styles 6 (64), 5 and 7 (96); menu styles 1..3 (0, 24, 48).
@@ -234,7 +247,8 @@ Canvas interfaceSheet(int) {
     const uint32_t starColours[3] = {0xD08040, 0xD8E0F0, 0xFFD030};
     for (int i = 0; i < 3; ++i) {
         polygonShaded(c, starPoints(i * 16 + 8.f, 168, 7.5f), [&](float, float y) {
-            return mix(mix(hex(starColours[i]), rgb(1, 1, 1), 0.5f), scaled(hex(starColours[i]), 0.7f), (y - 160) / 15);
+            return mix(mix(hex(starColours[i]), rgb(1, 1, 1), 0.5f),
+                       scaled(hex(starColours[i]), 0.7f), (y - 160) / 15);
         });
     }
     // Tooltip plate: left cap, middle, right cap.
@@ -251,7 +265,8 @@ Canvas interfaceSheet(int) {
     fillRect(c, 48, 176, 16, 6, hex(0x8090A8));
     fillRect(c, 48, 176, 16, 1, hex(0xE0E8F0));
     // Countdown bar column.
-    for (int row = 159; row <= 181; ++row) fillRect(c, 64, float(row), 2, 1, mix(hex(0xFF4020), hex(0x40FF80), (row - 159) / 22.f));
+    for (int row = 159; row <= 181; ++row)
+        fillRect(c, 64, float(row), 2, 1, mix(hex(0xFF4020), hex(0x40FF80), (row - 159) / 22.f));
     // Countdown icons: drunk, x2, x5, shield, scoop, mirror.
     ellipse(c, 34.5f, 186, 2.5f, 3.8f, hex(0x90E030), 0.8f);
     fillRect(c, 48, 182, 6, 5, hex(0x30C0FF));
@@ -283,7 +298,8 @@ Canvas interfaceSheet(int) {
         fillRect(c, x + 1, 255, 17, 18, face);
         for (int leaf = 0; leaf < 4; ++leaf) {
             const float a = leaf * kPi / 2 + kPi / 4;
-            ellipse(c, x + 9.5f + std::cos(a) * 3.2f, 263 + std::sin(a) * 3.2f, 2.8f, 2.8f, hex(0x20A040), 0.8f);
+            ellipse(c, x + 9.5f + std::cos(a) * 3.2f, 263 + std::sin(a) * 3.2f, 2.8f, 2.8f,
+                    hex(0x20A040), 0.8f);
         }
         line(c, x + 9.5f, 264, x + 11.5f, 270, 1, hex(0x207030));
     }
@@ -296,9 +312,9 @@ Canvas interfaceSheet(int) {
         Canvas orn(48, 44);
         for (int k = 0; k < 4; ++k) {
             const float y0 = 10.f + k * 7, len = 44.f - k * 8;
-            polygonShaded(orn, {{46, 22}, {46 - len, y0}, {46 - len + 6, y0 + 5}, {46, 26}}, [&](float x, float) {
-                return mix(hex(0x8090B0), hex(0xFFE090), clamp01(x / 48));
-            });
+            polygonShaded(
+                orn, {{46, 22}, {46 - len, y0}, {46 - len + 6, y0 + 5}, {46, 26}},
+                [&](float x, float) { return mix(hex(0x8090B0), hex(0xFFE090), clamp01(x / 48)); });
         }
         ellipse(orn, 43, 24, 4, 4, hex(0xFF4030), 1);
         if (side == 1) {
@@ -313,8 +329,10 @@ Canvas interfaceSheet(int) {
 }
 
 Canvas medals(int) {
-    const uint32_t metals[7] = {0xC07838, 0xC8CCD8, 0xF0C030, 0xE0F0FF, 0xE03048, 0x30C060, 0x3070E0};
-    const uint32_t ribbons[7] = {0x2040A0, 0xA02020, 0x208040, 0x802080, 0xE0E0E0, 0xE0A020, 0x20A0C0};
+    const uint32_t metals[7] = {0xC07838, 0xC8CCD8, 0xF0C030, 0xE0F0FF,
+                                0xE03048, 0x30C060, 0x3070E0};
+    const uint32_t ribbons[7] = {0x2040A0, 0xA02020, 0x208040, 0x802080,
+                                 0xE0E0E0, 0xE0A020, 0x20A0C0};
     Canvas c(448, 140);
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 7; ++i) {
@@ -323,7 +341,9 @@ Canvas medals(int) {
             polygon(cell, {{20, 0}, {44, 0}, {40, 30}, {24, 30}}, ribbon);
             polygon(cell, {{27, 0}, {37, 0}, {35, 30}, {29, 30}}, mix(ribbon, rgb(1, 1, 1), 0.6f));
             if (row == 1) glow(cell, 32, 46, 30, withAlpha(hex(0xFFE080), 0.7f));
-            shade(cell, 8, 22, 56, 70, [&](float x, float y) { return sphere((x - 32) / 22, (y - 46) / 22, metal, 0.6f); });
+            shade(cell, 8, 22, 56, 70, [&](float x, float y) {
+                return sphere((x - 32) / 22, (y - 46) / 22, metal, 0.6f);
+            });
             ring(cell, 32, 46, 18, 1.5f, scaled(metal, 0.6f), 0.8f);
             std::vector<Pt> starPts;
             for (int k = 0; k < 10; ++k) {

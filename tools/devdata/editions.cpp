@@ -22,18 +22,26 @@ using Paint::Canvas;
 using Paint::Rgba;
 
 struct FanEdition {
-    const char* folder;         // under the install folder
-    Rgba hull[2], accent[2];    // player one's and two's fighter
-    float wide;                 // wing span of the fighter
-    float hueDegrees;           // the aliens' colours turned round the wheel
-    int designShift;            // each alien design drawn as another
+    const char* folder;       // under the install folder
+    Rgba hull[2], accent[2];  // player one's and two's fighter
+    float wide;               // wing span of the fighter
+    float hueDegrees;         // the aliens' colours turned round the wheel
+    int designShift;          // each alien design drawn as another
 };
 
 const FanEdition kFanEditions[] = {
-    {"ostrelle", {Paint::hex(0xE8C870), Paint::hex(0xE0B0E8)}, {Paint::hex(0x6028C0), Paint::hex(0x2070E0)}, 1.4f,
-     150.0f, 0},
-    {"quessa", {Paint::hex(0x88C8A0), Paint::hex(0xB0B8C8)}, {Paint::hex(0xF0A020), Paint::hex(0xE04070)}, 1.55f,
-     -70.0f, 3},
+    {"ostrelle",
+     {Paint::hex(0xE8C870), Paint::hex(0xE0B0E8)},
+     {Paint::hex(0x6028C0), Paint::hex(0x2070E0)},
+     1.4f,
+     150.0f,
+     0},
+    {"quessa",
+     {Paint::hex(0x88C8A0), Paint::hex(0xB0B8C8)},
+     {Paint::hex(0xF0A020), Paint::hex(0xE04070)},
+     1.55f,
+     -70.0f,
+     3},
 };
 
 constexpr int kHdResolution = 2;
@@ -76,7 +84,8 @@ void addAliens(PackEntries& pack, const FanEdition& e) {
         painted[size_t(i)] = hueTurned(Aliens::sheet(drawn, p), e.hueDegrees);
     });
     for (int i = 0; i < kSheets; ++i)
-        Aliens::addSheet(pack, Aliens::stem(i / Aliens::kPlatingCount, i % Aliens::kPlatingCount), painted[size_t(i)]);
+        Aliens::addSheet(pack, Aliens::stem(i / Aliens::kPlatingCount, i % Aliens::kPlatingCount),
+                         painted[size_t(i)]);
 }
 
 bool writeFanEdition(const std::string& root, const FanEdition& e) {
@@ -101,8 +110,10 @@ void addHdSheets(PackEntries& pack) {
             const int d = i / Aliens::kPlatingCount, p = i % Aliens::kPlatingCount;
             Aliens::addSheet(painted[size_t(i)], Aliens::stem(d, p), Aliens::sheet(d, p), false);
         } else {
-            const int b = (i - kSheets) / Aliens::kBossFrames, f = (i - kSheets) % Aliens::kBossFrames;
-            Aliens::addSheet(painted[size_t(i)], Aliens::bossStem(b, f), Aliens::bossSheet(b, f), false);
+            const int b = (i - kSheets) / Aliens::kBossFrames,
+                      f = (i - kSheets) % Aliens::kBossFrames;
+            Aliens::addSheet(painted[size_t(i)], Aliens::bossStem(b, f), Aliens::bossSheet(b, f),
+                             false);
         }
     });
     for (PackEntries& entries : painted)
@@ -127,7 +138,8 @@ bool addHdPictures(PackEntries& pack, const PackEntries& base) {
     std::vector<std::string> names;
     for (const PackEntry& e : base) {
         if (!isPicture(e.name)) continue;
-        const bool done = std::any_of(pack.begin(), pack.end(), [&](const PackEntry& h) { return h.name == e.name; });
+        const bool done = std::any_of(pack.begin(), pack.end(),
+                                      [&](const PackEntry& h) { return h.name == e.name; });
         if (!done) names.push_back(e.name);
     }
     std::vector<PackEntry> painted(names.size());

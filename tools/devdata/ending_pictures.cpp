@@ -49,10 +49,10 @@ Canvas space(uint32_t seed, Rgba near, Rgba far, float density, int stars) {
 struct Planet {
     float cx, cy, r;
     Rgba light, dark;
-    float bands;        // 0: continents of noise
+    float bands;  // 0: continents of noise
     float lightX, lightY;
     uint32_t seed;
-    Rgba air;           // the atmosphere's colour (alpha 0: none)
+    Rgba air;  // the atmosphere's colour (alpha 0: none)
 };
 
 void planet(Canvas& c, const Planet& p) {
@@ -65,8 +65,10 @@ void planet(Canvas& c, const Planet& p) {
               if (d2 > 1) return Rgba{};
               const float nz = std::sqrt(1 - d2);
               float t;
-              if (p.bands > 0) t = 0.5f + 0.5f * std::sin(ny * p.bands + 2.5f * fbm(nx * 3, ny * 9, p.seed, 3));
-              else t = smooth(0.42f, 0.58f, fbm(nx * 3 + 5, ny * 3 + 5, p.seed, 5));
+              if (p.bands > 0)
+                  t = 0.5f + 0.5f * std::sin(ny * p.bands + 2.5f * fbm(nx * 3, ny * 9, p.seed, 3));
+              else
+                  t = smooth(0.42f, 0.58f, fbm(nx * 3 + 5, ny * 3 + 5, p.seed, 5));
               const float lit = clamp01(0.08f + std::fmax(0.f, nx * lx + ny * ly + nz * 0.45f));
               Rgba col = scaled(mix(p.light, p.dark, t), lit);
               col.a = clamp01((1 - std::sqrt(d2)) * p.r * 1.5f);
@@ -74,18 +76,20 @@ void planet(Canvas& c, const Planet& p) {
           });
     if (p.air.a > 0) {
         ring(c, p.cx, p.cy, p.r, 2.5f, p.air, 3);
-        glow(c, p.cx + lx * p.r * 0.6f, p.cy + ly * p.r * 0.6f, p.r * 1.15f, withAlpha(p.air, p.air.a * 0.25f), 3);
+        glow(c, p.cx + lx * p.r * 0.6f, p.cy + ly * p.r * 0.6f, p.r * 1.15f,
+             withAlpha(p.air, p.air.a * 0.25f), 3);
     }
 }
 
 void rings(Canvas& c, float cx, float cy, float r, float tilt, Rgba col, bool front) {
-    shade(c, int(cx - r * 2.2f), int(cy - r * 2.2f * tilt) - 2, int(cx + r * 2.2f), int(cy + r * 2.2f * tilt) + 2,
-          [&](float x, float y) {
+    shade(c, int(cx - r * 2.2f), int(cy - r * 2.2f * tilt) - 2, int(cx + r * 2.2f),
+          int(cy + r * 2.2f * tilt) + 2, [&](float x, float y) {
               const float dx = (x - cx) / r, dy = (y - cy) / (r * tilt);
               const float d = std::hypot(dx, dy);
               if (d < 1.35f || d > 2.15f || front != (y > cy)) return Rgba{};
               const float stripes = 0.55f + 0.45f * std::sin(d * 55) * std::sin(d * 13 + 1);
-              return withAlpha(col, col.a * stripes * smooth(1.35f, 1.45f, d) * (1 - smooth(2.0f, 2.15f, d)));
+              return withAlpha(
+                  col, col.a * stripes * smooth(1.35f, 1.45f, d) * (1 - smooth(2.0f, 2.15f, d)));
           });
 }
 
@@ -99,7 +103,8 @@ void fighter(Canvas& c, float cx, float cy, float size, float flame) {
     const Shader metal = [&](float x, float y) {
         const float t = clamp01((y - (cy - 40 * s)) / (80 * s));
         Rgba col = mix(hex(0xD8DEE8), hex(0x404858), t);
-        return mix(col, hex(0xFFFFFF), 0.25f * std::pow(0.5f + 0.5f * std::sin((x - cx) * 0.2f / s), 6.f));
+        return mix(col, hex(0xFFFFFF),
+                   0.25f * std::pow(0.5f + 0.5f * std::sin((x - cx) * 0.2f / s), 6.f));
     };
     polygonShaded(c, {at(-50, 22), at(-8, -8), at(-8, 18), at(-46, 30)}, metal);
     polygonShaded(c, {at(50, 22), at(8, -8), at(8, 18), at(46, 30)}, metal);
@@ -134,9 +139,16 @@ void alien(Canvas& c, float cx, float cy, float size, Rgba eye) {
     const float s = size / 20;
     glow(c, cx, cy + 4 * s, 22 * s, withAlpha(eye, 0.25f), 2);
     polygonShaded(c,
-                  {{cx - 20 * s, cy - 4 * s}, {cx, cy - 10 * s}, {cx + 20 * s, cy - 4 * s}, {cx + 12 * s, cy + 6 * s},
-                   {cx, cy + 2 * s}, {cx - 12 * s, cy + 6 * s}},
-                  [&](float, float y) { return mix(hex(0x9098A8), hex(0x30242C), clamp01((y - cy + 10 * s) / (16 * s))); });
+                  {{cx - 20 * s, cy - 4 * s},
+                   {cx, cy - 10 * s},
+                   {cx + 20 * s, cy - 4 * s},
+                   {cx + 12 * s, cy + 6 * s},
+                   {cx, cy + 2 * s},
+                   {cx - 12 * s, cy + 6 * s}},
+                  [&](float, float y) {
+                      return mix(hex(0x9098A8), hex(0x30242C),
+                                 clamp01((y - cy + 10 * s) / (16 * s)));
+                  });
     glow(c, cx - 5 * s, cy - 3 * s, 4 * s, eye, 1.6f);
     glow(c, cx + 5 * s, cy - 3 * s, 4 * s, eye, 1.6f);
 }
@@ -159,7 +171,8 @@ Canvas wreck() {
     }
     for (int i = 0; i < 26; ++i) {
         const float x = rng.uniform(300, 620), y = rng.uniform(230, 380);
-        glow(c, x, y, rng.uniform(8, 40), withAlpha(mix(hex(0xFFF0A0), hex(0xFF5010), rng.uniform(0, 1)), 0.9f), 1.8f);
+        glow(c, x, y, rng.uniform(8, 40),
+             withAlpha(mix(hex(0xFFF0A0), hex(0xFF5010), rng.uniform(0, 1)), 0.9f), 1.8f);
     }
     for (int i = 0; i < 60; ++i) {
         const float a = rng.uniform(0, 2 * kPi), d = rng.uniform(80, 330);
@@ -172,16 +185,18 @@ Canvas wreck() {
 
 Canvas turningHome() {
     Canvas c = space(601, hex(0x3070FF), hex(0x102060), 0.9f, 1300);
-    glow(c, 640, 130, 60, withAlpha(hex(0xFFF4D8), 1), 1.3f);   // the home sun, far ahead
+    glow(c, 640, 130, 60, withAlpha(hex(0xFFF4D8), 1), 1.3f);  // the home sun, far ahead
     glow(c, 640, 130, 260, withAlpha(hex(0xFFD890), 0.25f), 2.5f);
-    for (int i = 0; i < 5; ++i) glowLine(c, 400, 560, 640, 130, 2.f + i, withAlpha(hex(0x4080FF), 0.03f));
+    for (int i = 0; i < 5; ++i)
+        glowLine(c, 400, 560, 640, 130, 2.f + i, withAlpha(hex(0x4080FF), 0.03f));
     fighter(c, 400, 430, 240, 1.3f);
     return c;
 }
 
 Canvas gasGiant() {
     Canvas c = space(301, hex(0xC08040), hex(0x302010), 0.5f, 1000);
-    const Planet p{520, 280, 170, hex(0xF0C890), hex(0x905830), 18, -1, -0.4f, 302, rgb(1, 0.85f, 0.6f, 0.5f)};
+    const Planet p{520, 280, 170,   hex(0xF0C890), hex(0x905830),
+                   18,  -1,  -0.4f, 302,           rgb(1, 0.85f, 0.6f, 0.5f)};
     rings(c, p.cx, p.cy, p.r, 0.28f, rgb(0.85f, 0.75f, 0.6f, 0.8f), false);
     planet(c, p);
     rings(c, p.cx, p.cy, p.r, 0.28f, rgb(0.9f, 0.8f, 0.65f, 0.85f), true);
@@ -210,7 +225,8 @@ Canvas nebula() {
     shadeAdd(c, 0, 0, kW, kH, [](float x, float y) {
         const float d = std::hypot(x - 420, (y - 300) * 1.3f);
         const float n = fbm(x * 0.01f, y * 0.01f, 12, 5);
-        return withAlpha(mix(hex(0x60F0FF), hex(0xA040FF), n), smooth(0.45f, 0.8f, n) * std::exp(-d / 260) * 0.7f);
+        return withAlpha(mix(hex(0x60F0FF), hex(0xA040FF), n),
+                         smooth(0.45f, 0.8f, n) * std::exp(-d / 260) * 0.7f);
     });
     glow(c, 430, 300, 18, hex(0xFFFFFF), 1.2f);
     glow(c, 430, 300, 120, withAlpha(hex(0x80FFFF), 0.5f), 2);
@@ -227,7 +243,8 @@ Canvas wormHole() {
         const float a = std::atan2(dy, dx);
         const float swirl = 0.5f + 0.5f * std::sin(a * 3 + std::log(r) * 6);
         const float fall = std::exp(-r / 170) * smooth(8, 60, r);
-        return withAlpha(mix(hex(0x8060FF), hex(0x60F0FF), swirl), fall * (0.3f + 0.9f * swirl * swirl));
+        return withAlpha(mix(hex(0x8060FF), hex(0x60F0FF), swirl),
+                         fall * (0.3f + 0.9f * swirl * swirl));
     });
     ellipse(c, 400, 280, 34, 27, rgb(0, 0, 0), 12);
     ring(c, 400, 280, 40, 3, withAlpha(hex(0xC0F0FF), 0.8f), 4);
@@ -247,8 +264,9 @@ Canvas tunnel() {
         const float a = rng.uniform(0, 2 * kPi);
         const float r0 = rng.uniform(30, 200), r1 = r0 + rng.uniform(80, 420);
         const Rgba col = mix(hex(0x8070FF), hex(0x70FFF0), rng.uniform(0, 1));
-        glowLine(c, 400 + std::cos(a) * r0, 300 + std::sin(a) * r0, 400 + std::cos(a) * r1, 300 + std::sin(a) * r1,
-                 rng.uniform(1, 3), withAlpha(col, rng.uniform(0.2f, 0.7f)));
+        glowLine(c, 400 + std::cos(a) * r0, 300 + std::sin(a) * r0, 400 + std::cos(a) * r1,
+                 300 + std::sin(a) * r1, rng.uniform(1, 3),
+                 withAlpha(col, rng.uniform(0.2f, 0.7f)));
     }
     glow(c, 400, 300, 90, withAlpha(hex(0xFFFFFF), 0.8f), 2);
     fighter(c, 400, 420, 160, 1.5f);
@@ -266,7 +284,8 @@ Canvas galaxy() {
         const float n = fbm(x * 0.03f, y * 0.03f, 82, 3);
         const float core = std::exp(-r / 40);
         const float body = std::exp(-r / 230) * (0.25f + 0.9f * arm * (0.5f + n));
-        return withAlpha(mix(hex(0xA0B0FF), hex(0xFFE0C0), core + 0.3f * (1 - arm)), clamp01(body + core));
+        return withAlpha(mix(hex(0xA0B0FF), hex(0xFFE0C0), core + 0.3f * (1 - arm)),
+                         clamp01(body + core));
     });
     fighter(c, 170, 480, 80, 0.8f);
     return c;
@@ -274,7 +293,8 @@ Canvas galaxy() {
 
 Canvas strangeWorld() {
     Canvas c = space(21, hex(0x40FF90), hex(0x102018), 0.6f, 900);
-    planet(c, {420, 760, 420, hex(0x70D090), hex(0x304828), 0, 0.3f, -1, 22, rgb(0.5f, 1, 0.7f, 0.7f)});
+    planet(c, {420, 760, 420, hex(0x70D090), hex(0x304828), 0, 0.3f, -1, 22,
+               rgb(0.5f, 1, 0.7f, 0.7f)});
     planet(c, {180, 150, 50, hex(0xE090F0), hex(0x502060), 0, 0.5f, -1, 23, rgb(1, 0.6f, 1, 0.4f)});
     planet(c, {650, 110, 28, hex(0xF0E0A0), hex(0x605020), 0, 0.5f, -1, 24, rgb(0, 0, 0, 0)});
     fighter(c, 400, 300, 70, 0.6f);
@@ -320,10 +340,10 @@ struct Ending {
 
 // By file name; the slideshow shows them in its own order.
 const Ending kEndings[] = {
-    {"ending_0.jpg", asteroidBelt}, {"ending_1.jpg", nebula},        {"ending_2.jpg", strangeWorld},
-    {"ending_3.jpg", gasGiant},     {"ending_4.jpg", wreck},         {"ending_6.jpg", turningHome},
-    {"ending_7.jpg", tunnel},       {"ending_8.jpg", galaxy},        {"ending_9.jpg", wormHole},
-    {"ending_10.jpg", newEnemies},  {"ending_11.jpg", regroup},      {"ending_12.jpg", farSun},
+    {"ending_0.jpg", asteroidBelt}, {"ending_1.jpg", nebula},   {"ending_2.jpg", strangeWorld},
+    {"ending_3.jpg", gasGiant},     {"ending_4.jpg", wreck},    {"ending_6.jpg", turningHome},
+    {"ending_7.jpg", tunnel},       {"ending_8.jpg", galaxy},   {"ending_9.jpg", wormHole},
+    {"ending_10.jpg", newEnemies},  {"ending_11.jpg", regroup}, {"ending_12.jpg", farSun},
 };
 
 }  // namespace

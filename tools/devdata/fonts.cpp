@@ -20,8 +20,8 @@ const char* kBold = "DejaVuSans-Bold.ttf";
 // One glyph into the box (x, y, w, h) of the sheet, centred across the box,
 // squeezed when wider, baseline `base` pixels below the box top. Nothing
 // spills outside the box.
-void glyphInBox(Canvas& sheet, int ch, int x, int y, int w, int h, float base, float cap, const Shader& colour,
-                float sharpen = 1, bool centred = true) {
+void glyphInBox(Canvas& sheet, int ch, int x, int y, int w, int h, float base, float cap,
+                const Shader& colour, float sharpen = 1, bool centred = true) {
     const Font& f = font(kBold);
     const float scale = capScale(f, cap);
     // Measure first by drawing into a scratch cell, then place.
@@ -55,7 +55,8 @@ void glyphInBox(Canvas& sheet, int ch, int x, int y, int w, int h, float base, f
 // a comma no taller than a full stop). Rows from the box top, split by '/';
 // '#' is full ink, '+' about half, '.' a trace, a space nothing.
 // At a larger scale each hand-set pixel covers scale x scale pixels.
-void pixelGlyph(Canvas& sheet, const char* rows, int x, int y, const Shader& colour, int scale = 1) {
+void pixelGlyph(Canvas& sheet, const char* rows, int x, int y, const Shader& colour,
+                int scale = 1) {
     int i = 0, j = 0;
     for (const char* p = rows; *p; ++p) {
         if (*p == '/') {
@@ -82,11 +83,21 @@ struct PixelGlyph {
 // start at the cell's left edge, as wide as their neighbours: the euro is
 // copied from their first columns (the curve and stem of 'C', the stem of 'E').
 const PixelGlyph kMediumPixels[] = {
-    {'C', "  +#######  / +########  /+##+        /##+         /##+         /##+         /+##+        / +########  /  +#######  "},
-    {'E', "#########   /#########   /##+         /##+         /########    /##+         /##+         /#########   /#########   "},
-    {'J', "      ##+   /      ##+   /      ##+   /      ##+   /      ##+   /      ##+   / ##   ##+   / +######    /  +####+    "},
-    {'Q', "   +####+   /  ########  / +##+  +##+ / ##      ## / ##      ## / ##  #+  ## / +##+ +###+ /  ######### /   +####+ ##"},
-    {',', "            /            /            /            /            /    ###     /    ###     /     ##     /    ##      "},
+    {'C',
+     "  +#######  / +########  /+##+        /##+         /##+         /##+         /+##+        / "
+     "+########  /  +#######  "},
+    {'E',
+     "#########   /#########   /##+         /##+         /########    /##+         /##+         "
+     "/#########   /#########   "},
+    {'J',
+     "      ##+   /      ##+   /      ##+   /      ##+   /      ##+   /      ##+   / ##   ##+   / "
+     "+######    /  +####+    "},
+    {'Q',
+     "   +####+   /  ########  / +##+  +##+ / ##      ## / ##      ## / ##  #+  ## / +##+ +###+ /  "
+     "######### /   +####+ ##"},
+    {',',
+     "            /            /            /            /            /    ###     /    ###     /  "
+     "   ##     /    ##      "},
 };
 
 // 8 x 8 cells, capitals on rows 0..6.
@@ -116,33 +127,33 @@ const char* const kMediumCells = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.,$-=:!*+/
 const char* const kSmallCells = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:?!*=$ - +<>_#%";
 
 const Band kMediumColours[11] = {
-    {0xFF8A6A, 0xD0200A},   // 0 red
-    {0xFFFFFF, 0xA8C0E0},   // 1 white
-    {0xFFF2A0, 0xE09A10},   // 2 gold
-    {0xC8FFC0, 0x40B040},   // 3 green
-    {0xB0E8FF, 0x3A8AE0},   // 4 sky blue
-    {0xFFD090, 0xE06A10},   // 5 orange
-    {0xE0FF90, 0x70C020},   // 6 lime
-    {0xF0B8FF, 0xA040D0},   // 7 violet
-    {0xD8D8D8, 0x808890},   // 8 grey
-    {0xFFFFE0, 0xFFE040},   // 9 bright yellow
-    {0x98B0FF, 0x3040C0},   // 10 deep blue
+    {0xFF8A6A, 0xD0200A},  // 0 red
+    {0xFFFFFF, 0xA8C0E0},  // 1 white
+    {0xFFF2A0, 0xE09A10},  // 2 gold
+    {0xC8FFC0, 0x40B040},  // 3 green
+    {0xB0E8FF, 0x3A8AE0},  // 4 sky blue
+    {0xFFD090, 0xE06A10},  // 5 orange
+    {0xE0FF90, 0x70C020},  // 6 lime
+    {0xF0B8FF, 0xA040D0},  // 7 violet
+    {0xD8D8D8, 0x808890},  // 8 grey
+    {0xFFFFE0, 0xFFE040},  // 9 bright yellow
+    {0x98B0FF, 0x3040C0},  // 10 deep blue
 };
 
 const Band kSmallColours[13] = {
-    {0, 0},                 // 0 unused
-    {0xFFFFFF, 0xB8C8E0},   // 1 white
-    {0xFFF090, 0xE0A020},   // 2 gold
-    {0xB0F0FF, 0x40A0E0},   // 3 cyan
-    {0xD0FFC0, 0x58C058},   // 4 green
-    {0xFFF0B0, 0xF0C040},   // 5 tooltip yellow
-    {0xC8FFB8, 0x50C050},   // 6 green
-    {0xFFB8A8, 0xE04830},   // 7 red
-    {0xB8D8FF, 0x4878E0},   // 8 blue
-    {0xFFFFFF, 0xD0D8E8},   // 9 white
-    {0xFFFF90, 0xFFC000},   // 10 yellow
-    {0x90FFB0, 0x10C060},   // 11 emerald
-    {0xFFC890, 0xF07010},   // 12 orange
+    {0, 0},                // 0 unused
+    {0xFFFFFF, 0xB8C8E0},  // 1 white
+    {0xFFF090, 0xE0A020},  // 2 gold
+    {0xB0F0FF, 0x40A0E0},  // 3 cyan
+    {0xD0FFC0, 0x58C058},  // 4 green
+    {0xFFF0B0, 0xF0C040},  // 5 tooltip yellow
+    {0xC8FFB8, 0x50C050},  // 6 green
+    {0xFFB8A8, 0xE04830},  // 7 red
+    {0xB8D8FF, 0x4878E0},  // 8 blue
+    {0xFFFFFF, 0xD0D8E8},  // 9 white
+    {0xFFFF90, 0xFFC000},  // 10 yellow
+    {0x90FFB0, 0x10C060},  // 11 emerald
+    {0xFFC890, 0xF07010},  // 12 orange
 };
 
 // `s` times the size: the HD pack's sheets keep the cell grid, each cell
@@ -165,7 +176,8 @@ Canvas mediumSheet(int s = 1) {
                 pixelGlyph(c, rows, x, y, col, s);
                 continue;
             }
-            glyphInBox(c, ch, x, y, 12 * s, 9 * s, float(9 * s), float(9 * s), col, s > 1 ? 1.1f : 1.4f);
+            glyphInBox(c, ch, x, y, 12 * s, 9 * s, float(9 * s), float(9 * s), col,
+                       s > 1 ? 1.1f : 1.4f);
         }
     }
     return c;
@@ -178,90 +190,89 @@ void smallCursor(Canvas& c, int x, int y, const Shader& col, int s = 1) {
 
 // Widths of the proportional glyphs, cells 0..73.
 const int kAltWidths[74] = {
-    4, 4, 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 5, 5, 4, 4, 4, 4, 4, 5, 4, 5, 5, 5, 5, 5,
-    4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 1, 5, 3, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3, 3, 3,
-    3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
-    1, 2, 2, 4, 1, 2, 5, 4, 2, 2, 2, 4,
+    4, 4, 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 5, 5, 4, 4, 4, 4, 4, 5, 4, 5, 5, 5, 5,
+    5, 4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 1, 5, 3, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3,
+    3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 2, 2, 4, 1, 2, 5, 4, 2, 2, 2, 4,
 };
 
 // The proportional glyphs, cells 0..73, set by hand: at three or four
 // pixels wide an outline font is a blur. Capitals and digits fill rows 0..5,
 // descenders reach rows 6 and 7; rows are split by '/'.
 const char* const kAltPixels[74] = {
-    " ## /#  #/#  #/####/#  #/#  #",  // A
-    "### /#  #/### /#  #/#  #/### ",  // B
-    " ###/#   /#   /#   /#   / ###",  // C
-    "### /#  #/#  #/#  #/#  #/### ",  // D
-    "####/#   /### /#   /#   /####",  // E
-    "####/#   /### /#   /#   /#   ",  // F
-    " ###/#   /#   /# ##/#  #/ ###",  // G
-    "#  #/#  #/####/#  #/#  #/#  #",  // H
-    "# /# /# /# /# /# ",  // I
-    "   #/   #/   #/   #/#  #/ ## ",  // J
-    "#  #/# # /##  /# # /#  #/#  #",  // K
-    "#   /#   /#   /#   /#   /####",  // L
+    " ## /#  #/#  #/####/#  #/#  #",        // A
+    "### /#  #/### /#  #/#  #/### ",        // B
+    " ###/#   /#   /#   /#   / ###",        // C
+    "### /#  #/#  #/#  #/#  #/### ",        // D
+    "####/#   /### /#   /#   /####",        // E
+    "####/#   /### /#   /#   /#   ",        // F
+    " ###/#   /#   /# ##/#  #/ ###",        // G
+    "#  #/#  #/####/#  #/#  #/#  #",        // H
+    "# /# /# /# /# /# ",                    // I
+    "   #/   #/   #/   #/#  #/ ## ",        // J
+    "#  #/# # /##  /# # /#  #/#  #",        // K
+    "#   /#   /#   /#   /#   /####",        // L
     "#   #/## ##/# # #/#   #/#   #/#   #",  // M
     "#   #/##  #/# # #/#  ##/#   #/#   #",  // N
-    " ## /#  #/#  #/#  #/#  #/ ## ",  // O
-    "### /#  #/#  #/### /#   /#   ",  // P
-    " ## /#  #/#  #/#  #/# # / # #",  // Q
-    "### /#  #/#  #/### /# # /#  #",  // R
-    " ###/#   / ## /   #/   #/### ",  // S
+    " ## /#  #/#  #/#  #/#  #/ ## ",        // O
+    "### /#  #/#  #/### /#   /#   ",        // P
+    " ## /#  #/#  #/#  #/# # / # #",        // Q
+    "### /#  #/#  #/### /# # /#  #",        // R
+    " ###/#   / ## /   #/   #/### ",        // S
     "#####/  #  /  #  /  #  /  #  /  #  ",  // T
-    "#  #/#  #/#  #/#  #/#  #/ ## ",  // U
+    "#  #/#  #/#  #/#  #/#  #/ ## ",        // U
     "#   #/#   #/#   #/ # # / # # /  #  ",  // V
     "#   #/#   #/#   #/# # #/## ##/#   #",  // W
     "#   #/ # # /  #  /  #  / # # /#   #",  // X
     "#   #/ # # /  #  /  #  /  #  /  #  ",  // Y
     "#####/   # /  #  / #   /#    /#####",  // Z
-    "    /    / ###/#  #/#  #/ ###",  // a
-    "#  /#  /## /# #/# #/## ",  // b
-    "   /   / ##/#  /#  / ##",  // c
-    "  #/  #/ ##/# #/# #/ ##",  // d
-    "   /   / # /###/#  / ##",  // e
-    " ##/#  /###/#  /#  /#  ",  // f
-    "   /   / ##/# #/# #/ ##/  #/ # ",  // g
-    "#  /#  /## /# #/# #/# #",  // h
-    "# /  /# /# /# /# ",  // i
-    " #/  / #/ #/ #/ #/ #/# ",  // j
-    "#  /#  /# #/## /# #/# #",  // k
-    "#/#/#/#/#/#",  // l
+    "    /    / ###/#  #/#  #/ ###",        // a
+    "#  /#  /## /# #/# #/## ",              // b
+    "   /   / ##/#  /#  / ##",              // c
+    "  #/  #/ ##/# #/# #/ ##",              // d
+    "   /   / # /###/#  / ##",              // e
+    " ##/#  /###/#  /#  /#  ",              // f
+    "   /   / ##/# #/# #/ ##/  #/ # ",      // g
+    "#  /#  /## /# #/# #/# #",              // h
+    "# /  /# /# /# /# ",                    // i
+    " #/  / #/ #/ #/ #/ #/# ",              // j
+    "#  /#  /# #/## /# #/# #",              // k
+    "#/#/#/#/#/#",                          // l
     "     /     /#### /# # #/# # #/# # #",  // m
-    "   /   /## /# #/# #/# #",  // n
-    "   /   / # /# #/# #/ # ",  // o
-    "   /   /## /# #/# #/## /#  /#  ",  // p
-    "   /   / ##/# #/# #/ ##/  #/  #",  // q
-    "   /   /# #/## /#  /#  ",  // r
-    "   /   / ##/#  /  #/## ",  // s
-    "   / # /###/ # / # /  #",  // t
-    "   /   /# #/# #/# #/ ##",  // u
+    "   /   /## /# #/# #/# #",              // n
+    "   /   / # /# #/# #/ # ",              // o
+    "   /   /## /# #/# #/## /#  /#  ",      // p
+    "   /   / ##/# #/# #/ ##/  #/  #",      // q
+    "   /   /# #/## /#  /#  ",              // r
+    "   /   / ##/#  /  #/## ",              // s
+    "   / # /###/ # / # /  #",              // t
+    "   /   /# #/# #/# #/ ##",              // u
     "     /     /#   #/#   #/ # # /  #  ",  // v
     "     /     /#   #/# # #/# # #/ # # ",  // w
-    "   /   /# #/ # / # /# #",  // x
-    "   /   /# #/# #/# #/ ##/  #/ # ",  // y
-    "   /   /###/ ##/#  /###",  // z
-    "###/# #/# #/# #/# #/###",  // 0
-    " # /## / # / # / # /###",  // 1
-    "## /  #/  #/ # /#  /###",  // 2
-    "## /  #/ # /  #/  #/## ",  // 3
-    "# #/# #/# #/###/  #/  #",  // 4
-    "###/#  /## /  #/  #/## ",  // 5
-    " ##/#  /## /# #/# #/ # ",  // 6
-    "###/  #/  #/ # / # / # ",  // 7
-    " # /# #/ # /# #/# #/ # ",  // 8
-    " # /# #/# #/ ##/  #/## ",  // 9
-    "/////#",  // .
-    " /  /  /  /  / #/# ",  // ,
-    "# /# /# /# /  /# ",  // !
-    " ## /#  #/  # / #  /    / #  ",  // ?
-    "/#/ / / /#",  // :
-    "  / #/  /  /  / #/# ",  // ;
+    "   /   /# #/ # / # /# #",              // x
+    "   /   /# #/# #/# #/ ##/  #/ # ",      // y
+    "   /   /###/ ##/#  /###",              // z
+    "###/# #/# #/# #/# #/###",              // 0
+    " # /## / # / # / # /###",              // 1
+    "## /  #/  #/ # /#  /###",              // 2
+    "## /  #/ # /  #/  #/## ",              // 3
+    "# #/# #/# #/###/  #/  #",              // 4
+    "###/#  /## /  #/  #/## ",              // 5
+    " ##/#  /## /# #/# #/ # ",              // 6
+    "###/  #/  #/ # / # / # ",              // 7
+    " # /# #/ # /# #/# #/ # ",              // 8
+    " # /# #/# #/ ##/  #/## ",              // 9
+    "/////#",                               // .
+    " /  /  /  /  / #/# ",                  // ,
+    "# /# /# /# /  /# ",                    // !
+    " ## /#  #/  # / #  /    / #  ",        // ?
+    "/#/ / / /#",                           // :
+    "  / #/  /  /  / #/# ",                 // ;
     "     /  #  /# # #/ ### /# # #/  #  ",  // *
-    "    /    /    /####",  // -
-    " #/ #",  // '
-    " #/# /# /# /# / #",  // (
-    "# / #/ #/ #/ #/# ",  // )
-    "#  #/   #/  # / #  /#   /#  #",  // %
+    "    /    /    /####",                  // -
+    " #/ #",                                // '
+    " #/# /# /# /# / #",                    // (
+    "# / #/ #/ #/ #/# ",                    // )
+    "#  #/   #/  # / #  /#   /#  #",        // %
 };
 
 // Big popup digits of the score popups: boxes at row 45, 33 high.
@@ -291,7 +302,8 @@ Canvas smallSheet(int s = 1) {
             }
             // Centred, the stems of 'C' and 'E' fall on the columns the euro
             // is copied from.
-            glyphInBox(c, ch, x, y, 8 * s, 8 * s, float(7 * s), float(7 * s), col, s > 1 ? 1.2f : 1.6f);
+            glyphInBox(c, ch, x, y, 8 * s, 8 * s, float(7 * s), float(7 * s), col,
+                       s > 1 ? 1.2f : 1.6f);
         }
     };
     for (int colour = 1; colour <= 4; ++colour) fixedRow(colour, 8 * colour + 5);
@@ -314,8 +326,8 @@ Canvas smallSheet(int s = 1) {
         return mix(hex(0xFFFFD0), hex(0xFF9A00), clamp01((py / k - 2) / 28));
     };
     for (int d = 0; d <= 10; ++d)
-        glyphInBox(big, d == 10 ? '.' : '0' + d, (kBigX[d] + 1) * s, 0, (kBigW[d] - 2) * s, 33 * s, 31 * k, 29 * k,
-                   gold, 1.2f);
+        glyphInBox(big, d == 10 ? '.' : '0' + d, (kBigX[d] + 1) * s, 0, (kBigW[d] - 2) * s, 33 * s,
+                   31 * k, 29 * k, gold, 1.2f);
     for (int i = 0; i < s; ++i) outline(big, hex(0x301000), 0.35f);
     blit(c, big, 0, 45 * s);
     return c;
@@ -328,7 +340,8 @@ Canvas bigDigitSheet(int s = 1) {
         return mix(hex(0xFFFFFF), hex(0x50B0FF), clamp01((py / k - 1) / 22));
     };
     for (int cell = 0; cell <= 10; ++cell)
-        glyphInBox(c, cell == 10 ? ':' : '0' + cell, (cell * 32 + 2) * s, 0, 28 * s, 24 * s, 23 * k, 22 * k, col);
+        glyphInBox(c, cell == 10 ? ':' : '0' + cell, (cell * 32 + 2) * s, 0, 28 * s, 24 * s, 23 * k,
+                   22 * k, col);
     for (int i = 0; i < s; ++i) outline(c, hex(0x001030), 0.3f);
     return c;
 }
@@ -375,13 +388,15 @@ Canvas endFontSheet(int s = 1) {
         };
         // 'Q' keeps its tail inside its wide box; the advance takes 13 back.
         const int w = g.ch == 'Q' ? 19 : g.w;
-        glyphInBox(c, g.ch, g.sx * s, rowY * s, (w + (g.ch == 'Q' ? 6 : 0)) * s, g.h * s, base * k, 16.5f * k, col,
-                   s > 1 ? 1.05f : 1.15f, g.ch != 'Q');
+        glyphInBox(c, g.ch, g.sx * s, rowY * s, (w + (g.ch == 'Q' ? 6 : 0)) * s, g.h * s, base * k,
+                   16.5f * k, col, s > 1 ? 1.05f : 1.15f, g.ch != 'Q');
     }
     return c;
 }
 
-void addSheet(PackEntries& pack, const char* name, const Canvas& c) { pack.push_back({name, encodeTga(c)}); }
+void addSheet(PackEntries& pack, const char* name, const Canvas& c) {
+    pack.push_back({name, encodeTga(c)});
+}
 
 }  // namespace
 

@@ -17,13 +17,17 @@ using Paint::Rgba;
 
 constexpr int kSizes[] = {16, 32, 48, 64};
 constexpr int kCount = int(std::size(kSizes));
-constexpr size_t kDirSize = 2 + 2 + 2;                  // reserved, type, count
-constexpr size_t kEntrySize = 4 * 1 + 2 + 2 + 4 + 4;    // w, h, colours, reserved, planes, bits, size, offset
-constexpr size_t kInfoSize = 4 + 4 + 4 + 2 + 2 + 6 * 4; // the picture header of a device-independent bitmap
+constexpr size_t kDirSize = 2 + 2 + 2;  // reserved, type, count
+constexpr size_t kEntrySize =
+    4 * 1 + 2 + 2 + 4 + 4;  // w, h, colours, reserved, planes, bits, size, offset
+constexpr size_t kInfoSize =
+    4 + 4 + 4 + 2 + 2 + 6 * 4;  // the picture header of a device-independent bitmap
 static_assert(kDirSize == 6 && kEntrySize == 16 && kInfoSize == 40);
 
 size_t maskRowBytes(int size) { return size_t((size + 31) / 32 * 4); }
-size_t imageBytes(int size) { return kInfoSize + size_t(size * size) * 4 + maskRowBytes(size) * size_t(size); }
+size_t imageBytes(int size) {
+    return kInfoSize + size_t(size * size) * 4 + maskRowBytes(size) * size_t(size);
+}
 
 // The average of each square of source pixels, weighted by their alpha so
 // the transparent surround does not darken the edge.
@@ -53,10 +57,10 @@ void appendImage(ByteAppender& out, const Canvas& c) {
     const int size = c.pw();
     out.u32(uint32_t(kInfoSize));
     out.u32(uint32_t(size));
-    out.u32(uint32_t(size * 2));   // the colour rows and the mask rows
+    out.u32(uint32_t(size * 2));  // the colour rows and the mask rows
     out.u16(1);
     out.u16(32);
-    for (int i = 0; i < 6; ++i) out.u32(0);   // no compression; sizes and palette unused
+    for (int i = 0; i < 6; ++i) out.u32(0);  // no compression; sizes and palette unused
     for (int y = size - 1; y >= 0; --y)
         for (int x = 0; x < size; ++x) {
             const Rgba p = c.at(x, y);
@@ -78,7 +82,7 @@ std::vector<uint8_t> iconFile() {
     std::vector<uint8_t> bytes;
     ByteAppender out(bytes);
     out.u16(0);
-    out.u16(1);   // an icon, not a cursor
+    out.u16(1);  // an icon, not a cursor
     out.u16(uint16_t(kCount));
     size_t offset = kDirSize + kEntrySize * kCount;
     for (int size : kSizes) {

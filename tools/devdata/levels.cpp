@@ -44,7 +44,8 @@ enum Type : int { Formation = 1, Rising = 2, Bonus = 3, Boss = 4, Drifting = 6 }
 enum GroupKind : int { Ordinary = 0, BossEntry = 4, BossLoop = 5, Volley = 6, Special = 7 };
 
 struct Member {
-    int x = 0, y = 0, kind = 1, hitPoints = 1, shootRate = 400, shootStep = 5, attack = 1000, attackStep = 10;
+    int x = 0, y = 0, kind = 1, hitPoints = 1, shootRate = 400, shootStep = 5, attack = 1000,
+        attackStep = 10;
 };
 
 struct Group {
@@ -62,8 +63,8 @@ struct Level {
     std::string name;
     std::vector<Group> groups;
     Extra extras[5];
-    std::vector<std::string> aliens;   // sheet stems, entry j = alien kind j + 1
-    int frames = 7, pingPong = 1;       // animation records
+    std::vector<std::string> aliens;  // sheet stems, entry j = alien kind j + 1
+    int frames = 7, pingPong = 1;     // animation records
     int memberPoints[6] = {}, extraPoints[6] = {};
 };
 
@@ -85,12 +86,15 @@ std::vector<uint8_t> encode(const Level& lv) {
         const Group& gr = lv.groups[size_t(g)];
         const size_t at = kGroups + kGroupSize * size_t(g);
         const int members = std::min<int>(int(gr.members.size()), kMaxMembers);
-        const int fields[9] = {gr.x, gr.y, gr.delay, gr.step, members, gr.vx, gr.vy, gr.id, gr.kind};
+        const int fields[9] = {gr.x,  gr.y,  gr.delay, gr.step, members,
+                               gr.vx, gr.vy, gr.id,    gr.kind};
         for (int f = 0; f < 9; ++f) w.i32(at + 4 * size_t(f), fields[f]);
         for (int m = 0; m < members; ++m) {
             const Member& mb = gr.members[size_t(m)];
-            const int v[8] = {mb.x, mb.y, mb.kind, mb.hitPoints, mb.shootRate, mb.shootStep, mb.attack, mb.attackStep};
-            for (int f = 0; f < 8; ++f) w.i32(at + kMembers + kMemberSize * size_t(m) + 4 * size_t(f), v[f]);
+            const int v[8] = {mb.x,         mb.y,         mb.kind,   mb.hitPoints,
+                              mb.shootRate, mb.shootStep, mb.attack, mb.attackStep};
+            for (int f = 0; f < 8; ++f)
+                w.i32(at + kMembers + kMemberSize * size_t(m) + 4 * size_t(f), v[f]);
         }
         const int points = std::min<int>(int(gr.path.size()), kMaxPathPoints);
         w.i32(kPathLengths + 4 * size_t(g), points);
@@ -121,7 +125,8 @@ std::vector<uint8_t> encode(const Level& lv) {
         w.i32(kMemberPoints + 4 * k, lv.memberPoints[k]);
         w.i32(kExtraPoints + 4 * k, lv.extraPoints[k]);
     }
-    if (w.overflow) std::fprintf(stderr, "devdata: level \"%s\" does not fit its layout\n", lv.name.c_str());
+    if (w.overflow)
+        std::fprintf(stderr, "devdata: level \"%s\" does not fit its layout\n", lv.name.c_str());
     return w.bytes;
 }
 
@@ -131,12 +136,15 @@ struct Place {
     int x, y;
 };
 enum Shape : int { Rows, Chevron, Diamond, Ring, Columns, Wings, kShapeCount };
-const char* const kShapeNames[kShapeCount] = {"ROWS", "CHEVRON", "DIAMOND", "RING", "COLUMNS", "WINGS"};
+const char* const kShapeNames[kShapeCount] = {"ROWS", "CHEVRON", "DIAMOND",
+                                              "RING", "COLUMNS", "WINGS"};
 
 // The centre of a sprite at home is x + 16: a place at x = -16 sits centred.
 std::vector<Place> shapePlaces(int shape, int count) {
     std::vector<Place> out;
-    auto add = [&](float cx, float y) { out.push_back({int(std::lround(cx)) - 16, int(std::lround(y))}); };
+    auto add = [&](float cx, float y) {
+        out.push_back({int(std::lround(cx)) - 16, int(std::lround(y))});
+    };
     switch (shape) {
         case Rows: {
             const int cols = std::clamp((count + 3) / 4, 6, 12);
@@ -202,7 +210,8 @@ std::vector<Place> shapePlaces(int shape, int count) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return out;
 }
@@ -212,8 +221,8 @@ std::vector<Place> shapePlaces(int shape, int count) {
 enum Entry : int { SideSweep, TopLoop, CornerSwoop, Spiral, Snake, Drop, kEntryCount };
 
 struct Route {
-    float x, y, vx, vy;   // spawn position (sprite top left) and velocity
-    Flight f;             // the path flown from there
+    float x, y, vx, vy;  // spawn position (sprite top left) and velocity
+    Flight f;            // the path flown from there
 };
 
 // A route from outside the screen into the formation. hand -1 comes from the
@@ -221,12 +230,24 @@ struct Route {
 Route entryRoute(int entry, int hand, float tx, float ty, float v, bool arriveAtEnd = true) {
     float sx = 0, sy = 0, vx = 0, vy = 0;
     switch (entry) {
-        case SideSweep: sx = hand < 0 ? -40.f : 808.f, sy = 300, vx = -hand * v, vy = -0.4f * v; break;
-        case TopLoop: sx = 400 + hand * 170.f, sy = -40, vx = 0, vy = v; break;
-        case CornerSwoop: sx = hand < 0 ? 40.f : 728.f, sy = -40, vx = -hand * 0.5f * v, vy = 0.85f * v; break;
-        case Spiral: sx = 384 + hand * 60.f, sy = -40, vx = 0, vy = v; break;
-        case Snake: sx = 400 + hand * 250.f, sy = -40, vx = -hand * 0.4f * v, vy = 0.9f * v; break;
-        default: sx = tx, sy = -40, vx = 0, vy = v; break;
+        case SideSweep:
+            sx = hand < 0 ? -40.f : 808.f, sy = 300, vx = -hand * v, vy = -0.4f * v;
+            break;
+        case TopLoop:
+            sx = 400 + hand * 170.f, sy = -40, vx = 0, vy = v;
+            break;
+        case CornerSwoop:
+            sx = hand < 0 ? 40.f : 728.f, sy = -40, vx = -hand * 0.5f * v, vy = 0.85f * v;
+            break;
+        case Spiral:
+            sx = 384 + hand * 60.f, sy = -40, vx = 0, vy = v;
+            break;
+        case Snake:
+            sx = 400 + hand * 250.f, sy = -40, vx = -hand * 0.4f * v, vy = 0.9f * v;
+            break;
+        default:
+            sx = tx, sy = -40, vx = 0, vy = v;
+            break;
     }
     Flight f(sx, sy, vx, vy);
     switch (entry) {
@@ -257,7 +278,9 @@ Route entryRoute(int entry, int hand, float tx, float ty, float v, bool arriveAt
                 f.straight(int(40 / v));
             }
             break;
-        default: f.straight(int(100 / v)); break;
+        default:
+            f.straight(int(100 / v));
+            break;
     }
     f.home(tx, ty, v, 26, 260);
     if (arriveAtEnd) f.arrive();
@@ -300,10 +323,10 @@ int designOf(int n) {
 }
 
 struct Curve {
-    float d;   // 0 at the first level, 1 at the hundredth
+    float d;  // 0 at the first level, 1 at the hundredth
     int members, hitPoints, shootRate, shootStep, attack, attackStep;
     float speed;
-    float armoured, heavy;   // share of groups in each plating
+    float armoured, heavy;  // share of groups in each plating
     int wanderers;
 };
 
@@ -364,13 +387,15 @@ Level formationLevel(int n, int type, const Curve& c, int design, int shape, int
     lv.type = type;
     std::vector<Place> places = shapePlaces(shape, c.members);
     // Front to back, so that each group takes a band of the formation.
-    std::stable_sort(places.begin(), places.end(),
-                     [](const Place& a, const Place& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
     const int groupSize = places.size() > 40 ? 8 : (places.size() > 24 ? 7 : 6);
     const int groups = std::max(2, (int(places.size()) + groupSize - 1) / groupSize);
     // At least one group of each plating the level's stage has.
     const int heavy = c.heavy > 0 ? std::max(1, int(std::lround(c.heavy * float(groups)))) : 0;
-    const int armoured = c.armoured > 0 ? std::max(1, int(std::lround(c.armoured * float(groups)))) : 0;
+    const int armoured =
+        c.armoured > 0 ? std::max(1, int(std::lround(c.armoured * float(groups)))) : 0;
     const int platings = heavy > 0 ? 3 : (armoured > 0 ? 2 : 1);
     const int wandererDesign = c.wanderers > 0 ? (design + 3) % Aliens::kDesignCount : -1;
     nameAliens(lv, design, platings, wandererDesign);
@@ -422,7 +447,8 @@ Level risingLevel(int n, const Curve& c, int design) {
         const float tx = 400 + hand * (60.f + float(g / 2 % 3) * 90), ty = 300 + float(g % 3) * 30;
         setRoute(gr, entryRoute(g % 2 ? CornerSwoop : Snake, hand, tx, ty, c.speed));
         for (int m = 0; m < size; ++m) {
-            Member mb = memberOf(c, platings > 1 && m == size / 2 ? 2 : 1, {int(tx) - 400, int(ty)});
+            Member mb =
+                memberOf(c, platings > 1 && m == size / 2 ? 2 : 1, {int(tx) - 400, int(ty)});
             // attack / 512 is the curve rate, the step the curve factor.
             mb.attack = 2;
             mb.attackStep = (m - size / 2) * 2;
@@ -470,7 +496,7 @@ Level bossLevel(int n, int boss) {
     lv.type = Boss;
     for (int f = 0; f < Aliens::kBossFrames; ++f) lv.aliens.push_back(Aliens::bossStem(boss, f));
     lv.frames = Aliens::kBossFrames;
-    const int stage = n / 25;   // 1..4
+    const int stage = n / 25;  // 1..4
     // Group 0: down from above to the home position.
     {
         Group g;
@@ -525,12 +551,13 @@ Level bossLevel(int n, int boss) {
         g.y = 40 + (v / 2) * 10;
         const int shots = 5 + stage;
         for (int s = 0; s < shots; ++s) {
-            const float a = (180 + side * 12.f + (float(s) - float(shots - 1) / 2) * 14) * 3.14159f / 180;
+            const float a =
+                (180 + side * 12.f + (float(s) - float(shots - 1) / 2) * 14) * 3.14159f / 180;
             Member m;
             m.x = int(std::lround(100 * std::sin(a)));
             m.y = int(std::lround(-100 * std::cos(a)));
             m.kind = 1;
-            m.hitPoints = 26 + 3 * stage;   // tenths of a pixel per frame
+            m.hitPoints = 26 + 3 * stage;  // tenths of a pixel per frame
             g.members.push_back(m);
         }
         lv.groups.push_back(g);
@@ -547,8 +574,8 @@ Level bossLevel(int n, int boss) {
     setPoints(lv, n);
     // The award is points x multiplier x 1000; 8000 at x5 pays 40,000,000.
     lv.extraPoints[0] = 2000 * stage;
-    static const char* const kBossNames[Aliens::kBossCount] = {"THE HIVE QUEEN", "THE MOTHERSHIP", "THE KRAKEN",
-                                                                "THE IRON FORTRESS"};
+    static const char* const kBossNames[Aliens::kBossCount] = {"THE HIVE QUEEN", "THE MOTHERSHIP",
+                                                               "THE KRAKEN", "THE IRON FORTRESS"};
     lv.name = kBossNames[boss];
     return lv;
 }
@@ -558,10 +585,18 @@ Level campaignLevel(int n) {
     const int design = designOf(n);
     Level lv;
     switch (campaignType(n)) {
-        case Boss: lv = bossLevel(n, n / 25 - 1); break;
-        case Bonus: lv = bonusLevel(n, c, design); break;
-        case Rising: lv = risingLevel(n, c, design); break;
-        default: lv = formationLevel(n, campaignType(n), c, design, (n * 7 + n / 5) % kShapeCount, n); break;
+        case Boss:
+            lv = bossLevel(n, n / 25 - 1);
+            break;
+        case Bonus:
+            lv = bonusLevel(n, c, design);
+            break;
+        case Rising:
+            lv = risingLevel(n, c, design);
+            break;
+        default:
+            lv = formationLevel(n, campaignType(n), c, design, (n * 7 + n / 5) % kShapeCount, n);
+            break;
     }
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%d: ", n);
@@ -573,8 +608,8 @@ Level campaignLevel(int n) {
 Level timeTrialLevel(int t) {
     Curve c = curveAt(20 + 5 * t);
     c.wanderers = 0;
-    Level lv = formationLevel(20 + 5 * t, t % 3 ? Formation : Drifting, c, (t * 3) % Aliens::kDesignCount,
-                              t % kShapeCount, t * 2);
+    Level lv = formationLevel(20 + 5 * t, t % 3 ? Formation : Drifting, c,
+                              (t * 3) % Aliens::kDesignCount, t % kShapeCount, t * 2);
     lv.name = "TRIAL " + std::to_string(t) + ": " + lv.name;
     return lv;
 }
@@ -582,10 +617,12 @@ Level timeTrialLevel(int t) {
 // Malfunction levels: only their alien names and first animation record are
 // used (for the wanderers of a failed warp); they still hold a small wave.
 Level malfunctionLevel(int m) {
-    Level lv = formationLevel(10 + m, Formation, curveAt(10 + m), m % Aliens::kDesignCount, m % kShapeCount, m);
+    Level lv = formationLevel(10 + m, Formation, curveAt(10 + m), m % Aliens::kDesignCount,
+                              m % kShapeCount, m);
     lv.aliens.clear();
     const int designs = 3 + m % 4;
-    for (int j = 0; j < designs; ++j) lv.aliens.push_back(Aliens::stem((m + 3 * j) % Aliens::kDesignCount, Aliens::Bare));
+    for (int j = 0; j < designs; ++j)
+        lv.aliens.push_back(Aliens::stem((m + 3 * j) % Aliens::kDesignCount, Aliens::Bare));
     lv.name = "MALFUNCTION " + std::to_string(m);
     return lv;
 }
@@ -602,7 +639,8 @@ Level nebulaLevel(int n) {
     c.speed *= 1.35f;
     const int design = (2 * n + 1) % Aliens::kDesignCount;
     if (n % 5 == 0) return bonusLevel(3 * n, c, design);
-    return formationLevel(n, n % 3 ? Formation : Drifting, c, design, n % 2 ? Ring : Diamond, Spiral + n % 2);
+    return formationLevel(n, n % 3 ? Formation : Drifting, c, design, n % 2 ? Ring : Diamond,
+                          Spiral + n % 2);
 }
 
 // Iron Tide: slow, heavily plated columns and wings that sweep in from the
@@ -617,7 +655,8 @@ Level ironLevel(int n) {
     c.wanderers = 0;
     const int design = (n % 2 ? Aliens::Crab : Aliens::Scarab + n / 6) % Aliens::kDesignCount;
     if (n % 3 == 0) return risingLevel(40 + n, c, design);
-    return formationLevel(n, Formation, c, design, n % 2 ? Columns : Wings, n % 2 ? SideSweep : CornerSwoop);
+    return formationLevel(n, Formation, c, design, n % 2 ? Columns : Wings,
+                          n % 2 ? SideSweep : CornerSwoop);
 }
 
 // Comet Dance: drifting chevrons and rows that loop in from above and drop
@@ -635,7 +674,7 @@ struct WavePackDesign {
     const char* id;
     const char* name;
     const char* author;
-    const char* title;   // the prefix of its level names
+    const char* title;  // the prefix of its level names
     int levels;
     Level (*level)(int n);
 };
@@ -669,7 +708,8 @@ NamedLevels campaignLevels() {
 // Adds the level files and paints every sheet they name that `painted`
 // does not hold yet (the stems in order of their names).
 std::vector<Paint::Canvas> addLevelFiles(PackEntries& pack, const NamedLevels& levels,
-                                         std::map<std::string, int>& painted, std::vector<std::string>& stems) {
+                                         std::map<std::string, int>& painted,
+                                         std::vector<std::string>& stems) {
     std::map<std::string, int> fresh;
     for (const auto& [file, lv] : levels) {
         pack.push_back({file, encode(lv)});
@@ -700,7 +740,8 @@ std::vector<Paint::Canvas> addLevelFiles(PackEntries& pack, const NamedLevels& l
 void addLevels(PackEntries& pack) {
     std::map<std::string, int> painted;
     std::vector<std::string> stems;
-    const std::vector<Paint::Canvas> pictures = addLevelFiles(pack, campaignLevels(), painted, stems);
+    const std::vector<Paint::Canvas> pictures =
+        addLevelFiles(pack, campaignLevels(), painted, stems);
     LevelData::addAttackPatterns(pack);
     const char* preview = std::getenv("KORVANTH_DEVDATA_ALIENS");
     if (preview && *preview) {

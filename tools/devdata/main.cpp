@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
     bool ok = DevData::makeDirs(data + "/wavepacks") && DevData::makeDirs(root + "/site/wavesets");
     for (int i = 0; i < DevData::wavePackCount(); ++i) {
         const DevData::WavePackFile w = DevData::wavePack(i);
-        const std::string path = w.online ? root + "/site/wavesets/" + w.id + ".pac" : data + "/wavepacks/" + w.id + ".pac";
-        if (!DevData::writeFile(path, w.online ? DevData::writeTar(w.entries) : DevData::writeKvz1(w.entries))) {
+        const std::string path = w.online ? root + "/site/wavesets/" + w.id + ".pac"
+                                          : data + "/wavepacks/" + w.id + ".pac";
+        if (!DevData::writeFile(
+                path, w.online ? DevData::writeTar(w.entries) : DevData::writeKvz1(w.entries))) {
             std::fprintf(stderr, "devdata: cannot write %s\n", path.c_str());
             ok = false;
         }

@@ -234,10 +234,10 @@ struct Binding {
     uint32_t field;
 };
 constexpr Binding kBindings[] = {
-    {"Move left", Settings::keyLeft},     {"Move right", Settings::keyRight},
-    {"Move up", Settings::keyUp},         {"Move down", Settings::keyDown},
-    {"Fire weapon", Settings::keyFire},   {"Fire rocket", Settings::keyRocket},
-    {"Pause game", Settings::keyPause},   {"Profile info", Settings::keyProfile},
+    {"Move left", Settings::keyLeft},   {"Move right", Settings::keyRight},
+    {"Move up", Settings::keyUp},       {"Move down", Settings::keyDown},
+    {"Fire weapon", Settings::keyFire}, {"Fire rocket", Settings::keyRocket},
+    {"Pause game", Settings::keyPause}, {"Profile info", Settings::keyProfile},
 };
 
 // The key the game binds by default, named as the input configuration
@@ -256,13 +256,15 @@ std::string padded(std::string text, size_t width) {
 std::string keyTable() {
     std::string table = "    " + padded("", 16) + padded("Player one", 16) + "Player two\n";
     for (const Binding& b : kBindings)
-        table += "    " + padded(b.label, 16) + padded(keyName(b.field, 0), 16) + keyName(b.field, 1) + "\n";
+        table += "    " + padded(b.label, 16) + padded(keyName(b.field, 0), 16) +
+                 keyName(b.field, 1) + "\n";
     table.pop_back();
     return table;
 }
 
 void replaceAll(std::string& text, const std::string& token, const std::string& with) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + with.size()))
+    for (size_t at = text.find(token); at != std::string::npos;
+         at = text.find(token, at + with.size()))
         text.replace(at, token.size(), with);
 }
 
@@ -287,7 +289,8 @@ std::string manualText() {
 
 bool writeManual(const std::string& root) {
     const std::string text = manualText();
-    return writeFile(root + "/korvanth_manual_v1.34_eng.txt", std::vector<uint8_t>(text.begin(), text.end()));
+    return writeFile(root + "/korvanth_manual_v1.34_eng.txt",
+                     std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace DevData

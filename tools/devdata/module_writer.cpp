@@ -10,8 +10,14 @@ namespace {
 struct Out {
     std::vector<uint8_t> bytes;
     void u8(uint32_t v) { bytes.push_back(uint8_t(v)); }
-    void u16(uint32_t v) { u8(v & 0xff); u8((v >> 8) & 0xff); }
-    void u32(uint32_t v) { u16(v & 0xffff); u16(v >> 16); }
+    void u16(uint32_t v) {
+        u8(v & 0xff);
+        u8((v >> 8) & 0xff);
+    }
+    void u32(uint32_t v) {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    }
     void text(const std::string& s, size_t width) {
         for (size_t i = 0; i < width; ++i) u8(i < s.size() ? uint8_t(s[i]) : 0);
     }
@@ -19,7 +25,7 @@ struct Out {
 };
 
 // Sizes fixed by the format.
-constexpr uint32_t kHeaderSize = 276;          // from the header-size field to the order table's end
+constexpr uint32_t kHeaderSize = 276;  // from the header-size field to the order table's end
 constexpr uint32_t kInstrumentHeaderSize = 263;
 constexpr uint32_t kSampleHeaderSize = 40;
 
@@ -43,8 +49,8 @@ void writePattern(Out& o, const Pattern& p, int channels) {
             if (cell.effect) packed.u8(cell.effect);
             if (cell.param) packed.u8(cell.param);
         }
-    o.u32(9);                 // pattern header length
-    o.u8(0);                  // packing type
+    o.u32(9);  // pattern header length
+    o.u8(0);   // packing type
     o.u16(uint32_t(p.rows));
     o.u16(uint32_t(packed.bytes.size()));
     o.bytes.insert(o.bytes.end(), packed.bytes.begin(), packed.bytes.end());
@@ -53,49 +59,51 @@ void writePattern(Out& o, const Pattern& p, int channels) {
 void writeInstrument(Out& o, const Instrument& in) {
     o.u32(kInstrumentHeaderSize);
     o.text(in.name, 22);
-    o.u8(0);                  // type
-    o.u16(1);                 // one sample
+    o.u8(0);   // type
+    o.u16(1);  // one sample
     o.u32(kSampleHeaderSize);
-    o.zeros(96);              // every note plays sample 0
+    o.zeros(96);  // every note plays sample 0
     size_t points = std::min<size_t>(in.envelope.points.size(), 12);
     for (size_t i = 0; i < 12; ++i) {
         o.u16(i < points ? in.envelope.points[i].first : 0);
         o.u16(i < points ? in.envelope.points[i].second : 0);
     }
-    o.zeros(48);              // no panning envelope
+    o.zeros(48);  // no panning envelope
     o.u8(uint32_t(points));
     o.u8(0);
     o.u8(in.envelope.sustain >= 0 ? uint32_t(in.envelope.sustain) : 0);
-    o.u8(0);                  // volume loop start
-    o.u8(0);                  // volume loop end
-    o.u8(0); o.u8(0); o.u8(0);
+    o.u8(0);  // volume loop start
+    o.u8(0);  // volume loop end
+    o.u8(0);
+    o.u8(0);
+    o.u8(0);
     uint8_t type = points > 0 ? 1 : 0;
     if (points > 0 && in.envelope.sustain >= 0) type |= 2;
     o.u8(type);
-    o.u8(0);                  // panning envelope off
-    o.u8(0);                  // vibrato: sine
-    o.u8(0);                  // vibrato sweep
+    o.u8(0);  // panning envelope off
+    o.u8(0);  // vibrato: sine
+    o.u8(0);  // vibrato sweep
     o.u8(in.vibratoDepth);
     o.u8(in.vibratoRate);
     o.u16(in.fadeout);
-    o.zeros(kInstrumentHeaderSize - 241);   // reserved to the header's end
+    o.zeros(kInstrumentHeaderSize - 241);  // reserved to the header's end
 
     int8_t relative = 0, fine = 0;
     tuning(in, relative, fine);
     uint32_t frames = uint32_t(in.pcm.size());
     uint32_t loopStart = std::min(in.loopStart, frames);
     uint32_t loopLength = std::min(in.loopLength, frames - loopStart);
-    o.u32(frames * 2);        // lengths in bytes for 16-bit data
+    o.u32(frames * 2);  // lengths in bytes for 16-bit data
     o.u32(loopStart * 2);
     o.u32(loopLength * 2);
     o.u8(in.volume);
     o.u8(uint8_t(fine));
-    o.u8((loopLength > 0 ? 1 : 0) | 0x10);   // forward loop, 16-bit
+    o.u8((loopLength > 0 ? 1 : 0) | 0x10);  // forward loop, 16-bit
     o.u8(in.panning);
     o.u8(uint8_t(relative));
     o.u8(0);
     o.text(in.name, 22);
-    int16_t last = 0;         // sample data is stored as deltas
+    int16_t last = 0;  // sample data is stored as deltas
     for (int16_t s : in.pcm) {
         o.u16(uint16_t(int16_t(s - last)));
         last = s;
@@ -126,7 +134,7 @@ std::vector<uint8_t> write(const Module& m) {
     o.u16(uint32_t(m.channels));
     o.u16(uint32_t(m.patterns.size()));
     o.u16(uint32_t(m.instruments.size()));
-    o.u16(1);                 // linear frequency table
+    o.u16(1);  // linear frequency table
     o.u16(uint32_t(m.speed));
     o.u16(uint32_t(m.bpm));
     for (size_t i = 0; i < 256; ++i) o.u8(i < m.order.size() ? m.order[i] : 0);

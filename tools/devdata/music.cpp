@@ -25,15 +25,30 @@ namespace {
 
 using namespace Synth;
 
-constexpr int kRate = 22050;         // instrument samples
-constexpr int kOutRate = 44100;      // rendered music
+constexpr int kRate = 22050;     // instrument samples
+constexpr int kOutRate = 44100;  // rendered music
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kRowsPerBar = 16;      // sixteenth notes in 4/4
+constexpr int kRowsPerBar = 16;  // sixteenth notes in 4/4
 
 // --- instruments ------------------------------------------------------------
 
 // Instrument numbers (1-based, as the pattern cells hold them).
-enum Inst { kLead = 1, kBrass, kBass, kPad, kPluck, kBell, kKick, kSnare, kHat, kOpenHat, kCrash, kOrgan, kTom, kInstCount = kTom };
+enum Inst {
+    kLead = 1,
+    kBrass,
+    kBass,
+    kPad,
+    kPluck,
+    kBell,
+    kKick,
+    kSnare,
+    kHat,
+    kOpenHat,
+    kCrash,
+    kOrgan,
+    kTom,
+    kInstCount = kTom
+};
 
 // A band-limited periodic tone, `cycles` whole periods of `period` frames,
 // so that it loops without a click. Each voice adds a detuned copy.
@@ -42,7 +57,7 @@ std::vector<int16_t> looped(int period, int cycles, const std::function<double(i
     int length = period * cycles;
     Buffer b(size_t(length), 0.0f);
     for (const auto& v : voices) {
-        int voiceCycles = v.first;   // whole cycles over the loop
+        int voiceCycles = v.first;  // whole cycles over the loop
         for (int k = 1; k <= maxHarmonic; ++k) {
             double a = harmonic(k) * v.second;
             if (a == 0) continue;
@@ -54,8 +69,10 @@ std::vector<int16_t> looped(int period, int cycles, const std::function<double(i
     return toPcm(b);
 }
 
-Xm::Instrument loopedInstrument(const char* name, int period, int cycles, const std::function<double(int)>& harmonic,
-                                std::initializer_list<std::pair<int, double>> voices, int maxHarmonic) {
+Xm::Instrument loopedInstrument(const char* name, int period, int cycles,
+                                const std::function<double(int)>& harmonic,
+                                std::initializer_list<std::pair<int, double>> voices,
+                                int maxHarmonic) {
     Xm::Instrument in;
     in.name = name;
     in.pcm = looped(period, cycles, harmonic, voices, maxHarmonic);
@@ -83,9 +100,9 @@ Xm::Instrument oneShot(const char* name, Buffer b, double rootHz) {
 // What sets one edition's band apart from another's: the tone of each
 // instrument and the seeds of its noises, over the same thirteen roles.
 struct Palette {
-    double leadWidth;          // pulse width of the lead
-    int leadDetune;            // cycles of the lead's second voice over the loop
-    double brassTilt;          // harmonic roll-off of the brass
+    double leadWidth;  // pulse width of the lead
+    int leadDetune;    // cycles of the lead's second voice over the loop
+    double brassTilt;  // harmonic roll-off of the brass
     double bassEven, bassTilt;
     double padTilt;
     double pluckDamping, pluckLowpass;
@@ -93,37 +110,92 @@ struct Palette {
     double kickFrom, kickTo;
     double snareBand, snareTone;
     double hatCut, openCut, crashCut;
-    double organ[4];           // drawbars: the first four harmonics
+    double organ[4];  // drawbars: the first four harmonics
     double tomFrom;
-    uint32_t seed;             // added to every noise seed
+    uint32_t seed;  // added to every noise seed
 };
 
-constexpr Palette kBasePalette = {0.25, 101, 1.15, 0.5, 1.6, 1.7, 0.995, 5000, 0.9, 160, 42, 3500, 220,
-                                  7000, 6000, 4000, {1.0, 0.45, 0.2, 0.15}, 110, 0};
+constexpr Palette kBasePalette = {0.25,
+                                  101,
+                                  1.15,
+                                  0.5,
+                                  1.6,
+                                  1.7,
+                                  0.995,
+                                  5000,
+                                  0.9,
+                                  160,
+                                  42,
+                                  3500,
+                                  220,
+                                  7000,
+                                  6000,
+                                  4000,
+                                  {1.0, 0.45, 0.2, 0.15},
+                                  110,
+                                  0};
 // Ostrel: hollow, reedy and low; a narrow pulse, dull plucks, a heavy kit.
-constexpr Palette kOstrelPalette = {0.5, 103, 1.9, 0.05, 1.1, 1.1, 0.985, 2200, 0.45, 120, 34, 1800, 150,
-                                    5200, 4200, 2600, {1.0, 0.0, 0.7, 0.0}, 82, 40};
+constexpr Palette kOstrelPalette = {0.5,
+                                    103,
+                                    1.9,
+                                    0.05,
+                                    1.1,
+                                    1.1,
+                                    0.985,
+                                    2200,
+                                    0.45,
+                                    120,
+                                    34,
+                                    1800,
+                                    150,
+                                    5200,
+                                    4200,
+                                    2600,
+                                    {1.0, 0.0, 0.7, 0.0},
+                                    82,
+                                    40};
 // Quessa: bright and glassy; a thin pulse, ringing plucks, a light kit.
-constexpr Palette kQuessaPalette = {0.125, 102, 0.8, 0.9, 2.2, 2.4, 0.998, 8000, 1.6, 210, 60, 5200, 320,
-                                    9000, 8000, 6000, {1.0, 0.0, 0.0, 0.6}, 150, 80};
+constexpr Palette kQuessaPalette = {0.125,
+                                    102,
+                                    0.8,
+                                    0.9,
+                                    2.2,
+                                    2.4,
+                                    0.998,
+                                    8000,
+                                    1.6,
+                                    210,
+                                    60,
+                                    5200,
+                                    320,
+                                    9000,
+                                    8000,
+                                    6000,
+                                    {1.0, 0.0, 0.0, 0.6},
+                                    150,
+                                    80};
 
 std::vector<Xm::Instrument> makeInstruments(const Palette& p) {
     std::vector<Xm::Instrument> v;
     auto pulse = [&p](int k) { return std::sin(kPi * k * p.leadWidth) / k; };
     auto saw = [&p](int k) { return 1.0 / std::pow(k, p.brassTilt); };
 
-    Xm::Instrument lead = loopedInstrument("lead", 84, 100, pulse, {{100, 1.0}, {p.leadDetune, 0.5}}, 18);
+    Xm::Instrument lead =
+        loopedInstrument("lead", 84, 100, pulse, {{100, 1.0}, {p.leadDetune, 0.5}}, 18);
     lead.envelope = {{{0, 0}, {2, 64}, {10, 44}, {40, 38}}, 3};
     lead.fadeout = 2500;
     lead.volume = 48;
-    lead.vibratoDepth = 3; lead.vibratoRate = 10;
+    lead.vibratoDepth = 3;
+    lead.vibratoRate = 10;
     v.push_back(lead);
 
-    Xm::Instrument brass = loopedInstrument("brass", 84, 100, saw, {{100, 1.0}, {101, 0.7}, {99, 0.5}}, 16);
+    Xm::Instrument brass =
+        loopedInstrument("brass", 84, 100, saw, {{100, 1.0}, {101, 0.7}, {99, 0.5}}, 16);
     brass.envelope = {{{0, 0}, {4, 64}, {14, 50}, {60, 46}}, 3};
     brass.fadeout = 2000;
     brass.volume = 50;
-    brass.vibratoDepth = 4; brass.vibratoRate = 8;
+    brass.vibratoDepth = 4;
+    brass.vibratoRate = 8;
     v.push_back(brass);
 
     auto bassTone = [&p](int k) { return (k % 2 ? 1.0 : p.bassEven) / std::pow(k, p.bassTilt); };
@@ -134,7 +206,8 @@ std::vector<Xm::Instrument> makeInstruments(const Palette& p) {
     v.push_back(bass);
 
     auto padTone = [&p](int k) { return 1.0 / std::pow(k, p.padTilt); };
-    Xm::Instrument pad = loopedInstrument("pad", 84, 200, padTone, {{200, 1.0}, {201, 0.8}, {199, 0.8}}, 10);
+    Xm::Instrument pad =
+        loopedInstrument("pad", 84, 200, padTone, {{200, 1.0}, {201, 0.8}, {199, 0.8}}, 10);
     pad.envelope = {{{0, 0}, {16, 50}, {40, 44}}, 2};
     pad.fadeout = 900;
     pad.volume = 30;
@@ -157,7 +230,8 @@ std::vector<Xm::Instrument> makeInstruments(const Palette& p) {
 
     Buffer snare = osc(Wave::Noise, 0.25, kRate * 2.0, kRate, 0.5, 11 + p.seed);
     bandpass(snare, kRate, p.snareBand, 0.7);
-    Buffer snareTone = osc(Wave::Triangle, 0.25, sweep(p.snareTone, p.snareTone * 0.73, 0.1), kRate);
+    Buffer snareTone =
+        osc(Wave::Triangle, 0.25, sweep(p.snareTone, p.snareTone * 0.73, 0.1), kRate);
     mix(snare, snareTone, kRate, 0, 0.7);
     decay(snare, kRate, 0.05);
     v.push_back(oneShot("snare", snare, 261.6256));
@@ -182,11 +256,13 @@ std::vector<Xm::Instrument> makeInstruments(const Palette& p) {
     v.back().volume = 26;
 
     auto organTone = [&p](int k) { return k >= 1 && k <= 4 ? p.organ[k - 1] : 0.0; };
-    Xm::Instrument organ = loopedInstrument("organ", 84, 100, organTone, {{100, 1.0}, {101, 0.3}}, 4);
+    Xm::Instrument organ =
+        loopedInstrument("organ", 84, 100, organTone, {{100, 1.0}, {101, 0.3}}, 4);
     organ.envelope = {{{0, 0}, {6, 56}, {30, 48}}, 2};
     organ.fadeout = 1200;
     organ.volume = 46;
-    organ.vibratoDepth = 2; organ.vibratoRate = 6;
+    organ.vibratoDepth = 2;
+    organ.vibratoRate = 6;
     v.push_back(organ);
 
     Buffer tom = osc(Wave::Sine, 0.6, sweep(p.tomFrom, p.tomFrom * 0.64, 0.3), kRate);
@@ -201,36 +277,59 @@ std::vector<Xm::Instrument> makeInstruments(const Palette& p) {
 
 // --- composition --------------------------------------------------------------
 
-enum Channel { kChLead, kChCounter, kChBass, kChPadA, kChPadB, kChKick, kChSnare, kChHat, kChannels };
+enum Channel {
+    kChLead,
+    kChCounter,
+    kChBass,
+    kChPadA,
+    kChPadB,
+    kChKick,
+    kChSnare,
+    kChHat,
+    kChannels
+};
 
 int noteNumber(const std::string& token) {
     // "C5", "F#4", "Bb3": a letter, an optional sharp or flat, an octave.
-    static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G
+    static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return -1;
     int n = kSemis[token[0] - 'A'];
     size_t at = 1;
-    if (token[at] == '#') { ++n; ++at; }
-    else if (token[at] == 'b') { --n; ++at; }
+    if (token[at] == '#') {
+        ++n;
+        ++at;
+    } else if (token[at] == 'b') {
+        --n;
+        ++at;
+    }
     if (at >= token.size() || !std::isdigit(uint8_t(token[at]))) return -1;
-    return (token[at] - '0' + 1) * 12 + n;   // C4 = 60
+    return (token[at] - '0' + 1) * 12 + n;  // C4 = 60
 }
 
 struct Chord {
-    int root = 0;                 // pitch class
-    std::vector<int> intervals;   // from the root
+    int root = 0;                // pitch class
+    std::vector<int> intervals;  // from the root
 };
 
 Chord parseChord(const std::string& name) {
     Chord c;
-    int n = noteNumber(name.substr(0, name.size() > 1 && (name[1] == '#' || name[1] == 'b') ? 2 : 1) + "4");
+    int n = noteNumber(
+        name.substr(0, name.size() > 1 && (name[1] == '#' || name[1] == 'b') ? 2 : 1) + "4");
     c.root = n % 12;
-    std::string quality = name.substr(name.size() > 1 && (name[1] == '#' || name[1] == 'b') ? 2 : 1);
-    if (quality == "m") c.intervals = {0, 3, 7};
-    else if (quality == "7") c.intervals = {0, 4, 7, 10};
-    else if (quality == "maj7") c.intervals = {0, 4, 7, 11};
-    else if (quality == "m7") c.intervals = {0, 3, 7, 10};
-    else if (quality == "sus4") c.intervals = {0, 5, 7};
-    else c.intervals = {0, 4, 7};
+    std::string quality =
+        name.substr(name.size() > 1 && (name[1] == '#' || name[1] == 'b') ? 2 : 1);
+    if (quality == "m")
+        c.intervals = {0, 3, 7};
+    else if (quality == "7")
+        c.intervals = {0, 4, 7, 10};
+    else if (quality == "maj7")
+        c.intervals = {0, 4, 7, 11};
+    else if (quality == "m7")
+        c.intervals = {0, 3, 7, 10};
+    else if (quality == "sus4")
+        c.intervals = {0, 5, 7};
+    else
+        c.intervals = {0, 4, 7};
     return c;
 }
 
@@ -239,8 +338,8 @@ int place(int pc, int low) { return low + ((pc - low) % 12 + 12) % 12; }
 
 struct Score {
     int bars;
-    std::vector<Xm::Cell> cells;          // rows x channels
-    std::vector<Chord> chords;            // one per row
+    std::vector<Xm::Cell> cells;  // rows x channels
+    std::vector<Chord> chords;    // one per row
 
     Score(int barCount, const char* progression) : bars(barCount) {
         cells.resize(size_t(rows() * kChannels));
@@ -256,7 +355,8 @@ struct Score {
             while (std::getline(split, part, ',')) parts.push_back(part);
             int each = kRowsPerBar / int(parts.size());
             for (size_t p = 0; p < parts.size(); ++p)
-                for (int r = 0; r < each; ++r) chords[size_t(bar * kRowsPerBar + int(p) * each + r)] = parseChord(parts[p]);
+                for (int r = 0; r < each; ++r)
+                    chords[size_t(bar * kRowsPerBar + int(p) * each + r)] = parseChord(parts[p]);
             ++bar;
         }
     }
@@ -275,13 +375,15 @@ struct Score {
     }
 
     // A line of note tokens, `step` rows each: "C5", "-" holds, "." releases.
-    void melody(int bar, int ch, const char* line, int inst, int volume, int step = 2, int transpose = 0) {
+    void melody(int bar, int ch, const char* line, int inst, int volume, int step = 2,
+                int transpose = 0) {
         std::istringstream in(line);
         std::string token;
         int row = bar * kRowsPerBar;
         while (in >> token) {
             if (token == "|") continue;
-            if (token == ".") off(row, ch);
+            if (token == ".")
+                off(row, ch);
             else if (token != "-") {
                 int n = noteNumber(token);
                 if (n >= 0) note(row, ch, n + transpose, inst, volume);
@@ -297,19 +399,31 @@ struct Score {
             const Chord& c = chords[size_t(row)];
             int root = place(c.root, 33);
             switch (pattern[row % kRowsPerBar]) {
-                case 'x': note(row, kChBass, root, inst, volume); break;
-                case 'o': note(row, kChBass, root + 12, inst, volume); break;
-                case '5': note(row, kChBass, root + 7, inst, volume); break;
-                case '3': note(row, kChBass, root + c.intervals[1], inst, volume); break;
-                case '^': off(row, kChBass); break;
-                default: break;
+                case 'x':
+                    note(row, kChBass, root, inst, volume);
+                    break;
+                case 'o':
+                    note(row, kChBass, root + 12, inst, volume);
+                    break;
+                case '5':
+                    note(row, kChBass, root + 7, inst, volume);
+                    break;
+                case '3':
+                    note(row, kChBass, root + c.intervals[1], inst, volume);
+                    break;
+                case '^':
+                    off(row, kChBass);
+                    break;
+                default:
+                    break;
             }
         }
     }
 
     // Chord tones on a channel from a 16-step pattern of tone indexes
     // (0 root, 1 third, 2 fifth, 3 seventh or octave).
-    void arpeggio(int fromBar, int toBar, const char* pattern, int low, int inst, int volume, int ch = kChCounter) {
+    void arpeggio(int fromBar, int toBar, const char* pattern, int low, int inst, int volume,
+                  int ch = kChCounter) {
         for (int row = fromBar * kRowsPerBar; row < toBar * kRowsPerBar; ++row) {
             char p = pattern[row % kRowsPerBar];
             if (p < '0' || p > '3') continue;
@@ -341,11 +455,14 @@ struct Score {
     }
 
     // Drums from 16-step patterns: x hit, X accent, o open hat (hat line).
-    void drums(int fromBar, int toBar, const char* kick, const char* snare, const char* hat, int kickInst = kKick) {
+    void drums(int fromBar, int toBar, const char* kick, const char* snare, const char* hat,
+               int kickInst = kKick) {
         for (int row = fromBar * kRowsPerBar; row < toBar * kRowsPerBar; ++row) {
             int step = row % kRowsPerBar;
-            if (kick[step] == 'x' || kick[step] == 'X') note(row, kChKick, 60, kickInst, kick[step] == 'X' ? 64 : 52);
-            if (snare[step] == 'x' || snare[step] == 'X') note(row, kChSnare, 60, kSnare, snare[step] == 'X' ? 56 : 40);
+            if (kick[step] == 'x' || kick[step] == 'X')
+                note(row, kChKick, 60, kickInst, kick[step] == 'X' ? 64 : 52);
+            if (snare[step] == 'x' || snare[step] == 'X')
+                note(row, kChSnare, 60, kSnare, snare[step] == 'X' ? 56 : 40);
             if (hat[step] == 'x') note(row, kChHat, 60, kHat, 40);
             if (hat[step] == 'o') note(row, kChHat, 60, kOpenHat, 40);
         }
@@ -365,10 +482,17 @@ struct Tune {
 
 // Heroic title theme: brass over a marching beat in D major.
 void composeTitle(Score& s) {
-    const char* a = "D5 - - A4 D5 - F#5 - | F#5 - E5 D5 B4 - - - | G4 - B4 D5 G5 - F#5 E5 | E5 - - - . - A4 C#5";
-    const char* a2 = "D5 - - A4 D5 - F#5 - | A5 - F#5 - B5 - A5 F#5 | G5 - F#5 E5 E5 - D5 C#5 | D5 - - - - - . -";
-    const char* b = "B4 - D5 - G5 - - F#5 | E5 - C#5 - A4 - - - | C#5 - F#5 - A5 - G#5 F#5 | F#5 - - - D5 - B4 -";
-    const char* b2 = "G5 - - F#5 E5 - D5 - | C#5 - D5 - E5 - A4 - | D5 - F#5 - A5 - - - | A5 - G5 - F#5 - E5 -";
+    const char* a =
+        "D5 - - A4 D5 - F#5 - | F#5 - E5 D5 B4 - - - | G4 - B4 D5 G5 - F#5 E5 | E5 - - - . - A4 "
+        "C#5";
+    const char* a2 =
+        "D5 - - A4 D5 - F#5 - | A5 - F#5 - B5 - A5 F#5 | G5 - F#5 E5 E5 - D5 C#5 | D5 - - - - - . "
+        "-";
+    const char* b =
+        "B4 - D5 - G5 - - F#5 | E5 - C#5 - A4 - - - | C#5 - F#5 - A5 - G#5 F#5 | F#5 - - - D5 - B4 "
+        "-";
+    const char* b2 =
+        "G5 - - F#5 E5 - D5 - | C#5 - D5 - E5 - A4 - | D5 - F#5 - A5 - - - | A5 - G5 - F#5 - E5 -";
     s.melody(0, kChLead, a, kBrass, 50);
     s.melody(4, kChLead, a2, kBrass, 50);
     s.melody(8, kChLead, b, kBrass, 52);
@@ -385,10 +509,15 @@ void composeTitle(Score& s) {
 
 // Driving level theme in E minor.
 void composeGame(Score& s) {
-    const char* a = "E5 - B4 E5 G5 - F#5 E5 | D5 - E5 - B4 - - - | C5 - E5 G5 E5 - C5 - | D5 - F#5 A5 F#5 - D5 -"
-                    " | E5 - B4 E5 G5 - F#5 E5 | B5 - A5 - G5 - F#5 - | G5 - E5 - C5 - E5 G5 | F#5 - - D#5 B4 - - -";
-    const char* b = "A4 - C5 E5 A5 - G5 - | G5 - E5 - C5 - - - | B4 - E5 G5 B5 - A5 G5 | F#5 - D5 - A4 - - -"
-                    " | E5 - G5 - C6 - B5 A5 | A5 - F#5 - D5 - F#5 A5 | B5 - - A5 F#5 - D#5 - | B4 - D#5 - F#5 - A5 -";
+    const char* a =
+        "E5 - B4 E5 G5 - F#5 E5 | D5 - E5 - B4 - - - | C5 - E5 G5 E5 - C5 - | D5 - F#5 A5 F#5 - D5 "
+        "-"
+        " | E5 - B4 E5 G5 - F#5 E5 | B5 - A5 - G5 - F#5 - | G5 - E5 - C5 - E5 G5 | F#5 - - D#5 B4 "
+        "- - -";
+    const char* b =
+        "A4 - C5 E5 A5 - G5 - | G5 - E5 - C5 - - - | B4 - E5 G5 B5 - A5 G5 | F#5 - D5 - A4 - - -"
+        " | E5 - G5 - C6 - B5 A5 | A5 - F#5 - D5 - F#5 A5 | B5 - - A5 F#5 - D#5 - | B4 - D#5 - F#5 "
+        "- A5 -";
     s.melody(0, kChLead, a, kLead, 46);
     s.melody(8, kChLead, b, kLead, 48);
     s.arpeggio(0, 16, "0120312031203120", 64, kPluck, 22);
@@ -401,10 +530,15 @@ void composeGame(Score& s) {
 
 // Urgent time-trial theme: fast arpeggiated runs in A minor.
 void composeTimeTrial(Score& s) {
-    const char* a = "A4 C5 E5 A5 G5 E5 C5 E5 | A4 C5 E5 A5 B5 A5 G5 E5 | F5 - A5 - C6 - A5 F5 | G5 - B5 - D6 - B5 G5"
-                    " | A5 - E5 - A5 - C6 B5 | A5 - G5 - E5 - C5 - | F5 E5 D5 C5 D5 E5 F5 A5 | G#5 - E5 - B4 - G#4 -";
-    const char* b = "D5 F5 A5 D6 C6 A5 F5 D5 | C5 F5 A5 C6 A5 F5 C5 A4 | E5 A5 C6 E6 C6 A5 E5 C5 | B4 E5 G#5 B5 G#5 E5 B4 G#4"
-                    " | D6 - C6 - A5 - F5 - | C6 - A5 - F5 - C5 - | B5 - D6 - B5 - G5 - | G#5 - B5 - E6 - - -";
+    const char* a =
+        "A4 C5 E5 A5 G5 E5 C5 E5 | A4 C5 E5 A5 B5 A5 G5 E5 | F5 - A5 - C6 - A5 F5 | G5 - B5 - D6 - "
+        "B5 G5"
+        " | A5 - E5 - A5 - C6 B5 | A5 - G5 - E5 - C5 - | F5 E5 D5 C5 D5 E5 F5 A5 | G#5 - E5 - B4 - "
+        "G#4 -";
+    const char* b =
+        "D5 F5 A5 D6 C6 A5 F5 D5 | C5 F5 A5 C6 A5 F5 C5 A4 | E5 A5 C6 E6 C6 A5 E5 C5 | B4 E5 G#5 "
+        "B5 G#5 E5 B4 G#4"
+        " | D6 - C6 - A5 - F5 - | C6 - A5 - F5 - C5 - | B5 - D6 - B5 - G5 - | G#5 - B5 - E6 - - -";
     s.melody(0, kChLead, a, kLead, 44);
     s.melody(8, kChLead, b, kLead, 46);
     s.bass(0, 16, "xoxoxoxoxoxoxoxo", 48);
@@ -416,10 +550,12 @@ void composeTimeTrial(Score& s) {
 
 // Tense boss theme in C minor over a pulsing ostinato.
 void composeBoss(Score& s) {
-    const char* a = "C5 - - - Eb5 - D5 - | C5 - - - G4 - - - | Ab4 - C5 - Eb5 - D5 C5 | B4 - - - G4 - - -"
-                    " | C5 - - - Eb5 - F5 - | G5 - - - Eb5 - - - | F5 - Eb5 - Db5 - C5 - | B4 - D5 - G5 - - -";
-    const char* b = "Ab5 - G5 - F5 - C5 - | Eb5 - C5 - Ab4 - - - | G5 - Eb5 - C5 - Eb5 - | D5 - B4 - G4 - B4 D5"
-                    " | F5 - - Ab5 - - C6 - | Bb5 - Ab5 - F5 - Db5 - | D5 - F5 - Ab5 - B5 - | G5 - - - . - - -";
+    const char* a =
+        "C5 - - - Eb5 - D5 - | C5 - - - G4 - - - | Ab4 - C5 - Eb5 - D5 C5 | B4 - - - G4 - - -"
+        " | C5 - - - Eb5 - F5 - | G5 - - - Eb5 - - - | F5 - Eb5 - Db5 - C5 - | B4 - D5 - G5 - - -";
+    const char* b =
+        "Ab5 - G5 - F5 - C5 - | Eb5 - C5 - Ab4 - - - | G5 - Eb5 - C5 - Eb5 - | D5 - B4 - G4 - B4 D5"
+        " | F5 - - Ab5 - - C6 - | Bb5 - Ab5 - F5 - Db5 - | D5 - F5 - Ab5 - B5 - | G5 - - - . - - -";
     s.melody(0, kChLead, a, kBrass, 50);
     s.melody(8, kChLead, b, kBrass, 54);
     s.arpeggio(0, 16, "0202020202020202", 60, kPluck, 20);
@@ -434,10 +570,12 @@ void composeBoss(Score& s) {
 
 // The memory station: a curious bell tune over rippling arpeggios.
 void composeMemory(Score& s) {
-    const char* a = "A5 - C6 - F5 - - - | B5 - D6 - G5 - - - | G5 - B5 - E5 - - - | A5 - C6 - E6 - - -"
-                    " | F6 - E6 - C6 - A5 - | D6 - B5 - G5 - B5 - | C6 - - - G5 - E5 - | C5 - - - . - - -";
-    const char* b = "D6 - A5 - F5 - A5 - | E6 - B5 - G5 - B5 - | F6 - C6 - A5 - C6 - | G6 - D6 - B5 - D6 -"
-                    " | F6 - E6 - D6 - A5 - | G6 - F6 - E6 - B5 - | A6 - G6 - F6 - C6 - | E6 - - - C6 - - -";
+    const char* a =
+        "A5 - C6 - F5 - - - | B5 - D6 - G5 - - - | G5 - B5 - E5 - - - | A5 - C6 - E6 - - -"
+        " | F6 - E6 - C6 - A5 - | D6 - B5 - G5 - B5 - | C6 - - - G5 - E5 - | C5 - - - . - - -";
+    const char* b =
+        "D6 - A5 - F5 - A5 - | E6 - B5 - G5 - B5 - | F6 - C6 - A5 - C6 - | G6 - D6 - B5 - D6 -"
+        " | F6 - E6 - D6 - A5 - | G6 - F6 - E6 - B5 - | A6 - G6 - F6 - C6 - | E6 - - - C6 - - -";
     s.melody(0, kChLead, a, kBell, 44);
     s.melody(8, kChLead, b, kBell, 44);
     s.arpeggio(0, 16, "0123210301232103", 60, kPluck, 26);
@@ -448,10 +586,14 @@ void composeMemory(Score& s) {
 
 // Meteor storm: rushing lead in D minor.
 void composeMeteor(Score& s) {
-    const char* a = "D5 - F5 - A5 - D6 - | D6 - C6 - Bb5 - F5 - | E5 - G5 - C6 - E6 - | D6 - A5 - F5 - D5 -"
-                    " | A5 - A5 - A5 - G5 A5 | Bb5 - A5 - G5 - F5 - | G5 - E5 - C5 - E5 G5 | A5 - - - C#6 - E6 -";
-    const char* b = "G5 - Bb5 - D6 - Bb5 G5 | F5 - D5 - Bb4 - D5 F5 | A5 - F5 - D5 - F5 A5 | E5 - C#5 - A4 - C#5 E5"
-                    " | D6 - - - Bb5 - G5 - | F6 - - - D6 - Bb5 - | E6 - - - C6 - G5 - | C#6 - - - A5 - E5 -";
+    const char* a =
+        "D5 - F5 - A5 - D6 - | D6 - C6 - Bb5 - F5 - | E5 - G5 - C6 - E6 - | D6 - A5 - F5 - D5 -"
+        " | A5 - A5 - A5 - G5 A5 | Bb5 - A5 - G5 - F5 - | G5 - E5 - C5 - E5 G5 | A5 - - - C#6 - E6 "
+        "-";
+    const char* b =
+        "G5 - Bb5 - D6 - Bb5 G5 | F5 - D5 - Bb4 - D5 F5 | A5 - F5 - D5 - F5 A5 | E5 - C#5 - A4 - "
+        "C#5 E5"
+        " | D6 - - - Bb5 - G5 - | F6 - - - D6 - Bb5 - | E6 - - - C6 - G5 - | C#6 - - - A5 - E5 -";
     s.melody(0, kChLead, a, kLead, 46);
     s.melody(8, kChLead, b, kLead, 48);
     s.melody(8, kChCounter, b, kBrass, 26, 2, -12);
@@ -464,8 +606,9 @@ void composeMeteor(Score& s) {
 
 // Promotion fanfare: brass and timpani in B flat.
 void composePromoted(Score& s) {
-    const char* a = "F4 - - F4 Bb4 - D5 - | F5 - - - C5 - - - | Eb5 - G5 - Bb5 - G5 Eb5 | F5 - - - - - C5 D5"
-                    " | Bb4 - D5 - F5 - Bb5 - | G5 - Bb5 - Eb6 - - - | D6 - C6 - A5 - C6 - | Bb5 - - - - - . -";
+    const char* a =
+        "F4 - - F4 Bb4 - D5 - | F5 - - - C5 - - - | Eb5 - G5 - Bb5 - G5 Eb5 | F5 - - - - - C5 D5"
+        " | Bb4 - D5 - F5 - Bb5 - | G5 - Bb5 - Eb6 - - - | D6 - C6 - A5 - C6 - | Bb5 - - - - - . -";
     s.melody(0, kChLead, a, kBrass, 56);
     s.melody(0, kChCounter, a, kBrass, 30, 2, -5);
     s.bass(0, 8, "x.......5.......", 50);
@@ -477,9 +620,10 @@ void composePromoted(Score& s) {
 
 // Gem drop: sparkling bells in G major.
 void composeGems(Score& s) {
-    const char* a = "B5 - D6 - G6 - D6 - | E6 - B5 - G5 - B5 - | C6 - E6 - G6 - E6 - | F#6 - D6 - A5 - D6 -"
-                    " | G6 - F#6 - E6 - D6 - | E6 - D6 - B5 - G5 - | A5 - B5 - C6 - E6 - | D6 - - - A5 - - -"
-                    " | C6 - B5 - A5 - E6 - | D6 - C6 - A5 - F#5 - | G5 - B5 - D6 - G6 - | G6 - - - - - . -";
+    const char* a =
+        "B5 - D6 - G6 - D6 - | E6 - B5 - G5 - B5 - | C6 - E6 - G6 - E6 - | F#6 - D6 - A5 - D6 -"
+        " | G6 - F#6 - E6 - D6 - | E6 - D6 - B5 - G5 - | A5 - B5 - C6 - E6 - | D6 - - - A5 - - -"
+        " | C6 - B5 - A5 - E6 - | D6 - C6 - A5 - F#5 - | G5 - B5 - D6 - G6 - | G6 - - - - - . -";
     s.melody(0, kChLead, a, kBell, 48);
     s.arpeggio(0, 12, "0213021302130213", 67, kPluck, 24);
     s.bass(0, 12, "x.....x.x.......", 46);
@@ -489,10 +633,16 @@ void composeGems(Score& s) {
 
 // Hall of fame: triumphant and unhurried, A major.
 void composeHiscore(Score& s) {
-    const char* a = "E5 - - C#5 A4 - C#5 E5 | B5 - - G#5 E5 - - - | A5 - - F#5 C#5 - F#5 A5 | F#5 - E5 - D5 - - -"
-                    " | E5 - - C#5 A4 - C#5 E5 | B5 - - G#5 E5 - B5 - | A5 - F#5 - D5 - F#5 - | E5 - - - - - . -";
-    const char* b = "C#6 - - A5 F#5 - A5 C#6 | B5 - A5 - F#5 - D5 - | E5 - A5 - C#6 - E6 - | D6 - C#6 - B5 - G#5 -"
-                    " | A5 - - F#5 D5 - F#5 A5 | B5 - - G#5 E5 - G#5 B5 | C#6 - B5 - A5 - E5 - | A5 - - - - - . -";
+    const char* a =
+        "E5 - - C#5 A4 - C#5 E5 | B5 - - G#5 E5 - - - | A5 - - F#5 C#5 - F#5 A5 | F#5 - E5 - D5 - "
+        "- -"
+        " | E5 - - C#5 A4 - C#5 E5 | B5 - - G#5 E5 - B5 - | A5 - F#5 - D5 - F#5 - | E5 - - - - - . "
+        "-";
+    const char* b =
+        "C#6 - - A5 F#5 - A5 C#6 | B5 - A5 - F#5 - D5 - | E5 - A5 - C#6 - E6 - | D6 - C#6 - B5 - "
+        "G#5 -"
+        " | A5 - - F#5 D5 - F#5 A5 | B5 - - G#5 E5 - G#5 B5 | C#6 - B5 - A5 - E5 - | A5 - - - - - "
+        ". -";
     s.melody(0, kChLead, a, kLead, 46);
     s.melody(8, kChLead, b, kBrass, 50);
     s.arpeggio(0, 16, "0.2.1.2.0.2.1.2.", 64, kPluck, 24);
@@ -505,9 +655,10 @@ void composeHiscore(Score& s) {
 
 // The shop: calm organ and plucked chords in F.
 void composeShop(Score& s) {
-    const char* a = "A4 - - C5 - - E5 - | F5 - - - E5 - D5 - | D5 - - Bb4 - - G4 - | A4 - - - G4 - - -"
-                    " | A4 - C5 - F5 - E5 - | D5 - F5 - A5 - - - | G5 - F5 - D5 - Bb4 - | C5 - - - - - . -"
-                    " | C5 - E5 - A5 - G5 - | F5 - E5 - D5 - A4 - | Bb4 - D5 - G5 - F5 - | E5 - - - C5 - - -";
+    const char* a =
+        "A4 - - C5 - - E5 - | F5 - - - E5 - D5 - | D5 - - Bb4 - - G4 - | A4 - - - G4 - - -"
+        " | A4 - C5 - F5 - E5 - | D5 - F5 - A5 - - - | G5 - F5 - D5 - Bb4 - | C5 - - - - - . -"
+        " | C5 - E5 - A5 - G5 - | F5 - E5 - D5 - A4 - | Bb4 - D5 - G5 - F5 - | E5 - - - C5 - - -";
     s.melody(0, kChLead, a, kOrgan, 44);
     s.arpeggio(0, 12, "0.1.2.3.2.1.0.1.", 57, kPluck, 26);
     s.bass(0, 12, "x.......5.......", 42);
@@ -517,11 +668,14 @@ void composeShop(Score& s) {
 
 // The ending: warm and slow in C, rising at the close.
 void composeEnd(Score& s) {
-    const char* a = "E5 - - - G5 - - - | D5 - - - B4 - - - | C5 - - - E5 - A5 - | G5 - - - F5 - - -"
-                    " | E5 - G5 - C6 - - - | B5 - A5 - G5 - - - | A5 - G5 - F5 - D5 - | E5 - - - - - . -"
-                    " | A5 - - - C6 - - - | A5 - G5 - F5 - - - | D5 - F5 - B5 - D6 - | C6 - - - - - . -";
+    const char* a =
+        "E5 - - - G5 - - - | D5 - - - B4 - - - | C5 - - - E5 - A5 - | G5 - - - F5 - - -"
+        " | E5 - G5 - C6 - - - | B5 - A5 - G5 - - - | A5 - G5 - F5 - D5 - | E5 - - - - - . -"
+        " | A5 - - - C6 - - - | A5 - G5 - F5 - - - | D5 - F5 - B5 - D6 - | C6 - - - - - . -";
     s.melody(0, kChLead, a, kLead, 44);
-    s.melody(8, kChCounter, "A4 - - - C5 - - - | F4 - - - A4 - - - | B4 - - - D5 - - - | E5 - - - - - . -", kBrass, 28);
+    s.melody(8, kChCounter,
+             "A4 - - - C5 - - - | F4 - - - A4 - - - | B4 - - - D5 - - - | E5 - - - - - . -", kBrass,
+             28);
     s.arpeggio(0, 8, "0...1...2...1...", 60, kBell, 22);
     s.bass(0, 12, "x.......x...5...", 44);
     s.pad(0, 12, 30);
@@ -532,7 +686,8 @@ void composeEnd(Score& s) {
 const Tune kTunes[] = {
     {"title", "Korvanth Rising", 120, composeTitle, 16, "D Bm G A D Bm G,A D G A F#m Bm G A D A"},
     {"korvanth", "Into the Swarm", 150, composeGame, 16, "Em Em C D Em Em C B Am C Em D C D B B"},
-    {"timetrial", "Against the Clock", 170, composeTimeTrial, 16, "Am Am F G Am Am F E Dm F Am E Dm F G E"},
+    {"timetrial", "Against the Clock", 170, composeTimeTrial, 16,
+     "Am Am F G Am Am F E Dm F Am E Dm F G E"},
     {"boss", "The Great Hull", 132, composeBoss, 16, "Cm Cm Ab G Cm Cm Db G Fm Ab Cm G Fm Db G G"},
     {"memory", "Memory Station", 110, composeMemory, 16, "F G Em Am F G C C Dm Em F G Dm Em F C"},
     {"meteor", "Meteor Storm", 160, composeMeteor, 16, "Dm Bb C Dm Dm Bb C A Gm Bb Dm A Gm Bb C A"},
@@ -550,10 +705,15 @@ constexpr int kTuneCount = int(sizeof(kTunes) / sizeof(kTunes[0]));
 // Ostrel's title: a stately organ and bell hymn in E flat minor, its
 // leading tone raised, over half-time drums.
 void composeOstrelTitle(Score& s) {
-    const char* a = "Bb4 - - - Eb5 - Gb5 - | F5 - - Eb5 D5 - Bb4 - | Cb5 - Eb5 - Ab5 - Gb5 F5 | Gb5 - - - - - . -"
-                    " | Bb4 - - - Eb5 - Gb5 - | Bb5 - - Ab5 Gb5 - F5 - | Ab5 - Gb5 - F5 - D5 - | Eb5 - - - - - . -";
-    const char* b = "Gb5 - - - Cb6 - Bb5 - | Ab5 - - Gb5 F5 - - - | Eb5 - - - Ab5 - Gb5 - | F5 - - - D5 - - -"
-                    " | Eb5 - Gb5 - Bb5 - Eb6 - | D6 - Cb6 - Bb5 - Ab5 - | Gb5 - F5 - Eb5 - D5 - | Eb5 - - - - - . -";
+    const char* a =
+        "Bb4 - - - Eb5 - Gb5 - | F5 - - Eb5 D5 - Bb4 - | Cb5 - Eb5 - Ab5 - Gb5 F5 | Gb5 - - - - - "
+        ". -"
+        " | Bb4 - - - Eb5 - Gb5 - | Bb5 - - Ab5 Gb5 - F5 - | Ab5 - Gb5 - F5 - D5 - | Eb5 - - - - - "
+        ". -";
+    const char* b =
+        "Gb5 - - - Cb6 - Bb5 - | Ab5 - - Gb5 F5 - - - | Eb5 - - - Ab5 - Gb5 - | F5 - - - D5 - - -"
+        " | Eb5 - Gb5 - Bb5 - Eb6 - | D6 - Cb6 - Bb5 - Ab5 - | Gb5 - F5 - Eb5 - D5 - | Eb5 - - - - "
+        "- . -";
     s.melody(0, kChLead, a, kOrgan, 48);
     s.melody(8, kChLead, b, kBrass, 50);
     s.melody(8, kChCounter, b, kBell, 22, 2, 12);
@@ -568,10 +728,15 @@ void composeOstrelTitle(Score& s) {
 // Ostrel's level song: a stalking Phrygian chant in C, repeated notes
 // falling by half steps over a tom-heavy beat.
 void composeOstrelGame(Score& s) {
-    const char* a = "C5 C5 - Db5 C5 - G4 - | Ab4 - Bb4 - Db5 C5 - - | Eb5 Db5 C5 - Bb4 Ab4 G4 - | Gb4 - - - . - G4 Ab4"
-                    " | C5 C5 - Db5 Eb5 - Gb5 - | G5 - Gb5 Eb5 Db5 - C5 - | Bb4 Ab4 - Gb4 - Ab4 Bb4 - | C5 - - - . - - -";
-    const char* b = "F5 - - Ab5 G5 - F5 - | Eb5 - - Db5 C5 - - - | Bb4 - - Db5 Gb5 - F5 - | G5 - - - Eb5 - C5 -"
-                    " | Ab5 - G5 - F5 - Eb5 - | Db5 - Eb5 - F5 - G5 - | Ab5 - - G5 F5 - Db5 - | C5 - - - - - . -";
+    const char* a =
+        "C5 C5 - Db5 C5 - G4 - | Ab4 - Bb4 - Db5 C5 - - | Eb5 Db5 C5 - Bb4 Ab4 G4 - | Gb4 - - - . "
+        "- G4 Ab4"
+        " | C5 C5 - Db5 Eb5 - Gb5 - | G5 - Gb5 Eb5 Db5 - C5 - | Bb4 Ab4 - Gb4 - Ab4 Bb4 - | C5 - - "
+        "- . - - -";
+    const char* b =
+        "F5 - - Ab5 G5 - F5 - | Eb5 - - Db5 C5 - - - | Bb4 - - Db5 Gb5 - F5 - | G5 - - - Eb5 - C5 -"
+        " | Ab5 - G5 - F5 - Eb5 - | Db5 - Eb5 - F5 - G5 - | Ab5 - - G5 F5 - Db5 - | C5 - - - - - . "
+        "-";
     s.melody(0, kChLead, a, kLead, 48);
     s.melody(8, kChLead, b, kOrgan, 48);
     s.arpeggio(0, 16, "0..0..2.0..0..1.", 48, kPluck, 24);
@@ -584,10 +749,15 @@ void composeOstrelGame(Score& s) {
 
 // Quessa's title: a bright, lilting dawn theme in E major over plucked strings.
 void composeQuessaTitle(Score& s) {
-    const char* a = "B4 - E5 - G#5 - B5 - | A5 - G#5 - F#5 - E5 - | C#5 - E5 - A5 - G#5 F#5 | G#5 - - - . - B4 -"
-                    " | B4 - E5 - G#5 - B5 - | C#6 - B5 - A5 - G#5 - | F#5 - A5 - B5 - A5 F#5 | E5 - - - - - . -";
-    const char* b = "C#6 - - B5 A5 - E5 - | F#5 - A5 - C#6 - - - | B5 - - A5 G#5 - E5 - | G#5 - B5 - E6 - - -"
-                    " | D#6 - - C#6 B5 - F#5 - | G#5 - B5 - D#6 - - - | E6 - D#6 - C#6 - B5 - | B5 - - - - - . -";
+    const char* a =
+        "B4 - E5 - G#5 - B5 - | A5 - G#5 - F#5 - E5 - | C#5 - E5 - A5 - G#5 F#5 | G#5 - - - . - B4 "
+        "-"
+        " | B4 - E5 - G#5 - B5 - | C#6 - B5 - A5 - G#5 - | F#5 - A5 - B5 - A5 F#5 | E5 - - - - - . "
+        "-";
+    const char* b =
+        "C#6 - - B5 A5 - E5 - | F#5 - A5 - C#6 - - - | B5 - - A5 G#5 - E5 - | G#5 - B5 - E6 - - -"
+        " | D#6 - - C#6 B5 - F#5 - | G#5 - B5 - D#6 - - - | E6 - D#6 - C#6 - B5 - | B5 - - - - - . "
+        "-";
     s.melody(0, kChLead, a, kLead, 46);
     s.melody(8, kChLead, b, kBell, 46);
     s.melody(0, kChCounter, a, kPluck, 20, 2, -12);
@@ -600,10 +770,13 @@ void composeQuessaTitle(Score& s) {
 
 // Quessa's level song: an offbeat, skipping Lydian run in A.
 void composeQuessaGame(Score& s) {
-    const char* a = ". A5 - E5 . A5 B5 - | . B5 - F#5 . B5 C#6 - | D#6 - C#6 - B5 - A5 - | G#5 - - - E5 - - -"
-                    " | . F#5 - C#5 . F#5 G#5 - | . G#5 - D#5 . G#5 A5 - | B5 - A5 - G#5 - E5 - | G#5 - - - - - . -";
-    const char* b = "D6 - - C#6 - - A5 - | B5 - - A5 - - E5 - | C#6 - B5 - A5 - F#5 - | G#5 - - - B5 - - -"
-                    " | D6 - F#6 - E6 - C#6 - | B5 - - D#6 - - E6 - | E5 - A5 - C#6 - E6 - | A5 - - - - - . -";
+    const char* a =
+        ". A5 - E5 . A5 B5 - | . B5 - F#5 . B5 C#6 - | D#6 - C#6 - B5 - A5 - | G#5 - - - E5 - - -"
+        " | . F#5 - C#5 . F#5 G#5 - | . G#5 - D#5 . G#5 A5 - | B5 - A5 - G#5 - E5 - | G#5 - - - - "
+        "- . -";
+    const char* b =
+        "D6 - - C#6 - - A5 - | B5 - - A5 - - E5 - | C#6 - B5 - A5 - F#5 - | G#5 - - - B5 - - -"
+        " | D6 - F#6 - E6 - C#6 - | B5 - - D#6 - - E6 - | E5 - A5 - C#6 - E6 - | A5 - - - - - . -";
     s.melody(0, kChLead, a, kBell, 46);
     s.melody(8, kChLead, b, kLead, 48);
     s.arpeggio(0, 16, "0.1.2.1.3.1.2.1.", 64, kPluck, 22);
@@ -615,7 +788,7 @@ void composeQuessaGame(Score& s) {
 }
 
 struct EditionTune {
-    const char* folder;   // the fan edition's folder
+    const char* folder;  // the fan edition's folder
     Tune tune;
 };
 
@@ -627,10 +800,16 @@ struct EditionBand {
 const EditionBand kEditionBands[] = {{"ostrelle", &kOstrelPalette}, {"quessa", &kQuessaPalette}};
 
 const EditionTune kEditionTunes[] = {
-    {"ostrelle", {"title", "Ostrel Ascendant", 96, composeOstrelTitle, 16, "Ebm Cb Ab Bb Ebm Gb Abm,Bb Ebm Cb Abm Ebm Bb Ebm Abm,Bb Ebm Bb"}},
-    {"ostrelle", {"korvanth", "Ostrel Outriders", 144, composeOstrelGame, 16, "Cm Db Cm Bb Ab Db Eb Cm Fm Cm Bbm Cm Ab Db Db Cm"}},
-    {"quessa", {"title", "Quessa Dawn", 104, composeQuessaTitle, 16, "E E A E E A B E A D B E B E A B"}},
-    {"quessa", {"korvanth", "Quessa Run", 152, composeQuessaGame, 16, "A B A B F#m B E E D E A F#m D B A A"}},
+    {"ostrelle",
+     {"title", "Ostrel Ascendant", 96, composeOstrelTitle, 16,
+      "Ebm Cb Ab Bb Ebm Gb Abm,Bb Ebm Cb Abm Ebm Bb Ebm Abm,Bb Ebm Bb"}},
+    {"ostrelle",
+     {"korvanth", "Ostrel Outriders", 144, composeOstrelGame, 16,
+      "Cm Db Cm Bb Ab Db Eb Cm Fm Cm Bbm Cm Ab Db Db Cm"}},
+    {"quessa",
+     {"title", "Quessa Dawn", 104, composeQuessaTitle, 16, "E E A E E A B E A D B E B E A B"}},
+    {"quessa",
+     {"korvanth", "Quessa Run", 152, composeQuessaGame, 16, "A B A B F#m B E E D E A F#m D B A A"}},
 };
 
 Xm::Module buildModule(const Tune& t, const std::vector<Xm::Instrument>& instruments) {
@@ -646,7 +825,8 @@ Xm::Module buildModule(const Tune& t, const std::vector<Xm::Instrument>& instrum
     for (int start = 0; start < s.rows(); start += rowsPerPattern) {
         Xm::Pattern p;
         p.rows = std::min(rowsPerPattern, s.rows() - start);
-        p.cells.assign(s.cells.begin() + long(start * kChannels), s.cells.begin() + long((start + p.rows) * kChannels));
+        p.cells.assign(s.cells.begin() + long(start * kChannels),
+                       s.cells.begin() + long((start + p.rows) * kChannels));
         m.order.push_back(uint8_t(m.patterns.size()));
         m.patterns.push_back(std::move(p));
     }
@@ -678,8 +858,8 @@ bool render(const std::vector<uint8_t>& module, std::vector<int16_t>& pcm) {
     return ok && !pcm.empty();
 }
 
-bool writeTune(const Tune& t, const std::vector<Xm::Instrument>& instruments, const std::string& dir,
-               const std::string& scratch) {
+bool writeTune(const Tune& t, const std::vector<Xm::Instrument>& instruments,
+               const std::string& dir, const std::string& scratch) {
     std::string base = dir + "/" + t.situation;
     std::vector<uint8_t> module = Xm::write(buildModule(t, instruments));
     if (!writeFile(base + ".mus", module)) {

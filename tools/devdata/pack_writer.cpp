@@ -43,7 +43,8 @@ std::vector<uint8_t> writeKvz1(const PackEntries& entries) {
     putU32(out, uint32_t(entries.size()));
     // Each entry is deflated on its own, so they are packed side by side.
     std::vector<std::vector<uint8_t>> deflated(entries.size());
-    parallelFor(int(entries.size()), 4, [&](int i) { deflated[size_t(i)] = deflateBytes(entries[size_t(i)].bytes); });
+    parallelFor(int(entries.size()), 4,
+                [&](int i) { deflated[size_t(i)] = deflateBytes(entries[size_t(i)].bytes); });
     std::vector<std::vector<uint8_t>> blobs;
     for (size_t i = 0; i < entries.size(); ++i) {
         const PackEntry& e = entries[i];

@@ -14,11 +14,11 @@ using namespace Paint;
 
 struct Portrait {
     const char* file;
-    uint32_t backdrop;   // the light behind the person
+    uint32_t backdrop;  // the light behind the person
     uint32_t skin;
     uint32_t hair;
     uint32_t suit;
-    bool helmet;         // a flight helmet with its visor up instead of hair
+    bool helmet;  // a flight helmet with its visor up instead of hair
     bool longHair;
     uint32_t seed;
 };
@@ -41,19 +41,22 @@ void backdrop(Canvas& c, const Portrait& p) {
     });
     // A few stars of the ship's window behind the crew member.
     for (int i = 0; i < 40; ++i) {
-        const float x = noise(i * 7.1f, 3.3f, p.seed) * c.w, y = noise(2.7f, i * 5.9f, p.seed) * 110;
+        const float x = noise(i * 7.1f, 3.3f, p.seed) * c.w,
+                    y = noise(2.7f, i * 5.9f, p.seed) * 110;
         glow(c, x, y, 1.5f + 2 * noise(i * 1.3f, 9.1f, p.seed), withAlpha(rgb(1, 1, 1), 0.6f), 2);
     }
 }
 
 void shoulders(Canvas& c, const Portrait& p) {
     const Rgba suit = hex(p.suit);
-    polygonShaded(c, {{10, 200}, {30, 150}, {70, 136}, {120, 136}, {160, 150}, {180, 200}}, [&](float x, float y) {
-        const float lit = clamp01(1.1f - std::fabs(x - 80) / 110 - (y - 136) / 200);
-        return mix(scaled(suit, 0.5f), scaled(suit, 1.5f), lit);
-    });
+    polygonShaded(c, {{10, 200}, {30, 150}, {70, 136}, {120, 136}, {160, 150}, {180, 200}},
+                  [&](float x, float y) {
+                      const float lit = clamp01(1.1f - std::fabs(x - 80) / 110 - (y - 136) / 200);
+                      return mix(scaled(suit, 0.5f), scaled(suit, 1.5f), lit);
+                  });
     // Collar, a shoulder patch with the fleet's emblem, the rank bar.
-    polygon(c, {{70, 136}, {95, 170}, {120, 136}, {110, 134}, {95, 152}, {80, 134}}, scaled(suit, 0.6f));
+    polygon(c, {{70, 136}, {95, 170}, {120, 136}, {110, 134}, {95, 152}, {80, 134}},
+            scaled(suit, 0.6f));
     ellipse(c, 42, 168, 11, 11, hex(0xD0A030));
     ellipse(c, 42, 168, 8, 8, hex(0x182040));
     glow(c, 42, 168, 4, hex(0xFF4040), 2);
@@ -64,7 +67,7 @@ void shoulders(Canvas& c, const Portrait& p) {
 void head(Canvas& c, const Portrait& p) {
     const Rgba skin = hex(p.skin), hair = hex(p.hair);
     if (p.longHair) ellipse(c, 95, 92, 40, 52, scaled(hair, 0.8f));
-    fillRect(c, 84, 118, 22, 22, scaled(skin, 0.8f));   // the neck
+    fillRect(c, 84, 118, 22, 22, scaled(skin, 0.8f));  // the neck
     shade(c, 55, 40, 136, 135, [&](float x, float y) {
         const float nx = (x - 95) / 33, ny = (y - 86) / 43;
         if (nx * nx + ny * ny > 1) return Rgba{};
@@ -81,15 +84,27 @@ void head(Canvas& c, const Portrait& p) {
     line(c, 86, 110, 104, 110, 2, hex(0x904040));
     if (p.helmet) {
         // The helmet shell and the raised visor.
-        polygonShaded(c, {{58, 86}, {60, 50}, {80, 34}, {110, 34}, {130, 50}, {132, 86}, {124, 86}, {120, 58},
-                          {70, 58}, {66, 86}},
-                      [&](float x, float) { return mix(hex(0xE8E8F0), hex(0x707888), clamp01((x - 60) / 80)); });
+        polygonShaded(c,
+                      {{58, 86},
+                       {60, 50},
+                       {80, 34},
+                       {110, 34},
+                       {130, 50},
+                       {132, 86},
+                       {124, 86},
+                       {120, 58},
+                       {70, 58},
+                       {66, 86}},
+                      [&](float x, float) {
+                          return mix(hex(0xE8E8F0), hex(0x707888), clamp01((x - 60) / 80));
+                      });
         polygon(c, {{68, 60}, {122, 60}, {118, 70}, {72, 70}}, withAlpha(hex(0x40C0FF), 0.85f));
         line(c, 74, 63, 100, 63, 1.5f, withAlpha(rgb(1, 1, 1), 0.7f));
         fillRect(c, 86, 36, 18, 6, hex(0xC03030));
     } else {
         ellipse(c, 95, 54, 35, 18, hair);
-        polygon(c, {{60, 60}, {64, 44}, {95, 38}, {128, 46}, {131, 62}, {112, 52}, {80, 52}}, scaled(hair, 1.1f));
+        polygon(c, {{60, 60}, {64, 44}, {95, 38}, {128, 46}, {131, 62}, {112, 52}, {80, 52}},
+                scaled(hair, 1.1f));
     }
 }
 

@@ -12,11 +12,13 @@
 namespace Paint {
 
 Rgba hex(uint32_t v, float a) {
-    return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f, a};
+    return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f,
+            a};
 }
 
 Rgba mix(Rgba x, Rgba y, float t) {
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+            x.a + (y.a - x.a) * t};
 }
 
 Rgba scaled(Rgba c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
@@ -37,7 +39,9 @@ AtResolution::AtResolution(int k) : before(gResolution) { gResolution = k < 1 ? 
 AtResolution::~AtResolution() { gResolution = before; }
 
 Canvas::Canvas(int width, int height, Rgba fill, int perPixel)
-    : w(width), h(height), k(perPixel > 0 ? perPixel : gResolution),
+    : w(width),
+      h(height),
+      k(perPixel > 0 ? perPixel : gResolution),
       px(size_t(width) * size_t(k) * size_t(height) * size_t(k), fill) {}
 
 // An empty canvas of the same size and resolution.
@@ -134,7 +138,9 @@ void hGradient(Canvas& c, float x, float y, float w, float h, Rgba left, Rgba ri
 static bool insidePolygon(const std::vector<Pt>& p, float x, float y) {
     bool in = false;
     for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x) in = !in;
+        if ((p[i].y > y) != (p[j].y > y) &&
+            x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+            in = !in;
     }
     return in;
 }
@@ -149,15 +155,17 @@ void polygonShaded(Canvas& c, const std::vector<Pt>& pts, const Shader& fn) {
         maxY = std::max(maxY, p.y);
     }
     const float n = float(c.k);
-    int x0 = int(std::floor(minX * n)), y0 = int(std::floor(minY * n)), x1 = int(std::ceil(maxX * n)) + 1,
-        y1 = int(std::ceil(maxY * n)) + 1;
+    int x0 = int(std::floor(minX * n)), y0 = int(std::floor(minY * n)),
+        x1 = int(std::ceil(maxX * n)) + 1, y1 = int(std::ceil(maxY * n)) + 1;
     clampBox(c, x0, y0, x1, y1);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             int hits = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx)
-                    hits += insidePolygon(pts, (x + (sx + 0.5f) / 4) / n, (y + (sy + 0.5f) / 4) / n) ? 1 : 0;
+                    hits += insidePolygon(pts, (x + (sx + 0.5f) / 4) / n, (y + (sy + 0.5f) / 4) / n)
+                                ? 1
+                                : 0;
             if (hits) over(c, x, y, fn(centre(c, x), centre(c, y)), hits / 16.f);
         }
 }
@@ -169,10 +177,11 @@ void polygon(Canvas& c, const std::vector<Pt>& pts, Rgba col) {
 void ellipse(Canvas& c, float cx, float cy, float rx, float ry, Rgba col, float soft) {
     if (rx <= 0 || ry <= 0) return;
     soft = edgeWidth(c, soft);
-    shade(c, int(cx - rx - soft) - 1, int(cy - ry - soft) - 1, int(cx + rx + soft) + 2, int(cy + ry + soft) + 2,
-          [&](float x, float y) {
+    shade(c, int(cx - rx - soft) - 1, int(cy - ry - soft) - 1, int(cx + rx + soft) + 2,
+          int(cy + ry + soft) + 2, [&](float x, float y) {
               const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-              const float d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);   // px outside the rim
+              const float d =
+                  (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);  // px outside the rim
               return withAlpha(col, col.a * clamp01(0.5f - d / soft));
           });
 }
@@ -203,15 +212,16 @@ void line(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgba c
 }
 
 void glow(Canvas& c, float cx, float cy, float r, Rgba col, float falloff) {
-    shadeAdd(c, int(cx - r) - 1, int(cy - r) - 1, int(cx + r) + 2, int(cy + r) + 2, [&](float x, float y) {
-        const float t = 1 - std::hypot(x - cx, y - cy) / r;
-        return withAlpha(col, t > 0 ? col.a * std::pow(t, falloff) : 0);
-    });
+    shadeAdd(c, int(cx - r) - 1, int(cy - r) - 1, int(cx + r) + 2, int(cy + r) + 2,
+             [&](float x, float y) {
+                 const float t = 1 - std::hypot(x - cx, y - cy) / r;
+                 return withAlpha(col, t > 0 ? col.a * std::pow(t, falloff) : 0);
+             });
 }
 
 void glowLine(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba col, float falloff) {
-    shadeAdd(c, int(std::min(x0, x1) - r) - 1, int(std::min(y0, y1) - r) - 1, int(std::max(x0, x1) + r) + 2,
-             int(std::max(y0, y1) + r) + 2, [&](float x, float y) {
+    shadeAdd(c, int(std::min(x0, x1) - r) - 1, int(std::min(y0, y1) - r) - 1,
+             int(std::max(x0, x1) + r) + 2, int(std::max(y0, y1) + r) + 2, [&](float x, float y) {
                  const float t = 1 - segmentDistance(x, y, x0, y0, x1, y1) / r;
                  return withAlpha(col, t > 0 ? col.a * std::pow(t, falloff) : 0);
              });
@@ -252,7 +262,9 @@ uint32_t Rng::next() {
     return s;
 }
 
-float Rng::uniform(float lo, float hi) { return lo + (hi - lo) * float(next() & 0xFFFFFF) / float(0x1000000); }
+float Rng::uniform(float lo, float hi) {
+    return lo + (hi - lo) * float(next() & 0xFFFFFF) / float(0x1000000);
+}
 
 int Rng::range(int lo, int hi) { return hi <= lo ? lo : lo + int(next() % uint32_t(hi - lo)); }
 
@@ -262,7 +274,8 @@ void blit(Canvas& dst, const Canvas& src, int x, int y, float alpha) {
         return;
     }
     for (int j = 0; j < src.ph(); ++j)
-        for (int i = 0; i < src.pw(); ++i) over(dst, x * dst.k + i, y * dst.k + j, src.at(i, j), alpha);
+        for (int i = 0; i < src.pw(); ++i)
+            over(dst, x * dst.k + i, y * dst.k + j, src.at(i, j), alpha);
 }
 
 static Rgba sample(const Canvas& s, float x, float y) {
@@ -274,7 +287,8 @@ static Rgba sample(const Canvas& s, float x, float y) {
     Rgba acc;
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i) {
-            const int sx = std::clamp(x0 + i, 0, s.pw() - 1), sy = std::clamp(y0 + j, 0, s.ph() - 1);
+            const int sx = std::clamp(x0 + i, 0, s.pw() - 1),
+                      sy = std::clamp(y0 + j, 0, s.ph() - 1);
             const float wgt = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
             const Rgba p = s.at(sx, sy);
             acc.r += p.r * p.a * wgt;
@@ -325,7 +339,8 @@ void outline(Canvas& c, Rgba col, float threshold) {
             float best = 0;
             for (int dy = -r; dy <= r; ++dy)
                 for (int dx = -r; dx <= r; ++dx)
-                    if (copy.inside(x + dx, y + dy)) best = std::max(best, copy.at(x + dx, y + dy).a);
+                    if (copy.inside(x + dx, y + dy))
+                        best = std::max(best, copy.at(x + dx, y + dy).a);
             if (best >= threshold) {
                 Rgba o = col;
                 o.a *= best;
@@ -382,20 +397,24 @@ const Font& font(const char* file) {
         std::fseek(fp, 0, SEEK_SET);
         if (size > 0) {
             f->data.resize(size_t(size));
-            if (std::fread(f->data.data(), 1, f->data.size(), fp) != f->data.size()) f->data.clear();
+            if (std::fread(f->data.data(), 1, f->data.size(), fp) != f->data.size())
+                f->data.clear();
         }
         std::fclose(fp);
     }
     f->info.resize(sizeof(stbtt_fontinfo));
     if (!f->data.empty()) {
         auto* info = reinterpret_cast<stbtt_fontinfo*>(f->info.data());
-        f->ok = stbtt_InitFont(info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)) != 0;
+        f->ok = stbtt_InitFont(info, f->data.data(),
+                               stbtt_GetFontOffsetForIndex(f->data.data(), 0)) != 0;
     }
     if (!f->ok) std::fprintf(stderr, "devdata: cannot load font %s\n", path.c_str());
     return *gFonts.emplace(file, std::move(f)).first->second;
 }
 
-static const stbtt_fontinfo* infoOf(const Font& f) { return reinterpret_cast<const stbtt_fontinfo*>(f.info.data()); }
+static const stbtt_fontinfo* infoOf(const Font& f) {
+    return reinterpret_cast<const stbtt_fontinfo*>(f.info.data());
+}
 
 float capScale(const Font& f, float capHeight) {
     if (!f.ok) return 1;
@@ -404,8 +423,8 @@ float capScale(const Font& f, float capHeight) {
     return capHeight / float(y1 - y0);
 }
 
-float glyph(Canvas& c, const Font& f, int codepoint, float x, float baseline, float scale, const Shader& colour,
-            float maxWidth, float sharpen) {
+float glyph(Canvas& c, const Font& f, int codepoint, float x, float baseline, float scale,
+            const Shader& colour, float maxWidth, float sharpen) {
     if (!f.ok) return 0;
     const stbtt_fontinfo* info = infoOf(f);
     int advance, lsb;
@@ -429,7 +448,8 @@ float glyph(Canvas& c, const Font& f, int codepoint, float x, float baseline, fl
     if (gw > 0 && gh > 0) {
         std::vector<uint8_t> bmp(size_t(gw) * size_t(gh));
         const float fracX = x - std::floor(x);
-        stbtt_MakeCodepointBitmapSubpixel(info, bmp.data(), gw, gh, gw, sx, sy, fracX, 0, codepoint);
+        stbtt_MakeCodepointBitmapSubpixel(info, bmp.data(), gw, gh, gw, sx, sy, fracX, 0,
+                                          codepoint);
         const int ox = int(std::floor(x)) + bx0, oy = baseRow + by0;
         for (int j = 0; j < gh; ++j)
             for (int i = 0; i < gw; ++i) {
@@ -453,20 +473,21 @@ float textWidth(const Font& f, const std::string& s, float scale) {
     return w;
 }
 
-void textShaded(Canvas& c, const Font& f, const std::string& s, float x, float baseline, float capHeight,
-                const Shader& colour, bool centred) {
+void textShaded(Canvas& c, const Font& f, const std::string& s, float x, float baseline,
+                float capHeight, const Shader& colour, bool centred) {
     const float scale = capScale(f, capHeight);
     float pen = centred ? x - textWidth(f, s, scale) / 2 : x;
     for (unsigned char ch : s) pen += glyph(c, f, ch, pen, baseline, scale, colour);
 }
 
-void text(Canvas& c, const Font& f, const std::string& s, float x, float baseline, float capHeight, Rgba col,
-          bool centred) {
-    textShaded(c, f, s, x, baseline, capHeight, [&](float, float) { return col; }, centred);
+void text(Canvas& c, const Font& f, const std::string& s, float x, float baseline, float capHeight,
+          Rgba col, bool centred) {
+    textShaded(
+        c, f, s, x, baseline, capHeight, [&](float, float) { return col; }, centred);
 }
 
-void textBox(Canvas& c, const Font& f, const std::string& s, float x, float y, float w, float h, float capHeight,
-             const Shader& colour, float sharpen) {
+void textBox(Canvas& c, const Font& f, const std::string& s, float x, float y, float w, float h,
+             float capHeight, const Shader& colour, float sharpen) {
     const int bw = int(std::ceil(w)), bh = int(std::ceil(h));
     if (bw <= 0 || bh <= 0 || !f.ok) return;
     float scale = capScale(f, capHeight);
@@ -520,7 +541,8 @@ std::vector<uint8_t> encodeJpg(const Canvas& c, int quality) {
     // JPEG has no alpha: flatten over black first.
     std::vector<uint8_t> px = toBytes(c), rgb(c.px.size() * 3);
     for (size_t i = 0; i < c.px.size(); ++i)
-        for (int k = 0; k < 3; ++k) rgb[i * 3 + size_t(k)] = uint8_t(px[i * 4 + size_t(k)] * px[i * 4 + 3] / 255);
+        for (int k = 0; k < 3; ++k)
+            rgb[i * 3 + size_t(k)] = uint8_t(px[i * 4 + size_t(k)] * px[i * 4 + 3] / 255);
     std::vector<uint8_t> out;
     stbi_write_jpg_to_func(append, &out, c.pw(), c.ph(), 3, rgb.data(), quality);
     return out;

@@ -20,10 +20,10 @@ constexpr Rgba rgb(float r, float g, float b, float a = 1) { return {r, g, b, a}
 // 0xRRGGBB as an opaque colour.
 Rgba hex(uint32_t rgb, float a = 1);
 Rgba mix(Rgba x, Rgba y, float t);
-Rgba scaled(Rgba c, float k);          // colour times k, alpha kept
+Rgba scaled(Rgba c, float k);  // colour times k, alpha kept
 Rgba withAlpha(Rgba c, float a);
 float clamp01(float v);
-float smooth(float e0, float e1, float x);   // smoothstep
+float smooth(float e0, float e1, float x);  // smoothstep
 
 // Painters work in the picture's own pixels, the size the game thinks of it
 // in (w x h); a canvas holds k x k pixels for each of them. Every shape below
@@ -87,7 +87,8 @@ void ring(Canvas& c, float cx, float cy, float r, float width, Rgba col, float s
 void line(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgba col);
 // Additive soft light: intensity (1 - d/r)^falloff.
 void glow(Canvas& c, float cx, float cy, float r, Rgba col, float falloff = 2);
-void glowLine(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba col, float falloff = 2);
+void glowLine(Canvas& c, float x0, float y0, float x1, float y1, float r, Rgba col,
+              float falloff = 2);
 
 // A lit sphere at (nx, ny) of the unit disc: base colour, light from the
 // upper left, `surface` brightening it; clear outside the disc.
@@ -102,13 +103,14 @@ struct Rng {
     explicit Rng(uint32_t seed) : s(seed * 2654435761u + 12345u) {}
     uint32_t next();
     float uniform(float lo, float hi);
-    int range(int lo, int hi);   // lo..hi-1
+    int range(int lo, int hi);  // lo..hi-1
 };
 
 // Copies src over dst with its top-left at (x, y); scaled blit stretches src
 // into the rectangle by bilinear sampling.
 void blit(Canvas& dst, const Canvas& src, int x, int y, float alpha = 1);
-void blitScaled(Canvas& dst, const Canvas& src, float x, float y, float w, float h, float alpha = 1);
+void blitScaled(Canvas& dst, const Canvas& src, float x, float y, float w, float h,
+                float alpha = 1);
 Canvas crop(const Canvas& src, int x, int y, int w, int h);
 // Every pixel with alpha turned into a flat colour (silhouettes, shadows).
 Canvas silhouette(const Canvas& src, Rgba col);
@@ -121,27 +123,27 @@ Canvas blurred(const Canvas& src, int radius);
 // at y. Text boxes squeeze glyphs horizontally to fit a width.
 struct Font {
     std::vector<uint8_t> data;
-    std::vector<uint8_t> info;   // stbtt_fontinfo storage
+    std::vector<uint8_t> info;  // stbtt_fontinfo storage
     bool ok = false;
 };
-const Font& font(const char* file);   // by file name under the DejaVu folder, loaded once
+const Font& font(const char* file);  // by file name under the DejaVu folder, loaded once
 inline const Font& bold() { return font("DejaVuSans-Bold.ttf"); }
 // Scale that gives capital letters the given height in pixels.
 float capScale(const Font& f, float capHeight);
 // Draws one glyph; returns its advance. maxWidth > 0 squeezes wider glyphs.
 // sharpen > 1 steepens the anti-aliased edge for tiny sizes.
-float glyph(Canvas& c, const Font& f, int codepoint, float x, float baseline, float scale, const Shader& colour,
-            float maxWidth = 0, float sharpen = 1);
+float glyph(Canvas& c, const Font& f, int codepoint, float x, float baseline, float scale,
+            const Shader& colour, float maxWidth = 0, float sharpen = 1);
 float textWidth(const Font& f, const std::string& text, float scale);
 // Text centred on cx (or starting at x when centred is false).
-void text(Canvas& c, const Font& f, const std::string& s, float x, float baseline, float capHeight, Rgba col,
-          bool centred = true);
-void textShaded(Canvas& c, const Font& f, const std::string& s, float x, float baseline, float capHeight,
-                const Shader& colour, bool centred = true);
+void text(Canvas& c, const Font& f, const std::string& s, float x, float baseline, float capHeight,
+          Rgba col, bool centred = true);
+void textShaded(Canvas& c, const Font& f, const std::string& s, float x, float baseline,
+                float capHeight, const Shader& colour, bool centred = true);
 // Text centred in the box (x, y, w, h) with its capitals centred vertically,
 // squeezed to the box width when wider, nothing outside the box.
-void textBox(Canvas& c, const Font& f, const std::string& s, float x, float y, float w, float h, float capHeight,
-             const Shader& colour, float sharpen = 1);
+void textBox(Canvas& c, const Font& f, const std::string& s, float x, float y, float w, float h,
+             float capHeight, const Shader& colour, float sharpen = 1);
 
 // Encoders. Pixels are rounded to 8 bits once, in toBytes.
 std::vector<uint8_t> toBytes(const Canvas& c);

@@ -70,7 +70,8 @@ namespace {
 
 // Pattern file layout.
 constexpr size_t kPatternSize = 3040;
-constexpr size_t kStartVx = 20, kStartVy = 24, kEndKind = 32, kPoints = 36, kPointSize = 20, kCount = 3036;
+constexpr size_t kStartVx = 20, kStartVy = 24, kEndKind = 32, kPoints = 36, kPointSize = 20,
+                 kCount = 3036;
 constexpr int kMaxPoints = 150;
 constexpr int kReEnter = 3, kReturn = 2;
 

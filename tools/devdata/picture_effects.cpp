@@ -18,21 +18,24 @@ enum class Light { Dot, Star, Ring, Burst, Nova, Lens, Puff, Rays, Smoke, Petals
 struct FlareLook {
     Light kind;
     int size;
-    int points;      // star points, burst rays, rings
-    float sharp;     // how thin rays are / how hard a dot is
+    int points;   // star points, burst rays, rings
+    float sharp;  // how thin rays are / how hard a dot is
 };
 
 // flare1 .. flare34 (index 0 and 22 unused).
 const FlareLook kFlares[35] = {
-    {Light::Dot, 64, 0, 2},      {Light::Dot, 128, 0, 2.2f},   {Light::Star, 128, 4, 10},  {Light::Ring, 128, 1, 0.06f},
-    {Light::Burst, 128, 16, 6},  {Light::Star, 128, 4, 22},    {Light::Nova, 128, 1, 3},   {Light::Star, 128, 6, 12},
-    {Light::Lens, 128, 3, 2},    {Light::Dot, 128, 0, 1.3f},   {Light::Star, 128, 4, 30},  {Light::Burst, 128, 24, 9},
-    {Light::Puff, 64, 0, 1.6f},  {Light::Ring, 128, 1, 0.025f}, {Light::Star, 128, 8, 16}, {Light::Smoke, 128, 0, 1},
-    {Light::Rays, 256, 12, 3},   {Light::Petals, 128, 5, 2},   {Light::Star, 64, 4, 8},    {Light::Puff, 64, 0, 2.2f},
-    {Light::Dot, 32, 0, 3},      {Light::Halo, 128, 0, 2},     {Light::Dot, 64, 0, 2},     {Light::Ring, 128, 2, 0.04f},
-    {Light::Dot, 64, 0, 1.6f},   {Light::Puff, 64, 0, 1.6f},   {Light::Star, 128, 6, 20},  {Light::Puff, 64, 0, 2},
-    {Light::Burst, 128, 12, 4},  {Light::Lens, 128, 2, 1.5f},  {Light::Nova, 128, 1, 2},   {Light::Star, 128, 4, 14},
-    {Light::Rays, 256, 8, 2},    {Light::Ring, 128, 1, 0.1f},  {Light::Smoke, 128, 0, 2},
+    {Light::Dot, 64, 0, 2},       {Light::Dot, 128, 0, 2.2f},    {Light::Star, 128, 4, 10},
+    {Light::Ring, 128, 1, 0.06f}, {Light::Burst, 128, 16, 6},    {Light::Star, 128, 4, 22},
+    {Light::Nova, 128, 1, 3},     {Light::Star, 128, 6, 12},     {Light::Lens, 128, 3, 2},
+    {Light::Dot, 128, 0, 1.3f},   {Light::Star, 128, 4, 30},     {Light::Burst, 128, 24, 9},
+    {Light::Puff, 64, 0, 1.6f},   {Light::Ring, 128, 1, 0.025f}, {Light::Star, 128, 8, 16},
+    {Light::Smoke, 128, 0, 1},    {Light::Rays, 256, 12, 3},     {Light::Petals, 128, 5, 2},
+    {Light::Star, 64, 4, 8},      {Light::Puff, 64, 0, 2.2f},    {Light::Dot, 32, 0, 3},
+    {Light::Halo, 128, 0, 2},     {Light::Dot, 64, 0, 2},        {Light::Ring, 128, 2, 0.04f},
+    {Light::Dot, 64, 0, 1.6f},    {Light::Puff, 64, 0, 1.6f},    {Light::Star, 128, 6, 20},
+    {Light::Puff, 64, 0, 2},      {Light::Burst, 128, 12, 4},    {Light::Lens, 128, 2, 1.5f},
+    {Light::Nova, 128, 1, 2},     {Light::Star, 128, 4, 14},     {Light::Rays, 256, 8, 2},
+    {Light::Ring, 128, 1, 0.1f},  {Light::Smoke, 128, 0, 2},
 };
 
 // A white light shape, 0..1 intensity at (dx, dy) from the centre in units of the radius.
@@ -41,8 +44,11 @@ float lightAt(const FlareLook& f, float dx, float dy, uint32_t seed) {
     const float a = std::atan2(dy, dx);
     const float core = std::pow(clamp01(1 - r), f.sharp);
     switch (f.kind) {
-        case Light::Dot: return core;
-        case Light::Halo: return std::pow(clamp01(1 - r), 3.f) * 0.7f + std::exp(-std::pow((r - 0.6f) / 0.12f, 2.f)) * 0.4f;
+        case Light::Dot:
+            return core;
+        case Light::Halo:
+            return std::pow(clamp01(1 - r), 3.f) * 0.7f +
+                   std::exp(-std::pow((r - 0.6f) / 0.12f, 2.f)) * 0.4f;
         case Light::Star: {
             float rays = 0;
             for (int k = 0; k < f.points / 2; ++k) {
@@ -52,18 +58,23 @@ float lightAt(const FlareLook& f, float dx, float dy, uint32_t seed) {
             }
             return clamp01(rays + std::pow(clamp01(1 - r * 2.2f), 2.f));
         }
-        case Light::Ring: return std::exp(-std::pow((r - 0.72f) / f.sharp, 2.f)) * clamp01((1 - r) * 8) + 0.15f * std::pow(clamp01(1 - r), 2.f);
+        case Light::Ring:
+            return std::exp(-std::pow((r - 0.72f) / f.sharp, 2.f)) * clamp01((1 - r) * 8) +
+                   0.15f * std::pow(clamp01(1 - r), 2.f);
         case Light::Burst: {
             const float ray = std::pow(std::fabs(std::cos(a * f.points * 0.5f)), f.sharp);
             const float len = 0.55f + 0.45f * noise(a * 3 + 10, 1, seed);
-            return clamp01(ray * clamp01(1 - r / len) * 0.9f + std::pow(clamp01(1 - r * 2.5f), 2.f));
+            return clamp01(ray * clamp01(1 - r / len) * 0.9f +
+                           std::pow(clamp01(1 - r * 2.5f), 2.f));
         }
         case Light::Nova:
-            return clamp01(std::pow(clamp01(1 - r * 2), 2.f) + 0.7f * std::exp(-std::pow((r - 0.55f) / 0.08f, 2.f)) +
+            return clamp01(std::pow(clamp01(1 - r * 2), 2.f) +
+                           0.7f * std::exp(-std::pow((r - 0.55f) / 0.08f, 2.f)) +
                            0.2f * std::pow(clamp01(1 - r), f.sharp));
         case Light::Lens: {
             float v = std::pow(clamp01(1 - r * 1.8f), 2.f);
-            for (int k = 1; k <= f.points; ++k) v += 0.35f / k * std::exp(-std::pow((r - 0.3f * k) / 0.05f, 2.f));
+            for (int k = 1; k <= f.points; ++k)
+                v += 0.35f / k * std::exp(-std::pow((r - 0.3f * k) / 0.05f, 2.f));
             return clamp01(v * clamp01((1 - r) * 6));
         }
         case Light::Puff: {
@@ -75,8 +86,10 @@ float lightAt(const FlareLook& f, float dx, float dy, uint32_t seed) {
             return clamp01(std::pow(clamp01(1 - r), f.sharp) * n * 1.4f);
         }
         case Light::Rays: {
-            const float ray = std::pow(0.5f + 0.5f * std::cos(a * f.points + 2 * noise(a * 2, 0, seed)), f.sharp);
-            return clamp01(ray * std::pow(clamp01(1 - r), 1.2f) * 0.8f + std::pow(clamp01(1 - r * 3), 2.f));
+            const float ray =
+                std::pow(0.5f + 0.5f * std::cos(a * f.points + 2 * noise(a * 2, 0, seed)), f.sharp);
+            return clamp01(ray * std::pow(clamp01(1 - r), 1.2f) * 0.8f +
+                           std::pow(clamp01(1 - r * 3), 2.f));
         }
         case Light::Petals: {
             const float petal = 0.45f + 0.3f * std::cos(a * f.points);
@@ -101,53 +114,69 @@ Canvas lightPicture(int w, int h, const std::function<float(float, float)>& inte
 
 Canvas flare(int number) {
     const FlareLook& f = kFlares[number < 0 || number > 34 ? 1 : number];
-    return lightPicture(f.size, f.size, [&](float dx, float dy) { return lightAt(f, dx, dy, uint32_t(number) * 31u); });
+    return lightPicture(f.size, f.size, [&](float dx, float dy) {
+        return lightAt(f, dx, dy, uint32_t(number) * 31u);
+    });
 }
 
 Canvas namedFlare(int kind) {
     auto gauss = [](float v, float w) { return std::exp(-(v * v) / (w * w)); };
     switch (kind) {
-        case 0:   // planet glow: a wide corona with soft rays
+        case 0:  // planet glow: a wide corona with soft rays
             return lightPicture(256, 256, [](float dx, float dy) {
                 const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-                const float rays = 0.25f * (0.5f + 0.5f * std::cos(a * 14 + 3 * noise(a * 3, 0, 5)));
+                const float rays =
+                    0.25f * (0.5f + 0.5f * std::cos(a * 14 + 3 * noise(a * 3, 0, 5)));
                 return std::pow(clamp01(1 - r), 1.6f) * (0.75f + rays);
             });
-        case 1: return flare(9);
-        case 2:   // atmosphere: a bright rim fading outwards
+        case 1:
+            return flare(9);
+        case 2:  // atmosphere: a bright rim fading outwards
             return lightPicture(256, 256, [](float dx, float dy) {
                 const float r = std::hypot(dx, dy);
-                return clamp01((r < 0.62f ? std::pow(r / 0.62f, 4.f) : std::pow(clamp01((1 - r) / 0.38f), 1.5f)) * 0.9f);
+                return clamp01((r < 0.62f ? std::pow(r / 0.62f, 4.f)
+                                          : std::pow(clamp01((1 - r) / 0.38f), 1.5f)) *
+                               0.9f);
             });
-        case 3:   // a horizontal line of light
-            return lightPicture(256, 32, [&](float dx, float dy) { return gauss(dy, 0.35f) * std::pow(clamp01(1 - std::fabs(dx)), 0.7f); });
-        case 4:   // scoop: an upward column
-            return lightPicture(32, 128, [&](float dx, float dy) { return gauss(dx, 0.45f) * clamp01(1 - std::fabs(dy)) * 1.1f; });
-        case 5:   // streak
-            return lightPicture(32, 256, [&](float dx, float dy) { return gauss(dx, 0.3f) * std::pow(clamp01(1 - std::fabs(dy)), 0.8f); });
-        case 6:   // big streak
-            return lightPicture(64, 256, [&](float dx, float dy) {
-                return clamp01(gauss(dx, 0.45f) * std::pow(clamp01(1 - std::fabs(dy)), 0.6f) + gauss(dx, 0.08f) * 0.4f);
+        case 3:  // a horizontal line of light
+            return lightPicture(256, 32, [&](float dx, float dy) {
+                return gauss(dy, 0.35f) * std::pow(clamp01(1 - std::fabs(dx)), 0.7f);
             });
-        case 7:   // the guard's beam glow: a column with a white-hot core
-            return lightPicture(128, 128, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) * std::pow(clamp01(1 - std::fabs(dy)), 0.4f));
-            });
-        case 8:   // laser glow
+        case 4:  // scoop: an upward column
             return lightPicture(32, 128, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.2f) + 0.35f * gauss(dx, 0.6f)) * std::pow(clamp01(1 - std::fabs(dy)), 0.5f));
+                return gauss(dx, 0.45f) * clamp01(1 - std::fabs(dy)) * 1.1f;
             });
-        case 9:   // bomb flash
+        case 5:  // streak
+            return lightPicture(32, 256, [&](float dx, float dy) {
+                return gauss(dx, 0.3f) * std::pow(clamp01(1 - std::fabs(dy)), 0.8f);
+            });
+        case 6:  // big streak
+            return lightPicture(64, 256, [&](float dx, float dy) {
+                return clamp01(gauss(dx, 0.45f) * std::pow(clamp01(1 - std::fabs(dy)), 0.6f) +
+                               gauss(dx, 0.08f) * 0.4f);
+            });
+        case 7:  // the guard's beam glow: a column with a white-hot core
+            return lightPicture(128, 128, [&](float dx, float dy) {
+                return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) *
+                               std::pow(clamp01(1 - std::fabs(dy)), 0.4f));
+            });
+        case 8:  // laser glow
+            return lightPicture(32, 128, [&](float dx, float dy) {
+                return clamp01((gauss(dx, 0.2f) + 0.35f * gauss(dx, 0.6f)) *
+                               std::pow(clamp01(1 - std::fabs(dy)), 0.5f));
+            });
+        case 9:  // bomb flash
             return flare(4);
-        case 10:   // shock ring
+        case 10:  // shock ring
             return lightPicture(256, 256, [&](float dx, float dy) {
                 const float r = std::hypot(dx, dy);
                 return gauss(r - 0.85f, 0.07f) + 0.25f * gauss(r - 0.7f, 0.2f) * clamp01(1 - r);
             });
-        default:   // shock ring with sparks in it
+        default:  // shock ring with sparks in it
             return lightPicture(256, 256, [&](float dx, float dy) {
                 const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-                const float sparks = std::pow(noise(a * 20, r * 6, 17), 6.f) * 3 * clamp01(1 - std::fabs(r - 0.8f) * 5);
+                const float sparks = std::pow(noise(a * 20, r * 6, 17), 6.f) * 3 *
+                                     clamp01(1 - std::fabs(r - 0.8f) * 5);
                 return clamp01(gauss(r - 0.82f, 0.05f) + sparks);
             });
     }
@@ -157,10 +186,13 @@ Canvas star(int kind) {
     if (kind == 1)
         return lightPicture(32, 32, [](float dx, float dy) {
             const float r = std::hypot(dx, dy);
-            return clamp01(std::pow(clamp01(1 - r), 2.5f) + 0.5f * std::exp(-std::fabs(dx) * 20) * clamp01(1 - std::fabs(dy)) * 0.5f +
-                           0.5f * std::exp(-std::fabs(dy) * 20) * clamp01(1 - std::fabs(dx)) * 0.5f);
+            return clamp01(
+                std::pow(clamp01(1 - r), 2.5f) +
+                0.5f * std::exp(-std::fabs(dx) * 20) * clamp01(1 - std::fabs(dy)) * 0.5f +
+                0.5f * std::exp(-std::fabs(dy) * 20) * clamp01(1 - std::fabs(dx)) * 0.5f);
         });
-    const FlareLook f = kind == 2 ? FlareLook{Light::Star, 64, 4, 18} : FlareLook{Light::Star, 64, 6, 14};
+    const FlareLook f =
+        kind == 2 ? FlareLook{Light::Star, 64, 4, 18} : FlareLook{Light::Star, 64, 6, 14};
     return lightPicture(64, 64, [&](float dx, float dy) { return lightAt(f, dx, dy, 3); });
 }
 
@@ -178,9 +210,12 @@ Canvas sparks(int) {
 
 namespace {
 
-const uint32_t kExploHot[10] = {0xFFF0B0, 0xD0F0FF, 0xE0FFD0, 0xF8D8FF, 0xFFD0C0, 0xFFFFD0, 0xD0FFFF, 0xFFFFFF, 0xFFD8F0, 0xF0FFB0};
-const uint32_t kExploMid[10] = {0xFF8010, 0x3080FF, 0x40E030, 0xA040FF, 0xFF2010, 0xFFD020, 0x20D0E0, 0xA0A8C0, 0xFF50B0, 0xA0E000};
-const uint32_t kExploEdge[10] = {0x801000, 0x001060, 0x004010, 0x300060, 0x500000, 0x704000, 0x003040, 0x303040, 0x500030, 0x304000};
+const uint32_t kExploHot[10] = {0xFFF0B0, 0xD0F0FF, 0xE0FFD0, 0xF8D8FF, 0xFFD0C0,
+                                0xFFFFD0, 0xD0FFFF, 0xFFFFFF, 0xFFD8F0, 0xF0FFB0};
+const uint32_t kExploMid[10] = {0xFF8010, 0x3080FF, 0x40E030, 0xA040FF, 0xFF2010,
+                                0xFFD020, 0x20D0E0, 0xA0A8C0, 0xFF50B0, 0xA0E000};
+const uint32_t kExploEdge[10] = {0x801000, 0x001060, 0x004010, 0x300060, 0x500000,
+                                 0x704000, 0x003040, 0x303040, 0x500030, 0x304000};
 
 // One frame t (0..1) of an explosion, drawn as light (the game adds it to
 // the screen): a white flash, a fireball of several billowing lobes whose
@@ -195,7 +230,8 @@ void fireball(Canvas& cell, float cx, float cy, float maxR, float t, int kind, u
         float angle, reach, size;
     };
     Lobe lobes[6];
-    for (Lobe& l : lobes) l = {rng.uniform(0, 2 * kPi), rng.uniform(0.25f, 0.55f), rng.uniform(0.45f, 0.7f)};
+    for (Lobe& l : lobes)
+        l = {rng.uniform(0, 2 * kPi), rng.uniform(0.25f, 0.55f), rng.uniform(0.45f, 0.7f)};
     const float grow = std::sqrt(t);
     const float r = maxR * (0.35f + 0.6f * grow);
     const float heat = std::pow(1 - t, 1.3f);
@@ -217,13 +253,16 @@ void fireball(Canvas& cell, float cx, float cy, float maxR, float t, int kind, u
         // Burning hollow: from the middle outwards once the flash is past.
         const float hollow = clamp01((body - t * t * 1.1f) * 3 + 0.4f - t * 0.4f);
         const float temp = clamp01(body * 1.4f * heat + billow * 0.35f * heat);
-        Rgba col = temp > 0.75f ? mix(hot, white, (temp - 0.75f) / 0.25f)
-                                : temp > 0.4f ? mix(mid, hot, (temp - 0.4f) / 0.35f) : mix(edge, mid, temp / 0.4f);
-        const float light = clamp01(body * 2.2f) * hollow * (0.25f + 0.75f * heat) * (0.75f + 0.5f * billow);
+        Rgba col = temp > 0.75f  ? mix(hot, white, (temp - 0.75f) / 0.25f)
+                   : temp > 0.4f ? mix(mid, hot, (temp - 0.4f) / 0.35f)
+                                 : mix(edge, mid, temp / 0.4f);
+        const float light =
+            clamp01(body * 2.2f) * hollow * (0.25f + 0.75f * heat) * (0.75f + 0.5f * billow);
         return withAlpha(col, clamp01(light));
     });
     // The flash of the first frames.
-    if (t < 0.3f) glow(cell, cx, cy, maxR * (0.35f + t * 1.8f), withAlpha(white, 1 - t / 0.3f), 1.6f);
+    if (t < 0.3f)
+        glow(cell, cx, cy, maxR * (0.35f + t * 1.8f), withAlpha(white, 1 - t / 0.3f), 1.6f);
     // The shock ring.
     if (t > 0.04f && t < 0.5f) {
         const float rr = maxR * (0.3f + 1.1f * t);
@@ -240,14 +279,15 @@ void fireball(Canvas& cell, float cx, float cy, float maxR, float t, int kind, u
         const float tail = maxR * 0.22f * (1 - t);
         const float fade = clamp01(1.2f - t * 1.1f) * (t < 0.05f ? 0 : 1);
         const float ux = std::cos(angle), uy = std::sin(angle);
-        glowLine(cell, cx + ux * far, cy + uy * far, cx + ux * (far - tail), cy + uy * (far - tail), 1.3f,
-                 withAlpha(mix(hot, white, 0.6f), fade), 1.5f);
+        glowLine(cell, cx + ux * far, cy + uy * far, cx + ux * (far - tail), cy + uy * (far - tail),
+                 1.3f, withAlpha(mix(hot, white, 0.6f), fade), 1.5f);
     }
     for (int i = 0; i < 7; ++i) {
         const float angle = rng.uniform(0, 2 * kPi), speed = rng.uniform(0.3f, 0.7f);
         const float far = maxR * speed * grow;
         const float fade = clamp01(t * 3) * clamp01(1.15f - t);
-        glow(cell, cx + std::cos(angle) * far, cy + std::sin(angle) * far, 1.8f, withAlpha(hot, fade * 0.9f), 1.2f);
+        glow(cell, cx + std::cos(angle) * far, cy + std::sin(angle) * far, 1.8f,
+             withAlpha(hot, fade * 0.9f), 1.2f);
     }
 }
 
@@ -282,7 +322,8 @@ Canvas shield(int) {
     return lightPicture(128, 128, [](float dx, float dy) {
         const float r = std::hypot(dx, dy);
         if (r > 1) return 0.f;
-        const float rim = std::exp(-std::pow((r - 0.9f) / 0.045f, 2.f)) + 0.35f * std::exp(-std::pow((r - 0.9f) / 0.14f, 2.f));
+        const float rim = std::exp(-std::pow((r - 0.9f) / 0.045f, 2.f)) +
+                          0.35f * std::exp(-std::pow((r - 0.9f) / 0.14f, 2.f));
         const float fresnel = r < 0.9f ? std::pow(r / 0.9f, 4.f) : 1.f;
         // Hexagon walls: distance to the nearest cell centre against the
         // second nearest on a hexagonal lattice.
@@ -292,13 +333,17 @@ Canvas shield(int) {
         float best = 9, second = 9;
         for (int j = row - 1; j <= row + 2; ++j)
             for (int i = int(std::floor(qx)) - 1; i <= int(std::floor(qx)) + 2; ++i) {
-                const float px = (float(i) + (j & 1 ? 0.5f : 0.f)) * cellSize, py = float(j) * cellSize * 0.866f;
+                const float px = (float(i) + (j & 1 ? 0.5f : 0.f)) * cellSize,
+                            py = float(j) * cellSize * 0.866f;
                 const float d = std::hypot(dx - px, dy - py);
-                if (d < best) second = best, best = d;
-                else if (d < second) second = d;
+                if (d < best)
+                    second = best, best = d;
+                else if (d < second)
+                    second = d;
             }
         const float wall = std::exp(-std::pow((second - best) / 0.018f, 2.f));
-        const float arcs = std::exp(-std::pow((r - 0.82f) / 0.03f, 2.f)) * clamp01(std::cos(std::atan2(dy, dx) * 2 - 0.6f) * 2 - 1.2f);
+        const float arcs = std::exp(-std::pow((r - 0.82f) / 0.03f, 2.f)) *
+                           clamp01(std::cos(std::atan2(dy, dx) * 2 - 0.6f) * 2 - 1.2f);
         const float inner = 0.06f + 0.1f * fresnel;
         return clamp01(inner + rim * 0.95f + wall * (0.1f + 0.45f * fresnel) + arcs * 0.7f);
     });
@@ -312,7 +357,8 @@ Canvas glowingWord(int w, int h, const char* word, float cap, float glowRadius) 
     text(ink, font("DejaVuSans-Bold.ttf"), word, w / 2.f, h / 2.f + cap / 2, cap, kWhite);
     Canvas soft = blurred(ink, int(glowRadius));
     Canvas c(w, h);
-    for (size_t i = 0; i < c.px.size(); ++i) c.px[i] = rgb(1, 1, 1, clamp01(soft.px[i].a * 1.6f + ink.px[i].a));
+    for (size_t i = 0; i < c.px.size(); ++i)
+        c.px[i] = rgb(1, 1, 1, clamp01(soft.px[i].a * 1.6f + ink.px[i].a));
     return c;
 }
 
@@ -350,14 +396,16 @@ Canvas skull(int) {
     for (int i = 0; i < 4; ++i) fillRect(holes, 102 + i * 15.f, 192, 4, 22, w);
     for (size_t i = 0; i < ink.px.size(); ++i) ink.px[i].a *= 1 - holes.px[i].a;
     Canvas c = blurred(ink, 6);
-    for (size_t i = 0; i < c.px.size(); ++i) c.px[i] = rgb(1, 1, 1, clamp01(c.px[i].a * 0.7f + ink.px[i].a * 0.75f));
+    for (size_t i = 0; i < c.px.size(); ++i)
+        c.px[i] = rgb(1, 1, 1, clamp01(c.px[i].a * 0.7f + ink.px[i].a * 0.75f));
     return c;
 }
 
 Canvas logoGlow(int) {
     return lightPicture(512, 256, [](float dx, float dy) {
         const float r = std::hypot(dx, dy * 1.8f);
-        return clamp01(std::pow(clamp01(1 - r), 1.8f) + 0.35f * std::exp(-dy * dy * 40) * clamp01(1 - std::fabs(dx)));
+        return clamp01(std::pow(clamp01(1 - r), 1.8f) +
+                       0.35f * std::exp(-dy * dy * 40) * clamp01(1 - std::fabs(dx)));
     });
 }
 

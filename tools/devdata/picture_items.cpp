@@ -23,18 +23,24 @@ struct BonusIcon {
 
 // bonuses.tga rows by source y / 20.
 const BonusIcon kBonusRows[37] = {
-    {"", 0xA06030, BonusIcon::Rock},     {"?", 0xC040FF, BonusIcon::Orb},     {"S", 0x3090FF, BonusIcon::Orb},
-    {"E", 0xFFC020, BonusIcon::Letter},  {"X", 0xFFC020, BonusIcon::Letter},  {"T", 0xFFC020, BonusIcon::Letter},
-    {"R", 0xFFC020, BonusIcon::Letter},  {"A", 0xFFC020, BonusIcon::Letter},  {"x2", 0x30C0FF, BonusIcon::Orb},
-    {"x5", 0xFF4080, BonusIcon::Orb},    {"1UP", 0x40E040, BonusIcon::Orb},   {"$$", 0x20C060, BonusIcon::Orb},
-    {"W", 0xA0A0FF, BonusIcon::Orb},     {"AF", 0xFF8020, BonusIcon::Orb},    {"B+", 0xFFE040, BonusIcon::Orb},
-    {"SP", 0x40FFD0, BonusIcon::Orb},    {"2", 0xFF6030, BonusIcon::Orb},     {"1", 0xFFA030, BonusIcon::Orb},
-    {"3", 0xFF3030, BonusIcon::Orb},     {"SC", 0x80FF40, BonusIcon::Orb},    {"4", 0xE02060, BonusIcon::Orb},
-    {"", 0x40A0FF, BonusIcon::Bomb},     {"$", 0x30D060, BonusIcon::Bomb},    {"M", 0x8060FF, BonusIcon::Orb},
-    {"T+", 0xE0E0E0, BonusIcon::Orb},    {"AR", 0x8090A0, BonusIcon::Orb},    {"SU", 0x802020, BonusIcon::Orb},
-    {"SU", 0x902060, BonusIcon::Orb},    {"SU", 0x604020, BonusIcon::Orb},    {"50", 0xFFC830, BonusIcon::Coin},
-    {"10", 0xD08840, BonusIcon::Coin},   {"100", 0xE0E0F0, BonusIcon::Coin},  {"200", 0xFFE070, BonusIcon::Coin},
-    {"MI", 0xC0C0FF, BonusIcon::Orb},    {"F", 0xA0E8FF, BonusIcon::Orb},     {"D", 0x90E030, BonusIcon::Orb},
+    {"", 0xA06030, BonusIcon::Rock},    {"?", 0xC040FF, BonusIcon::Orb},
+    {"S", 0x3090FF, BonusIcon::Orb},    {"E", 0xFFC020, BonusIcon::Letter},
+    {"X", 0xFFC020, BonusIcon::Letter}, {"T", 0xFFC020, BonusIcon::Letter},
+    {"R", 0xFFC020, BonusIcon::Letter}, {"A", 0xFFC020, BonusIcon::Letter},
+    {"x2", 0x30C0FF, BonusIcon::Orb},   {"x5", 0xFF4080, BonusIcon::Orb},
+    {"1UP", 0x40E040, BonusIcon::Orb},  {"$$", 0x20C060, BonusIcon::Orb},
+    {"W", 0xA0A0FF, BonusIcon::Orb},    {"AF", 0xFF8020, BonusIcon::Orb},
+    {"B+", 0xFFE040, BonusIcon::Orb},   {"SP", 0x40FFD0, BonusIcon::Orb},
+    {"2", 0xFF6030, BonusIcon::Orb},    {"1", 0xFFA030, BonusIcon::Orb},
+    {"3", 0xFF3030, BonusIcon::Orb},    {"SC", 0x80FF40, BonusIcon::Orb},
+    {"4", 0xE02060, BonusIcon::Orb},    {"", 0x40A0FF, BonusIcon::Bomb},
+    {"$", 0x30D060, BonusIcon::Bomb},   {"M", 0x8060FF, BonusIcon::Orb},
+    {"T+", 0xE0E0E0, BonusIcon::Orb},   {"AR", 0x8090A0, BonusIcon::Orb},
+    {"SU", 0x802020, BonusIcon::Orb},   {"SU", 0x902060, BonusIcon::Orb},
+    {"SU", 0x604020, BonusIcon::Orb},   {"50", 0xFFC830, BonusIcon::Coin},
+    {"10", 0xD08840, BonusIcon::Coin},  {"100", 0xE0E0F0, BonusIcon::Coin},
+    {"200", 0xFFE070, BonusIcon::Coin}, {"MI", 0xC0C0FF, BonusIcon::Orb},
+    {"F", 0xA0E8FF, BonusIcon::Orb},    {"D", 0x90E030, BonusIcon::Orb},
     {"BS", 0xFF60FF, BonusIcon::Orb},
 };
 
@@ -49,7 +55,9 @@ void paintBonus(Canvas& cell, const BonusIcon& b, int f) {
                 const float nx = (x - 10) / 9.2f, ny = (y - 10) / 9.2f;
                 Rgba s = sphere(nx, ny, col);
                 if (s.a <= 0) return s;
-                s = mix(s, rgb(1, 1, 1), 0.5f * std::exp(-((nx - lx) * (nx - lx) + (ny + 0.45f) * (ny + 0.45f)) * 12));
+                s = mix(
+                    s, rgb(1, 1, 1),
+                    0.5f * std::exp(-((nx - lx) * (nx - lx) + (ny + 0.45f) * (ny + 0.45f)) * 12));
                 return s;
             });
             ring(cell, 10, 10, 8.8f, 0.9f, scaled(col, 0.45f), 0.8f);
@@ -111,7 +119,8 @@ Canvas bonuses(int) {
 
 Canvas marks(int) {
     // Rows 0..5 hold the marks of value 32, 16, 8, 4, 2, 1; row 6 the bad mark.
-    const uint32_t colours[7] = {0xE060FF, 0x40A0FF, 0x40E060, 0xFFD030, 0xD0D8E8, 0xD08040, 0x404040};
+    const uint32_t colours[7] = {0xE060FF, 0x40A0FF, 0x40E060, 0xFFD030,
+                                 0xD0D8E8, 0xD08040, 0x404040};
     const char* labels[7] = {"32", "16", "8", "4", "2", "1", "X"};
     Canvas c(200, 140);
     for (int row = 0; row < 7; ++row)
@@ -132,7 +141,8 @@ Canvas marks(int) {
                 line(cell, 10 - 3 * k, 7.5f, 10 + 3 * k, 13.5f, 1.5f, hex(0xFF2020));
                 line(cell, 10 + 3 * k, 7.5f, 10 - 3 * k, 13.5f, 1.5f, hex(0xFF2020));
             } else if (k > 0.5f) {
-                textBox(cell, bold(), labels[row], 10 - 6 * k, 6, 12 * k, 10, 5.5f, flat(hex(0x101010)), 1.3f);
+                textBox(cell, bold(), labels[row], 10 - 6 * k, 6, 12 * k, 10, 5.5f,
+                        flat(hex(0x101010)), 1.3f);
             }
             blit(c, cell, f * 20, row * 20);
         }
@@ -145,14 +155,27 @@ namespace {
 void gem(Canvas& c, float cx, float cy, float w, float h, Rgba col, float phase) {
     const float k = 0.35f + 0.65f * std::fabs(std::cos(phase * kPi));
     const float hw = w / 2 * k, top = cy - h / 2, mid = cy - h * 0.18f, bottom = cy + h / 2;
-    polygon(c, {{cx - hw * 0.55f, top}, {cx + hw * 0.55f, top}, {cx + hw, mid}, {cx, bottom}, {cx - hw, mid}}, scaled(col, 0.6f));
+    polygon(c,
+            {{cx - hw * 0.55f, top},
+             {cx + hw * 0.55f, top},
+             {cx + hw, mid},
+             {cx, bottom},
+             {cx - hw, mid}},
+            scaled(col, 0.6f));
     // Facets: the light moves across as it turns.
     const float shift = std::sin(phase * 2 * kPi) * hw * 0.4f;
-    polygon(c, {{cx - hw * 0.55f, top}, {cx + hw * 0.55f, top}, {cx + hw * 0.6f + shift * 0.3f, mid}, {cx - hw * 0.6f + shift * 0.3f, mid}},
+    polygon(c,
+            {{cx - hw * 0.55f, top},
+             {cx + hw * 0.55f, top},
+             {cx + hw * 0.6f + shift * 0.3f, mid},
+             {cx - hw * 0.6f + shift * 0.3f, mid}},
             mix(col, rgb(1, 1, 1), 0.35f));
-    polygon(c, {{cx - hw * 0.6f + shift * 0.3f, mid}, {cx + shift, mid}, {cx, bottom}}, mix(col, rgb(1, 1, 1), 0.15f));
-    polygon(c, {{cx + shift, mid}, {cx + hw * 0.6f + shift * 0.3f, mid}, {cx, bottom}}, scaled(col, 0.8f));
-    ellipse(c, cx - hw * 0.25f + shift * 0.5f, top + h * 0.12f, std::max(0.6f, hw * 0.16f), h * 0.06f, rgb(1, 1, 1, 0.9f), 0.8f);
+    polygon(c, {{cx - hw * 0.6f + shift * 0.3f, mid}, {cx + shift, mid}, {cx, bottom}},
+            mix(col, rgb(1, 1, 1), 0.15f));
+    polygon(c, {{cx + shift, mid}, {cx + hw * 0.6f + shift * 0.3f, mid}, {cx, bottom}},
+            scaled(col, 0.8f));
+    ellipse(c, cx - hw * 0.25f + shift * 0.5f, top + h * 0.12f, std::max(0.6f, hw * 0.16f),
+            h * 0.06f, rgb(1, 1, 1, 0.9f), 0.8f);
 }
 
 }  // namespace
@@ -161,7 +184,8 @@ Canvas diamonds(int) {
     const uint32_t colours[4] = {0xFF3040, 0x30E060, 0x3080FF, 0xFFD020};
     Canvas c(64, 143);
     for (int col = 0; col < 4; ++col)
-        for (int f = 0; f < 11; ++f) gem(c, col * 16 + 8.f, f * 13 + 6.5f, 14, 11.5f, hex(colours[col]), f / 11.f);
+        for (int f = 0; f < 11; ++f)
+            gem(c, col * 16 + 8.f, f * 13 + 6.5f, 14, 11.5f, hex(colours[col]), f / 11.f);
     return c;
 }
 
@@ -195,12 +219,10 @@ Canvas meteorMeter(int) {
     fillRect(c, 18, 0, 28, 4, hex(0xC0C8D0));
     fillRect(c, 18, 596, 28, 4, hex(0xC0C8D0));
     // Markers: pointing right at y 600, pointing left at y 619.
-    polygonShaded(c, {{2, 601}, {36, 601}, {47, 609}, {36, 617}, {2, 617}}, [](float, float y) {
-        return mix(hex(0xFFF080), hex(0xE09000), (y - 601) / 16);
-    });
-    polygonShaded(c, {{46, 620}, {12, 620}, {1, 628}, {12, 636}, {46, 636}}, [](float, float y) {
-        return mix(hex(0x90E0FF), hex(0x2070E0), (y - 620) / 16);
-    });
+    polygonShaded(c, {{2, 601}, {36, 601}, {47, 609}, {36, 617}, {2, 617}},
+                  [](float, float y) { return mix(hex(0xFFF080), hex(0xE09000), (y - 601) / 16); });
+    polygonShaded(c, {{46, 620}, {12, 620}, {1, 628}, {12, 636}, {46, 636}},
+                  [](float, float y) { return mix(hex(0x90E0FF), hex(0x2070E0), (y - 620) / 16); });
     textBox(c, bold(), "YOU", 4, 603, 32, 12, 7, flat(hex(0x402000)), 1.2f);
     textBox(c, bold(), "YOU", 12, 622, 32, 12, 7, flat(hex(0x002040)), 1.2f);
     return c;
@@ -211,21 +233,50 @@ namespace {
 struct CardFace {
     const char* label;
     uint32_t colour;
-    const char* small;   // second line
+    const char* small;  // second line
 };
 
 // Card types 0..38 (0 is the back; 20..22 hold the cursor frames).
 const CardFace kCards[39] = {
-    {"", 0, ""},            {"OOPS", 0xD02020, "-15 SEC"}, {"X2", 0x2080E0, "SCORE"},   {"X5", 0xE02080, "SCORE"},
-    {"100", 0x606878, "POINTS"}, {"1000", 0x707888, "POINTS"}, {"10000", 0x8088A0, "POINTS"}, {"$X2", 0x20A050, "MONEY"},
-    {"$50", 0x30A040, "MONEY"}, {"$100", 0x30A040, "MONEY"}, {"$200", 0x30A040, "MONEY"}, {"+10", 0x2060C0, "SECONDS"},
-    {"LIFE", 0xC04020, "OR ARMOUR"}, {"32", 0x9040C0, "RANK"}, {"16", 0x3070D0, "RANK"}, {"8", 0x30A050, "RANK"},
-    {"4", 0xC0A020, "RANK"},   {"2", 0x909098, "RANK"},    {"1", 0xA06030, "RANK"},    {"+1", 0xC09020, "BULLET"},
-    {"", 0, ""},            {"", 0, ""},               {"", 0, ""},               {"ZERO", 0x404048, "NOTHING"},
-    {"GEM", 0xD02030, "+2"},  {"GEM", 0x20C040, "+2"},   {"GEM", 0x2060E0, "+2"},   {"GEM", 0xE0C020, "+2"},
-    {"GEM", 0xA020D0, "+2"},  {"GEM", 0x20C0C0, "+2"},   {"GEM", 0xE07020, "+2"},   {"E", 0xC08010, "LETTER"},
-    {"X", 0xC08010, "LETTER"}, {"T", 0xC08010, "LETTER"}, {"R", 0xC08010, "LETTER"}, {"A", 0xC08010, "LETTER"},
-    {"SPEED", 0x20A0A0, "+1"}, {"TIME", 0x6050C0, "+5 SEC"}, {"LUCK", 0x109030, "CARD"},
+    {"", 0, ""},
+    {"OOPS", 0xD02020, "-15 SEC"},
+    {"X2", 0x2080E0, "SCORE"},
+    {"X5", 0xE02080, "SCORE"},
+    {"100", 0x606878, "POINTS"},
+    {"1000", 0x707888, "POINTS"},
+    {"10000", 0x8088A0, "POINTS"},
+    {"$X2", 0x20A050, "MONEY"},
+    {"$50", 0x30A040, "MONEY"},
+    {"$100", 0x30A040, "MONEY"},
+    {"$200", 0x30A040, "MONEY"},
+    {"+10", 0x2060C0, "SECONDS"},
+    {"LIFE", 0xC04020, "OR ARMOUR"},
+    {"32", 0x9040C0, "RANK"},
+    {"16", 0x3070D0, "RANK"},
+    {"8", 0x30A050, "RANK"},
+    {"4", 0xC0A020, "RANK"},
+    {"2", 0x909098, "RANK"},
+    {"1", 0xA06030, "RANK"},
+    {"+1", 0xC09020, "BULLET"},
+    {"", 0, ""},
+    {"", 0, ""},
+    {"", 0, ""},
+    {"ZERO", 0x404048, "NOTHING"},
+    {"GEM", 0xD02030, "+2"},
+    {"GEM", 0x20C040, "+2"},
+    {"GEM", 0x2060E0, "+2"},
+    {"GEM", 0xE0C020, "+2"},
+    {"GEM", 0xA020D0, "+2"},
+    {"GEM", 0x20C0C0, "+2"},
+    {"GEM", 0xE07020, "+2"},
+    {"E", 0xC08010, "LETTER"},
+    {"X", 0xC08010, "LETTER"},
+    {"T", 0xC08010, "LETTER"},
+    {"R", 0xC08010, "LETTER"},
+    {"A", 0xC08010, "LETTER"},
+    {"SPEED", 0x20A0A0, "+1"},
+    {"TIME", 0x6050C0, "+5 SEC"},
+    {"LUCK", 0x109030, "CARD"},
 };
 
 void cardFrame(Canvas& cell, Rgba face) {
@@ -240,8 +291,11 @@ void cardFrame(Canvas& cell, Rgba face) {
             return c;
         });
     };
-    rounded(1, 7, [&](float x, float y) { return mix(hex(0xF0F4FF), hex(0x404858), clamp01((x + y - 30) / 70)); });
-    rounded(4, 5, [&](float, float y) { return mix(scaled(face, 1.25f), scaled(face, 0.7f), y / 64); });
+    rounded(1, 7, [&](float x, float y) {
+        return mix(hex(0xF0F4FF), hex(0x404858), clamp01((x + y - 30) / 70));
+    });
+    rounded(4, 5,
+            [&](float, float y) { return mix(scaled(face, 1.25f), scaled(face, 0.7f), y / 64); });
 }
 
 }  // namespace
@@ -265,7 +319,8 @@ Canvas memoryBlocks(int) {
                 const float inset = 1.5f + i * 1.5f;
                 const float a = k * (1 - i * 0.22f);
                 fillRect(cell, inset, inset, 64 - 2 * inset, 1.5f, rgb(1, 1, 0.6f, a));
-                fillRect(cell, inset, 62.5f - inset - 1.5f + 1.5f, 64 - 2 * inset, 1.5f, rgb(1, 1, 0.6f, a));
+                fillRect(cell, inset, 62.5f - inset - 1.5f + 1.5f, 64 - 2 * inset, 1.5f,
+                         rgb(1, 1, 0.6f, a));
                 fillRect(cell, inset, inset, 1.5f, 64 - 2 * inset, rgb(1, 1, 0.6f, a));
                 fillRect(cell, 62.5f - inset, inset, 1.5f, 64 - 2 * inset, rgb(1, 1, 0.6f, a));
             }
@@ -276,7 +331,8 @@ Canvas memoryBlocks(int) {
                 gem(cell, 32, 27, 30, 24, mix(hex(face.colour), rgb(1, 1, 1), 0.2f), 0.1f);
             } else {
                 const float cap = std::string(face.label).size() > 3 ? 11 : 18;
-                textBox(cell, bold(), face.label, 7, 13, 52, 26, cap, flat(rgb(0, 0, 0, 0.5f)), 1.1f);
+                textBox(cell, bold(), face.label, 7, 13, 52, 26, cap, flat(rgb(0, 0, 0, 0.5f)),
+                        1.1f);
                 textBox(cell, bold(), face.label, 6, 12, 52, 26, cap, flat(hex(0xFFFFFF)), 1.1f);
             }
             textBox(cell, bold(), face.small, 6, 41, 52, 14, 6.5f, flat(hex(0xF0F0F0)), 1.1f);
@@ -289,14 +345,18 @@ Canvas memoryBlocks(int) {
 namespace {
 
 // Insignia plate: n bars, an optional star and wings, in a w x h box.
-void insignia(Canvas& c, float x, float y, float w, float h, int bars, bool star, bool wings, Rgba metal, Rgba gemCol) {
+void insignia(Canvas& c, float x, float y, float w, float h, int bars, bool star, bool wings,
+              Rgba metal, Rgba gemCol) {
     const float cx = x + w / 2, cy = y + h / 2;
     fillRect(c, x + 1, y + 1, w - 2, h - 2, hex(0x101828, 0.9f));
     fillRect(c, x + 1, y + 1, w - 2, 1, scaled(metal, 0.8f));
     fillRect(c, x + 1, y + h - 2, w - 2, 1, scaled(metal, 0.5f));
     if (wings)
         for (int side = -1; side <= 1; side += 2)
-            polygon(c, {{cx + side * 5.f, cy - h * 0.35f}, {cx + side * (w * 0.48f), cy - h * 0.15f}, {cx + side * 6.f, cy + h * 0.35f}},
+            polygon(c,
+                    {{cx + side * 5.f, cy - h * 0.35f},
+                     {cx + side * (w * 0.48f), cy - h * 0.15f},
+                     {cx + side * 6.f, cy + h * 0.35f}},
                     scaled(metal, 0.85f));
     const float barW = std::max(1.5f, h * 0.22f), gap = barW + 1.5f;
     const float startX = cx - (bars - 1) * gap / 2 + (star ? w * 0.18f : 0);
@@ -307,7 +367,8 @@ void insignia(Canvas& c, float x, float y, float w, float h, int bars, bool star
         const float sx = bars ? cx - w * 0.18f : cx, r = h * 0.42f;
         for (int k = 0; k < 10; ++k) {
             const float a = -kPi / 2 + k * kPi / 5;
-            pts.push_back({sx + std::cos(a) * (k % 2 ? r * 0.45f : r), cy + std::sin(a) * (k % 2 ? r * 0.45f : r)});
+            pts.push_back({sx + std::cos(a) * (k % 2 ? r * 0.45f : r),
+                           cy + std::sin(a) * (k % 2 ? r * 0.45f : r)});
         }
         polygon(c, pts, gemCol.a > 0 ? gemCol : metal);
     } else if (gemCol.a > 0) {
@@ -324,14 +385,17 @@ struct RankLook {
 // ranks2 rows 0..21: ensign .. captain, admiral, knight, lord, overlord,
 // grandmaster, champion, god, then the god ranks pluto .. sol.
 const RankLook kRankRows[22] = {
-    {1, false, false, 0xC08040, 0},        {2, false, false, 0xC08040, 0},        {3, false, false, 0xD0D4E0, 0},
-    {4, false, false, 0xD0D4E0, 0},        {2, true, false, 0xF0C030, 0},         {1, true, true, 0xD0D4E0, 0},
-    {2, true, true, 0xD0D4E0, 0},          {3, true, true, 0xF0C030, 0},          {0, true, true, 0xF0C030, 0xFF4040},
-    {0, true, true, 0xFFE070, 0x40FFFF},   {0, false, true, 0xFFFFFF, 0xFF40FF},  {0, false, true, 0xFFE070, 0xB0A898},
-    {0, false, true, 0xFFE070, 0x4060FF},  {0, false, true, 0xFFE070, 0x60E0E0},  {0, false, true, 0xFFE070, 0xE0C080},
-    {0, false, true, 0xFFE070, 0xE09050},  {0, false, true, 0xFFE070, 0xE04020},  {0, false, true, 0xFFE070, 0x3090FF},
-    {0, false, true, 0xFFE070, 0xF0D090},  {0, false, true, 0xFFE070, 0xA0A0A0},  {0, false, true, 0xFFE070, 0xFFA020},
-    {0, true, true, 0xFFFFFF, 0xFFE000},
+    {1, false, false, 0xC08040, 0},       {2, false, false, 0xC08040, 0},
+    {3, false, false, 0xD0D4E0, 0},       {4, false, false, 0xD0D4E0, 0},
+    {2, true, false, 0xF0C030, 0},        {1, true, true, 0xD0D4E0, 0},
+    {2, true, true, 0xD0D4E0, 0},         {3, true, true, 0xF0C030, 0},
+    {0, true, true, 0xF0C030, 0xFF4040},  {0, true, true, 0xFFE070, 0x40FFFF},
+    {0, false, true, 0xFFFFFF, 0xFF40FF}, {0, false, true, 0xFFE070, 0xB0A898},
+    {0, false, true, 0xFFE070, 0x4060FF}, {0, false, true, 0xFFE070, 0x60E0E0},
+    {0, false, true, 0xFFE070, 0xE0C080}, {0, false, true, 0xFFE070, 0xE09050},
+    {0, false, true, 0xFFE070, 0xE04020}, {0, false, true, 0xFFE070, 0x3090FF},
+    {0, false, true, 0xFFE070, 0xF0D090}, {0, false, true, 0xFFE070, 0xA0A0A0},
+    {0, false, true, 0xFFE070, 0xFFA020}, {0, true, true, 0xFFFFFF, 0xFFE000},
 };
 
 }  // namespace
@@ -340,7 +404,8 @@ Canvas ranksBig(int) {
     Canvas c(64, 273);
     for (int row = 0; row < 21; ++row) {
         const RankLook& r = kRankRows[row];
-        insignia(c, 0, row * 13.f, 64, 13, r.bars, r.star, r.wings, hex(r.metal), r.gemColour ? hex(r.gemColour) : Rgba{});
+        insignia(c, 0, row * 13.f, 64, 13, r.bars, r.star, r.wings, hex(r.metal),
+                 r.gemColour ? hex(r.gemColour) : Rgba{});
     }
     return c;
 }
@@ -352,7 +417,8 @@ Canvas ranksSmall(int) {
     Canvas c(64, 90);
     for (int row = 0; row < 9; ++row) {
         const RankLook& r = kRankRows[row];
-        insignia(c, 0, row * 10.f, 50, 10, r.bars, r.star, r.wings, hex(r.metal), r.gemColour ? hex(r.gemColour) : Rgba{});
+        insignia(c, 0, row * 10.f, 50, 10, r.bars, r.star, r.wings, hex(r.metal),
+                 r.gemColour ? hex(r.gemColour) : Rgba{});
     }
     return c;
 }
@@ -361,20 +427,20 @@ namespace {
 
 struct PlanetLook {
     uint32_t light, dark;
-    float bands;     // latitude bands (gas giants)
-    float detail;    // noise scale
+    float bands;   // latitude bands (gas giants)
+    float detail;  // noise scale
     bool rings;
-    bool glowing;    // the sun
+    bool glowing;  // the sun
 };
 
 // Rows 0..10 of the planet sheet: sol, mercury, venus, tellus, mars,
 // jupiter, saturn, uranus, neptune, pluto, and the dark world of the gods.
 const PlanetLook kPlanets[11] = {
-    {0xFFF0A0, 0xFF8010, 0, 3, false, true},  {0xB0A898, 0x605850, 0, 5, false, false},
+    {0xFFF0A0, 0xFF8010, 0, 3, false, true},     {0xB0A898, 0x605850, 0, 5, false, false},
     {0xF0D8A0, 0xC09050, 1.5f, 2, false, false}, {0x4090FF, 0x20A040, 0, 3, false, false},
-    {0xE08050, 0x903018, 0, 4, false, false}, {0xF0D0A0, 0xB07040, 9, 2, false, false},
-    {0xF0E0B0, 0xC0A060, 7, 2, true, false},  {0xA0F0F0, 0x60C0D0, 3, 1.5f, false, false},
-    {0x6090FF, 0x2040C0, 4, 2, false, false}, {0xD8C8B8, 0x807068, 0, 4, false, false},
+    {0xE08050, 0x903018, 0, 4, false, false},    {0xF0D0A0, 0xB07040, 9, 2, false, false},
+    {0xF0E0B0, 0xC0A060, 7, 2, true, false},     {0xA0F0F0, 0x60C0D0, 3, 1.5f, false, false},
+    {0x6090FF, 0x2040C0, 4, 2, false, false},    {0xD8C8B8, 0x807068, 0, 4, false, false},
     {0x8040C0, 0x200830, 0, 3, false, false},
 };
 
@@ -426,7 +492,8 @@ void planet(Canvas& c, float cx, float cy, float r, const PlanetLook& p, uint32_
 
 Canvas planets(int) {
     Canvas c(1204, 1408);
-    for (int row = 0; row < 11; ++row) planet(c, 64, row * 128 + 64.f, 62, kPlanets[row], uint32_t(100 + row));
+    for (int row = 0; row < 11; ++row)
+        planet(c, 64, row * 128 + 64.f, 62, kPlanets[row], uint32_t(100 + row));
     for (int k = 1; k <= 9; ++k) planet(c, k * 128 + 26.f, 26, 23, kPlanets[k], uint32_t(100 + k));
     return c;
 }
@@ -443,12 +510,15 @@ Canvas numbers(int) {
             const float fade = 1 - row * 0.14f;
             const float y0 = row * 9.f;
             const Shader col = [&](float, float y) {
-                return withAlpha(mix(hex(tops[set]), hex(bottoms[set]), clamp01((y - y0) / 9)), fade);
+                return withAlpha(mix(hex(tops[set]), hex(bottoms[set]), clamp01((y - y0) / 9)),
+                                 fade);
             };
             for (int d = 0; d < 10; ++d)
-                textBox(c, bold(), std::string(1, char('0' + d)), set * 168 + d * 8.f, y0, 8, 9, 8, col, 1.4f);
+                textBox(c, bold(), std::string(1, char('0' + d)), set * 168 + d * 8.f, y0, 8, 9, 8,
+                        col, 1.4f);
             for (int d = 0; d < 11; ++d)
-                textBox(c, bold(), d == 10 ? "." : std::string(1, char('0' + d)), set * 168 + 80 + d * 8.f, y0, 8, 9, 7, col, 1.4f);
+                textBox(c, bold(), d == 10 ? "." : std::string(1, char('0' + d)),
+                        set * 168 + 80 + d * 8.f, y0, 8, 9, 7, col, 1.4f);
         }
     return c;
 }

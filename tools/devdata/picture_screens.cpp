@@ -17,10 +17,12 @@ namespace {
 // Noise that repeats every `period` pixels downwards (the scrolling pictures).
 float tiledFbm(float x, float y, float period, float scale, uint32_t seed, int octaves) {
     const float t = y / period;
-    return fbm(x * scale, y * scale, seed, octaves) * (1 - t) + fbm(x * scale, (y - period) * scale, seed, octaves) * t;
+    return fbm(x * scale, y * scale, seed, octaves) * (1 - t) +
+           fbm(x * scale, (y - period) * scale, seed, octaves) * t;
 }
 
-std::vector<Pt> place(const std::vector<Pt>& pts, float cx, float cy, float s, float angle = 0, float mirror = 1) {
+std::vector<Pt> place(const std::vector<Pt>& pts, float cx, float cy, float s, float angle = 0,
+                      float mirror = 1) {
     std::vector<Pt> out;
     const float c = std::cos(angle), sn = std::sin(angle);
     for (const Pt& p : pts) {
@@ -38,33 +40,54 @@ void drawBirdShape(Canvas& c, float cx, float cy, float size, const Shader& fill
     const float s = size / 2;
     // A heraldic eagle: raised wings with a row of long feathers along their
     // lower edge, a round head with a hooked beak and a fanned tail.
-    const std::vector<Pt> wing = {{0.1f, -0.22f}, {0.42f, -0.7f}, {0.7f, -0.86f}, {0.98f, -0.8f}, {0.9f, -0.56f},
-                                  {0.96f, -0.5f}, {0.84f, -0.3f}, {0.9f, -0.22f}, {0.74f, -0.06f}, {0.76f, 0.02f},
-                                  {0.58f, 0.1f}, {0.56f, 0.2f}, {0.38f, 0.2f}, {0.14f, 0.1f}};
+    const std::vector<Pt> wing = {{0.1f, -0.22f},  {0.42f, -0.7f}, {0.7f, -0.86f}, {0.98f, -0.8f},
+                                  {0.9f, -0.56f},  {0.96f, -0.5f}, {0.84f, -0.3f}, {0.9f, -0.22f},
+                                  {0.74f, -0.06f}, {0.76f, 0.02f}, {0.58f, 0.1f},  {0.56f, 0.2f},
+                                  {0.38f, 0.2f},   {0.14f, 0.1f}};
     polygonShaded(c, place(wing, cx, cy, s), fill);
     polygonShaded(c, place(wing, cx, cy, s, 0, -1), fill);
-    polygonShaded(c, place({{0, -0.42f}, {0.17f, -0.28f}, {0.2f, 0.1f}, {0.13f, 0.42f}, {0, 0.5f}, {-0.13f, 0.42f},
-                            {-0.2f, 0.1f}, {-0.17f, -0.28f}},
-                           cx, cy, s),
+    polygonShaded(c,
+                  place({{0, -0.42f},
+                         {0.17f, -0.28f},
+                         {0.2f, 0.1f},
+                         {0.13f, 0.42f},
+                         {0, 0.5f},
+                         {-0.13f, 0.42f},
+                         {-0.2f, 0.1f},
+                         {-0.17f, -0.28f}},
+                        cx, cy, s),
                   fill);
     ellipse(c, cx, cy - 0.52f * s, 0.14f * s, 0.14f * s, fill(cx, cy - 0.52f * s), 1.5f);
-    polygonShaded(c, place({{0.08f, -0.62f}, {0.3f, -0.56f}, {0.24f, -0.46f}, {0.2f, -0.5f}, {0.1f, -0.46f}}, cx, cy, s), fill);
-    polygonShaded(c, place({{-0.1f, 0.42f}, {-0.34f, 0.9f}, {-0.12f, 0.8f}, {0, 0.96f}, {0.12f, 0.8f}, {0.34f, 0.9f}, {0.1f, 0.42f}},
-                           cx, cy, s),
+    polygonShaded(
+        c,
+        place({{0.08f, -0.62f}, {0.3f, -0.56f}, {0.24f, -0.46f}, {0.2f, -0.5f}, {0.1f, -0.46f}}, cx,
+              cy, s),
+        fill);
+    polygonShaded(c,
+                  place({{-0.1f, 0.42f},
+                         {-0.34f, 0.9f},
+                         {-0.12f, 0.8f},
+                         {0, 0.96f},
+                         {0.12f, 0.8f},
+                         {0.34f, 0.9f},
+                         {0.1f, 0.42f}},
+                        cx, cy, s),
                   fill);
 }
 
 void drawSwordShape(Canvas& c, float cx, float cy, float size, float angle, bool glowOnly) {
     const float s = size / 2;
     const Shader white = flat(rgb(1, 1, 1));
-    const std::vector<Pt> blade = {{0, -1}, {0.07f, -0.86f}, {0.07f, 0.42f}, {-0.07f, 0.42f}, {-0.07f, -0.86f}};
+    const std::vector<Pt> blade = {
+        {0, -1}, {0.07f, -0.86f}, {0.07f, 0.42f}, {-0.07f, 0.42f}, {-0.07f, -0.86f}};
     const std::vector<Pt> guard = {{-0.34f, 0.42f}, {0.34f, 0.42f}, {0.28f, 0.5f}, {-0.28f, 0.5f}};
     const std::vector<Pt> grip = {{-0.04f, 0.5f}, {0.04f, 0.5f}, {0.04f, 0.84f}, {-0.04f, 0.84f}};
     if (glowOnly) {
         polygonShaded(c, place(blade, cx, cy, s, angle), white);
         polygonShaded(c, place(guard, cx, cy, s, angle), white);
         polygonShaded(c, place(grip, cx, cy, s, angle), white);
-        ellipse(c, cx - std::sin(angle) * 0.9f * s, cy + std::cos(angle) * 0.9f * s, 0.08f * s, 0.08f * s, rgb(1, 1, 1));
+        ellipse(c, cx - std::sin(angle) * 0.9f * s, cy + std::cos(angle) * 0.9f * s, 0.08f * s,
+                0.08f * s, rgb(1, 1, 1));
         return;
     }
     const float ca = std::cos(angle), sa = std::sin(angle);
@@ -72,14 +95,22 @@ void drawSwordShape(Canvas& c, float cx, float cy, float size, float angle, bool
         const float across = ((x - cx) * ca + (y - cy) * sa) / (0.07f * s);
         return mix(hex(0xF8FCFF), hex(0x707C90), clamp01(across * 0.5f + 0.5f));
     });
-    polygon(c, place({{0, -0.97f}, {0.012f, -0.86f}, {0.012f, 0.4f}, {-0.012f, 0.4f}, {-0.012f, -0.86f}}, cx, cy, s, angle), hex(0x9098B0));
+    polygon(
+        c,
+        place({{0, -0.97f}, {0.012f, -0.86f}, {0.012f, 0.4f}, {-0.012f, 0.4f}, {-0.012f, -0.86f}},
+              cx, cy, s, angle),
+        hex(0x9098B0));
     polygonShaded(c, place(guard, cx, cy, s, angle), [&](float, float y) {
         return mix(hex(0xFFE890), hex(0xA06810), clamp01((y - cy) / s * 2 - 0.84f));
     });
     polygon(c, place(grip, cx, cy, s, angle), hex(0x402018));
     for (int i = 0; i < 5; ++i) {
         const float v = 0.54f + i * 0.065f;
-        polygon(c, place({{-0.045f, v}, {0.045f, v + 0.02f}, {0.045f, v + 0.035f}, {-0.045f, v + 0.015f}}, cx, cy, s, angle), hex(0x805030));
+        polygon(
+            c,
+            place({{-0.045f, v}, {0.045f, v + 0.02f}, {0.045f, v + 0.035f}, {-0.045f, v + 0.015f}},
+                  cx, cy, s, angle),
+            hex(0x805030));
     }
     const float px = cx - sa * 0.9f * s, py = cy + ca * 0.9f * s;
     ellipse(c, px, py, 0.085f * s, 0.085f * s, hex(0xA06810), 1);
@@ -103,7 +134,8 @@ Canvas bird(int size) {
     Canvas shape(size, size);
     drawBirdShape(shape, s / 2, s / 2, s * 0.92f, crimsonMetal(s / 2, s * 0.92f));
     Canvas rim = silhouette(shape, hex(0xFFD060));
-    blit(c, blurred(silhouette(shape, rgb(0, 0, 0, 0.7f)), std::max(1, size / 80)), size / 80, size / 60);
+    blit(c, blurred(silhouette(shape, rgb(0, 0, 0, 0.7f)), std::max(1, size / 80)), size / 80,
+         size / 60);
     blit(c, blurred(rim, 1), 0, 0);
     blit(c, shape, 0, 0);
     return c;
@@ -150,7 +182,7 @@ struct SidePlate {
     int height;
     Fit fit;
 };
-const SidePlate kSidePlates[] = {{96, Fit::Hatch}, {52, Fit::Vents}, {116, Fit::Pipes},
+const SidePlate kSidePlates[] = {{96, Fit::Hatch}, {52, Fit::Vents},  {116, Fit::Pipes},
                                  {40, Fit::Lamps}, {104, Fit::Hatch}, {72, Fit::Vents}};
 
 // A bolt head at (bx, by): lit from the upper left, with a dark socket.
@@ -174,7 +206,8 @@ Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, 
         const float core = std::exp(-std::pow((u - 60) / 1.2f, 2.f)) * lit;
         Rgba col = scaled(hex(0x161A24), 0.8f + 0.3f * std::exp(-std::pow((u - 60) / 3.f, 2.f)));
         if (u < 57) col = hex(0x505A70);
-        return mix(col, mix(accent, rgb(1, 1, 1), core * 0.35f), clamp01(core * 1.1f + 0.25f * lit * std::exp(-std::pow((u - 60) / 2.6f, 2.f))));
+        return mix(col, mix(accent, rgb(1, 1, 1), core * 0.35f),
+                   clamp01(core * 1.1f + 0.25f * lit * std::exp(-std::pow((u - 60) / 2.6f, 2.f))));
     }
     // A conduit beside the rail, clamped at every joint.
     if (u >= 49) {
@@ -184,7 +217,7 @@ Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, 
         return scaled(hex(0x8A94A8), k + 0.05f * brushed);
     }
     // The plate: brushed metal, bevelled at its joints and sides.
-    const float px = u - 4;   // 0..45
+    const float px = u - 4;  // 0..45
     float k = 0.42f + 0.1f * std::sin(px / 45 * kPi) + 0.07f * grain + 0.05f * brushed;
     k *= 0.94f + 0.06f * float((index * 5) % 3);
     if (py < 1.5f || px < 1.5f) k *= 1.45f;
@@ -203,11 +236,15 @@ Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, 
                 const float e = std::min({px - x0, x1 - px, py - y0, y1 - py});
                 if (e < 1) return scaled(col, px - x0 < 1 || py - y0 < 1 ? 0.35f : 1.5f);
                 col = scaled(col, 0.78f);
-                if (std::fabs(px - 22.5f) < 7 && std::fabs(py - (y1 - 9)) < 1.5f) return scaled(hex(0xA8B0C0), 0.9f);
+                if (std::fabs(px - 22.5f) < 7 && std::fabs(py - (y1 - 9)) < 1.5f)
+                    return scaled(hex(0xA8B0C0), 0.9f);
                 const float lamp = std::hypot(px - 22.5f, py - (y0 + 8));
-                if (lamp < 3) return lamp < 2 ? mix(accent, rgb(1, 1, 1), clamp01(0.6f - lamp * 0.3f)) : hex(0x0C0E14);
+                if (lamp < 3)
+                    return lamp < 2 ? mix(accent, rgb(1, 1, 1), clamp01(0.6f - lamp * 0.3f))
+                                    : hex(0x0C0E14);
                 // Stencilled stripes across its top.
-                if (py > y0 + 14 && py < y0 + 20 && std::fmod(px + py, 6.f) < 3) return mix(col, hex(0xC8A030), 0.55f);
+                if (py > y0 + 14 && py < y0 + 20 && std::fmod(px + py, 6.f) < 3)
+                    return mix(col, hex(0xC8A030), 0.55f);
             }
             return col;
         }
@@ -224,7 +261,9 @@ Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, 
                 const float across = (px - cxp) / 4.5f;
                 if (std::fabs(across) < 1) {
                     const bool clamp = std::fmod(py, 38.f) < 5;
-                    const float k2 = clamp ? 0.7f - 0.25f * across : 0.3f + 0.6f * std::sqrt(1 - across * across) - 0.2f * across;
+                    const float k2 =
+                        clamp ? 0.7f - 0.25f * across
+                              : 0.3f + 0.6f * std::sqrt(1 - across * across) - 0.2f * across;
                     return scaled(clamp ? hex(0x9098A8) : hex(0x708AA8), k2 + 0.05f * brushed);
                 }
                 if (std::fabs(across) < 1.4f) return scaled(col, 0.55f);
@@ -237,7 +276,8 @@ Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, 
                 if (d < 4.2f) {
                     if (d > 3.2f) return hex(0x0A0C12);
                     const float on = n == index % 3 ? 1.f : 0.45f;
-                    return mix(scaled(accent, 0.4f + 0.6f * on), rgb(1, 1, 1), clamp01((1.6f - d) * 0.4f) * on);
+                    return mix(scaled(accent, 0.4f + 0.6f * on), rgb(1, 1, 1),
+                               clamp01((1.6f - d) * 0.4f) * on);
                 }
             }
             return col;
@@ -262,7 +302,8 @@ Canvas border(int difficulty) {
         const float yy = right ? std::fmod(y + 212, 480.f) : y;
         float top = 0;
         int index = 0;
-        while (index + 1 < int(std::size(kSidePlates)) && yy >= top + float(kSidePlates[index].height))
+        while (index + 1 < int(std::size(kSidePlates)) &&
+               yy >= top + float(kSidePlates[index].height))
             top += float(kSidePlates[index++].height);
         const Rgba lit = sidePanelAt(u, yy, kSidePlates[index], yy - top, index, accent);
         return withAlpha(lit, 1);
@@ -280,7 +321,8 @@ Canvas starfield(int n) {
         const float cloud = tiledFbm(x, y, 600, 0.0045f, seed, 5);
         const float detail = tiledFbm(x, y, 600, 0.018f, seed + 50, 3);
         const float density = smooth(0.42f, 0.8f, cloud) * (0.55f + 0.45f * detail);
-        Rgba col = mix(scaled(a, 0.6f * density), scaled(b, 0.9f * density), smooth(0.5f, 0.9f, detail * cloud * 1.4f));
+        Rgba col = mix(scaled(a, 0.6f * density), scaled(b, 0.9f * density),
+                       smooth(0.5f, 0.9f, detail * cloud * 1.4f));
         col.r += 0.01f;
         col.g += 0.01f;
         col.b += 0.025f;
@@ -296,8 +338,10 @@ Canvas starfield(int n) {
         for (float dy : {-600.f, 0.f, 600.f}) {
             glow(c, x, y + dy, size + 0.8f, withAlpha(tint, bright), 1.6f);
             if (size > 3.1f) {
-                glowLine(c, x - size * 2.5f, y + dy, x + size * 2.5f, y + dy, 1.1f, withAlpha(tint, 0.35f));
-                glowLine(c, x, y + dy - size * 2.5f, x, y + dy + size * 2.5f, 1.1f, withAlpha(tint, 0.35f));
+                glowLine(c, x - size * 2.5f, y + dy, x + size * 2.5f, y + dy, 1.1f,
+                         withAlpha(tint, 0.35f));
+                glowLine(c, x, y + dy - size * 2.5f, x, y + dy + size * 2.5f, 1.1f,
+                         withAlpha(tint, 0.35f));
             }
         }
     }
@@ -317,7 +361,8 @@ Canvas wordmark(int) {
     Canvas face(w, h);
     shade(face, 0, 0, w, h, [](float x, float y) {
         const float t = clamp01((y - 13) / 84);
-        Rgba col = t < 0.48f ? mix(hex(0xFFFFFF), hex(0x8894A8), t / 0.48f) : mix(hex(0x402830), hex(0xE0E4F0), (t - 0.48f) / 0.52f);
+        Rgba col = t < 0.48f ? mix(hex(0xFFFFFF), hex(0x8894A8), t / 0.48f)
+                             : mix(hex(0x402830), hex(0xE0E4F0), (t - 0.48f) / 0.52f);
         col = mix(col, hex(0xFF3020), std::exp(-std::pow((t - 0.5f) / 0.05f, 2.f)) * 0.8f);
         col = mix(col, rgb(1, 1, 1), 0.15f * std::pow(0.5f + 0.5f * std::sin(x * 0.02f), 8.f));
         return col;
@@ -344,9 +389,9 @@ void bezel(Canvas& c, float x, float y, float w, float h, Rgba face, float cut =
     polygon(c, box(x - 1, y - 1, x + w + 1, y + h + 1, cut + 1), hex(0x06080C));
     polygon(c, box(x, y, x + w, y + h, cut), scaled(face, 1.5f));
     polygon(c, box(x + 1.5f, y + 1.5f, x + w, y + h, cut - 0.5f), scaled(face, 0.45f));
-    polygonShaded(c, box(x + 1.5f, y + 1.5f, x + w - 1.5f, y + h - 1.5f, cut - 1), [&](float, float py) {
-        return scaled(face, 1.1f - 0.35f * clamp01((py - y) / h));
-    });
+    polygonShaded(
+        c, box(x + 1.5f, y + 1.5f, x + w - 1.5f, y + h - 1.5f, cut - 1),
+        [&](float, float py) { return scaled(face, 1.1f - 0.35f * clamp01((py - y) / h)); });
 }
 
 // A screen set into a bezel: dark glass with faint scan lines, a sheen in
@@ -366,7 +411,8 @@ void screenGlass(Canvas& c, float x, float y, float w, float h, Rgba glass) {
 }
 
 // An engraved name plate: a dark recess with light letters and a shadow.
-void namePlate(Canvas& c, const char* label, float x, float y, float w, float h, float cap, Rgba ink) {
+void namePlate(Canvas& c, const char* label, float x, float y, float w, float h, float cap,
+               Rgba ink) {
     fillRect(c, x, y, w, h, hex(0x0A0E16));
     fillRect(c, x, y + h - 1, w, 1, hex(0x8090B0, 0.6f));
     textBox(c, bold(), label, x + 1, y + 1, w, h, cap, flat(hex(0x000000, 0.8f)));
@@ -411,7 +457,8 @@ Canvas shopPanel(int) {
     });
     vGradient(c, 0, 0, 800, 4, hex(0xC8D4EC), hex(0x566078));
     vGradient(c, 0, 514, 800, 8, hex(0x1A2030), hex(0x06080C));
-    for (float x = 0; x < 800; x += 16) polygon(c, {{x, 514}, {x + 8, 514}, {x + 4, 522}, {x - 4, 522}}, hex(0xC09020, 0.5f));
+    for (float x = 0; x < 800; x += 16)
+        polygon(c, {{x, 514}, {x + 8, 514}, {x + 4, 522}, {x - 4, 522}}, hex(0xC09020, 0.5f));
     rivetRow(c, 14, 40, 12, 26);
     rivetRow(c, 740, 790, 12, 25);
     rivetRow(c, 12, 440, 250, 38);
@@ -486,7 +533,8 @@ Canvas makerSplash(int) {
         const float l = clamp01(-0.5f * nx - 0.5f * ny + 0.7f * nz);
         return withAlpha(mix(hex(0x101838), hex(0x80B0FF), l), clamp01((1 - std::sqrt(d2)) * 60));
     });
-    for (int i = 0; i < 3; ++i) ring(c, 400, 260, 120.f + i * 9, 2.5f - i * 0.6f, hex(0xC0D8FF, 0.8f - i * 0.2f), 1.5f);
+    for (int i = 0; i < 3; ++i)
+        ring(c, 400, 260, 120.f + i * 9, 2.5f - i * 0.6f, hex(0xC0D8FF, 0.8f - i * 0.2f), 1.5f);
     text(c, bold(), "PRESENTS", 400, 470, 22, hex(0xC8D4F0));
     fillRect(c, 250, 490, 300, 2, hex(0x4060A0));
     return c;

@@ -28,7 +28,7 @@ struct PictureRow {
     const char* file;
     Canvas (*paint)(int);
     int variant;
-    Mask mask;   // Hma: also write <stem>.hma; White: the picture is the white silhouette
+    Mask mask;  // Hma: also write <stem>.hma; White: the picture is the white silhouette
 };
 
 // In the order of the picture table, then the splash pictures.
@@ -159,15 +159,17 @@ bool decode(const std::vector<uint8_t>& bytes, Canvas& out) {
     if (!px) return false;
     out = Canvas(w, h);
     for (int i = 0; i < w * h; ++i)
-        out.px[size_t(i)] = {px[i * 4] / 255.f, px[i * 4 + 1] / 255.f, px[i * 4 + 2] / 255.f, px[i * 4 + 3] / 255.f};
+        out.px[size_t(i)] = {px[i * 4] / 255.f, px[i * 4 + 1] / 255.f, px[i * 4 + 2] / 255.f,
+                             px[i * 4 + 3] / 255.f};
     stbi_image_free(px);
     return true;
 }
 
 bool isAdditive(const std::string& name) {
     return name.rfind("flare", 0) == 0 || name.rfind("star_", 0) == 0 || name == "pause4.tga" ||
-           name == "skalle.tga" || name == "explo.tga" || name == "expl_small.tga" || name == "shield_new.tga" ||
-           name == "newlogo3_glow_dranvik.tga" || name == "korvanth_logo_bird_flare.tga";
+           name == "skalle.tga" || name == "explo.tga" || name == "expl_small.tga" ||
+           name == "shield_new.tga" || name == "newlogo3_glow_dranvik.tga" ||
+           name == "korvanth_logo_bird_flare.tga";
 }
 
 void writeContactSheets(const PackEntries& pack, const std::string& prefix) {
@@ -189,8 +191,9 @@ void writeContactSheets(const PackEntries& pack, const std::string& prefix) {
             // Checks show what is transparent.
             for (int j = 0; j < int(h); ++j)
                 for (int i = 0; i < int(w); ++i)
-                    sheet.at(int(x) + i, int(y) + j) = ((i / 8 + j / 8) & 1) ? Paint::rgb(0.16f, 0.16f, 0.18f)
-                                                                             : Paint::rgb(0.1f, 0.1f, 0.12f);
+                    sheet.at(int(x) + i, int(y) + j) = ((i / 8 + j / 8) & 1)
+                                                           ? Paint::rgb(0.16f, 0.16f, 0.18f)
+                                                           : Paint::rgb(0.1f, 0.1f, 0.12f);
             if (isAdditive(e.name)) {
                 Canvas lit(int(w) + 1, int(h) + 1, Paint::rgb(0, 0, 0));
                 Paint::blitScaled(lit, pic, 0, 0, w, h);
@@ -200,7 +203,8 @@ void writeContactSheets(const PackEntries& pack, const std::string& prefix) {
             }
             char caption[96];
             std::snprintf(caption, sizeof caption, "%s %dx%d", e.name.c_str(), pic.w, pic.h);
-            Paint::text(sheet, label, caption, cx + cellW / 2.f, cy + cellH - 9.f, 8, Paint::rgb(0.8f, 0.85f, 0.9f));
+            Paint::text(sheet, label, caption, cx + cellW / 2.f, cy + cellH - 9.f, 8,
+                        Paint::rgb(0.8f, 0.85f, 0.9f));
         }
         char path[512];
         std::snprintf(path, sizeof path, "%s_%zu.png", prefix.c_str(), page);

@@ -1,6 +1,6 @@
 // The game's 103 sound effects, synthesized: data/samples/<name>.wav, mono
-// 16-bit at 22050 Hz (the HD edition's data/hd/samples: 24-bit). Each recipe aims at what the effect's name says; the
-// hums that the game plays as loops end where they begin.
+// 16-bit at 22050 Hz (the HD edition's data/hd/samples: 24-bit). Each recipe aims at what the
+// effect's name says; the hums that the game plays as loops end where they begin.
 #include "devdata.h"
 #include "synth.h"
 
@@ -19,10 +19,16 @@ constexpr double kPi = 3.14159265358979323846;
 Buffer tone(Wave w, double seconds, const Curve& hz, double duty = 0.5, uint32_t seed = 1) {
     return osc(w, seconds, hz, R, duty, seed);
 }
-Buffer tone(Wave w, double seconds, double hz, double duty = 0.5) { return osc(w, seconds, hz, R, duty); }
-Buffer noise(double seconds, uint32_t seed) { return osc(Wave::Noise, seconds, R * 2.0, R, 0.5, seed); }
+Buffer tone(Wave w, double seconds, double hz, double duty = 0.5) {
+    return osc(w, seconds, hz, R, duty);
+}
+Buffer noise(double seconds, uint32_t seed) {
+    return osc(Wave::Noise, seconds, R * 2.0, R, 0.5, seed);
+}
 // Noise held over several frames: rougher, lower noise.
-Buffer rumble(double seconds, double hz, uint32_t seed) { return osc(Wave::Noise, seconds, hz, R, 0.5, seed); }
+Buffer rumble(double seconds, double hz, uint32_t seed) {
+    return osc(Wave::Noise, seconds, hz, R, 0.5, seed);
+}
 
 Buffer& env(Buffer& b, double half) {
     decay(b, R, half);
@@ -38,7 +44,8 @@ Buffer mixed(std::initializer_list<std::pair<const Buffer*, double>> parts) {
 }
 
 // A row of notes, each made by `voice`, `step` seconds apart.
-Buffer notes(std::initializer_list<double> hz, double step, const std::function<Buffer(double)>& voice) {
+Buffer notes(std::initializer_list<double> hz, double step,
+             const std::function<Buffer(double)>& voice) {
     Buffer out;
     double at = 0;
     for (double f : hz) {
@@ -52,7 +59,10 @@ double midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // --- families -----------------------------------------------------------
 
-struct Zap { Wave wave; double from, to, seconds, duty, noiseLevel, vibHz, vibDepth; };
+struct Zap {
+    Wave wave;
+    double from, to, seconds, duty, noiseLevel, vibHz, vibDepth;
+};
 
 // The aliens' shots: one falling (or rising) zap, each with its own timbre.
 Buffer alienShot(const Zap& z, uint32_t seed) {
@@ -112,7 +122,12 @@ Buffer brass(double hz, double seconds) {
     Buffer b = tone(Wave::Saw, seconds, vibrato(constant(hz), 5.5, 0.006));
     Buffer b2 = tone(Wave::Saw, seconds, hz * 1.004);
     mix(b, b2, R, 0, 0.7);
-    lowpass(b, R, [seconds](double t) { return 900 + 2600 * std::min(1.0, t / 0.05) * (1 - 0.4 * t / seconds); }, 1.2);
+    lowpass(
+        b, R,
+        [seconds](double t) {
+            return 900 + 2600 * std::min(1.0, t / 0.05) * (1 - 0.4 * t / seconds);
+        },
+        1.2);
     attackRelease(b, R, 0.02, 0.05);
     return b;
 }
@@ -135,7 +150,8 @@ Buffer coinNote(double a, double b, double step) {
 
 Buffer warpSweep(double from, double to, double seconds, double wobble, uint32_t seed) {
     Buffer a = tone(Wave::Saw, seconds, vibrato(sweep(from, to, seconds), wobble, 0.08), 0.5, seed);
-    Buffer b = tone(Wave::Sine, seconds, vibrato(sweep(from * 1.5, to * 1.5, seconds), wobble * 1.5, 0.1));
+    Buffer b =
+        tone(Wave::Sine, seconds, vibrato(sweep(from * 1.5, to * 1.5, seconds), wobble * 1.5, 0.1));
     Buffer out = mixed({{&a, 0.5}, {&b, 0.6}});
     lowpass(out, R, sweep(800, 6000, seconds), 2.0);
     shape(out, R, [seconds](double t) { return std::sin(kPi * std::min(1.0, t / seconds)); });
@@ -225,7 +241,9 @@ const Zap kZaps[19] = {
 };
 
 template <int N>
-Buffer zap() { return alienShot(kZaps[N], uint32_t(100 + N)); }
+Buffer zap() {
+    return alienShot(kZaps[N], uint32_t(100 + N));
+}
 
 Buffer crushedZap() {
     Buffer b = alienShot(kZaps[12], 112);
@@ -259,134 +277,243 @@ const Effect kEffects[] = {
     {"bell1", [] { return bellNote(midi(84), 1.2); }, false},
     {"bell2", [] { return bellNote(midi(79), 1.5, 0.7); }, false},
     {"bell3", [] { return bellNote(midi(91), 0.8, 1.3); }, false},
-    {"bigfire", [] {
+    {"bigfire",
+     [] {
          Buffer b = explosion(0.6, 4000, 5000, 3);
          Buffer z = tone(Wave::Saw, 0.4, sweep(300, 60, 0.4));
          lowpass(z, R, 2000);
          mix(b, env(z, 0.12), R, 0, 0.8);
          return b;
-     }, false},
-    {"bigsmall", [] {
+     },
+     false},
+    {"bigsmall",
+     [] {
          Buffer b = tone(Wave::Square, 0.6, vibrato(sweep(150, 1400, 0.6), 14, 0.12), 0.4);
          lowpass(b, R, 4000);
          attackRelease(b, R, 0.01, 0.15);
          return b;
-     }, false},
+     },
+     false},
     {"hit1", [] { return hit(220, 0.15, 6000, 11); }, false},
     {"hit2", [] { return hit(140, 0.2, 4000, 12); }, false},
     {"hit3", [] { return hit(400, 0.1, 9000, 13); }, false},
     {"hit4", [] { return hit(90, 0.25, 2500, 14); }, false},
     {"click", [] { return click(2000, 0.025, 2); }, false},
     {"over", [] { return blip(1200, 1500, 0.05, Wave::Sine); }, false},
-    {"foundit", [] {
-         Buffer b = notes({midi(72), midi(76), midi(79), midi(84)}, 0.08, [](double f) { return bellNote(f, 0.5); });
+    {"foundit",
+     [] {
+         Buffer b = notes({midi(72), midi(76), midi(79), midi(84)}, 0.08,
+                          [](double f) { return bellNote(f, 0.5); });
          reverb(b, R, 0.25, 0.3);
          return b;
-     }, false},
-    {"bing", [] { Buffer b = tone(Wave::Sine, 0.6, 1760); Buffer h = tone(Wave::Sine, 0.6, 3520); mix(b, h, R, 0, 0.3); return env(b, 0.12); }, false},
-    {"birth", [] {
+     },
+     false},
+    {"bing",
+     [] {
+         Buffer b = tone(Wave::Sine, 0.6, 1760);
+         Buffer h = tone(Wave::Sine, 0.6, 3520);
+         mix(b, h, R, 0, 0.3);
+         return env(b, 0.12);
+     },
+     false},
+    {"birth",
+     [] {
          Buffer b = notes({midi(60), midi(67), midi(72), midi(76), midi(79), midi(84)}, 0.05,
-                          [](double f) { Buffer t = tone(Wave::Triangle, 0.3, vibrato(constant(f), 9, 0.01)); return env(t, 0.08); });
+                          [](double f) {
+                              Buffer t = tone(Wave::Triangle, 0.3, vibrato(constant(f), 9, 0.01));
+                              return env(t, 0.08);
+                          });
          Buffer s = whoosh(0.5, 500, 6000, 21);
          mix(b, s, R, 0, 0.4);
          reverb(b, R, 0.3, 0.3);
          return b;
-     }, false},
-    {"chaching", [] {
+     },
+     false},
+    {"chaching",
+     [] {
          Buffer b = click(1500, 0.05, 3);
          Buffer r = bellNote(midi(88), 0.8);
          Buffer r2 = bellNote(midi(93), 0.8);
          mix(b, r, R, 0.08);
          mix(b, r2, R, 0.1, 0.7);
          return b;
-     }, false},
-    {"cash", [] {
+     },
+     false},
+    {"cash",
+     [] {
          Buffer b;
          Rng rng(31);
-         for (int k = 0; k < 7; ++k) mix(b, bellNote(2200 + 1800 * rng.unit(), 0.25, 1.5), R, 0.035 * k + 0.01 * rng.unit(), 0.6);
+         for (int k = 0; k < 7; ++k)
+             mix(b, bellNote(2200 + 1800 * rng.unit(), 0.25, 1.5), R, 0.035 * k + 0.01 * rng.unit(),
+                 0.6);
          return b;
-     }, false},
+     },
+     false},
     {"explo1", [] { return explosion(0.7, 3000, 4000, 41); }, false},
     {"explo2", [] { return explosion(1.0, 2000, 3000, 42); }, false},
     {"explo3", [] { return explosion(1.4, 1200, 2500, 43); }, false},
     {"explo4", [] { return explosion(0.5, 6000, 7000, 44); }, false},
-    {"explo5", [] { Buffer b = explosion(1.8, 900, 2000, 45); echo(b, R, 0.16, 0.3, 0.4); fadeOut(b, R, 0.3); return b; }, false},
-    {"guit", [] {
-         Buffer b = notes({midi(52), midi(59), midi(64), midi(67)}, 0.03, [](double f) { return pluck(f, 1.2, R, 0.996, uint32_t(f)); });
+    {"explo5",
+     [] {
+         Buffer b = explosion(1.8, 900, 2000, 45);
+         echo(b, R, 0.16, 0.3, 0.4);
+         fadeOut(b, R, 0.3);
+         return b;
+     },
+     false},
+    {"guit",
+     [] {
+         Buffer b = notes({midi(52), midi(59), midi(64), midi(67)}, 0.03,
+                          [](double f) { return pluck(f, 1.2, R, 0.996, uint32_t(f)); });
          drive(b, 2.0);
          fadeOut(b, R, 0.2);
          return b;
-     }, false},
-    {"fanfare", [] {
-         Buffer b = notes({midi(67), midi(67), midi(67), midi(72)}, 0.13, [](double f) { return brass(f, 0.12); });
+     },
+     false},
+    {"fanfare",
+     [] {
+         Buffer b = notes({midi(67), midi(67), midi(67), midi(72)}, 0.13,
+                          [](double f) { return brass(f, 0.12); });
          Buffer last = brass(midi(72), 0.6);
          mix(b, last, R, 0.39);
          Buffer third = brass(midi(76), 0.6);
          mix(b, third, R, 0.39, 0.6);
          reverb(b, R, 0.25, 0.4);
          return b;
-     }, false},
-    {"fanfare1", [] {
-         Buffer b = notes({midi(60), midi(64), midi(67)}, 0.15, [](double f) { return brass(f, 0.14); });
+     },
+     false},
+    {"fanfare1",
+     [] {
+         Buffer b =
+             notes({midi(60), midi(64), midi(67)}, 0.15, [](double f) { return brass(f, 0.14); });
          Buffer chord;
          for (int n : {72, 76, 79}) mix(chord, brass(midi(n), 0.8), R, 0, 0.5);
          mix(b, chord, R, 0.45);
          reverb(b, R, 0.25, 0.4);
          return b;
-     }, false},
-    {"laser1", [] { Buffer b = tone(Wave::Saw, 0.25, vibrato(sweep(4000, 400, 0.25), 120, 0.05)); lowpass(b, R, 8000); return env(b, 0.08); }, false},
-    {"laser2", [] { Buffer b = tone(Wave::Square, 0.2, sweep(2500, 700, 0.2), 0.2); Buffer c = tone(Wave::Sine, 0.2, sweep(5000, 1400, 0.2)); mix(b, c, R, 0, 0.5); lowpass(b, R, 7000); return env(b, 0.06); }, false},
-    {"orkhit", [] {
+     },
+     false},
+    {"laser1",
+     [] {
+         Buffer b = tone(Wave::Saw, 0.25, vibrato(sweep(4000, 400, 0.25), 120, 0.05));
+         lowpass(b, R, 8000);
+         return env(b, 0.08);
+     },
+     false},
+    {"laser2",
+     [] {
+         Buffer b = tone(Wave::Square, 0.2, sweep(2500, 700, 0.2), 0.2);
+         Buffer c = tone(Wave::Sine, 0.2, sweep(5000, 1400, 0.2));
+         mix(b, c, R, 0, 0.5);
+         lowpass(b, R, 7000);
+         return env(b, 0.06);
+     },
+     false},
+    {"orkhit",
+     [] {
          Buffer b;
-         for (int n : {48, 55, 60, 64, 67, 72}) mix(b, tone(Wave::Saw, 0.6, midi(n) * 1.003), R, 0, 0.3);
+         for (int n : {48, 55, 60, 64, 67, 72})
+             mix(b, tone(Wave::Saw, 0.6, midi(n) * 1.003), R, 0, 0.3);
          Buffer n = noise(0.1, 51);
          mix(b, n, R, 0, 0.5);
          lowpass(b, R, sweep(6000, 800, 0.6));
          env(b, 0.1);
          reverb(b, R, 0.35, 0.4);
          return b;
-     }, false},
-    {"shot1", [] { Buffer b = tone(Wave::Square, 0.12, sweep(1600, 200, 0.12), 0.5); Buffer n = noise(0.05, 61); mix(b, n, R, 0, 0.4); lowpass(b, R, 6000); return env(b, 0.04); }, false},
-    {"shot2", [] { Buffer b = tone(Wave::Saw, 0.15, sweep(900, 150, 0.15)); Buffer n = noise(0.08, 62); highpass(n, R, 2000); mix(b, n, R, 0, 0.5); lowpass(b, R, 5000); return env(b, 0.05); }, false},
-    {"waom", [] {
+     },
+     false},
+    {"shot1",
+     [] {
+         Buffer b = tone(Wave::Square, 0.12, sweep(1600, 200, 0.12), 0.5);
+         Buffer n = noise(0.05, 61);
+         mix(b, n, R, 0, 0.4);
+         lowpass(b, R, 6000);
+         return env(b, 0.04);
+     },
+     false},
+    {"shot2",
+     [] {
+         Buffer b = tone(Wave::Saw, 0.15, sweep(900, 150, 0.15));
+         Buffer n = noise(0.08, 62);
+         highpass(n, R, 2000);
+         mix(b, n, R, 0, 0.5);
+         lowpass(b, R, 5000);
+         return env(b, 0.05);
+     },
+     false},
+    {"waom",
+     [] {
          Buffer b = tone(Wave::Saw, 0.7, sweep(110, 80, 0.7));
-         lowpass(b, R, [](double t) { return 300 + 2500 * std::sin(kPi * std::min(1.0, t / 0.7)); }, 5.0);
+         lowpass(
+             b, R, [](double t) { return 300 + 2500 * std::sin(kPi * std::min(1.0, t / 0.7)); },
+             5.0);
          attackRelease(b, R, 0.05, 0.2);
          return b;
-     }, false},
-    {"wooing", [] { Buffer b = tone(Wave::Sine, 0.5, vibrato(sweep(300, 1500, 0.5), 6, 0.03)); Buffer h = tone(Wave::Triangle, 0.5, sweep(600, 3000, 0.5)); mix(b, h, R, 0, 0.3); attackRelease(b, R, 0.03, 0.15); return b; }, false},
-    {"waauw", [] {
+     },
+     false},
+    {"wooing",
+     [] {
+         Buffer b = tone(Wave::Sine, 0.5, vibrato(sweep(300, 1500, 0.5), 6, 0.03));
+         Buffer h = tone(Wave::Triangle, 0.5, sweep(600, 3000, 0.5));
+         mix(b, h, R, 0, 0.3);
+         attackRelease(b, R, 0.03, 0.15);
+         return b;
+     },
+     false},
+    {"waauw",
+     [] {
          Buffer b = tone(Wave::Saw, 0.6, sweep(400, 150, 0.6));
          lowpass(b, R, sweep(3500, 300, 0.6), 6.0);
          attackRelease(b, R, 0.03, 0.2);
          return b;
-     }, false},
-    {"zuzk", [] { Buffer b = tone(Wave::Square, 0.25, vibrato(sweep(200, 90, 0.25), 50, 0.4), 0.3); Buffer n = noise(0.25, 71); bandpass(n, R, 3000, 1); mix(b, n, R, 0, 0.5); drive(b, 3); lowpass(b, R, 6000); return env(b, 0.1); }, false},
-    {"jangle", [] {
+     },
+     false},
+    {"zuzk",
+     [] {
+         Buffer b = tone(Wave::Square, 0.25, vibrato(sweep(200, 90, 0.25), 50, 0.4), 0.3);
+         Buffer n = noise(0.25, 71);
+         bandpass(n, R, 3000, 1);
+         mix(b, n, R, 0, 0.5);
+         drive(b, 3);
+         lowpass(b, R, 6000);
+         return env(b, 0.1);
+     },
+     false},
+    {"jangle",
+     [] {
          Buffer b;
          Rng rng(81);
-         for (int k = 0; k < 12; ++k) mix(b, bellNote(3000 + 4000 * rng.unit(), 0.3, 1.5), R, 0.4 * rng.unit(), 0.4);
+         for (int k = 0; k < 12; ++k)
+             mix(b, bellNote(3000 + 4000 * rng.unit(), 0.3, 1.5), R, 0.4 * rng.unit(), 0.4);
          return b;
-     }, false},
-    {"harpgliss1", [] {
+     },
+     false},
+    {"harpgliss1",
+     [] {
          Buffer b;
          int scale[] = {60, 62, 64, 67, 69, 72, 74, 76, 79, 81, 84, 86, 88, 91};
-         for (int k = 0; k < 14; ++k) mix(b, pluck(midi(scale[k]), 1.0, R, 0.997, uint32_t(200 + k)), R, 0.04 * k, 0.35);
+         for (int k = 0; k < 14; ++k)
+             mix(b, pluck(midi(scale[k]), 1.0, R, 0.997, uint32_t(200 + k)), R, 0.04 * k, 0.35);
          lowpass(b, R, 6000);
          reverb(b, R, 0.3, 0.4);
          fadeOut(b, R, 0.3);
          return b;
-     }, false},
-    {"machine", [] {
+     },
+     false},
+    {"machine",
+     [] {
          // A clanking engine: four knocks a second over a low drone.
          Buffer drone = hum(1.0, {{55, 0.35}, {110, 0.2}, {165, 0.08}}, 4, 0.4, 0.15, 500, 91);
          for (int k = 0; k < 4; ++k) {
              Buffer knock = hit(300, 0.08, 5000, uint32_t(92 + k));
-             for (size_t i = 0; i < knock.size(); ++i) drone[(frames(0.25 * k, R) + i) % drone.size()] += knock[i] * 0.5f;
+             for (size_t i = 0; i < knock.size(); ++i)
+                 drone[(frames(0.25 * k, R) + i) % drone.size()] += knock[i] * 0.5f;
          }
          return drone;
-     }, true},
-    {"rocket", [] {
+     },
+     true},
+    {"rocket",
+     [] {
          Buffer n = rumble(1.0, 8000, 101);
          bandpass(n, R, sweep(400, 3000, 1.0), 1.2);
          Buffer hiss = noise(1.0, 102);
@@ -394,8 +521,10 @@ const Effect kEffects[] = {
          mix(n, hiss, R, 0, 0.25);
          attackRelease(n, R, 0.05, 0.4);
          return n;
-     }, false},
-    {"mouww", [] {
+     },
+     false},
+    {"mouww",
+     [] {
          Buffer b = tone(Wave::Saw, 0.5, vibrato(linear(500, 350, 0.5), 5, 0.02));
          Buffer f1 = b, f2 = b;
          bandpass(f1, R, linear(400, 900, 0.5), 5);
@@ -403,48 +532,75 @@ const Effect kEffects[] = {
          Buffer out = mixed({{&f1, 1.0}, {&f2, 0.7}});
          attackRelease(out, R, 0.04, 0.2);
          return out;
-     }, false},
-    {"ping", [] { Buffer b = tone(Wave::Sine, 0.4, 1200); env(b, 0.08); echo(b, R, 0.18, 0.4, 0.6); fadeOut(b, R, 0.1); return b; }, false},
+     },
+     false},
+    {"ping",
+     [] {
+         Buffer b = tone(Wave::Sine, 0.4, 1200);
+         env(b, 0.08);
+         echo(b, R, 0.18, 0.4, 0.6);
+         fadeOut(b, R, 0.1);
+         return b;
+     },
+     false},
     {"warp", [] { return warpSweep(100, 2000, 0.9, 8, 111); }, false},
     {"warp2", [] { return warpSweep(2000, 100, 0.9, 12, 112); }, false},
     {"warp3", [] { return warpSweep(200, 3000, 1.4, 20, 113); }, false},
-    {"wheommm", [] {
+    {"wheommm",
+     [] {
          Buffer b = tone(Wave::Saw, 1.0, sweep(1400, 60, 1.0));
          lowpass(b, R, sweep(5000, 200, 1.0), 4.0);
          Buffer s = tone(Wave::Sine, 1.0, sweep(1400, 60, 1.0));
          mix(b, s, R, 0, 0.5);
          attackRelease(b, R, 0.02, 0.3);
          return b;
-     }, false},
+     },
+     false},
     {"alienattack", [] { return siren(1800, 500, 0.6, 10, 0.05, Wave::Square); }, false},
     {"alienattack2", [] { return siren(1200, 300, 0.45, 0, 0, Wave::Triangle); }, false},
     {"alienattack3", [] { return siren(900, 1500, 0.5, 16, 0.12, Wave::Saw); }, false},
     {"alienattack4", [] { return siren(2500, 800, 0.7, 6, 0.08, Wave::Sine); }, false},
     {"alienattack5", [] { return siren(600, 200, 0.8, 25, 0.2, Wave::Square); }, false},
-    {"meteorpass", [] {
+    {"meteorpass",
+     [] {
          Buffer n = rumble(1.6, 3000, 121);
-         lowpass(n, R, [](double t) { return 300 + 1800 * std::sin(kPi * std::min(1.0, t / 1.6)); }, 1.5);
-         shape(n, R, [](double t) { return std::pow(std::sin(kPi * std::min(1.0, t / 1.6)), 2.0); });
+         lowpass(
+             n, R, [](double t) { return 300 + 1800 * std::sin(kPi * std::min(1.0, t / 1.6)); },
+             1.5);
+         shape(n, R,
+               [](double t) { return std::pow(std::sin(kPi * std::min(1.0, t / 1.6)), 2.0); });
          return n;
-     }, false},
-    {"death", [] {
+     },
+     false},
+    {"death",
+     [] {
          Buffer b = tone(Wave::Square, 1.0, vibrato(sweep(800, 60, 1.0), 9, 0.06), 0.4);
          lowpass(b, R, 3000);
          attackRelease(b, R, 0.01, 0.3);
          Buffer e = explosion(1.4, 1500, 3000, 131);
          mix(b, e, R, 0.2, 0.9);
          return b;
-     }, false},
-    {"capture", [] {
+     },
+     false},
+    {"capture",
+     [] {
          Buffer b = tone(Wave::Sine, 1.0, vibrato(sweep(300, 900, 1.0), 12, 0.15));
          Buffer c = tone(Wave::Triangle, 1.0, vibrato(sweep(450, 1350, 1.0), 12, 0.15));
          mix(b, c, R, 0, 0.5);
          shape(b, R, [](double t) { return 0.6 + 0.4 * std::sin(2 * kPi * 6 * t); });
          attackRelease(b, R, 0.05, 0.2);
          return b;
-     }, false},
-    {"slide", [] { Buffer b = tone(Wave::Sine, 0.45, vibrato(sweep(400, 1600, 0.45), 7, 0.01)); attackRelease(b, R, 0.02, 0.08); return b; }, false},
-    {"kanganang", [] {
+     },
+     false},
+    {"slide",
+     [] {
+         Buffer b = tone(Wave::Sine, 0.45, vibrato(sweep(400, 1600, 0.45), 7, 0.01));
+         attackRelease(b, R, 0.02, 0.08);
+         return b;
+     },
+     false},
+    {"kanganang",
+     [] {
          Buffer b;
          double hz[] = {520, 390, 310};
          for (int k = 0; k < 3; ++k) {
@@ -455,8 +611,10 @@ const Effect kEffects[] = {
          }
          fadeOut(b, R, 0.1);
          return b;
-     }, false},
-    {"jingles", [] {
+     },
+     false},
+    {"jingles",
+     [] {
          Buffer b;
          Rng rng(151);
          for (int shake = 0; shake < 4; ++shake)
@@ -466,25 +624,66 @@ const Effect kEffects[] = {
                  mix(b, env(n, 0.03), R, 0.15 * shake + 0.02 * rng.unit(), 0.8);
              }
          return b;
-     }, false},
+     },
+     false},
     {"hahaha", [] { return laugh(140, 4, 0.2); }, false},
-    {"scopehum", [] { return hum(1.0, {{120, 0.4}, {240, 0.25}, {361, 0.1}}, 3, 0.3, 0.1, 1500, 161); }, true},
-    {"shieldhum", [] { return hum(1.0, {{80, 0.35}, {160, 0.3}, {243, 0.15}, {480, 0.05}}, 5, 0.25, 0.2, 2500, 162); }, true},
-    {"mother", [] { return hum(2.0, {{45, 0.4}, {67.5, 0.3}, {90, 0.2}, {181, 0.05}}, 0.5, 0.35, 0.1, 300, 163); }, true},
-    {"guard", [] { return hum(1.0, {{150, 0.3}, {225, 0.25}, {302, 0.15}}, 8, 0.5, 0.05, 900, 164); }, true},
-    {"boss", [] { return hum(2.0, {{36, 0.4}, {54, 0.3}, {72.5, 0.2}, {108, 0.1}, {217, 0.04}}, 1.5, 0.45, 0.15, 200, 165); }, true},
-    {"mshiphum", [] { return hum(1.0, {{60, 0.4}, {90, 0.2}, {120, 0.2}, {183, 0.05}}, 2, 0.2, 0.05, 700, 166); }, true},
-    {"mothership", [] {
+    {"scopehum",
+     [] {
+         return hum(1.0, {{120, 0.4}, {240, 0.25}, {361, 0.1}}, 3, 0.3, 0.1, 1500, 161);
+     },
+     true},
+    {"shieldhum",
+     [] {
+         return hum(1.0, {{80, 0.35}, {160, 0.3}, {243, 0.15}, {480, 0.05}}, 5, 0.25, 0.2, 2500,
+                    162);
+     },
+     true},
+    {"mother",
+     [] {
+         return hum(2.0, {{45, 0.4}, {67.5, 0.3}, {90, 0.2}, {181, 0.05}}, 0.5, 0.35, 0.1, 300,
+                    163);
+     },
+     true},
+    {"guard",
+     [] {
+         return hum(1.0, {{150, 0.3}, {225, 0.25}, {302, 0.15}}, 8, 0.5, 0.05, 900, 164);
+     },
+     true},
+    {"boss",
+     [] {
+         return hum(2.0, {{36, 0.4}, {54, 0.3}, {72.5, 0.2}, {108, 0.1}, {217, 0.04}}, 1.5, 0.45,
+                    0.15, 200, 165);
+     },
+     true},
+    {"mshiphum",
+     [] {
+         return hum(1.0, {{60, 0.4}, {90, 0.2}, {120, 0.2}, {183, 0.05}}, 2, 0.2, 0.05, 700, 166);
+     },
+     true},
+    {"mothership",
+     [] {
          Buffer b = tone(Wave::Saw, 1.5, vibrato(sweep(60, 90, 1.5), 3, 0.05));
          Buffer c = tone(Wave::Saw, 1.5, vibrato(sweep(90.5, 135, 1.5), 3, 0.05));
          mix(b, c, R, 0, 0.7);
          lowpass(b, R, sweep(300, 1200, 1.5), 3);
          attackRelease(b, R, 0.3, 0.5);
          return b;
-     }, false},
-    {"ping2", [] { Buffer b = tone(Wave::Sine, 0.3, 2400); Buffer h = tone(Wave::Sine, 0.3, 3600); mix(b, h, R, 0, 0.2); env(b, 0.05); echo(b, R, 0.11, 0.35, 0.4); fadeOut(b, R, 0.08); return b; }, false},
+     },
+     false},
+    {"ping2",
+     [] {
+         Buffer b = tone(Wave::Sine, 0.3, 2400);
+         Buffer h = tone(Wave::Sine, 0.3, 3600);
+         mix(b, h, R, 0, 0.2);
+         env(b, 0.05);
+         echo(b, R, 0.11, 0.35, 0.4);
+         fadeOut(b, R, 0.08);
+         return b;
+     },
+     false},
     {"coin", [] { return coinNote(midi(83), midi(88), 0.07); }, false},
-    {"current", [] {
+    {"current",
+     [] {
          // Electric crackle over a 100 Hz buzz, blended across the loop point.
          Buffer b = tone(Wave::Saw, 1.1, 100);
          lowpass(b, R, 1500);
@@ -497,35 +696,113 @@ const Effect kEffects[] = {
          }
          b.resize(frames(1.1, R));
          return seamlessLoop(b, R, 0.1);
-     }, true},
+     },
+     true},
     {"rollover", [] { return blip(800, 1000, 0.04, Wave::Triangle); }, false},
-    {"buzzer", [] { Buffer b = tone(Wave::Square, 0.5, 110, 0.5); Buffer c = tone(Wave::Square, 0.5, 116, 0.5); mix(b, c, R, 0, 1); lowpass(b, R, 2500); attackRelease(b, R, 0.005, 0.03); return b; }, false},
-    {"buzzer2", [] { Buffer b = tone(Wave::Saw, 0.18, 180); Buffer b2 = tone(Wave::Saw, 0.18, 180); Buffer out = b; mix(out, b2, R, 0.25); lowpass(out, R, 2000); fadeOut(out, R, 0.02); return out; }, false},
-    {"moneybomb", [] {
+    {"buzzer",
+     [] {
+         Buffer b = tone(Wave::Square, 0.5, 110, 0.5);
+         Buffer c = tone(Wave::Square, 0.5, 116, 0.5);
+         mix(b, c, R, 0, 1);
+         lowpass(b, R, 2500);
+         attackRelease(b, R, 0.005, 0.03);
+         return b;
+     },
+     false},
+    {"buzzer2",
+     [] {
+         Buffer b = tone(Wave::Saw, 0.18, 180);
+         Buffer b2 = tone(Wave::Saw, 0.18, 180);
+         Buffer out = b;
+         mix(out, b2, R, 0.25);
+         lowpass(out, R, 2000);
+         fadeOut(out, R, 0.02);
+         return out;
+     },
+     false},
+    {"moneybomb",
+     [] {
          Buffer b = explosion(0.8, 3000, 4000, 181);
          Buffer c;
          Rng rng(182);
-         for (int k = 0; k < 8; ++k) mix(c, coinNote(midi(80 + int(rng.unit() * 12)), midi(88 + int(rng.unit() * 8)), 0.05), R, 0.1 + 0.06 * k, 0.35);
+         for (int k = 0; k < 8; ++k)
+             mix(c, coinNote(midi(80 + int(rng.unit() * 12)), midi(88 + int(rng.unit() * 8)), 0.05),
+                 R, 0.1 + 0.06 * k, 0.35);
          mix(b, c, R, 0);
          return b;
-     }, false},
-    {"gembomb", [] {
+     },
+     false},
+    {"gembomb",
+     [] {
          Buffer b = explosion(0.8, 3000, 4000, 191);
-         Buffer s = notes({midi(84), midi(88), midi(91), midi(96), midi(100)}, 0.06, [](double f) { return bellNote(f, 0.6, 1.4); });
+         Buffer s = notes({midi(84), midi(88), midi(91), midi(96), midi(100)}, 0.06,
+                          [](double f) { return bellNote(f, 0.6, 1.4); });
          mix(b, s, R, 0.1, 0.5);
          reverb(b, R, 0.2, 0.3);
          return b;
-     }, false},
+     },
+     false},
     {"maximize", [] { return blip(300, 1200, 0.18, Wave::Triangle); }, false},
     {"minimize", [] { return blip(1200, 300, 0.18, Wave::Triangle); }, false},
-    {"buttonclick", [] { Buffer b = click(1200, 0.04, 4); Buffer t = click(2400, 0.02, 5); mix(b, t, R, 0.03); return b; }, false},
-    {"zoom", [] { Buffer b = whoosh(0.5, 300, 4000, 201); Buffer t = tone(Wave::Sine, 0.5, sweep(200, 1000, 0.5)); shape(t, R, [](double x) { return std::sin(kPi * std::min(1.0, x / 0.5)); }); mix(b, t, R, 0, 0.3); return b; }, false},
-    {"metal", [] { Buffer b = bell(620, 0.9, R, 2.0); Buffer n = noise(0.02, 211); mix(b, n, R, 0, 0.8); Buffer r = multiply(b, tone(Wave::Sine, 0.9, 1130)); mix(b, r, R, 0, 0.5); fadeOut(b, R, 0.1); return b; }, false},
-    {"sword", [] { Buffer b = whoosh(0.25, 1000, 5000, 221); Buffer r = bell(2800, 0.6, R, 1.5); mix(b, r, R, 0.18, 0.4); return b; }, false},
-    {"thump", [] { Buffer b = tone(Wave::Sine, 0.3, sweep(120, 45, 0.3)); Buffer n = noise(0.02, 231); lowpass(n, R, 1500); mix(b, n, R, 0, 0.5); return env(b, 0.07); }, false},
-    {"thumpbig", [] { Buffer b = tone(Wave::Sine, 0.6, sweep(90, 30, 0.6)); Buffer n = rumble(0.2, 2000, 241); lowpass(n, R, 800); mix(b, n, R, 0, 0.6); env(b, 0.15); reverb(b, R, 0.2, 0.3); return b; }, false},
+    {"buttonclick",
+     [] {
+         Buffer b = click(1200, 0.04, 4);
+         Buffer t = click(2400, 0.02, 5);
+         mix(b, t, R, 0.03);
+         return b;
+     },
+     false},
+    {"zoom",
+     [] {
+         Buffer b = whoosh(0.5, 300, 4000, 201);
+         Buffer t = tone(Wave::Sine, 0.5, sweep(200, 1000, 0.5));
+         shape(t, R, [](double x) { return std::sin(kPi * std::min(1.0, x / 0.5)); });
+         mix(b, t, R, 0, 0.3);
+         return b;
+     },
+     false},
+    {"metal",
+     [] {
+         Buffer b = bell(620, 0.9, R, 2.0);
+         Buffer n = noise(0.02, 211);
+         mix(b, n, R, 0, 0.8);
+         Buffer r = multiply(b, tone(Wave::Sine, 0.9, 1130));
+         mix(b, r, R, 0, 0.5);
+         fadeOut(b, R, 0.1);
+         return b;
+     },
+     false},
+    {"sword",
+     [] {
+         Buffer b = whoosh(0.25, 1000, 5000, 221);
+         Buffer r = bell(2800, 0.6, R, 1.5);
+         mix(b, r, R, 0.18, 0.4);
+         return b;
+     },
+     false},
+    {"thump",
+     [] {
+         Buffer b = tone(Wave::Sine, 0.3, sweep(120, 45, 0.3));
+         Buffer n = noise(0.02, 231);
+         lowpass(n, R, 1500);
+         mix(b, n, R, 0, 0.5);
+         return env(b, 0.07);
+     },
+     false},
+    {"thumpbig",
+     [] {
+         Buffer b = tone(Wave::Sine, 0.6, sweep(90, 30, 0.6));
+         Buffer n = rumble(0.2, 2000, 241);
+         lowpass(n, R, 800);
+         mix(b, n, R, 0, 0.6);
+         env(b, 0.15);
+         reverb(b, R, 0.2, 0.3);
+         return b;
+     },
+     false},
     {"swoosh", [] { return whoosh(0.35, 500, 3000, 251); }, false},
-    {"coming", [] {
+    {"coming",
+     [] {
          // Something approaching: a rising two-tone alarm that swells.
          Buffer b;
          for (int k = 0; k < 4; ++k) {
@@ -535,10 +812,31 @@ const Effect kEffects[] = {
              mix(b, t, R, 0.2 * k, 0.4 + 0.2 * k);
          }
          return b;
-     }, false},
-    {"whip", [] { Buffer b = whoosh(0.15, 800, 6000, 261); Buffer crack = noise(0.03, 262); highpass(crack, R, 3000); mix(b, env(crack, 0.006), R, 0.13, 1.5); return b; }, false},
-    {"falling", [] { Buffer b = tone(Wave::Sine, 1.2, vibrato(sweep(2000, 300, 1.2), 5, 0.005)); attackRelease(b, R, 0.05, 0.15); return b; }, false},
-    {"singleshot", [] { Buffer b = tone(Wave::Square, 0.1, sweep(1200, 300, 0.1), 0.5); lowpass(b, R, 5000); return env(b, 0.035); }, false},
+     },
+     false},
+    {"whip",
+     [] {
+         Buffer b = whoosh(0.15, 800, 6000, 261);
+         Buffer crack = noise(0.03, 262);
+         highpass(crack, R, 3000);
+         mix(b, env(crack, 0.006), R, 0.13, 1.5);
+         return b;
+     },
+     false},
+    {"falling",
+     [] {
+         Buffer b = tone(Wave::Sine, 1.2, vibrato(sweep(2000, 300, 1.2), 5, 0.005));
+         attackRelease(b, R, 0.05, 0.15);
+         return b;
+     },
+     false},
+    {"singleshot",
+     [] {
+         Buffer b = tone(Wave::Square, 0.1, sweep(1200, 300, 0.1), 0.5);
+         lowpass(b, R, 5000);
+         return env(b, 0.035);
+     },
+     false},
 };
 
 // One effect as both editions play it: loops keep their level at the ends,
@@ -570,12 +868,15 @@ bool writeEffects(const std::string& dir, std::vector<uint8_t> (*encode)(const B
 }  // namespace
 
 bool writeSamples(const std::string& dataDir) {
-    return writeEffects(dataDir + "/samples", [](const Buffer& b, int rate) { return wav16(b, rate); });
+    return writeEffects(dataDir + "/samples",
+                        [](const Buffer& b, int rate) { return wav16(b, rate); });
 }
 
 // The HD edition's sounds: every effect from the same recipe, kept at 24 bits
 // instead of 16. The rate stays the base one: the game plays many effects at
 // a rate in Hz of its own, so a faster file would sound lower and longer.
-bool writeHdSamples(const std::string& dataDir) { return writeEffects(dataDir + "/hd/samples", wav24); }
+bool writeHdSamples(const std::string& dataDir) {
+    return writeEffects(dataDir + "/hd/samples", wav24);
+}
 
 }  // namespace DevData

@@ -31,7 +31,8 @@ void backdrop(Canvas& c, uint32_t seed, Rgba near, Rgba far) {
     for (int i = 0; i < stars; ++i) {
         const float x = rng.uniform(0, float(c.w)), y = rng.uniform(0, float(c.h));
         const float size = std::pow(rng.uniform(0, 1), 5.f) * 2.2f + 0.5f;
-        glow(c, x, y, size + 0.6f, withAlpha(mix(hex(0xA0C0FF), hex(0xFFE8C8), rng.uniform(0, 1)), rng.uniform(0.3f, 1)),
+        glow(c, x, y, size + 0.6f,
+             withAlpha(mix(hex(0xA0C0FF), hex(0xFFE8C8), rng.uniform(0, 1)), rng.uniform(0.3f, 1)),
              1.6f);
     }
 }
@@ -39,19 +40,24 @@ void backdrop(Canvas& c, uint32_t seed, Rgba near, Rgba far) {
 // A fighter seen from above, nose up.
 void fighter(Canvas& c, float cx, float cy, float s, Rgba hull, Rgba accent) {
     auto at = [&](float x, float y) { return Pt{cx + x * s, cy + y * s}; };
-    polygon(c, {at(-0.12f, -0.1f), at(-0.95f, 0.38f), at(-0.98f, 0.58f), at(-0.15f, 0.5f)}, scaled(hull, 0.8f));
-    polygon(c, {at(0.12f, -0.1f), at(0.95f, 0.38f), at(0.98f, 0.58f), at(0.15f, 0.5f)}, scaled(hull, 1.0f));
+    polygon(c, {at(-0.12f, -0.1f), at(-0.95f, 0.38f), at(-0.98f, 0.58f), at(-0.15f, 0.5f)},
+            scaled(hull, 0.8f));
+    polygon(c, {at(0.12f, -0.1f), at(0.95f, 0.38f), at(0.98f, 0.58f), at(0.15f, 0.5f)},
+            scaled(hull, 1.0f));
     polygon(c, {at(-0.8f, 0.3f), at(-0.98f, 0.3f), at(-0.98f, 0.6f), at(-0.86f, 0.6f)}, accent);
     polygon(c, {at(0.8f, 0.3f), at(0.98f, 0.3f), at(0.98f, 0.6f), at(0.86f, 0.6f)}, accent);
-    polygon(c, {at(-0.1f, 0.55f), at(-0.42f, 0.86f), at(-0.38f, 0.96f), at(-0.08f, 0.9f)}, scaled(accent, 0.8f));
-    polygon(c, {at(0.1f, 0.55f), at(0.42f, 0.86f), at(0.38f, 0.96f), at(0.08f, 0.9f)}, scaled(accent, 0.8f));
-    polygonShaded(c,
-                  {at(0, -1.0f), at(0.1f, -0.7f), at(0.2f, -0.1f), at(0.22f, 0.6f), at(0.16f, 0.92f), at(-0.16f, 0.92f),
-                   at(-0.22f, 0.6f), at(-0.2f, -0.1f), at(-0.1f, -0.7f)},
-                  [&](float x, float) {
-                      const float t = (x - cx) / (0.22f * s);
-                      return scaled(hull, std::max(0.35f, 1.05f - 0.4f * t * t + 0.15f * clamp01(-t)));
-                  });
+    polygon(c, {at(-0.1f, 0.55f), at(-0.42f, 0.86f), at(-0.38f, 0.96f), at(-0.08f, 0.9f)},
+            scaled(accent, 0.8f));
+    polygon(c, {at(0.1f, 0.55f), at(0.42f, 0.86f), at(0.38f, 0.96f), at(0.08f, 0.9f)},
+            scaled(accent, 0.8f));
+    polygonShaded(
+        c,
+        {at(0, -1.0f), at(0.1f, -0.7f), at(0.2f, -0.1f), at(0.22f, 0.6f), at(0.16f, 0.92f),
+         at(-0.16f, 0.92f), at(-0.22f, 0.6f), at(-0.2f, -0.1f), at(-0.1f, -0.7f)},
+        [&](float x, float) {
+            const float t = (x - cx) / (0.22f * s);
+            return scaled(hull, std::max(0.35f, 1.05f - 0.4f * t * t + 0.15f * clamp01(-t)));
+        });
     ellipse(c, cx, cy - 0.38f * s, 0.1f * s, 0.24f * s, hex(0x102040), 0.8f);
     ellipse(c, cx - 0.03f * s, cy - 0.44f * s, 0.05f * s, 0.12f * s, hex(0x60B0FF), 0.8f);
     polygon(c, {at(0, -0.98f), at(0.07f, -0.76f), at(-0.07f, -0.76f)}, accent);
@@ -59,7 +65,9 @@ void fighter(Canvas& c, float cx, float cy, float s, Rgba hull, Rgba accent) {
     glow(c, cx + 0.09f * s, cy + 0.95f * s, 0.12f * s, hex(0xFFD070), 1.5f);
 }
 
-void standardFighter(Canvas& c, float cx, float cy, float s) { fighter(c, cx, cy, s, hex(0xC8D4E8), hex(0xE03828)); }
+void standardFighter(Canvas& c, float cx, float cy, float s) {
+    fighter(c, cx, cy, s, hex(0xC8D4E8), hex(0xE03828));
+}
 
 // A shot of light: a glow with a white-hot core.
 void bolt(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgba col) {
@@ -70,15 +78,16 @@ void bolt(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgba c
 void flame(Canvas& c, float cx, float top, float length, float width) {
     for (int k = 0; k < 6; ++k) {
         const float t = k / 5.f;
-        glow(c, cx, top + t * length, width * (1 - 0.7f * t), withAlpha(mix(hex(0xFFF0B0), hex(0xFF4010), t), 0.8f),
-             1.5f);
+        glow(c, cx, top + t * length, width * (1 - 0.7f * t),
+             withAlpha(mix(hex(0xFFF0B0), hex(0xFF4010), t), 0.8f), 1.5f);
     }
 }
 
 // The display frame and the caption band along the bottom.
 void frameAndCaption(Canvas& c, const char* caption, Rgba tint) {
     const float w = float(c.w), h = float(c.h);
-    vGradient(c, 0, h - 30, w, 30, withAlpha(scaled(tint, 0.35f), 0.85f), withAlpha(rgb(0, 0, 0), 0.9f));
+    vGradient(c, 0, h - 30, w, 30, withAlpha(scaled(tint, 0.35f), 0.85f),
+              withAlpha(rgb(0, 0, 0), 0.9f));
     fillRect(c, 0, h - 30, w, 1, withAlpha(mix(tint, rgb(1, 1, 1), 0.4f), 0.9f));
     textBox(c, bold(), caption, 6, h - 28, w - 12, 26, 12, flat(mix(tint, rgb(1, 1, 1), 0.65f)));
     const Rgba rim = hex(0x8090B0), dark = hex(0x101420);
@@ -114,7 +123,8 @@ void orb(Canvas& c, float cx, float cy, float r, Rgba col) {
 void speedArt(Canvas& c) {
     for (int i = 0; i < 14; ++i) {
         const float x = 20 + i * 17.f, len = 30 + (i * 37 % 50);
-        glowLine(c, x, 20.f + (i * 53 % 40), x, 20.f + (i * 53 % 40) + len, 1.2f, rgb(0.6f, 0.8f, 1, 0.5f));
+        glowLine(c, x, 20.f + (i * 53 % 40), x, 20.f + (i * 53 % 40) + len, 1.2f,
+                 rgb(0.6f, 0.8f, 1, 0.5f));
     }
     flame(c, 132 - 6, 118, 46, 12);
     flame(c, 132 + 6, 118, 46, 12);
@@ -122,7 +132,11 @@ void speedArt(Canvas& c) {
     for (int k = 0; k < 3; ++k) {
         const float x = 196 + k * 16.f;
         polygon(c, {{x, 60}, {x + 12, 78}, {x, 96}, {x + 5, 78}}, hex(0x60E0FF));
-        polygon(c, {{x - 140 - k * 32.f, 60}, {x - 152 - k * 32.f, 78}, {x - 140 - k * 32.f, 96}, {x - 145 - k * 32.f, 78}},
+        polygon(c,
+                {{x - 140 - k * 32.f, 60},
+                 {x - 152 - k * 32.f, 78},
+                 {x - 140 - k * 32.f, 96},
+                 {x - 145 - k * 32.f, 78}},
                 hex(0x60E0FF));
     }
 }
@@ -135,10 +149,11 @@ void lessSpeedArt(Canvas& c) {
     ring(c, 214, 60, 28, 4, hex(0x40506A));
     for (int k = 0; k <= 8; ++k) {
         const float a = kPi * (0.8f + k * 0.175f);
-        line(c, 214 + std::cos(a) * 20, 60 + std::sin(a) * 20, 214 + std::cos(a) * 26, 60 + std::sin(a) * 26, 1.5f,
-             k < 3 ? hex(0x40FF60) : hex(0xA0B0C0));
+        line(c, 214 + std::cos(a) * 20, 60 + std::sin(a) * 20, 214 + std::cos(a) * 26,
+             60 + std::sin(a) * 26, 1.5f, k < 3 ? hex(0x40FF60) : hex(0xA0B0C0));
     }
-    line(c, 214, 60, 214 + std::cos(kPi * 0.95f) * 22, 60 + std::sin(kPi * 0.95f) * 22, 2.5f, hex(0xFF5030));
+    line(c, 214, 60, 214 + std::cos(kPi * 0.95f) * 22, 60 + std::sin(kPi * 0.95f) * 22, 2.5f,
+         hex(0xFF5030));
     ellipse(c, 214, 60, 4, 4, hex(0xD0D8E8));
 }
 
@@ -171,7 +186,8 @@ void shotsArt(Canvas& c, int count, float spread, float width, Rgba col) {
 void autofireArt(Canvas& c, bool super) {
     // A gun housing with its feed and a stream of bolts.
     const Rgba col = super ? hex(0xFF60FF) : hex(0xFFB040);
-    for (int k = 0; k < (super ? 9 : 5); ++k) bolt(c, 132, 92 - k * (super ? 10.f : 18.f), 132, 84 - k * (super ? 10.f : 18.f), 3, col);
+    for (int k = 0; k < (super ? 9 : 5); ++k)
+        bolt(c, 132, 92 - k * (super ? 10.f : 18.f), 132, 84 - k * (super ? 10.f : 18.f), 3, col);
     vGradient(c, 104, 100, 56, 54, hex(0x8090A8), hex(0x303848));
     fillRect(c, 104, 100, 56, 3, hex(0xC0D0E8));
     fillRect(c, 126, 86, 12, 16, hex(0x505868));
@@ -190,13 +206,17 @@ void armourArt(Canvas& c) {
     for (int k = 0; k < 2; ++k) {
         const float cx = 98 + k * 70.f, cy = 84;
         std::vector<Pt> hexagon;
-        for (int i = 0; i < 6; ++i) hexagon.push_back({cx + 34 * std::cos(i * kPi / 3 + kPi / 6), cy + 34 * std::sin(i * kPi / 3 + kPi / 6)});
+        for (int i = 0; i < 6; ++i)
+            hexagon.push_back({cx + 34 * std::cos(i * kPi / 3 + kPi / 6),
+                               cy + 34 * std::sin(i * kPi / 3 + kPi / 6)});
         polygonShaded(c, hexagon, [&](float x, float y) {
             const float t = ((x - cx) + (y - cy)) / 68;
             return mix(hex(0xD0DCEC), hex(0x485468), clamp01(0.5f + t));
         });
         ring(c, cx, cy, 22, 3, hex(0x304058));
-        for (int i = 0; i < 6; ++i) ellipse(c, cx + 28 * std::cos(i * kPi / 3), cy + 28 * std::sin(i * kPi / 3), 2, 2, hex(0x202838));
+        for (int i = 0; i < 6; ++i)
+            ellipse(c, cx + 28 * std::cos(i * kPi / 3), cy + 28 * std::sin(i * kPi / 3), 2, 2,
+                    hex(0x202838));
     }
     ring(c, 132, 84, 80, 3, rgb(0.4f, 0.8f, 1, 0.6f), 3);
     textBox(c, bold(), "MAX 2", 190, 130, 64, 24, 11, flat(hex(0xA0E0FF)));
@@ -236,8 +256,8 @@ void secretArt(Canvas& c) {
     textBox(c, bold(), "?", 102, 44, 60, 72, 56, flat(hex(0xF0E0FF)));
     for (int k = 0; k < 8; ++k) {
         const float a = k * kPi / 4;
-        glowLine(c, 132 + std::cos(a) * 52, 80 + std::sin(a) * 52, 132 + std::cos(a) * 70, 80 + std::sin(a) * 70, 1.5f,
-                 rgb(0.8f, 0.6f, 1, 0.6f));
+        glowLine(c, 132 + std::cos(a) * 52, 80 + std::sin(a) * 52, 132 + std::cos(a) * 70,
+                 80 + std::sin(a) * 70, 1.5f, rgb(0.8f, 0.6f, 1, 0.6f));
     }
 }
 
@@ -251,13 +271,24 @@ void rankArt(Canvas& c) {
         polygon(c, {{x, y - 14}, {x + 12, y}, {x, y}}, rgb(1, 1, 1, 0.35f));
     }
     ring(c, 132, 82, 22, 3, hex(0xFFD060));
-    polygon(c, {{132, 66}, {138, 78}, {150, 80}, {140, 88}, {144, 100}, {132, 92}, {120, 100}, {124, 88}, {114, 80}, {126, 78}},
+    polygon(c,
+            {{132, 66},
+             {138, 78},
+             {150, 80},
+             {140, 88},
+             {144, 100},
+             {132, 92},
+             {120, 100},
+             {124, 88},
+             {114, 80},
+             {126, 78}},
             hex(0xFFE080));
 }
 
 void timeArt(Canvas& c) {
     // An hourglass with glowing sand.
-    polygon(c, {{100, 30}, {164, 30}, {136, 84}, {164, 138}, {100, 138}, {128, 84}}, rgb(0.6f, 0.8f, 1, 0.25f));
+    polygon(c, {{100, 30}, {164, 30}, {136, 84}, {164, 138}, {100, 138}, {128, 84}},
+            rgb(0.6f, 0.8f, 1, 0.25f));
     polygon(c, {{110, 40}, {154, 40}, {134, 80}, {130, 80}}, hex(0xFFD060, 0.9f));
     polygon(c, {{116, 128}, {148, 128}, {140, 110}, {124, 110}}, hex(0xFFD060, 0.9f));
     line(c, 132, 80, 132, 112, 1.5f, hex(0xFFE890));
@@ -288,7 +319,8 @@ void rocketArt(Canvas& c) {
     }
     for (int k = 0; k < 2; ++k) {
         const float x = 90 + k * 90.f;
-        for (int i = 0; i < 12; ++i) glow(c, x - 30 + i * 2.5f - k * 20, 60 - i * 3.f + k * 5, 4, rgb(1, 0.8f, 0.5f, 0.4f));
+        for (int i = 0; i < 12; ++i)
+            glow(c, x - 30 + i * 2.5f - k * 20, 60 - i * 3.f + k * 5, 4, rgb(1, 0.8f, 0.5f, 0.4f));
         glow(c, x, 24 + k * 8, 8, hex(0xFFB040));
     }
     textBox(c, bold(), "x10", 190, 134, 60, 26, 12, flat(hex(0xFFD0A0)));
@@ -303,7 +335,8 @@ void alienLockArt(Canvas& c) {
     ring(c, 132, 80, 28, 1.5f, rgb(1, 0.2f, 0.2f, 0.7f));
     for (int k = 0; k < 4; ++k) {
         const float a = k * kPi / 2;
-        line(c, 132 + std::cos(a) * 34, 80 + std::sin(a) * 34, 132 + std::cos(a) * 56, 80 + std::sin(a) * 56, 2.5f, hex(0xFF3030));
+        line(c, 132 + std::cos(a) * 34, 80 + std::sin(a) * 34, 132 + std::cos(a) * 56,
+             80 + std::sin(a) * 56, 2.5f, hex(0xFF3030));
     }
     textBox(c, bold(), "LOCKED", 178, 130, 76, 24, 11, flat(hex(0xFF8080)));
 }
@@ -343,26 +376,66 @@ Canvas shopPicture(const ShopPicture& p, uint32_t seed) {
     const Rgba tint = hex(p.tint);
     backdrop(c, seed, tint, hex(0x203060));
     switch (p.art) {
-    case 0: speedArt(c); break;
-    case 1: bulletArt(c); break;
-    case 2: shotsArt(c, 2, 18, 2.5f, hex(0x40FF80)); break;
-    case 3: lessSpeedArt(c); break;
-    case 4: shotsArt(c, 3, 60, 2.5f, hex(0x40FFC0)); break;
-    case 5: shotsArt(c, 4, 90, 2.5f, hex(0x60FF60)); break;
-    case 6: autofireArt(c, false); break;
-    case 7: shotsArt(c, 3, 30, 5, hex(0xFFE040)); break;
-    case 8: armourArt(c); break;
-    case 9: plasmaArt(c, hex(0xC060FF), false); break;
-    case 10: lifeArt(c); break;
-    case 11: fireballArt(c); break;
-    case 12: secretArt(c); break;
-    case 13: rankArt(c); break;
-    case 14: timeArt(c); break;
-    case 15: laserArt(c); break;
-    case 16: plasmaArt(c, hex(0x40F0FF), true); break;
-    case 17: rocketArt(c); break;
-    case 18: alienLockArt(c); break;
-    default: autofireArt(c, true); break;
+        case 0:
+            speedArt(c);
+            break;
+        case 1:
+            bulletArt(c);
+            break;
+        case 2:
+            shotsArt(c, 2, 18, 2.5f, hex(0x40FF80));
+            break;
+        case 3:
+            lessSpeedArt(c);
+            break;
+        case 4:
+            shotsArt(c, 3, 60, 2.5f, hex(0x40FFC0));
+            break;
+        case 5:
+            shotsArt(c, 4, 90, 2.5f, hex(0x60FF60));
+            break;
+        case 6:
+            autofireArt(c, false);
+            break;
+        case 7:
+            shotsArt(c, 3, 30, 5, hex(0xFFE040));
+            break;
+        case 8:
+            armourArt(c);
+            break;
+        case 9:
+            plasmaArt(c, hex(0xC060FF), false);
+            break;
+        case 10:
+            lifeArt(c);
+            break;
+        case 11:
+            fireballArt(c);
+            break;
+        case 12:
+            secretArt(c);
+            break;
+        case 13:
+            rankArt(c);
+            break;
+        case 14:
+            timeArt(c);
+            break;
+        case 15:
+            laserArt(c);
+            break;
+        case 16:
+            plasmaArt(c, hex(0x40F0FF), true);
+            break;
+        case 17:
+            rocketArt(c);
+            break;
+        case 18:
+            alienLockArt(c);
+            break;
+        default:
+            autofireArt(c, true);
+            break;
     }
     frameAndCaption(c, p.caption, tint);
     return c;
@@ -403,7 +476,8 @@ Canvas secretScreen() {
         ellipse(c, x, y, 4.5f, 4.5f, hex(0xC080FF));
         glow(c, x, y, 12, rgb(0.8f, 0.5f, 1, 0.5f));
     }
-    textBox(c, bold(), "PRESS FIRE TO RETURN TO THE SHOP", 40, 398, 498, 22, 9, flat(hex(0xB0A0E0)));
+    textBox(c, bold(), "PRESS FIRE TO RETURN TO THE SHOP", 40, 398, 498, 22, 9,
+            flat(hex(0xB0A0E0)));
     return c;
 }
 
@@ -468,11 +542,11 @@ Canvas secretPicture(int n) {
     std::snprintf(number, sizeof number, "SECRET %02d", n + 1);
     const float textX = n % 2 ? 20 : 150;
     textBox(c, bold(), number, textX, 30, 250, 40, 24, flat(mix(tint, rgb(1, 1, 1), 0.7f)));
-    textBox(c, font("DejaVuSans.ttf"), kSecretHints[n], textX - 10, 116, 270, 34, 12, flat(hex(0xE8E8F8)));
+    textBox(c, font("DejaVuSans.ttf"), kSecretHints[n], textX - 10, 116, 270, 34, 12,
+            flat(hex(0xE8E8F8)));
     fillRect(c, textX + 20, 80, 210, 1, withAlpha(tint, 0.8f));
     return c;
 }
-
 
 std::string secretName(int n) {
     char name[32];
@@ -502,7 +576,8 @@ bool paintShopPicture(const std::string& file, Paint::Canvas& out) {
 
 void addShopPictures(PackEntries& pack) {
     for (int i = 0; i < 20; ++i)
-        pack.push_back({kShopPictures[i].file, encodeJpg(shopPicture(kShopPictures[i], 300 + uint32_t(i) * 11))});
+        pack.push_back({kShopPictures[i].file,
+                        encodeJpg(shopPicture(kShopPictures[i], 300 + uint32_t(i) * 11))});
     pack.push_back({"secretscreen_new.tga", encodeTga(secretScreen())});
     for (int n = 0; n < 31; ++n) pack.push_back({secretName(n), encodeJpg(secretPicture(n))});
 }

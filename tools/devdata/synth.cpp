@@ -18,22 +18,33 @@ void biquad(Buffer& b, int rate, const Curve& cutoff, double q, Kind kind) {
     double lastF = -1, b0 = 0, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         double f = std::clamp(cutoff(double(i) / rate), 10.0, rate * 0.45);
-        if (f != lastF) {   // a fixed cutoff needs its coefficients once
+        if (f != lastF) {  // a fixed cutoff needs its coefficients once
             lastF = f;
             double w = 2 * kPi * f / rate;
             double cw = std::cos(w), alpha = std::sin(w) / (2 * q);
             if (kind == Kind::Low) {
-                b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = b0;
+                b0 = (1 - cw) / 2;
+                b1 = 1 - cw;
+                b2 = b0;
             } else if (kind == Kind::High) {
-                b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = b0;
+                b0 = (1 + cw) / 2;
+                b1 = -(1 + cw);
+                b2 = b0;
             } else {
-                b0 = alpha; b1 = 0; b2 = -alpha;
+                b0 = alpha;
+                b1 = 0;
+                b2 = -alpha;
             }
-            a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
         }
         double x = b[i];
         double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
-        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         b[i] = float(y);
     }
 }
@@ -61,11 +72,21 @@ Buffer osc(Wave wave, double seconds, const Curve& hz, int rate, double duty, ui
         double f = hz(double(i) / rate);
         double value = 0;
         switch (wave) {
-            case Wave::Sine: value = std::sin(2 * kPi * phase); break;
-            case Wave::Square: value = phase < duty ? 1.0 : -1.0; break;
-            case Wave::Saw: value = 2 * phase - 1; break;
-            case Wave::Triangle: value = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-            case Wave::Noise: value = held; break;
+            case Wave::Sine:
+                value = std::sin(2 * kPi * phase);
+                break;
+            case Wave::Square:
+                value = phase < duty ? 1.0 : -1.0;
+                break;
+            case Wave::Saw:
+                value = 2 * phase - 1;
+                break;
+            case Wave::Triangle:
+                value = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+                break;
+            case Wave::Noise:
+                value = held;
+                break;
         }
         out[i] = float(value);
         phase += f / rate;
@@ -127,12 +148,24 @@ void fadeOut(Buffer& b, int rate, double seconds) {
     for (size_t i = 0; i < n; ++i) b[b.size() - 1 - i] *= float(i) / float(n);
 }
 
-void lowpass(Buffer& b, int rate, const Curve& cutoff, double q) { biquad(b, rate, cutoff, q, Kind::Low); }
-void highpass(Buffer& b, int rate, const Curve& cutoff, double q) { biquad(b, rate, cutoff, q, Kind::High); }
-void bandpass(Buffer& b, int rate, const Curve& centre, double q) { biquad(b, rate, centre, q, Kind::Band); }
-void lowpass(Buffer& b, int rate, double cutoff, double q) { lowpass(b, rate, constant(cutoff), q); }
-void highpass(Buffer& b, int rate, double cutoff, double q) { highpass(b, rate, constant(cutoff), q); }
-void bandpass(Buffer& b, int rate, double centre, double q) { bandpass(b, rate, constant(centre), q); }
+void lowpass(Buffer& b, int rate, const Curve& cutoff, double q) {
+    biquad(b, rate, cutoff, q, Kind::Low);
+}
+void highpass(Buffer& b, int rate, const Curve& cutoff, double q) {
+    biquad(b, rate, cutoff, q, Kind::High);
+}
+void bandpass(Buffer& b, int rate, const Curve& centre, double q) {
+    biquad(b, rate, centre, q, Kind::Band);
+}
+void lowpass(Buffer& b, int rate, double cutoff, double q) {
+    lowpass(b, rate, constant(cutoff), q);
+}
+void highpass(Buffer& b, int rate, double cutoff, double q) {
+    highpass(b, rate, constant(cutoff), q);
+}
+void bandpass(Buffer& b, int rate, double centre, double q) {
+    bandpass(b, rate, constant(centre), q);
+}
 
 void echo(Buffer& b, int rate, double delay, double feedback, double tail) {
     size_t d = std::max(1, frames(delay, rate));
@@ -277,7 +310,9 @@ void put32(std::vector<uint8_t>& o, uint32_t v) {
     put16(o, v >> 16);
 }
 uint32_t get16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t get32(const std::vector<uint8_t>& b, size_t at) { return get16(b, at) | (get16(b, at + 2) << 16); }
+uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
+    return get16(b, at) | (get16(b, at + 2) << 16);
+}
 }  // namespace
 
 namespace {
@@ -289,7 +324,7 @@ std::vector<uint8_t> wavHeader(uint32_t dataBytes, int rate, int channels, int b
     put32(o, 36 + dataBytes);
     o.insert(o.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     put32(o, 16);
-    put16(o, 1);                                  // PCM
+    put16(o, 1);  // PCM
     put16(o, uint32_t(channels));
     put32(o, uint32_t(rate));
     put32(o, uint32_t(rate) * frameBytes);

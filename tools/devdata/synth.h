@@ -10,15 +10,15 @@
 namespace Synth {
 
 using Buffer = std::vector<float>;
-using Curve = std::function<double(double)>;   // time in seconds -> value
+using Curve = std::function<double(double)>;  // time in seconds -> value
 
 // Seeded noise source (xorshift32), so generated files keep their bytes.
 struct Rng {
     uint32_t state;
     explicit Rng(uint32_t seed) : state(seed ? seed : 0x9e3779b9u) {}
     uint32_t next();
-    float uniform();              // -1..1
-    float unit();                 // 0..1
+    float uniform();  // -1..1
+    float unit();     // 0..1
 };
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
@@ -34,12 +34,12 @@ Buffer osc(Wave wave, double seconds, double hz, int rate, double duty = 0.5, ui
 
 // Curves.
 Curve constant(double value);
-Curve sweep(double from, double to, double seconds);        // exponential glide
+Curve sweep(double from, double to, double seconds);  // exponential glide
 Curve linear(double from, double to, double seconds);
-Curve vibrato(Curve base, double rateHz, double depth);      // depth as a ratio (0.02 = 2%)
+Curve vibrato(Curve base, double rateHz, double depth);  // depth as a ratio (0.02 = 2%)
 
 // Envelopes (in place).
-void decay(Buffer& b, int rate, double halfLife);            // exponential
+void decay(Buffer& b, int rate, double halfLife);  // exponential
 void attackRelease(Buffer& b, int rate, double attack, double release);
 void shape(Buffer& b, int rate, const Curve& gain);
 void fadeIn(Buffer& b, int rate, double seconds);
@@ -56,12 +56,12 @@ void bandpass(Buffer& b, int rate, double centre, double q = 1.0);
 // Effects.
 void echo(Buffer& b, int rate, double delay, double feedback, double tail);
 void reverb(Buffer& b, int rate, double mix, double tail);
-void drive(Buffer& b, double amount);                        // soft saturation
+void drive(Buffer& b, double amount);  // soft saturation
 void bitcrush(Buffer& b, int hold, int levels);
 
 // Mixing.
 void mix(Buffer& into, const Buffer& from, int rate, double at, double gain = 1.0);
-Buffer multiply(const Buffer& a, const Buffer& b);           // ring modulation
+Buffer multiply(const Buffer& a, const Buffer& b);  // ring modulation
 void gain(Buffer& b, double g);
 void normalize(Buffer& b, double peak);
 float peak(const Buffer& b);

@@ -17,7 +17,7 @@ bool toolAvailable(const std::string& name);
 
 // A fresh folder under the system's temporary folder, removed on leaving.
 struct ScratchDir {
-    std::string path;                 // empty when it could not be made
+    std::string path;  // empty when it could not be made
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;

@@ -20,10 +20,10 @@ namespace {
 using namespace Synth;
 
 struct Phrase {
-    const char* name;     // the file name (lower-cased on disk)
+    const char* name;  // the file name (lower-cased on disk)
     const char* words;
-    int speedChange;      // words a minute added to the pack's speed
-    int pitchChange;      // added to the pack's pitch (0..99)
+    int speedChange;  // words a minute added to the pack's speed
+    int pitchChange;  // added to the pack's pitch (0..99)
 };
 
 // One entry per distinct voice name the game asks for.
@@ -77,7 +77,7 @@ const Phrase kPhrases[] = {
     {"times2", "times two", 0, 0},
     {"times5", "times five", 0, 0},
     {"perfect", "perfect", 0, 0},
-    {"goodbye", "goodbye", 40, 0},      // quitting waits for it: keep it brisk
+    {"goodbye", "goodbye", 40, 0},  // quitting waits for it: keep it brisk
     {"freeze", "freeze", 0, 0},
     {"gemdrop", "gem drop", 0, 0},
     {"autofire", "auto fire", 0, 0},
@@ -136,16 +136,18 @@ const Phrase kPhrases[] = {
 struct Pack {
     int number;
     const char* espeakVoice;
-    int speed;        // words a minute
+    int speed;  // words a minute
     int pitch;
-    bool radio;       // a light band-limited radio colour
+    bool radio;  // a light band-limited radio colour
     const char* marker;
 };
 
 const Pack kPacks[] = {
     {1, "en-us", 155, 40, false, "Korvanth voice pack 1: American male announcer\r\n"},
-    {2, "en-gb-x-rp+f3", 160, 55, true, "Korvanth voice pack 2: British female flight controller\r\n"},
-    {3, "en-gb-scotland", 145, 28, true, "Korvanth voice pack 3: Scottish male squadron leader\r\n"},
+    {2, "en-gb-x-rp+f3", 160, 55, true,
+     "Korvanth voice pack 2: British female flight controller\r\n"},
+    {3, "en-gb-scotland", 145, 28, true,
+     "Korvanth voice pack 3: Scottish male squadron leader\r\n"},
 };
 
 // The fan editions' own pack 3 (their profiles start on it), by folder.
@@ -156,15 +158,18 @@ struct EditionPack {
     Pack pack;
 };
 const EditionPack kEditionPacks[] = {
-    {"ostrelle", {3, "en-gb-x-rp+Storm", 130, 12, false, "Korvanth voice pack 3: Ostrel squadron leader\r\n"}},
-    {"quessa", {3, "en-us-nyc+f4", 165, 62, false, "Korvanth voice pack 3: Quessa wing commander\r\n"}},
+    {"ostrelle",
+     {3, "en-gb-x-rp+Storm", 130, 12, false, "Korvanth voice pack 3: Ostrel squadron leader\r\n"}},
+    {"quessa",
+     {3, "en-us-nyc+f4", 165, 62, false, "Korvanth voice pack 3: Quessa wing commander\r\n"}},
 };
 
 constexpr int kPhraseCount = int(sizeof(kPhrases) / sizeof(kPhrases[0]));
 
 std::vector<uint8_t> readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 // Cuts the silence espeak-ng leaves around the words (keeping a few ms so
@@ -193,20 +198,30 @@ void finish(Buffer& b, int rate, bool radio) {
 
 // The finished phrase as <name>.wav into the pack folder and, for the HD
 // edition's voice (hdDir not empty), again at 24 bits into hdDir.
-bool writePhrase(const Buffer& b, int rate, const std::string& dir, const std::string& hdDir, const char* name) {
+bool writePhrase(const Buffer& b, int rate, const std::string& dir, const std::string& hdDir,
+                 const char* name) {
     const std::string file = std::string("/") + name + ".wav";
-    const bool ok = writeFile(dir + file, wav16(b, rate)) && (hdDir.empty() || writeFile(hdDir + file, wav24(b, rate)));
+    const bool ok = writeFile(dir + file, wav16(b, rate)) &&
+                    (hdDir.empty() || writeFile(hdDir + file, wav24(b, rate)));
     if (!ok) std::fprintf(stderr, "devdata: cannot write the voice %s\n", name);
     return ok;
 }
 
-bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch, const std::string& dir,
-           const std::string& hdDir) {
+bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch,
+           const std::string& dir, const std::string& hdDir) {
     std::string raw = scratch + "/" + std::to_string(pack.number) + "_" + phrase.name + ".wav";
-    std::vector<std::string> argv = {"espeak-ng", "-v", pack.espeakVoice,
-                                     "-s", std::to_string(pack.speed + phrase.speedChange),
-                                     "-p", std::to_string(std::clamp(pack.pitch + phrase.pitchChange, 0, 99)),
-                                     "-w", raw, "--", phrase.words};
+    std::vector<std::string> argv = {
+        "espeak-ng",
+        "-v",
+        pack.espeakVoice,
+        "-s",
+        std::to_string(pack.speed + phrase.speedChange),
+        "-p",
+        std::to_string(std::clamp(pack.pitch + phrase.pitchChange, 0, 99)),
+        "-w",
+        raw,
+        "--",
+        phrase.words};
     if (!runTool(argv)) {
         std::fprintf(stderr, "devdata: espeak-ng failed for \"%s\"\n", phrase.words);
         return false;
@@ -246,10 +261,14 @@ std::vector<Buffer> splitAtPauses(const Buffer& b, int rate, double minPause) {
 std::string escapeXml(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -257,7 +276,8 @@ std::string escapeXml(const std::string& text) {
 // Speaks every phrase of a pack in one espeak-ng run (starting it costs far
 // more than speaking a word) with long breaks between them, then cuts the
 // recording apart. False when the pieces do not come out one per phrase.
-bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::string& dir, const std::string& hdDir) {
+bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::string& dir,
+                     const std::string& hdDir) {
     std::string ssml = "<speak>";
     for (const Phrase& ph : kPhrases) {
         std::string words = escapeXml(ph.words);
@@ -265,8 +285,8 @@ bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::st
         if (last != '!' && last != '?' && last != '.') words += '.';
         int rate = 100 * (pack.speed + ph.speedChange) / pack.speed;
         ssml += "<prosody rate=\"" + std::to_string(rate) + "%\" pitch=\"" +
-                (ph.pitchChange >= 0 ? "+" : "") + std::to_string(ph.pitchChange * 2) + "%\">" + words +
-                "</prosody><break time=\"1500ms\"/>";
+                (ph.pitchChange >= 0 ? "+" : "") + std::to_string(ph.pitchChange * 2) + "%\">" +
+                words + "</prosody><break time=\"1500ms\"/>";
     }
     ssml += "</speak>\n";
     std::string input = scratch + "/pack" + std::to_string(pack.number) + ".ssml";
@@ -304,7 +324,8 @@ bool writePacks(const Pack* packs, size_t count, const std::string& dataDir, boo
     for (size_t p = 0; p < count; ++p) {
         std::string dir = dataDir + "/samples/voices/" + std::to_string(packs[p].number);
         std::string marker = packs[p].marker;
-        if (!makeDirs(dir) || !writeFile(dir + "/kv.id", std::vector<uint8_t>(marker.begin(), marker.end()))) {
+        if (!makeDirs(dir) ||
+            !writeFile(dir + "/kv.id", std::vector<uint8_t>(marker.begin(), marker.end()))) {
             std::fprintf(stderr, "devdata: cannot write %s/kv.id\n", dir.c_str());
             return false;
         }
@@ -331,7 +352,9 @@ bool writePacks(const Pack* packs, size_t count, const std::string& dataDir, boo
 
 }  // namespace
 
-bool writeVoices(const std::string& dataDir) { return writePacks(kPacks, std::size(kPacks), dataDir, true); }
+bool writeVoices(const std::string& dataDir) {
+    return writePacks(kPacks, std::size(kPacks), dataDir, true);
+}
 
 bool writeEditionVoices(const std::string& dataDir, const std::string& folder) {
     for (const EditionPack& e : kEditionPacks)
