@@ -8,7 +8,8 @@
 # child process of its own, so they cannot leak state into this one, and
 # running them a second time would only double the slowest part of the suite.
 # So are the data tool's repeat checks and the duels against the aiortc
-# peer, which only drive child processes.
+# peer, which only drive child processes, and test_wine, which plays the
+# Windows build under wine as tools/test_windows.sh sets it up.
 set -euo pipefail
 dir="$1/tests"
 shift
@@ -16,7 +17,7 @@ seeds=("${@:-1215}")
 jobs=$(nproc)
 status=0
 for seed in "${seeds[@]}"; do
-  find "$dir" -maxdepth 1 -name 'test_*' -type f -perm -u+x -printf '%f\n' | sort |
+  find "$dir" -maxdepth 1 -name 'test_*' ! -name test_wine -type f -perm -u+x -printf '%f\n' | sort |
     xargs -P "$jobs" -I{} sh -c '
       log="$1.one-process-$3.log"
       if ! (cd "$2" && "./$1" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1 --gtest_filter="-*Run.*:PicturesGeneration.SameBytesOnEveryRun:SoundData.GenerationIsRepeatable:DuelAiortc.*") > "$2/$log" 2>&1; then

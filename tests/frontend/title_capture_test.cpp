@@ -561,6 +561,11 @@ struct TitleOnOpenGl : TitleCapture {
     SDL_Window* window = nullptr;
     SDL_Renderer* gl = nullptr;
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's driver keeps blocks it never frees, and SDL unloads it before
+        // the leak check runs, which can then no longer tell them from ours.
+        GTEST_SKIP() << "the OpenGL driver's own leaks cannot be told apart under the leak check";
+#endif
         video = SDL_InitSubSystem(SDL_INIT_VIDEO);
         window = video ? SDL_CreateWindow("title", 800, 600, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)
                        : nullptr;
