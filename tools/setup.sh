@@ -23,7 +23,7 @@ packages=(
   build-essential cmake ninja-build pkg-config xz-utils dpkg-dev ca-certificates
   libxmp-dev libcurl4-openssl-dev libmpg123-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
-  xvfb xauth fonts-dejavu-core espeak-ng lame libmp3lame-dev vorbis-tools python3 tar
+  xvfb xauth unzip fonts-dejavu-core espeak-ng lame libmp3lame-dev vorbis-tools python3 tar
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev
   libxkbcommon-dev libxfixes-dev libxtst-dev
   libasound2-dev libpulse-dev libudev-dev libdbus-1-dev libgl-dev libegl-dev
