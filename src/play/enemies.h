@@ -6,7 +6,8 @@
 
 // Advances every enemy of the table in play by one frame.
 void UpdateEnemies();
-// Queues the sprites of the table in play into the blit layers.
+// Queues the sprites of the table in play into the blit layers (drawn in
+// play/enemy_draw.cpp).
 void DrawEnemies();
 // Plays the queued firing sound, at most every second call.
 void PlayQueuedSamples();
