@@ -1,6 +1,7 @@
 // The shop: its table, the sliding panel with its glints and statistics, the
-// purchase rules of every row, the secret screen, saving from the shop and
-// the exit sequence with rank unlocks, promotion and the second player's visit.
+// secret screen, saving from the shop and the exit sequence with rank
+// unlocks, promotion and the second player's visit. What each row sells and
+// on what terms is flow/shop_rules.cpp's.
 #include "flow/shop.h"
 
 #include <SDL3/SDL_log.h>
@@ -23,6 +24,7 @@
 #include "flow/game_screen.h"
 #include "flow/promotion.h"
 #include "flow/saved_game.h"
+#include "flow/shop_rules.h"
 #include "flow/update_phase.h"
 #include "game/dialogs.h"
 #include "platform/legacy_key.h"
@@ -55,6 +57,13 @@ bool left = true;
 
 namespace {
 
+using ShopRules::kDemoShop;
+using ShopRules::kPrices;
+using ShopRules::profileGame;
+using ShopRules::ProfileView;
+using ShopRules::readProfile;
+using ShopRules::Sale;
+
 // ---- the table ----
 
 const char* const kNames[kRows] = {
@@ -67,9 +76,6 @@ const char* const kNames[kRows] = {
     "ROCKET PACK      5000", "ALIEN LOCK      15000", "SUPER AUTOFIRE  30000",
     "CLEAR SHIELDS  500000",
 };
-
-const int kPrices[kRows] = {0,   50,  75,   100,  150,  200,  300,  400,  500,   600,   750,
-                            800, 990, 1000, 1250, 1500, 2000, 3000, 5000, 15000, 30000, 500000};
 
 const char* const kImages[kRows] = {
     nullptr,
@@ -95,10 +101,6 @@ const char* const kImages[kRows] = {
     "shop_autofire_super.jpg",
     "shop_rank.jpg",
 };
-
-// The weapon kind each row sells; -1 for the rows that sell something else.
-const int kDemoShop[kRows] = {-1, -1, -1, 1,  -1, 2, 3, -1, 4,  -1, 5,
-                              -1, 6,  -1, -1, -1, 7, 8, -1, -1, -1, -1};
 
 const char* const kDescriptions[kRows] = {
     "E X I T   T H E   S H O P",
@@ -160,9 +162,6 @@ const char* const kWeapons[9] = {
 
 const char* const kShopVoices[5] = {"shop1", "shop2", "shop3", "shop4", "shop5"};
 
-// The rank marks in the order the RANK MARKER row adds them.
-const int kMarkBits[6] = {0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
-
 // Where the panel's indicator lights sit: a red and a green one per pair.
 struct GlintPair {
     int redX, redY, greenX, greenY;
@@ -215,31 +214,6 @@ bool passed(uint32_t at) { return (uint32_t)Game::now >= at; }
 void blockInput(int ms) {
     Game::inputBlockedUntil = Game::now + ms;
     Game::inputBlocked = true;
-}
-
-// A profile's records count in this game: one player, no attract demo.
-bool profileGame() {
-    return Profiles::current != -1 && Game::mode == Game::Mode::Single && !Gameplay::showDemo;
-}
-
-// The fields of the logged-in profile the shop reads, all 0 without one.
-struct ProfileView {
-    int statsHidden = 0, planetStage = 0, medals = 0, rankLimit = 0, savesLeft = 0,
-        bestHitPercent = 0;
-};
-
-ProfileView readProfile() {
-    ProfileView v;
-    if (Profiles::current == -1) return v;
-    Profiles::open(Profiles::current);
-    v.statsHidden = Profiles::intAt(Profiles::Block::statsHidden);
-    v.planetStage = Profiles::intAt(Profiles::Block::planetStage);
-    v.medals = Profiles::intAt(Profiles::Block::medals);
-    v.rankLimit = Profiles::intAt(Profiles::Block::rankLimit);
-    v.savesLeft = Profiles::intAt(Profiles::Block::savesLeft);
-    v.bestHitPercent = Profiles::intAt(Profiles::Block::bestHitPercent);
-    Profiles::close();
-    return v;
 }
 
 void nextPlanetStage(int profile) {
@@ -569,33 +543,6 @@ void drawSecretScreen() {
 
 // ---- the rows ----
 
-enum class Sale { Counted, Refused, Done };
-
-void countPurchase(Player& p, int row) {
-    p.levelPurchases += 1;
-    PlaySampleEx(Sfx::cash, -1, 100, 0);
-    p.money -= kPrices[row];
-}
-
-Sale rankMarker(Player& p) {
-    const int marks = (int)p.rankMarks;
-    for (int bit : kMarkBits) {
-        if (marks & bit) continue;
-        p.rankMarks = (float)(marks | bit);
-        return Sale::Counted;
-    }
-    if (profileGame()) {
-        p.medals[8] = 1;
-        ProfileStats::secret(Profiles::current, 9);
-    }
-    if (Level::markBonusGiven) return Sale::Refused;
-    Level::markBonusGiven = true;
-    Hits::addScore(servedSlot(), Gameplay::scoreMultiplier[servedSlot()] * 1000000, 6);
-    p.money -= 1250;
-    if (!p.shopMarkDone) p.badMarkPossible = 1;
-    return Sale::Done;
-}
-
 // The planet-stage secret is given, not drawn, and marks no medal; a drawn
 // secret in a profile game marks its medal s + 50 (sold in this game).
 int chooseSecret(Player& p) {
@@ -633,123 +580,6 @@ Sale gameSecret(Player& p) {
     return Sale::Done;
 }
 
-Sale clearShields(Player& p) {
-    if (!profileGame()) return Sale::Done;
-    const int profile = Profiles::current;
-    p.luckCardOdds = 20;
-    p.luckCardWait = 3;
-    p.luckCards = 0;
-    Profiles::open(profile);
-    std::memset(&Profiles::byteAt(Profiles::Block::recentMedals), 0, 6 * sizeof(int16_t));
-    std::memset(&Profiles::byteAt(Profiles::Block::recentMedalCount), 0, sizeof(int16_t));
-    ProfileStats::commit(profile);
-    for (int bit = 0; bit < 6; ++bit) {
-        Profiles::open(profile);
-        auto medals = Profiles::intAt(Profiles::Block::medals);
-        medals = medals.get() & ~(1 << bit);
-        Profiles::intAt(Profiles::Block::medalSequence) = -1;
-        ProfileStats::commit(profile);
-    }
-    Profiles::open(profile);
-    std::memset(&Profiles::byteAt(Profiles::Block::secretFound) + 1, 0, 30);
-    ProfileStats::commit(profile);
-    for (int i = 0; i < 30; ++i) p.medals[i] = 0;
-    p.medals[25] = 1;
-    ProfileStats::secret(profile, 26);
-    Profiles::open(profile);
-    auto bonus = Profiles::intAt(Profiles::Block::bonusLevels);
-    auto perfect = Profiles::intAt(Profiles::Block::perfectBonusLevels);
-    double d = bonus.get() / 450.0;
-    if (d == 0) d = 1;
-    perfect = std::max(0, (int)(perfect.get() / d));
-    bonus = 450;
-    ProfileStats::commit(profile);
-    ProfileView v = readProfile();
-    if (v.statsHidden == 0 && v.planetStage == 1) {
-        Profiles::open(profile);
-        Profiles::intAt(Profiles::Block::planetStage) = 2;
-        ProfileStats::commit(profile);
-    }
-    p.levelPurchases += 1;
-    PlaySampleEx(Sfx::cash, -1, 100, 0);
-    p.money -= 500000;
-    return Sale::Done;
-}
-
-// The effect of a row the player can pay for.
-Sale applyRow(int row, Player& p) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
-    switch (row) {
-        case 1: {
-            const float top = d.shipSpeed + 16 * d.shipSpeedStep;
-            if (p.speed >= top) return Sale::Refused;
-            p.speed = std::min(p.speed + d.shipSpeedStep, top);
-            return Sale::Counted;
-        }
-        case 2:
-            if (p.bullets > 49) return Sale::Refused;
-            p.bullets += 1;
-            return Sale::Counted;
-        case 4:
-            if (p.speed <= d.shipSpeed) return Sale::Refused;
-            p.speed -= d.shipSpeedStep;
-            return Sale::Counted;
-        case 7:
-            if (p.superAutofire || p.autofire == 1) return Sale::Refused;
-            p.autofire = 1;
-            return Sale::Counted;
-        case 9: {
-            Sale sale = Sale::Refused;
-            if (p.armour <= 1) {
-                p.armour += 1;
-                Level::armourTally += 5;
-                sale = Sale::Counted;
-            }
-            p.armour = std::min(p.armour, 2);
-            return sale;
-        }
-        case 11: {
-            Sale sale = Sale::Refused;
-            if (p.lives <= 4) {
-                p.lives += 1;
-                Level::extraLivesTally += 10;
-                sale = Sale::Counted;
-            }
-            p.lives = std::min(p.lives, 5);
-            return sale;
-        }
-        case 13:
-            return gameSecret(p);
-        case 14:
-            return rankMarker(p);
-        case 15:
-            if (p.powerupSeconds >= Gameplay::powerupSecondsMax) return Sale::Refused;
-            p.powerupSeconds += 5;
-            return Sale::Counted;
-        case 18:
-            if (p.rockets > 49) return Sale::Refused;
-            p.rockets = std::min(p.rockets, 40) + 10;
-            return Sale::Counted;
-        case 19:
-            if (p.alienLock) return Sale::Refused;
-            p.alienLock = 1;
-            return Sale::Counted;
-        case 20:
-            if (p.superAutofire) return Sale::Refused;
-            p.superAutofire = 1;
-            p.autofireInterval = 25;
-            p.autofire = 1;
-            return Sale::Counted;
-        case 21:
-            return clearShields(p);
-        default:
-            if (kDemoShop[row] < 0) return Sale::Refused;
-            if (p.weapon == kDemoShop[row]) return Sale::Refused;
-            p.weapon = (int16_t)kDemoShop[row];
-            return Sale::Counted;
-    }
-}
-
 void buyRow(int row, bool byMouse) {
     if (row == 0) {
         leave();
@@ -758,14 +588,14 @@ void buyRow(int row, bool byMouse) {
     Player& p = served();
     if (byMouse) Game::lastMouseX = (int)(RandomNext() & 0xFF);
     const int before = p.money;
-    if (p.money < kPrices[row]) {
+    Sale sale = ShopRules::purchase(row, p, servedSlot());
+    if (sale == Sale::TooDear) {
         if (gSecretOpen)
             blockInput(500);
         else
             PlaySampleEx(Sfx::buzzer, -1, 200, 0);
     } else {
-        Sale sale = applyRow(row, p);
-        if (sale == Sale::Counted) countPurchase(p, row);
+        if (sale == Sale::Secret) sale = gameSecret(p);
         if (sale == Sale::Refused) PlaySampleEx(Sfx::buzzer2, -1, 200, 0);
     }
     if (p.money <= 49 && !gSecretOpen) leave();
