@@ -208,25 +208,20 @@ void memoryMoney(int amount, int site) {
 
 void lifeOrArmour(bool fanfare, int site) {
     Player& p = me();
-    if (p.lives <= 4) {
-        p.lives += 1;
+    if (PickupEffects::grantLife(p)) {
         if (fanfare)
             play(Sfx::fanfare, -1, 255, 0);
         else
             say("extralife");
-        Level::extraLivesTally += 10;
-    } else if (p.armour < 2) {
-        p.armour += 1;
+    } else if (PickupEffects::grantArmour(p, false)) {
         Gameplay::setMessageText("ARMOUR");
         Gameplay::setMessageColour(together() && slot() == 1 ? 4 : 1);
         Gameplay::messageUntil = now() + 1000;
         say("armour");
-        Level::armourTally += 5;
     } else {
         award(1000000, site);
         popupCentre(1000000, true);
     }
-    p.lives = std::min(p.lives, 5);
 }
 
 void moneyDoubler() {
@@ -303,12 +298,7 @@ void extraSpeed() {
 void extraTime() {
     Player& p = me();
     say("extratime");
-    if (p.powerupSeconds < Gameplay::powerupSecondsMax) {
-        p.powerupSeconds += 5;
-    } else {
-        p.powerupSeconds = Gameplay::powerupSecondsMax;
-        memoryMaxed(95);
-    }
+    if (!PickupEffects::grantTime(p, true)) memoryMaxed(95);
 }
 
 void luckCard() {

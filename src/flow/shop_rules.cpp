@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "play/hits.h"
 #include "play/level.h"
+#include "play/pickup_effects.h"
 #include "records/profile_stats.h"
 #include "records/profiles.h"
 
@@ -104,34 +105,16 @@ Sale apply(int row, Player& p, int slot) {
             if (p.superAutofire || p.autofire == 1) return Sale::Refused;
             p.autofire = 1;
             return Sale::Counted;
-        case 9: {
-            Sale sale = Sale::Refused;
-            if (p.armour <= 1) {
-                p.armour += 1;
-                Level::armourTally += 5;
-                sale = Sale::Counted;
-            }
-            p.armour = std::min(p.armour, 2);
-            return sale;
-        }
-        case 11: {
-            Sale sale = Sale::Refused;
-            if (p.lives <= 4) {
-                p.lives += 1;
-                Level::extraLivesTally += 10;
-                sale = Sale::Counted;
-            }
-            p.lives = std::min(p.lives, 5);
-            return sale;
-        }
+        case 9:
+            return PickupEffects::grantArmour(p, true) ? Sale::Counted : Sale::Refused;
+        case 11:
+            return PickupEffects::grantLife(p) ? Sale::Counted : Sale::Refused;
         case 13:
             return Sale::Secret;
         case 14:
             return rankMarker(p, slot);
         case 15:
-            if (p.powerupSeconds >= Gameplay::powerupSecondsMax) return Sale::Refused;
-            p.powerupSeconds += 5;
-            return Sale::Counted;
+            return PickupEffects::grantTime(p, false) ? Sale::Counted : Sale::Refused;
         case 18:
             if (p.rockets > 49) return Sale::Refused;
             p.rockets = std::min(p.rockets, 40) + 10;

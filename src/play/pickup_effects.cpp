@@ -45,6 +45,35 @@ bool raiseSpeed(Player& p) {
     return true;
 }
 
+bool grantLife(Player& p) {
+    const bool granted = p.lives <= 4;
+    if (granted) {
+        p.lives += 1;
+        Level::extraLivesTally += 10;
+    }
+    p.lives = std::min(p.lives, 5);
+    return granted;
+}
+
+bool grantArmour(Player& p, bool settle) {
+    const bool granted = p.armour <= 1;
+    if (granted) {
+        p.armour += 1;
+        Level::armourTally += 5;
+    }
+    if (settle) p.armour = std::min(p.armour, 2);
+    return granted;
+}
+
+bool grantTime(Player& p, bool settle) {
+    if (p.powerupSeconds < Gameplay::powerupSecondsMax) {
+        p.powerupSeconds += 5;
+        return true;
+    }
+    if (settle) p.powerupSeconds = Gameplay::powerupSecondsMax;
+    return false;
+}
+
 }  // namespace PickupEffects
 
 namespace {
@@ -94,12 +123,11 @@ bool profileGame() {
     return Game::mode == Game::Mode::Single && Profiles::current != -1 && !Gameplay::showDemo;
 }
 
+// Only below two plates: every caller pays points at the cap.
 void addArmour() {
-    Player& p = me();
-    p.armour += 1;
+    PickupEffects::grantArmour(me(), false);
     show("ARMOUR");
     say("armour");
-    Level::armourTally += 5;
 }
 
 // --- letters -------------------------------------------------------------
@@ -122,19 +150,14 @@ void spelt(const char* text, const char* superText, int site, int medal) {
 void lettersComplete(int site, bool lower) {
     Player& p = me();
     p.letterRunUp = p.letterRunDown = ' ';
-    if (p.lives >= 5) {
-        if (p.armour >= 2) {
-            award(1000000, site);
-            SpawnScorePopup(400, lower && gPopupDrop ? 350 : 300, 1000000, true);
-        } else {
-            addArmour();
-        }
-    } else {
-        p.lives += 1;
+    if (PickupEffects::grantLife(p)) {
         play(Sfx::fanfare, -1, 255, 0);
-        Level::extraLivesTally += 10;
+    } else if (p.armour >= 2) {
+        award(1000000, site);
+        SpawnScorePopup(400, lower && gPopupDrop ? 350 : 300, 1000000, true);
+    } else {
+        addArmour();
     }
-    p.lives = std::min(p.lives, 5);
     p.letterE = p.letterX = p.letterT = p.letterR = p.letterA = 0;
 }
 
@@ -259,32 +282,22 @@ void autoFire() {
 
 void extraLife() {
     Player& p = me();
-    if (p.lives >= 5) {
-        if (p.armour >= 2) {
-            award(1000000, 32);
-            SpawnScorePopup(400, 300, 1000000, true);
-        } else {
-            addArmour();
-        }
-    } else {
-        p.lives += 1;
+    if (PickupEffects::grantLife(p)) {
         say("extralife");
         play(Sfx::fanfare1, -1, 255, 0);
-        Level::extraLivesTally += 10;
+    } else if (p.armour >= 2) {
+        award(1000000, 32);
+        SpawnScorePopup(400, 300, 1000000, true);
+    } else {
+        addArmour();
     }
-    p.lives = std::min(p.lives, 5);
     show("EXTRA LIFE");
 }
 
 void extraTime() {
     Player& p = me();
     say("extratime");
-    if (p.powerupSeconds < Gameplay::powerupSecondsMax) {
-        p.powerupSeconds += 5;
-    } else {
-        p.powerupSeconds = Gameplay::powerupSecondsMax;
-        maxedBonus(33);
-    }
+    if (!PickupEffects::grantTime(p, true)) maxedBonus(33);
     show("EXTRA TIME");
 }
 
