@@ -49,9 +49,6 @@ void trust(Rtc::Peer* peer);
 // one: it keeps the peer's memory, not its sink.
 void keep(Rtc::Peer* peer);
 void letGo(Rtc::Peer* peer);
-// Whether a certificate (PEM) matches a description's fingerprint lines
-// ("sha-256 AB:CD:...").
-bool proves(const std::string& pem, const std::vector<std::string>& fingerprintLines);
 // An element the backend also asks for before it builds a peer; null for none.
 void requireElement(const char* name);
 // Milliseconds a promise may take; 0 puts back the default.

@@ -9,7 +9,6 @@
 #include <SDL3/SDL.h>
 
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -337,69 +336,6 @@ TEST_F(RtcGstTest, NothingOfTheOtherDeviceComesThroughBeforeItsCertificateMatche
     // The peer's own state still shows.
     RtcGst::Test::connectionState(far.peer(), 4);
     EXPECT_EQ(far.events().size(), 2u);
-}
-
-TEST_F(RtcGstTest, ACertificateProvesItselfOnlyByTheFingerprintsItMatches) {
-    const std::string pem =
-        "-----BEGIN CERTIFICATE-----\n"
-        "MIIBhjCCASugAwIBAgIUe+CuABpdsAnqA12UswlgNMMsxMYwCgYIKoZIzj0EAwIw\n"
-        "GDEWMBQGA1UEAwwNa29ydmFudGgtdGVzdDAeFw0yNjEyMTYxOTAxNDBaFw0zNjEy\n"
-        "MTMxOTAxNDBaMBgxFjAUBgNVBAMMDWtvcnZhbnRoLXRlc3QwWTATBgcqhkjOPQIB\n"
-        "BggqhkjOPQMBBwNCAARtl5nSmC1QSXgkvVHj9AmkOQCeFsM+z2FNmCJCaHqsAaRO\n"
-        "Iy6x5BkQjl7ymGXznc3l8iQpJSQpLqN7Dguer29/o1MwUTAdBgNVHQ4EFgQUvUkf\n"
-        "qMl4vYykH9cOSeeU1x9Fk/EwHwYDVR0jBBgwFoAUvUkfqMl4vYykH9cOSeeU1x9F\n"
-        "k/EwDwYDVR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEAyn9yLb5G8cZy\n"
-        "EQJTgOmnv96oMb8/LhVmQs64CfXEnKwCIQCEDTDDxzVQNmo7saBt8WydDvvfXeIn\n"
-        "u0WawFFTNGJT5g==\n"
-        "-----END CERTIFICATE-----\n";
-    // As openssl x509 -fingerprint gives them for this certificate.
-    const std::string sha256 =
-        "51:D8:DF:60:9A:B2:28:EA:08:BB:32:AF:76:84:A8:76:2C:B8:E9:72:1F:2D:5C:E8:C7:24:CB:70:E8:38:"
-        "69:0E";
-    const std::string sha384 =
-        "24:2A:75:62:6A:C4:58:9A:6B:98:70:F2:15:F8:83:54:27:25:16:F6:89:59:E0:87:5B:CA:BF:D0:6E:99:"
-        "8F:1C:13:7A:"
-        "C0:18:C4:F7:AA:25:78:EA:DA:35:75:5C:2E:E1";
-    const std::string sha512 =
-        "AF:B3:02:42:3F:66:8D:53:7E:C4:4F:D6:C8:A9:2D:07:07:C2:96:CA:82:E8:E7:FF:6E:D1:AC:F1:1A:78:"
-        "27:17:33:36:0E:"
-        "D7:84:4B:E7:E1:12:71:DE:3B:57:E2:A1:F0:FD:AD:CA:E5:7D:4A:A9:91:F1:FD:26:F8:E0:7D:40:AF";
-    std::string changed = sha256;
-    changed.back() = 'F';
-    std::string lower = sha256;
-    for (char& ch : lower) ch = char(std::tolower((unsigned char)ch));
-    struct Case {
-        const char* what;
-        std::string pem;
-        std::vector<std::string> lines;
-        bool proven;
-    } cases[] = {
-        {"sha-256", pem, {"sha-256 " + sha256}, true},
-        {"sha-256 in lower case, the algorithm in capitals", pem, {"SHA-256 " + lower}, true},
-        {"sha-384 and sha-512 beside it",
-         pem,
-         {"sha-256 " + sha256, "sha-384 " + sha384, "sha-512 " + sha512},
-         true},
-        {"one digit changed", pem, {"sha-256 " + changed}, false},
-        {"a match beside a mismatch", pem, {"sha-256 " + sha256, "sha-512 " + sha384}, false},
-        {"the digest cut short", pem, {"sha-256 " + sha256.substr(0, 47)}, false},
-        {"no colons", pem, {"sha-256 " + lower.substr(0, 2) + lower.substr(3, 2)}, false},
-        {"only an algorithm not known here",
-         pem,
-         {"md5 00:11:22:33:44:55:66:77:88:99:AA:BB:CC:DD:EE:FF"},
-         false},
-        {"an unknown algorithm beside a match", pem, {"md5 00:11", "sha-256 " + sha256}, true},
-        {"no fingerprint", pem, {}, false},
-        {"no certificate", "", {"sha-256 " + sha256}, false},
-        {"a certificate that is no PEM",
-         "-----BEGIN CERTIFICATE-----\n!!\n-----END CERTIFICATE-----\n",
-         {"sha-256 " + sha256},
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(RtcGst::Test::proves(c.pem, c.lines), c.proven);
-    }
 }
 
 // The state a sink reaches, freed by its owner right after release.
