@@ -900,7 +900,9 @@ Canvas fighter(int edition, int player) {
 }
 
 Canvas logoFighter(int edition, int shadow) {
-    const ShipColours& s = kShips[edition][0];
+    // Lighter than in play, so the ship stands out in front of the emblem.
+    const ShipColours s =
+        edition == Ostrel ? ShipColours{0xE0D8FF, 0xF0C858} : ShipColours{0xB8F0D0, 0xF8A028};
     Canvas c(256, 256);
     drawShip(c, edition, 128, 128, 112, 0, hex(s.hull), hex(s.accent), 1.05f);
     if (!shadow) return c;
