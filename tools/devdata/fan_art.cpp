@@ -648,17 +648,17 @@ void drawCompass(Canvas& c, float cx, float cy, float s, bool ink) {
 void drawBloomShield(Canvas& c, float cx, float cy, float s, bool ink) {
     for (int i = 0; i < 12; ++i) {
         const float a = kPi / 6 * float(i);
-        const float px = cx + 0.68f * s * std::sin(a), py = cy - 0.68f * s * std::cos(a);
+        const float px = cx + 0.58f * s * std::sin(a), py = cy - 0.58f * s * std::cos(a);
         if (ink) {
-            polygon(c, oval(px, py, 0.16f * s, 0.3f * s, a), rgb(1, 1, 1));
+            polygon(c, oval(px, py, 0.13f * s, 0.26f * s, a), rgb(1, 1, 1));
             continue;
         }
-        polygon(c, oval(px, py, 0.17f * s, 0.31f * s, a), hex(0x103020));
-        polygonShaded(c, oval(px, py, 0.15f * s, 0.29f * s, a),
-                      fleshy(i % 2 ? hex(0x48C8A0) : hex(0x98D850), px, py, 0.3f * s));
+        polygon(c, oval(px, py, 0.14f * s, 0.27f * s, a), hex(0x103020));
+        polygonShaded(c, oval(px, py, 0.12f * s, 0.25f * s, a),
+                      fleshy(i % 2 ? hex(0x48C8A0) : hex(0x98D850), px, py, 0.26f * s));
     }
     if (ink) {
-        ellipse(c, cx, cy, 0.55f * s, 0.55f * s, rgb(1, 1, 1));
+        ellipse(c, cx, cy, 0.56f * s, 0.56f * s, rgb(1, 1, 1));
         return;
     }
     ellipse(c, cx, cy, 0.56f * s, 0.56f * s, hex(0x102418));
@@ -666,8 +666,8 @@ void drawBloomShield(Canvas& c, float cx, float cy, float s, bool ink) {
                   fleshy(hex(0x206858), cx, cy, 0.52f * s));
     ring(c, cx, cy, 0.46f * s, 0.04f * s, hex(0xF0B040));
     const Font& f = bold();
-    textShaded(c, f, "Q", cx, cy + 0.3f * s, 0.62f * s, [=](float, float y) {
-        return mix(hex(0xFFD070), hex(0xE04828), clamp01((y - cy + 0.3f * s) / (0.62f * s)));
+    textShaded(c, f, "Q", cx, cy + 0.26f * s, 0.52f * s, [=](float, float y) {
+        return mix(hex(0xFFD070), hex(0xE04828), clamp01((y - cy + 0.26f * s) / (0.52f * s)));
     });
 }
 
