@@ -1,19 +1,17 @@
 // The editions beside the base data: the HD pack (every picture of the base
 // pack painted again by its own drawing code at twice the resolution) with
 // the loose HD sounds, and the two fan editions, each in a folder of its own
-// with a pack of its own (its own fighters, aliens, title emblem, side panels
-// and backdrops, fan_art.cpp),
-// songs of its own for the title and the levels and its own voice as pack 3.
+// with a pack of its own (its own fighters, aliens, title emblem, side
+// panels and backdrops, painted by fan_art.cpp), songs of its own for the
+// title and the levels and its own voice as pack 3.
 #include "aliens.h"
 #include "devdata.h"
 #include "fan_art.h"
 #include "paint.h"
-#include "picture_art.h"
 #include "tool_runner.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -22,7 +20,6 @@ namespace DevData {
 namespace {
 
 using Paint::Canvas;
-using Paint::Rgba;
 
 struct FanEdition {
     const char* folder;  // under the install folder
