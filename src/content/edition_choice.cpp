@@ -22,7 +22,7 @@ namespace {
 // The game's own site; the name is reserved, so no stranger's server answers.
 constexpr const char* kTeamCredit = "MADE BY THE KV TEAM";
 constexpr const char* kTeamLink = "https://korvanth.invalid/team.php";
-constexpr const char* kFanCredit = "FAN MADE/KV FAN CIRCLE";
+constexpr const char* kFanCredit = "FAN MADE/KV FANS";
 constexpr const char* kFanLink = "https://korvanth.invalid/fans.php";
 
 constexpr int kTop = 180, kBottom = 430;

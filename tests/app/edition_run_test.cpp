@@ -128,8 +128,8 @@ TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
 // starts: on the title page, whose emblem intro plays from its beginning,
 // whatever page the player left. Here the player leaves it on the mission
 // page; about ninety frames after the switch the frame shows the intro's
-// bird in the middle, neither the mission page's heading nor its text, and
-// not yet the logo, which drops in at the end of the intro.
+// emblem in the middle (Quessa's own), neither the mission page's heading
+// nor its text, and not yet the logo, which drops in at the end of the intro.
 TEST(EditionRun, AfterASwitchTheTitleStartsOnItsTitlePageWithTheIntro) {
     TempDir work, data;
     ASSERT_NO_FATAL_FAILURE(writeSwitchSettings(data));
@@ -188,9 +188,10 @@ TEST(EditionRun, AfterASwitchTheTitleStartsOnItsTitlePageWithTheIntro) {
     EXPECT_LT(after.lit(53, 50, 746, 160), 0.02)
         << "the mission text, or the logo of a finished intro";
     const int red = after.meanOf(0, 380, 330, 420, 370),
-              green = after.meanOf(1, 380, 330, 420, 370);
-    EXPECT_GT(red, 120) << "the bird in the middle";
-    EXPECT_GT(red, 2 * green);
+              green = after.meanOf(1, 380, 330, 420, 370),
+              blue = after.meanOf(2, 380, 330, 420, 370);
+    EXPECT_GT(red + green + blue, 150) << "the emblem in the middle";
+    EXPECT_GT(green, 2 * red) << "Quessa's own green emblem, not the crimson bird of before";
 }
 
 }  // namespace

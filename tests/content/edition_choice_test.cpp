@@ -72,8 +72,9 @@ TEST(EditionChoiceLayout, OnlyThePraelAndFanPanelsCarryACreditLineWithALink) {
         ASSERT_NE(p[i].link, nullptr);
         // The game's own site, whose name no stranger's server answers to.
         EXPECT_EQ(std::string(p[i].link).rfind("https://korvanth.invalid/", 0), 0u);
-        // The line fits its panel.
-        EXPECT_LE(8 * int(std::string(p[i].credit).size()), EditionChoice::gPanelW);
+        // The line stands clear of the frame of the narrowest panel.
+        EXPECT_LE(8 * int(std::string(p[i].credit).size()), EditionChoice::gPanelW - 2 * 12)
+            << p[i].credit;
     }
     EXPECT_STREQ(p[2].credit, p[3].credit);
     EXPECT_STREQ(p[2].link, p[3].link);

@@ -312,4 +312,138 @@ TEST(EditionsData, SharedLeadNotesAreFoundInAnyKey) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(sharedLeadNotes(c.a, c.b), c.shared);
 }
 
+// The solid pixels (alpha 128 or more) of a picture: its outline.
+std::vector<bool> solid(const Image& img) {
+    std::vector<bool> out(size_t(img.w) * size_t(img.h));
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            out[size_t(y) * size_t(img.w) + size_t(x)] = img.at(x, y)[3] >= 128;
+    return out;
+}
+
+// The rim of an outline: its solid pixels beside an empty one. A picture
+// recoloured, or one creature painted for another, keeps its rim where it
+// was; a shape of its own has it elsewhere.
+std::vector<bool> rim(const std::vector<bool>& s, int w) {
+    const int h = int(s.size()) / w;
+    std::vector<bool> out(s.size());
+    auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && s[size_t(y) * size_t(w) + size_t(x)];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[size_t(y) * size_t(w) + size_t(x)] =
+                at(x, y) && !(at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1));
+    return out;
+}
+
+// How much of two rims lies on the same pixels, of all their pixels.
+double overlap(const std::vector<bool>& a, const std::vector<bool>& b, int w) {
+    const std::vector<bool> ra = rim(a, w), rb = rim(b, w);
+    long both = 0, either = 0;
+    for (size_t i = 0; i < ra.size(); ++i) {
+        both += ra[i] && rb[i];
+        either += ra[i] || rb[i];
+    }
+    return either ? double(both) / double(either) : 1;
+}
+
+std::vector<double> lightOf(const Image& img) {
+    std::vector<double> out;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const uint8_t* p = img.at(x, y);
+            out.push_back(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]);
+        }
+    return out;
+}
+
+// An alien sheet without its shots' cells, which every creature may share.
+std::vector<bool> creatureCells(const Image& img) {
+    std::vector<bool> s = solid(img);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 448; x < 512; ++x) s[size_t(y) * size_t(img.w) + size_t(x)] = false;
+    return s;
+}
+
+TEST(EditionsData, FanEditionsDrawTheirPicturesInShapesOfTheirOwn) {
+    // Shapes of their own share a few rim pixels where they happen to cross
+    // (under a fifth); a copy, recoloured or not, shares them all.
+    const double kSameRim = 0.3;
+    Pac base;
+    ASSERT_TRUE(base.open(kRoot + "/data/korvanth.pac"));
+    auto load = [](const Pac& pac, const std::string& name, Image& img) {
+        return pac.contains(name) && decode(pac.read(name), img);
+    };
+    const char* kDesigns[] = {"insect", "saucer", "squid",  "crab",
+                              "manta",  "eye",    "scarab", "jelly"};
+    std::vector<bool> fanSheets[2][8];
+    for (int edition = 0; edition < 2; ++edition) {
+        const char* folder = edition == 0 ? "ostrelle" : "quessa";
+        SCOPED_TRACE(folder);
+        Pac fan;
+        ASSERT_TRUE(fan.open(kRoot + "/" + folder + "/data/korvanth.pac"));
+        // Pictures with a transparent surround: outlines of their own, at the base size.
+        for (const char* name :
+             {"fighter1.tga", "fighter2.tga", "newlogo3.tga", "korvanth_logo_bird.tga",
+              "korvanth_logo_sword.tga", "korvanth_logo_fighter.tga"}) {
+            SCOPED_TRACE(name);
+            Image b, f;
+            ASSERT_TRUE(load(base, name, b));
+            ASSERT_TRUE(load(fan, name, f));
+            ASSERT_EQ(f.w, b.w);
+            ASSERT_EQ(f.h, b.h);
+            EXPECT_LT(overlap(solid(f), solid(b), f.w), kSameRim);
+        }
+        // The ships' hit masks are the fan ships' own outlines.
+        for (const char* stem : {"fighter1", "fighter2"}) {
+            Image f;
+            ASSERT_TRUE(load(fan, std::string(stem) + ".tga", f));
+            const std::vector<uint8_t> mask = fan.read(std::string(stem) + ".hma");
+            const std::vector<bool> s = solid(f);
+            ASSERT_EQ(mask.size(), s.size()) << stem;
+            EXPECT_TRUE(std::equal(s.begin(), s.end(), mask.begin(), [](bool a, uint8_t m) {
+                return a == (m != 0);
+            })) << stem;
+        }
+        // The opaque backdrops and side panels: another picture, not the base one tinted.
+        for (const char* name :
+             {"border_easy.jpg", "border.jpg", "border_hard.jpg", "border_ace.jpg", "stars1.jpg",
+              "stars2.jpg", "stars3.jpg", "stars4.jpg", "stars5.jpg"}) {
+            SCOPED_TRACE(name);
+            Image b, f;
+            ASSERT_TRUE(load(base, name, b));
+            ASSERT_TRUE(load(fan, name, f));
+            ASSERT_EQ(f.w, b.w);
+            ASSERT_EQ(f.h, b.h);
+            EXPECT_LT(std::fabs(correlation(lightOf(f), lightOf(b))), 0.5);
+        }
+        // Every alien sheet in the base layout, its creature unlike every base
+        // creature (so no base design merely recoloured or swapped for another).
+        for (int d = 0; d < 8; ++d)
+            for (const char* plating : {"", "_armour", "_heavy"}) {
+                const std::string stem = std::string(kDesigns[d]) + plating;
+                SCOPED_TRACE(stem);
+                Image f;
+                ASSERT_TRUE(load(fan, stem + ".tga", f));
+                ASSERT_EQ(f.w, 576);
+                ASSERT_EQ(f.h, 96);
+                EXPECT_EQ(fan.read(stem + ".hma").size(), size_t(576 * 96));
+                EXPECT_TRUE(fan.contains(stem + "_mask.tga"));
+                const std::vector<bool> s = creatureCells(f);
+                for (const char* other : kDesigns) {
+                    Image b;
+                    ASSERT_TRUE(load(base, std::string(other) + plating + ".tga", b));
+                    EXPECT_LT(overlap(s, creatureCells(b), 576), kSameRim) << other;
+                }
+                if (*plating == 0) fanSheets[edition][d] = s;
+            }
+    }
+    // Nor do the two editions share their creatures.
+    for (int d = 0; d < 8; ++d)
+        for (int e = 0; e < 8; ++e)
+            EXPECT_LT(overlap(fanSheets[0][d], fanSheets[1][e], 576), kSameRim)
+                << kDesigns[d] << " " << kDesigns[e];
+}
+
 }  // namespace

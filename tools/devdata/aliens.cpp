@@ -297,7 +297,6 @@ void paintJelly(Canvas& m, float phase) {
     ellipse(m, kC - 10, kC - 26, 5, 3, rgb(1, 1, 1, 0.5f));
 }
 
-using Painter = void (*)(Canvas&, float);
 const Painter kPainters[kDesignCount] = {paintInsect, paintSaucer, paintSquid,  paintCrab,
                                          paintManta,  paintEye,    paintScarab, paintJelly};
 const char* const kNames[kDesignCount] = {"insect", "saucer", "squid",  "crab",
@@ -354,9 +353,9 @@ void plate(Canvas& m, int plating) {
     outline(m, scaled(seam, 0.6f));
 }
 
-Canvas master(int design, int plating, float phase) {
+Canvas master(Painter paint, int plating, float phase) {
     Canvas m(kMaster, kMaster);
-    kPainters[design](m, phase);
+    paint(m, phase);
     plate(m, plating);
     outline(m, rgb(0.05f, 0.05f, 0.08f, 0.9f));
     return m;
@@ -439,22 +438,26 @@ std::string stem(int design, int plating) {
 
 Canvas sheet(int design, int plating) {
     design = std::clamp(design, 0, kDesignCount - 1);
+    return sheetOf(kPainters[design], plating, kShotColour[design]);
+}
+
+Canvas sheetOf(Painter paint, int plating, uint32_t shotColour) {
     Canvas s(576, 96);
     // Wanderer frames: seven phases, facing down, 64 x 64; the six formation
     // frames are the first six of them, small.
     const int formX[6] = {512, 512, 512, 544, 544, 544}, formY[6] = {0, 32, 64, 0, 32, 64};
     for (int f = 0; f < 7; ++f) {
-        const Canvas m = master(design, plating, float(f) / 7);
+        const Canvas m = master(paint, plating, float(f) / 7);
         stamp(s, m, 64 * f, 0, 64, 180);
         if (f < 6) stamp(s, m, formX[f], formY[f], 32, 180);
     }
     // Facing frames: the creature turned in steps of 22.5 degrees.
-    const Canvas still = master(design, plating, 0.25f);
+    const Canvas still = master(paint, plating, 0.25f);
     for (int i = 0; i < 16; ++i) stamp(s, still, 32 * i, 64, 32, 22.5f * float(i));
-    bullet(s, 448, 0, kShotColour[design], true, false);
-    bullet(s, 448, 32, kShotColour[design], true, true);
-    bullet(s, 480, 0, kShotColour[design], false, false);
-    bullet(s, 480, 32, kShotColour[design], false, true);
+    bullet(s, 448, 0, shotColour, true, false);
+    bullet(s, 448, 32, shotColour, true, true);
+    bullet(s, 480, 0, shotColour, false, false);
+    bullet(s, 480, 32, shotColour, false, true);
     return s;
 }
 

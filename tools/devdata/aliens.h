@@ -26,6 +26,10 @@ inline constexpr int kBossFrames = 4;
 // cell lower, six 32 x 32 formation frames at x 512..575 and sixteen facing
 // frames along y 64..95 (0 up, turning clockwise by 22.5 degrees).
 Paint::Canvas sheet(int design, int plating);
+// The same sheet of another creature: `paint` draws it nose up on a 128 x 128
+// master (about 100 px across) at an animation phase 0..1.
+using Painter = void (*)(Paint::Canvas& master, float phase);
+Paint::Canvas sheetOf(Painter paint, int plating, uint32_t shotColour);
 // 576 x 96: the boss frame as a 512 x 64 strip (the top half of the 256 x 128
 // boss at the left, its bottom half at the right), its four shot frames at
 // (32 f, 64) and six volley frames in the formation cells.

@@ -1,87 +1,91 @@
 // The editions beside the base data: the HD pack (every picture of the base
 // pack painted again by its own drawing code at twice the resolution) with
 // the loose HD sounds, and the two fan editions, each in a folder of its own
-// with a pack of its own (its own fighters and recoloured or redrawn aliens),
-// songs of its own for the title and the levels and its own voice as pack 3.
+// with a pack of its own (its own fighters, aliens, title emblem, side
+// panels and backdrops, painted by fan_art.cpp), songs of its own for the
+// title and the levels and its own voice as pack 3.
 #include "aliens.h"
 #include "devdata.h"
+#include "fan_art.h"
 #include "paint.h"
-#include "picture_art.h"
 #include "tool_runner.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace DevData {
 
 namespace {
 
 using Paint::Canvas;
-using Paint::Rgba;
 
 struct FanEdition {
-    const char* folder;       // under the install folder
-    Rgba hull[2], accent[2];  // player one's and two's fighter
-    float wide;               // wing span of the fighter
-    float hueDegrees;         // the aliens' colours turned round the wheel
-    int designShift;          // each alien design drawn as another
+    const char* folder;  // under the install folder
+    int art;             // FanArt::Edition
 };
 
-const FanEdition kFanEditions[] = {
-    {"ostrelle",
-     {Paint::hex(0xE8C870), Paint::hex(0xE0B0E8)},
-     {Paint::hex(0x6028C0), Paint::hex(0x2070E0)},
-     1.4f,
-     150.0f,
-     0},
-    {"quessa",
-     {Paint::hex(0x88C8A0), Paint::hex(0xB0B8C8)},
-     {Paint::hex(0xF0A020), Paint::hex(0xE04070)},
-     1.55f,
-     -70.0f,
-     3},
-};
+const FanEdition kFanEditions[] = {{"ostrelle", FanArt::Ostrel}, {"quessa", FanArt::Quessa}};
 
 constexpr int kHdResolution = 2;
 
-// Colours turned round the hue wheel, brightness and alpha kept.
-Canvas hueTurned(const Canvas& src, float degrees) {
-    const float a = degrees * Paint::kPi / 180.0f;
-    const float c = std::cos(a), s = std::sin(a), k = 1.0f / 3.0f, q = std::sqrt(k);
-    const float m[3][3] = {
-        {c + (1 - c) * k, k * (1 - c) - q * s, k * (1 - c) + q * s},
-        {k * (1 - c) + q * s, c + k * (1 - c), k * (1 - c) - q * s},
-        {k * (1 - c) - q * s, k * (1 - c) + q * s, c + k * (1 - c)},
-    };
-    Canvas out = src;
-    for (Rgba& p : out.px) {
-        const Rgba o = p;
-        p.r = Paint::clamp01(m[0][0] * o.r + m[0][1] * o.g + m[0][2] * o.b);
-        p.g = Paint::clamp01(m[1][0] * o.r + m[1][1] * o.g + m[1][2] * o.b);
-        p.b = Paint::clamp01(m[2][0] * o.r + m[2][1] * o.g + m[2][2] * o.b);
+// The pictures an edition paints for itself: its fighters, the title's
+// wordmark and emblem, the side panels and the backdrops. Painted side by
+// side, added in a fixed order.
+struct FanPicture {
+    const char* file;
+    Canvas (*paint)(int edition, int variant);
+    int variant;
+    bool hitMask;
+};
+
+const FanPicture kFanPictures[] = {
+    {"fighter1.tga", FanArt::fighter, 0, true},
+    {"fighter2.tga", FanArt::fighter, 1, true},
+    {"newlogo3.tga", [](int e, int) { return FanArt::wordmark(e); }, 0, false},
+    {"korvanth_logo_bird.tga", [](int e, int) { return FanArt::emblem(e); }, 0, false},
+    {"korvanth_logo_bird_flare.tga", [](int e, int) { return FanArt::emblemFlare(e); }, 0, false},
+    {"korvanth_logo_sword.tga", [](int e, int) { return FanArt::blade(e); }, 0, false},
+    {"korvanth_logo_sword_glow.tga", [](int e, int) { return FanArt::bladeGlow(e); }, 0, false},
+    {"korvanth_logo_fighter.tga", FanArt::logoFighter, 0, false},
+    {"korvanth_logo_fightershadow.tga", FanArt::logoFighter, 1, false},
+    {"border_easy.jpg", FanArt::border, 0, false},
+    {"border.jpg", FanArt::border, 1, false},
+    {"border_hard.jpg", FanArt::border, 2, false},
+    {"border_ace.jpg", FanArt::border, 3, false},
+    {"stars1.jpg", FanArt::starfield, 1, false},
+    {"stars2.jpg", FanArt::starfield, 2, false},
+    {"stars3.jpg", FanArt::starfield, 3, false},
+    {"stars4.jpg", FanArt::starfield, 4, false},
+    {"stars5.jpg", FanArt::starfield, 5, false},
+};
+
+void addPictures(PackEntries& pack, const FanEdition& e) {
+    constexpr int kCount = int(std::size(kFanPictures));
+    std::vector<Canvas> painted(kCount);
+    parallelFor(kCount, 4, [&](int i) {
+        const FanPicture& p = kFanPictures[i];
+        painted[size_t(i)] = p.paint(e.art, p.variant);
+    });
+    for (int i = 0; i < kCount; ++i) {
+        const FanPicture& p = kFanPictures[i];
+        const std::string file = p.file;
+        pack.push_back({file, Paint::encodeFor(file, painted[size_t(i)])});
+        if (p.hitMask)
+            pack.push_back(
+                {file.substr(0, file.rfind('.')) + ".hma", Paint::hitMask(painted[size_t(i)])});
     }
-    return out;
 }
 
-void addFighters(PackEntries& pack, const FanEdition& e) {
-    for (int player = 0; player < 2; ++player) {
-        const Canvas c = Art::fighterSheet(e.hull[player], e.accent[player], e.wide);
-        const std::string stem = player == 0 ? "fighter1" : "fighter2";
-        pack.push_back({stem + ".tga", Paint::encodeTga(c)});
-        pack.push_back({stem + ".hma", Paint::hitMask(c)});
-    }
-}
-
-// Painted side by side, added in a fixed order.
+// Every design drawn as the edition's own creature, in each plating.
 void addAliens(PackEntries& pack, const FanEdition& e) {
     constexpr int kSheets = int(Aliens::kDesignCount) * int(Aliens::kPlatingCount);
     std::vector<Canvas> painted(kSheets);
     parallelFor(kSheets, 4, [&](int i) {
         const int d = i / Aliens::kPlatingCount, p = i % Aliens::kPlatingCount;
-        const int drawn = (d + e.designShift) % Aliens::kDesignCount;
-        painted[size_t(i)] = hueTurned(Aliens::sheet(drawn, p), e.hueDegrees);
+        painted[size_t(i)] =
+            Aliens::sheetOf(FanArt::alien(e.art, d), p, FanArt::shotColour(e.art, d));
     });
     for (int i = 0; i < kSheets; ++i)
         Aliens::addSheet(pack, Aliens::stem(i / Aliens::kPlatingCount, i % Aliens::kPlatingCount),
@@ -92,7 +96,7 @@ bool writeFanEdition(const std::string& root, const FanEdition& e) {
     const std::string data = root + "/" + e.folder + "/data";
     if (!makeDirs(data)) return false;
     PackEntries pack;
-    addFighters(pack, e);
+    addPictures(pack, e);
     addAliens(pack, e);
     if (!writeFile(data + "/korvanth.pac", writeKvz1(pack))) return false;
     return writeEditionMusic(data, e.folder) && writeEditionVoices(data, e.folder);

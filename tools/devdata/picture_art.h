@@ -19,7 +19,7 @@ Canvas moneyship(int);           // 128x1280, 10 frames of 128x128
 Canvas moneysucker(int);         // 128x561, 11 frames 51 apart
 Canvas guard(int);               // 128x640, 10 frames of 64
 Canvas logoFighter(int shadow);  // title emblem fighter and its shadow
-// The fighter sheet in other colours and wing spans (the fan editions' own ships).
+// The fighter sheet in other colours and wing spans.
 Canvas fighterSheet(Paint::Rgba hull, Paint::Rgba accent, float wide);
 
 // picture_effects.cpp

@@ -1,0 +1,31 @@
+#pragma once
+// The fan editions' own art, painted in a style of each edition's own: Ostrel
+// in cut crystal, violet and gold; Quessa in glossy living shapes, teal, lime
+// and coral. The pictures keep the sizes and layouts of the base pictures
+// they replace, so the game loads them where it loads those.
+#include "aliens.h"
+#include "paint.h"
+
+#include <cstdint>
+
+namespace FanArt {
+
+using Paint::Canvas;
+
+enum Edition : int { Ostrel, Quessa, kEditionCount };
+
+Canvas fighter(int edition, int player);      // 440x27, 11 bank steps of 40x27
+Canvas logoFighter(int edition, int shadow);  // 256x256, the title emblem's ship or its shadow
+Canvas emblem(int edition);                   // 256x256, the emblem's centre piece
+Canvas emblemFlare(int edition);              // 256x256, its white halo
+Canvas blade(int edition);                    // 256x256, the emblem's blade, upright
+Canvas bladeGlow(int edition);                // 256x256, its white halo
+Canvas wordmark(int edition);                 // 693x110
+Canvas border(int edition, int difficulty);   // 128x480, 0 easy .. 3 ace
+Canvas starfield(int edition, int n);         // 800x600, n 1..5
+
+// The creature drawn for an alien design of the base game, and its shots' colour.
+Aliens::Painter alien(int edition, int design);
+uint32_t shotColour(int edition, int design);
+
+}  // namespace FanArt
