@@ -14,7 +14,7 @@
 #include "game/medals.h"
 #include "play/stars.h"
 #include "game/title_state.h"
-#include "game/typing.h"
+#include "dialog/typing.h"
 #include "flow/net_duel_hooks.h"
 #include "play/online_hof_stats.h"
 #include "platform/legacy_key.h"

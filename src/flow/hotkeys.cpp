@@ -10,7 +10,7 @@
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
 #include "flow/setting_steps.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "play/stars.h"
 #include "game/title_state.h"
 #include "platform/legacy_key.h"

@@ -24,7 +24,7 @@
 #include "flow/promotion.h"
 #include "flow/saved_game.h"
 #include "flow/update_phase.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/screenshot.h"

@@ -10,7 +10,7 @@
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "frontend/config_input.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/menu_buttons.h"
 #include "play/stars.h"
 #include "frontend/title.h"

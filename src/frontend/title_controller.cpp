@@ -21,7 +21,7 @@
 #include "flow/saved_game.h"
 #include "flow/setting_steps.h"
 #include "frontend/config_input.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
 #include "frontend/menu_buttons.h"

@@ -8,7 +8,7 @@
 
 #include "game/game.h"
 #include "flow/game_screen.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "platform/site_address.h"
 #include "platform/http.h"
 #include "platform/platform.h"

@@ -13,7 +13,7 @@
 #include "audio/voices.h"
 #include "game/debug_switches.h"
 #include "game/flow_state.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "flow/saved_game.h"
 #include "play/stars.h"
 #include "platform/platform.h"

@@ -10,7 +10,7 @@
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "frontend/config_input.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/help_pages_fixture.h"
 #include "frontend/menu_buttons.h"
