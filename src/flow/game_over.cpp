@@ -16,6 +16,7 @@
 #include "game/title_state.h"
 #include "dialog/typing.h"
 #include "flow/net_duel_hooks.h"
+#include "flow/online_hof_hooks.h"
 #include "play/online_hof_stats.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

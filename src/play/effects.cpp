@@ -11,7 +11,7 @@
 #include "play/player.h"
 #include "flow/game_screen.h"
 #include "platform/platform.h"
-#include "game/hiscore_numbers.h"
+#include "records/hiscore_numbers.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
 #include "resources/random.h"

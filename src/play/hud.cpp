@@ -12,7 +12,7 @@
 #include "game/game_state.h"
 #include "play/player.h"
 #include "records/profile_stats.h"
-#include "game/hiscore_numbers.h"
+#include "records/hiscore_numbers.h"
 #include "game/profile_slot.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"

@@ -17,7 +17,7 @@
 #include "flow/saved_game.h"
 #include "play/stars.h"
 #include "platform/platform.h"
-#include "play/news_hooks.h"
+#include "records/news_hooks.h"
 #include "play/effects.h"
 #include "records/profiles.h"
 #include "resources/port_settings.h"

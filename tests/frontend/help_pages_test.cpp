@@ -14,7 +14,7 @@
 #include "frontend/help_pages.h"
 #include "frontend/help_pages_fixture.h"
 #include "frontend/menu_buttons.h"
-#include "play/news_hooks.h"
+#include "resources/news_setting.h"
 #include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"
