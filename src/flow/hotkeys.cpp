@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "play/bullets.h"
 #include "play/effects.h"
+#include "play/hud.h"
 #include "play/player.h"
 #include "play/ship_input.h"
 #include "records/profile_screens.h"
