@@ -11,6 +11,7 @@
 #include "flow/flow_hook_table.h"
 #include "flow/flow_hooks.h"
 #include "flow/slideshow.h"
+#include "frontend/frontend_hook_table.h"
 #include "frontend/frontend_hooks.h"
 #include "game/game_hook_table.h"
 #include "game/game_hooks.h"
@@ -41,7 +42,7 @@ std::vector<HookRow> EveryHook() {
     std::vector<HookRow> rows;
     for (std::span<const HookRow> table :
          {PlatformHookTable(), ResourcesHookTable(), GameHookTable(), AudioHookTable(),
-          PlayHookTable(), RecordsHookTable(), FlowHookTable()})
+          PlayHookTable(), RecordsHookTable(), FlowHookTable(), FrontendHookTable()})
         rows.insert(rows.end(), table.begin(), table.end());
     return rows;
 }

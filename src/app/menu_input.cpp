@@ -8,7 +8,7 @@
 #include "flow/demo_ai.h"
 #include "flow/game_phases.h"
 #include "frontend/config_input.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/manual.h"
 #include "play/stars.h"
 #include "frontend/title.h"

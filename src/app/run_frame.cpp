@@ -3,7 +3,7 @@
 #include "game/game.h"
 #include "flow/game_phases.h"
 #include "flow/promotion.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "online/net_duel.h"
 #include "platform/platform.h"
 #include "resources/screenshot.h"

@@ -8,7 +8,7 @@
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
 #include "flow/update_phase.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/effects.h"

@@ -1,6 +1,7 @@
 #include "flow/flow_hook_table.h"
 
 #include "flow/net_duel_hooks.h"
+#include "flow/online_hof_hooks.h"
 #include "flow/saved_game.h"
 #include "flow/slideshow.h"
 
@@ -16,6 +17,9 @@ const HookRow kHooks[] = {
                   "test mode's deadline never ends a slideshow"),
     KORVANTH_HOOK(SaveGame::noteWavePack, "content", "no note is written beside a save"),
     KORVANTH_HOOK(SaveGame::useWavePack, "content", "a resumed game keeps the waves in force"),
+    KORVANTH_HOOK(OnlineHofHooks::recordEntry, "online",
+                  "no entry is kept for the online hall of fame"),
+    KORVANTH_HOOK(OnlineHofHooks::submitInBackground, "online", "nothing is submitted"),
 };
 }  // namespace
 

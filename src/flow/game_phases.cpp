@@ -17,7 +17,7 @@
 #include "flow/debug_keys.h"
 #include "flow/game_screen.h"
 #include "flow/promotion.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "play/stars.h"
 #include "game/title_state.h"
 #include "platform/platform.h"

@@ -38,7 +38,6 @@ int perfectStep = 0;
 
 namespace {
 
-constexpr int kFlashFrames = 30;
 constexpr int kPauseCopies = 10;
 constexpr float kBorderRows = 480.0f;
 constexpr char kPerfectDefault[] = "PERFECT BONUS     10.000  POINTS";
@@ -57,8 +56,6 @@ char gHotkeyText[128] = "";
 char gBlinkText[32] = "";
 bool gBlinkOn = false;
 uint32_t gBlinkAt = 0;
-char gMessage[128] = "";
-int gTopLineColour = 0;
 char gGetReadyText[64] = "";
 char gLevelText[32] = "";
 char gLevelName[64] = "";
@@ -73,13 +70,6 @@ float gFlareStep = 14.0f;
 int16_t gColourTable[512] = {};
 int gAnimC = 0;
 int gAnimFrames = 0;
-
-bool gBackgroundFlash = false;
-int gFlashFrame = 0;
-int gFlashRow = 0;
-float gFlashRed[3][kFlashFrames] = {};
-float gFlashGreen[3][kFlashFrames] = {};
-float gFlashBlue[3][kFlashFrames] = {};
 
 PauseSprite gPauseSprites[kPauseCopies] = {};
 float gPauseRed = 0, gPauseGreen = 0, gPauseBlue = 0;
@@ -108,18 +98,6 @@ bool showing(uint32_t& until) {
         return false;
     }
     return true;
-}
-
-void fill() {
-    if (Settings::getInt(Settings::background) == 1) return;
-    float r = 0, g = 0, b = 0;
-    if (gBackgroundFlash) {
-        r = gFlashRed[gFlashRow][gFlashFrame];
-        g = gFlashGreen[gFlashRow][gFlashFrame];
-        b = gFlashBlue[gFlashRow][gFlashFrame];
-        if (++gFlashFrame >= kFlashFrames) gBackgroundFlash = false;
-    }
-    Platform::drawRect(64, 0, 736, 600, r, g, b, 1);
 }
 
 void drawDebrisClipped() {
@@ -321,30 +299,13 @@ void drawMessages() {
         }
         DrawTextMedium(gBlinkText, Text::kCentre, 300, gBlinkOn ? 0 : 2);
     }
-    if (!still && showing(messageUntil)) {
-        int colour = gTopLineColour == 8 ? RandomInt(0, 7) : gTopLineColour;
-        DrawTextMedium(gMessage, Text::kCentre, 400, colour);
-    }
+    if (!still) drawMessageLine();
     if (showing(getReadyUntil)) {
         DrawTextMedium(gGetReadyText, Text::kCentre, 250, 2);
         DrawTextMedium(gLevelText, Text::kCentre, 275, 5);
         DrawTextMedium(gLevelName, Text::kCentre, 300, 0);
     }
     if (rewardMessageUntil != 0) drawResults();
-}
-
-void drawFlashOverlay() {
-    if (!gBackgroundFlash || Settings::getInt(Settings::background) != 1) return;
-    Graphic* div = Gfx::div;
-    if (div) {
-        div->setBlitColor(gFlashRed[gFlashRow][0], gFlashGreen[gFlashRow][0],
-                          gFlashBlue[gFlashRow][0], 1);
-        div->setAlphaMode(4);
-        div->blitAlphaRectFx(128, 158, 160, 190, 400, 300, 0, 25.0f, 1.0f - gFlashFrame / 30.0f);
-        div->setBlitColor(1, 1, 1, 1);
-        div->setAlphaMode(1);
-    }
-    if (++gFlashFrame >= kFlashFrames) gBackgroundFlash = false;
 }
 
 Graphic* borderPicture() {
@@ -433,7 +394,7 @@ void stepColour(float& channel, float& step) {
 
 void ScreenGame() {
     if (!paused()) advanceAnimation();
-    fill();
+    drawGameBackground();
     DrawTitleBackground();
     drawDebrisClipped();
     DrawStars();
@@ -448,21 +409,12 @@ void ScreenGame() {
     DrawPopups();
     drawMessages();
     DrawFlares();
-    drawFlashOverlay();
+    drawFlash();
     drawBossBar();
     drawBorders();
     if (paused()) drawPause();
     Hud::draw();
 }
-
-void showMessage(const char* text, int colour, uint32_t until) {
-    copyText(gMessage, sizeof gMessage, text);
-    gTopLineColour = colour;
-    messageUntil = until;
-}
-
-void setMessageText(const char* text) { copyText(gMessage, sizeof gMessage, text); }
-void setMessageColour(int colour) { gTopLineColour = colour; }
 
 void showHotkeyText(const char* text) {
     copyText(gHotkeyText, sizeof gHotkeyText, text);
@@ -505,15 +457,6 @@ void sayGetReady() {
     }
 }
 
-void startBackgroundFlash(int row) {
-    if (row < 0 || row > 2) return;
-    gBackgroundFlash = true;
-    gFlashRow = row;
-    gFlashFrame = 0;
-}
-
-void stopBackgroundFlash() { gBackgroundFlash = false; }
-
 void resetPauseOverlay() {
     gPauseRed = RandomFloat(0, 255);
     gPauseGreen = RandomFloat(0, 255);
@@ -551,7 +494,7 @@ void shiftResultsClock(uint32_t delta) {
 }
 
 void drawScreenBackground(bool effects) {
-    fill();
+    drawGameBackground();
     DrawTitleBackground();
     if (effects) {
         drawDebrisClipped();
@@ -564,32 +507,21 @@ void drawScreenBackground(bool effects) {
 void drawScreenMessages() { drawMessages(); }
 void drawScreenPause() { drawPause(); }
 void drawScreenBorders() { drawBorders(); }
-void drawFlash() { drawFlashOverlay(); }
-void drawGameBackground() { fill(); }
 
 void drawShopBackground() {
-    fill();
+    drawGameBackground();
     DrawTitleBackground();
     drawDebrisClipped();
     DrawStars();
     DrawPlayer();
-    drawFlashOverlay();
+    drawFlash();
     drawBorders();
     Hud::draw();
 }
 
 void initTables() {
     for (int16_t& c : gColourTable) c = (int16_t)RandomInt(0, 7);
-    auto clamp0 = [](float v) { return v < 0.0f ? 0.0f : v; };
-    for (int k = 0; k < kFlashFrames; ++k) {
-        float fall = 1.0f - k / 30.0f;
-        gFlashRed[0][k] = gFlashGreen[0][k] = gFlashBlue[0][k] = clamp0(fall);
-        gFlashRed[1][k] = 0.0f;
-        gFlashGreen[1][k] = gFlashBlue[1][k] = clamp0(fall);
-        gFlashRed[2][k] = clamp0(fall);
-        gFlashGreen[2][k] = clamp0(0.5f - k / 60.0f);
-        gFlashBlue[2][k] = 0.0f;
-    }
+    initFlashRamps();
 }
 
 }  // namespace Gameplay

@@ -13,11 +13,6 @@ extern int perfectStep;  // rung reached, 0..9; 0 at a game start
 
 void ScreenGame();
 
-// The message line (at most 127 characters) until `until` (a Game::now time);
-// colour 8 picks a random colour row every frame.
-void showMessage(const char* text, int colour, uint32_t until);
-void setMessageText(const char* text);
-void setMessageColour(int colour);
 // The hotkey notice, for 2000 ms.
 void showHotkeyText(const char* text);
 // The blinking warning until `until`; its first toggle comes 100 ms from now.
@@ -26,10 +21,6 @@ void showBlinkText(const char* text, uint32_t until);
 void setGetReadyTexts(const char* ready, const char* level, const char* name);
 // The get-ready voice, then the player's name in the two-player modes.
 void sayGetReady();
-
-// A 30-frame flash of ramp `row` (0 white, 1 cyan, 2 orange) from frame 0.
-void startBackgroundFlash(int row);
-void stopBackgroundFlash();
 
 // The pause overlay: a fresh overlay for a new pause, one animation step per
 // paused frame.
@@ -44,8 +35,6 @@ void drawScreenBackground(bool effects);
 void drawScreenMessages();
 void drawScreenPause();
 void drawScreenBorders();
-void drawFlash();
-void drawGameBackground();
 void drawShopBackground();
 
 // The random colour table and the flash ramps; once at start-up.

@@ -16,7 +16,7 @@
 #include "flow/game_screen.h"
 #include "flow/shop.h"
 #include "flow/update_phase.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "game/medals.h"
 #include "game/title_state.h"
 #include "platform/platform.h"

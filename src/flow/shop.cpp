@@ -26,7 +26,7 @@
 #include "flow/saved_game.h"
 #include "flow/shop_rules.h"
 #include "flow/update_phase.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/screenshot.h"

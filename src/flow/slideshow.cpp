@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "game/title_state.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

@@ -18,7 +18,7 @@
 #include "flow/promotion.h"
 #include "flow/shop.h"
 #include "flow/slideshow.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "play/stars.h"
 #include "flow/net_duel_hooks.h"
 #include "platform/legacy_key.h"

@@ -8,7 +8,7 @@
 #include "flow/game_phases.h"
 #include "play/stars.h"
 #include "frontend/title_controller.h"
-#include "game/typing.h"
+#include "dialog/typing.h"
 #include "play/effects.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

@@ -5,7 +5,7 @@
 
 #include "game/game.h"
 #include "content/edition.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "flow/net_duel_hooks.h"
 #include "platform/platform.h"
 #include "resources/gfx.h"

@@ -16,7 +16,7 @@
 #include "flow/bonus_stage.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "play/stars.h"
 #include "frontend/title_controller.h"
 #include "online/duel_chat.h"

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "flow/game_screen.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "platform/site_address.h"
 #include "platform/http.h"
 #include "platform/platform.h"
+#include "play/effects.h"
 #include "records/profiles.h"
 #include "resources/layers.h"
 #include "resources/random.h"

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "play/news_hooks.h"
+#include "frontend/news_hooks.h"
+#include "resources/news_setting.h"
 
 namespace News {
 

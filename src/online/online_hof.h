@@ -8,6 +8,10 @@
 
 #include "play/online_hof_stats.h"
 
+namespace Hiscore {
+struct Entry;
+}
+
 namespace OnlineHof {
 
 enum Status : int { None = 0, Sending = 1, Accepted = 2, Refused = 3, Unreachable = 4 };

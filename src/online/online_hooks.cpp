@@ -1,6 +1,9 @@
 #include "online/online_hooks.h"
 
 #include "flow/net_duel_hooks.h"
+#include "flow/online_hof_hooks.h"
+#include "frontend/news_hooks.h"
+#include "frontend/online_hof_hooks.h"
 #include "online/duel_menu.h"
 #include "online/net_duel.h"
 #include "online/net_link.h"
@@ -8,7 +11,7 @@
 #include "online/online_hof.h"
 #include "platform/platform.h"
 #include "play/news_hooks.h"
-#include "play/online_hof_stats.h"
+#include "records/news_hooks.h"
 
 void InstallOnlineHooks() {
     Platform::duel = {NetDuel::active,        NetDuel::keyDown,

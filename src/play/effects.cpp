@@ -9,10 +9,10 @@
 #include "game/game_state.h"
 #include "play/stars.h"
 #include "play/player.h"
-#include "flow/game_screen.h"
 #include "platform/platform.h"
-#include "game/hiscore_numbers.h"
+#include "records/hiscore_numbers.h"
 #include "resources/gfx.h"
+#include "resources/graphic.h"
 #include "resources/layers.h"
 #include "resources/random.h"
 #include "resources/settings.h"
@@ -623,3 +623,68 @@ void ClearDebris() {
     for (Debris& d : debris) d.active = 0;
     debrisCount = 0;
 }
+
+namespace Gameplay {
+
+namespace {
+
+constexpr int kFlashFrames = 30;
+
+bool gBackgroundFlash = false;
+int gFlashFrame = 0;
+int gFlashRow = 0;
+float gFlashRed[3][kFlashFrames] = {};
+float gFlashGreen[3][kFlashFrames] = {};
+float gFlashBlue[3][kFlashFrames] = {};
+
+}  // namespace
+
+void startBackgroundFlash(int row) {
+    if (row < 0 || row > 2) return;
+    gBackgroundFlash = true;
+    gFlashRow = row;
+    gFlashFrame = 0;
+}
+
+void stopBackgroundFlash() { gBackgroundFlash = false; }
+
+void drawGameBackground() {
+    if (Settings::getInt(Settings::background) == 1) return;
+    float r = 0, g = 0, b = 0;
+    if (gBackgroundFlash) {
+        r = gFlashRed[gFlashRow][gFlashFrame];
+        g = gFlashGreen[gFlashRow][gFlashFrame];
+        b = gFlashBlue[gFlashRow][gFlashFrame];
+        if (++gFlashFrame >= kFlashFrames) gBackgroundFlash = false;
+    }
+    Platform::drawRect(64, 0, 736, 600, r, g, b, 1);
+}
+
+void drawFlash() {
+    if (!gBackgroundFlash || Settings::getInt(Settings::background) != 1) return;
+    Graphic* div = Gfx::div;
+    if (div) {
+        div->setBlitColor(gFlashRed[gFlashRow][0], gFlashGreen[gFlashRow][0],
+                          gFlashBlue[gFlashRow][0], 1);
+        div->setAlphaMode(4);
+        div->blitAlphaRectFx(128, 158, 160, 190, 400, 300, 0, 25.0f, 1.0f - gFlashFrame / 30.0f);
+        div->setBlitColor(1, 1, 1, 1);
+        div->setAlphaMode(1);
+    }
+    if (++gFlashFrame >= kFlashFrames) gBackgroundFlash = false;
+}
+
+void initFlashRamps() {
+    auto clamp0 = [](float v) { return v < 0.0f ? 0.0f : v; };
+    for (int k = 0; k < kFlashFrames; ++k) {
+        float fall = 1.0f - k / 30.0f;
+        gFlashRed[0][k] = gFlashGreen[0][k] = gFlashBlue[0][k] = clamp0(fall);
+        gFlashRed[1][k] = 0.0f;
+        gFlashGreen[1][k] = gFlashBlue[1][k] = clamp0(fall);
+        gFlashRed[2][k] = clamp0(fall);
+        gFlashGreen[2][k] = clamp0(0.5f - k / 60.0f);
+        gFlashBlue[2][k] = 0.0f;
+    }
+}
+
+}  // namespace Gameplay

@@ -145,3 +145,19 @@ void DrawTitleExtra();
 
 void ClearEffects(bool rings);
 void ClearDebris();
+
+// The background flash of a big explosion, a gem drop or a storm.
+namespace Gameplay {
+
+// A 30-frame flash of ramp `row` (0 white, 1 cyan, 2 orange) from frame 0.
+void startBackgroundFlash(int row);
+void stopBackgroundFlash();
+// The play field's fill, in the flash's colour while one runs; with the
+// background picture on, the flash is the overlay of drawFlash() instead.
+// Each draws one frame of a running flash.
+void drawGameBackground();
+void drawFlash();
+// The flash ramps; once at start-up.
+void initFlashRamps();
+
+}  // namespace Gameplay

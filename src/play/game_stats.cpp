@@ -1,7 +1,7 @@
 // The running game's clocks and hit percentage.
 #include "play/game_stats.h"
 
-#include "game/hiscore_numbers.h"
+#include "records/hiscore_numbers.h"
 
 #include <climits>
 #include <cmath>

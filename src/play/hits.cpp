@@ -17,7 +17,6 @@
 #include "play/enemy.h"
 #include "play/flares.h"
 #include "play/hud.h"
-#include "flow/game_screen.h"
 #include "records/rewards.h"
 #include "play/level.h"
 #include "play/level_buffer.h"

@@ -12,11 +12,12 @@
 #include "game/game_state.h"
 #include "play/player.h"
 #include "records/profile_stats.h"
-#include "game/hiscore_numbers.h"
+#include "records/hiscore_numbers.h"
 #include "game/profile_slot.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
 #include "resources/port_settings.h"
+#include "resources/random.h"
 #include "resources/text.h"
 
 namespace Hud {
@@ -414,3 +415,38 @@ void reset() {
 }
 
 }  // namespace Hud
+
+namespace Gameplay {
+
+namespace {
+
+char gMessage[128] = "";
+int gTopLineColour = 0;
+
+void copyText(char* to, size_t size, const char* from) {
+    std::snprintf(to, size, "%s", from ? from : "");
+}
+
+}  // namespace
+
+void showMessage(const char* text, int colour, uint32_t until) {
+    copyText(gMessage, sizeof gMessage, text);
+    gTopLineColour = colour;
+    messageUntil = until;
+}
+
+void setMessageText(const char* text) { copyText(gMessage, sizeof gMessage, text); }
+void setMessageColour(int colour) { gTopLineColour = colour; }
+
+void drawMessageLine() {
+    // Deadlines are Game::now times compared unsigned.
+    if (messageUntil == 0) return;
+    if (messageUntil < (uint32_t)Game::now) {
+        messageUntil = 0;
+        return;
+    }
+    int colour = gTopLineColour == 8 ? RandomInt(0, 7) : gTopLineColour;
+    DrawTextMedium(gMessage, Text::kCentre, 400, colour);
+}
+
+}  // namespace Gameplay

@@ -31,3 +31,16 @@ void ScreenWeaponsInfo(int slot, int columnX, int meterX);
 void reset();
 
 }  // namespace Hud
+
+// The message line across the play field.
+namespace Gameplay {
+
+// The message line (at most 127 characters) until `until` (a Game::now time);
+// colour 8 picks a random colour row every frame.
+void showMessage(const char* text, int colour, uint32_t until);
+void setMessageText(const char* text);
+void setMessageColour(int colour);
+// One frame of the line while messageUntil has not passed; a passed time clears.
+void drawMessageLine();
+
+}  // namespace Gameplay

@@ -7,7 +7,7 @@
 
 #include "game/game.h"
 #include "game/game_state.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "platform/platform.h"
 #include "play/player.h"
 #include "resources/port_settings.h"

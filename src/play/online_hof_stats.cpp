@@ -24,22 +24,3 @@ void countAward(int player, int64_t points, int awardSite) {
 }
 
 }  // namespace OnlineHof
-
-namespace OnlineHofHooks {
-
-namespace {
-void noEntry(int, int, Hiscore::Entry&) {}
-void none() {}
-bool no() { return false; }
-void noY(int) {}
-}  // namespace
-
-void (*recordEntry)(int table, int player, Hiscore::Entry& entry) = noEntry;
-void (*submitInBackground)() = none;
-bool (*submitAll)() = no;
-void (*drawStatus)(int y) = noY;
-bool (*available)() = no;
-bool (*clockWrong)() = no;
-void (*openPage)(int table) = noY;
-
-}  // namespace OnlineHofHooks

@@ -1,13 +1,7 @@
 #pragma once
 // The play statistics of each game that the online hall of fame tags new
-// entries with, counted by the play field, and what the folders below the
-// online services call of the hall of fame, which it sets at start-up.
-// Unset, nothing is sent or drawn and the online hall of fame is not offered.
+// entries with, counted by the play field.
 #include <cstdint>
-
-namespace Hiscore {
-struct Entry;
-}
 
 namespace OnlineHof {
 
@@ -29,15 +23,3 @@ void countKill(int player);
 void countAward(int player, int64_t points, int awardSite);
 
 }  // namespace OnlineHof
-
-namespace OnlineHofHooks {
-
-extern void (*recordEntry)(int table, int player, Hiscore::Entry& entry);  // OnlineHof::recordEntry
-extern void (*submitInBackground)();  // OnlineHof::submitInBackground
-extern bool (*submitAll)();           // OnlineHof::submitAll
-extern void (*drawStatus)(int y);     // OnlineHof::drawStatus
-extern bool (*available)();           // OnlineHof::available
-extern bool (*clockWrong)();          // OnlineHof::clockWrong
-extern void (*openPage)(int table);   // OnlineHof::openPage
-
-}  // namespace OnlineHofHooks

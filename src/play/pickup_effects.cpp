@@ -17,7 +17,6 @@
 #include "play/hud.h"
 #include "play/level.h"
 #include "flow/game_phases.h"
-#include "flow/game_screen.h"
 #include "flow/gem_drop.h"
 #include "flow/memory_station.h"
 #include "flow/meteor_storm.h"

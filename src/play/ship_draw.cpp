@@ -14,6 +14,7 @@
 #include "play/player.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
+#include "resources/news_setting.h"
 #include "resources/random.h"
 #include "resources/settings.h"
 

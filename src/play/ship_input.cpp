@@ -16,7 +16,6 @@
 #include "play/level.h"
 #include "flow/demo_ai.h"
 #include "flow/game_phases.h"
-#include "flow/game_screen.h"
 #include "flow/gem_drop.h"
 #include "flow/meteor_storm.h"
 #include "play/mouse_control.h"

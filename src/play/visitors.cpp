@@ -10,7 +10,6 @@
 #include "game/game_state.h"
 #include "play/enemies.h"
 #include "play/hud.h"
-#include "flow/game_screen.h"
 #include "play/level.h"
 #include "play/player.h"
 #include "resources/gfx.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/hiscore_numbers.h"
+#include "records/hiscore_numbers.h"
 
 namespace Hiscore {
 

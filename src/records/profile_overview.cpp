@@ -11,7 +11,7 @@
 #include "game/game.h"
 #include "audio/music.h"
 #include "game/flow_state.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "flow/game_phases.h"
 #include "play/player.h"
 #include "records/hiscore.h"

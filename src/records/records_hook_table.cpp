@@ -1,6 +1,7 @@
 #include "records/records_hook_table.h"
 
 #include "records/hiscore.h"
+#include "records/news_hooks.h"
 #include "records/profile_overview.h"
 #include "records/profile_screens.h"
 
@@ -13,6 +14,7 @@ const HookRow kHooks[] = {
                   "null: a login's copied bindings stay as they are"),
     KORVANTH_HOOK(ProfileOverview::openJukebox, "frontend",
                   "null: the playlist button only closes the overview"),
+    KORVANTH_HOOK(NewsHooks::checkAtLogin, "online", "a login checks no news"),
 };
 }  // namespace
 

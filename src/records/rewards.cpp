@@ -8,7 +8,6 @@
 #include "play/effects.h"
 #include "play/hits.h"
 #include "play/hud.h"
-#include "flow/game_screen.h"
 #include "play/pickups.h"
 #include "play/player.h"
 #include "records/big_bonus.h"

@@ -9,7 +9,7 @@
 #include "app/menu_input.h"
 #include "app/run_frame.h"
 #include "flow/game_phases.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/title.h"
 #include "frontend/title_controller.h"
 #include "online/news.h"

@@ -9,7 +9,7 @@
 #include "game/game.h"
 #include "frontend/jukebox.h"
 #include "flow/game_phases.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/manual.h"
 #include "frontend/title.h"
 #include "platform/legacy_key.h"

@@ -3,9 +3,9 @@
 // debug dialog's buttons with their limits.
 #include "flow/debug_keys.h"
 
+#include "dialog/dialogs.h"
 #include "flow/flow_fixture.h"
 #include "flow/game_phases.h"
-#include "game/dialogs.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "resources/settings.h"

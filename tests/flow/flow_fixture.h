@@ -12,6 +12,7 @@
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
 #include "flow/update_phase.h"
+#include "play/effects.h"
 #include "play/enemy.h"
 #include "play/hud.h"
 #include "play/level.h"

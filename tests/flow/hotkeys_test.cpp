@@ -6,7 +6,7 @@
 #include "flow/flow_fixture.h"
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "play/stars.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"

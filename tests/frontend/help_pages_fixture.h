@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "game/flow_state.h"
 #include "game/game.h"
 #include "game/game_state.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/edition.h"
+#include "dialog/dialogs.h"
 #include "frontend/menu_buttons.h"
-#include "game/dialogs.h"
 #include "game/game.h"
 #include "play/recorded_draws.h"
 #include "resources/gfx.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/menu_buttons_fixture.h"
 #include "play/recorded_draws.h"
 #include "resources/gfx.h"

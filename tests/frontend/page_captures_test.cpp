@@ -16,7 +16,7 @@
 #include "flow/game_phases.h"
 #include "game/hint_blink.h"
 #include "platform/legacy_key.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
 #include "frontend/menu_buttons.h"

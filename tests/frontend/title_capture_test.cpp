@@ -14,7 +14,7 @@
 
 #include "game/game.h"
 #include "flow/game_phases.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/software_title.h"
 #include "play/stars.h"

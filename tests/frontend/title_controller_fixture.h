@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/sfx.h"
+#include "dialog/dialogs.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "flow/saved_game.h"
@@ -19,7 +20,6 @@
 #include "frontend/menu_buttons.h"
 #include "frontend/title.h"
 #include "frontend/title_controller.h"
-#include "game/dialogs.h"
 #include "game/game.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"

@@ -19,7 +19,7 @@
 #include "flow/game_phases.h"
 #include "flow/saved_game.h"
 #include "flow/shop.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/help_pages.h"
 #include "frontend/menu_buttons.h"
 #include "play/stars.h"

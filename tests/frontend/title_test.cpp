@@ -15,7 +15,7 @@
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
 #include "flow/promotion.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "frontend/menu_buttons.h"
 #include "play/player.h"
 #include "play/recorded_draws.h"

@@ -18,7 +18,7 @@
 #include "frontend/title_controller.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "online/duel_chat.h"
 #include "online/duel_menu.h"
 #include "online/net_duel_state.h"

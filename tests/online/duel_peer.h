@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"
 #include "records/hiscore.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dialog/dialogs.h"
 #include "flow/game_phases.h"
-#include "game/dialogs.h"
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"
 #include "online/net_link.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "platform/platform.h"
 #include "records/profile_screens_fixture.h"
 #include "records/profiles.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dialog/dialogs.h"
 #include "flow/game_phases.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/title.h"
 #include "frontend/title_controller.h"
 #include "frontend/title_controller_fixture.h"
-#include "game/dialogs.h"
 #include "game/game.h"
 #include "online/news.h"
 #include "online/online_hof.h"

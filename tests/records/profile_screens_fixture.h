@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "audio/voices.h"
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 #include "game/flow_state.h"
 #include "play/stars.h"
 #include "records/hiscore.h"

@@ -15,7 +15,6 @@
 #include "game/debug_switches.h"
 #include "game/flow_state.h"
 #include "game/game_state.h"
-#include "flow/game_screen.h"
 #include "play/effects.h"
 #include "play/hits.h"
 #include "play/hud.h"

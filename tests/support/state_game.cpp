@@ -1,11 +1,10 @@
 // What a test takes and puts back of the game's shared state: the frame
 // record, the phase and mode, the difficulty block and its counters, the
-// title's pages and sweep, the hint blink and the dialogs' clicks.
+// title's pages and sweep and the hint blink.
 #include "support/game_state.h"
 
 #include <vector>
 
-#include "game/dialogs.h"
 #include "game/game.h"
 #include "game/game_hooks.h"
 #include "game/game_state.h"
@@ -53,9 +52,6 @@ void globals(std::vector<GameState::Kept>& out) {
         KEEP(gHintBlink);
         KEEP(gHintBlinkAt);
     }
-    KEEP(Dialogs::clickedDialog);
-    KEEP(Dialogs::clickedButton);
-    KEEP(Dialogs::pressOverDialog);
     using namespace Gameplay;
     KEEP(difficulty);
     KEEP(speedScale);

@@ -173,14 +173,6 @@ struct PlatformHooks {
 };
 void setPlatformHooks(const PlatformHooks* hooks);
 
-// The sounds of a dialog opening, a button clicked, a dialog closed and a
-// key the dialogs take (the menu click), installed by the sound at start-up;
-// unset, the dialogs are silent.
-extern void (*openSound)();
-extern void (*clickSound)();
-extern void (*closeSound)();
-extern void (*keySound)();
-
 }  // namespace Dialogs
 
 // Milestone counters: screens zero them, then count what they added.

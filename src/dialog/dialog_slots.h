@@ -1,7 +1,7 @@
 #pragma once
 // What the dialog model, its input and its drawing share inside the front
 // end: the slot table and the geometry every one of them measures alike.
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 
 namespace Dialogs {
 
@@ -34,5 +34,12 @@ void wipeInputs(Dialog& d);
 
 // Presses, latches and held tooltips as at program start.
 void resetInput();
+
+// The sounds of a dialog opening, a button clicked, a dialog closed and a
+// key the dialogs take (the menu click).
+void openSound();
+void clickSound();
+void closeSound();
+void keySound();
 
 }  // namespace Dialogs

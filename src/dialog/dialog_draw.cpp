@@ -1,10 +1,10 @@
 // Dialog drawing, once per frame: the slide in and out, centred positions
 // fixed, the frame, then every item, each dialog flushed on its own so that
 // a later slot lies on top of the earlier ones.
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 
-#include "game/dialog_slots.h"
-#include "game/milestone_mark.h"
+#include "dialog/dialog_slots.h"
+#include "dialog/milestone_mark.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
 #include "resources/text.h"

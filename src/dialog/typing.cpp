@@ -1,5 +1,5 @@
 // The typing helpers shared by the dialogs' text inputs and the name entry.
-#include "game/typing.h"
+#include "dialog/typing.h"
 
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

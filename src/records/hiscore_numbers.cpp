@@ -1,4 +1,4 @@
-#include "game/hiscore_numbers.h"
+#include "records/hiscore_numbers.h"
 
 #include <SDL3/SDL.h>
 

@@ -1,7 +1,7 @@
 // The dialog model in memory: slots and their sounds, every list at its
 // capacity, ids, cut labels and lengths, the bounds of open dialogs, and
 // the two ways a sliding dialog closes.
-#include "frontend/dialog_fixture.h"
+#include "dialog/dialog_fixture.h"
 
 #include <functional>
 #include <string>

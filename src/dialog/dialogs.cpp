@@ -1,9 +1,10 @@
 // The dialog slots: opening, filling, changing and closing them. All storage
 // is the one static table; nothing here allocates.
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 
-#include "game/dialog_slots.h"
-#include "game/typing.h"
+#include "audio/sfx.h"
+#include "dialog/dialog_slots.h"
+#include "dialog/typing.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -13,10 +14,11 @@ namespace Dialogs {
 int clickedDialog = -1;
 int clickedButton = -1;
 bool pressOverDialog = false;
-void (*openSound)() = nullptr;
-void (*clickSound)() = nullptr;
-void (*closeSound)() = nullptr;
-void (*keySound)() = nullptr;
+
+void openSound() { PlaySampleEx(Sfx::maximize, 30000, 200, 0.0f); }
+void clickSound() { PlaySampleEx(Sfx::buttonClick, -1, 150, 0.0f); }
+void closeSound() { PlaySampleEx(Sfx::minimize, -1, 200, 0.0f); }
+void keySound() { PlayMenuClick(); }
 }  // namespace Dialogs
 
 int gMilestonesReached = 0;
@@ -132,7 +134,7 @@ int DialogCreate(int x, int y, int w, int h, int style) {
     for (int s = 0; s < Dialogs::kSlots; ++s) {
         Dialog& d = gDialogs[s];
         if (d.open) continue;
-        if (Dialogs::openSound) Dialogs::openSound();
+        Dialogs::openSound();
         d.open = d.active = 1;
         d.x = x;
         d.y = y;
@@ -378,9 +380,7 @@ void DialogDeactivateAll() {
     for (Dialog& d : gDialogs) d.active = 0;
 }
 
-void PlayDialogClose() {
-    if (Dialogs::closeSound) Dialogs::closeSound();
-}
+void PlayDialogClose() { Dialogs::closeSound(); }
 
 void DialogResetAll() {
     for (Dialog& d : gDialogs) {

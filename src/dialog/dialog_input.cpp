@@ -2,11 +2,11 @@
 // press and a release on the same button, the close buttons, links, and the
 // keyboard, which goes either to a focused text input or to the keyboard
 // selection among the buttons of the top dialog.
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 
 #include "game/game.h"
-#include "game/dialog_slots.h"
-#include "game/typing.h"
+#include "dialog/dialog_slots.h"
+#include "dialog/typing.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "platform/ascii.h"
@@ -182,7 +182,7 @@ void takeRelease() {
             if (s == gPressedDialog && d.buttons[i].id == gPressedButton) {
                 Dialogs::clickedDialog = s;
                 Dialogs::clickedButton = d.buttons[i].id;
-                if (Dialogs::clickSound) Dialogs::clickSound();
+                Dialogs::clickSound();
             } else {
                 Dialogs::clickedDialog = Dialogs::clickedButton = -1;
             }
@@ -223,7 +223,7 @@ void openLinks(const Dialog& d, int id) {
 bool reservedIds() {
     if (Dialogs::clickedButton == Dialogs::kCloseButton ||
         Dialogs::clickedButton == Dialogs::kCloseButtonAlt) {
-        if (Dialogs::closeSound) Dialogs::closeSound();
+        Dialogs::closeSound();
         DialogClose(Dialogs::clickedDialog);
         Dialogs::clickedDialog = Dialogs::clickedButton = -1;
         return false;
@@ -313,7 +313,7 @@ void typeKey(Dialogs::InputItem& in) {
     uint8_t& latch = TypeLatch(k);
     if (!latch) return;
     latch = 0;
-    if (Dialogs::keySound) Dialogs::keySound();
+    Dialogs::keySound();
     const char c = KeyToChar(k);
     if (c == 0 || (c == ' ' && in.cursor == 0)) return;  // a text never starts with a space
     if (in.digitsOnly && (c < '0' || c > '9')) return;
@@ -332,7 +332,7 @@ void textMode(int slot) {
         forgetPress();
         if (in.cursor > 0) {
             in.text[--in.cursor] = 0;
-            if (Dialogs::keySound) Dialogs::keySound();
+            Dialogs::keySound();
             handled = true;
         }
     }
@@ -342,13 +342,13 @@ void textMode(int slot) {
     } else if (gTabLatch) {
         gTabLatch = false;
         forgetPress();
-        if (Dialogs::keySound) Dialogs::keySound();
+        Dialogs::keySound();
         handled = true;
         if (d.inputCount >= 2) moveFocus(d);
     }
     if (fresh(LegacyKey::Return, gReturnLatch)) {
         forgetPress();
-        if (Dialogs::keySound) Dialogs::keySound();
+        Dialogs::keySound();
         if (d.inputCount == 1) {
             Dialogs::clickedDialog = slot;
             Dialogs::clickedButton = d.defaultButton;
@@ -368,7 +368,7 @@ int lastSelected(const Dialog& d) {
 }
 
 void stepSelection(Dialog& d, int step) {
-    if (Dialogs::keySound) Dialogs::keySound();
+    Dialogs::keySound();
     if (d.buttonCount < 2) return;
     const int at = lastSelected(d);
     const int next = at < 0 ? 0 : (at + step + d.buttonCount) % d.buttonCount;
@@ -381,7 +381,7 @@ void selectionMode() {
     if (slot < 0) return;
     Dialog& d = Dialogs::table(slot);
     if (fresh(LegacyKey::Return, gReturnLatch)) {
-        if (Dialogs::keySound) Dialogs::keySound();
+        Dialogs::keySound();
         const int at = lastSelected(d);
         Dialogs::clickedButton = at < 0 ? d.defaultButton : d.buttons[at].id;
         Dialogs::clickedDialog = slot;

@@ -13,7 +13,7 @@
 
 namespace {
 
-class HudTest : public HudFixture::Drawing {
+class HudWithProfiles : public HudFixture::Drawing {
 protected:
     void SetUp() override {
         Drawing::SetUp();
@@ -32,7 +32,7 @@ void storeLevel100Score(int64_t score) {
     Profiles::store(0);
 }
 
-TEST_F(HudTest, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
+TEST_F(HudWithProfiles, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
     Profiles::current = 0;
     storeLevel100Score(200000000);
     player().luckCards = 3;

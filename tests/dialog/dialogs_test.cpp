@@ -1,7 +1,7 @@
 // The dialog slots: opening and filling them within their capacities,
 // clicks by press and release, keyboard selection, typing into a
 // digits-only input, and the slide that frees a closed slot.
-#include "game/dialogs.h"
+#include "dialog/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dialog/typing.h"
 #include "game/game.h"
-#include "game/typing.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 

@@ -2,7 +2,7 @@
 // and release, close buttons, inactive dialogs, Return, typing, Tab, the
 // keyboard selection, presses on a dialog's background, the button zoom,
 // links, held tooltips and a dialog that slides out while another opens.
-#include "frontend/dialog_fixture.h"
+#include "dialog/dialog_fixture.h"
 
 #include "platform/legacy_key.h"
 

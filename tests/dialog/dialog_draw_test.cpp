@@ -2,7 +2,7 @@
 // buttons and their looks, masked inputs, tooltips kept on screen, the
 // slide in and out, the window skin, zoomed buttons, and the greyed
 // milestone marker built from a generated interface sheet.
-#include "frontend/dialog_fixture.h"
+#include "dialog/dialog_fixture.h"
 
 #include "platform/legacy_key.h"
 #include "resources/graphics_fixture.h"

@@ -1,6 +1,6 @@
 // The unlit milestone marker, greyed from the marker block of div.tga
 // (columns 2..8, rows 78..88) and kept until the edition changes.
-#include "game/milestone_mark.h"
+#include "dialog/milestone_mark.h"
 
 #include "game/game.h"
 #include "resources/graphic.h"

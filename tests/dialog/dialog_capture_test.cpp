@@ -1,6 +1,6 @@
 // One offscreen picture of a tiled and a sliding dialog drawn with the
 // generated install's pictures, checked for the frame pieces at their places.
-#include "frontend/dialog_fixture.h"
+#include "dialog/dialog_fixture.h"
 
 #include "resources/graphics_fixture.h"
 #include "resources/image_decode.h"

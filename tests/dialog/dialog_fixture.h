@@ -13,9 +13,9 @@
 
 #include "game/game.h"
 #include "audio/sfx.h"
-#include "game/dialogs.h"
-#include "game/milestone_mark.h"
-#include "game/typing.h"
+#include "dialog/dialogs.h"
+#include "dialog/milestone_mark.h"
+#include "dialog/typing.h"
 #include "platform/input_script.h"
 #include "resources/gfx.h"
 #include "resources/graphic.h"

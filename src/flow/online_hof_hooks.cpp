@@ -1,0 +1,13 @@
+#include "flow/online_hof_hooks.h"
+
+namespace OnlineHofHooks {
+
+namespace {
+void noEntry(int, int, Hiscore::Entry&) {}
+void none() {}
+}  // namespace
+
+void (*recordEntry)(int table, int player, Hiscore::Entry& entry) = noEntry;
+void (*submitInBackground)() = none;
+
+}  // namespace OnlineHofHooks

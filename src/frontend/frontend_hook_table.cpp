@@ -1,0 +1,20 @@
+#include "frontend/frontend_hook_table.h"
+
+#include "frontend/news_hooks.h"
+#include "frontend/online_hof_hooks.h"
+
+namespace {
+const HookRow kHooks[] = {
+    KORVANTH_HOOK(NewsHooks::menuInput, "online", "the news dialogs take no input"),
+    KORVANTH_HOOK(NewsHooks::askToEnable, "online", "nobody is asked to enable the news"),
+    KORVANTH_HOOK(NewsHooks::enable, "online", "the news stays off"),
+    KORVANTH_HOOK(NewsHooks::askAtTitle, "online", "the title asks nothing about the news"),
+    KORVANTH_HOOK(OnlineHofHooks::submitAll, "online", "nothing is submitted"),
+    KORVANTH_HOOK(OnlineHofHooks::drawStatus, "online", "no submission status is drawn"),
+    KORVANTH_HOOK(OnlineHofHooks::available, "online", "the online hall of fame is not available"),
+    KORVANTH_HOOK(OnlineHofHooks::clockWrong, "online", "the clock is taken as right"),
+    KORVANTH_HOOK(OnlineHofHooks::openPage, "online", "no page opens"),
+};
+}  // namespace
+
+std::span<const HookRow> FrontendHookTable() { return kHooks; }

@@ -1,0 +1,15 @@
+#include "frontend/news_hooks.h"
+
+namespace NewsHooks {
+
+namespace {
+void none() {}
+void noInput(int, int) {}
+}  // namespace
+
+void (*menuInput)(int pressedButton, int clickedButton) = noInput;
+void (*askToEnable)() = none;
+void (*enable)() = none;
+void (*askAtTitle)() = none;
+
+}  // namespace NewsHooks
