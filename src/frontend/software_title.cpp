@@ -29,6 +29,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/lit_bands.h"
 #include "frontend/title.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
@@ -231,7 +232,15 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
 void end(Pass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
     SDL_Renderer* r = pass.renderer;
-    if (!Graphic::softwareRenderer(r)) stretched = nullptr;
+    // Elsewhere the add costs what it covers, and the light, read back
+    // small, shows where it reaches: the sparks and flares leave much of
+    // the frame dark.
+    LitBands::Bands found;
+    const LitBands::Bands* bands = nullptr;
+    if (!Graphic::softwareRenderer(r)) {
+        if (stretched && LitBands::read(found, r, pass.target, kLightScale)) bands = &found;
+        stretched = nullptr;
+    }
     SDL_Surface* light = stretched && !pass.previous ? SDL_RenderReadPixels(r, nullptr) : nullptr;
     SDL_SetRenderTarget(r, pass.previous);
     SDL_SetRenderScale(r, pass.scaleX, pass.scaleY);
@@ -242,6 +251,15 @@ void end(Pass& pass, KeptPicture* stretched) {
         return;
     }
     SDL_SetTextureScaleMode(pass.target, SDL_SCALEMODE_LINEAR);
+    const SDL_FRect screen{0, 0, 800, 600};
+    if (bands) {
+        SDL_SetTextureBlendMode(pass.target, SDL_BLENDMODE_ADD);
+        float w = 0, h = 0;
+        SDL_GetTextureSize(pass.target, &w, &h);
+        LitBands::draw(*bands, r, pass.target, {0, 0, w, h}, screen);
+        pass = Pass{};
+        return;
+    }
     SDL_Texture* added = pass.target;
     float sx = 1, sy = 1;
     Graphic::pixelScale(sx, sy);
@@ -254,7 +272,6 @@ void end(Pass& pass, KeptPicture* stretched) {
         added = copy;
     }
     SDL_SetTextureBlendMode(added, SDL_BLENDMODE_ADD);
-    const SDL_FRect screen{0, 0, 800, 600};
     SDL_RenderTexture(r, added, nullptr, &screen);
     pass = Pass{};
 }
@@ -491,6 +508,7 @@ void queueEmblemPart(Part part, bool resting, Graphic* g, float x1, float y1, fl
         if (Graphic* kept = keptTurned(
                 gParts[part], gLitParts[part], software ? &gFadedParts[part] : nullptr, g, w, h,
                 (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees, x, y)) {
+            kept->drawnByHand = software ? nullptr : LitBands::drawKept;
             QueueSpriteRotated(kept, x, y, x + float(kept->width), y + float(kept->height), 255,
                                255, 255, software ? 255 : a, 0, 0);
             return;
@@ -516,6 +534,7 @@ void queueLogoGlow(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r
         // only its lit part, a band about the logo.
         float x = x1, y = y1;
         if (Graphic* lit = fadedPart(gLitLogoGlow, kept, 255, x, y)) kept = lit;
+        kept->drawnByHand = LitBands::drawKept;
         QueueSprite(kept, x, y, x + float(kept->width), y + float(kept->height), pulse, pulse,
                     pulse, 255, 0);
     } else {
@@ -544,6 +563,9 @@ void drawSpark(int slot, Graphic* g, float x, float y, float half, uint8_t r, ui
     DrawGraphicTinted(g, x1, y1, x2, y2, r, gr, b, a, degrees);
 }
 
-void reset() { enabled = true; }
+void reset() {
+    enabled = true;
+    LitBands::forgetKept();
+}
 
 }  // namespace SoftwareTitle
