@@ -19,7 +19,9 @@
 // its shown size, angle and tint, only its lit part, and copied upright,
 // faded where it fades. The emblem's turned parts and the logo's glow are
 // mostly clear boxes, which any renderer pays for pixel by pixel: there too
-// only their kept lit parts are drawn.
+// only their kept lit parts are drawn, and on a renderer other than the
+// software one only the bands of rows where they are lit (lit_bands.h),
+// as is the light's add, read back small each frame to find where it is lit.
 #include "frontend/software_title.h"
 
 #include <SDL3/SDL.h>
