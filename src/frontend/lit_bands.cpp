@@ -1,6 +1,7 @@
 #include "frontend/lit_bands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -65,9 +66,32 @@ bool read(Bands& out, SDL_Renderer* r, SDL_Texture* texture, int rows) {
     return found;
 }
 
+bool texelForPixel(SDL_Renderer* r, const SDL_FRect& src, const SDL_FRect& dst) {
+    auto whole = [](float v) { return v == std::floor(v); };
+    if (src.w != dst.w || src.h != dst.h || !whole(src.x) || !whole(src.y) || !whole(src.w) ||
+        !whole(src.h) || !whole(dst.x) || !whole(dst.y))
+        return false;
+    float sx = 0, sy = 0;
+    int w = 0, h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    if (!SDL_GetRenderScale(r, &sx, &sy) || sx != 1 || sy != 1 ||
+        !SDL_GetRenderLogicalPresentation(r, &w, &h, &mode))
+        return false;
+    if (mode == SDL_LOGICAL_PRESENTATION_DISABLED) return true;
+    SDL_FRect shown{};
+    return SDL_GetRenderLogicalPresentationRect(r, &shown) && shown.w == float(w) &&
+           shown.h == float(h) && whole(shown.x) && whole(shown.y);
+}
+
 void draw(const Bands& bands, SDL_Renderer* r, SDL_Texture* texture, const SDL_FRect& src,
           const SDL_FRect& dst) {
     if (src.w <= 0 || src.h <= 0) return;
+    // Texel for pixel a smooth draw samples each texel at its centre, which
+    // a plain draw does too, where OpenGL on the processor fills faster.
+    SDL_ScaleMode mode = SDL_SCALEMODE_NEAREST;
+    const bool plain = SDL_GetTextureScaleMode(texture, &mode) && mode != SDL_SCALEMODE_NEAREST &&
+                       texelForPixel(r, src, dst) &&
+                       SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
     const float sx = dst.w / src.w, sy = dst.h / src.h;
     for (int k = 0; k < bands.count; ++k) {
         const float y1 = std::max(src.y, float(k * bands.rows)),
@@ -83,6 +107,7 @@ void draw(const Bands& bands, SDL_Renderer* r, SDL_Texture* texture, const SDL_F
             SDL_RenderTexture(r, texture, &from, &to);
         }
     }
+    if (plain) SDL_SetTextureScaleMode(texture, mode);
 }
 
 namespace {

@@ -41,6 +41,9 @@ bool find(Bands& out, const SDL_Surface& pixels, int rows);
 // renderer keeps drawing where it drew before. False when they cannot be read.
 bool read(Bands& out, SDL_Renderer* r, SDL_Texture* texture, int rows);
 
+// Whether dst shows src texel for pixel, each on whole pixels of the frame.
+bool texelForPixel(SDL_Renderer* r, const SDL_FRect& src, const SDL_FRect& dst);
+
 // Draws src of texture over dst as SDL_RenderTexture would, with the
 // blend, tint and filtering the texture has, only over the lit bands.
 void draw(const Bands& bands, SDL_Renderer* r, SDL_Texture* texture, const SDL_FRect& src,

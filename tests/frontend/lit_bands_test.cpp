@@ -99,8 +99,47 @@ TEST(LitBands, FindsEachBandsLitRunsAsFarAsASmoothStretchReaches) {
     }
 }
 
+// A draw lands texel for pixel only at the texture's own size, on whole
+// pixels of the frame, which the render scale and a scaled or off-grid
+// logical presentation move it from.
+TEST(LitBands, TexelForPixelOnlyAtItsOwnSizeOnWholePixels) {
+    SDL_Surface* frame = SDL_CreateSurface(900, 700, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+    ASSERT_NE(r, nullptr);
+    struct Case {
+        const char* name;
+        SDL_FRect src, dst;
+        float scale;
+        int logicalW, logicalH;  // 0: no logical presentation
+        bool expected;
+    };
+    const Case cases[] = {
+        {"own size, whole pixels", {0, 0, 40, 30}, {12, -7, 40, 30}, 1, 0, 0, true},
+        {"part of it, whole pixels", {5, 3, 20, 10}, {100, 50, 20, 10}, 1, 0, 0, true},
+        {"half a pixel across", {0, 0, 40, 30}, {12.5f, 7, 40, 30}, 1, 0, 0, false},
+        {"half a texel down", {0, 0.5f, 40, 30}, {12, 7, 40, 30}, 1, 0, 0, false},
+        {"stretched", {0, 0, 40, 30}, {12, 7, 80, 60}, 1, 0, 0, false},
+        {"render scale", {0, 0, 40, 30}, {12, 7, 40, 30}, 2, 0, 0, false},
+        {"presented unscaled on whole pixels", {0, 0, 40, 30}, {12, 7, 40, 30}, 1, 800, 600, true},
+        {"presented stretched", {0, 0, 40, 30}, {12, 7, 40, 30}, 1, 450, 350, false},
+        {"presented off the grid", {0, 0, 40, 30}, {12, 7, 40, 30}, 1, 801, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SDL_SetRenderLogicalPresentation(r, c.logicalW, c.logicalH,
+                                                     c.logicalW
+                                                         ? SDL_LOGICAL_PRESENTATION_INTEGER_SCALE
+                                                         : SDL_LOGICAL_PRESENTATION_DISABLED));
+        ASSERT_TRUE(SDL_SetRenderScale(r, c.scale, c.scale));
+        EXPECT_EQ(LitBands::texelForPixel(r, c.src, c.dst), c.expected);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroySurface(frame);
+}
+
 // On OpenGL, where the bands are drawn: a picture drawn in its bands lands
-// as its whole draw does, blended at its own size off the pixel grid and
+// as its whole draw does, blended at its own size off and on the pixel grid
+// (where it is drawn plain), added at its own size past the frame's edge and
 // added stretched four times, over a background it adds past 255 in places.
 TEST(LitBands, DrawnInItsBandsAPictureShowsWhatItsWholeDrawShows) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -134,6 +173,8 @@ TEST(LitBands, DrawnInItsBandsAPictureShowsWhatItsWholeDrawShows) {
     };
     const DrawCase cases[] = {
         {"blended at its own size, off the grid", SDL_BLENDMODE_BLEND, {300.5f, 200.5f, kW, kH}},
+        {"blended at its own size, on the grid", SDL_BLENDMODE_BLEND, {300, 200, kW, kH}},
+        {"added at its own size, past the frame's edge", SDL_BLENDMODE_ADD, {640, 470, kW, kH}},
         {"added, stretched four times", SDL_BLENDMODE_ADD, {0, 0, 4 * kW, 4 * kH}},
     };
     for (const DrawCase& c : cases) {
@@ -161,7 +202,14 @@ TEST(LitBands, DrawnInItsBandsAPictureShowsWhatItsWholeDrawShows) {
             const SDL_FRect band{0, 250, 800, 120};
             SDL_RenderFillRect(r, &band);
             const SDL_FRect from{0, 0, kW, kH};
-            if (how == InBands) LitBands::draw(bands, r, t, from, c.to);
+            if (how == InBands) {
+                LitBands::draw(bands, r, t, from, c.to);
+                // A plain draw where it lands texel for pixel leaves the
+                // texture as smooth as it was.
+                SDL_ScaleMode mode = SDL_SCALEMODE_NEAREST;
+                EXPECT_TRUE(SDL_GetTextureScaleMode(t, &mode));
+                EXPECT_EQ(mode, SDL_SCALEMODE_LINEAR);
+            }
             if (how == Whole) SDL_RenderTexture(r, t, &from, &c.to);
             SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
             SDL_Surface* rgba = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
