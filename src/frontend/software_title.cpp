@@ -445,16 +445,24 @@ Graphic* fadedPart(KeptPicture& copy, Graphic* kept, uint8_t a, float& x, float&
 
 // g turned by degrees and tinted, kept in kept in a box that holds it
 // whole, then only its lit part faded by a through part (and faded); its
-// top left placed so that its centre is (cx, cy). Null when none can be made.
+// top left placed so that its centre is (cx, cy), on whole px with onGrid.
+// Null when none can be made.
 Graphic* keptTurned(KeptPicture& kept, KeptPicture& lit, KeptPicture* faded, Graphic* g, float w,
                     float h, float cx, float cy, uint8_t r, uint8_t gr, uint8_t b, uint8_t a,
-                    float degrees, float& x, float& y) {
+                    float degrees, bool onGrid, float& x, float& y) {
     const float rad = degrees * 3.14159265f / 180.0f;
     const float c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
-    // A turned picture gets a clear margin, so its smoothed edge is not cut.
+    // A turned picture gets a clear margin, so its smoothed edge is not cut,
+    // a px wider where that puts the box on whole px: the picture is turned
+    // into it where it would land on the frame, and copied texel for pixel.
     const bool turned = degrees != 0;
-    const int boxW = turned ? int(std::ceil(w * c + h * s)) + 2 : int(w);
-    const int boxH = turned ? int(std::ceil(w * s + h * c)) + 2 : int(h);
+    auto side = [&](float across, float centre) {
+        const int n = int(std::ceil(across)) + 2;
+        return onGrid && centre - float(n) * 0.5f != std::floor(centre - float(n) * 0.5f) ? n + 1
+                                                                                          : n;
+    };
+    const int boxW = turned ? side(w * c + h * s, cx) : int(w);
+    const int boxH = turned ? side(w * s + h * c, cy) : int(h);
     Graphic* picture = kept.get(g, {boxW, boxH, w, h, degrees, r, gr, b, 255});
     if (!picture) return nullptr;
     x = cx - float(boxW) * 0.5f;
@@ -509,7 +517,7 @@ void queueEmblemPart(Part part, bool resting, Graphic* g, float x1, float y1, fl
         float x = 0, y = 0;
         if (Graphic* kept = keptTurned(
                 gParts[part], gLitParts[part], software ? &gFadedParts[part] : nullptr, g, w, h,
-                (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees, x, y)) {
+                (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees, !software, x, y)) {
             kept->drawnByHand = software ? nullptr : LitBands::drawKept;
             QueueSpriteRotated(kept, x, y, x + float(kept->width), y + float(kept->height), 255,
                                255, 255, software ? 255 : a, 0, 0);
@@ -555,7 +563,7 @@ void drawSpark(int slot, Graphic* g, float x, float y, float half, uint8_t r, ui
     Graphic* kept = slot >= 0 && slot < Title::kSparkCount && onSoftware()
                         ? keptTurned(gSparks[slot], gLitSparks[slot], nullptr, g, 2 * half,
                                      2 * half, float(x1 + x2) * 0.5f, float(y1 + y2) * 0.5f, r, gr,
-                                     b, 255, degrees, at, atY)
+                                     b, 255, degrees, false, at, atY)
                         : nullptr;
     if (kept) {
         DrawGraphicTinted(kept, int(at), int(atY), int(at) + kept->width, int(atY) + kept->height,
