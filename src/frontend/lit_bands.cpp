@@ -9,10 +9,15 @@
 
 namespace LitBands {
 
-bool find(Bands& out, const SDL_Surface& pixels, int rows) {
+bool find(Bands& out, const SDL_Surface& pixels, int rows, int faintest) {
     const SDL_PixelFormatDetails* d = SDL_GetPixelFormatDetails(pixels.format);
     if (!d || d->bytes_per_pixel != 4 || pixels.w <= 0 || pixels.h <= 0) return false;
     const uint32_t lit = d->Amask ? d->Amask : d->Rmask | d->Gmask | d->Bmask;
+    auto shows = [&](uint32_t p) {
+        return (p & d->Rmask) >> d->Rshift > uint32_t(faintest) ||
+               (p & d->Gmask) >> d->Gshift > uint32_t(faintest) ||
+               (p & d->Bmask) >> d->Bshift > uint32_t(faintest);
+    };
     rows = std::max(rows, (pixels.h + kMaxBands - 1) / kMaxBands);
     out = Bands{};
     out.w = pixels.w;
@@ -28,7 +33,7 @@ bool find(Bands& out, const SDL_Surface& pixels, int rows) {
             const auto* row = reinterpret_cast<const uint32_t*>(
                 static_cast<const uint8_t*>(pixels.pixels) + size_t(y) * size_t(pixels.pitch));
             for (int x = 0; x < pixels.w; ++x)
-                if (row[x] & lit) column[size_t(x) + 1] = 1;
+                if ((row[x] & lit) && (faintest == 0 || shows(row[x]))) column[size_t(x) + 1] = 1;
         }
         int& n = out.spans[k];
         int x = 0;
@@ -56,12 +61,12 @@ bool find(Bands& out, const SDL_Surface& pixels, int rows) {
     return true;
 }
 
-bool read(Bands& out, SDL_Renderer* r, SDL_Texture* texture, int rows) {
+bool read(Bands& out, SDL_Renderer* r, SDL_Texture* texture, int rows, int faintest) {
     SDL_Texture* back = SDL_GetRenderTarget(r);
     SDL_Surface* pixels =
         SDL_SetRenderTarget(r, texture) ? SDL_RenderReadPixels(r, nullptr) : nullptr;
     SDL_SetRenderTarget(r, back);
-    const bool found = pixels && find(out, *pixels, rows);
+    const bool found = pixels && find(out, *pixels, rows, faintest);
     SDL_DestroySurface(pixels);
     return found;
 }

@@ -32,14 +32,15 @@ struct Bands {
 };
 
 // Where the pixels are lit: those with alpha where they have it, else
-// those with any colour (an opaque picture that is only ever added). A
-// band is rows high, or higher when the picture needs more than kMaxBands.
-// False when the pixels are not in four bytes a pixel.
-bool find(Bands& out, const SDL_Surface& pixels, int rows);
+// those with any colour (an opaque picture that is only ever added), or
+// any colour brighter than faintest, which stretched adds no more than it.
+// A band is rows high, or higher when the picture needs more than
+// kMaxBands. False when the pixels are not in four bytes a pixel.
+bool find(Bands& out, const SDL_Surface& pixels, int rows, int faintest = 0);
 
 // The render target texture's pixels read back and found as above; the
 // renderer keeps drawing where it drew before. False when they cannot be read.
-bool read(Bands& out, SDL_Renderer* r, SDL_Texture* texture, int rows);
+bool read(Bands& out, SDL_Renderer* r, SDL_Texture* texture, int rows, int faintest = 0);
 
 // Whether dst shows src texel for pixel, each on whole pixels of the frame.
 bool texelForPixel(SDL_Renderer* r, const SDL_FRect& src, const SDL_FRect& dst);

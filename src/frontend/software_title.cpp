@@ -236,11 +236,12 @@ void end(Pass& pass, KeptPicture* stretched) {
     SDL_Renderer* r = pass.renderer;
     // Elsewhere the add costs what it covers, and the light, read back
     // small, shows where it reaches: the sparks and flares leave much of
-    // the frame dark.
+    // the frame dark, and where they are faintest (two levels at most) the
+    // add shows nothing to the eye.
     LitBands::Bands found;
     const LitBands::Bands* bands = nullptr;
     if (!Graphic::softwareRenderer(r)) {
-        if (stretched && LitBands::read(found, r, pass.target, kLightScale)) bands = &found;
+        if (stretched && LitBands::read(found, r, pass.target, kLightScale, 2)) bands = &found;
         stretched = nullptr;
     }
     SDL_Surface* light = stretched && !pass.previous ? SDL_RenderReadPixels(r, nullptr) : nullptr;

@@ -24,6 +24,7 @@ struct FindCase {
     int w, h, rows;
     std::vector<Lit> lit;
     std::vector<Span> spans;  // every span of every band, in order
+    int faintest = 0;
 };
 
 // A smooth stretch reaches a texel past a lit one each way, also into the
@@ -66,6 +67,14 @@ TEST(LitBands, FindsEachBandsLitRunsAsFarAsASmoothStretchReaches) {
          4,
          {{5, 1, kDimBlue}, {29, 3, kDimBlue}},
          {{0, 4, 7}, {0, 28, 30}}},
+        {"a colour no brighter than the faintest given stays dark",
+         SDL_PIXELFORMAT_XRGB8888,
+         30,
+         4,
+         4,
+         {{5, 1, 0x00020202}, {20, 1, 0x00000300}},
+         {{0, 19, 22}},
+         2},
         {"a tall picture gets taller bands",
          SDL_PIXELFORMAT_ARGB8888,
          8,
@@ -83,7 +92,7 @@ TEST(LitBands, FindsEachBandsLitRunsAsFarAsASmoothStretchReaches) {
             *reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + p.y * s->pitch +
                                          p.x * 4) = p.pixel;
         LitBands::Bands bands;
-        ASSERT_TRUE(LitBands::find(bands, *s, c.rows));
+        ASSERT_TRUE(LitBands::find(bands, *s, c.rows, c.faintest));
         SDL_DestroySurface(s);
         EXPECT_GE(bands.count * bands.rows, c.h);
         std::vector<Span> found;
