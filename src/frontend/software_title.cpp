@@ -19,7 +19,9 @@
 // its shown size, angle and tint, only its lit part, and copied upright,
 // faded where it fades. The emblem's turned parts and the logo's glow are
 // mostly clear boxes, which any renderer pays for pixel by pixel: there too
-// only their kept lit parts are drawn.
+// only their kept lit parts are drawn, and on a renderer other than the
+// software one only the bands of rows where they are lit (lit_bands.h),
+// as is the light's add, read back small each frame to find where it is lit.
 #include "frontend/software_title.h"
 
 #include <SDL3/SDL.h>
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/lit_bands.h"
 #include "frontend/title.h"
 #include "resources/graphic.h"
 #include "resources/layers.h"
@@ -231,7 +234,16 @@ bool addByHand(SDL_Renderer* r, SDL_Surface* light) {
 void end(Pass& pass, KeptPicture* stretched) {
     if (!pass.target) return;
     SDL_Renderer* r = pass.renderer;
-    if (!Graphic::softwareRenderer(r)) stretched = nullptr;
+    // Elsewhere the add costs what it covers, and the light, read back
+    // small, shows where it reaches: the sparks and flares leave much of
+    // the frame dark, and where they are faintest (two levels at most) the
+    // add shows nothing to the eye.
+    LitBands::Bands found;
+    const LitBands::Bands* bands = nullptr;
+    if (!Graphic::softwareRenderer(r)) {
+        if (stretched && LitBands::read(found, r, pass.target, kLightScale, 2)) bands = &found;
+        stretched = nullptr;
+    }
     SDL_Surface* light = stretched && !pass.previous ? SDL_RenderReadPixels(r, nullptr) : nullptr;
     SDL_SetRenderTarget(r, pass.previous);
     SDL_SetRenderScale(r, pass.scaleX, pass.scaleY);
@@ -242,6 +254,15 @@ void end(Pass& pass, KeptPicture* stretched) {
         return;
     }
     SDL_SetTextureScaleMode(pass.target, SDL_SCALEMODE_LINEAR);
+    const SDL_FRect screen{0, 0, 800, 600};
+    if (bands) {
+        SDL_SetTextureBlendMode(pass.target, SDL_BLENDMODE_ADD);
+        float w = 0, h = 0;
+        SDL_GetTextureSize(pass.target, &w, &h);
+        LitBands::draw(*bands, r, pass.target, {0, 0, w, h}, screen);
+        pass = Pass{};
+        return;
+    }
     SDL_Texture* added = pass.target;
     float sx = 1, sy = 1;
     Graphic::pixelScale(sx, sy);
@@ -254,7 +275,6 @@ void end(Pass& pass, KeptPicture* stretched) {
         added = copy;
     }
     SDL_SetTextureBlendMode(added, SDL_BLENDMODE_ADD);
-    const SDL_FRect screen{0, 0, 800, 600};
     SDL_RenderTexture(r, added, nullptr, &screen);
     pass = Pass{};
 }
@@ -426,16 +446,24 @@ Graphic* fadedPart(KeptPicture& copy, Graphic* kept, uint8_t a, float& x, float&
 
 // g turned by degrees and tinted, kept in kept in a box that holds it
 // whole, then only its lit part faded by a through part (and faded); its
-// top left placed so that its centre is (cx, cy). Null when none can be made.
+// top left placed so that its centre is (cx, cy), on whole px with onGrid.
+// Null when none can be made.
 Graphic* keptTurned(KeptPicture& kept, KeptPicture& lit, KeptPicture* faded, Graphic* g, float w,
                     float h, float cx, float cy, uint8_t r, uint8_t gr, uint8_t b, uint8_t a,
-                    float degrees, float& x, float& y) {
+                    float degrees, bool onGrid, float& x, float& y) {
     const float rad = degrees * 3.14159265f / 180.0f;
     const float c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
-    // A turned picture gets a clear margin, so its smoothed edge is not cut.
+    // A turned picture gets a clear margin, so its smoothed edge is not cut,
+    // a px wider where that puts the box on whole px: the picture is turned
+    // into it where it would land on the frame, and copied texel for pixel.
     const bool turned = degrees != 0;
-    const int boxW = turned ? int(std::ceil(w * c + h * s)) + 2 : int(w);
-    const int boxH = turned ? int(std::ceil(w * s + h * c)) + 2 : int(h);
+    auto side = [&](float across, float centre) {
+        const int n = int(std::ceil(across)) + 2;
+        return onGrid && centre - float(n) * 0.5f != std::floor(centre - float(n) * 0.5f) ? n + 1
+                                                                                          : n;
+    };
+    const int boxW = turned ? side(w * c + h * s, cx) : int(w);
+    const int boxH = turned ? side(w * s + h * c, cy) : int(h);
     Graphic* picture = kept.get(g, {boxW, boxH, w, h, degrees, r, gr, b, 255});
     if (!picture) return nullptr;
     x = cx - float(boxW) * 0.5f;
@@ -490,7 +518,8 @@ void queueEmblemPart(Part part, bool resting, Graphic* g, float x1, float y1, fl
         float x = 0, y = 0;
         if (Graphic* kept = keptTurned(
                 gParts[part], gLitParts[part], software ? &gFadedParts[part] : nullptr, g, w, h,
-                (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees, x, y)) {
+                (x1 + x2) * 0.5f, (y1 + y2) * 0.5f, r, gr, b, a, degrees, !software, x, y)) {
+            kept->drawnByHand = software ? nullptr : LitBands::drawKept;
             QueueSpriteRotated(kept, x, y, x + float(kept->width), y + float(kept->height), 255,
                                255, 255, software ? 255 : a, 0, 0);
             return;
@@ -516,6 +545,7 @@ void queueLogoGlow(Graphic* g, float x1, float y1, float x2, float y2, uint8_t r
         // only its lit part, a band about the logo.
         float x = x1, y = y1;
         if (Graphic* lit = fadedPart(gLitLogoGlow, kept, 255, x, y)) kept = lit;
+        kept->drawnByHand = LitBands::drawKept;
         QueueSprite(kept, x, y, x + float(kept->width), y + float(kept->height), pulse, pulse,
                     pulse, 255, 0);
     } else {
@@ -534,7 +564,7 @@ void drawSpark(int slot, Graphic* g, float x, float y, float half, uint8_t r, ui
     Graphic* kept = slot >= 0 && slot < Title::kSparkCount && onSoftware()
                         ? keptTurned(gSparks[slot], gLitSparks[slot], nullptr, g, 2 * half,
                                      2 * half, float(x1 + x2) * 0.5f, float(y1 + y2) * 0.5f, r, gr,
-                                     b, 255, degrees, at, atY)
+                                     b, 255, degrees, false, at, atY)
                         : nullptr;
     if (kept) {
         DrawGraphicTinted(kept, int(at), int(atY), int(at) + kept->width, int(atY) + kept->height,
@@ -544,6 +574,9 @@ void drawSpark(int slot, Graphic* g, float x, float y, float half, uint8_t r, ui
     DrawGraphicTinted(g, x1, y1, x2, y2, r, gr, b, a, degrees);
 }
 
-void reset() { enabled = true; }
+void reset() {
+    enabled = true;
+    LitBands::forgetKept();
+}
 
 }  // namespace SoftwareTitle

@@ -258,7 +258,8 @@ double covered(const std::vector<Layers::Queued>& entries) {
 // The resting emblem goes upright from pictures kept of its parts, each
 // only its lit part: on any renderer a draw costs what it covers, and the
 // turned parts' boxes are mostly clear. fadedInPicture: the glows' pulse is
-// in a faded copy (the software renderer) rather than in the draw.
+// in a faded copy (the software renderer) rather than in the draw, and the
+// parts need not land on whole px.
 void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
     runUnseen(300);
     Layers::setQueueWatch(watchQueue);
@@ -282,6 +283,11 @@ void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
         EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 0);
         EXPECT_EQ(q.r + q.gr + q.b, 3 * 255);  // the tint is in the picture
         if (fadedInPicture) EXPECT_EQ(q.a, 255);
+        // Elsewhere each lands on whole px, where it is drawn texel for pixel.
+        if (!fadedInPicture) {
+            EXPECT_EQ(q.x1, std::floor(q.x1));
+            EXPECT_EQ(q.y1, std::floor(q.y1));
+        }
     }
     // The next frame draws the same pictures, made once, the glows at
     // their new pulse.
