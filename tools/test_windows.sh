@@ -12,6 +12,10 @@ step() { echo "test_windows: $1 ($(( SECONDS - started ))s so far)"; }
 started=$SECONDS
 
 bash tools/build.sh windows
+# The Linux game of the tests that compare or duel with the Windows one
+# plays on the release build's install, which its ctest run makes.
+[ -f build/release/gamedata/data/korvanth.pac ] ||
+  build/release/tools/korvanth_devdata build/release/gamedata
 step "built"
 
 export WINEPREFIX="$root/build/windows/wine-prefix"
@@ -23,12 +27,19 @@ wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
 export KORVANTH_WINE="$wine"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot -i >/dev/null 2>&1
+  "$wine" wineboot -i </dev/null >/dev/null 2>&1
   step "wine prefix made"
 fi
 # Refused when a wineserver already serves the prefix: that one is used.
 "$wineserver" -p 2>/dev/null || true
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# The first program of a wineserver's session starts wine's services
+# (services.exe, winedevice, plugplay, rpcss), which keep its standard error
+# for as long as the server lives: a test program started first would leave
+# ctest, or a test reading the output of a game under wine, waiting on a pipe
+# that never ends. They start here, on /dev/null, before any test.
+"$wine" wineboot </dev/null >/dev/null 2>&1
+step "wine's services started"
 
 ctest --test-dir build/windows --output-on-failure -L wine
 step "file tests and the pion backend's tests passed under wine"
