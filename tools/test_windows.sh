@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # test_windows.sh: builds build/windows (korvanth.exe, the test programs that
 # run under wine, korvanth-win64.zip) and runs the Windows tests under wine,
-# headless: the records' and resources' file tests, and the game played to
-# game over (tests/wine, driven from the Linux build, which the test command
-# has built before). The wine prefix is made once per build folder and kept;
+# headless: the records' and resources' file tests, the game played to game
+# over, and duels of the Windows game with the Linux one (tests/wine, driven
+# from the Linux build, which the test command has built before). The wine prefix is made once per build folder and kept;
 # one wineserver stays up for every run and is stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,5 +49,8 @@ step "file tests and the pion backend's tests passed under wine"
     bash "$root/tools/wine_http_test.sh" ./test_http.exe)
 step "HTTP tests passed under wine"
 
-KORVANTH_WINDOWS_BUILD="$root/build/windows" build/release/tests/test_wine
+export KORVANTH_WINDOWS_BUILD="$root/build/windows"
+build/release/tests/test_wine --gtest_filter='WindowsGame.*'
 step "game under wine passed"
+build/release/tests/test_wine --gtest_filter='WindowsDuel.*'
+step "duels of the Windows and the Linux game passed"
