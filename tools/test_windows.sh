@@ -3,8 +3,9 @@
 # run under wine, korvanth-win64.zip) and runs the Windows tests under wine,
 # headless: the records' and resources' file tests, the game played to game
 # over, and duels of the Windows game with the Linux one (tests/wine, driven
-# from the Linux build, which the test command has built before). The wine prefix is made once per build folder and kept;
-# one wineserver stays up for every run and is stopped at the end.
+# from the Linux build, which the test command has built before). The wine
+# prefix is made once per build folder and kept; one wineserver stays up for
+# every run and is stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
