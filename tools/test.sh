@@ -20,8 +20,8 @@ ctest --test-dir build/release --output-on-failure -j"$jobs"
 # Each test binary once more as one process, shuffled: no test leans on
 # what an earlier one left behind.
 bash tools/one_process.sh build/release
-# The Windows build and its tests under wine (tools/test_windows.sh) run
-# by hand for now: a file test under wine was once seen to hang.
+# The Windows build and its tests under wine, driven from the release build.
+bash tools/test_windows.sh
 
 bash tools/build.sh sanitize
 # The data tool already runs once under the sanitizers, to make the install

@@ -2,6 +2,7 @@
 // a pipe, supervised until it ends, its event comes or the safety net.
 #include "test_support.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <sys/wait.h>
@@ -75,7 +76,12 @@ RunResult supervise(pid_t pid, int fd, int timeoutMs,
             break;
         }
     }
+    // What is left in the pipe, up to its end; a program it started may
+    // still hold the pipe open (wine's services, when the first program of
+    // a wineserver's session starts them), so a quiet second ends it too.
     for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0) break;
         char buf[4096];
         ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0) break;

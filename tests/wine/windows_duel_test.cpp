@@ -1,6 +1,6 @@
 // A duel between the Windows game under wine (its link on pion) and the
 // Linux game (its link on webrtcbin) through the local stand-in site on
-// 127.0.0.1, without STUN: a minute of lockstep frames with chat both ways
+// 127.0.0.1, without STUN: twenty seconds of lockstep frames with chat both ways
 // and the host's quit ending both, once with each game as the host; and the
 // Windows game refusing a peer whose fingerprint was changed on the way.
 // tools/test_windows.sh runs this program with KORVANTH_WINDOWS_BUILD,
@@ -26,7 +26,9 @@ using TestSupport::RunResult;
 using TestSupport::StandInSite;
 using TestSupport::TempDir;
 
-constexpr int kPlayFrames = 3600;  // a minute at 60 frames a second
+// Twenty seconds at 60 frames a second, some forty state checks: the
+// Linux duel tests play longer, and both runs here stay within minutes.
+constexpr int kPlayFrames = 1200;
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -50,15 +52,14 @@ protected:
     DuelGames::Side windowsGame, linuxGame;
 };
 
-// Left out: not yet run reliably against the Linux game under wine.
-TEST_F(WindowsDuel, DISABLED_AWindowsAndALinuxGamePlayAMinuteInLockstepAndTalkWhicheverHosts) {
+TEST_F(WindowsDuel, AWindowsAndALinuxGamePlayTwentySecondsInLockstepAndTalkWhicheverHosts) {
     for (bool windowsHosts : {true, false}) {
         SCOPED_TRACE(windowsHosts ? "the Windows game hosts" : "the Linux game hosts");
         StandInSite site;
         ASSERT_TRUE(site.started());
         const DuelGames::Run duel = DuelGames::runDuel(site, windowsHosts ? windowsGame : linuxGame,
                                                        windowsHosts ? linuxGame : windowsGame,
-                                                       DuelGames::talkAndQuit(kPlayFrames), 900000);
+                                                       DuelGames::talkAndQuit(kPlayFrames), 400000);
         DuelGames::expectPlayedAndTalked(duel, kPlayFrames);
     }
 }
@@ -68,8 +69,7 @@ TEST_F(WindowsDuel, DISABLED_AWindowsAndALinuxGamePlayAMinuteInLockstepAndTalkWh
 // link once that game's certificate shows, before a duel message crosses,
 // whichever game hosts. The Linux game, which got the true description,
 // ends when it notices, or some seconds after the Windows game has ended.
-// Left out: not yet run reliably against the Linux game under wine.
-TEST_F(WindowsDuel, DISABLED_TheWindowsGameRefusesAPeerWhoseFingerprintWasChangedOnTheWay) {
+TEST_F(WindowsDuel, TheWindowsGameRefusesAPeerWhoseFingerprintWasChangedOnTheWay) {
     for (bool windowsHosts : {true, false}) {
         SCOPED_TRACE(windowsHosts ? "the Windows game hosts" : "the Linux game hosts");
         StandInSite between({"--duel-tamper-fingerprint", windowsHosts ? "answer" : "offer"});

@@ -123,6 +123,7 @@ TEST(WindowsGame, ARetiredGameWritesItsHallOfFameInTheWindowsUserFolderAndDrawsA
         TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test"}, linuxEnv,
                               linuxWork.path(), 300000, ended(linuxData.file("korvanth_132.his")));
     ASSERT_FALSE(lin.timedOut) << lin.output;
+    ASSERT_TRUE(has(lin.output, "hall of fame: player 1 enters")) << lin.output;
     const TestSupport::Bitmap windowsShot = TestSupport::readBitmap(windowsWork.file(kShotFile));
     const TestSupport::Bitmap linuxShot = TestSupport::readBitmap(linuxWork.file(kShotFile));
     ASSERT_EQ(windowsShot.width, 800);
