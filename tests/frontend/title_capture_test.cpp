@@ -281,7 +281,9 @@ void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
         EXPECT_EQ(q.degrees, 0);
         EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 0);
         EXPECT_EQ(q.r + q.gr + q.b, 3 * 255);  // the tint is in the picture
-        if (fadedInPicture) EXPECT_EQ(q.a, 255);
+        if (fadedInPicture) {
+            EXPECT_EQ(q.a, 255);
+        }
     }
     // The next frame draws the same pictures, made once, the glows at
     // their new pulse.
@@ -309,7 +311,9 @@ void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
         EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
     // Elsewhere the draw fades as the part asks (the shadows); the glows pulse.
     for (size_t i : {1, 3, 4, 5, 6, 7})
-        if (!fadedInPicture) EXPECT_EQ(kept[i].a, plain[i].a) << i;
+        if (!fadedInPicture) {
+            EXPECT_EQ(kept[i].a, plain[i].a) << i;
+        }
     EXPECT_LT(covered(kept), covered(plain));
 }
 

@@ -420,7 +420,9 @@ TEST_F(EnemiesTest, AGuardCrossesAtItsOwnSpeedWhateverTheFrameStepAndStopsItsHum
         frames(1);
         EXPECT_EQ(e.active == 0, c.leaves);
         EXPECT_EQ(Sfx::enemyLoops[0][0] == 0, c.leaves);
-        if (!c.leaves) EXPECT_FLOAT_EQ(e.x, c.after);
+        if (!c.leaves) {
+            EXPECT_FLOAT_EQ(e.x, c.after);
+        }
         Sfx::enemyLoops[0][0] = 0;
     }
 }
