@@ -1001,7 +1001,7 @@ TEST_F(EnemyDrawTest, TheBossIsDrawnInTwoHalves) {
 
 // ---- A wave from its set-up ----
 
-namespace wave {
+namespace Wave {
 
 Graphic gSheet, gMask;
 HitMask gHitmask;
@@ -1123,6 +1123,6 @@ TEST_F(WaveTest, AWaveEntersFormsUpSwaysDivesAndShoots) {
     EXPECT_EQ(p.waveGone, 0);
 }
 
-}  // namespace wave
+}  // namespace Wave
 
 }  // namespace
