@@ -177,7 +177,9 @@ TEST_F(EditionTest, TheLastChoiceIsReadFromEditionCfg) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(data.file("edition.cfg"));
-        if (c.content) ASSERT_TRUE(TestSupport::writeText(data.file("edition.cfg"), c.content));
+        if (c.content) {
+            ASSERT_TRUE(TestSupport::writeText(data.file("edition.cfg"), c.content));
+        }
         gShown = Shown{};
         EXPECT_EQ(Edition::choose(pack, install, -1), Edition::Kind::Prael);
         EXPECT_EQ(gShown.calls, 1);

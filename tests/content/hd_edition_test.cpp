@@ -111,9 +111,10 @@ TEST_F(HdEditionTest, AnEntryThatDoesNotDecodeIsLoggedAndAnEmptyOneIsNot) {
         EXPECT_TRUE(HdEdition::pixels(c.name, w, h).empty());
         EXPECT_EQ(w, -1);
         ASSERT_EQ(log.lines.size(), c.lines);
-        if (c.lines)
+        if (c.lines) {
             EXPECT_EQ(log.lines[0].rfind("HD edition: could not load broken.tga: ", 0), 0u)
                 << log.lines[0];
+        }
     }
 }
 

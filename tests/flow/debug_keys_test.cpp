@@ -248,8 +248,12 @@ TEST_F(DebugGame, GoToLevelTakesOneToNineHundredNinetyNine) {
         choose(DebugKeys::Button::Go);
         EXPECT_EQ(DebugKeys::dialogOpen(), !c.closes);
         EXPECT_EQ(p().level, c.level);
-        if (!c.closes) EXPECT_STREQ(DialogInputText(0, 0), "");  // emptied for another try
-        if (c.closes && c.level != 5) EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady);
+        if (!c.closes) {
+            EXPECT_STREQ(DialogInputText(0, 0), "");  // emptied for another try
+        }
+        if (c.closes && c.level != 5) {
+            EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady);
+        }
         DebugKeys::reset();
         readArgs({"--debug"});
     }

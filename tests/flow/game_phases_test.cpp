@@ -553,7 +553,9 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
         EXPECT_EQ(int64_t(Profiles::int64At(Profiles::Block::playTime)), 7000 * kTicksPerMs);
         Profiles::close();
         for (size_t at = 0; at < before.size(); ++at)
-            if (!recorded(at)) ASSERT_EQ(after[at], before[at]) << "byte 0x" << std::hex << at;
+            if (!recorded(at)) {
+                ASSERT_EQ(after[at], before[at]) << "byte 0x" << std::hex << at;
+            }
         EXPECT_TRUE(Profiles::checkPassword(0, "pw"));
         Profiles::current = -1;
         Profiles::reset();

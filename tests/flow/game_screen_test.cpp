@@ -43,7 +43,9 @@ TEST_F(GameScreen, TextsShowUntilTheirEndTimeAndThenClear) {
         ::Game::now = (int)(at + c.after);
         std::map<float, Line> text = mediumLines(drawFrame());
         EXPECT_EQ(has(text, 400, "TENROCKETS"), c.messageShown);
-        if (c.messageShown) EXPECT_EQ(text[400].colour, 3);
+        if (c.messageShown) {
+            EXPECT_EQ(text[400].colour, 3);
+        }
         EXPECT_EQ(Gameplay::messageUntil == 0, c.messageCleared);
         EXPECT_EQ(has(text, 250, "GETREADY"), c.readyShown);
         EXPECT_EQ(has(text, 275, "LEVEL5"), c.readyShown);
@@ -167,7 +169,9 @@ TEST_F(GameScreen, DrawingOrderOfAPausedBossFrame) {
         }
     EXPECT_EQ(pauseCopies, 10);
     for (const Queued& q : draws)
-        if (q.g == &border) EXPECT_EQ(q.layer, Layers::LayerId::BlitTop);
+        if (q.g == &border) {
+            EXPECT_EQ(q.layer, Layers::LayerId::BlitTop);
+        }
 }
 
 TEST_F(GameScreen, BossBarShowsTheHitPointsLeftInThreeColours) {

@@ -252,7 +252,9 @@ TEST_F(LevelFlow, WarpRunsAccelerationCruiseAndBrakingThenTheNextLevel) {
         EXPECT_FLOAT_EQ(p().warpAccelFrames, m.accel);
         EXPECT_FLOAT_EQ(p().warpCruiseFrames, m.cruise);
         EXPECT_FLOAT_EQ(p().warpBrakeFrames, m.brake);
-        if (m.frame == 100) EXPECT_NEAR(p().starSpeedY, 5.0f + 100 * 2.15f, 0.01f);
+        if (m.frame == 100) {
+            EXPECT_NEAR(p().starSpeedY, 5.0f + 100 * 2.15f, 0.01f);
+        }
         if (m.frame == 300) {
             EXPECT_EQ(p().waveCleared, 1);
             EXPECT_EQ(p().nextWaveAt, ::Game::now + 1500);

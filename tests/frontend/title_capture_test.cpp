@@ -282,9 +282,10 @@ void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
         EXPECT_EQ(q.degrees, 0);
         EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 0);
         EXPECT_EQ(q.r + q.gr + q.b, 3 * 255);  // the tint is in the picture
-        if (fadedInPicture) EXPECT_EQ(q.a, 255);
-        // Elsewhere each lands on whole px, where it is drawn texel for pixel.
-        if (!fadedInPicture) {
+        if (fadedInPicture) {
+            EXPECT_EQ(q.a, 255);
+        } else {
+            // Elsewhere each lands on whole px, where it is drawn texel for pixel.
             EXPECT_EQ(q.x1, std::floor(q.x1));
             EXPECT_EQ(q.y1, std::floor(q.y1));
         }
@@ -315,7 +316,9 @@ void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
         EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
     // Elsewhere the draw fades as the part asks (the shadows); the glows pulse.
     for (size_t i : {1, 3, 4, 5, 6, 7})
-        if (!fadedInPicture) EXPECT_EQ(kept[i].a, plain[i].a) << i;
+        if (!fadedInPicture) {
+            EXPECT_EQ(kept[i].a, plain[i].a) << i;
+        }
     EXPECT_LT(covered(kept), covered(plain));
 }
 

@@ -586,6 +586,7 @@ protected:
             [] {},
             [] { return false; },
             [](int) {},
+            nullptr,  // these tests resume no saved game
         };
         Title::resetController();
         Title::setCalls(&kNone);

@@ -420,7 +420,9 @@ TEST_F(EnemiesTest, AGuardCrossesAtItsOwnSpeedWhateverTheFrameStepAndStopsItsHum
         frames(1);
         EXPECT_EQ(e.active == 0, c.leaves);
         EXPECT_EQ(Sfx::enemyLoops[0][0] == 0, c.leaves);
-        if (!c.leaves) EXPECT_FLOAT_EQ(e.x, c.after);
+        if (!c.leaves) {
+            EXPECT_FLOAT_EQ(e.x, c.after);
+        }
         Sfx::enemyLoops[0][0] = 0;
     }
 }
@@ -999,7 +1001,7 @@ TEST_F(EnemyDrawTest, TheBossIsDrawnInTwoHalves) {
 
 // ---- A wave from its set-up ----
 
-namespace wave {
+namespace Wave {
 
 Graphic gSheet, gMask;
 HitMask gHitmask;
@@ -1121,6 +1123,6 @@ TEST_F(WaveTest, AWaveEntersFormsUpSwaysDivesAndShoots) {
     EXPECT_EQ(p.waveGone, 0);
 }
 
-}  // namespace wave
+}  // namespace Wave
 
 }  // namespace

@@ -188,13 +188,6 @@ void smallCursor(Canvas& c, int x, int y, const Shader& col, int s = 1) {
     shade(c, x + s, y, x + 7 * s, y + 7 * s, col);
 }
 
-// Widths of the proportional glyphs, cells 0..73.
-const int kAltWidths[74] = {
-    4, 4, 4, 4, 4, 4, 4, 4, 2, 4, 4, 4, 5, 5, 4, 4, 4, 4, 4, 5, 4, 5, 5, 5, 5,
-    5, 4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 3, 1, 5, 3, 3, 3, 3, 3, 3, 3, 3, 5, 5, 3,
-    3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 2, 2, 4, 1, 2, 5, 4, 2, 2, 2, 4,
-};
-
 // The proportional glyphs, cells 0..73, set by hand: at three or four
 // pixels wide an outline font is a blur. Capitals and digits fill rows 0..5,
 // descenders reach rows 6 and 7; rows are split by '/'.
