@@ -74,7 +74,7 @@ void enterTitle() {
     Game::screen = ScreenTitle;
     int t = Platform::getMilliseconds();
     Game::now = t;
-    gMusicStartAt = t + 1500;
+    titleMusicAt = t + 1500;
     Game::demoAt = t + 120000;
 }
 
@@ -156,7 +156,7 @@ int SDL_main(int argc, char** argv) {
     enterTitle();
     if (testMode) {
         Profiles::logInForTest();
-        gMusicStartAt = 0;
+        titleMusicAt = 0;
         Game::mode = Game::Mode::Single;
         Game::savedMode = -1;
         Gameplay::StartGame(false);

@@ -53,13 +53,13 @@ void sampleMousePosition() {
 }
 
 void playDueSounds() {
-    if (gMusicStartAt != 0 && passed(gMusicStartAt, Game::now)) {
-        gMusicStartAt = 0;
+    if (titleMusicAt != 0 && passed(titleMusicAt, Game::now)) {
+        titleMusicAt = 0;
         PlayMusicTrack("title");
         if (Game::phase == Game::Phase::Paused) Audio::pauseAll();
     }
-    if (!gWelcomePlayed) {
-        gWelcomePlayed = true;
+    if (!welcomePlayed) {
+        welcomePlayed = true;
         Voices::say(Voices::sample("welcome"), 50, 0);
     }
 }

@@ -14,7 +14,7 @@
 
 namespace EditionChoice {
 
-int32_t gPanelW = 210;
+int32_t panelW = 210;
 void (*openLink)(const char* url) = Platform::openUrl;
 
 namespace {
@@ -45,7 +45,7 @@ const Row kRows[] = {
 };
 
 int length(const char* text) { return text ? int(std::char_traits<char>::length(text)) : 0; }
-int centre(const Panel& p) { return p.x + gPanelW / 2; }
+int centre(const Panel& p) { return p.x + panelW / 2; }
 
 Input readInput() {
     Input in;
@@ -83,7 +83,7 @@ void drawCredit(const Panel& p, bool hovered) {
 }
 
 void drawPanel(const Panel& p, bool selected, bool linkHovered) {
-    const float x1 = p.x, x2 = p.x + gPanelW;
+    const float x1 = p.x, x2 = p.x + panelW;
     if (selected) Platform::drawRect(x1, kTop, x2, kBottom, 1, 1, 1, 0.08f);
     const float grey = selected ? 0.9f : 0.3f;
     Platform::drawLine(x1, kTop, x2, kTop, grey, grey, grey, 1);
@@ -166,19 +166,19 @@ std::vector<Panel> panelsFor(bool hd, bool ostrel, bool quessa) {
 
 void layOut(std::vector<Panel>& panels) {
     const int n = int(panels.size());
-    gPanelW = n < 4 ? 210 : 180;
+    panelW = n < 4 ? 210 : 180;
     const int gap = n < 4 ? 25 : 12;
-    int x = (800 - n * gPanelW - (n - 1) * gap) / 2;
+    int x = (800 - n * panelW - (n - 1) * gap) / 2;
     for (Panel& p : panels) {
         p.x = x;
-        x += gPanelW + gap;
+        x += panelW + gap;
     }
 }
 
 int panelAt(const std::vector<Panel>& panels, int mx, int my) {
     if (my < kTop || my > kBottom - 1) return -1;
     for (size_t i = 0; i < panels.size(); ++i)
-        if (panels[i].x <= mx && mx < panels[i].x + gPanelW) return int(i);
+        if (panels[i].x <= mx && mx < panels[i].x + panelW) return int(i);
     return -1;
 }
 

@@ -23,7 +23,7 @@ struct Panel {
     const char* link = nullptr;
 };
 
-extern int32_t gPanelW;  // the panel width, set at every start
+extern int32_t panelW;  // the panel width, set at every start
 
 // The chosen Edition::Kind. Packs other than the base pack are null for
 // editions that are not present (no panel then).
@@ -32,7 +32,7 @@ int ask(const Pac& basePack, const Pac* hdPack, const Pac* ostrelPack, const Pac
 
 // The panels of the editions present, in screen order, without pictures.
 std::vector<Panel> panelsFor(bool hd, bool ostrel, bool quessa);
-// Sets gPanelW and each panel's x for the number of panels.
+// Sets panelW and each panel's x for the number of panels.
 void layOut(std::vector<Panel>& panels);
 
 // What one frame reads of the input.

@@ -21,9 +21,9 @@ void closeSound() { PlaySampleEx(Sfx::minimize, -1, 200, 0.0f); }
 void keySound() { PlayMenuClick(); }
 }  // namespace Dialogs
 
-int gMilestonesReached = 0;
-int gMilestonesOpen = 0;
-int gMilestoneNextX = 0;
+int milestonesReached = 0;
+int milestonesOpen = 0;
+int milestoneNextX = 0;
 
 using Dialogs::Dialog;
 
@@ -243,13 +243,13 @@ void DialogAddMilestone(int x, int y, int dialog, bool lit, const char* tooltip,
     m.hasTooltip = hasTooltip;
     copyText(m.tooltip, sizeof m.tooltip, tooltip);
     if (lit)
-        gMilestonesReached += 1;
+        milestonesReached += 1;
     else
-        gMilestonesOpen += 1;
-    gMilestoneNextX = x + 8;
+        milestonesOpen += 1;
+    milestoneNextX = x + 8;
 }
 
-int DialogNextMilestoneX() { return gMilestoneNextX + 1; }
+int DialogNextMilestoneX() { return milestoneNextX + 1; }
 
 void DialogAddStretch(int dstX, int dstY, int dstW, int dstH, int srcX, int srcY, int srcW,
                       int srcH, int dialog, Graphic* picture) {
@@ -390,7 +390,7 @@ void DialogResetAll() {
     }
     Dialogs::clickedDialog = Dialogs::clickedButton = -1;
     Dialogs::pressOverDialog = false;
-    gMilestonesReached = gMilestonesOpen = gMilestoneNextX = 0;
+    milestonesReached = milestonesOpen = milestoneNextX = 0;
     Dialogs::resetInput();
     ResetTypeLatches();
 }

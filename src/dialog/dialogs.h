@@ -176,9 +176,9 @@ void setPlatformHooks(const PlatformHooks* hooks);
 }  // namespace Dialogs
 
 // Milestone counters: screens zero them, then count what they added.
-extern int gMilestonesReached;
-extern int gMilestonesOpen;
-extern int gMilestoneNextX;  // x of the last milestone added plus 8
+extern int milestonesReached;
+extern int milestonesOpen;
+extern int milestoneNextX;  // x of the last milestone added plus 8
 
 // Model.
 int DialogCreate(int x, int y, int w, int h, int style);  // -1 when no slot is free

@@ -48,32 +48,32 @@ static_assert(kNameLength == Hiscore::kNameLength);
 
 bool (*keyDown)(int key) = Platform::isKeyDown;
 
-Bonus gBonus[2];
-int gMeteorPos[4] = {-1, -1, -1, -1};
-int gMeteorPlayer[4] = {-1, -1, -1, -1};
-int gTable[4] = {kNoTable, kNoTable, kNoTable, kNoTable};
-int gPos[4] = {-1, -1, -1, -1};
-int gPlayer[4] = {-1, -1, -1, -1};
-int gEntering = -1;
-int gEntryPlayer = -1;
+Bonus bonus[2];
+int meteorEntryPos[4] = {-1, -1, -1, -1};
+int meteorPlayer[4] = {-1, -1, -1, -1};
+int entryTable[4] = {kNoTable, kNoTable, kNoTable, kNoTable};
+int entryPos[4] = {-1, -1, -1, -1};
+int player[4] = {-1, -1, -1, -1};
+int entering = -1;
+int nameSlot = -1;
 
-int gStage = 1;
-uint32_t gStageSince = 0;
-uint32_t gStageTimeout = 3000;
-bool gAdvance = false;
-uint32_t gCountAt = 0;
-uint32_t gCountStep = 1000;
-bool gCounting = false;
-bool gCheckHiscore = false;
-bool gVoiceSaid = false;
-int gTip = 0;
-ZoomSprite gSprites[10];
+int stage = 1;
+uint32_t stageSince = 0;
+uint32_t stageTimeout = 3000;
+bool advance = false;
+uint32_t countAt = 0;
+uint32_t countStep = 1000;
+bool counting = false;
+bool hiscoreCheckDue = false;
+bool voiceSaid = false;
+int tip = 0;
+ZoomSprite sprites[10];
 
-char gName[kNameLength + 1];
-int gCursor = 0;
-int gKeyDelay = 0;
-bool gAutoEnter = false;
-bool gBackspaceLatch = true;
+char entryName[kNameLength + 1];
+int cursor = 0;
+int keyDelayFrames = 0;
+bool autoEnter = false;
+bool backspaceLatch = true;
 
 const int64_t kRankBonus[33] = {
     10000,    20000,    30000,    40000,    50000,    60000,    70000,    80000,    90000,
@@ -197,8 +197,8 @@ void clearNew(int table) {
 }
 
 void resetName() {
-    std::memset(gName, '_', kNameLength);
-    gName[kNameLength] = 0;
+    std::memset(entryName, '_', kNameLength);
+    entryName[kNameLength] = 0;
 }
 
 int cashStep(int32_t left) {
@@ -255,7 +255,7 @@ bool stepRecord(Bonus& b, uint32_t& delay) {
 void fillBonus(int slot) {
     Player& p = Game::players[slot];
     if (p.shotsFired == 0) p.shotsFired = 1;
-    Bonus& b = gBonus[slot];
+    Bonus& b = bonus[slot];
     b = Bonus{};
     b.cashLeft = p.money;
     // A rank or a perfect count from a damaged saved game could otherwise
@@ -270,7 +270,7 @@ void fillBonus(int slot) {
 
 void goToTitle() {
     Game::phase = Game::Phase::Title;
-    gTitleStartIntro = true;
+    titleStartIntro = true;
     Game::screen = Title::screen;
     InitStarDrift();
     Game::infoPageAdvance = true;
@@ -282,8 +282,8 @@ bool profileGameMode() { return Game::mode == Game::Mode::Single || timeTrial();
 
 void startNameEntry(int slot, int keyDelay) {
     resetName();
-    gCursor = NameMemory::recall(slot, gName);
-    gKeyDelay = keyDelay;
+    cursor = NameMemory::recall(slot, entryName);
+    keyDelayFrames = keyDelay;
     Game::phase = Game::Phase::NameEntry;
     Game::screen = ScreenNameEntry;
 }
@@ -292,14 +292,14 @@ void startNameEntry(int slot, int keyDelay) {
 // the lowest with a pending storm position; -1 when none.
 int entryPlayer() {
     for (int s = 0; s < 4; ++s)
-        if (gPlayer[s] != -1) return s;
+        if (player[s] != -1) return s;
     for (int s = 0; s < 4; ++s)
-        if (gMeteorPlayer[s] != -1) return s;
+        if (meteorPlayer[s] != -1) return s;
     return -1;
 }
 
 void checkHallOfFame() {
-    gCheckHiscore = false;
+    hiscoreCheckDue = false;
     Game::infoPage = 5;
     Game::infoPageTimeout = 5000;
     Game::infoPageSince = Game::now - 10000;
@@ -324,19 +324,20 @@ void checkHallOfFame() {
     if (profilePlays() && Game::mode == Game::Mode::Single)
         ProfileStats::bestGameScore(Profiles::current, Game::players[Game::current & 3].score);
     for (int s = 0; s < 4; ++s)
-        if (gMeteorPlayer[s] != -1) clearNew(Hiscore::MeteorStorm);
+        if (meteorPlayer[s] != -1) clearNew(Hiscore::MeteorStorm);
     if (timeTrial()) {
-        if (gPlayer[0] != -1) clearNew(Hiscore::TimeTrial);
+        if (player[0] != -1) clearNew(Hiscore::TimeTrial);
     } else {
         for (int s = 0; s < 4; ++s)
-            if (gTable[s] >= Hiscore::Easy && gTable[s] <= Hiscore::Ace) clearNew(gTable[s]);
+            if (entryTable[s] >= Hiscore::Easy && entryTable[s] <= Hiscore::Ace)
+                clearNew(entryTable[s]);
     }
     int slot = entryPlayer();
     if (slot != -1) {
-        gEntryPlayer = slot;
+        nameSlot = slot;
         Game::current = slot;
     }
-    startNameEntry(gEntryPlayer, 30);
+    startNameEntry(nameSlot, 30);
     if (profilePlays() && profileGameMode() && !DebugKeys::cheated()) {
         Gameplay::addProfilePlayTime();
         ProfileStats::saveAll(true);
@@ -347,32 +348,32 @@ void checkHallOfFame() {
 void insertPending(int slot) {
     Player& p = Game::players[slot & 3];
     for (int s = 0; s < 4; ++s) {
-        if (gMeteorPlayer[s] != slot || gMeteorPos[s] < 0) continue;
-        insertEntry(Hiscore::MeteorStorm, gMeteorPos[s], slot, p.bestStormScore);
-        gMeteorPos[s] = gMeteorPlayer[s] = -1;
+        if (meteorPlayer[s] != slot || meteorEntryPos[s] < 0) continue;
+        insertEntry(Hiscore::MeteorStorm, meteorEntryPos[s], slot, p.bestStormScore);
+        meteorEntryPos[s] = meteorPlayer[s] = -1;
         Game::hiscoreTable = Hiscore::MeteorStorm;
     }
     for (int s = 0; s < 4; ++s) {
-        if (gPlayer[s] != slot || gPos[s] < 0) continue;
+        if (player[s] != slot || entryPos[s] < 0) continue;
         if (timeTrial()) {
-            insertEntry(Hiscore::TimeTrial, gPos[s], slot, p.score);
+            insertEntry(Hiscore::TimeTrial, entryPos[s], slot, p.score);
             Game::hiscoreTable = Hiscore::TimeTrial;
-        } else if (gTable[s] >= Hiscore::Easy && gTable[s] <= Hiscore::Ace) {
-            insertEntry(gTable[s], gPos[s], slot, p.score);
-            Game::hiscoreTable = gTable[s];
-            gTable[s] = kNoTable;
+        } else if (entryTable[s] >= Hiscore::Easy && entryTable[s] <= Hiscore::Ace) {
+            insertEntry(entryTable[s], entryPos[s], slot, p.score);
+            Game::hiscoreTable = entryTable[s];
+            entryTable[s] = kNoTable;
         } else {
             continue;
         }
-        gPos[s] = gPlayer[s] = -1;
+        entryPos[s] = player[s] = -1;
     }
 }
 
 void confirmName() {
-    NameMemory::remember(gEntryPlayer, gName);
-    ++gEntering;
-    gKeyDelay = 100;
-    gAutoEnter = false;
+    NameMemory::remember(nameSlot, entryName);
+    ++entering;
+    keyDelayFrames = 100;
+    autoEnter = false;
     PlayMenuClick();
     Game::infoPageSince = Game::now;
     Game::infoPage = 5;
@@ -380,11 +381,11 @@ void confirmName() {
     Game::infoPageTimeout = 25000;
     Game::hiscoreTable = tableOfGame();
     blockInput();
-    int confirmed = gEntryPlayer;
+    int confirmed = nameSlot;
     if (confirmed >= 0) insertPending(confirmed);
     Hiscore::save();
     if (confirmed == 0 && twoPlayerMode()) {
-        gEntryPlayer = 1;
+        nameSlot = 1;
         Game::current = 1;
         if (checkHiscore(1)) {
             startNameEntry(1, 100);
@@ -392,10 +393,10 @@ void confirmName() {
             return;
         }
     }
-    gEntryPlayer = -1;
+    nameSlot = -1;
     OnlineHofHooks::submitInBackground();
     Game::demoAt = Game::now + 120000;
-    gKeyDelay = 100;
+    keyDelayFrames = 100;
     InitStarDrift();
     Game::infoPageSince = Game::now;
     Game::infoPage = 5;
@@ -408,7 +409,7 @@ void confirmName() {
 
 void setUpZoom() {
     for (int k = 0; k < 10; ++k) {
-        ZoomSprite& s = gSprites[k];
+        ZoomSprite& s = sprites[k];
         s.active = 1;
         s.picture = k == 0 ? Gfx::skalle : Gfx::gameover;
         s.scale = 1.0f;
@@ -420,32 +421,32 @@ void setUpZoom() {
         s.g = RandomInt(0, 255);
         s.b = RandomInt(0, 255);
     }
-    for (int k = 0; k < 2; ++k) gSprites[k].r = gSprites[k].g = gSprites[k].b = 255;
+    for (int k = 0; k < 2; ++k) sprites[k].r = sprites[k].g = sprites[k].b = 255;
 }
 
 void advanceStage() {
-    gAdvance = false;
+    advance = false;
     Game::infoPageAdvance = false;
     InitStarDrift();
-    gStageSince = (uint32_t)Game::now;
+    stageSince = (uint32_t)Game::now;
     setUpZoom();
-    int old = gStage++;
+    int old = stage++;
     if (old == 1)
         SDL_Log("game over: player one scores %lld with a bonus of %lld, player two %lld with %lld",
-                (long long)Game::players[0].score, (long long)gBonus[0].total,
-                (long long)Game::players[1].score, (long long)gBonus[1].total);
+                (long long)Game::players[0].score, (long long)bonus[0].total,
+                (long long)Game::players[1].score, (long long)bonus[1].total);
     if (old >= 2) {
-        Game::players[0].score += gBonus[0].total;
-        if (twoPlayerMode()) Game::players[1].score += gBonus[1].total;
+        Game::players[0].score += bonus[0].total;
+        if (twoPlayerMode()) Game::players[1].score += bonus[1].total;
         // The bonus is no award of play: its site below 0 keeps it out of the
         // online statistics.
-        OnlineHof::countAward(0, gBonus[0].total, -1);
-        if (twoPlayerMode()) OnlineHof::countAward(1, gBonus[1].total, -1);
+        OnlineHof::countAward(0, bonus[0].total, -1);
+        if (twoPlayerMode()) OnlineHof::countAward(1, bonus[1].total, -1);
         Game::screen = ScreenBlank;
-        gStage = 1;
-        gCheckHiscore = true;
+        stage = 1;
+        hiscoreCheckDue = true;
     }
-    if (old == 1) gStageTimeout = 5000;
+    if (old == 1) stageTimeout = 5000;
 }
 
 // A fresh press of Space (slot 0's fire latch) or of a skip key.
@@ -460,7 +461,7 @@ bool skipPressed() {
         fresh = true;
     }
     if (fresh) return true;
-    return !gAdvance && SkipWait::pressed(true);
+    return !advance && SkipWait::pressed(true);
 }
 
 void drawSprite(const ZoomSprite& s, float halfW, float halfH) {
@@ -540,10 +541,10 @@ int drawBonusLines(const Bonus& b, int64_t score, int y) {
 }
 
 void drawTip() {
-    if (gTip < 1 || gTip > 18) return;
+    if (tip < 1 || tip > 18) return;
     DrawTextMedium("A TIP FROM OUTER SPACE", Text::kCentre, 530, 0);
-    if (kTips[gTip][0]) DrawTextMedium(kTips[gTip][0], Text::kCentre, 550, 5);
-    if (kTips[gTip][1]) DrawTextMedium(kTips[gTip][1], Text::kCentre, 565, 5);
+    if (kTips[tip][0]) DrawTextMedium(kTips[tip][0], Text::kCentre, 550, 5);
+    if (kTips[tip][1]) DrawTextMedium(kTips[tip][1], Text::kCentre, 565, 5);
 }
 
 void fireworks(int chance, bool lowPitch) {
@@ -558,60 +559,60 @@ void fireworks(int chance, bool lowPitch) {
 
 void clearPending() {
     for (int s = 0; s < 4; ++s) {
-        gMeteorPos[s] = gMeteorPlayer[s] = -1;
-        gTable[s] = kNoTable;
-        gPos[s] = gPlayer[s] = -1;
+        meteorEntryPos[s] = meteorPlayer[s] = -1;
+        entryTable[s] = kNoTable;
+        entryPos[s] = player[s] = -1;
     }
-    gEntering = -1;
+    entering = -1;
 }
 
 void begin() {
-    gAdvance = false;
+    advance = false;
     fillBonus(0);
     fillBonus(1);
-    gCountAt = (uint32_t)Game::now;
-    gCounting = true;
-    gStageSince = (uint32_t)Game::now;
-    gStageTimeout = 3000;
-    gStage = 1;
+    countAt = (uint32_t)Game::now;
+    counting = true;
+    stageSince = (uint32_t)Game::now;
+    stageTimeout = 3000;
+    stage = 1;
     // Draws the older game made here; kept so the sequence after them stays the same.
     RandomInt(0, 20);
     for (int i = 0; i < 3; ++i) RandomInt(180, 250);
     PlayMusicHiscore();
     Game::demoAt = Game::now + 120000;
     blockInput();
-    gTip = RandomInt(0, 19);
+    tip = RandomInt(0, 19);
     Game::phase = Game::Phase::GameOver;
     InitStarDrift();
 }
 
 void newGame() {
-    gVoiceSaid = false;
-    gCheckHiscore = false;
+    voiceSaid = false;
+    hiscoreCheckDue = false;
 }
 
 void update() {
-    if (gKeyDelay > 0) --gKeyDelay;
+    if (keyDelayFrames > 0) --keyDelayFrames;
     Screenshot::checkKey(false);
     if (skipPressed()) {
         while (countBonuses(playersOfMode())) {
         }
-        gAdvance = true;
+        advance = true;
         blockInput();
     }
-    if (gCheckHiscore) {
+    if (hiscoreCheckDue) {
         checkHallOfFame();
         return;
     }
-    if (gAdvance) {
+    if (advance) {
         advanceStage();
         return;
     }
-    if ((uint32_t)Game::now - gStageSince > gStageTimeout) {
-        gAdvance = true;
+    if ((uint32_t)Game::now - stageSince > stageTimeout) {
+        advance = true;
         blockInput();
     }
-    if (gStage == 1)
+    if (stage == 1)
         Game::screen = ScreenBonuses;
     else if (Game::mode == Game::Mode::Together)
         Game::screen = ScreenWinner;
@@ -620,33 +621,33 @@ void update() {
 }
 
 void updateNameEntry() {
-    if (gKeyDelay > 0) --gKeyDelay;
+    if (keyDelayFrames > 0) --keyDelayFrames;
     Game::screen = ScreenNameEntry;
 }
 
 bool countBonuses(int players) {
-    gCountStep = 1000;
+    countStep = 1000;
     uint32_t first = 0;
-    bool left = stepRecord(gBonus[0], first);
-    gCountStep = first;
+    bool left = stepRecord(bonus[0], first);
+    countStep = first;
     if (players == 2) {
         uint32_t second = 0;
-        left = stepRecord(gBonus[1], second) || left;
-        gCountStep = std::min(first, second);
+        left = stepRecord(bonus[1], second) || left;
+        countStep = std::min(first, second);
     }
     return left;
 }
 
 bool checkHiscore(int slot) {
-    gCursor = 0;
+    cursor = 0;
     if (slot < 0 || slot > 3) return false;
     Player& p = Game::players[slot];
     bool result = false;
     if (p.bestStormScore > 0) {
         int i = positionIn(Hiscore::MeteorStorm, p.bestStormScore);
         if (i >= 0) {
-            gMeteorPos[slot] = i;
-            gMeteorPlayer[slot] = slot;
+            meteorEntryPos[slot] = i;
+            meteorPlayer[slot] = slot;
             result = true;
         }
     }
@@ -654,17 +655,17 @@ bool checkHiscore(int slot) {
     if (timeTrial()) {
         int i = score > 0 ? positionIn(Hiscore::TimeTrial, score) : -1;
         if (i < 0) return false;
-        gPos[slot] = i;
-        gPlayer[slot] = slot;
+        entryPos[slot] = i;
+        player[slot] = slot;
         if (i == 0) std::memcpy(Hiscore::records(4), Level::records, Hiscore::kRecordsSize);
         return true;
     }
     int t = difficultyTable();
     int i = score > 0 && t >= 0 ? positionIn(t, score) : -1;
     if (i < 0) return result;
-    gTable[slot] = t;
-    gPos[slot] = i;
-    gPlayer[slot] = slot;
+    entryTable[slot] = t;
+    entryPos[slot] = i;
+    player[slot] = slot;
     if (i == 0) std::memcpy(Hiscore::records(t), Level::records, Hiscore::kRecordsSize);
     return true;
 }
@@ -676,7 +677,7 @@ void insertEntry(int table, int position, int slot, int64_t score) {
         Hiscore::entry(table, i) = Hiscore::entry(table, i - 1);
     const Player& p = Game::players[slot & 3];
     Hiscore::Entry& e = Hiscore::entry(table, position);
-    for (int k = 0; k < kNameLength; ++k) e.name[k] = gName[k] == '_' ? ' ' : gName[k];
+    for (int k = 0; k < kNameLength; ++k) e.name[k] = entryName[k] == '_' ? ' ' : entryName[k];
     e.score = score;
     e.level = p.lastLevel;
     e.rank = p.rank;
@@ -706,19 +707,19 @@ void ScreenBonuses() {
     DrawTextMedium("GAME BONUSES", Text::kCentre, 10, 2);
     int players = playersOfMode();
     if (players == 1) {
-        drawBonusLines(gBonus[0], Game::players[0].score, 150);
+        drawBonusLines(bonus[0], Game::players[0].score, 150);
     } else {
         DrawTextMedium("PLAYER 1", Text::kCentre, 50, 0);
-        int y = drawBonusLines(gBonus[0], Game::players[0].score, 55);
+        int y = drawBonusLines(bonus[0], Game::players[0].score, 55);
         DrawTextMedium("PLAYER 2", Text::kCentre, y + 35, 0);
-        drawBonusLines(gBonus[1], Game::players[1].score, y + 40);
+        drawBonusLines(bonus[1], Game::players[1].score, y + 40);
     }
-    if ((uint32_t)Game::now - gCountAt > gCountStep) {
-        gCountAt = (uint32_t)Game::now;
-        gCounting = countBonuses(players);
+    if ((uint32_t)Game::now - countAt > countStep) {
+        countAt = (uint32_t)Game::now;
+        counting = countBonuses(players);
     }
     drawTip();
-    if (gCounting) gStageSince = (uint32_t)Game::now;
+    if (counting) stageSince = (uint32_t)Game::now;
 }
 
 void ScreenWinner() {
@@ -727,8 +728,8 @@ void ScreenWinner() {
     DrawStars();
     fireworks(2, true);
     DrawTitleExtra();
-    int64_t one = Game::players[0].score + gBonus[0].total;
-    int64_t two = Game::players[1].score + gBonus[1].total;
+    int64_t one = Game::players[0].score + bonus[0].total;
+    int64_t two = Game::players[1].score + bonus[1].total;
     if (one > two)
         DrawTextMedium("P L A Y E R   O N E   I S   T H E   W I N N E R", Text::kCentre, 300, 1);
     else if (two > one)
@@ -742,12 +743,12 @@ void ScreenWinner() {
 void ScreenGameOverZoom() {
     Gameplay::drawScreenBackground(false);
     const float s = Gameplay::speedScale;
-    ZoomSprite& skull = gSprites[0];
+    ZoomSprite& skull = sprites[0];
     if (skull.active) {
         float a = std::max(skull.size, 1.0f);
-        if (a > 600.0f && !gVoiceSaid) {
+        if (a > 600.0f && !voiceSaid) {
             Voices::say(Voices::sample("gameover"), 50, 0);
-            gVoiceSaid = true;
+            voiceSaid = true;
         }
         if (a > 1000.0f)
             skull.active = 0;
@@ -755,7 +756,7 @@ void ScreenGameOverZoom() {
             drawSprite(skull, a, a);
         skull.size *= 1.0f + 0.04f * s;
     }
-    ZoomSprite& title = gSprites[1];
+    ZoomSprite& title = sprites[1];
     if (title.active) {
         drawSprite(title, std::max(title.size, 1.0f), std::max(title.size * 0.25f, 1.0f));
         if (title.size < 350.0f)
@@ -768,25 +769,24 @@ void ScreenGameOverZoom() {
 void ScreenNameEntry() {
     bool fromProfile = Profiles::current != -1 && profileGameMode() && !Gameplay::showDemo;
     if (fromProfile) {
-        std::memset(gName, 0, sizeof gName);
+        std::memset(entryName, 0, sizeof entryName);
         const char* name = Profiles::nameOf(Profiles::current);
-        if (name) std::strncpy(gName, name, kNameLength);  // gName[30] stays the terminator
-        gAutoEnter = true;
-        gKeyDelay = 0;
+        if (name) std::strncpy(entryName, name, kNameLength);  // entryName[30] stays the terminator
+        autoEnter = true;
+        keyDelayFrames = 0;
     } else {
         fireworks(1, false);
-        if (!gAutoEnter && !NetDuelHooks::guest())
-            Platform::wantTextInput(160, 230, 480, 80, false);
+        if (!autoEnter && !NetDuelHooks::guest()) Platform::wantTextInput(160, 230, 480, 80, false);
     }
     if (keyDown(LegacyKey::Backspace)) {
-        if (gBackspaceLatch && gKeyDelay <= 0) {
-            gBackspaceLatch = false;
-            if (gCursor > 0) gName[--gCursor] = '_';
+        if (backspaceLatch && keyDelayFrames <= 0) {
+            backspaceLatch = false;
+            if (cursor > 0) entryName[--cursor] = '_';
             PlayMenuClick();
-            gKeyDelay = 8;
+            keyDelayFrames = 8;
         }
     } else {
-        gBackspaceLatch = true;
+        backspaceLatch = true;
     }
     char typed = 0;
     int key = ScanHeldKey(keyDown);
@@ -794,36 +794,36 @@ void ScreenNameEntry() {
         for (int k = 0; k < LegacyKey::Count; ++k) TypeLatch(k) = 1;
     } else if (TypeLatch(key)) {
         char c = KeyToChar(key);
-        if (!(c == ' ' && gCursor == 0)) typed = c;
+        if (!(c == ' ' && cursor == 0)) typed = c;
         TypeLatch(key) = 0;
         PlayMenuClick();
     }
-    if ((keyDown(LegacyKey::Return) && gKeyDelay <= 0) || gAutoEnter) {
+    if ((keyDown(LegacyKey::Return) && keyDelayFrames <= 0) || autoEnter) {
         confirmName();
         typed = 0;
     }
-    if (keyDown(LegacyKey::Escape) && gKeyDelay <= 0) {
+    if (keyDown(LegacyKey::Escape) && keyDelayFrames <= 0) {
         Gameplay::ReturnToTitle();
-        gKeyDelay = 100;
+        keyDelayFrames = 100;
         return;
     }
     Gameplay::drawScreenBackground(false);
     DrawTextMedium("****                       ****", Text::kCentre, 230, 6);
     DrawTextMedium("     N E W   H I S C O R E     ", Text::kCentre, 230, 0);
-    DrawTextMedium(kWho[std::clamp(gEntryPlayer, 0, 3)], Text::kCentre, 250, 1);
-    DrawTextMedium(gName, Text::kCentre, 270, 5);
+    DrawTextMedium(kWho[std::clamp(nameSlot, 0, 3)], Text::kCentre, 250, 1);
+    DrawTextMedium(entryName, Text::kCentre, 270, 5);
     // 29 characters at most: the last column stays free for the cursor.
-    if (typed != 0 && gCursor >= 0 && gCursor < kNameLength - 1) gName[gCursor++] = typed;
+    if (typed != 0 && cursor >= 0 && cursor < kNameLength - 1) entryName[cursor++] = typed;
     if ((uint32_t)Game::now - gCursorFlipAt > 50) {
         gCursorShown = !gCursorShown;
         gCursorFlipAt = (uint32_t)Game::now;
     }
     StepHintBlink();  // the title's hint keeps its beat under the name entry
-    if (gCursorShown && gCursor >= 0 && gCursor < kNameLength) {
+    if (gCursorShown && cursor >= 0 && cursor < kNameLength) {
         char mark[kNameLength + 1];
         std::memset(mark, ' ', kNameLength);
         mark[kNameLength] = 0;
-        mark[gCursor] = '#';
+        mark[cursor] = '#';
         DrawTextMedium(mark, Text::kCentre, 270, 0);
     }
 }

@@ -41,30 +41,30 @@ inline constexpr int kNameLength = 30;
 // replace it.
 extern bool (*keyDown)(int key);
 
-extern Bonus gBonus[2];
+extern Bonus bonus[2];
 // Pending hall-of-fame positions by player slot; -1 (table kNoTable) for none.
-extern int gMeteorPos[4], gMeteorPlayer[4];
-extern int gTable[4], gPos[4], gPlayer[4];
-extern int gEntering;     // confirmations so far, -1 at the start
-extern int gEntryPlayer;  // the slot whose name is asked
+extern int meteorEntryPos[4], meteorPlayer[4];
+extern int entryTable[4], entryPos[4], player[4];
+extern int entering;  // confirmations so far, -1 at the start
+extern int nameSlot;  // the slot whose name is asked
 
-extern int gStage;  // 1 bonus count, 2 winner or zoom
-extern uint32_t gStageSince;
-extern uint32_t gStageTimeout;
-extern bool gAdvance;
-extern uint32_t gCountAt;
-extern uint32_t gCountStep;  // ms until the next count step
-extern bool gCounting;
-extern bool gCheckHiscore;
-extern bool gVoiceSaid;
-extern int gTip;
-extern ZoomSprite gSprites[10];
+extern int stage;  // 1 bonus count, 2 winner or zoom
+extern uint32_t stageSince;
+extern uint32_t stageTimeout;
+extern bool advance;
+extern uint32_t countAt;
+extern uint32_t countStep;  // ms until the next count step
+extern bool counting;
+extern bool hiscoreCheckDue;
+extern bool voiceSaid;
+extern int tip;
+extern ZoomSprite sprites[10];
 
-extern char gName[kNameLength + 1];
-extern int gCursor;
-extern int gKeyDelay;  // frames
-extern bool gAutoEnter;
-extern bool gBackspaceLatch;
+extern char entryName[kNameLength + 1];
+extern int cursor;
+extern int keyDelayFrames;  // frames
+extern bool autoEnter;
+extern bool backspaceLatch;
 
 extern const int64_t kRankBonus[33];
 extern const char* const kRankLabels[33];

@@ -333,7 +333,7 @@ void StartGame(bool newGame) {
         p.warpRequested = 0;
     }
     if (Game::mode == Game::Mode::TimeTrial) {
-        gTimeTrialDifficulty = Settings::getInt(Settings::difficulty);
+        ownDifficulty = Settings::getInt(Settings::difficulty);
         Settings::setInt(Settings::difficulty, 1);
         Settings::setInt(Settings::gameSpeed, 70);
         initPlayersForMode();
@@ -353,7 +353,7 @@ void StartGame(bool newGame) {
     ProfileStats::resetClocks();
     Game::phase = Game::Phase::GetReady;
     Level::lastEnemyDrawnAt = (uint32_t)Game::now;
-    gLastFrameAt = (uint32_t)Game::now;
+    lastFrameAt = (uint32_t)Game::now;
     SDL_Log("game: mode %d starts at level %d", Game::mode, active().level);
 }
 
@@ -435,7 +435,7 @@ void switchPlayers() {
 
 void showGameOver() {
     Platform::setMaxFrameRate(60);
-    gTitleStartIntro = true;
+    titleStartIntro = true;
     Stars::backgroundImage = 1;
     writeLevelRecord(active());
     Shop::left = true;
@@ -447,8 +447,7 @@ void showGameOver() {
         releaseSideShip(slot, p.sideShipRight, p.sideShipRightIndex);
     }
     Level::hitsTally = 50;
-    if (Game::mode == Game::Mode::TimeTrial)
-        Settings::setInt(Settings::difficulty, gTimeTrialDifficulty);
+    if (Game::mode == Game::Mode::TimeTrial) Settings::setInt(Settings::difficulty, ownDifficulty);
     Settings::setInt(Settings::gameSpeed, 60);
     GameOver::clearPending();
     for (int slot = 0; slot < 2; ++slot)
@@ -468,8 +467,7 @@ void ReturnToTitle() {
     Promotion::endAtTitle();
     Shop::left = true;
     Stars::backgroundImage = 1;
-    if (Game::mode == Game::Mode::TimeTrial)
-        Settings::setInt(Settings::difficulty, gTimeTrialDifficulty);
+    if (Game::mode == Game::Mode::TimeTrial) Settings::setInt(Settings::difficulty, ownDifficulty);
     Settings::setInt(Settings::gameSpeed, 60);
     if (!showDemo) closePlayClocks();
     // The time-trial check runs in every phase: a clock left running would
@@ -493,24 +491,24 @@ void ReturnToTitle() {
     Game::phase = Game::Phase::Title;
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
-    gTitleStartIntro = true;
+    titleStartIntro = true;
     PlaySampleEx(Sfx::zoom, 54000, 200, 0.0f);
     Game::screen = Title::screen;
 }
 
 void Pause() {
     if (Game::phase == Game::Phase::Paused) return;
-    gPLatch = true;
-    gPausedPhase = Game::phase;
+    pLatch = true;
+    pausedPhase = Game::phase;
     gPauseStartedAt = playClockNow();
     Game::phase = Game::Phase::Paused;
-    gLastFrameAt = (uint32_t)Game::now;
+    lastFrameAt = (uint32_t)Game::now;
     resetPauseOverlay();
     Audio::pauseAll();
 }
 
 void Resume() {
-    Game::phase = gPausedPhase;
+    Game::phase = pausedPhase;
     for (int i = 0; i < Shots::kSlots; ++i)
         if (Shots::shots[i].active && Shots::shots[i].beam) Shots::endShot(i);
     if (gPauseStartedAt != 0) gPausedFor += playClockNow() - gPauseStartedAt;
@@ -522,7 +520,7 @@ void Resume() {
 }
 
 void shiftPausedDeadlines() {
-    uint32_t delta = (uint32_t)Game::now - gLastFrameAt;
+    uint32_t delta = (uint32_t)Game::now - lastFrameAt;
     for (Player& p : Game::players) {
         shiftIfNonZero(p.drunkUntil, delta);
         shiftIfNonZero(p.scoopUntil, delta);
@@ -542,7 +540,7 @@ void shiftPausedDeadlines() {
     shiftResultsClock(delta);
     Specials::shiftTimers(delta);
     Promotion::shiftTimers(delta);
-    gLastFrameAt = (uint32_t)Game::now;
+    lastFrameAt = (uint32_t)Game::now;
 }
 
 void playEndMusic() {

@@ -106,7 +106,7 @@ void escapeKey() {
         ReturnToTitle();
         return;
     }
-    gOverviewOpen = false;
+    quickViewOpen = false;
     openQuitDialog();
 }
 
@@ -132,9 +132,9 @@ void backgroundKey() {
 
 void pauseKeys() {
     if (!down(LegacyKey::P)) {
-        gPLatch = false;
-    } else if (!gPLatch) {
-        gPLatch = true;
+        pLatch = false;
+    } else if (!pLatch) {
+        pLatch = true;
         if (showDemo)
             ReturnToTitle();
         else
@@ -155,27 +155,27 @@ void pauseKeys() {
 void openOverview() {
     if (Profiles::current == -1 || !ownGame()) return;
     ProfileStats::saveAll(false);
-    gOverviewOpen = true;
+    quickViewOpen = true;
     Pause();
-    gViewingOther = false;
+    showingOther = false;
     ShowProfileOverview(true);
-    gOverviewTabAt = (uint32_t)Game::now + kOverviewLockMs;
+    overviewReopenAt = (uint32_t)Game::now + kOverviewLockMs;
 }
 
-bool overviewMayToggle() { return passed(gOverviewTabAt) && !showDemo; }
+bool overviewMayToggle() { return passed(overviewReopenAt) && !showDemo; }
 
 void overviewKeys() {
     const bool tab = down(LegacyKey::Tab);
     if (!tab)
-        gOverviewTabLatch = true;
-    else if (!alt() && !gOverviewOpen && overviewMayToggle() && gOverviewTabLatch) {
-        gOverviewTabLatch = false;
+        overviewTabLatch = true;
+    else if (!alt() && !quickViewOpen && overviewMayToggle() && overviewTabLatch) {
+        overviewTabLatch = false;
         openOverview();
     }
     Player& p = active();
     if (!IsProfileKeyDown(Game::current & 3))
         p.profileKeyReleased = 1;
-    else if (!gOverviewOpen && overviewMayToggle() && p.profileKeyReleased) {
+    else if (!quickViewOpen && overviewMayToggle() && p.profileKeyReleased) {
         p.profileKeyReleased = 0;
         openOverview();
     }
@@ -326,9 +326,9 @@ void closeOverview() {
     Resume();
     PlayDialogClose();
     DialogCloseAll();
-    gOverviewOpen = false;
+    quickViewOpen = false;
     Game::mouseActive = false;
-    gOverviewTabAt = (uint32_t)Game::now + kOverviewLockMs;
+    overviewReopenAt = (uint32_t)Game::now + kOverviewLockMs;
 }
 
 // Key bindings of the six ship actions of one player row.
@@ -429,27 +429,27 @@ void profileOverviewInput() {
         DialogClearSelection();
     DialogInput();
     if (!down(LegacyKey::Tab)) {
-        gOverviewTabLatch = true;
-    } else if (!alt() && overviewMayToggle() && gOverviewTabLatch) {
-        gOverviewTabLatch = false;
+        overviewTabLatch = true;
+    } else if (!alt() && overviewMayToggle() && overviewTabLatch) {
+        overviewTabLatch = false;
         closeOverview();
         return;
     }
     Player& p = active();
     if (!IsProfileKeyDown(Game::current & 3)) {
         p.profileKeyReleased = 1;
-    } else if (passed(gOverviewTabAt) && p.profileKeyReleased) {
+    } else if (passed(overviewReopenAt) && p.profileKeyReleased) {
         p.profileKeyReleased = 0;
         closeOverview();
     }
 }
 
 bool quitDialogOpen() { return gQuitDialogOpen; }
-bool profileOverviewOpen() { return gOverviewOpen; }
+bool profileOverviewOpen() { return quickViewOpen; }
 
 void resetHotkeys() {
-    gF6Latch = gQuitDialogOpen = gOverviewOpen = gOverviewTabLatch = gViewingOther = false;
-    gOverviewTabAt = 0;
+    gF6Latch = gQuitDialogOpen = quickViewOpen = overviewTabLatch = showingOther = false;
+    overviewReopenAt = 0;
     for (Latch* l : {&gB, &gV, &gF, &gI, &gZ, &gM, &gU}) l->armed = false;
 }
 

@@ -218,12 +218,12 @@ void drawEmblem(int r) {
         QueueSpriteInt(Gfx::sverd, 150, 40, 650, 440, 255, 255, 255, 255);
     }
     Graphic* ray = Gfx::flare[16];
-    QueueSpriteRotatedLow(ray, 150, -10, 650, 490, red, green, blue, 128, 0, gSweepAngle[0]);
-    QueueSpriteRotatedLow(ray, 50, -110, 750, 590, red, green, blue, 64, 0, gSweepAngle[1]);
-    QueueSpriteRotatedLow(ray, -50, -210, 850, 690, red, green, blue, 32, 0, gSweepAngle[2]);
-    turn(gSweepAngle[0], 0.1f);
-    turn(gSweepAngle[1], -0.3f);
-    turn(gSweepAngle[2], 0.8f);
+    QueueSpriteRotatedLow(ray, 150, -10, 650, 490, red, green, blue, 128, 0, sweepAngle[0]);
+    QueueSpriteRotatedLow(ray, 50, -110, 750, 590, red, green, blue, 64, 0, sweepAngle[1]);
+    QueueSpriteRotatedLow(ray, -50, -210, 850, 690, red, green, blue, 32, 0, sweepAngle[2]);
+    turn(sweepAngle[0], 0.1f);
+    turn(sweepAngle[1], -0.3f);
+    turn(sweepAngle[2], 0.8f);
 }
 
 void drawPlanetGlow(int r) {
@@ -233,10 +233,10 @@ void drawPlanetGlow(int r) {
     for (int i = 0; i < 3; ++i)
         QueueSpriteRotatedLow(Gfx::flareplanet, float(400 - s), float(240 - s), float(400 + s),
                               float(240 + s), kGlowR[gPlanetRow], kGlowG[gPlanetRow],
-                              kGlowB[gPlanetRow], 255, 0, gSweepAngle[i]);
-    turn(gSweepAngle[0], 0.15f);
-    turn(gSweepAngle[1], 0.3f);
-    turn(gSweepAngle[2], 0.6f);
+                              kGlowB[gPlanetRow], 255, 0, sweepAngle[i]);
+    turn(sweepAngle[0], 0.15f);
+    turn(sweepAngle[1], 0.3f);
+    turn(sweepAngle[2], 0.6f);
     planet = true;
 }
 

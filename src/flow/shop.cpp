@@ -670,7 +670,7 @@ void saveAndLeaveToTitle() {
     DialogCloseAll();
     Dialogs::clickedDialog = -1;
     Dialogs::clickedButton = -1;
-    gOverviewOpen = false;
+    quickViewOpen = false;
     Music::LoadPlayerList();
     PlayMusicTrack(Game::currentSong.c_str());
 }

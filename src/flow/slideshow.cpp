@@ -86,12 +86,12 @@ void turn(float& angle, float step) {
 }
 
 void drawRays() {
-    DrawGraphicTinted(Gfx::flare[11], -100, -200, 900, 800, 255, 255, 255, 64, gSweepAngle[0]);
-    DrawGraphicTinted(Gfx::flare[16], 50, -50, 750, 650, 255, 255, 255, 32, gSweepAngle[1]);
-    DrawGraphicTinted(Gfx::flare[16], -50, -150, 850, 750, 255, 255, 255, 16, gSweepAngle[2]);
-    turn(gSweepAngle[0], 0.1f);
-    turn(gSweepAngle[1], -0.3f);
-    turn(gSweepAngle[2], 0.8f);
+    DrawGraphicTinted(Gfx::flare[11], -100, -200, 900, 800, 255, 255, 255, 64, sweepAngle[0]);
+    DrawGraphicTinted(Gfx::flare[16], 50, -50, 750, 650, 255, 255, 255, 32, sweepAngle[1]);
+    DrawGraphicTinted(Gfx::flare[16], -50, -150, 850, 750, 255, 255, 255, 16, sweepAngle[2]);
+    turn(sweepAngle[0], 0.1f);
+    turn(sweepAngle[1], -0.3f);
+    turn(sweepAngle[2], 0.8f);
 }
 
 void drawHelp() {

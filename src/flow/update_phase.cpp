@@ -515,7 +515,7 @@ void resumeOnce() {
 }
 
 Game::Screen pausedScreen() {
-    switch (gPausedPhase) {
+    switch (pausedPhase) {
         case Game::Phase::Shop:
             return Shop::screen;
         case Game::Phase::MeteorStorm:
@@ -547,9 +547,9 @@ bool pausedFrame() {
     const bool free = !capture && !focus;
     // One resume per press: the latch is set by the press that paused.
     if (!Platform::isKeyDown(LegacyKey::P)) {
-        gPLatch = false;
-    } else if (free && !gPLatch) {
-        gPLatch = true;
+        pLatch = false;
+    } else if (free && !pLatch) {
+        pLatch = true;
         resumeOnce();
     }
     Player& a = active();

@@ -18,7 +18,7 @@
 #include "resources/settings.h"
 #include "resources/text.h"
 
-int gConfigLine = 0;
+int selectedLine = 0;
 
 namespace {
 
@@ -203,7 +203,7 @@ void draw() {
     // (red) only the medium sheet has. The resting cursor takes the small
     // sheet's red, so it sits on its line like the capture's markers.
     int y = 356 + 12 + 20;
-    if (gWaitingForKey && gHintBlink)
+    if (gWaitingForKey && hintBlink)
         DrawTextMedium("PRESS A KEY FOR SELECTED FUNCTION", Text::kCentre, y, 0);
     else
         DrawTextSmallB(" ", Text::kCentre, y, 6);
@@ -214,7 +214,7 @@ void draw() {
     DrawTextSmallB("PRESS ENTER TO SELECT A NEW KEY", Text::kCentre, y + 24, 6);
     DrawTextSmallB("PRESS ESC TO RETURN TO MAIN MENU", Text::kCentre, y + 36 + 10, 6);
     StepHintBlink();
-    const int markY = lineY(gConfigLine);
+    const int markY = lineY(selectedLine);
     if (gWaitingForKey) {
         DrawTextSmall("#", 385, markY, 2);
         DrawTextSmall("#", 625, markY, 2);
@@ -233,7 +233,7 @@ void backToTitle() {
 }
 
 void capture() {
-    const int player = gConfigLine / kRows, row = gConfigLine % kRows;
+    const int player = selectedLine / kRows, row = selectedLine % kRows;
     const int dev = device(player);
     const int key = ScanHeldKey(gInput->keyDown);
     if (key >= 0 && row != 0) {
@@ -253,23 +253,23 @@ void capture() {
 
 void browse() {
     if (pressed(kUp)) {
-        if (gConfigLine > 0) --gConfigLine;
+        if (selectedLine > 0) --selectedLine;
         PlayMenuClick();
     }
     if (pressed(kDown)) {
-        if (gConfigLine < kLines - 1) ++gConfigLine;
+        if (selectedLine < kLines - 1) ++selectedLine;
         PlayMenuClick();
     }
     const bool left = pressed(kLeft), right = pressed(kRight);
     for (bool step : {left, right}) {
         if (!step) continue;
         PlayMenuClick();
-        if (gConfigLine % kRows == 0) {
-            const int player = gConfigLine / kRows;
+        if (selectedLine % kRows == 0) {
+            const int player = selectedLine / kRows;
             setValue(Settings::inputDevice, player, nextDevice(device(player)));
         }
     }
-    if (pressed(kReturn) && gConfigLine % kRows != 0) {
+    if (pressed(kReturn) && selectedLine % kRows != 0) {
         gWaitingForKey = true;
         gButtonsReleased = false;
         PlayMenuClick();
@@ -309,7 +309,7 @@ void keys() {
 }  // namespace
 
 void ScreenConfigInput() {
-    if (gConfigLine < 0 || gConfigLine >= kLines) gConfigLine = 0;
+    if (selectedLine < 0 || selectedLine >= kLines) selectedLine = 0;
     draw();
     keys();
     RemoveDuplicateKeys(0);
@@ -356,7 +356,7 @@ namespace ConfigInput {
 void setInput(const Input* replacement) { gInput = replacement ? replacement : &kPlatformInput; }
 
 void reset() {
-    gConfigLine = 0;
+    selectedLine = 0;
     gWaitingForKey = false;
     gButtonsReleased = false;
     gEscapeWait = false;

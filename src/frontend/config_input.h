@@ -6,7 +6,7 @@
 
 // The selected line, 0..17 (player line / 9, row line % 9); the title sets
 // it to 0 when it opens the screen.
-extern int gConfigLine;
+extern int selectedLine;
 
 // One frame of the screen: drawing, then keys, then duplicate removal.
 void ScreenConfigInput();

@@ -28,8 +28,8 @@
 #include "resources/settings.h"
 #include "resources/text.h"
 
-int gInputSummaryUntil = 0;
-int gMemoryHintUntil = 0;
+int inputSummaryUntil = 0;
+int memoryHintUntil = 0;
 
 namespace {
 
@@ -353,7 +353,7 @@ void drawOptionRows() {
 }
 
 void drawControlHints() {
-    if ((uint32_t)Game::now < (uint32_t)gInputSummaryUntil) {
+    if ((uint32_t)Game::now < (uint32_t)inputSummaryUntil) {
         char line[kInputSummarySize];
         gap(8);
         inputSummary(0, line);
@@ -362,7 +362,7 @@ void drawControlHints() {
         inputSummary(1, line);
         DrawTextSmallB(line, Text::kCentre, Text::kContinue, 7);
     }
-    if ((uint32_t)Game::now < (uint32_t)gMemoryHintUntil) {
+    if ((uint32_t)Game::now < (uint32_t)memoryHintUntil) {
         const long long count = Settings::getInt(Settings::alienBufferCount);
         char least[32], most[32], line[128];
         Hiscore::formatThousands(count * 2985984LL, least, sizeof least);
@@ -546,7 +546,7 @@ void drawDetails(int table) {
 }
 
 bool submitButtonAdded() {
-    for (const MenuButton& b : gMenuButtons)
+    for (const MenuButton& b : menuButtons)
         if (b.used == 1 && b.id == HelpPages::kSubmitButton) return true;
     return false;
 }

@@ -21,8 +21,8 @@ void openCard(const char* title, const char* pictureFile, const char* mailLink,
 
 // Until when the controls page shows the input summary and the alien
 // buffer's memory hint (ms, Game::now compared unsigned).
-extern int gInputSummaryUntil;
-extern int gMemoryHintUntil;
+extern int inputSummaryUntil;
+extern int memoryHintUntil;
 
 namespace HelpPages {
 

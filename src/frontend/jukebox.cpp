@@ -281,7 +281,7 @@ void drawPage() {
     }
     if (now() < gMessageUntil) DrawTextSmall(gMessage.c_str(), Text::kCentre, 522, 1);
     StepHintBlink();
-    if (gHintBlink)
+    if (hintBlink)
         DrawTextSmall("ENTER OR CLICK: CHOOSE   DEL: CLEAR   SPACE: LISTEN   ESC: BACK",
                       Text::kCentre, 570, 3);
     FlushBlitLayer();

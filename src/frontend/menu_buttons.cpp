@@ -13,7 +13,7 @@
 #include "resources/settings.h"
 #include "resources/text.h"
 
-MenuButton gMenuButtons[MenuButtons::kSlots];
+MenuButton menuButtons[MenuButtons::kSlots];
 
 namespace {
 
@@ -165,7 +165,7 @@ bool inside(const MenuButton& b, int x, int y) {
 
 // Only the entries of the hovered top-level button stay open.
 void openSubmenu(int parentId) {
-    for (MenuButton& b : gMenuButtons)
+    for (MenuButton& b : menuButtons)
         if (b.parent != -1) b.visible = (b.used == 1 && b.parent == parentId) ? 1 : 0;
 }
 
@@ -197,7 +197,7 @@ void drawButton(const MenuButton& b, bool highlighted) {
 void addButton(int x, int y, const char* text, int group, int id, int parent, int style, int width,
                int height, int fixedWidth) {
     MenuButton* slot = nullptr;
-    for (MenuButton& b : gMenuButtons)
+    for (MenuButton& b : menuButtons)
         if (b.used != 1) {
             slot = &b;
             break;
@@ -236,13 +236,13 @@ void AddMenuButton(int x, int y, const char* text, int group, int id, int parent
 }
 
 void BuildMenuButtons() {
-    for (MenuButton& b : gMenuButtons) b.used = 0;
+    for (MenuButton& b : menuButtons) b.used = 0;
     buildBar();
     buildPanel();
 }
 
 void HideMenuButtons(int group) {
-    for (MenuButton& b : gMenuButtons)
+    for (MenuButton& b : menuButtons)
         if (b.group == group) b.visible = 0;
 }
 
@@ -250,18 +250,18 @@ void DrawMenuButtons(int group) {
     if (group == MenuButtons::kBar) {
         gMenuBarDrawn = true;
         if (Platform::phoneMenuBar()) {
-            for (MenuButton& b : gMenuButtons)
+            for (MenuButton& b : menuButtons)
                 if (b.group == group) b.hovered = b.visible = 0;
             return;
         }
     }
     // The bar disappears while the mouse rests.
     if (!Game::mouseActive) return;
-    for (MenuButton& b : gMenuButtons)
+    for (MenuButton& b : menuButtons)
         if (b.used == 1 && b.group == group && b.parent == -1) b.visible = 1;
     const bool dialog = DialogIsOpen();
     bool anyHovered = false;
-    for (MenuButton& b : gMenuButtons) {
+    for (MenuButton& b : menuButtons) {
         if (b.used != 1 || b.group != group) continue;
         b.hovered = !dialog && b.visible && inside(b, Game::mouseX, Game::mouseY);
         if (b.hovered) {
@@ -271,7 +271,7 @@ void DrawMenuButtons(int group) {
         if (b.visible) drawButton(b, b.hovered);
     }
     if (anyHovered) return;
-    for (MenuButton& b : gMenuButtons)
+    for (MenuButton& b : menuButtons)
         if (b.group == group && b.parent != -1) b.visible = 0;
 }
 

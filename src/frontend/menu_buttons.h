@@ -28,7 +28,7 @@ inline constexpr int kPanel = 1;
 inline constexpr int kSubmit = 3;
 }  // namespace MenuButtons
 
-extern MenuButton gMenuButtons[MenuButtons::kSlots];
+extern MenuButton menuButtons[MenuButtons::kSlots];
 
 // Sized to the label; x -1 centres it on the screen.
 void AddMenuButton(int x, int y, const char* text, int group, int id, int parent, int style);

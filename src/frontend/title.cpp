@@ -107,7 +107,7 @@ void restartIntro() {
     gSwordL = {600, 1300, 20, 50, 110};
     gSwordR = {-600, 1300, 20, 310, 110};
     gFighterY = gFighterSize = 5500;
-    gTitleStartIntro = false;
+    titleStartIntro = false;
     gFlareSize = 1;
     gGlowAlpha = 50;
     gGlowSpeed = RandomFloat(1, 4) / 1.5f;
@@ -255,9 +255,9 @@ void drawSweep() {
     for (int k = 0; k < 3; ++k) {
         const auto& f = flares[k];
         drawLight(f.g, int(x - f.half), int(y - f.half), int(x + f.half), int(y + f.half), f.red, 0,
-                  0, byte(f.alpha), gSweepAngle[k]);
+                  0, byte(f.alpha), sweepAngle[k]);
     }
-    for (int k = 0; k < 3; ++k) gSweepAngle[k] = wrapDegrees(gSweepAngle[k] + gSweepSpin[k]);
+    for (int k = 0; k < 3; ++k) sweepAngle[k] = wrapDegrees(sweepAngle[k] + gSweepSpin[k]);
     gSweepX += 10;
     gSweepAlpha += gSweepFade;
     if (gSweepAlpha > 255) {
@@ -402,11 +402,11 @@ void ScreenTitle() {
     DrawStars();
     DrawTitleExtra();
     const bool dialog = DialogIsOpen();
-    if (gTitleStartIntro && !dialog) NewsHooks::askAtTitle();
+    if (titleStartIntro && !dialog) NewsHooks::askAtTitle();
     if (DialogIsOpen()) {
         Game::infoPageSince = Game::now;
         Game::infoPageTimeout = 60000;
-    } else if (gTitleStartIntro) {
+    } else if (titleStartIntro) {
         restartIntro();
     }
     const bool light = gLogo || gIdle;
@@ -474,7 +474,7 @@ bool sweeping() { return gSweep; }
 int sweepRed() { return gSweepRed; }
 
 void reset() {
-    gTitleStartIntro = true;
+    titleStartIntro = true;
     gBird = gSwordLeft = gSwordRight = gFighter = gLogo = gShake = gIdle = false;
     for (Spark& s : gSparks) s = Spark{};
     for (bool& armed : gArmed) armed = false;
@@ -482,7 +482,7 @@ void reset() {
     gSweepRed = 255;
     const float angles[3] = {0, 130, 241}, spins[3] = {4.2f, 2.2f, 1.2f};
     for (int k = 0; k < 3; ++k) {
-        gSweepAngle[k] = angles[k];
+        sweepAngle[k] = angles[k];
         gSweepSpin[k] = spins[k];
     }
     const float flares[5] = {23, 123, 223, 45, 80};

@@ -369,7 +369,7 @@ bool inside(const MenuButton& b) {
 bool hasHiddenSubmenu(const MenuButton& b) {
     if (b.parent != -1) return false;
     bool entries = false;
-    for (const MenuButton& e : gMenuButtons) {
+    for (const MenuButton& e : menuButtons) {
         if (!e.used || e.parent != b.id || &e == &b) continue;
         if (e.visible) return false;
         entries = true;
@@ -378,7 +378,7 @@ bool hasHiddenSubmenu(const MenuButton& b) {
 }
 
 bool visibleUnderPointer(int id) {
-    for (const MenuButton& b : gMenuButtons)
+    for (const MenuButton& b : menuButtons)
         if (b.used && b.visible && b.id == id && inside(b)) return true;
     return false;
 }
@@ -388,7 +388,7 @@ void detectClick() {
     if (Game::mouseDown && !Game::clickTaken && !Dialogs::pressOverDialog && !DialogIsOpen() &&
         !gOpening) {
         gPressedButton = -1;
-        for (const MenuButton& b : gMenuButtons) {
+        for (const MenuButton& b : menuButtons) {
             if (!b.used || !inside(b)) continue;
             if (b.visible && hasHiddenSubmenu(b)) {
                 gOpening = true;
@@ -511,7 +511,7 @@ void stepAlienBuffer(int by) {
     const int n = Settings::getInt(Settings::alienBufferCount);
     Settings::setInt(Settings::alienBufferCount, by < 0 ? std::max(n, 6) - 1 : std::min(n, 99) + 1);
     block(62);
-    gMemoryHintUntil = Game::now + 10000;
+    memoryHintUntil = Game::now + 10000;
 }
 
 void toggleFlares() {
@@ -562,7 +562,7 @@ void nextVoicePack() {
 }
 
 void openInputConfig() {
-    gConfigLine = 0;
+    selectedLine = 0;
     Game::phase = Game::Phase::InputConfig;
 }
 
@@ -576,19 +576,19 @@ void portToggle(void (*toggle)()) {
 void toggleOverview() {
     // A login or the list shows the overview too: Tab closes it as it closes
     // its own quick view, instead of laying a second one over it.
-    const bool up = gOverviewOpen || ProfileOverviewUp();
+    const bool up = quickViewOpen || ProfileOverviewUp();
     if (!up && loggedIn() >= 0) {
-        gOverviewOpen = true;
-        gViewingOther = false;
+        quickViewOpen = true;
+        showingOther = false;
         ShowProfileOverview(true);
     } else if (up) {
         closeDialogs();
-        gOverviewOpen = false;
+        quickViewOpen = false;
         Game::mouseActive = false;
     } else {
         return;
     }
-    gOverviewTabAt = (uint32_t)Game::now + Gameplay::kOverviewLockMs;
+    overviewReopenAt = (uint32_t)Game::now + Gameplay::kOverviewLockMs;
 }
 
 void profileListKey() {
@@ -647,7 +647,7 @@ Next unblockedActions() {
 
     // Asked again for the profile key: a Tab that toggled the overview has
     // set the time, and player one's profile key is Tab by default.
-    auto overviewDue = [] { return uint32_t(Game::now) > gOverviewTabAt; };
+    auto overviewDue = [] { return uint32_t(Game::now) > overviewReopenAt; };
     const bool tab = down(LegacyKey::Tab) && !alt();
     const bool tabPress = pressed(LTab, tab);
     if (tabPress && overviewDue()) toggleOverview();
@@ -706,7 +706,7 @@ bool alwaysActions() {
         } else {
             DialogCloseAll();
             gQuitDialog = -1;
-            gOverviewOpen = false;
+            quickViewOpen = false;
             Game::mouseActive = false;
             if (SaveGame::resumePending) gCalls.resumeSavedGame();
         }
@@ -926,7 +926,7 @@ void rotatePages() {
         Game::infoPageAdvance = false;
         const int page = nextPage(Game::infoPage);
         if (page <= Game::infoPage) RestartTitleSweep();  // wrapped past the last page
-        if (page == 0) gTitleStartIntro = true;
+        if (page == 0) titleStartIntro = true;
         Title::showPage(page, kPageMs[page]);
         Game::screen = gPageDrawers[page];
         return;
@@ -953,7 +953,7 @@ void logOutSteps() {
     PlayDialogClose();
     DialogCloseAll();
     resetDialogIds();
-    gOverviewOpen = false;
+    quickViewOpen = false;
     Music::LoadPlayerList();
     RestartSong();
 }
@@ -1171,5 +1171,5 @@ void ToggleInputPlayers() {
     SwapInputPlayers();
     const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
     if (loggedIn() >= 0 && ownGame && !Gameplay::showDemo) Profiles::storeSettings(loggedIn());
-    gInputSummaryUntil = Game::now + 10000;
+    inputSummaryUntil = Game::now + 10000;
 }

@@ -25,5 +25,5 @@ bool escapeLatch = false;
 
 }  // namespace Game
 
-int gMusicStartAt = 0;
-bool gWelcomePlayed = false;
+int titleMusicAt = 0;
+bool welcomePlayed = false;

@@ -31,5 +31,5 @@ extern bool escapeLatch;       // Escape was seen up since its last action (game
 
 }  // namespace Game
 
-extern int gMusicStartAt;    // ms; when non-zero and passed the title song starts
-extern bool gWelcomePlayed;  // the "welcome" voice was asked for already
+extern int titleMusicAt;    // ms; when non-zero and passed the title song starts
+extern bool welcomePlayed;  // the "welcome" voice was asked for already

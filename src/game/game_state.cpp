@@ -49,10 +49,10 @@ uint32_t blinkUntil = 0;
 uint32_t hotkeyUntil = 0;
 uint32_t rewardMessageUntil = 0;
 
-bool gPLatch = false;
-int gPausedPhase = Game::Phase::Playing;
-uint32_t gLastFrameAt = 0;
-int gTimeTrialDifficulty = 1;
+bool pLatch = false;
+int pausedPhase = Game::Phase::Playing;
+uint32_t lastFrameAt = 0;
+int ownDifficulty = 1;
 
 Difficulty difficultyFor(int setting) {
     if (setting < 0) setting = 0;

@@ -110,9 +110,9 @@ extern uint32_t hotkeyUntil;
 extern uint32_t rewardMessageUntil;
 
 // Pause state shared with the paused frame and the hotkeys.
-extern bool gPLatch;              // the P key latch
-extern int gPausedPhase;          // the phase a resume returns to
-extern uint32_t gLastFrameAt;     // ms of the last paused frame
-extern int gTimeTrialDifficulty;  // the player's own setting during a time trial
+extern bool pLatch;           // the P key latch
+extern int pausedPhase;       // the phase a resume returns to
+extern uint32_t lastFrameAt;  // ms of the last paused frame
+extern int ownDifficulty;     // the player's own setting during a time trial
 
 }  // namespace Gameplay

@@ -2,11 +2,11 @@
 
 #include "game/game.h"
 
-bool gHintBlink = false;
-uint32_t gHintBlinkAt = 0;
+bool hintBlink = false;
+uint32_t hintBlinkAt = 0;
 
 void StepHintBlink() {
-    if ((uint32_t)Game::now - gHintBlinkAt <= 450) return;
-    gHintBlinkAt = (uint32_t)Game::now;
-    gHintBlink = !gHintBlink;
+    if ((uint32_t)Game::now - hintBlinkAt <= 450) return;
+    hintBlinkAt = (uint32_t)Game::now;
+    hintBlink = !hintBlink;
 }

@@ -3,7 +3,7 @@
 // the input set-up, the name entry of the game over).
 #include <cstdint>
 
-extern bool gHintBlink;
-extern uint32_t gHintBlinkAt;  // ms of the last flip
+extern bool hintBlink;
+extern uint32_t hintBlinkAt;  // ms of the last flip
 // Flips the hint once more than 450 ms have passed since the last flip.
 void StepHintBlink();

@@ -1,7 +1,7 @@
 #include "game/title_state.h"
 
-float gSweepAngle[3] = {0.0f, 130.0f, 241.0f};
-bool gTitleStartIntro = true;
+float sweepAngle[3] = {0.0f, 130.0f, 241.0f};
+bool titleStartIntro = true;
 
 namespace Game {
 int infoPage = 5;

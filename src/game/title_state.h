@@ -5,8 +5,8 @@
 // start-up; unset, each does nothing (the title's screen is null, which the
 // frame driver skips).
 
-extern float gSweepAngle[3];   // degrees turned by the title, promotion and slideshow
-extern bool gTitleStartIntro;  // the next title frame plays the emblem intro again
+extern float sweepAngle[3];   // degrees turned by the title, promotion and slideshow
+extern bool titleStartIntro;  // the next title frame plays the emblem intro again
 
 namespace Game {
 extern int infoPage;          // 0..5

@@ -23,7 +23,7 @@ namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-// Under gLock: the conversation and the names.
+// Under linkLock: the conversation and the names.
 std::vector<ChatLine> gChatLog;
 std::string gMyName;
 std::string gTheirName;
@@ -53,7 +53,7 @@ void send(const std::string& message) {
 // Runs of whole game processes read the conversation from a file, since the
 // log keeps none: KORVANTH_DUEL_CHAT_FILE names it, and it holds the panel's
 // display lines, written again whenever a line joins. Unset, nothing is
-// written. The caller holds gLock.
+// written. The caller holds linkLock.
 void writeChatFile() {
     const char* path = std::getenv("KORVANTH_DUEL_CHAT_FILE");
     if (!path || !*path) return;
@@ -63,7 +63,7 @@ void writeChatFile() {
 }
 
 // Logs a line and gives what is to go out for it ("" when nothing is
-// logged). The caller holds gLock and sends after releasing it, so that no
+// logged). The caller holds linkLock and sends after releasing it, so that no
 // send to the link runs under the lock its callbacks take.
 std::string addChatLine(bool mine, const std::string& text) {
     std::string line = normaliseLine(text);
@@ -77,7 +77,7 @@ std::string addChatLine(bool mine, const std::string& text) {
 void sayOwnLine(const std::string& text) {
     std::string message;
     {
-        Guard lock(gLock);
+        Guard lock(linkLock);
         message = addChatLine(true, text);
     }
     send(message);
@@ -86,7 +86,7 @@ void sayOwnLine(const std::string& text) {
 void sendDueName() {
     std::string name;
     {
-        Guard lock(gLock);
+        Guard lock(linkLock);
         if (!gNameDue) return;
         gNameDue = false;
         name = gMyName;
@@ -95,7 +95,7 @@ void sendDueName() {
 }
 
 bool panelOn() {
-    Guard lock(gLock);
+    Guard lock(linkLock);
     return gChatOn;
 }
 
@@ -226,7 +226,7 @@ void setTyping(bool on) {
 
 void chat(bool on) {
     {
-        Guard lock(gLock);
+        Guard lock(linkLock);
         gChatOn = on;
     }
     setTyping(on);
@@ -235,7 +235,7 @@ void chat(bool on) {
 void chatName(const std::string& name) {
     std::string message;
     {
-        Guard lock(gLock);
+        Guard lock(linkLock);
         gMyName = name.substr(0, kChatNameBytes);
         message = nameMessage(gMyName);
     }
@@ -310,9 +310,9 @@ void draw() {
     int seconds = -1;
     std::vector<std::string> lines;
     {
-        Guard lock(gLock);
+        Guard lock(linkLock);
         on = gChatOn;
-        seconds = gWaitSeconds;
+        seconds = waitSeconds;
         if (on) lines = displayLines(gChatLog, gTheirName);
     }
     if (!on && seconds < 0) return;
@@ -341,14 +341,14 @@ void draw() {
 // --- the link's side -------------------------------------------------------------
 
 void chatOpened(int generation) {
-    Guard lock(gLock);
-    if (gGeneration.load() != generation) return;
+    Guard lock(linkLock);
+    if (linkGeneration.load() != generation) return;
     if (!gMyName.empty()) gNameDue = true;
 }
 
 void chatMessage(int generation, const std::string& text) {
-    Guard lock(gLock);
-    if (gGeneration.load() != generation) return;
+    Guard lock(linkLock);
+    if (linkGeneration.load() != generation) return;
     const std::string kind = TextTools::jsonValue(text, "t", 0, text.size());
     if (kind == "name") {
         gTheirName =
@@ -362,7 +362,7 @@ void chatMessage(int generation, const std::string& text) {
 }
 
 void chatClosed() {
-    Guard lock(gLock);
+    Guard lock(linkLock);
     gChatLog.clear();
     gTheirName.clear();
     gTyped.clear();
@@ -377,17 +377,17 @@ void setChatSender(ChatSender sender) { gSender = sender ? sender : sendChat; }
 bool chatShown() { return panelOn(); }
 
 std::vector<ChatLine> chatLog() {
-    Guard lock(gLock);
+    Guard lock(linkLock);
     return gChatLog;
 }
 
 std::string theirName() {
-    Guard lock(gLock);
+    Guard lock(linkLock);
     return gTheirName;
 }
 
 std::string myName() {
-    Guard lock(gLock);
+    Guard lock(linkLock);
     return gMyName;
 }
 
@@ -396,7 +396,7 @@ int playOnFrames() { return gPlayOnFrames; }
 
 void resetChat() {
     {
-        Guard lock(gLock);
+        Guard lock(linkLock);
         gChatLog.clear();
         gMyName.clear();
         gTheirName.clear();

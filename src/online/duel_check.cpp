@@ -112,7 +112,7 @@ void checkStep(uint32_t e) {
     Parts& mine = gHashes[slotOf(e)];
     takeParts(mine.v);
     gHashFrames[slotOf(e)] = e;
-    if (!gGuest) recordHash(e, fnv1a(mine.v, HashPart::Count));
+    if (!isGuest) recordHash(e, fnv1a(mine.v, HashPart::Count));
     sendCheck(e, mine);
     compareHashes(e);
 }
@@ -121,7 +121,7 @@ void receiveCheck(Reader& in) {
     const uint32_t frame = in.u32();
     Parts parts;
     for (uint32_t& part : parts.v) part = in.u32();
-    if (!in.ok() || gStage != Stage::Running) return;
+    if (!in.ok() || duelStage != Stage::Running) return;
     // No frame has that number: it marks an empty slot, which such a Check
     // would match.
     if (frame == kEmptySlot) return;
@@ -149,7 +149,7 @@ void compareHashes(uint32_t frame) {
             kPartNames[differs]);
     const std::vector<uint8_t> report = buildReport(frame, mine.v, theirs.v);
     link().diag(report.data(), (int)report.size());
-    gDetail = std::string(kPartNames[differs]) + " AT FRAME " + std::to_string(frame);
+    detail = std::string(kPartNames[differs]) + " AT FRAME " + std::to_string(frame);
     finish(kApartText, false);
 }
 
@@ -160,13 +160,13 @@ std::vector<uint8_t> buildReport(uint32_t frame, const uint32_t mine[HashPart::C
     Writer out(report);
     out.u32(kReportMagic);
     out.u32(1);
-    out.u32(gGuest ? 1 : 0);
+    out.u32(isGuest ? 1 : 0);
     out.u32(frame);
     out.u32(gTraceFrom);
-    out.u32((uint32_t)gDelay);
+    out.u32((uint32_t)inputDelay);
     for (int i = 0; i < HashPart::Count; ++i) out.u32(mine[i]);
     for (int i = 0; i < HashPart::Count; ++i) out.u32(theirs[i]);
-    for (uint32_t seed : gStartRandom) out.u32(seed);
+    for (uint32_t seed : startRandom) out.u32(seed);
     out.u32(Settings::kSize);
     out.bytes(Settings::raw(), Settings::kSize);
     out.u32((uint32_t)gTrace.size());
@@ -176,7 +176,7 @@ std::vector<uint8_t> buildReport(uint32_t frame, const uint32_t mine[HashPart::C
 
 void traceRandom(char kind, uint32_t a, uint32_t b) {
     if (gTrace.size() * 4 > kTraceLimitBytes - 4) return;
-    gTrace.push_back(uint32_t(uint8_t(kind)) | (gFrame << 8));
+    gTrace.push_back(uint32_t(uint8_t(kind)) | (duelFrame << 8));
     gTrace.push_back(a);
     gTrace.push_back(b);
 }
@@ -203,8 +203,8 @@ void recordStart() {
     out.u8(RecordTag::Start);
     out.u16(kVersionLength);
     out.bytes(kVersion, kVersionLength);
-    out.u32((uint32_t)gStartMessage.size());
-    out.bytes(gStartMessage.data(), gStartMessage.size());
+    out.u32((uint32_t)sentStart.size());
+    out.bytes(sentStart.data(), sentStart.size());
 }
 
 void recordFrame(const Input& host, const Input& guest) {

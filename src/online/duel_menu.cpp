@@ -130,15 +130,15 @@ void showMessage(const char* message) {
     const int d = gDialog = create(220, 130);
     DialogAddText(Dialogs::kCentred, 20, d, "NETWORK DUEL", 9);
     DialogAddText(Dialogs::kCentred, 50, d, message, 11);
-    if (!gDetail.empty()) DialogAddText(Dialogs::kCentred, 65, d, gDetail.c_str(), 11);
+    if (!detail.empty()) DialogAddText(Dialogs::kCentred, 65, d, detail.c_str(), 11);
     DialogAddButton(Dialogs::kCentred, 95, d, MenuButton::Ok, " OK ", Dialogs::ButtonStyle::Orange);
     DialogSetDefaultButton(d, MenuButton::Ok);
     gScreen = Screen::Message;
 }
 
 void host(bool isPublic) {
-    gGuest = false;
-    gStage = Stage::Hosting;
+    isGuest = false;
+    duelStage = Stage::Hosting;
     gPublic = isPublic;
     link().listen(false);
     gOwnName = ownName();
@@ -148,8 +148,8 @@ void host(bool isPublic) {
 
 void join(const std::string& code) {
     gOwnName = ownName();
-    gGuest = true;
-    gStage = Stage::Joining;
+    isGuest = true;
+    duelStage = Stage::Joining;
     link().listen(false);
     gCalls.join(code);
     showWaiting(false);
@@ -161,14 +161,14 @@ void cancel() {
         showMenu(false);
         return;
     }
-    if (gStage != Stage::Idle) finish(nullptr, false);
+    if (duelStage != Stage::Idle) finish(nullptr, false);
     link().listen(false);
     closeDuelDialog();
 }
 
 void testRequest() {
     const std::string t = jsString(5);
-    if (gStage != Stage::Idle || t.empty()) return;
+    if (duelStage != Stage::Idle || t.empty()) return;
     DialogCloseAll();
     gDialog = -1;
     gScreen = Screen::None;
@@ -183,12 +183,12 @@ void testRequest() {
 // The guest's own settings block and hall of fame come back; whatever the
 // duel game did to the host's copies is never saved here.
 void giveBackOwnSettings() {
-    if (!gGuest) return;
+    if (!isGuest) return;
     const bool hallFrozen = Hiscore::frozen;
-    if (!gOwnSettings.empty()) {
-        std::memcpy(Settings::raw(), gOwnSettings.data(),
-                    std::min(gOwnSettings.size(), size_t(Settings::kSize)));
-        gOwnSettings.clear();
+    if (!ownSettings.empty()) {
+        std::memcpy(Settings::raw(), ownSettings.data(),
+                    std::min(ownSettings.size(), size_t(Settings::kSize)));
+        ownSettings.clear();
     }
     const bool restored = hallFrozen || Settings::frozen;
     Settings::frozen = false;
@@ -267,7 +267,7 @@ bool handleDialogButton(int id) {
 }
 
 void menuFrame() {
-    if (gStage == Stage::Running) return;
+    if (duelStage == Stage::Running) return;
     testRequest();
     const int f = link().state();
     if (gScreen == Screen::Menu && clock().ticks() - gListAt > kListRefreshMs) {
@@ -278,7 +278,7 @@ void menuFrame() {
             showMenu(true);
         }
     }
-    if (gStage == Stage::Hosting && gScreen == Screen::Hosting) {
+    if (duelStage == Stage::Hosting && gScreen == Screen::Hosting) {
         const std::string code = jsString(0);
         if (!code.empty()) {
             DialogSetText(gDialog, 2, ("CODE  " + code).c_str());
@@ -287,27 +287,27 @@ void menuFrame() {
                                   : "OR PICK THIS GAME UNDER NETWORK DUEL ON THE OTHER DEVICE");
         }
     }
-    const bool connecting = gStage == Stage::Hosting || gStage == Stage::Joining;
+    const bool connecting = duelStage == Stage::Hosting || duelStage == Stage::Joining;
     if (connecting && f == NetLink::State::Open) {
         SDL_Log("network duel: connected as the %s, the handshake begins",
-                gGuest ? "guest" : "host");
+                isGuest ? "guest" : "host");
         beginHandshake();
         if (gScreen == Screen::Hosting || gScreen == Screen::Connecting)
             DialogSetText(gDialog, 1, "CONNECTED - STARTING THE DUEL");
         gCalls.chatName(gOwnName);
         poll();
     } else if ((f == NetLink::State::Lost || f == NetLink::State::Failed) &&
-               gStage != Stage::Idle) {
+               duelStage != Stage::Idle) {
         const std::string error = jsString(1);
         finish(error.empty() ? "THE CONNECTION WAS LOST" : error.c_str(), false);
-    } else if (gStage == Stage::Handshake) {
+    } else if (duelStage == Stage::Handshake) {
         poll();
     }
 }
 
 void finish(const char* message, bool normal) {
-    const unsigned frames = gStage == Stage::Running ? unsigned(gFrame) : 0u;
-    if (gStage != Stage::Idle) {
+    const unsigned frames = duelStage == Stage::Running ? unsigned(duelFrame) : 0u;
+    if (duelStage != Stage::Idle) {
         // The message may be the site's or the link's error text.
         if (message)
             SDL_Log("network duel: the duel ended after %u frames: %s", frames,
@@ -317,29 +317,29 @@ void finish(const char* message, bool normal) {
     }
     showWait(-1);
     clearTrace();
-    const int s = gStage;
+    const int s = duelStage;
     if (s == Stage::Running) {
-        gOffset = now() - clock().ticks();
-        if (!gGuest) recordEnd(message == nullptr);
+        offset = now() - clock().ticks();
+        if (!isGuest) recordEnd(message == nullptr);
     }
-    if (gStage != Stage::Idle) sendQuit(normal);
+    if (duelStage != Stage::Idle) sendQuit(normal);
     gCalls.close();
-    gStage = Stage::Idle;
-    gStartPending = false;
+    duelStage = Stage::Idle;
+    startQueued = false;
     giveBackOwnSettings();
-    gGuest = false;
+    isGuest = false;
     const bool played = s == Stage::Handshake || s == Stage::Running;
     if (played) {
         DialogCloseAll();
         gDialog = -1;
     }
-    if (gChatShown || NetLink::chatShown()) link().chat(false);
-    gChatShown = false;
-    gPausedFrames = 0;
+    if (chatPanelShown || NetLink::chatShown()) link().chat(false);
+    chatPanelShown = false;
+    pausedFrames = 0;
     if (played && Game::phase != Game::Phase::Title) Gameplay::ReturnToTitle();
     Music::LoadPlayerList();
     if (message) showMessage(message);
-    gDetail.clear();
+    detail.clear();
 }
 
 void forgetMenuDialog() {

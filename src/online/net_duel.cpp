@@ -32,34 +32,34 @@
 
 namespace NetDuel {
 
-int gStage = Stage::Idle;
-bool gGuest = false;
-bool gStartPending = false;
-Input gLocal[kRing];
-Input gRemote[kRing];
-Input gNow;
-Input gGuestMouse;
-bool gGuestClicks = false;
-uint32_t gFrame = 0;
-int gDelay = kDefaultDelay;
-uint32_t gBase = 0;
-uint64_t gClockNs = 0;
-uint32_t gOffset = 0;
-uint32_t gStartRandom[5];
-int gPings = 0;
-uint32_t gPingSent = 0;
-uint32_t gPingBest = kNoPing;
-uint32_t gPendingRandom[5];
-uint32_t gPendingBase = 0;
-int gPendingDelay = kDefaultDelay;
-bool gPendingStart = false;
-std::vector<uint8_t> gStartMessage;
-std::vector<uint8_t> gOwnSettings;
-bool gWaitShown = false;
-bool gChatShown = false;
-int gPausedFrames = 0;
-bool gChatPlayOn = false;
-std::string gDetail;
+int duelStage = Stage::Idle;
+bool isGuest = false;
+bool startQueued = false;
+Input localInputs[kRing];
+Input remoteInputs[kRing];
+Input nowInput;
+Input guestMouseInput;
+bool guestClicks = false;
+uint32_t duelFrame = 0;
+int inputDelay = kDefaultDelay;
+uint32_t clockBase = 0;
+uint64_t clockNs = 0;
+uint32_t offset = 0;
+uint32_t startRandom[5];
+int pings = 0;
+uint32_t pingSent = 0;
+uint32_t pingBest = kNoPing;
+uint32_t pendingRandom[5];
+uint32_t pendingBase = 0;
+int pendingDelay = kDefaultDelay;
+bool pendingStart = false;
+std::vector<uint8_t> sentStart;
+std::vector<uint8_t> ownSettings;
+bool waitShown = false;
+bool chatPanelShown = false;
+int pausedFrames = 0;
+bool chatPlayOn = false;
+std::string detail;
 
 namespace {
 
@@ -121,7 +121,7 @@ void sendHello() {
 }
 
 void sendPing() {
-    gPingSent = gClock.ticks();
+    pingSent = gClock.ticks();
     sendKind(MessageKind::Ping);
 }
 
@@ -132,20 +132,20 @@ bool keyBit(const Input& in, int k) { return (in.keys[k / 8] >> (k % 8)) & 1; }
 
 // The common start of both devices.
 void commonStart(const uint32_t seeds[5], uint32_t base, int delay) {
-    std::memcpy(gStartRandom, seeds, sizeof gStartRandom);
+    std::memcpy(startRandom, seeds, sizeof startRandom);
     resetChecks();
-    gBase = base;
-    gDelay = delay;
-    gClockNs = 0;
-    gFrame = 0;
-    std::memset(gLocal, 0, sizeof gLocal);
-    std::memset(gRemote, 0, sizeof gRemote);
+    clockBase = base;
+    inputDelay = delay;
+    clockNs = 0;
+    duelFrame = 0;
+    std::memset(localInputs, 0, sizeof localInputs);
+    std::memset(remoteInputs, 0, sizeof remoteInputs);
     // The previous duel's last frame must not answer a query of this one.
-    gNow = Input{};
-    gGuestMouse = Input{};
-    gGuestClicks = false;
-    gStage = Stage::Running;
-    gStartPending = true;
+    nowInput = Input{};
+    guestMouseInput = Input{};
+    guestClicks = false;
+    duelStage = Stage::Running;
+    startQueued = true;
     forgetMenuDialog();
     gLink.listen(false);
 }
@@ -158,7 +158,7 @@ void sendStart() {
         const uint32_t draw = RandomNext();
         seed = draw ^ (uint32_t)gClock.ticksNs();
     }
-    const int delay = delayFor(gPingBest);
+    const int delay = delayFor(pingBest);
     const uint32_t base = (uint32_t)Platform::getMilliseconds();
     const std::vector<uint8_t> hall = Hiscore::packed();
 
@@ -174,11 +174,11 @@ void sendStart() {
     out.bytes(hall.data(), hall.size());
     sendBytes(m);
 
-    gStartMessage = std::move(m);
-    std::memcpy(gPendingRandom, seeds, sizeof gPendingRandom);
-    gPendingBase = base;
-    gPendingDelay = delay;
-    gPendingStart = true;
+    sentStart = std::move(m);
+    std::memcpy(pendingRandom, seeds, sizeof pendingRandom);
+    pendingBase = base;
+    pendingDelay = delay;
+    pendingStart = true;
 }
 
 void onHello(Reader& in) {
@@ -192,25 +192,25 @@ void onHello(Reader& in) {
         finish(kVersionText, false);
         return;
     }
-    if (!gGuest) sendPing();
+    if (!isGuest) sendPing();
 }
 
 // Pongs count only on the host during the handshake; after the fifth the
 // Start goes out and no further Ping, so a peer that repeats itself cannot
 // keep the two devices pinging or make the host send a second Start.
 void onPong() {
-    if (gGuest || gStage != Stage::Handshake || gPings >= 5) return;
-    const uint32_t trip = gClock.ticks() - gPingSent;
-    gPingBest = std::min(gPingBest, trip);
-    if (++gPings == 5)
+    if (isGuest || duelStage != Stage::Handshake || pings >= 5) return;
+    const uint32_t trip = gClock.ticks() - pingSent;
+    pingBest = std::min(pingBest, trip);
+    if (++pings == 5)
         sendStart();
     else
         sendPing();
 }
 
 void onAccept() {
-    if (gGuest || gStage != Stage::Handshake || !gPendingStart) return;
-    commonStart(gPendingRandom, gPendingBase, gPendingDelay);
+    if (isGuest || duelStage != Stage::Handshake || !pendingStart) return;
+    commonStart(pendingRandom, pendingBase, pendingDelay);
     recordStart();
 }
 
@@ -218,17 +218,17 @@ void onFrameInput(Reader& in) {
     const uint32_t frame = in.u32();
     Input input{};
     // The other role's form: the guest reads the host's.
-    if (!readInput(in, gGuest, input) || gStage != Stage::Running) return;
-    if (frame <= gFrame || frame - gFrame >= (uint32_t)kRing) return;
+    if (!readInput(in, isGuest, input) || duelStage != Stage::Running) return;
+    if (frame <= duelFrame || frame - duelFrame >= (uint32_t)kRing) return;
     input.present = 1;
-    gRemote[frame & (kRing - 1)] = input;
+    remoteInputs[frame & (kRing - 1)] = input;
 }
 
 void onQuit(Reader& in) {
     const bool normal = in.u8() == 1;
     if (normal)
         finish(nullptr, false);
-    else if (gStage == Stage::Handshake || gStage == Stage::Running)
+    else if (duelStage == Stage::Handshake || duelStage == Stage::Running)
         finish(kLeftText, false);
     else
         finish(nullptr, false);
@@ -247,7 +247,7 @@ void handle(const uint8_t* m, int n) {
             onPong();
             break;
         case MessageKind::Start:
-            if (gGuest && gStage == Stage::Handshake) receiveStart(in);
+            if (isGuest && duelStage == Stage::Handshake) receiveStart(in);
             break;
         case MessageKind::Accept:
             onAccept();
@@ -272,14 +272,15 @@ uint16_t guestButtons() {
     uint16_t bits = 0;
     for (int i = 0; i < 8; ++i) {
         const int key = Settings::getInt(kBindings[i]);
-        bool down = key == kPlayOnKey && gChatPlayOn;
-        if (!(key == LegacyKey::Escape && gChatShown)) down = down || Platform::localKeyDown(key);
+        bool down = key == kPlayOnKey && chatPlayOn;
+        if (!(key == LegacyKey::Escape && chatPanelShown))
+            down = down || Platform::localKeyDown(key);
         if (down) bits |= uint16_t(1u << i);
     }
-    if (Platform::localKeyDown(LegacyKey::Escape) && !gChatShown) bits |= GuestButton::Escape;
+    if (Platform::localKeyDown(LegacyKey::Escape) && !chatPanelShown) bits |= GuestButton::Escape;
     if (Platform::localKeyDown(LegacyKey::Space)) bits |= GuestButton::Space;
     if (Platform::localKeyDown(LegacyKey::Return)) bits |= GuestButton::Return;
-    if (Platform::localKeyDown(kPlayOnKey) || gChatPlayOn) bits |= GuestButton::PlayOn;
+    if (Platform::localKeyDown(kPlayOnKey) || chatPlayOn) bits |= GuestButton::PlayOn;
     return bits;
 }
 
@@ -287,11 +288,12 @@ Input sample() {
     Input s{};
     s.present = 1;
     if (gLink.typing()) return s;
-    gChatPlayOn = gLink.takePlayOn();
-    if (!gGuest) {
+    chatPlayOn = gLink.takePlayOn();
+    if (!isGuest) {
         for (int k = 0; k < 100; ++k) {
-            bool down = k == kPlayOnKey && gChatPlayOn;
-            if (!(k == LegacyKey::Escape && gChatShown)) down = down || Platform::localKeyDown(k);
+            bool down = k == kPlayOnKey && chatPlayOn;
+            if (!(k == LegacyKey::Escape && chatPanelShown))
+                down = down || Platform::localKeyDown(k);
             if (down) s.keys[k / 8] |= uint8_t(1u << (k % 8));
         }
     }
@@ -301,13 +303,13 @@ Input sample() {
     s.mouseY = clampY(y);
     s.mouseButtons = uint8_t((Platform::localMouseLeftDown() ? 1 : 0) +
                              (Platform::localMouseRightDown() ? 2 : 0));
-    if (gGuest) {
+    if (isGuest) {
         s.buttons = guestButtons();
     } else {
         const float wheel = std::clamp(Platform::localTakeWheel(), -100.0f, 100.0f);
         s.wheel = (int8_t)std::trunc(wheel);
     }
-    if (gChatShown) s.mouseButtons = 0;
+    if (chatPanelShown) s.mouseButtons = 0;
     return s;
 }
 
@@ -316,7 +318,7 @@ void sendFrameInput(uint32_t frame, const Input& in) {
     Writer out(m);
     out.u8(MessageKind::FrameInput);
     out.u32(frame);
-    writeInput(out, in, !gGuest);
+    writeInput(out, in, !isGuest);
     sendBytes(m);
 }
 
@@ -325,8 +327,8 @@ bool waitForRemote(uint32_t e, Input& remote) {
     const uint32_t start = gClock.ticks();
     for (;;) {
         poll();
-        if (gStage != Stage::Running) return false;
-        Input& slot = gRemote[e & (kRing - 1)];
+        if (duelStage != Stage::Running) return false;
+        Input& slot = remoteInputs[e & (kRing - 1)];
         if (slot.present) {
             showWait(-1);
             remote = slot;
@@ -345,27 +347,27 @@ bool waitForRemote(uint32_t e, Input& remote) {
         }
         if (elapsed >= (uint32_t)kWaitOverlayMs) showWait((int)((30999 - elapsed) / 1000));
         gClock.delay(1);
-        if (gWaitShown && (gClock.ticks() - start) % 50 == 0) gClock.pumpOverlay();
+        if (waitShown && (gClock.ticks() - start) % 50 == 0) gClock.pumpOverlay();
     }
 }
 
 bool guestMouseDrives() {
-    if (gGuestClicks) return true;
+    if (guestClicks) return true;
     return Game::phase == Game::Phase::MemoryStation && Game::mode == Game::Mode::Together &&
            Specials::memoryPlayer == 1;
 }
 
-const Input& mouseInput() { return guestMouseDrives() ? gGuestMouse : gNow; }
+const Input& mouseInput() { return guestMouseDrives() ? guestMouseInput : nowInput; }
 
 void showChat() {
     if (Game::phase == Game::Phase::Paused && !DialogIsOpen())
-        ++gPausedFrames;
+        ++pausedFrames;
     else
-        gPausedFrames = 0;
-    const bool shown = gPausedFrames >= 10;
-    if (shown == gChatShown) return;
-    gChatShown = shown;
-    gLink.chat(gChatShown);
+        pausedFrames = 0;
+    const bool shown = pausedFrames >= 10;
+    if (shown == chatPanelShown) return;
+    chatPanelShown = shown;
+    gLink.chat(chatPanelShown);
 }
 
 }  // namespace
@@ -439,7 +441,7 @@ void poll() {
         if (n == 0) return;
         if (n < 0) continue;  // too long for the buffer: lost
         handle(gBuffer.data(), std::min(n, kMaxMessage));
-        if (gStage == Stage::Idle) return;
+        if (duelStage == Stage::Idle) return;
     }
 }
 
@@ -467,7 +469,7 @@ void receiveStart(Reader& in) {
     in.bytes(image.data(), hallSize);
 
     LogOutForDuel();
-    gOwnSettings.assign(Settings::raw(), Settings::raw() + Settings::kSize);
+    ownSettings.assign(Settings::raw(), Settings::raw() + Settings::kSize);
     std::memcpy(Settings::raw(), block, Settings::kSize);
     Settings::frozen = true;
     Hiscore::frozen = true;
@@ -482,22 +484,22 @@ void receiveStart(Reader& in) {
 
 void showWait(int seconds) {
     if (seconds >= 0) {
-        if (!gWaitShown) Audio::pauseAll();
-        gWaitShown = true;
+        if (!waitShown) Audio::pauseAll();
+        waitShown = true;
         gLink.wait(seconds);
         return;
     }
-    if (!gWaitShown) return;
-    gWaitShown = false;
+    if (!waitShown) return;
+    waitShown = false;
     gLink.wait(-1);
     Audio::resumeAll();
 }
 
 void beginHandshake() {
-    gStage = Stage::Handshake;
-    gPings = 0;
-    gPingBest = kNoPing;
-    gPendingStart = false;
+    duelStage = Stage::Handshake;
+    pings = 0;
+    pingBest = kNoPing;
+    pendingStart = false;
     sendHello();
 }
 
@@ -517,13 +519,13 @@ void applySettings() {
 }
 
 bool available() { return true; }
-bool active() { return gStage == Stage::Running; }
-bool guest() { return active() && gGuest; }
+bool active() { return duelStage == Stage::Running; }
+bool guest() { return active() && isGuest; }
 
 bool startPending() {
-    if (!gStartPending) return false;
-    gStartPending = false;
-    RandomSetState(gStartRandom);
+    if (!startQueued) return false;
+    startQueued = false;
+    RandomSetState(startRandom);
     RandomTraceHook = traceRandom;
     Effects::UpdateSparksMin();
     SelectStarsAfterToggle();
@@ -541,64 +543,64 @@ bool startPending() {
 }
 
 void frameBoundary() {
-    if (gStage != Stage::Running) return;
+    if (duelStage != Stage::Running) return;
     poll();
-    if (gStage != Stage::Running) return;
-    if (gFrame != 0 && Game::phase == Game::Phase::Title && !gStartPending) {
+    if (duelStage != Stage::Running) return;
+    if (duelFrame != 0 && Game::phase == Game::Phase::Title && !startQueued) {
         finish(nullptr, true);
         return;
     }
     uint32_t e = 1;
-    if (gFrame != 0) {
-        gClockNs += Platform::frameNs();
-        e = gFrame + 1;
+    if (duelFrame != 0) {
+        clockNs += Platform::frameNs();
+        e = duelFrame + 1;
     }
-    if (gStartPending) e = 0;
+    if (startQueued) e = 0;
 
     const Input mine = sample();
-    gLocal[(e + gDelay) & (kRing - 1)] = mine;
-    sendFrameInput(e + gDelay, mine);
+    localInputs[(e + inputDelay) & (kRing - 1)] = mine;
+    sendFrameInput(e + inputDelay, mine);
 
     if (e != 0 && e % 30 == 0) {
         checkStep(e);
-        if (gStage != Stage::Running) return;
+        if (duelStage != Stage::Running) return;
     }
     Input local{}, remote{};
-    if (e >= (uint32_t)gDelay) {
+    if (e >= (uint32_t)inputDelay) {
         if (!waitForRemote(e, remote)) return;
-        local = gLocal[e & (kRing - 1)];
+        local = localInputs[e & (kRing - 1)];
     }
-    const Input& host = gGuest ? remote : local;
-    const Input& guestIn = gGuest ? local : remote;
-    gNow = host;
-    gNow.buttons = guestIn.buttons;
-    gGuestMouse = guestIn;
+    const Input& host = isGuest ? remote : local;
+    const Input& guestIn = isGuest ? local : remote;
+    nowInput = host;
+    nowInput.buttons = guestIn.buttons;
+    guestMouseInput = guestIn;
 
-    if (DialogIsOpen() && (gNow.mouseButtons & 3) == 0) {
-        if (guestIn.mouseButtons & 3) gGuestClicks = true;
+    if (DialogIsOpen() && (nowInput.mouseButtons & 3) == 0) {
+        if (guestIn.mouseButtons & 3) guestClicks = true;
     } else {
-        gGuestClicks = false;
+        guestClicks = false;
     }
-    gFrame = e;
+    duelFrame = e;
     showChat();
-    if (!gGuest) {
+    if (!isGuest) {
         recordFrame(host, guestIn);
         recordFlush();
     }
 }
 
 bool catchingUp() { return false; }
-bool chatOpen() { return gChatShown; }
+bool chatOpen() { return chatPanelShown; }
 
 bool chatCursor(int& x, int& y) {
-    if (!gChatShown) return false;
+    if (!chatPanelShown) return false;
     Platform::localMousePosition(x, y);
     return true;
 }
 
 bool keyDown(int k) {
-    if (k >= 0 && k < 100 && keyBit(gNow, k)) return true;
-    const uint16_t bits = gNow.buttons;
+    if (k >= 0 && k < 100 && keyBit(nowInput, k)) return true;
+    const uint16_t bits = nowInput.buttons;
     if (bits == 0) return false;
     for (int i = 0; i < 8; ++i)
         if ((bits & (1u << i)) && k == Settings::getInt(kBindings[i] + 4)) return true;
@@ -617,43 +619,43 @@ void mousePosition(int& x, int& y) {
 }
 
 float takeWheel() {
-    const float wheel = (float)gNow.wheel;
-    gNow.wheel = 0;
+    const float wheel = (float)nowInput.wheel;
+    nowInput.wheel = 0;
     return wheel;
 }
 
-uint32_t now() { return gBase + (uint32_t)(gClockNs / 1000000u); }
-uint32_t clockOffset() { return gOffset; }
+uint32_t now() { return clockBase + (uint32_t)(clockNs / 1000000u); }
+uint32_t clockOffset() { return offset; }
 
 void reset() {
-    gStage = Stage::Idle;
-    gGuest = false;
-    gStartPending = false;
-    std::memset(gLocal, 0, sizeof gLocal);
-    std::memset(gRemote, 0, sizeof gRemote);
-    gNow = Input{};
-    gGuestMouse = Input{};
-    gGuestClicks = false;
-    gFrame = 0;
-    gDelay = kDefaultDelay;
-    gBase = 0;
-    gClockNs = 0;
-    gOffset = 0;
-    std::memset(gStartRandom, 0, sizeof gStartRandom);
-    gPings = 0;
-    gPingSent = 0;
-    gPingBest = kNoPing;
-    std::memset(gPendingRandom, 0, sizeof gPendingRandom);
-    gPendingBase = 0;
-    gPendingDelay = kDefaultDelay;
-    gPendingStart = false;
-    gStartMessage.clear();
-    gOwnSettings.clear();
-    gWaitShown = false;
-    gChatShown = false;
-    gPausedFrames = 0;
-    gChatPlayOn = false;
-    gDetail.clear();
+    duelStage = Stage::Idle;
+    isGuest = false;
+    startQueued = false;
+    std::memset(localInputs, 0, sizeof localInputs);
+    std::memset(remoteInputs, 0, sizeof remoteInputs);
+    nowInput = Input{};
+    guestMouseInput = Input{};
+    guestClicks = false;
+    duelFrame = 0;
+    inputDelay = kDefaultDelay;
+    clockBase = 0;
+    clockNs = 0;
+    offset = 0;
+    std::memset(startRandom, 0, sizeof startRandom);
+    pings = 0;
+    pingSent = 0;
+    pingBest = kNoPing;
+    std::memset(pendingRandom, 0, sizeof pendingRandom);
+    pendingBase = 0;
+    pendingDelay = kDefaultDelay;
+    pendingStart = false;
+    sentStart.clear();
+    ownSettings.clear();
+    waitShown = false;
+    chatPanelShown = false;
+    pausedFrames = 0;
+    chatPlayOn = false;
+    detail.clear();
     resetChecks();
     clearTrace();
     resetRecord();

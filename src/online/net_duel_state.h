@@ -48,41 +48,41 @@ struct Input {
     int8_t wheel;          // the host's, -100..100
 };
 
-extern int gStage;
-extern bool gGuest;
-extern bool gStartPending;
+extern int duelStage;
+extern bool isGuest;
+extern bool startQueued;
 
-extern Input gLocal[kRing];   // this device's inputs, by frame AND 255
-extern Input gRemote[kRing];  // the other device's
-extern Input gNow;            // host keys and mouse with the guest's buttons
-extern Input gGuestMouse;     // the guest's record of the frame
-extern bool gGuestClicks;     // the guest's mouse drives the game's mouse
-extern uint32_t gFrame;       // the frame being played, 0 before the first
-extern int gDelay;            // input delay in frames
+extern Input localInputs[kRing];   // this device's inputs, by frame AND 255
+extern Input remoteInputs[kRing];  // the other device's
+extern Input nowInput;             // host keys and mouse with the guest's buttons
+extern Input guestMouseInput;      // the guest's record of the frame
+extern bool guestClicks;           // the guest's mouse drives the game's mouse
+extern uint32_t duelFrame;         // the frame being played, 0 before the first
+extern int inputDelay;             // input delay in frames
 
-extern uint32_t gBase;     // the host's clock at its Start, ms
-extern uint64_t gClockNs;  // frame periods played in the duel so far
-extern uint32_t gOffset;   // added to the local ticks after a duel
-extern uint32_t gStartRandom[5];
+extern uint32_t clockBase;  // the host's clock at its Start, ms
+extern uint64_t clockNs;    // frame periods played in the duel so far
+extern uint32_t offset;     // added to the local ticks after a duel
+extern uint32_t startRandom[5];
 
 // The host's handshake.
-extern int gPings;
-extern uint32_t gPingSent;
-extern uint32_t gPingBest;
-extern uint32_t gPendingRandom[5];
-extern uint32_t gPendingBase;
-extern int gPendingDelay;
-extern bool gPendingStart;                  // a Start went out; Accept may come
-extern std::vector<uint8_t> gStartMessage;  // the Start as sent, kind byte included
+extern int pings;
+extern uint32_t pingSent;
+extern uint32_t pingBest;
+extern uint32_t pendingRandom[5];
+extern uint32_t pendingBase;
+extern int pendingDelay;
+extern bool pendingStart;               // a Start went out; Accept may come
+extern std::vector<uint8_t> sentStart;  // the Start as sent, kind byte included
 
-extern std::vector<uint8_t> gOwnSettings;  // the guest's own block while a duel runs
+extern std::vector<uint8_t> ownSettings;  // the guest's own block while a duel runs
 
-extern bool gWaitShown;  // the waiting overlay is up and audio paused
-extern bool gChatShown;
-extern int gPausedFrames;
-extern bool gChatPlayOn;
+extern bool waitShown;  // the waiting overlay is up and audio paused
+extern bool chatPanelShown;
+extern int pausedFrames;
+extern bool chatPlayOn;
 
-extern std::string gDetail;  // the second line of the end message
+extern std::string detail;  // the second line of the end message
 
 // Drains the link: at most 64 messages per call.
 void poll();

@@ -1,8 +1,8 @@
 // The duel link: the shared state, the chunked message service on the "duel"
 // channel, the peer's event sink and the close path.
 //
-// Lock order: the backend is never called with gLock held. Events come in on
-// the backend's threads; the sink checks the generation, then takes gLock
+// Lock order: the backend is never called with linkLock held. Events come in on
+// the backend's threads; the sink checks the generation, then takes linkLock
 // only to change state. Sends take gSendLock (never taken by a sink) so the
 // chunks of one message never mix with another's.
 #include "online/net_link_state.h"
@@ -19,31 +19,31 @@
 
 namespace NetLink {
 
-std::recursive_mutex& gLock = *new std::recursive_mutex;
-std::atomic<int> gGeneration{0};
-int gState = Idle;
-PeerRef& gPeer = *new PeerRef;
-Rtc::Channel* gChannel = nullptr;
-bool gChannelOpen = false;
-Rtc::Channel* gChat = nullptr;
-bool gChatOpen = false;
-std::deque<InboxMessage>& gInbox = *new std::deque<InboxMessage>;
-uint64_t gInboxBytes = 0;
-std::vector<uint8_t>& gParts = *new std::vector<uint8_t>;
-bool gPartsTooBig = false;
-std::string& gCode = *new std::string;
-std::string& gToken = *new std::string;
-std::string& gGuestToken = *new std::string;
-std::string& gError = *new std::string;
-std::string& gList = *new std::string;
-bool gListening = false;
-std::vector<uint8_t>& gRecord = *new std::vector<uint8_t>;
-uint64_t gRecordBase = 0;
-uint64_t gRecordSent = 0;
-bool gRecordFull = false;
-bool gWatched = false;
-int gWaitSeconds = -1;
-std::atomic<bool> gTestAsked{false};
+std::recursive_mutex& linkLock = *new std::recursive_mutex;
+std::atomic<int> linkGeneration{0};
+int linkState = Idle;
+PeerRef& linkPeer = *new PeerRef;
+Rtc::Channel* currentDuelChannel = nullptr;
+bool duelChannelOpen = false;
+Rtc::Channel* currentChatChannel = nullptr;
+bool chatChannelOpen = false;
+std::deque<InboxMessage>& inbox = *new std::deque<InboxMessage>;
+uint64_t inboxBytes = 0;
+std::vector<uint8_t>& parts = *new std::vector<uint8_t>;
+bool partsTooBig = false;
+std::string& roomCode = *new std::string;
+std::string& siteToken = *new std::string;
+std::string& guestSiteToken = *new std::string;
+std::string& linkError = *new std::string;
+std::string& roomList = *new std::string;
+bool listening = false;
+std::vector<uint8_t>& duelRecord = *new std::vector<uint8_t>;
+uint64_t recordBase = 0;
+uint64_t recordSent = 0;
+bool recordFull = false;
+bool isWatched = false;
+int waitSeconds = -1;
+std::atomic<bool> testAsked{false};
 
 namespace {
 
@@ -68,27 +68,26 @@ const Rtc::Backend* backendFromEnvironment() {
     return &Rtc::webrtcBackend();
 }
 
-// Under gLock. A stale or full inbox ends the link: the other device is
+// Under linkLock. A stale or full inbox ends the link: the other device is
 // sending faster than this one can play, or is not playing fair.
 void pushMessage(InboxMessage message) {
-    if (gInbox.size() >= size_t(kInboxMessages) ||
-        gInboxBytes + message.bytes.size() > kInboxBytes) {
-        if (gState == Open) {
+    if (inbox.size() >= size_t(kInboxMessages) || inboxBytes + message.bytes.size() > kInboxBytes) {
+        if (linkState == Open) {
             SDL_Log("network duel: the other device sent more than the inbox holds");
-            gState = Lost;
+            linkState = Lost;
         }
         return;
     }
-    gInboxBytes += message.bytes.size();
-    gInbox.push_back(std::move(message));
+    inboxBytes += message.bytes.size();
+    inbox.push_back(std::move(message));
 }
 
 void peerStateChanged(Rtc::PeerState s) {
-    if (s == Rtc::PeerState::Failed && gState != Open) {
-        gError = "THE DEVICES COULD NOT REACH EACH OTHER";
-        gState = Failed;
-    } else if (s == Rtc::PeerState::Closed && gState == Open) {
-        gState = Lost;
+    if (s == Rtc::PeerState::Failed && linkState != Open) {
+        linkError = "THE DEVICES COULD NOT REACH EACH OTHER";
+        linkState = Failed;
+    } else if (s == Rtc::PeerState::Closed && linkState == Open) {
+        linkState = Lost;
     }
 }
 
@@ -98,41 +97,41 @@ void peerStateChanged(Rtc::PeerState s) {
 // the duel's own: a device that opens them is not playing the duel.
 void channelAnnounced(Rtc::Channel* channel, const char* label, int generation) {
     const std::string name = label ? label : "";
-    if (gTakesChannels && !gChannel && name == "duel") {
+    if (gTakesChannels && !currentDuelChannel && name == "duel") {
         watchChannel(channel, generation);
         return;
     }
     SDL_Log("network duel: the other device opened a channel \"%s\" of its own; the link ends",
             LogText::printable(name).c_str());
     gRefused = true;
-    if (gState == Open) {
-        gState = Lost;
-    } else if (gState == Hosting || gState == Joining) {
-        gError = kOwnChannelText;
-        gState = Failed;
+    if (linkState == Open) {
+        linkState = Lost;
+    } else if (linkState == Hosting || linkState == Joining) {
+        linkError = kOwnChannelText;
+        linkState = Failed;
     }
 }
 
 void channelOpened(Rtc::Channel* channel, int generation) {
-    if (channel == gChat) {
-        gChatOpen = true;
+    if (channel == currentChatChannel) {
+        chatChannelOpen = true;
         chatOpened(generation);
         return;
     }
-    if (channel != gChannel) return;
-    gChannelOpen = true;
-    gState = Open;
-    if (!gToken.empty()) startHostTimers(generation);
+    if (channel != currentDuelChannel) return;
+    duelChannelOpen = true;
+    linkState = Open;
+    if (!siteToken.empty()) startHostTimers(generation);
 }
 
 void channelClosed(Rtc::Channel* channel) {
-    if (channel == gChat) {
-        gChatOpen = false;
+    if (channel == currentChatChannel) {
+        chatChannelOpen = false;
         return;
     }
-    if (channel != gChannel) return;
-    gChannelOpen = false;
-    if (gState == Open) gState = Lost;
+    if (channel != currentDuelChannel) return;
+    duelChannelOpen = false;
+    if (linkState == Open) linkState = Lost;
 }
 
 }  // namespace
@@ -193,10 +192,10 @@ const Rtc::Backend* useBackend(const Rtc::Backend* b) {
 // Connection pieces
 
 void fail(int generation, const std::string& text) {
-    std::lock_guard<std::recursive_mutex> lock(gLock);
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
     if (!current(generation)) return;
-    gError = text;
-    gState = Failed;
+    linkError = text;
+    linkState = Failed;
 }
 
 PeerRef newPeer(int generation, std::string& error) {
@@ -204,7 +203,7 @@ PeerRef newPeer(int generation, std::string& error) {
     // nothing: the backend in place by then may not be the one it began with.
     const Rtc::Backend* chosen;
     {
-        std::lock_guard<std::recursive_mutex> lock(gLock);
+        std::lock_guard<std::recursive_mutex> lock(linkLock);
         if (!current(generation)) return PeerRef();
         chosen = &backend();
     }
@@ -243,13 +242,13 @@ Rtc::Channel* chatChannel(const PeerRef& peer, std::string& error) {
 
 bool adopt(int generation, const PeerRef& peer, Rtc::Channel* duel, Rtc::Channel* chat) {
     {
-        std::lock_guard<std::recursive_mutex> lock(gLock);
+        std::lock_guard<std::recursive_mutex> lock(linkLock);
         if (current(generation)) {
-            gPeer = peer;
-            gChannel = duel;
-            gChannelOpen = false;
-            gChat = chat;
-            gChatOpen = false;
+            linkPeer = peer;
+            currentDuelChannel = duel;
+            duelChannelOpen = false;
+            currentChatChannel = chat;
+            chatChannelOpen = false;
             gTakesChannels = duel == nullptr;
             gRefused = false;
             return true;
@@ -260,10 +259,10 @@ bool adopt(int generation, const PeerRef& peer, Rtc::Channel* duel, Rtc::Channel
 }
 
 void watchChannel(Rtc::Channel* channel, int generation) {
-    std::lock_guard<std::recursive_mutex> lock(gLock);
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
     if (!current(generation)) return;
-    gChannel = channel;
-    gChannelOpen = false;
+    currentDuelChannel = channel;
+    duelChannelOpen = false;
 }
 
 std::string gatheredDescription(const PeerRef& peer) {
@@ -283,18 +282,18 @@ void addChunk(const uint8_t* data, size_t size) {
     if (size == 0) return;
     bool more = data[0] != 0;
     size_t n = size - 1;
-    if (!gPartsTooBig && gParts.size() + n > size_t(kMaxMessage)) {
-        gPartsTooBig = true;
-        gParts.clear();
-        gParts.shrink_to_fit();
+    if (!partsTooBig && parts.size() + n > size_t(kMaxMessage)) {
+        partsTooBig = true;
+        parts.clear();
+        parts.shrink_to_fit();
     }
-    if (!gPartsTooBig) gParts.insert(gParts.end(), data + 1, data + size);
+    if (!partsTooBig) parts.insert(parts.end(), data + 1, data + size);
     if (more) return;
     InboxMessage message;
-    message.tooBig = gPartsTooBig;
-    if (!gPartsTooBig) message.bytes = std::move(gParts);
-    gParts = {};
-    gPartsTooBig = false;
+    message.tooBig = partsTooBig;
+    if (!partsTooBig) message.bytes = std::move(parts);
+    parts = {};
+    partsTooBig = false;
     pushMessage(std::move(message));
 }
 
@@ -304,7 +303,7 @@ void onEvent(const Rtc::Event& event) {
     // Text and empty messages on the "duel" channel are nothing; checked
     // before the lock, as is the generation, so old peers cost nothing.
     if (!current(event.generation)) return;
-    std::lock_guard<std::recursive_mutex> lock(gLock);
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
     if (!current(event.generation)) return;
     // A link this device ended stays as it left it, whatever comes after.
     if (gRefused) return;
@@ -323,18 +322,19 @@ void onEvent(const Rtc::Event& event) {
             channelClosed(event.channel);
             break;
         case Rtc::EventKind::Message:
-            if (event.channel == gChat && gChat) {
+            if (event.channel == currentChatChannel && currentChatChannel) {
                 if (event.text)
                     chatMessage(event.generation, std::string((const char*)event.data, event.size));
-            } else if (event.channel == gChannel && gChannel && !event.text && event.size > 0) {
+            } else if (event.channel == currentDuelChannel && currentDuelChannel && !event.text &&
+                       event.size > 0) {
                 addChunk(event.data, event.size);
             }
             break;
         case Rtc::EventKind::Error:
-            if (gState == Hosting || gState == Joining) {
-                gError = event.error && *event.error ? event.error
-                                                     : "THE DEVICES COULD NOT REACH EACH OTHER";
-                gState = Failed;
+            if (linkState == Hosting || linkState == Joining) {
+                linkError = event.error && *event.error ? event.error
+                                                        : "THE DEVICES COULD NOT REACH EACH OTHER";
+                linkState = Failed;
             }
             break;
     }
@@ -343,20 +343,20 @@ void onEvent(const Rtc::Event& event) {
 // Public operations
 
 int state() {
-    std::lock_guard<std::recursive_mutex> lock(gLock);
-    return gState;
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    return linkState;
 }
 
 namespace {
 
 // The open channel of the current connection and a reference to its peer,
-// taken under gLock so the sends can run without it.
+// taken under linkLock so the sends can run without it.
 bool openChannel(bool chat, PeerRef& peer, Rtc::Channel*& channel) {
-    std::lock_guard<std::recursive_mutex> lock(gLock);
-    channel = chat ? gChat : gChannel;
-    bool open = chat ? gChatOpen : gChannelOpen;
-    if (!channel || !open || !gPeer) return false;
-    peer = gPeer;
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    channel = chat ? currentChatChannel : currentDuelChannel;
+    bool open = chat ? chatChannelOpen : duelChannelOpen;
+    if (!channel || !open || !linkPeer) return false;
+    peer = linkPeer;
     return true;
 }
 
@@ -397,19 +397,19 @@ bool sendChat(const std::string& text) {
 }
 
 int receive(uint8_t* dst, int capacity) {
-    std::lock_guard<std::recursive_mutex> lock(gLock);
-    if (gInbox.empty()) return 0;
-    InboxMessage message = std::move(gInbox.front());
-    gInbox.pop_front();
-    gInboxBytes -= message.bytes.size();
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    if (inbox.empty()) return 0;
+    InboxMessage message = std::move(inbox.front());
+    inbox.pop_front();
+    inboxBytes -= message.bytes.size();
     if (message.tooBig || message.bytes.size() > size_t(std::max(capacity, 0))) return -1;
     if (!message.bytes.empty()) std::memcpy(dst, message.bytes.data(), message.bytes.size());
     return int(message.bytes.size());
 }
 
 void wait(int seconds) {
-    std::lock_guard<std::recursive_mutex> lock(gLock);
-    gWaitSeconds = seconds;
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    waitSeconds = seconds;
 }
 
 void close() {
@@ -418,41 +418,42 @@ void close() {
     uint64_t tailAt = 0;
     PeerRef peer;
     {
-        std::lock_guard<std::recursive_mutex> lock(gLock);
-        gGeneration.fetch_add(1);
-        code = gCode;
-        token = gToken;
-        guestToken = gGuestToken;
+        std::lock_guard<std::recursive_mutex> lock(linkLock);
+        linkGeneration.fetch_add(1);
+        code = roomCode;
+        token = siteToken;
+        guestToken = guestSiteToken;
         // What the site does not hold yet of a watched duel's record still
         // goes out, End entry included, before the record is emptied.
-        if (gWatched && !token.empty() && gRecordBase + gRecord.size() > gRecordSent) {
-            tailAt = gRecordSent;
-            tail.assign(gRecord.begin() + std::ptrdiff_t(gRecordSent - gRecordBase), gRecord.end());
+        if (isWatched && !token.empty() && recordBase + duelRecord.size() > recordSent) {
+            tailAt = recordSent;
+            tail.assign(duelRecord.begin() + std::ptrdiff_t(recordSent - recordBase),
+                        duelRecord.end());
         }
-        peer = std::move(gPeer);
-        gPeer.reset();
-        gChannel = nullptr;
-        gChannelOpen = false;
-        gChat = nullptr;
-        gChatOpen = false;
+        peer = std::move(linkPeer);
+        linkPeer.reset();
+        currentDuelChannel = nullptr;
+        duelChannelOpen = false;
+        currentChatChannel = nullptr;
+        chatChannelOpen = false;
         gTakesChannels = false;
         gRefused = false;
-        gInbox.clear();
-        gInboxBytes = 0;
-        gParts.clear();
-        gPartsTooBig = false;
-        gRecord.clear();
-        gRecord.shrink_to_fit();
-        gRecordBase = 0;
-        gRecordSent = 0;
-        gRecordFull = false;
-        gWatched = false;
-        gState = Idle;
-        gError.clear();
-        gGuestToken.clear();
-        gToken.clear();
-        gCode.clear();
-        gWaitSeconds = -1;
+        inbox.clear();
+        inboxBytes = 0;
+        parts.clear();
+        partsTooBig = false;
+        duelRecord.clear();
+        duelRecord.shrink_to_fit();
+        recordBase = 0;
+        recordSent = 0;
+        recordFull = false;
+        isWatched = false;
+        linkState = Idle;
+        linkError.clear();
+        guestSiteToken.clear();
+        siteToken.clear();
+        roomCode.clear();
+        waitSeconds = -1;
         chatClosed();
     }
     setTyping(false);
@@ -466,13 +467,13 @@ void close() {
 void reset() {
     close();
     {
-        std::lock_guard<std::recursive_mutex> lock(gLock);
-        gList.clear();
-        gListening = false;
+        std::lock_guard<std::recursive_mutex> lock(linkLock);
+        roomList.clear();
+        listening = false;
     }
     useBackend(nullptr);
     timing() = Timing{};
-    gTestAsked.store(false);
+    testAsked.store(false);
 }
 
 }  // namespace NetLink

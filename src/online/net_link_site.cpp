@@ -2,7 +2,7 @@
 // offer, joining one with the answer, the list of open rooms, the host's
 // timers (playing, watched, the record feed), the close notice and the desync
 // report. Every request runs on a detached worker; results reach the game
-// thread only through the link's globals, under gLock and for the current
+// thread only through the link's globals, under linkLock and for the current
 // generation. Nothing here logs a request: the tokens stay off the log.
 #include <SDL3/SDL.h>
 
@@ -112,10 +112,10 @@ void hostWorker(int generation, std::string name, bool isPublic) {
         return;
     }
     {
-        std::lock_guard<std::recursive_mutex> lock(gLock);
+        std::lock_guard<std::recursive_mutex> lock(linkLock);
         if (!current(generation)) return;
-        gCode = code;
-        gToken = token;
+        roomCode = code;
+        siteToken = token;
     }
     // The host waits for its guest without a limit: until the site answers
     // with a failure status or the link is closed.
@@ -159,9 +159,9 @@ void joinWorker(int generation, std::string code) {
     }
     if (!adopt(generation, peer, nullptr, chat)) return;
     {
-        std::lock_guard<std::recursive_mutex> lock(gLock);
+        std::lock_guard<std::recursive_mutex> lock(linkLock);
         if (!current(generation)) return;
-        gCode = code;
+        roomCode = code;
     }
     if (!peer.backend()->acceptOffer(peer.get(), offer, error)) {
         fail(generation, error.empty() ? "THE HOST'S OFFER WAS REFUSED" : error);
@@ -175,9 +175,9 @@ void joinWorker(int generation, std::string code) {
         return;
     }
     {
-        std::lock_guard<std::recursive_mutex> lock(gLock);
+        std::lock_guard<std::recursive_mutex> lock(linkLock);
         if (!current(generation)) return;
-        gGuestToken = value(r, "gtoken");
+        guestSiteToken = value(r, "gtoken");
     }
     const Timing& t = timing();
     for (int i = 0; i < t.joinPasses; ++i) {
@@ -185,21 +185,21 @@ void joinWorker(int generation, std::string code) {
         if (state() != Joining) return;
         sleepMs(t.joinMs);
     }
-    std::lock_guard<std::recursive_mutex> lock(gLock);
-    if (current(generation) && gState == Joining) {
-        gError = "NO CONNECTION TO THE OTHER DEVICE";
-        gState = Failed;
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    if (current(generation) && linkState == Joining) {
+        linkError = "NO CONNECTION TO THE OTHER DEVICE";
+        linkState = Failed;
     }
 }
 
 // Host timers
 
-// Under gLock: drops what the site holds from the front of the record.
+// Under linkLock: drops what the site holds from the front of the record.
 void freeFedRecord() {
-    uint64_t held = gRecordSent - gRecordBase;
-    if (gRecordSent <= gRecordBase || held < kRecordFreeStep) return;
-    gRecord.erase(gRecord.begin(), gRecord.begin() + std::ptrdiff_t(held));
-    gRecordBase = gRecordSent;
+    uint64_t held = recordSent - recordBase;
+    if (recordSent <= recordBase || held < kRecordFreeStep) return;
+    duelRecord.erase(duelRecord.begin(), duelRecord.begin() + std::ptrdiff_t(held));
+    recordBase = recordSent;
 }
 
 void hostTimers(int generation) {
@@ -207,39 +207,39 @@ void hostTimers(int generation) {
     for (uint64_t k = 0;; ++k) {
         std::string code, token;
         {
-            std::lock_guard<std::recursive_mutex> lock(gLock);
-            if (!current(generation) || gState != Open) return;
-            code = gCode;
-            token = gToken;
+            std::lock_guard<std::recursive_mutex> lock(linkLock);
+            if (!current(generation) || linkState != Open) return;
+            code = roomCode;
+            token = siteToken;
         }
         if (k % 60 == 0)
             post("{\"action\":\"playing\"," + field("code", code) + "," + field("token", token) +
                  "}");
         if (k % 5 == 0) {
             Http::Response r = get("action=watched&code=" + q(code) + "&token=" + q(token));
-            std::lock_guard<std::recursive_mutex> lock(gLock);
-            if (current(generation) && r.status == 200) gWatched = value(r, "watch") == "true";
+            std::lock_guard<std::recursive_mutex> lock(linkLock);
+            if (current(generation) && r.status == 200) isWatched = value(r, "watch") == "true";
         }
         std::string body;
         uint64_t at = 0, end = 0;
         {
-            std::lock_guard<std::recursive_mutex> lock(gLock);
-            end = gRecordBase + gRecord.size();
-            if (current(generation) && gWatched && gRecordSent < end) {
-                at = gRecordSent;
+            std::lock_guard<std::recursive_mutex> lock(linkLock);
+            end = recordBase + duelRecord.size();
+            if (current(generation) && isWatched && recordSent < end) {
+                at = recordSent;
                 size_t n = size_t(std::min<uint64_t>(kFeedBytes, end - at));
-                body = feedBody(code, token, at, gRecord.data() + (at - gRecordBase), n);
+                body = feedBody(code, token, at, duelRecord.data() + (at - recordBase), n);
             }
         }
         if (!body.empty()) {
             Http::Response r = post(body);
-            std::lock_guard<std::recursive_mutex> lock(gLock);
+            std::lock_guard<std::recursive_mutex> lock(linkLock);
             uint64_t size = 0;
             // A reply without a usable size leaves the position: the same
             // bytes go again next pass.
             if (current(generation) &&
-                fedSize(r, gRecordBase, gRecordBase + gRecord.size(), size)) {
-                gRecordSent = size;
+                fedSize(r, recordBase, recordBase + duelRecord.size(), size)) {
+                recordSent = size;
                 freeFedRecord();
             }
         }
@@ -274,15 +274,15 @@ std::string listText(const std::string& body) {
 void listWorker() {
     for (;;) {
         {
-            std::lock_guard<std::recursive_mutex> lock(gLock);
-            if (!gListening) return;
+            std::lock_guard<std::recursive_mutex> lock(linkLock);
+            if (!listening) return;
         }
         Http::Response r = get("action=list");
         std::string lines = r.status == 200 && !r.body.empty() ? listText(r.body) : std::string();
         {
-            std::lock_guard<std::recursive_mutex> lock(gLock);
-            if (!gListening) return;
-            if (r.status == 200) gList = lines;
+            std::lock_guard<std::recursive_mutex> lock(linkLock);
+            if (!listening) return;
+            if (r.status == 200) roomList = lines;
         }
         sleepMs(timing().listMs);
     }
@@ -348,57 +348,57 @@ void startCloseNotice(const std::string& code, const std::string& token,
 
 void host(const std::string& name, bool isPublic) {
     close();
-    std::lock_guard<std::recursive_mutex> lock(gLock);
-    int generation = gGeneration.load();
-    gState = Hosting;
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    int generation = linkGeneration.load();
+    linkState = Hosting;
     startHostWorker(generation, name, isPublic);
 }
 
 void join(const std::string& code) {
     close();
-    std::lock_guard<std::recursive_mutex> lock(gLock);
-    int generation = gGeneration.load();
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    int generation = linkGeneration.load();
     if (!usableCode(code)) {
         // A code the site could not have given never leaves this device.
-        gError = "NO GAME HAS THAT CODE";
-        gState = Failed;
+        linkError = "NO GAME HAS THAT CODE";
+        linkState = Failed;
         return;
     }
-    gState = Joining;
+    linkState = Joining;
     startJoinWorker(generation, code);
 }
 
 void listen(bool on) {
-    std::lock_guard<std::recursive_mutex> lock(gLock);
-    if (on && !gListening) {
-        gListening = true;
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    if (on && !listening) {
+        listening = true;
         refreshList();
     } else if (!on) {
-        gListening = false;
-        gList.clear();
+        listening = false;
+        roomList.clear();
     }
 }
 
 void record(const uint8_t* data, int len) {
     if (!data || len <= 0) return;
-    std::lock_guard<std::recursive_mutex> lock(gLock);
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
     freeFedRecord();
-    if (gRecordFull) return;
-    if (gRecordBase + gRecord.size() - gRecordSent + uint64_t(len) > kRecordLimit) {
-        gRecordFull = true;
+    if (recordFull) return;
+    if (recordBase + duelRecord.size() - recordSent + uint64_t(len) > kRecordLimit) {
+        recordFull = true;
         SDL_Log("network duel: the duel record is full; the rest of the duel is not recorded");
         return;
     }
-    gRecord.insert(gRecord.end(), data, data + len);
+    duelRecord.insert(duelRecord.end(), data, data + len);
 }
 
 void diag(const uint8_t* data, int len) {
     std::string code, token, guestToken;
     {
-        std::lock_guard<std::recursive_mutex> lock(gLock);
-        code = gCode;
-        token = gToken;
-        guestToken = gGuestToken;
+        std::lock_guard<std::recursive_mutex> lock(linkLock);
+        code = roomCode;
+        token = siteToken;
+        guestToken = guestSiteToken;
     }
     if (code.empty() || !data || len < 0) return;
     std::string encoded = TextTools::base64(data, std::min<uint64_t>(uint64_t(len), kReportBytes));
@@ -406,19 +406,19 @@ void diag(const uint8_t* data, int len) {
 }
 
 std::string text(int which) {
-    std::lock_guard<std::recursive_mutex> lock(gLock);
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
     switch (which) {
         case 0:
-            return gCode;
+            return roomCode;
         case 1:
-            return gError;
+            return linkError;
         case 2:
-            return gList;
+            return roomList;
         case 4:
             return "PC";
         case 5: {
             const char* t = std::getenv("KORVANTH_DUEL_TEST");
-            if (!t || gTestAsked.exchange(true)) return {};
+            if (!t || testAsked.exchange(true)) return {};
             return t;
         }
         default:

@@ -1,7 +1,7 @@
 #pragma once
 // The link's shared state, for the files of NetLink (the link, the site
 // signalling, the chat panel) and their tests. Every global here is guarded
-// by gLock, except gGeneration, which is atomic.
+// by linkLock, except linkGeneration, which is atomic.
 //
 // Detached workers may still run while the process exits, so nothing they
 // touch is ever destroyed: the globals are plain values, or references to
@@ -43,31 +43,31 @@ struct InboxMessage {
     bool tooBig = false;  // arrived over kMaxMessage: receive gives -1 for it
 };
 
-extern std::recursive_mutex& gLock;
-extern std::atomic<int> gGeneration;
-extern int gState;
-extern PeerRef& gPeer;
-extern Rtc::Channel* gChannel;  // "duel"
-extern bool gChannelOpen;
-extern Rtc::Channel* gChat;  // "chat"
-extern bool gChatOpen;
-extern std::deque<InboxMessage>& gInbox;
-extern uint64_t gInboxBytes;
-extern std::vector<uint8_t>& gParts;
-extern bool gPartsTooBig;  // the message being joined went past kMaxMessage
-extern std::string& gCode;
-extern std::string& gToken;
-extern std::string& gGuestToken;
-extern std::string& gError;
-extern std::string& gList;
-extern bool gListening;
-extern std::vector<uint8_t>& gRecord;  // the record from position gRecordBase on
-extern uint64_t gRecordBase;           // what the site holds before it is freed
-extern uint64_t gRecordSent;           // position up to which the site holds the record
-extern bool gRecordFull;
-extern bool gWatched;
-extern int gWaitSeconds;
-extern std::atomic<bool> gTestAsked;  // text(5) was answered
+extern std::recursive_mutex& linkLock;
+extern std::atomic<int> linkGeneration;
+extern int linkState;
+extern PeerRef& linkPeer;
+extern Rtc::Channel* currentDuelChannel;  // "duel"
+extern bool duelChannelOpen;
+extern Rtc::Channel* currentChatChannel;  // "chat"
+extern bool chatChannelOpen;
+extern std::deque<InboxMessage>& inbox;
+extern uint64_t inboxBytes;
+extern std::vector<uint8_t>& parts;
+extern bool partsTooBig;  // the message being joined went past kMaxMessage
+extern std::string& roomCode;
+extern std::string& siteToken;
+extern std::string& guestSiteToken;
+extern std::string& linkError;
+extern std::string& roomList;
+extern bool listening;
+extern std::vector<uint8_t>& duelRecord;  // the record from position recordBase on
+extern uint64_t recordBase;               // what the site holds before it is freed
+extern uint64_t recordSent;               // position up to which the site holds the record
+extern bool recordFull;
+extern bool isWatched;
+extern int waitSeconds;
+extern std::atomic<bool> testAsked;  // text(5) was answered
 
 inline constexpr uint64_t kRecordLimit = 16u << 20;  // record bytes kept unsent at most
 inline constexpr int kChatChannelId = 7;
@@ -79,28 +79,28 @@ const Rtc::Backend& backend();
 const Rtc::Backend* useBackend(const Rtc::Backend* backend);
 
 // True when generation is the current connection's (no lock needed).
-inline bool current(int generation) { return gGeneration.load() == generation; }
+inline bool current(int generation) { return linkGeneration.load() == generation; }
 
 // Failed with text (upper case) when generation is current.
 void fail(int generation, const std::string& text);
 
 // The pieces of a connection, used by the signalling workers. None holds
-// gLock while it calls the backend.
+// linkLock while it calls the backend.
 // No peer, and no error, once the generation is no longer current.
 PeerRef newPeer(int generation, std::string& error);
 Rtc::Channel* duelChannel(const PeerRef& peer, std::string& error);  // "duel", in band
 Rtc::Channel* chatChannel(const PeerRef& peer, std::string& error);  // "chat", negotiated id 7
 // Publishes peer and its channels as the current connection's (under
-// gLock); false, with the peer closed, when generation went stale.
+// linkLock); false, with the peer closed, when generation went stale.
 bool adopt(int generation, const PeerRef& peer, Rtc::Channel* duel, Rtc::Channel* chat);
-// Makes channel the "duel" channel of the current connection (under gLock).
+// Makes channel the "duel" channel of the current connection (under linkLock).
 void watchChannel(Rtc::Channel* channel, int generation);
 std::string gatheredDescription(const PeerRef& peer);
 
 // Sends text on the "chat" channel when it is open; false otherwise.
 bool sendChat(const std::string& text);
 
-// Joins one chunk into the message under way (gLock held).
+// Joins one chunk into the message under way (linkLock held).
 void addChunk(const uint8_t* data, size_t size);
 
 // The event sink of every peer this link makes.
@@ -137,7 +137,7 @@ bool usableCode(const std::string& code);
 void reset();
 
 // The chat's side, in the chat panel's file: the "chat" channel's events of
-// a connection, and the link's close (with gLock held). None calls the backend.
+// a connection, and the link's close (with linkLock held). None calls the backend.
 void chatOpened(int generation);
 void chatMessage(int generation, const std::string& text);
 void chatClosed();

@@ -349,7 +349,7 @@ void setAvailable(bool on) { gAvailable = on; }
 
 void reset() {
     while (gSending) SDL_Delay(1);
-    for (Stats& s : gPlayerStats) s = Stats{};
+    for (Stats& s : playerStats) s = Stats{};
     {
         std::lock_guard<std::mutex> hold(gStatsLock);
         gStats.clear();

@@ -388,9 +388,9 @@ bool openLink(bool asHost) {
     NetLink::close();
     int generation;
     {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        generation = NetLink::gGeneration.load();
-        NetLink::gState = asHost ? NetLink::Hosting : NetLink::Joining;
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        generation = NetLink::linkGeneration.load();
+        NetLink::linkState = asHost ? NetLink::Hosting : NetLink::Joining;
     }
     std::string error;
     NetLink::PeerRef peer = NetLink::newPeer(generation, error);

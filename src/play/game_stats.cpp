@@ -10,8 +10,8 @@ namespace ProfileStats {
 
 int64_t fastestWave = kNoTime;
 int64_t fastestStorm = kNoTime;
-int64_t gWaveStart = 0;
-int64_t gStormStart = 0;
+int64_t waveStart = 0;
+int64_t stormStart = 0;
 
 int hitPercentOf(int hits, int shots) {
     double q = (double)hits / (double)shots * 100.0;
@@ -26,17 +26,17 @@ void resetClocks() {
     fastestStorm = kNoTime;
 }
 
-void waveClockStart() { gWaveStart = Hiscore::fileTimeNow(); }
+void waveClockStart() { waveStart = Hiscore::fileTimeNow(); }
 
 void waveClockStop() {
-    const int64_t elapsed = Hiscore::fileTimeNow() - gWaveStart;
+    const int64_t elapsed = Hiscore::fileTimeNow() - waveStart;
     if (elapsed < fastestWave) fastestWave = elapsed;
 }
 
-void stormClockStart() { gStormStart = Hiscore::fileTimeNow(); }
+void stormClockStart() { stormStart = Hiscore::fileTimeNow(); }
 
 void stormClockStop() {
-    const int64_t elapsed = Hiscore::fileTimeNow() - gStormStart;
+    const int64_t elapsed = Hiscore::fileTimeNow() - stormStart;
     if (elapsed < fastestStorm) fastestStorm = elapsed;
 }
 

@@ -10,8 +10,8 @@ inline constexpr int64_t kNoTime = 999999999;  // a fastest time not yet recorde
 
 extern int64_t fastestWave;   // this game's shortest wave, 100-ns ticks
 extern int64_t fastestStorm;  // this game's shortest meteor storm
-extern int64_t gWaveStart;    // file times at which the clocks started
-extern int64_t gStormStart;
+extern int64_t waveStart;     // file times at which the clocks started
+extern int64_t stormStart;
 
 // hits / shots x 100, truncated; INT32_MIN for a zero divisor, which no
 // record that keeps the larger value ever takes.

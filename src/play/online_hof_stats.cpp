@@ -2,11 +2,9 @@
 
 namespace OnlineHof {
 
-Stats gPlayerStats[2];
+Stats playerStats[2];
 
-Stats* statsOf(int player) {
-    return (player == 0 || player == 1) ? &gPlayerStats[player] : nullptr;
-}
+Stats* statsOf(int player) { return (player == 0 || player == 1) ? &playerStats[player] : nullptr; }
 
 void resetStats(int player) {
     if (Stats* s = statsOf(player)) *s = Stats{};

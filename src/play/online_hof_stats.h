@@ -12,7 +12,7 @@ struct Stats {
 };
 
 // Players 0 and 1, the two slots that can enter the hall of fame.
-extern Stats gPlayerStats[2];
+extern Stats playerStats[2];
 
 // Player 0's or 1's statistics, null for any other player number.
 Stats* statsOf(int player);

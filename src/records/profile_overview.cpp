@@ -22,10 +22,10 @@
 #include "resources/port_settings.h"
 #include "resources/settings.h"
 
-bool gOverviewOpen = false;
-uint32_t gOverviewTabAt = 0;
-bool gOverviewTabLatch = false;
-bool gViewingOther = false;
+bool quickViewOpen = false;
+uint32_t overviewReopenAt = 0;
+bool overviewTabLatch = false;
+bool showingOther = false;
 
 namespace {
 
@@ -51,7 +51,7 @@ void resetIds() { Dialogs::clickedDialog = Dialogs::clickedButton = -1; }
 void closeAll() {
     DialogCloseAll();
     resetIds();
-    gOverviewOpen = false;
+    quickViewOpen = false;
 }
 
 // ---- statistics ----
@@ -150,7 +150,7 @@ bool milestoneRow(int d, int y, int64_t value, const Milestone (&row)[N], bool a
     bool earlierLit = true, lastTip = false;
     for (const Milestone& m : row) {
         const bool lit = atMost ? value <= m.threshold : value >= m.threshold;
-        const bool tip = !gViewingOther && earlierLit;
+        const bool tip = !showingOther && earlierLit;
         char text[48];
         std::snprintf(text, sizeof text, m.tooltip, PortSettings::money());
         DialogAddMilestone(x, y, d, lit, text, tip);
@@ -180,17 +180,17 @@ void statistics(int d, int e) {
                 DialogAddMilestone(kMilestoneX, 77, d, true,
                                    ">200.000.000 : START WITH SECRET COUNTER ON", trialDone);
             else
-                gMilestonesOpen += 1;
+                milestonesOpen += 1;
         } else if (line.format == ProfileStats::fastestLevel)
             milestoneRow(d, 138, v, kFastestRow, true);
         else if (line.format == ProfileStats::secretsFound) {
             if (v < 16)
-                gMilestonesOpen += 1;
+                milestonesOpen += 1;
             else {
                 DialogAddMilestone(kMilestoneX, 177, d, v >= 30,
                                    "FIND ALL SECRETS : START WITH 2 ARMOURS AND SUPER TRIPLE SHOT",
-                                   !gViewingOther);
-                if (v < 30) gMilestonesOpen += 1;
+                                   !showingOther);
+                if (v < 30) milestonesOpen += 1;
             }
         } else if (line.format == ProfileStats::levelsPlayed)
             milestoneRow(d, 207, v, kLevelsRow);
@@ -198,10 +198,10 @@ void statistics(int d, int e) {
             int x = kMilestoneX;
             for (const Milestone& m : kHitRow) {
                 if (v < m.threshold) {
-                    gMilestonesOpen += 1;
+                    milestonesOpen += 1;
                     continue;
                 }
-                DialogAddMilestone(x, 233, d, true, m.tooltip, !gViewingOther);
+                DialogAddMilestone(x, 233, d, true, m.tooltip, !showingOther);
                 x = DialogNextMilestoneX();
             }
         }
@@ -291,7 +291,7 @@ void medalRowAndPlanets(int d, int e, int h, int rank, const ProfileView& v) {
             x += 80;
         }
     }
-    if (gMilestonesOpen == 0 && (v.medals & kMedalMilestones) == 0)
+    if (milestonesOpen == 0 && (v.medals & kMedalMilestones) == 0)
         ProfileStats::planetRanks(e, kMedalMilestones);
     if (rank <= 22) return;
     const int y = h - 55 - 60 - (row ? 75 : 0);
@@ -301,7 +301,7 @@ void medalRowAndPlanets(int d, int e, int h, int rank, const ProfileView& v) {
 }
 
 void buttons(int d, int e, int h) {
-    if (!SaveGame::resumePending && !gViewingOther) {
+    if (!SaveGame::resumePending && !showingOther) {
         const bool isDefault = e == Settings::getInt(Settings::defaultProfile);
         DialogAddButton(25, h - 55, d, OverviewButton::LogOut, "CLOSE PROFILE", 5);
         DialogAddButton(150, h - 55, d, OverviewButton::DefaultToggle,
@@ -565,7 +565,7 @@ void ShowProfileOverview(bool fromKey) {
     ProfileStats::rank(e);
     const int rank = ProfileStats::highestRank;
     int h = 366;
-    if (!gViewingOther) {
+    if (!showingOther) {
         if (rank == kTopRank)
             h = 566;
         else
@@ -573,12 +573,12 @@ void ShowProfileOverview(bool fromKey) {
     }
     const int d =
         DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 550, h, Dialogs::Style::Sliding);
-    gMilestonesReached = gMilestonesOpen = 0;
+    milestonesReached = milestonesOpen = 0;
     DialogAddText(30, 20, d, "USER:", 8);
     DialogAddText(70, 20, d, v.name, 12);
     if (v.easy) DialogAddText(420, 20, d, "EASY PROFILE", 10);
     statistics(d, e);
-    if (!gViewingOther) {
+    if (!showingOther) {
         if (rank == kTopRank)
             completionPicture(d, h);
         else
@@ -613,7 +613,7 @@ bool handleOverviewButton(int id) {
             resetIds();
             PlayDialogClose();
             DialogCloseAll();
-            gOverviewOpen = false;
+            quickViewOpen = false;
             if (ProfileOverview::openJukebox) ProfileOverview::openJukebox();
             return true;
         case OverviewButton::ResetMenu:

@@ -32,10 +32,10 @@ bool handleOverviewButton(int id);
 // The overview's report: the text with " OK " (252).
 void message(const char* text);
 
-extern bool gOverviewOpen;       // the quick view of the profile key is up
-extern uint32_t gOverviewTabAt;  // ms; the profile key reopens no sooner
-extern bool gOverviewTabLatch;
-extern bool gViewingOther;  // the overview shows a profile other than the logged-in one
+extern bool quickViewOpen;         // the quick view of the profile key is up
+extern uint32_t overviewReopenAt;  // ms; the profile key reopens no sooner
+extern bool overviewTabLatch;
+extern bool showingOther;  // the overview shows a profile other than the logged-in one
 
 namespace ProfileOverview {
 // Opens the jukebox for the playlist button, set by the front end at

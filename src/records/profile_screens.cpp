@@ -364,13 +364,13 @@ void logIn(int dialog) {
     SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
     chooseLoginVoice(p);
     Music::LoadPlayerList();
-    gWelcomePlayed = false;  // the greeting now comes in the profile's voice
-    gMusicStartAt = Game::now + 1500;
+    welcomePlayed = false;  // the greeting now comes in the profile's voice
+    titleMusicAt = Game::now + 1500;
     Profiles::close();
     resetIds();
     SaveGame::resumePending = SaveGame::exists(Profiles::current);
     DialogCloseAll();
-    gViewingOther = false;
+    showingOther = false;
     SDL_Log("profiles: profile %d logged in", p);
     ShowProfileOverview(false);
 }
@@ -459,13 +459,13 @@ bool listIds(int id) {
     DialogCloseAll();
     if (slot >= Profiles::count) return true;
     if (slot == Profiles::current) {
-        gViewingOther = false;
+        showingOther = false;
         ShowProfileOverview(false);
     } else if (use) {
         Profiles::pending = slot;
         openLogin();
     } else {
-        gViewingOther = true;
+        showingOther = true;
         const int own = Profiles::current;
         Profiles::current = slot;
         ShowProfileOverview(false);
@@ -495,7 +495,7 @@ void WatchProfileDialogs() {
     if (gPromptDialog >= 0 && !stillUp(gPromptDialog)) {
         gPromptDialog = -1;
         Profiles::pending = -1;
-        gWelcomePlayed = false;
+        welcomePlayed = false;
     }
     if (gEasyDialog >= 0 && !stillUp(gEasyDialog)) {
         gEasyDialog = -1;
@@ -575,7 +575,7 @@ void AskDefaultProfilePassword() {
     addDebugClear(d);
     DialogSetDefaultButton(d, ProfileButton::LogIn);
     gPromptDialog = d;
-    gWelcomePlayed = true;  // held back until the prompt is answered
+    welcomePlayed = true;  // held back until the prompt is answered
 }
 
 void OfferPresets() {

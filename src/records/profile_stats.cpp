@@ -307,7 +307,7 @@ void mostMoney(int slot) {
     Profiles::close();
     // Beyond the int64 range (or NaN from a damaged file) reads as nothing held.
     value = std::isfinite(amount) && std::fabs(amount) < 9.2e18 ? (int64_t)amount : 0;
-    if (gViewingOther && value > 99999)
+    if (showingOther && value > 99999)
         std::snprintf(text, sizeof text, "???");
     else
         setText("%lld", value);
@@ -331,7 +331,7 @@ void rank(int slot) {
     }
     if (isHidden) best = 0;
     highestRank = best >= 0 && best <= 32 ? best : 0;
-    if (gViewingOther && best > 21)
+    if (showingOther && best > 21)
         std::snprintf(text, sizeof text, "???");
     else
         std::snprintf(text, sizeof text, "%s", Hiscore::kRankNames[highestRank]);

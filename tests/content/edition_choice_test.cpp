@@ -51,7 +51,7 @@ TEST(EditionChoiceLayout, PanelsStandCentredSideBySide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x.size());
         std::vector<Panel> p = panels(c.hd, c.ostrel, c.quessa);
-        EXPECT_EQ(EditionChoice::gPanelW, c.width);
+        EXPECT_EQ(EditionChoice::panelW, c.width);
         ASSERT_EQ(p.size(), c.x.size());
         for (size_t i = 0; i < p.size(); ++i) {
             EXPECT_EQ(p[i].x, c.x[i]);
@@ -73,7 +73,7 @@ TEST(EditionChoiceLayout, OnlyThePraelAndFanPanelsCarryACreditLineWithALink) {
         // The game's own site, whose name no stranger's server answers to.
         EXPECT_EQ(std::string(p[i].link).rfind("https://korvanth.invalid/", 0), 0u);
         // The line stands clear of the frame of the narrowest panel.
-        EXPECT_LE(8 * int(std::string(p[i].credit).size()), EditionChoice::gPanelW - 2 * 12)
+        EXPECT_LE(8 * int(std::string(p[i].credit).size()), EditionChoice::panelW - 2 * 12)
             << p[i].credit;
     }
     EXPECT_STREQ(p[2].credit, p[3].credit);

@@ -85,12 +85,12 @@ TEST_F(DialogModel, IdsLabelsAndLengthsAsAdded) {
     EXPECT_STREQ(DialogInputText(12, 0), "");
     EXPECT_STREQ(DialogInputText(d, 5), "");
 
-    gMilestoneNextX = gMilestonesReached = gMilestonesOpen = 0;
+    milestoneNextX = milestonesReached = milestonesOpen = 0;
     DialogAddMilestone(40, 10, d, true, "FIRST", true);
     DialogAddMilestone(49, 10, d, false, "", false);
     EXPECT_EQ(DialogNextMilestoneX(), 58);
-    EXPECT_EQ(gMilestonesReached, 1);
-    EXPECT_EQ(gMilestonesOpen, 1);
+    EXPECT_EQ(milestonesReached, 1);
+    EXPECT_EQ(milestonesOpen, 1);
     DialogResetAll();
     const int e = DialogCreate(0, 0, 300, 200, 1);
     DialogAddMilestone(40, 10, e, true, "", false);

@@ -94,7 +94,7 @@ struct DebugGame : FlowFixture::Game {
         p.speed = 5.0f;
         p.rockets = 3;
         p.powerupSeconds = 20;
-        Gameplay::gPLatch = false;
+        Gameplay::pLatch = false;
         // A still mouse, so that no frame clears the keyboard selection.
         ::Game::mouseX = ::Game::lastMouseX = 400;
         ::Game::mouseY = ::Game::lastMouseY = 300;

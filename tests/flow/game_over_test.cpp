@@ -67,16 +67,16 @@ struct GameOverTest : FlowFixture::Game {
 
     // Runs the sequence from the hall-of-fame check to the name entry.
     void checkNow() {
-        GameOver::gCheckHiscore = true;
+        GameOver::hiscoreCheckDue = true;
         ::Game::phase = ::Game::Phase::GameOver;
         GameOver::update();
     }
 
     std::string drawnText() {
         TestSupport::QueuedDraws::clear();
-        int delay = GameOver::gKeyDelay;
+        int delay = GameOver::keyDelayFrames;
         GameOver::ScreenNameEntry();
-        GameOver::gKeyDelay = delay;
+        GameOver::keyDelayFrames = delay;
         std::vector<Layers::Queued> draws = TestSupport::QueuedDraws::all();
         std::string all;
         for (auto& [y, line] : mediumLines(draws)) all += line.text + "|";
@@ -89,7 +89,7 @@ std::vector<uint32_t> countAll(int players) {
     std::vector<uint32_t> delays;
     for (int guard = 0; guard < 1000; ++guard) {
         bool left = GameOver::countBonuses(players);
-        delays.push_back(GameOver::gCountStep);
+        delays.push_back(GameOver::countStep);
         if (!left) break;
     }
     return delays;
@@ -140,7 +140,7 @@ TEST_F(GameOverTest, BonusesCountStepByStep) {
         p.shotsHit = c.hit;
         GameOver::begin();
         EXPECT_EQ(countAll(1), c.delays);
-        const GameOver::Bonus& b = GameOver::gBonus[0];
+        const GameOver::Bonus& b = GameOver::bonus[0];
         EXPECT_EQ(b.cashBonus, c.cash);
         EXPECT_EQ(b.rankBonus, c.rankBonus);
         EXPECT_EQ(b.perfectBonus, c.perfectBonus);
@@ -156,8 +156,8 @@ TEST_F(GameOverTest, TwoRecordsCountTogetherAtTheShorterDelay) {
     GameOver::begin();
     // Step 1: rank (300) and cash (100); 2: done (500) and cash; 3: the last credit (300).
     EXPECT_EQ(countAll(2), (std::vector<uint32_t>{100, 100, 300, 500}));
-    EXPECT_EQ(GameOver::gBonus[0].total, 20000);
-    EXPECT_EQ(GameOver::gBonus[1].total, 300);
+    EXPECT_EQ(GameOver::bonus[0].total, 20000);
+    EXPECT_EQ(GameOver::bonus[1].total, 300);
 }
 
 TEST_F(GameOverTest, StagesRunFromTheCountToTheNameEntryAndAddTheBonus) {
@@ -178,9 +178,9 @@ TEST_F(GameOverTest, StagesRunFromTheCountToTheNameEntryAndAddTheBonus) {
                                            GameOver::ScreenBlank, GameOver::ScreenNameEntry}));
     EXPECT_EQ(p.score, 34500);
     EXPECT_EQ(::Game::phase, ::Game::Phase::NameEntry);
-    EXPECT_EQ(GameOver::gTable[0], 1);
-    EXPECT_EQ(GameOver::gPos[0], 0);
-    EXPECT_TRUE(GameOver::gVoiceSaid);
+    EXPECT_EQ(GameOver::entryTable[0], 1);
+    EXPECT_EQ(GameOver::entryPos[0], 0);
+    EXPECT_TRUE(GameOver::voiceSaid);
 }
 
 TEST_F(GameOverTest, SpaceSkipsTheCountAndTheStage) {
@@ -188,18 +188,18 @@ TEST_F(GameOverTest, SpaceSkipsTheCountAndTheStage) {
     GameOver::begin();
     gHeld = {LegacyKey::Space};
     frame();  // held while input is blocked: only arms the latch
-    EXPECT_EQ(GameOver::gStage, 1);
+    EXPECT_EQ(GameOver::stage, 1);
     ::Game::inputBlocked = false;
     gHeld.clear();
     frame();
     gHeld = {LegacyKey::Space};
     frame();
-    EXPECT_EQ(GameOver::gBonus[0].cashLeft, 0);
-    EXPECT_EQ(GameOver::gBonus[0].cashBonus, 12345600);
-    EXPECT_EQ(GameOver::gStage, 2);
+    EXPECT_EQ(GameOver::bonus[0].cashLeft, 0);
+    EXPECT_EQ(GameOver::bonus[0].cashBonus, 12345600);
+    EXPECT_EQ(GameOver::stage, 2);
     ::Game::inputBlocked = false;
     frame();  // still held: no second skip
-    EXPECT_EQ(GameOver::gStage, 2);
+    EXPECT_EQ(GameOver::stage, 2);
 }
 
 TEST_F(GameOverTest, TablePositions) {
@@ -231,9 +231,9 @@ TEST_F(GameOverTest, TablePositions) {
         ::Game::players[0].score = c.score;
         ::Game::players[0].bestStormScore = c.storm;
         EXPECT_EQ(GameOver::checkHiscore(0), c.qualifies);
-        EXPECT_EQ(GameOver::gTable[0], c.table);
-        EXPECT_EQ(GameOver::gPos[0], c.pos);
-        EXPECT_EQ(GameOver::gMeteorPos[0], c.meteorPos);
+        EXPECT_EQ(GameOver::entryTable[0], c.table);
+        EXPECT_EQ(GameOver::entryPos[0], c.pos);
+        EXPECT_EQ(GameOver::meteorEntryPos[0], c.meteorPos);
     }
 }
 
@@ -250,17 +250,17 @@ TEST_F(GameOverTest, ANewBestCopiesTheLevelRecords) {
 }
 
 TEST_F(GameOverTest, TheHintBlinksEvery450MsOnTheNameEntryAndTheBonusScreen) {
-    const bool savedBlink = gHintBlink;
-    const uint32_t savedAt = gHintBlinkAt;
+    const bool savedBlink = hintBlink;
+    const uint32_t savedAt = hintBlinkAt;
     const struct {
         const char* name;
         void (*screen)();
     } screens[] = {{"name entry", GameOver::ScreenNameEntry}, {"bonuses", GameOver::ScreenBonuses}};
     for (const auto& c : screens) {
         SCOPED_TRACE(c.name);
-        gHintBlink = false;
-        gHintBlinkAt = (uint32_t)::Game::now;
-        const int delay = GameOver::gKeyDelay;
+        hintBlink = false;
+        hintBlinkAt = (uint32_t)::Game::now;
+        const int delay = GameOver::keyDelayFrames;
         struct Step {
             int after;
             bool shown;
@@ -269,13 +269,13 @@ TEST_F(GameOverTest, TheHintBlinksEvery450MsOnTheNameEntryAndTheBonusScreen) {
         for (const Step& st : steps) {
             ::Game::now += st.after;
             c.screen();
-            EXPECT_EQ(gHintBlink, st.shown) << "after " << st.after << " ms more";
+            EXPECT_EQ(hintBlink, st.shown) << "after " << st.after << " ms more";
         }
-        GameOver::gKeyDelay = delay;
+        GameOver::keyDelayFrames = delay;
         TestSupport::QueuedDraws::clear();
     }
-    gHintBlink = savedBlink;
-    gHintBlinkAt = savedAt;
+    hintBlink = savedBlink;
+    hintBlinkAt = savedAt;
 }
 
 TEST_F(GameOverTest, TypedNameIsEnteredKeyByKey) {
@@ -285,7 +285,7 @@ TEST_F(GameOverTest, TypedNameIsEnteredKeyByKey) {
     using K = int;
     const struct Step {
         std::vector<K> keys;
-        const char* name;  // gName's typed part after the step
+        const char* name;  // entryName's typed part after the step
     } script[] = {
         {{LegacyKey::Space}, ""},  // no leading space
         {{LegacyKey::J}, "J"},
@@ -304,7 +304,7 @@ TEST_F(GameOverTest, TypedNameIsEnteredKeyByKey) {
         frame();  // a held key types once
         gHeld.clear();
         frame();
-        std::string typed(GameOver::gName, GameOver::gCursor);
+        std::string typed(GameOver::entryName, GameOver::cursor);
         EXPECT_EQ(typed, s.name);
         for (int i = 0; i < 10; ++i) frame();  // the Backspace delay
     }
@@ -324,9 +324,9 @@ TEST_F(GameOverTest, ANameStopsAtTwentyNineCharacters) {
     checkNow();
     for (int i = 0; i < 30; ++i) frame();
     for (int i = 0; i < 35; ++i) press({LegacyKey::A + i % 26});
-    EXPECT_EQ(GameOver::gCursor, 29);
-    EXPECT_EQ(GameOver::gName[29], '_');
-    EXPECT_EQ(GameOver::gName[30], 0);
+    EXPECT_EQ(GameOver::cursor, 29);
+    EXPECT_EQ(GameOver::entryName[29], '_');
+    EXPECT_EQ(GameOver::entryName[30], 0);
     press({LegacyKey::Return});
     const Hiscore::Entry& e = Hiscore::entry(1, 0);
     EXPECT_EQ(std::string(e.name, 30), "ABCDEFGHIJKLMNOPQRSTUVWXYZABC ");
@@ -345,7 +345,7 @@ TEST_F(GameOverTest, InsertedEntryCarriesTheGame) {
     p.shotsFired = 800;
     p.shotsHit = 400;
     p.profileId = 5551234;
-    std::memcpy(GameOver::gName, "AL_ICE________________________", 31);
+    std::memcpy(GameOver::entryName, "AL_ICE________________________", 31);
     GameOver::insertEntry(0, 4, 1, 16500);
     const Hiscore::Entry& e = Hiscore::entry(0, 4);
     EXPECT_EQ(std::string(e.name, 30), "AL ICE                        ");
@@ -376,7 +376,7 @@ TEST_F(GameOverTest, OnlyPlayerTwoQualifiesInTogetherMode) {
     ::Game::players[1].score = 18000;
     checkNow();
     ASSERT_EQ(::Game::phase, ::Game::Phase::NameEntry);
-    EXPECT_EQ(GameOver::gEntryPlayer, 1);
+    EXPECT_EQ(GameOver::nameSlot, 1);
     EXPECT_EQ(::Game::current, 1);
     std::string text = drawnText();
     EXPECT_NE(text.find("ENTERYOURNAMEPLAYERTWO"), std::string::npos) << text;
@@ -399,13 +399,13 @@ TEST_F(GameOverTest, BothPlayersEnterTheirNamesInTurn) {
     ::Game::players[0].score = 15000;
     ::Game::players[1].score = 15000;
     checkNow();
-    EXPECT_EQ(GameOver::gEntryPlayer, 0);
+    EXPECT_EQ(GameOver::nameSlot, 0);
     EXPECT_NE(drawnText().find("PLAYERONE"), std::string::npos);
     for (int i = 0; i < 30; ++i) frame();
     press({LegacyKey::A});
     press({LegacyKey::Return});
     ASSERT_EQ(::Game::phase, ::Game::Phase::NameEntry);
-    EXPECT_EQ(GameOver::gEntryPlayer, 1);
+    EXPECT_EQ(GameOver::nameSlot, 1);
     for (int i = 0; i < 100; ++i) frame();
     press({LegacyKey::B});
     press({LegacyKey::Return});
@@ -449,7 +449,7 @@ TEST_F(GameOverTest, AutoPlayAndCheatedGamesNeverEnter) {
     Gameplay::demo = true;
     checkNow();
     EXPECT_EQ(::Game::phase, ::Game::Phase::Title);
-    EXPECT_EQ(GameOver::gPos[0], -1);
+    EXPECT_EQ(GameOver::entryPos[0], -1);
     Gameplay::demo = false;
 }
 

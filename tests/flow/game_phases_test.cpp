@@ -373,9 +373,9 @@ TEST_F(PhasesTest, PauseShiftsDeadlinesAndLeavesOutThePausedTime) {
 
     Gameplay::Pause();
     EXPECT_EQ(Game::phase, Game::Phase::Paused);
-    EXPECT_TRUE(Gameplay::gPLatch);
+    EXPECT_TRUE(Gameplay::pLatch);
     Gameplay::Pause();  // a second pause changes nothing
-    EXPECT_EQ(Gameplay::gPausedPhase, Game::Phase::Playing);
+    EXPECT_EQ(Gameplay::pausedPhase, Game::Phase::Playing);
     for (int frame = 0; frame < 600; ++frame) {  // 10 s of ~16.7 ms frames
         Game::now = start + (frame + 1) * 10000 / 600;
         Gameplay::shiftPausedDeadlines();

@@ -54,7 +54,7 @@ struct Hotkeys : FlowFixture::Game {
         DebugKeys::reset();
         DialogResetAll();
         Profiles::current = -1;
-        Gameplay::gPLatch = false;
+        Gameplay::pLatch = false;
         ::Game::escapeLatch = false;
         // A still mouse, so that no frame clears the keyboard selection.
         ::Game::mouseX = ::Game::lastMouseX = 400;
@@ -278,9 +278,9 @@ TEST_F(Hotkeys, OverviewStateIsTheOneTheShopAndTheLogOutClear) {
     Profiles::current = 0;
     press({LegacyKey::Tab});
     ASSERT_TRUE(Gameplay::profileOverviewOpen());
-    EXPECT_TRUE(::gOverviewOpen);
-    EXPECT_FALSE(::gViewingOther);
-    ::gOverviewOpen = false;  // as leaving from the shop to the title does
+    EXPECT_TRUE(::quickViewOpen);
+    EXPECT_FALSE(::showingOther);
+    ::quickViewOpen = false;  // as leaving from the shop to the title does
     EXPECT_FALSE(Gameplay::profileOverviewOpen());
 }
 

@@ -163,9 +163,9 @@ struct ConfigScreen : ::testing::Test {
         release(key);
     }
     static void moveTo(int line) {
-        while (gConfigLine < line) tap(LegacyKey::Down);
-        while (gConfigLine > line) tap(LegacyKey::Up);
-        ASSERT_EQ(gConfigLine, line);
+        while (selectedLine < line) tap(LegacyKey::Down);
+        while (selectedLine > line) tap(LegacyKey::Up);
+        ASSERT_EQ(selectedLine, line);
     }
 };
 
@@ -201,19 +201,19 @@ TEST_F(ConfigScreen, CapturedKeysGiveWayByListOrder) {
 
 TEST_F(ConfigScreen, CursorLimitsAndReturnOnDeviceLines) {
     tap(LegacyKey::Up);
-    EXPECT_EQ(gConfigLine, 0);
+    EXPECT_EQ(selectedLine, 0);
     tap(LegacyKey::Return);
     EXPECT_FALSE(ConfigInput::capturing()) << "nothing to capture on a device line";
     moveTo(17);
     tap(LegacyKey::Down);
-    EXPECT_EQ(gConfigLine, 17);
+    EXPECT_EQ(selectedLine, 17);
     moveTo(9);
     tap(LegacyKey::Return);
     EXPECT_FALSE(ConfigInput::capturing());
     hold(LegacyKey::Down);
     hold(LegacyKey::Down);
     hold(LegacyKey::Down);
-    EXPECT_EQ(gConfigLine, 10) << "a held key moves once";
+    EXPECT_EQ(selectedLine, 10) << "a held key moves once";
 }
 
 TEST_F(ConfigScreen, DeviceSteppingFollowsTheJoystickCount) {
@@ -403,7 +403,7 @@ TEST_F(ConfigScreen, EscapeWaitsForItsReleaseOverFrames) {
         hold(LegacyKey::Down);  // each call returns; other keys wait too
         EXPECT_EQ(Game::phase, Game::Phase::InputConfig);
     }
-    EXPECT_EQ(gConfigLine, 4);
+    EXPECT_EQ(selectedLine, 4);
     gKeys.clear();
     frame();
     EXPECT_EQ(Game::phase, Game::Phase::Title);

@@ -66,7 +66,7 @@ struct HelpPage : ::testing::Test {
         Gfx::borderEasy = &borderEasy;
         Gfx::borderHard = &borderHard;
         Gfx::borderAce = &borderAce;
-        std::memset(gMenuButtons, 0, sizeof gMenuButtons);
+        std::memset(menuButtons, 0, sizeof menuButtons);
         DialogResetAll();
         resetGame();
         texts().clear();
@@ -79,7 +79,7 @@ struct HelpPage : ::testing::Test {
         TestSupport::QueuedDraws::clear();
         DialogResetAll();
         HelpPages::releaseCard();
-        std::memset(gMenuButtons, 0, sizeof gMenuButtons);
+        std::memset(menuButtons, 0, sizeof menuButtons);
         Gfx::div = Gfx::ranks2 = Gfx::bonuses = Gfx::marks = nullptr;
         Gfx::border = Gfx::borderEasy = Gfx::borderHard = Gfx::borderAce = nullptr;
         DrawStars = oldStars;
@@ -101,8 +101,8 @@ struct HelpPage : ::testing::Test {
         Game::infoPageSince = 0;
         Game::infoPageTimeout = 30000;
         Profiles::current = -1;
-        gInputSummaryUntil = 0;
-        gMemoryHintUntil = 0;
+        inputSummaryUntil = 0;
+        memoryHintUntil = 0;
     }
 
     // One frame of a page; what it asked to draw stays in texts() and draws().

@@ -178,8 +178,8 @@ TEST_F(HelpPage, InputSummaryKeepsEveryName) {
 
     // The controls page shows both while the summary's time lasts.
     Game::now = 5000;
-    gInputSummaryUntil = 6000;
-    gMemoryHintUntil = 6000;
+    inputSummaryUntil = 6000;
+    memoryHintUntil = 6000;
     Settings::setInt(Settings::alienBufferCount, 10);
     show(HelpGameControls);
     const Drawn* one = startingWith("PL1:", Text::Font::SmallB);

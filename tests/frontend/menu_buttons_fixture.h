@@ -34,7 +34,7 @@ struct MenuButtonsTest : ::testing::Test {
         offerEdition(false);
         Game::mouseActive = true;
         Game::mouseX = Game::mouseY = 0;
-        for (MenuButton& b : gMenuButtons) b = MenuButton{};
+        for (MenuButton& b : menuButtons) b = MenuButton{};
     }
     void TearDown() override {
         Gfx::div = oldDiv;
@@ -42,12 +42,12 @@ struct MenuButtonsTest : ::testing::Test {
         Edition::reset();
         Game::mouseActive = false;
         Game::mouseX = Game::mouseY = 0;
-        for (MenuButton& b : gMenuButtons) b = MenuButton{};
+        for (MenuButton& b : menuButtons) b = MenuButton{};
         MenuBarShown();
         Settings::setDefaults();
     }
     static const MenuButton* find(int id) {
-        for (const MenuButton& b : gMenuButtons)
+        for (const MenuButton& b : menuButtons)
             if (b.used == 1 && b.id == id) return &b;
         return nullptr;
     }

@@ -34,9 +34,9 @@ TEST_F(MenuButtonsTest, LabelsAreCutAtFiftyAndSizeTheButton) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        for (MenuButton& b : gMenuButtons) b = MenuButton{};
+        for (MenuButton& b : menuButtons) b = MenuButton{};
         AddMenuButton(c.x, 516, c.label.c_str(), 3, 555, -1, 2);
-        const MenuButton& b = gMenuButtons[0];
+        const MenuButton& b = menuButtons[0];
         EXPECT_EQ(b.x, c.expectX);
         EXPECT_EQ(b.width, c.width);
         EXPECT_EQ(b.height, 15);
@@ -47,12 +47,12 @@ TEST_F(MenuButtonsTest, LabelsAreCutAtFiftyAndSizeTheButton) {
 
 TEST_F(MenuButtonsTest, AddsBeyondTheLastSlotAreIgnored) {
     for (int i = 0; i < MenuButtons::kSlots + 5; ++i) AddMenuButton(0, 0, "X", 0, 1000 + i, -1, 1);
-    EXPECT_EQ(gMenuButtons[MenuButtons::kSlots - 1].id, 1000 + MenuButtons::kSlots - 1);
+    EXPECT_EQ(menuButtons[MenuButtons::kSlots - 1].id, 1000 + MenuButtons::kSlots - 1);
     EXPECT_EQ(find(1000 + MenuButtons::kSlots), nullptr);
     // A rebuild reuses the slots from the first.
     BuildMenuButtons();
-    EXPECT_EQ(gMenuButtons[0].id, 10);
-    EXPECT_EQ(gMenuButtons[MenuButtons::kSlots - 1].used, 0);
+    EXPECT_EQ(menuButtons[0].id, 10);
+    EXPECT_EQ(menuButtons[MenuButtons::kSlots - 1].used, 0);
 }
 
 TEST_F(MenuButtonsTest, ButtonsAreDrawnInThreeSlicesOfTheirStyle) {
@@ -111,7 +111,7 @@ TEST_F(MenuButtonsTest, AnOpenDialogLeavesEveryButtonUnhoveredAndClosesSubmenus)
     ASSERT_TRUE(visible(11));
     ASSERT_GE(DialogCreate(-5000, -5000, 250, 100, 2), 0);
     const std::vector<Layers::Queued> draws = frameAt(10, 590);
-    for (const MenuButton& b : gMenuButtons) EXPECT_FALSE(b.used == 1 && b.hovered) << b.id;
+    for (const MenuButton& b : menuButtons) EXPECT_FALSE(b.used == 1 && b.hovered) << b.id;
     for (const Layers::Queued& q : draws)
         EXPECT_NE(q.sy1, 269) << "highlighted at " << q.x1 << "," << q.y1;
     EXPECT_FALSE(visible(11));

@@ -111,7 +111,7 @@ struct PageCaptures : ::testing::Test {
         InitStarTables();
         InitStarDrift();
         Hiscore::makeEmpty();
-        std::memset(gMenuButtons, 0, sizeof gMenuButtons);
+        std::memset(menuButtons, 0, sizeof menuButtons);
         Game::now = 100000;
         Game::mouseX = Game::mouseY = 0;
         Game::mouseDown = false;
@@ -127,7 +127,7 @@ struct PageCaptures : ::testing::Test {
         Game::pac = nullptr;
         Game::installDir = oldInstall;
         Hiscore::makeEmpty();
-        std::memset(gMenuButtons, 0, sizeof gMenuButtons);
+        std::memset(menuButtons, 0, sizeof menuButtons);
         DialogResetAll();
         HelpPages::releaseCard();
         Manual::forget();
@@ -310,7 +310,7 @@ TEST_F(PageCaptures, InputConfigurationAtRestAndCapturing) {
     };
     capture(ScreenConfigInput, "unused", 1);             // every key up: the latches arm
     for (int i = 0; i < 5; ++i) press(LegacyKey::Down);  // player one's fire weapon, y 170
-    ASSERT_EQ(gConfigLine, 5);
+    ASSERT_EQ(selectedLine, 5);
     const Capture rest = capture(ScreenConfigInput, "config_input_rest");
     ASSERT_GT(rest.w, 0);
     EXPECT_GT(rest.lit(385, 170, 393, 178), 6) << "the resting cursor";
@@ -320,10 +320,10 @@ TEST_F(PageCaptures, InputConfigurationAtRestAndCapturing) {
     press(LegacyKey::Return);
     ASSERT_TRUE(ConfigInput::capturing());
     // In the blink's lit half for the frame of the capture.
-    gHintBlink = true;
-    gHintBlinkAt = uint32_t(Game::now);
+    hintBlink = true;
+    hintBlinkAt = uint32_t(Game::now);
     const Capture capturing = capture(ScreenConfigInput, "config_input_capturing", 1);
-    ASSERT_TRUE(gHintBlink);
+    ASSERT_TRUE(hintBlink);
     EXPECT_GT(capturing.lit(385, 170, 393, 178), 6) << "the left marker";
     EXPECT_GT(capturing.lit(625, 170, 633, 178), 6) << "the right marker";
     EXPECT_GT(capturing.lit(200, 388, 600, 397), 200) << "PRESS A KEY FOR SELECTED FUNCTION";

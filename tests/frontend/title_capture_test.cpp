@@ -100,7 +100,7 @@ struct TitleCapture : ::testing::Test {
         Layers::setQueueWatch(nullptr);
         DiscardLayers(true);
         for (int i = 0; i < kPictureCount; ++i) *kPictures[i].slot = old[i];
-        for (MenuButton& b : gMenuButtons) b = MenuButton{};
+        for (MenuButton& b : menuButtons) b = MenuButton{};
         Title::reset();
         DialogResetAll();
         DrawStars = drawStarsSprites;
@@ -385,7 +385,7 @@ TEST_F(TitleCapture, WithoutTheSoftwareShortcutsTheLightIsDrawnAtFullSizeOntoThe
     runUnseen(20);  // the sweep well under way
     ASSERT_TRUE(Title::sweeping());
     SoftwareTitle::enabled = false;
-    const float angle = gSweepAngle[0];
+    const float angle = sweepAngle[0];
     GraphicsFixture::Recorder recorder;
     frame();
     EXPECT_FALSE(SoftwareTitle::lightWasSmall());

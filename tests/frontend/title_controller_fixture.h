@@ -126,14 +126,14 @@ struct TitleControllerTest : ::testing::Test {
         saved.showDemo = Gameplay::showDemo;
         saved.demoStarted = Gameplay::demoStarted;
         saved.showFrameRate = Gameplay::showFrameRate;
-        saved.intro = gTitleStartIntro;
-        saved.overviewOpen = gOverviewOpen;
-        saved.viewingOther = gViewingOther;
+        saved.intro = titleStartIntro;
+        saved.overviewOpen = quickViewOpen;
+        saved.viewingOther = showingOther;
         saved.trialEnds = Hud::timeTrialEndsAt;
-        saved.overviewTabAt = gOverviewTabAt;
-        saved.memoryHint = gMemoryHintUntil;
-        saved.inputSummary = gInputSummaryUntil;
-        saved.configLine = gConfigLine;
+        saved.overviewTabAt = overviewReopenAt;
+        saved.memoryHint = memoryHintUntil;
+        saved.inputSummary = inputSummaryUntil;
+        saved.configLine = selectedLine;
         saved.screen = Game::screen;
         saved.drift[0] = Stars::driftX();
         saved.drift[1] = Stars::driftY();
@@ -142,7 +142,7 @@ struct TitleControllerTest : ::testing::Test {
         saved.players[1] = Game::players[1];
         for (int p = 0; p < 6; ++p) saved.pages[p] = Title::pageDrawer(p);
         if (const char* k = std::getenv("KORVANTH_KEYS")) saved.keys = k;
-        buttons.assign(std::begin(gMenuButtons), std::end(gMenuButtons));
+        buttons.assign(std::begin(menuButtons), std::end(menuButtons));
         saved.tast = Sfx::tast;
         Sfx::tast = 901;  // the menu click, heard through the sample watch
 
@@ -157,7 +157,7 @@ struct TitleControllerTest : ::testing::Test {
         SetSampleWatch([](int sample, int, int) {
             if (sample == Sfx::tast) ++rec().clicks;
         });
-        for (MenuButton& b : gMenuButtons) b = MenuButton{};
+        for (MenuButton& b : menuButtons) b = MenuButton{};
         Profiles::current = -1;
         Game::now = 100000;
         Game::demoAt = Game::now + Title::kDemoAfterMs;
@@ -179,8 +179,8 @@ struct TitleControllerTest : ::testing::Test {
         Game::current = 0;
         Game::quitRequested = false;
         Gameplay::demo = Gameplay::showDemo = Gameplay::demoStarted = false;
-        gOverviewOpen = gViewingOther = false;
-        gOverviewTabAt = 0;
+        quickViewOpen = showingOther = false;
+        overviewReopenAt = 0;
         Game::players[0] = Player{};
         Game::players[1] = Player{};
         hold({});
@@ -195,7 +195,7 @@ struct TitleControllerTest : ::testing::Test {
         Profiles::current = -1;
         Profiles::reset();
         for (int p = 1; p < 6; ++p) Title::setPageDrawer(p, saved.pages[p]);
-        std::copy(buttons.begin(), buttons.end(), gMenuButtons);
+        std::copy(buttons.begin(), buttons.end(), menuButtons);
         std::memcpy(Settings::raw(), saved.settings, Settings::kSize);
         Settings::frozen = saved.frozen;
         Game::now = saved.now;
@@ -224,14 +224,14 @@ struct TitleControllerTest : ::testing::Test {
         Gameplay::showDemo = saved.showDemo;
         Gameplay::demoStarted = saved.demoStarted;
         Gameplay::showFrameRate = saved.showFrameRate;
-        gTitleStartIntro = saved.intro;
-        gOverviewOpen = saved.overviewOpen;
-        gViewingOther = saved.viewingOther;
+        titleStartIntro = saved.intro;
+        quickViewOpen = saved.overviewOpen;
+        showingOther = saved.viewingOther;
         Hud::timeTrialEndsAt = saved.trialEnds;
-        gOverviewTabAt = saved.overviewTabAt;
-        gMemoryHintUntil = saved.memoryHint;
-        gInputSummaryUntil = saved.inputSummary;
-        gConfigLine = saved.configLine;
+        overviewReopenAt = saved.overviewTabAt;
+        memoryHintUntil = saved.memoryHint;
+        inputSummaryUntil = saved.inputSummary;
+        selectedLine = saved.configLine;
         Game::screen = saved.screen;
         Stars::driftX() = saved.drift[0];
         Stars::driftY() = saved.drift[1];

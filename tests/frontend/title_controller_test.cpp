@@ -225,13 +225,13 @@ TEST_F(TitleControllerTest, LeftAloneThePagesTurnAtTheirTimesAndTheTitleReturnsW
     Game::infoPageAdvance = true;
     std::vector<std::pair<int, int>> shown;  // page, ms it first showed
     const int start = Game::now;
-    gTitleStartIntro = false;
+    titleStartIntro = false;
     bool introAgain = false;
     for (int t = 0; t < 400000; t += 10) {
         frame(10);
         if (shown.empty() || shown.back().first != Game::infoPage) {
             shown.push_back({Game::infoPage, Game::now - start});
-            if (shown.size() == 7 && gTitleStartIntro) introAgain = true;
+            if (shown.size() == 7 && titleStartIntro) introAgain = true;
         }
         EXPECT_EQ(Game::screen, kPages[Game::infoPage]);
         if (shown.size() == 7) break;
@@ -266,11 +266,11 @@ TEST_F(TitleControllerTest, APressOnTheBarWhileADialogIsOpenNeverReachesTheMenu)
 TEST_F(TitleControllerTest, APressOnATopButtonWithAClosedSubmenuOnlyOpensIt) {
     addButton(300, 580, "MODES", MenuButtons::kBar, 92, -1, 1, 60, 15, 0);
     addButton(300, 560, "START", MenuButtons::kBar, 10, 92, 1, 60, 15, 0);
-    for (MenuButton& b : gMenuButtons)
+    for (MenuButton& b : menuButtons)
         if (b.id == 10) b.visible = 0;
     holdMouse(310, 585, true);
     frame();
-    for (MenuButton& b : gMenuButtons)
+    for (MenuButton& b : menuButtons)
         if (b.id == 10) b.visible = 1;
     // Still held and moved onto the entry: the opening press counts for nothing.
     holdMouse(310, 565, true);
@@ -296,7 +296,7 @@ struct TitleWithProfiles : TitleControllerTest {
     void SetUp() override {
         TitleControllerTest::SetUp();
         resume = SaveGame::resumePending;
-        welcome = gWelcomePlayed;
+        welcome = welcomePlayed;
         pending = Profiles::pending;
         Settings::forgetBaseDataDir();
         Profiles::reset();
@@ -311,7 +311,7 @@ struct TitleWithProfiles : TitleControllerTest {
         ResetProfileScreens();
         TitleControllerTest::TearDown();
         SaveGame::resumePending = resume;
-        gWelcomePlayed = welcome;
+        welcomePlayed = welcome;
         Profiles::pending = pending;
         Settings::forgetBaseDataDir();
     }
@@ -420,11 +420,11 @@ TEST_F(TitleWithProfiles, OneTabOpensTheQuickProfileViewAndItStaysOpen) {
     frame();
     tap(LegacyKey::Tab);
     for (int i = 0; i < 60; ++i) frame();
-    EXPECT_TRUE(gOverviewOpen);
+    EXPECT_TRUE(quickViewOpen);
     EXPECT_TRUE(overviewUp());
     // A second Tab, past the debounce, closes it.
     tap(LegacyKey::Tab);
-    EXPECT_FALSE(gOverviewOpen);
+    EXPECT_FALSE(quickViewOpen);
     EXPECT_FALSE(overviewUp());
 }
 
@@ -444,7 +444,7 @@ TEST_F(TitleWithProfiles, TabClosesTheOverviewALoginShowedAtTheFirstPress) {
     hold({});
     frame();
     EXPECT_FALSE(overviewUp());
-    EXPECT_FALSE(gOverviewOpen);
+    EXPECT_FALSE(quickViewOpen);
     settle();
     EXPECT_FALSE(DialogIsOpen());
     for (int i = 0; i < 60; ++i) frame();
@@ -454,7 +454,7 @@ TEST_F(TitleWithProfiles, TabClosesTheOverviewALoginShowedAtTheFirstPress) {
     hold({});
     for (int i = 0; i < 60; ++i) frame();
     EXPECT_TRUE(overviewUp());
-    EXPECT_TRUE(gOverviewOpen);
+    EXPECT_TRUE(quickViewOpen);
 }
 
 // CANCEL of the start-up prompt is the dialog system's own closing id, and
@@ -469,9 +469,9 @@ TEST_F(TitleWithProfiles, AStartUpPromptClosedWithoutALoginLetsTheGreetingPlayAn
         addProfile(1, "OTHER");
         Settings::setInt(Settings::defaultProfile, 0);
         frame();
-        gWelcomePlayed = false;
+        welcomePlayed = false;
         AskDefaultProfilePassword();
-        ASSERT_TRUE(gWelcomePlayed);
+        ASSERT_TRUE(welcomePlayed);
         frame();
         if (byEscape) {
             Game::escapeLatch = true;
@@ -481,7 +481,7 @@ TEST_F(TitleWithProfiles, AStartUpPromptClosedWithoutALoginLetsTheGreetingPlayAn
         } else {
             click(ProfileButton::PromptCancel);
         }
-        EXPECT_FALSE(gWelcomePlayed) << "noticed in the frame the prompt closed";
+        EXPECT_FALSE(welcomePlayed) << "noticed in the frame the prompt closed";
         EXPECT_EQ(Profiles::pending, -1);
         settle();
         tap(LegacyKey::A);

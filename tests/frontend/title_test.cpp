@@ -139,7 +139,7 @@ TEST_F(TitleTest, EachIntroSoundPlaysOnceInItsPartOfTheIntro) {
         SCOPED_TRACE(round == 0 ? "first intro" : "intro asked for again");
         gPlayed.clear();
         gFrame = 0;
-        if (round == 1) gTitleStartIntro = true;
+        if (round == 1) titleStartIntro = true;
         for (int i = 0; i < 600; ++i) step();
         const auto frames = framesByName();
         for (const Expect& e : expected) {
@@ -176,11 +176,11 @@ TEST_F(TitleTest, AnOpenDialogHoldsThePageAndTheIntro) {
         ASSERT_EQ(Game::infoPageTimeout, 60000);
     }
     EXPECT_TRUE(gPlayed.empty()) << "the intro started behind the dialog";
-    EXPECT_TRUE(gTitleStartIntro);
+    EXPECT_TRUE(titleStartIntro);
     DialogResetAll();
     gPlayed.clear();
     step();
-    EXPECT_FALSE(gTitleStartIntro);
+    EXPECT_FALSE(titleStartIntro);
     ASSERT_EQ(gPlayed.size(), 1u);
     EXPECT_EQ(gPlayed[0].sample, Sfx::zoom);
 }
@@ -233,7 +233,7 @@ TEST_F(TitleTest, NoMoreThanFortyNineSparksLiveAtOnce) {
     }
     EXPECT_GT(most, 30);
     // A new intro clears them.
-    gTitleStartIntro = true;
+    titleStartIntro = true;
     step();
     EXPECT_EQ(Title::liveSparks(), 0);
 }

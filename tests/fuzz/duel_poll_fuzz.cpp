@@ -53,7 +53,7 @@ void check(bool holds) {
 // The checks of what the duel holds are not what is fuzzed: left out of the
 // coverage, their loops would cost a run more than the handlers do.
 __attribute__((no_sanitize("coverage"))) void checkRemote() {
-    for (const NetDuel::Input& r : NetDuel::gRemote)
+    for (const NetDuel::Input& r : NetDuel::remoteInputs)
         check(r.mouseX >= 0 && r.mouseX < 800 && r.mouseY >= 0 && r.mouseY < 600);
 }
 
@@ -82,22 +82,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gMessages.clear();
     gTicks = 1000;
 
-    NetDuel::gGuest = (data[0] & 1) != 0;
+    NetDuel::isGuest = (data[0] & 1) != 0;
     NetDuel::beginHandshake();
     const int before = (data[0] >> 2) & 3;
     if (!(data[0] & 2) && before == 1) {
         // Still waiting for the link: the menu's hosting or joining stage.
-        NetDuel::gStage = NetDuel::gGuest ? NetDuel::Stage::Joining : NetDuel::Stage::Hosting;
+        NetDuel::duelStage = NetDuel::isGuest ? NetDuel::Stage::Joining : NetDuel::Stage::Hosting;
     } else if (!(data[0] & 2) && before == 2) {
-        NetDuel::gStage = NetDuel::Stage::Idle;
+        NetDuel::duelStage = NetDuel::Stage::Idle;
     }
     if (data[0] & 2) {
         // A duel already running from frame (data[0] >> 2) & 31.
         const uint32_t seeds[5] = {1, 2, 3, 4, 5};
-        std::memcpy(NetDuel::gStartRandom, seeds, sizeof seeds);
+        std::memcpy(NetDuel::startRandom, seeds, sizeof seeds);
         NetDuel::resetChecks();
-        NetDuel::gStage = NetDuel::Stage::Running;
-        NetDuel::gFrame = (data[0] >> 2) & 31;
+        NetDuel::duelStage = NetDuel::Stage::Running;
+        NetDuel::duelFrame = (data[0] >> 2) & 31;
     }
     ByteReader in(data + 1, size - 1);
     while (in.remaining() >= 2) {
@@ -115,23 +115,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
             gMessages.push_back(std::move(m));
     }
-    int stage = NetDuel::gStage;
-    for (int round = 0; round < 200 && NetDuel::gStage != NetDuel::Stage::Idle; ++round) {
+    int stage = NetDuel::duelStage;
+    for (int round = 0; round < 200 && NetDuel::duelStage != NetDuel::Stage::Idle; ++round) {
         if (!chunks && gMessages.empty()) break;
         NetDuel::poll();
-        check(NetDuel::gStage >= NetDuel::Stage::Idle &&
-              NetDuel::gStage <= NetDuel::Stage::Running);
+        check(NetDuel::duelStage >= NetDuel::Stage::Idle &&
+              NetDuel::duelStage <= NetDuel::Stage::Running);
         // Only a Start changes the block in use: look at it when a duel begins.
-        if (NetDuel::gStage == NetDuel::Stage::Running && stage != NetDuel::Stage::Running)
+        if (NetDuel::duelStage == NetDuel::Stage::Running && stage != NetDuel::Stage::Running)
             check(Settings::countOutOfRange(Settings::raw(), "fuzz") == 0);
-        stage = NetDuel::gStage;
+        stage = NetDuel::duelStage;
         checkRemote();
-        check(NetDuel::gDelay >= 3 && NetDuel::gDelay <= 15);
+        check(NetDuel::inputDelay >= 3 && NetDuel::inputDelay <= 15);
     }
-    if (NetDuel::gStage == NetDuel::Stage::Running)
+    if (NetDuel::duelStage == NetDuel::Stage::Running)
         check(Settings::countOutOfRange(Settings::raw(), "fuzz") == 0);
     // A guest that ended gave the block it played with back.
-    if (NetDuel::gStage == NetDuel::Stage::Idle)
+    if (NetDuel::duelStage == NetDuel::Stage::Idle)
         check(std::memcmp(Settings::raw(), own.data(), own.size()) == 0);
     NetDuel::reset();
     NetLink::close();

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.u32((uint32_t)hall.size());
     out.bytes(hall.data(), hall.size());
 
-    NetDuel::gGuest = true;
+    NetDuel::isGuest = true;
     NetDuel::beginHandshake();
     NetDuel::poll();
     const bool inRange = Settings::countOutOfRange(block.data(), "fuzz") == 0;

@@ -20,17 +20,17 @@ void check(bool holds) {
 }
 
 void checkInbox() {
-    std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+    std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
     uint64_t bytes = 0;
-    for (const NetLink::InboxMessage& m : NetLink::gInbox) {
+    for (const NetLink::InboxMessage& m : NetLink::inbox) {
         check(m.bytes.size() <= size_t(NetLink::kMaxMessage));
         check(!m.tooBig || m.bytes.empty());
         bytes += m.bytes.size();
     }
-    check(bytes == NetLink::gInboxBytes);
-    check(NetLink::gInbox.size() <= size_t(NetLink::kInboxMessages));
-    check(NetLink::gInboxBytes <= NetLink::kInboxBytes);
-    check(NetLink::gParts.size() <= size_t(NetLink::kMaxMessage));
+    check(bytes == NetLink::inboxBytes);
+    check(NetLink::inbox.size() <= size_t(NetLink::kInboxMessages));
+    check(NetLink::inboxBytes <= NetLink::kInboxBytes);
+    check(NetLink::parts.size() <= size_t(NetLink::kMaxMessage));
 }
 
 }  // namespace

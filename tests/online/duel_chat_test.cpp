@@ -43,7 +43,7 @@ protected:
         NetLink::setChatSender(nullptr);
         sent().clear();
     }
-    static int generation() { return NetLink::gGeneration.load(); }
+    static int generation() { return NetLink::linkGeneration.load(); }
     static SDL_Event key(SDL_Keycode k, bool repeat = false) {
         SDL_Event e{};
         e.type = SDL_EVENT_KEY_DOWN;
@@ -361,8 +361,8 @@ class ChatCapture : public Chat {
 protected:
     void TearDown() override {
         {
-            std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-            NetLink::gWaitSeconds = -1;
+            std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+            NetLink::waitSeconds = -1;
         }
         Platform::useRenderer(nullptr);
         Gfx::abcd2 = Gfx::abcd3 = Gfx::div = nullptr;
@@ -389,8 +389,8 @@ TEST_F(ChatCapture, PanelAndOverlayLieWhereTheyBelong) {
     NetLink::chatMessage(generation(), NetLink::lineMessage("one more game?"));
     typeAndSend("ready when you are");
     {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        NetLink::gWaitSeconds = 17;
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        NetLink::waitSeconds = 17;
     }
     screen.clear(0, 0, 0);
     NetLink::draw();

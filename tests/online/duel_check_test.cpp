@@ -85,7 +85,7 @@ TEST_F(DuelCheckTest, AnIdleDuelRecordsItsFramesAsRepeatsBetweenTheHashes) {
     startHost();
     playTo(90);
     const std::vector<Entry> got = entries(peer().record);
-    const size_t startSize = NetDuel::gStartMessage.size();
+    const size_t startSize = NetDuel::sentStart.size();
     const std::vector<Entry> want = {{'S', (uint32_t)startSize},
                                      {'F', 0},
                                      {'R', 29},
@@ -100,8 +100,7 @@ TEST_F(DuelCheckTest, AnIdleDuelRecordsItsFramesAsRepeatsBetweenTheHashes) {
     EXPECT_EQ(std::string(r.begin() + 1, r.begin() + 9), std::string("\x06\x00"
                                                                      "1.35-1",
                                                                      8));
-    EXPECT_TRUE(
-        std::equal(NetDuel::gStartMessage.begin(), NetDuel::gStartMessage.end(), r.begin() + 13));
+    EXPECT_TRUE(std::equal(NetDuel::sentStart.begin(), NetDuel::sentStart.end(), r.begin() + 13));
     // Frame 0's body is 26 zero bytes.
     const size_t frameAt = 13 + startSize;
     EXPECT_TRUE(std::all_of(r.begin() + (std::ptrdiff_t)frameAt + 1,
@@ -146,7 +145,7 @@ TEST_F(DuelCheckTest, AFrameWithNewInputsWritesAFrameEntryAndAStopWithAMessageEn
 }
 
 TEST_F(DuelCheckTest, EqualFramesRollOverAfter255Repeats) {
-    NetDuel::gStartMessage = {'S', 1, 2};
+    NetDuel::sentStart = {'S', 1, 2};
     NetDuel::recordStart();
     Input host{}, guest{};
     host.mouseX = 3;
@@ -185,11 +184,11 @@ TEST_F(DuelCheckTest, TheFirstDifferingPartIsNamedLoggedAndShown) {
             for (int i : differ) parts[i] ^= 0x10;
         };
         startGuest(4);
-        NetDuel::gFrame = c.frame - 1;  // the boundary of frame c.frame comes next
-        NetDuel::gStartPending = false;
+        NetDuel::duelFrame = c.frame - 1;  // the boundary of frame c.frame comes next
+        NetDuel::startQueued = false;
         NetDuel::checkStep(c.frame);
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+        EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
         const std::string line = "network duel: the games differ at frame " +
                                  std::to_string(c.frame) + " (" + c.named + ")";
         EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end());
@@ -208,18 +207,18 @@ TEST_F(DuelCheckTest, AChecksSecondSetTriggersTheComparisonAndAgreementCutsTheTr
     NetDuel::takeParts(parts);
     sendToUs(checkMessage(30, parts));
     NetDuel::poll();
-    EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Running);
     for (int i = 0; i < 40; ++i) {
         RandomInt(0, 10);  // one draw per frame, traced with its frame
         NetDuel::frameBoundary();
-        if (NetDuel::gFrame == 29) {
+        if (NetDuel::duelFrame == 29) {
             ASSERT_EQ(NetDuel::traceFrom(), 0u);
             // The parts of frame 30 are taken from this state: what the other sent.
             NetDuel::takeParts(parts);
             sendToUs(checkMessage(30, parts));
         }
     }
-    EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Running);
     EXPECT_EQ(NetDuel::traceFrom(), 30u);
     const std::vector<uint32_t>& t = NetDuel::trace();
     ASSERT_FALSE(t.empty());
@@ -238,14 +237,14 @@ TEST_F(DuelCheckTest, ACheckOfTheEmptySlotsFrameIsDropped) {
     for (const uint32_t* parts : {zero, other}) {
         sendToUs(checkMessage(NetDuel::kEmptySlot, parts));
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gStage, Stage::Running);
+        EXPECT_EQ(NetDuel::duelStage, Stage::Running);
         EXPECT_EQ(NetDuel::traceFrom(), 0u);
     }
     EXPECT_TRUE(peer().diags.empty());
     // The checks of real frames still agree and cut the trace.
     peer().checks = [](uint32_t, uint32_t*) {};
     playTo(40);
-    EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Running);
     EXPECT_EQ(NetDuel::traceFrom(), 30u);
 }
 
@@ -265,7 +264,7 @@ TEST_F(DuelCheckTest, TheReportHoldsTheLayoutAndTheTraceSinceTheLastAgreement) {
             startGuest(5);
         else
             startHost(100);
-        const std::vector<uint32_t> seeds(NetDuel::gStartRandom, NetDuel::gStartRandom + 5);
+        const std::vector<uint32_t> seeds(NetDuel::startRandom, NetDuel::startRandom + 5);
         const Bytes block(Settings::raw(), Settings::raw() + Settings::kSize);
         while (NetDuel::active()) {
             NetDuel::frameBoundary();
@@ -299,7 +298,7 @@ TEST_F(DuelCheckTest, TheReportHoldsTheLayoutAndTheTraceSinceTheLastAgreement) {
 }
 
 TEST_F(DuelCheckTest, AFullTraceTakesNoFurtherDraws) {
-    NetDuel::gFrame = 7;
+    NetDuel::duelFrame = 7;
     for (int i = 0; i < 150000; ++i) NetDuel::traceRandom('N', 1, 2);
     EXPECT_EQ(NetDuel::trace().size() * 4, 1800000u);
     NetDuel::traceRandom('F', 3, 4);

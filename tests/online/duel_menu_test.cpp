@@ -412,7 +412,7 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
         TearDown();
         SetUp();
         c.steps();
-        EXPECT_EQ(gStage, c.stage);
+        EXPECT_EQ(duelStage, c.stage);
         EXPECT_EQ(screen(), c.screen);
         c.check();
     }
@@ -478,7 +478,7 @@ TEST_F(DuelMenu, CodesOfAnyFormGoToTheSiteWhoseAnswerEndsTheJoin) {
             menuFrame();
             SDL_Delay(1);
         }
-        EXPECT_EQ(gStage, Stage::Idle);
+        EXPECT_EQ(duelStage, Stage::Idle);
         ASSERT_EQ(screen(), Screen::Message);
         EXPECT_EQ(line(1), "NO CONNECTION TO THE SITE");
     }
@@ -523,9 +523,9 @@ TEST_F(DuelSwap, TheGuestGetsItsOwnSettingsAndHallOfFameBack) {
         const std::vector<uint8_t> own(Settings::raw(), Settings::raw() + Settings::kSize);
 
         // The host's block and hall of fame in force, as the Start left them.
-        gGuest = true;
-        gStage = c.stage;
-        gOwnSettings = own;
+        isGuest = true;
+        duelStage = c.stage;
+        ownSettings = own;
         *Settings::intAt(Settings::musicVolume) = 180;
         std::snprintf(Hiscore::entry(1, 0).name, sizeof Hiscore::entry(1, 0).name, "%s",
                       "HOST PILOT");
@@ -538,17 +538,17 @@ TEST_F(DuelSwap, TheGuestGetsItsOwnSettingsAndHallOfFameBack) {
         EXPECT_STREQ(Hiscore::entry(1, 0).name, "GUEST PILOT");
         EXPECT_FALSE(Settings::frozen);
         EXPECT_FALSE(Hiscore::frozen);
-        EXPECT_TRUE(gOwnSettings.empty());
-        EXPECT_FALSE(gGuest);
-        EXPECT_EQ(gStage, Stage::Idle);
+        EXPECT_TRUE(ownSettings.empty());
+        EXPECT_FALSE(isGuest);
+        EXPECT_EQ(duelStage, Stage::Idle);
         EXPECT_EQ(screen(), c.message ? Screen::Message : Screen::None);
         DialogResetAll();
     }
 }
 
 TEST_F(DuelSwap, TheHostKeepsItsOwnSettings) {
-    gGuest = false;
-    gStage = Stage::Handshake;
+    isGuest = false;
+    duelStage = Stage::Handshake;
     *Settings::intAt(Settings::musicVolume) = 77;
     finish(nullptr, true);
     EXPECT_EQ(*Settings::intAt(Settings::musicVolume), 77);
@@ -664,7 +664,7 @@ TEST_F(TitleDuel, TheTitleHandsTheDuelItsButtonsAndItsFrame) {
     Dialogs::clickedButton = MenuButton::HostPublic;  // as the dialog input reports a click
     Dialogs::clickedDialog = menuDialog();
     frame();
-    EXPECT_EQ(gStage, Stage::Hosting);
+    EXPECT_EQ(duelStage, Stage::Hosting);
     EXPECT_EQ(Dialogs::clickedButton, -1);
     fake().texts[0] = "2468";
     frame();  // the duel's frame runs in the title's

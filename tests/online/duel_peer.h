@@ -73,7 +73,7 @@ inline bool peerSend(const uint8_t* data, int len) {
     p.fromUs.push_back(m);
     if (len >= 5 && m[0] == NetDuel::MessageKind::FrameInput && p.partner) {
         const uint32_t frame = ByteIO::loadU32(m.data() + 1);
-        p.toUs.push_back(inputMessage(frame, p.partner(frame), NetDuel::gGuest));
+        p.toUs.push_back(inputMessage(frame, p.partner(frame), NetDuel::isGuest));
     }
     if (len == NetDuel::kCheckSize && m[0] == NetDuel::MessageKind::Check && p.checks) {
         const uint32_t frame = ByteIO::loadU32(m.data() + 1);
@@ -191,21 +191,21 @@ protected:
 
     // The guest through Hello, a Ping and the host's Start, Running at the end.
     void startGuest(uint8_t delay = 4, uint32_t base = 5000) {
-        NetDuel::gGuest = true;
-        NetDuel::gStage = NetDuel::Stage::Joining;
+        NetDuel::isGuest = true;
+        NetDuel::duelStage = NetDuel::Stage::Joining;
         NetDuel::beginHandshake();
         sendToUs(hello());
         sendKind(NetDuel::MessageKind::Ping);
         const uint32_t seeds[5] = {1, 2, 3, 4, 5};
         sendToUs(startMessage(seeds, base, delay));
         NetDuel::poll();
-        ASSERT_EQ(NetDuel::gStage, NetDuel::Stage::Running);
+        ASSERT_EQ(NetDuel::duelStage, NetDuel::Stage::Running);
     }
 
     // The host through Hello, five round trips of `tripMs` and Accept.
     void startHost(uint32_t tripMs = 0) {
-        NetDuel::gGuest = false;
-        NetDuel::gStage = NetDuel::Stage::Hosting;
+        NetDuel::isGuest = false;
+        NetDuel::duelStage = NetDuel::Stage::Hosting;
         NetDuel::beginHandshake();
         sendToUs(hello());
         NetDuel::poll();
@@ -216,12 +216,12 @@ protected:
         }
         sendKind(NetDuel::MessageKind::Accept);
         NetDuel::poll();
-        ASSERT_EQ(NetDuel::gStage, NetDuel::Stage::Running);
+        ASSERT_EQ(NetDuel::duelStage, NetDuel::Stage::Running);
     }
 
     // Boundaries until frame `last` was played; the start is taken at frame 0.
     void playTo(uint32_t last) {
-        while (NetDuel::active() && (NetDuel::gStartPending || NetDuel::gFrame < last)) {
+        while (NetDuel::active() && (NetDuel::startQueued || NetDuel::duelFrame < last)) {
             NetDuel::frameBoundary();
             NetDuel::startPending();
         }

@@ -114,8 +114,8 @@ TEST_F(DuelPress, AnInstantPressIsOneFrameOfTheDuelOnEitherDevice) {
             startHost();
         Game::phase = Game::Phase::Playing;  // a duel back at the title ends
         for (int i = 0; i < 8; ++i) frame();
-        ASSERT_EQ(NetDuel::gStage, NetDuel::Stage::Running);
-        const uint32_t pressedAt = NetDuel::gFrame;
+        ASSERT_EQ(NetDuel::duelStage, NetDuel::Stage::Running);
+        const uint32_t pressedAt = NetDuel::duelFrame;
         if (c.mouse) {
             queueButton(SDL_EVENT_MOUSE_BUTTON_DOWN, 100, 100);
             queueButton(SDL_EVENT_MOUSE_BUTTON_UP, 100, 100);
@@ -131,12 +131,12 @@ TEST_F(DuelPress, AnInstantPressIsOneFrameOfTheDuelOnEitherDevice) {
         std::vector<uint32_t> played;
         for (int i = 0; i < 12; ++i) {
             frame();
-            const bool held = c.mouse ? (c.guest ? (NetDuel::gGuestMouse.mouseButtons & 1) != 0
+            const bool held = c.mouse ? (c.guest ? (NetDuel::guestMouseInput.mouseButtons & 1) != 0
                                                  : NetDuel::mouseLeftDown())
                                       : NetDuel::keyDown(LegacyKey::Escape);
-            if (held) played.push_back(NetDuel::gFrame);
+            if (held) played.push_back(NetDuel::duelFrame);
         }
-        const std::vector<uint32_t> expected{pressedAt + 1 + uint32_t(NetDuel::gDelay)};
+        const std::vector<uint32_t> expected{pressedAt + 1 + uint32_t(NetDuel::inputDelay)};
         EXPECT_EQ(framesSentWith(c.guest, c.mouse), expected);
         EXPECT_EQ(played, expected);
     }

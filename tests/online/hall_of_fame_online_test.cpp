@@ -27,7 +27,7 @@ struct HallOfFame : HelpPagesFixture::HallOfFame {
 TEST_F(HallOfFame, SubmitButtonIsAddedOnce) {
     for (int f = 0; f < 100; ++f) show(ScreenHallOfFame);
     int buttons = 0;
-    for (const MenuButton& b : gMenuButtons)
+    for (const MenuButton& b : menuButtons)
         if (b.used == 1 && b.id == HelpPages::kSubmitButton) {
             ++buttons;
             EXPECT_EQ(b.group, 3);
@@ -37,10 +37,10 @@ TEST_F(HallOfFame, SubmitButtonIsAddedOnce) {
         }
     EXPECT_EQ(buttons, 1);
 
-    std::memset(gMenuButtons, 0, sizeof gMenuButtons);
+    std::memset(menuButtons, 0, sizeof menuButtons);
     OnlineHof::setAvailable(false);
     show(ScreenHallOfFame);
-    for (const MenuButton& b : gMenuButtons) EXPECT_NE(b.id, HelpPages::kSubmitButton);
+    for (const MenuButton& b : menuButtons) EXPECT_NE(b.id, HelpPages::kSubmitButton);
 }
 
 TEST_F(HallOfFame, OnlineStatusLine) {

@@ -114,7 +114,7 @@ TEST_F(MenuButtonsTest, TheBuiltTableIsTheMenuWithAndWithoutTheEditionEntry) {
             for (const Row& r : panelRows(seqMode)) expected.push_back(r);
             EXPECT_EQ(expected.size(), edition ? 79u : 78u);
             size_t n = 0;
-            for (const MenuButton& b : gMenuButtons) {
+            for (const MenuButton& b : menuButtons) {
                 if (b.used != 1) continue;
                 ASSERT_LT(n, expected.size());
                 const Row& r = expected[n++];
@@ -162,7 +162,7 @@ TEST_F(MenuButtonsTest, HoveringOpensASubmenuThatStaysWhileThePointerIsOnIt) {
         for (int id : {11, 12, 13, 14, 15, 16, 17, 18}) EXPECT_EQ(visible(id), s.startOpen) << id;
         for (int id : {61, 62, 63, 64, 65, 66}) EXPECT_EQ(visible(id), s.hiscoreOpen) << id;
         int hovered = -1, count = 0;
-        for (const MenuButton& b : gMenuButtons)
+        for (const MenuButton& b : menuButtons)
             if (b.used == 1 && b.hovered) {
                 hovered = b.id;
                 ++count;

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(NetDuelLinkTest, AHostPlaysInLockstepWithTheFarEndAndEndsOnItsQuit) {
     ASSERT_TRUE(RtcFake::openLink(true));
-    NetDuel::gStage = NetDuel::Stage::Hosting;
+    NetDuel::duelStage = NetDuel::Stage::Hosting;
     NetDuel::beginHandshake();
     std::vector<Bytes> got = RtcFake::takeMessages();
     ASSERT_EQ(got.size(), 1u);
@@ -92,11 +92,11 @@ TEST_F(NetDuelLinkTest, AHostPlaysInLockstepWithTheFarEndAndEndsOnItsQuit) {
         answer();
     }
     EXPECT_TRUE(NetDuel::active());
-    EXPECT_GE(NetDuel::gFrame, 99u);
+    EXPECT_GE(NetDuel::duelFrame, 99u);
     {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        ASSERT_FALSE(NetLink::gRecord.empty());
-        EXPECT_EQ(NetLink::gRecord[0], 'S');
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        ASSERT_FALSE(NetLink::duelRecord.empty());
+        EXPECT_EQ(NetLink::duelRecord[0], 'S');
     }
     RtcFake::sendMessage({Kind::Quit, 1});
     NetDuel::frameBoundary();

@@ -132,15 +132,15 @@ TEST_F(NetDuelTest, TheHostsStartHoldsItsFieldsAtTheirOffsets) {
     const Bytes hall = Hiscore::packed();
     ASSERT_EQ(m.size(), 1626 + hall.size());
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(ByteIO::loadU32(m.data() + 1 + 4 * i), NetDuel::gStartRandom[i]);
-    EXPECT_EQ(ByteIO::loadU32(m.data() + 21), NetDuel::gBase);
+        EXPECT_EQ(ByteIO::loadU32(m.data() + 1 + 4 * i), NetDuel::startRandom[i]);
+    EXPECT_EQ(ByteIO::loadU32(m.data() + 21), NetDuel::clockBase);
     EXPECT_EQ(m[25], 6);  // a 100 ms round trip
     EXPECT_EQ(ByteIO::loadU32(m.data() + 26), 1592u);
     EXPECT_EQ(std::memcmp(m.data() + 30, Settings::raw(), 1592), 0);
     EXPECT_EQ(ByteIO::loadU32(m.data() + 1622), hall.size());
     EXPECT_EQ(std::memcmp(m.data() + 1626, hall.data(), hall.size()), 0);
-    EXPECT_EQ(NetDuel::gStartMessage, m);
-    EXPECT_EQ(NetDuel::gDelay, 6);
+    EXPECT_EQ(NetDuel::sentStart, m);
+    EXPECT_EQ(NetDuel::inputDelay, 6);
 }
 
 TEST_F(NetDuelTest, AStartCutAtAnyFieldIsRefusedAndTheGuestKeepsItsOwn) {
@@ -159,11 +159,11 @@ TEST_F(NetDuelTest, AStartCutAtAnyFieldIsRefusedAndTheGuestKeepsItsOwn) {
         NetDuel::setLinkCalls(&kPeerLink);
         NetDuel::setClockCalls(&kPeerClock);
         peer().fromUs.clear();
-        NetDuel::gGuest = true;
+        NetDuel::isGuest = true;
         NetDuel::beginHandshake();
         sendToUs(Bytes(full.begin(), full.begin() + (std::ptrdiff_t)cut));
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+        EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
         EXPECT_TRUE(dialogShows(kNoStart));
         EXPECT_TRUE(sent(Kind::Accept).empty());
         EXPECT_EQ(std::memcmp(Settings::raw(), own.data(), own.size()), 0);
@@ -179,25 +179,25 @@ TEST_F(NetDuelTest, TheGuestInstallsAWholeStartAndAccepts) {
     Bytes host = own;
     ByteIO::storeU32(host.data() + (Settings::musicVolume - Settings::kBase), 200);
     const uint32_t seeds[5] = {11, 22, 33, 44, 55};
-    NetDuel::gGuest = true;
+    NetDuel::isGuest = true;
     NetDuel::beginHandshake();
     sendToUs(startMessage(seeds, 7777, 9, host.data()));
     NetDuel::poll();
-    ASSERT_EQ(NetDuel::gStage, Stage::Running);
+    ASSERT_EQ(NetDuel::duelStage, Stage::Running);
     EXPECT_EQ(sent(Kind::Accept).size(), 1u);
     EXPECT_EQ(Settings::getInt(Settings::musicVolume), 200);
     EXPECT_TRUE(Settings::frozen);
     EXPECT_TRUE(Hiscore::frozen);
-    EXPECT_EQ(NetDuel::gOwnSettings, own);
-    EXPECT_EQ(NetDuel::gDelay, 9);
-    EXPECT_EQ(NetDuel::gBase, 7777u);
+    EXPECT_EQ(NetDuel::ownSettings, own);
+    EXPECT_EQ(NetDuel::inputDelay, 9);
+    EXPECT_EQ(NetDuel::clockBase, 7777u);
     EXPECT_EQ(NetDuel::now(), 7777u);
     EXPECT_TRUE(NetDuel::active());
     EXPECT_TRUE(NetDuel::guest());
     EXPECT_EQ(peer().listens, std::vector<bool>{false});
     // The game starts from the host's seeds with the trace on, once, and
     // draws the same numbers whatever this device's generator held before.
-    EXPECT_EQ(std::vector<uint32_t>(NetDuel::gStartRandom, NetDuel::gStartRandom + 5),
+    EXPECT_EQ(std::vector<uint32_t>(NetDuel::startRandom, NetDuel::startRandom + 5),
               std::vector<uint32_t>(seeds, seeds + 5));
     const uint32_t before[5] = {0xDEAD, 1, 2, 3, 4};
     RandomSetState(before);
@@ -208,7 +208,7 @@ TEST_F(NetDuelTest, TheGuestInstallsAWholeStartAndAccepts) {
     RandomGetState(first);
     const uint32_t other[5] = {5, 6, 7, 8, 9};
     RandomSetState(other);
-    NetDuel::gStartPending = true;
+    NetDuel::startQueued = true;
     ASSERT_TRUE(NetDuel::startPending());
     RandomGetState(second);
     EXPECT_EQ(std::vector<uint32_t>(first, first + 5), std::vector<uint32_t>(second, second + 5));
@@ -219,7 +219,7 @@ TEST_F(NetDuelTest, ShortAndForeignMessagesAreIgnoredWhereThePartSaysSo) {
     startGuest(4);
     playTo(5);
     peer().partner = nullptr;
-    const uint32_t frame = NetDuel::gFrame + 100;
+    const uint32_t frame = NetDuel::duelFrame + 100;
     const Bytes input = inputMessage(frame, hostInput(1), true);
     uint32_t parts[8] = {};
     const Bytes check = checkMessage(frame, parts);
@@ -227,13 +227,13 @@ TEST_F(NetDuelTest, ShortAndForeignMessagesAreIgnoredWhereThePartSaysSo) {
         SCOPED_TRACE("input cut at " + std::to_string(cut));
         sendToUs(Bytes(input.begin(), input.begin() + (std::ptrdiff_t)cut));
         NetDuel::poll();
-        EXPECT_FALSE(NetDuel::gRemote[frame & 255].present);
+        EXPECT_FALSE(NetDuel::remoteInputs[frame & 255].present);
     }
     for (size_t cut = 1; cut < check.size(); ++cut) {
         SCOPED_TRACE("check cut at " + std::to_string(cut));
         sendToUs(Bytes(check.begin(), check.begin() + (std::ptrdiff_t)cut));
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gStage, Stage::Running);
+        EXPECT_EQ(NetDuel::duelStage, Stage::Running);
     }
     // Unknown kinds, a Start to a running guest and an Accept to a guest.
     for (uint8_t kind : {uint8_t(0), uint8_t('Z'), uint8_t('h'), uint8_t(0xFF), Kind::Accept})
@@ -243,9 +243,9 @@ TEST_F(NetDuelTest, ShortAndForeignMessagesAreIgnoredWhereThePartSaysSo) {
     sendToUs(input);
     const size_t before = peer().fromUs.size();
     NetDuel::poll();
-    EXPECT_EQ(NetDuel::gStage, Stage::Running);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Running);
     EXPECT_EQ(peer().fromUs.size(), before);
-    EXPECT_TRUE(NetDuel::gRemote[frame & 255].present);  // the whole one after them counts
+    EXPECT_TRUE(NetDuel::remoteInputs[frame & 255].present);  // the whole one after them counts
     EXPECT_FALSE(DialogIsOpen());
 }
 
@@ -257,29 +257,29 @@ TEST_F(NetDuelTest, AHelloOfAnotherVersionOrCutShortEndsTheDuel) {
         bad.emplace_back(good.begin(), good.begin() + (std::ptrdiff_t)cut);
     for (const Bytes& m : bad) {
         SCOPED_TRACE(std::string(m.begin(), m.end()));
-        NetDuel::gGuest = false;
+        NetDuel::isGuest = false;
         NetDuel::beginHandshake();
         sendToUs(m);
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+        EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
         EXPECT_TRUE(dialogShows(kVersion));
         DialogResetAll();
     }
     // The right one makes the host ping; the guest only listens.
     for (bool guest : {false, true}) {
         peer().fromUs.clear();
-        NetDuel::gGuest = guest;
+        NetDuel::isGuest = guest;
         NetDuel::beginHandshake();
         sendToUs(good);
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gStage, Stage::Handshake);
+        EXPECT_EQ(NetDuel::duelStage, Stage::Handshake);
         EXPECT_EQ(sent(Kind::Ping).size(), guest ? 0u : 1u);
         EXPECT_EQ(sent(Kind::Hello).size(), 1u);
     }
 }
 
 TEST_F(NetDuelTest, TheHostPingsFiveTimesThenStartsOnceAndStartsOnAccept) {
-    NetDuel::gGuest = false;
+    NetDuel::isGuest = false;
     NetDuel::beginHandshake();
     sendToUs(hello());
     NetDuel::poll();
@@ -291,7 +291,7 @@ TEST_F(NetDuelTest, TheHostPingsFiveTimesThenStartsOnceAndStartsOnAccept) {
         sendKind(Kind::Pong);
         NetDuel::poll();
     }
-    EXPECT_EQ(NetDuel::gPingBest, 40u);
+    EXPECT_EQ(NetDuel::pingBest, 40u);
     EXPECT_EQ(sent(Kind::Ping).size(), 5u);
     ASSERT_EQ(sent(Kind::Start).size(), 1u);
     EXPECT_EQ(sent(Kind::Start)[0][25], 4);  // 40 ms: 3 + 1
@@ -300,24 +300,24 @@ TEST_F(NetDuelTest, TheHostPingsFiveTimesThenStartsOnceAndStartsOnAccept) {
     NetDuel::poll();
     EXPECT_EQ(sent(Kind::Start).size(), 1u);
     EXPECT_EQ(sent(Kind::Ping).size(), 5u);
-    EXPECT_EQ(NetDuel::gStage, Stage::Handshake);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Handshake);
     // Every Ping is answered, in any role.
     sendKind(Kind::Ping);
     NetDuel::poll();
     EXPECT_EQ(sent(Kind::Pong).size(), 1u);
     sendKind(Kind::Accept);
     NetDuel::poll();
-    EXPECT_EQ(NetDuel::gStage, Stage::Running);
-    EXPECT_EQ(NetDuel::gDelay, 4);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Running);
+    EXPECT_EQ(NetDuel::inputDelay, 4);
     EXPECT_EQ(NetDuel::pendingRecord().at(0), 'S');
 }
 
 TEST_F(NetDuelTest, AnAcceptBeforeAnyStartIsIgnored) {
-    NetDuel::gGuest = false;
+    NetDuel::isGuest = false;
     NetDuel::beginHandshake();
     sendKind(Kind::Accept);
     NetDuel::poll();
-    EXPECT_EQ(NetDuel::gStage, Stage::Handshake);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Handshake);
 }
 
 TEST(NetDuelDelay, TheDelayCountsTheOneWayTripInFrames) {
@@ -395,11 +395,11 @@ TEST_F(NetDuelTest, AHostBlockWithAnyFieldOutOfRangeIsRefusedBeforeItIsInstalled
         } else {
             ByteIO::storeU32(at, (uint32_t)(int32_t)c.value);
         }
-        NetDuel::gGuest = true;
+        NetDuel::isGuest = true;
         NetDuel::beginHandshake();
         sendToUs(startMessage(seeds, 1, 4, host.data()));
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gStage, c.refused ? Stage::Idle : Stage::Running);
+        EXPECT_EQ(NetDuel::duelStage, c.refused ? Stage::Idle : Stage::Running);
         EXPECT_EQ(dialogShows(kNoStart), c.refused);
         EXPECT_EQ(sent(Kind::Accept).size(), c.refused ? 0u : 1u);
         if (c.refused) {
@@ -419,20 +419,20 @@ TEST_F(NetDuelTest, AnInputDelayNoHostChoosesIsRefused) {
         NetDuel::reset();
         NetDuel::setLinkCalls(&kPeerLink);
         NetDuel::setClockCalls(&kPeerClock);
-        NetDuel::gGuest = true;
+        NetDuel::isGuest = true;
         NetDuel::beginHandshake();
         sendToUs(startMessage(seeds, 1, (uint8_t)delay));
         NetDuel::poll();
         const bool taken = delay >= 3 && delay <= 15;
-        EXPECT_EQ(NetDuel::gStage, taken ? Stage::Running : Stage::Idle);
+        EXPECT_EQ(NetDuel::duelStage, taken ? Stage::Running : Stage::Idle);
         DialogResetAll();
     }
 }
 
 TEST_F(NetDuelTest, KeyNumbersOutsideTheBitmapReadNoBit) {
-    NetDuel::gStage = Stage::Running;
-    std::memset(NetDuel::gNow.keys, 0xFF, 13);
-    NetDuel::gNow.buttons = 0;
+    NetDuel::duelStage = Stage::Running;
+    std::memset(NetDuel::nowInput.keys, 0xFF, 13);
+    NetDuel::nowInput.buttons = 0;
     EXPECT_TRUE(NetDuel::keyDown(0));
     EXPECT_TRUE(NetDuel::keyDown(99));
     EXPECT_FALSE(NetDuel::keyDown(-1));
@@ -454,20 +454,20 @@ TEST_F(NetDuelTest, MousePositionsStayOnTheScreenSampledAndReceived) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         placeMouse(c.x, c.y);
         peer().fromUs.clear();
-        const uint32_t next = NetDuel::gFrame + 1;
+        const uint32_t next = NetDuel::duelFrame + 1;
         Input guest{};
         guest.mouseX = (int16_t)c.x;
         guest.mouseY = (int16_t)c.y;
         sendToUs(inputMessage(next + 1, guest, false));
-        NetDuel::gRemote[next & 255] = Input{};
-        NetDuel::gRemote[next & 255].present = 1;
+        NetDuel::remoteInputs[next & 255] = Input{};
+        NetDuel::remoteInputs[next & 255].present = 1;
         NetDuel::frameBoundary();
         const std::vector<Bytes> inputs = sent(Kind::FrameInput);
         ASSERT_EQ(inputs.size(), 1u);
         EXPECT_EQ((int16_t)ByteIO::loadU16(inputs[0].data() + 18), c.wantX);
         EXPECT_EQ((int16_t)ByteIO::loadU16(inputs[0].data() + 20), c.wantY);
         NetDuel::poll();
-        const Input& got = NetDuel::gRemote[(next + 1) & 255];
+        const Input& got = NetDuel::remoteInputs[(next + 1) & 255];
         EXPECT_EQ(got.mouseX, c.wantX);
         EXPECT_EQ(got.mouseY, c.wantY);
     }
@@ -493,15 +493,15 @@ TEST_F(NetDuelTest, InputSampledAtFrameELandsAtEPlusTheDelayOnBothDevices) {
             startGuest(5);
         else
             startHost(100);  // delay 6
-        const uint32_t delay = (uint32_t)NetDuel::gDelay;
+        const uint32_t delay = (uint32_t)NetDuel::inputDelay;
         std::vector<uint32_t> sentFor;
         for (uint32_t e = 0; e <= 20; ++e) {
             placeMouse(200 + (int)e, 2);
             NetDuel::frameBoundary();
             NetDuel::startPending();
-            ASSERT_EQ(NetDuel::gFrame, e);
-            const Input& mine = asGuest ? NetDuel::gGuestMouse : NetDuel::gNow;
-            const Input theirs = asGuest ? NetDuel::gNow : NetDuel::gGuestMouse;
+            ASSERT_EQ(NetDuel::duelFrame, e);
+            const Input& mine = asGuest ? NetDuel::guestMouseInput : NetDuel::nowInput;
+            const Input theirs = asGuest ? NetDuel::nowInput : NetDuel::guestMouseInput;
             if (e < delay) {
                 EXPECT_EQ(mine.mouseX, 0) << e;
                 EXPECT_EQ(theirs.mouseX, 0) << e;
@@ -591,8 +591,8 @@ TEST_F(NetDuelTest, TheGuestsButtonsAreItsPlayerOneKeysReadAsPlayerTwosOnBothDev
         if (c.chatShown) {
             // A pause long enough keeps the panel up.
             Game::phase = Game::Phase::Paused;
-            NetDuel::gPausedFrames = 100;
-            NetDuel::gChatShown = true;
+            NetDuel::pausedFrames = 100;
+            NetDuel::chatPanelShown = true;
         }
         playTo(4);
         Game::phase = Game::Phase::Playing;
@@ -638,7 +638,7 @@ TEST_F(NetDuelTest, TheHostsWheelIsClampedAndReadOnce) {
     playTo(6);
     EXPECT_EQ(NetDuel::takeWheel(), 0.0f);
     NetDuel::frameBoundary();
-    EXPECT_EQ(NetDuel::gFrame, 7u);
+    EXPECT_EQ(NetDuel::duelFrame, 7u);
     EXPECT_EQ(NetDuel::takeWheel(), -100.0f);
     EXPECT_EQ(NetDuel::takeWheel(), 0.0f);
     EXPECT_EQ(Platform::takeWheel(), 0.0f);
@@ -646,7 +646,7 @@ TEST_F(NetDuelTest, TheHostsWheelIsClampedAndReadOnce) {
 
 TEST_F(NetDuelTest, AFrameInputCountsOnlyInsideTheWindowAheadOfThePlayedFrame) {
     struct Case {
-        int64_t ahead;  // from gFrame
+        int64_t ahead;  // from duelFrame
         bool stored;
     };
     const Case cases[] = {{-1, false}, {0, false},   {1, true},    {2, true},
@@ -657,23 +657,23 @@ TEST_F(NetDuelTest, AFrameInputCountsOnlyInsideTheWindowAheadOfThePlayedFrame) {
     peer().partner = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ahead);
-        const uint32_t frame = NetDuel::gFrame + (uint32_t)c.ahead;
-        NetDuel::gRemote[frame & 255] = Input{};
+        const uint32_t frame = NetDuel::duelFrame + (uint32_t)c.ahead;
+        NetDuel::remoteInputs[frame & 255] = Input{};
         sendToUs(inputMessage(frame, hostInput(2), true));
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gRemote[frame & 255].present != 0, c.stored);
+        EXPECT_EQ(NetDuel::remoteInputs[frame & 255].present != 0, c.stored);
         if (c.stored) {
-            const Input& got = NetDuel::gRemote[frame & 255];
+            const Input& got = NetDuel::remoteInputs[frame & 255];
             EXPECT_EQ(got.buttons, 0);  // the host's form holds no buttons
             EXPECT_EQ(std::memcmp(got.keys, hostInput(2).keys, 13), 0);
         }
-        NetDuel::gRemote[frame & 255] = Input{};
+        NetDuel::remoteInputs[frame & 255] = Input{};
     }
     // Outside Running nothing is taken.
-    NetDuel::gStage = Stage::Handshake;
-    sendToUs(inputMessage(NetDuel::gFrame + 1, hostInput(2), true));
+    NetDuel::duelStage = Stage::Handshake;
+    sendToUs(inputMessage(NetDuel::duelFrame + 1, hostInput(2), true));
     NetDuel::poll();
-    EXPECT_FALSE(NetDuel::gRemote[(NetDuel::gFrame + 1) & 255].present);
+    EXPECT_FALSE(NetDuel::remoteInputs[(NetDuel::duelFrame + 1) & 255].present);
 }
 
 TEST_F(NetDuelTest, AQuitEndsTheDuelWithTheTextItsByteAndStageCall) {
@@ -702,10 +702,10 @@ TEST_F(NetDuelTest, AQuitEndsTheDuelWithTheTextItsByteAndStageCall) {
         if (c.stage == Stage::Running)
             startGuest(4);
         else
-            NetDuel::gStage = c.stage;
+            NetDuel::duelStage = c.stage;
         sendToUs(c.quit);
         NetDuel::poll();
-        EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+        EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
         EXPECT_EQ(DialogIsOpen(), c.message != nullptr);
         if (c.message) {
             EXPECT_TRUE(dialogShows(c.message));
@@ -724,7 +724,7 @@ TEST_F(NetDuelTest, BackAtTheTitleBothDevicesEndNormally) {
     playTo(8);
     Game::phase = Game::Phase::Title;
     NetDuel::frameBoundary();
-    EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
     EXPECT_EQ(sent(Kind::Quit).back(), (Bytes{'Q', 1}));
     EXPECT_FALSE(DialogIsOpen());
     ASSERT_GE(peer().record.size(), 2u);
@@ -741,13 +741,13 @@ TEST_F(NetDuelTest, AMissingInputShowsTheSecondsLeftAndStopsTheDuelAt30Seconds) 
     peer().atTick = [&](uint32_t ms) {
         if (!peer().waits.empty() && (shown.empty() || shown.back().second != peer().waits.back()))
             shown.emplace_back(ms - start, peer().waits.back());
-        paused = paused || NetDuel::gWaitShown;
+        paused = paused || NetDuel::waitShown;
     };
     NetDuel::frameBoundary();  // frame 3 waits for an input that never comes
-    EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
     EXPECT_TRUE(dialogShows(kGone));
     EXPECT_TRUE(paused);
-    EXPECT_FALSE(NetDuel::gWaitShown);
+    EXPECT_FALSE(NetDuel::waitShown);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front().second, 30);
     EXPECT_GE(shown.front().first, 300u);
@@ -775,10 +775,10 @@ TEST_F(NetDuelTest, AnInputThatComesLateHidesTheOverlayAndTheFramePlays) {
     };
     NetDuel::frameBoundary();
     peer().atTick = nullptr;
-    EXPECT_EQ(NetDuel::gStage, Stage::Running);
-    EXPECT_EQ(NetDuel::gFrame, 3u);
-    EXPECT_EQ(NetDuel::gNow.buttons, 0x10);
-    EXPECT_FALSE(NetDuel::gWaitShown);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Running);
+    EXPECT_EQ(NetDuel::duelFrame, 3u);
+    EXPECT_EQ(NetDuel::nowInput.buttons, 0x10);
+    EXPECT_FALSE(NetDuel::waitShown);
     ASSERT_GE(peer().waits.size(), 2u);
     EXPECT_EQ(peer().waits.front(), 30);
     EXPECT_EQ(peer().waits.back(), -1);
@@ -789,7 +789,7 @@ TEST_F(NetDuelTest, ALostLinkWhileWaitingEndsTheDuel) {
     playTo(2);
     peer().linkState = 4;  // Lost
     NetDuel::frameBoundary();
-    EXPECT_EQ(NetDuel::gStage, Stage::Idle);
+    EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
     EXPECT_TRUE(dialogShows(kLeft));
 }
 
@@ -799,7 +799,7 @@ TEST_F(NetDuelTest, TheClockAfterADuelGoesOnFromTheDuelClock) {
     playTo(10);
     EXPECT_EQ(NetDuel::now(), 123456u + (uint32_t)(9 * Platform::frameNs() / 1000000));
     // Ten minutes of frames later the host quits.
-    NetDuel::gClockNs = 600ull * 1000000000ull;
+    NetDuel::clockNs = 600ull * 1000000000ull;
     const uint32_t duelClock = NetDuel::now();
     EXPECT_EQ(duelClock, 123456u + 600000u);
     sendToUs(Bytes{'Q', 1});
@@ -817,7 +817,7 @@ TEST_F(NetDuelTest, APollTakesAtMost64MessagesLostOnesCounted) {
         SCOPED_TRACE(std::to_string(c.tooLong) + " too long, " + std::to_string(c.pings) +
                      " pings");
         peer() = Peer{};
-        NetDuel::gGuest = true;
+        NetDuel::isGuest = true;
         NetDuel::beginHandshake();
         peer().fromUs.clear();
         for (int i = 0; i < c.tooLong; ++i) sendToUs(Bytes(NetDuel::kMaxMessage + 1, 'P'));
@@ -855,10 +855,10 @@ TEST_F(NetDuelTest, TheGuestsMouseTakesAnOpenDialogWithItsFirstClick) {
         if (s.dialog && !DialogIsOpen()) DialogCreate(100, 100, 200, 100, 2);
         if (!s.dialog) DialogResetAll();
         // The host's buttons of frame e were sampled delay frames ago: put them in place.
-        NetDuel::gLocal[(NetDuel::gFrame + 1) & 255].mouseButtons = s.hostButtons;
-        NetDuel::gLocal[(NetDuel::gFrame + 1) & 255].mouseX = 10;
+        NetDuel::localInputs[(NetDuel::duelFrame + 1) & 255].mouseButtons = s.hostButtons;
+        NetDuel::localInputs[(NetDuel::duelFrame + 1) & 255].mouseX = 10;
         NetDuel::frameBoundary();
-        EXPECT_EQ(NetDuel::gGuestClicks, s.guestDrives);
+        EXPECT_EQ(NetDuel::guestClicks, s.guestDrives);
         int x = 0, y = 0;
         NetDuel::mousePosition(x, y);
         EXPECT_EQ(x, s.guestDrives ? 700 : 10);

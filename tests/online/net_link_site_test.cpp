@@ -257,24 +257,24 @@ TEST_F(DuelSignalling, AHostedDuelSendsEveryActionAsTheSiteExpectsIt) {
     std::string code = NetLink::text(0);
     std::string token;
     {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        token = NetLink::gToken;
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        token = NetLink::siteToken;
     }
     std::string guestToken = guestJoins(code);
     ASSERT_FALSE(guestToken.empty());
     ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Open; }));
     // Watched: the record goes to the site, and its tail at the close.
     ASSERT_TRUE(waitFor([] {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        return NetLink::gWatched;
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        return NetLink::isWatched;
     }));
     // Small enough that the site's whole state fits in one reply.
     std::vector<uint8_t> rec(40000);
     for (size_t i = 0; i < rec.size(); ++i) rec[i] = uint8_t(i % 251);
     NetLink::record(rec.data(), 31000);
     ASSERT_TRUE(waitFor([] {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        return NetLink::gRecordSent == 31000;
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        return NetLink::recordSent == 31000;
     }));
     NetLink::record(rec.data() + 31000, 9000);
     const uint8_t report[] = {'K', 'V', 'D', 'G'};
@@ -357,8 +357,8 @@ TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
     // The guest tells the site it went, with its own token only.
     std::string guestToken;
     {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        guestToken = NetLink::gGuestToken;
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        guestToken = NetLink::guestSiteToken;
     }
     ASSERT_FALSE(guestToken.empty());
     NetLink::close();
@@ -614,8 +614,8 @@ TEST_F(DuelSignalling, ListeningOffDropsAListUnderWay) {
     NetLink::listen(false);
     held.answer(200, R"([{"code":"1234","name":"ANNA"}])");
     EXPECT_EQ(NetLink::text(2), "");
-    std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-    EXPECT_FALSE(NetLink::gListening);
+    std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+    EXPECT_FALSE(NetLink::listening);
 }
 
 TEST_F(DuelSignalling, AFeedReplyWithoutAUsableSizeLeavesThePosition) {
@@ -630,8 +630,8 @@ TEST_F(DuelSignalling, AFeedReplyWithoutAUsableSizeLeavesThePosition) {
     NetLink::record(rec.data(), 100);
     ASSERT_FALSE(guestJoins(NetLink::text(0)).empty());
     ASSERT_TRUE(waitFor([] {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        return NetLink::gRecordSent == 100;
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        return NetLink::recordSent == 100;
     }));
     std::vector<Logged> feeds = withAction(entries(sSite->log()), "feed", NetLink::text(0));
     ASSERT_EQ(feeds.size(), 5u);
@@ -757,8 +757,8 @@ TEST_F(DuelOverTcp, AHostedLinkCarriesMessagesBothWaysAndItsLastOneBeforeTheClos
     ASSERT_TRUE(RtcTcp::kBackend.send(duel, hello, sizeof hello, false));
     uint8_t buffer[16];
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        return !NetLink::gInbox.empty();
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        return !NetLink::inbox.empty();
     }));
     EXPECT_EQ(NetLink::receive(buffer, sizeof buffer), 2);
 
@@ -797,8 +797,8 @@ TEST_F(DuelOverTcp, AJoinedLinkOpensOnTheChannelTheHostAnnounces) {
     const uint8_t ping[] = {0, 7};
     ASSERT_TRUE(RtcTcp::kBackend.send(duel, ping, 2, false));
     ASSERT_TRUE(waitFor([] {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        return !NetLink::gInbox.empty();
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        return !NetLink::inbox.empty();
     }));
     uint8_t buffer[4];
     EXPECT_EQ(NetLink::receive(buffer, 4), 1);

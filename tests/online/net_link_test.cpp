@@ -43,8 +43,8 @@ protected:
         Bytes buffer(size_t(capacity) + 1);
         for (int guard = 0; guard < 100000; ++guard) {
             {
-                std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-                if (NetLink::gInbox.empty()) break;
+                std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+                if (NetLink::inbox.empty()) break;
             }
             int n = NetLink::receive(buffer.data(), capacity);
             r.results.push_back(n);
@@ -121,9 +121,9 @@ TEST_F(NetLinkTest, AMessageOverOneMebibyteIsDroppedAsItArrives) {
         RtcFake::sendMessage(pattern(c.size));
         RtcFake::sendMessage({5});
         {
-            std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
+            std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
             // Never more than the cap is held while a message is joined.
-            EXPECT_LE(NetLink::gInboxBytes, uint64_t(NetLink::kMaxMessage) + 1);
+            EXPECT_LE(NetLink::inboxBytes, uint64_t(NetLink::kMaxMessage) + 1);
         }
         Received r = drain();
         ASSERT_EQ(r.results.size(), 2u);
@@ -233,9 +233,9 @@ TEST_F(NetLinkTest, OnlyTheJoiningDeviceTakesTheDuelChannelTheOtherOneAnnounces)
         e.label = "duel";
         TestSupport::LogCapture log;
         RtcFake::fire(peer, e);
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        EXPECT_EQ(NetLink::gChannel, duel);
-        EXPECT_EQ(NetLink::gState, NetLink::Lost);
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        EXPECT_EQ(NetLink::currentDuelChannel, duel);
+        EXPECT_EQ(NetLink::linkState, NetLink::Lost);
         NetLink::close();
     }
     // The first "duel" the host announces is the one the guest takes.
@@ -267,8 +267,8 @@ TEST_F(NetLinkTest, AChannelTheOtherDeviceShouldNotOpenEndsTheLink) {
         ASSERT_TRUE(RtcFake::openLink(c.asHost));
         Rtc::Channel* duel;
         {
-            std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-            duel = NetLink::gChannel;
+            std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+            duel = NetLink::currentDuelChannel;
         }
         TestSupport::LogCapture log;
         RtcFake::farOpenChannel(c.label);
@@ -288,9 +288,9 @@ TEST_F(NetLinkTest, AChannelTheOtherDeviceShouldNotOpenEndsTheLink) {
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(NetLink::state(), NetLink::Lost);
         {
-            std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-            EXPECT_TRUE(NetLink::gInbox.empty());
-            EXPECT_EQ(NetLink::gChannel, duel);
+            std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+            EXPECT_TRUE(NetLink::inbox.empty());
+            EXPECT_EQ(NetLink::currentDuelChannel, duel);
         }
         // The next connection starts afresh.
         ASSERT_TRUE(RtcFake::openLink(c.asHost));
@@ -339,7 +339,7 @@ TEST_F(NetLinkTest, EventsOfAnEarlierConnectionChangeNothing) {
     EXPECT_TRUE(RtcFake::closed(old));
     RtcFake::knobs().holdConnect = true;
     RtcFake::openLink(true);  // a new connection, still hosting
-    ASSERT_NE(NetLink::gGeneration.load(), oldGeneration);
+    ASSERT_NE(NetLink::linkGeneration.load(), oldGeneration);
 
     const Bytes chunk{0, 42};
     Rtc::Event events[4];
@@ -356,9 +356,9 @@ TEST_F(NetLinkTest, EventsOfAnEarlierConnectionChangeNothing) {
         e.channel = RtcFake::channelOf(old, "duel");
         RtcFake::fire(old, e);
         EXPECT_EQ(NetLink::state(), NetLink::Hosting);
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        EXPECT_TRUE(NetLink::gInbox.empty());
-        EXPECT_NE(NetLink::gChannel, RtcFake::channelOf(old, "duel"));
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        EXPECT_TRUE(NetLink::inbox.empty());
+        EXPECT_NE(NetLink::currentDuelChannel, RtcFake::channelOf(old, "duel"));
     }
 }
 
@@ -367,26 +367,26 @@ TEST_F(NetLinkTest, CloseResetsTheConnectionsStateAndKeepsTheList) {
     RtcFake::sendMessage({1, 2});
     NetLink::wait(12);
     {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        NetLink::gCode = "1234";
-        NetLink::gError = "X";
-        NetLink::gList = "1234|ANNA";
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        NetLink::roomCode = "1234";
+        NetLink::linkError = "X";
+        NetLink::roomList = "1234|ANNA";
     }
     const Bytes rec{1, 2, 3};
     NetLink::record(rec.data(), 3);
-    int generation = NetLink::gGeneration.load();
+    int generation = NetLink::linkGeneration.load();
     NetLink::close();
-    EXPECT_EQ(NetLink::gGeneration.load(), generation + 1);
+    EXPECT_EQ(NetLink::linkGeneration.load(), generation + 1);
     EXPECT_EQ(NetLink::state(), NetLink::Idle);
     EXPECT_EQ(NetLink::text(0), "");
     EXPECT_EQ(NetLink::text(1), "");
     EXPECT_EQ(NetLink::text(2), "1234|ANNA");
-    std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-    EXPECT_TRUE(NetLink::gInbox.empty());
-    EXPECT_TRUE(NetLink::gRecord.empty());
-    EXPECT_EQ(NetLink::gWaitSeconds, -1);
-    EXPECT_FALSE(NetLink::gPeer);
-    EXPECT_EQ(NetLink::gChannel, nullptr);
+    std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+    EXPECT_TRUE(NetLink::inbox.empty());
+    EXPECT_TRUE(NetLink::duelRecord.empty());
+    EXPECT_EQ(NetLink::waitSeconds, -1);
+    EXPECT_FALSE(NetLink::linkPeer);
+    EXPECT_EQ(NetLink::currentDuelChannel, nullptr);
 }
 
 TEST_F(NetLinkTest, CallsTheBackendRefusesEndInFailedWithAText) {
@@ -416,20 +416,20 @@ TEST_F(NetLinkTest, TheRecordFreesWhatTheSiteHoldsAndStopsAtItsCap) {
     NetLink::record(piece.data(), int(piece.size()));
     {
         // The site holds the first 100000 bytes: the next record frees them.
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        NetLink::gRecordSent = 100000;
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        NetLink::recordSent = 100000;
     }
     NetLink::record(piece.data(), 10);
     {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-        EXPECT_EQ(NetLink::gRecordBase, 100000u);
-        EXPECT_EQ(NetLink::gRecord.size(), piece.size() - 100000 + 10);
-        EXPECT_EQ(NetLink::gRecord[0], piece[100000]);
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        EXPECT_EQ(NetLink::recordBase, 100000u);
+        EXPECT_EQ(NetLink::duelRecord.size(), piece.size() - 100000 + 10);
+        EXPECT_EQ(NetLink::duelRecord[0], piece[100000]);
     }
     for (int i = 0; i < 20; ++i) NetLink::record(piece.data(), int(piece.size()));
-    std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-    EXPECT_LE(NetLink::gRecord.size(), NetLink::kRecordLimit);
-    EXPECT_GE(NetLink::gRecord.size(), NetLink::kRecordLimit - piece.size());
+    std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+    EXPECT_LE(NetLink::duelRecord.size(), NetLink::kRecordLimit);
+    EXPECT_GE(NetLink::duelRecord.size(), NetLink::kRecordLimit - piece.size());
     int full = 0;
     for (const std::string& line : log.lines)
         full += line.find("duel record is full") != std::string::npos;

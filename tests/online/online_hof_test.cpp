@@ -160,7 +160,7 @@ protected:
         const int parts[8] = {year,      month,    t.tm_wday, t.tm_mday,
                               t.tm_hour, t.tm_min, t.tm_sec,  250};
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = uint16_t(parts[k]);
-        OnlineHof::gPlayerStats[0] = stats;
+        OnlineHof::playerStats[0] = stats;
         OnlineHof::recordEntry(table, 0, e);
         return e;
     }
@@ -610,7 +610,7 @@ TEST_F(OnlineHofTest, TagsComeFromTheEntryTextUnderTheTagKey) {
     e.shotsHit = 450;
     e.profileId = 42;
     e.tag = 99;
-    OnlineHof::gPlayerStats[1] = {5, 6, 7};
+    OnlineHof::playerStats[1] = {5, 6, 7};
     OnlineHof::recordEntry(Hiscore::Normal, 1, e);
 
     const std::string text = "entry|1|12345678|3|7|2026-12-05 10:20:30.456|7540000000|900|450|42";
@@ -643,7 +643,7 @@ TEST_F(OnlineHofTest, TagsComeFromTheEntryTextUnderTheTagKey) {
 }
 
 TEST_F(OnlineHofTest, PlayStatistics) {
-    OnlineHof::gPlayerStats[0] = {9, 9, 9};
+    OnlineHof::playerStats[0] = {9, 9, 9};
     OnlineHof::resetStats(0);
     OnlineHof::countKill(0);
     OnlineHof::countKill(0);
@@ -651,9 +651,9 @@ TEST_F(OnlineHofTest, PlayStatistics) {
     OnlineHof::countAward(0, 2500, 0);
     OnlineHof::countAward(0, 1000, 48);
     OnlineHof::countAward(0, 999999999, -1);  // the end-of-game bonus
-    EXPECT_EQ(OnlineHof::gPlayerStats[0].kills, 2);
-    EXPECT_EQ(OnlineHof::gPlayerStats[0].awards, 3);
-    EXPECT_EQ(OnlineHof::gPlayerStats[0].largest, 2500);
+    EXPECT_EQ(OnlineHof::playerStats[0].kills, 2);
+    EXPECT_EQ(OnlineHof::playerStats[0].awards, 3);
+    EXPECT_EQ(OnlineHof::playerStats[0].largest, 2500);
     // Player two counts apart; other slots are ignored.
     OnlineHof::resetStats(1);
     OnlineHof::countAward(1, 7, 3);
@@ -662,9 +662,9 @@ TEST_F(OnlineHofTest, PlayStatistics) {
         OnlineHof::countKill(player);
         OnlineHof::countAward(player, 1, 1);
     }
-    EXPECT_EQ(OnlineHof::gPlayerStats[1].awards, 1);
-    EXPECT_EQ(OnlineHof::gPlayerStats[1].largest, 7);
-    EXPECT_EQ(OnlineHof::gPlayerStats[0].kills, 2);
+    EXPECT_EQ(OnlineHof::playerStats[1].awards, 1);
+    EXPECT_EQ(OnlineHof::playerStats[1].largest, 7);
+    EXPECT_EQ(OnlineHof::playerStats[0].kills, 2);
     EXPECT_TRUE(OnlineHof::available());
 }
 

@@ -779,9 +779,9 @@ TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBefo
             EXPECT_EQ(NetLink::text(1),
                       "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED");
             {
-                std::lock_guard<std::recursive_mutex> lock(NetLink::gLock);
-                EXPECT_FALSE(NetLink::gChannelOpen);
-                EXPECT_FALSE(NetLink::gChatOpen);
+                std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+                EXPECT_FALSE(NetLink::duelChannelOpen);
+                EXPECT_FALSE(NetLink::chatChannelOpen);
             }
             EXPECT_EQ(
                 log.count(std::string("network duel: the other device was refused: ") + c.reason),

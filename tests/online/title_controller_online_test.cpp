@@ -174,7 +174,7 @@ TEST_F(TitleControllerTest, EachMenuIdAndHotkeyGivesItsSettingPageBlockAndCall) 
          [&] {
              EXPECT_EQ(S::setting(Settings::alienBufferCount), 5);
              blocked(62);
-             EXPECT_EQ(gMemoryHintUntil, Game::now + 10000);
+             EXPECT_EQ(memoryHintUntil, Game::now + 10000);
          }},
         {"alien buffer ceiling", 1034, -1,
          [] { Settings::setInt(Settings::alienBufferCount, 100); },
@@ -210,7 +210,7 @@ TEST_F(TitleControllerTest, EachMenuIdAndHotkeyGivesItsSettingPageBlockAndCall) 
          [&] {
              EXPECT_EQ(S::setting(Settings::keyFire), 22);
              EXPECT_EQ(S::setting(Settings::keyFire + 4), 11);
-             EXPECT_EQ(gInputSummaryUntil, Game::now + 10000);
+             EXPECT_EQ(inputSummaryUntil, Game::now + 10000);
              page(3, 15000);
          }},
         {"key C", -1, LegacyKey::A + 2, [] { Settings::setInt(Settings::collisionDetection, 0); },

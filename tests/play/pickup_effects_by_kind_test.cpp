@@ -17,7 +17,7 @@ using namespace Pickups;
 
 namespace {
 
-using PickupEffectsFixture::gHeard;
+using PickupEffectsFixture::heardSounds;
 using PickupEffectsFixture::popupsShown;
 using PickupEffectsTest = PickupEffectsFixture::Collecting;
 
@@ -468,7 +468,7 @@ TEST_F(PickupEffectsTest, EffectsByKind) {
         ApplyPickup(r.kind);
         EXPECT_EQ(ship().levelPickups, 1) << r.what;
         r.after(ship(), r.what);
-        EXPECT_EQ(gHeard, r.heard) << r.what;
+        EXPECT_EQ(heardSounds, r.heard) << r.what;
         EXPECT_EQ(popupsShown(), r.popups) << r.what;
     }
 }

@@ -23,7 +23,7 @@
 
 namespace PickupEffectsFixture {
 
-inline std::vector<std::string> gHeard;  // sounds and voices, in order
+inline std::vector<std::string> heardSounds;  // sounds and voices, in order
 
 inline void hear(int sample, const char* voice) {
     static const std::map<int, std::string> kNames = {
@@ -32,10 +32,10 @@ inline void hear(int sample, const char* voice) {
         {909, "#shieldHum"}, {910, "#scopeHum"},
     };
     if (voice) {
-        gHeard.push_back(voice);
+        heardSounds.push_back(voice);
     } else {
         auto it = kNames.find(sample);
-        gHeard.push_back(it == kNames.end() ? "#other" : it->second);
+        heardSounds.push_back(it == kNames.end() ? "#other" : it->second);
     }
 }
 
@@ -98,7 +98,7 @@ protected:
         ClearEffects(true);
         for (Effects::Popup& popup : Effects::popups) popup = Effects::Popup{};
         RandomSeed(77);
-        gHeard.clear();
+        heardSounds.clear();
         PickupEffects::setSoundWatch(hear);
     }
     void TearDown() override {

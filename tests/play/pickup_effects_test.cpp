@@ -21,7 +21,7 @@ using namespace Pickups;
 
 namespace {
 
-using PickupEffectsFixture::gHeard;
+using PickupEffectsFixture::heardSounds;
 using PickupEffectsFixture::popupsShown;
 using PickupEffectsTest = PickupEffectsFixture::Collecting;
 
@@ -116,7 +116,7 @@ TEST_F(PickupEffectsTest, LetterRuns) {
 TEST_F(PickupEffectsTest, LetterVoicesUntilTheSetIsComplete) {
     ApplyPickup(Kind::LetterT);
     ApplyPickup(Kind::LetterT);
-    EXPECT_EQ(gHeard, (std::vector<std::string>{"t", "t"}));
+    EXPECT_EQ(heardSounds, (std::vector<std::string>{"t", "t"}));
     EXPECT_EQ(ship().letterT, 1);
 }
 
@@ -188,7 +188,7 @@ TEST_F(PickupEffectsTest, BombsAndTheirExceptions) {
         }
         EXPECT_EQ(ship().levelBombs, 1);
         EXPECT_EQ(ship().bonusKills, 40);
-        EXPECT_EQ(gHeard,
+        EXPECT_EQ(heardSounds,
                   (std::vector<std::string>{moneyBomb ? "#moneyBomb" : "#gemBomb", "bomb"}));
         EXPECT_TRUE(popupsShown().empty()) << "the bomb pays no points";
     }

@@ -25,13 +25,13 @@ struct FireCall {
     int maxInFlight, cost;
     float x;
 };
-inline std::vector<FireCall> gFires;  // the shots the control asked for
-inline std::vector<int> gRockets;     // the players who launched a rocket
+inline std::vector<FireCall> fires;  // the shots the control asked for
+inline std::vector<int> rockets;     // the players who launched a rocket
 
 inline void recordFire(int maxInFlight, int cost) {
-    gFires.push_back({maxInFlight, cost, Game::players[Game::current].x});
+    fires.push_back({maxInFlight, cost, Game::players[Game::current].x});
 }
-inline void recordRocket(int player) { gRockets.push_back(player); }
+inline void recordRocket(int player) { rockets.push_back(player); }
 
 // Holds the keys for the frame the tests run in (the frame counter stays 0).
 inline void holdKeys(const std::vector<int>& keys) {
@@ -79,8 +79,8 @@ protected:
         MouseControl::reset();
         ShipInput::fire = recordFire;
         ShipInput::launch = recordRocket;
-        gFires.clear();
-        gRockets.clear();
+        fires.clear();
+        rockets.clear();
         holdKeys({});
     }
     void TearDown() override {

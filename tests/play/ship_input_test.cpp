@@ -22,9 +22,9 @@
 
 namespace {
 
-using ShipInputFixture::gFires;
-using ShipInputFixture::gRockets;
+using ShipInputFixture::fires;
 using ShipInputFixture::holdKeys;
+using ShipInputFixture::rockets;
 using ShipInputFixture::setMouseControl;
 using ShipInputTest = ShipInputFixture::Control;
 
@@ -219,25 +219,25 @@ TEST_F(ShipInputTest, FireLatchOneShotPerPress) {
     frame({LegacyKey::Space});
     frame({LegacyKey::Space});
     frame({LegacyKey::Space});
-    ASSERT_EQ(gFires.size(), 1u);
-    EXPECT_EQ(gFires[0].maxInFlight, 4);  // the bullet limit
-    EXPECT_EQ(gFires[0].cost, 1);
+    ASSERT_EQ(fires.size(), 1u);
+    EXPECT_EQ(fires[0].maxInFlight, 4);  // the bullet limit
+    EXPECT_EQ(fires[0].cost, 1);
     frame({});
     frame({LegacyKey::Space});
-    EXPECT_EQ(gFires.size(), 2u);
+    EXPECT_EQ(fires.size(), 2u);
 }
 
 TEST_F(ShipInputTest, FirePressedWhileDyingIsConsumed) {
     p().dying = 1;
     p().respawnAt = Game::now + 100000;
     frame({LegacyKey::Space});
-    EXPECT_TRUE(gFires.empty());
+    EXPECT_TRUE(fires.empty());
     p().dying = 0;
     frame({LegacyKey::Space});
-    EXPECT_TRUE(gFires.empty());
+    EXPECT_TRUE(fires.empty());
     frame({});
     frame({LegacyKey::Space});
-    EXPECT_EQ(gFires.size(), 1u);
+    EXPECT_EQ(fires.size(), 1u);
 }
 
 TEST_F(ShipInputTest, FireBlockedPhasesAndStates) {
@@ -259,7 +259,7 @@ TEST_F(ShipInputTest, FireBlockedPhasesAndStates) {
         Game::inputBlocked = c.blocked;
         Gameplay::rewardMessageUntil = c.reward;
         frame({LegacyKey::Space});
-        EXPECT_TRUE(gFires.empty()) << c.name;
+        EXPECT_TRUE(fires.empty()) << c.name;
         EXPECT_EQ(p().fireReleased, 1) << c.name;
     }
 }
@@ -277,7 +277,7 @@ TEST_F(ShipInputTest, AutofireRepeatsOnItsInterval) {
         p().nextAutofireAt = 0;
         Game::now = 1000;
         for (int i = 0; i < 40; ++i) frame({LegacyKey::Space}, 5);
-        EXPECT_EQ(int(gFires.size()), c.shots) << c.interval;
+        EXPECT_EQ(int(fires.size()), c.shots) << c.interval;
     }
 }
 
@@ -286,11 +286,11 @@ TEST_F(ShipInputTest, MirrorFiresTwiceWithoutTheLimit) {
     p().x = 200.0f;
     p().mirrorX = 200.0f;
     frame({LegacyKey::Space});
-    ASSERT_EQ(gFires.size(), 2u);
-    EXPECT_EQ(gFires[0].maxInFlight, 100);
-    EXPECT_EQ(gFires[0].cost, 0);
-    EXPECT_FLOAT_EQ(gFires[0].x, 200.0f);
-    EXPECT_FLOAT_EQ(gFires[1].x, 560.0f);
+    ASSERT_EQ(fires.size(), 2u);
+    EXPECT_EQ(fires[0].maxInFlight, 100);
+    EXPECT_EQ(fires[0].cost, 0);
+    EXPECT_FLOAT_EQ(fires[0].x, 200.0f);
+    EXPECT_FLOAT_EQ(fires[1].x, 560.0f);
     EXPECT_FLOAT_EQ(p().x, 200.0f);
 }
 
@@ -298,20 +298,20 @@ TEST_F(ShipInputTest, RocketLatch) {
     p().rockets = 2;
     frame({LegacyKey::LCtrl});
     frame({LegacyKey::LCtrl});
-    EXPECT_EQ(gRockets.size(), 1u);
+    EXPECT_EQ(rockets.size(), 1u);
     frame({});
     p().rockets = 0;
     frame({LegacyKey::LCtrl});
-    EXPECT_EQ(gRockets.size(), 1u);  // none left
+    EXPECT_EQ(rockets.size(), 1u);  // none left
     p().rockets = 2;
     frame({});
     Game::phase = Game::Phase::MeteorStorm;
     frame({LegacyKey::LCtrl});
-    EXPECT_EQ(gRockets.size(), 1u);  // not in the storm
+    EXPECT_EQ(rockets.size(), 1u);  // not in the storm
     Game::phase = Game::Phase::Playing;
     frame({});
     frame({LegacyKey::LCtrl});
-    EXPECT_EQ(gRockets.size(), 2u);
+    EXPECT_EQ(rockets.size(), 2u);
 }
 
 TEST_F(ShipInputTest, ShieldAndScoopTimers) {

@@ -43,10 +43,10 @@ inline std::vector<uint8_t> rawBlock(size_t size, const char* magic = "KORX") {
     return b;
 }
 
-inline std::vector<std::string> gBoxes;  // texts of the error boxes the code asked for
+inline std::vector<std::string> boxes;  // texts of the error boxes the code asked for
 inline void recordBox(const char* title, const char* text) {
     (void)title;
-    gBoxes.emplace_back(text);
+    boxes.emplace_back(text);
 }
 
 struct HiscoreFile : ::testing::Test {
@@ -61,7 +61,7 @@ struct HiscoreFile : ::testing::Test {
         Hiscore::makeEmpty();
         oldHook = Platform::messageBoxHook;
         Platform::messageBoxHook = recordBox;
-        gBoxes.clear();
+        boxes.clear();
     }
     void TearDown() override {
         Hiscore::frozen = false;
@@ -70,7 +70,7 @@ struct HiscoreFile : ::testing::Test {
         Hiscore::loadFrom(nullptr, {});
         Hiscore::makeEmpty();
         Platform::messageBoxHook = oldHook;
-        gBoxes.clear();
+        boxes.clear();
         Settings::forgetBaseDataDir();
     }
 };

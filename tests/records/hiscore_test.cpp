@@ -222,7 +222,7 @@ TEST_F(HiscoreFile, RefusedFileIsKeptBesideTheNewOneAtTheNextSave) {
     Hiscore::load();
     Hiscore::save();
     EXPECT_FALSE(TestSupport::fileExists(path + ".bad"));
-    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(HiscoreFile, FailedWriteShowsTheBoxAndKeepsTheEntries) {
@@ -230,12 +230,12 @@ TEST_F(HiscoreFile, FailedWriteShowsTheBoxAndKeepsTheEntries) {
     ASSERT_TRUE(SDL_CreateDirectory(path.c_str()));
     Hiscore::entry(2, 0).score = 64;
     Hiscore::save();
-    ASSERT_EQ(gBoxes.size(), 1u);
-    EXPECT_EQ(gBoxes[0], "Could not open/create KorVanth Hiscore file");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Could not open/create KorVanth Hiscore file");
     EXPECT_EQ(Hiscore::entry(2, 0).score, 64);
     ASSERT_TRUE(SDL_RemovePath(path.c_str()));
     Hiscore::save();
-    EXPECT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(inflate(TestSupport::readFile(path))[8 + 2 * 2080 + 0x28], 64);
 }
 

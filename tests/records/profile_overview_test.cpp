@@ -57,7 +57,7 @@ TEST_F(Overview, HeightByRankAndMedals) {
         SCOPED_TRACE(testing::Message()
                      << "rank " << c.rank << " medals " << c.medals << (c.other ? " other" : ""));
         DialogResetAll();
-        gViewingOther = c.other;
+        showingOther = c.other;
         const int d = show([&c] {
             setRank(c.rank);
             setMedals(c.medals);
@@ -83,7 +83,7 @@ TEST_F(Overview, MilestoneRowLitAndTooltips) {
     for (bool other : {false, true}) {
         SCOPED_TRACE(other ? "another profile" : "own profile");
         DialogResetAll();
-        gViewingOther = other;
+        showingOther = other;
         const int d = show([] { Profiles::int64At(Block::bestScore) = 12000000; });
         const auto markers = row(d, 47);
         ASSERT_EQ(markers.size(), 9u);
@@ -310,11 +310,11 @@ TEST_F(Overview, PasswordChange) {
 TEST_F(Overview, CloseWithoutAWaitingSaveGivesFiveSaves) {
     show([] { Profiles::intAt(Block::savesLeft) = 2; });
     SaveGame::overviewClosed = false;
-    gOverviewOpen = true;
+    quickViewOpen = true;
     EXPECT_TRUE(press(top(), OverviewButton::Close));
     EXPECT_EQ(intOf(Block::savesLeft), 5);
     EXPECT_TRUE(SaveGame::overviewClosed);
-    EXPECT_FALSE(gOverviewOpen);
+    EXPECT_FALSE(quickViewOpen);
     EXPECT_EQ(top(), -1);
 }
 

@@ -52,8 +52,8 @@ TEST_F(ProfileScreens, LoginTable) {
         if (c.loggedIn) {
             EXPECT_TRUE(overviewShown());
             EXPECT_FALSE(SaveGame::resumePending);  // no saved game lies there
-            EXPECT_FALSE(gWelcomePlayed);
-            EXPECT_EQ(gMusicStartAt, Game::now + 1500);
+            EXPECT_FALSE(welcomePlayed);
+            EXPECT_EQ(titleMusicAt, Game::now + 1500);
         } else {
             EXPECT_EQ(top(), login) << "the dialog stays for a new try";
             EXPECT_STREQ(DialogInputText(login, 0), c.inputAfter);
@@ -322,15 +322,15 @@ TEST_F(ProfileScreens, StartUpPrompt) {
 
     addProfile(0, "PILOT", "pw");
     Settings::setInt(Settings::defaultProfile, 0);
-    gWelcomePlayed = false;
+    welcomePlayed = false;
     AskDefaultProfilePassword();
     int d = top();
     ASSERT_TRUE(hasText(d, "PILOT"));
-    EXPECT_TRUE(gWelcomePlayed) << "the greeting waits for the answer";
+    EXPECT_TRUE(welcomePlayed) << "the greeting waits for the answer";
     // CANCEL is the dialog system's closing id: it closes the prompt itself.
     DialogClose(d);
     EXPECT_FALSE(HandleProfileDialogButton());
-    EXPECT_FALSE(gWelcomePlayed);
+    EXPECT_FALSE(welcomePlayed);
     EXPECT_EQ(Profiles::pending, -1);
     EXPECT_EQ(Profiles::current, -1);
 
@@ -374,7 +374,7 @@ TEST_F(ProfileScreens, ViewOfAnotherProfileLeavesTheLogin) {
     OpenProfileList();
     EXPECT_TRUE(press(top(), ProfileButton::View + 1));
     EXPECT_EQ(Profiles::current, 0);
-    EXPECT_TRUE(gViewingOther);
+    EXPECT_TRUE(showingOther);
     const int d = top();
     EXPECT_TRUE(hasText(d, "OTHER"));
     EXPECT_EQ(Dialogs::slot(d)->height, 366);

@@ -147,7 +147,7 @@ TEST_F(Stats, AnotherProfilesHighRecordsShowAsQuestionMarks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         makeProfile(c.fill);
-        gViewingOther = c.other;
+        showingOther = c.other;
         c.format(0);
         EXPECT_STREQ(ProfileStats::text, c.text);
     }
@@ -413,12 +413,12 @@ TEST_F(Stats, ClocksKeepTheShortestWaveAndStorm) {
     ProfileStats::resetClocks();
     EXPECT_EQ(ProfileStats::fastestWave, ProfileStats::kNoTime);
     EXPECT_EQ(ProfileStats::fastestStorm, ProfileStats::kNoTime);
-    ProfileStats::gWaveStart = Hiscore::fileTimeNow() - 30 * kSecond;
+    ProfileStats::waveStart = Hiscore::fileTimeNow() - 30 * kSecond;
     ProfileStats::waveClockStop();
     const int64_t first = ProfileStats::fastestWave;
     EXPECT_GE(first, 30 * kSecond);
     EXPECT_LT(first, 40 * kSecond);
-    ProfileStats::gWaveStart = Hiscore::fileTimeNow() - 60 * kSecond;
+    ProfileStats::waveStart = Hiscore::fileTimeNow() - 60 * kSecond;
     ProfileStats::waveClockStop();
     EXPECT_EQ(ProfileStats::fastestWave, first);
     ProfileStats::waveClockStart();

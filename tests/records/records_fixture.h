@@ -73,7 +73,7 @@ struct Records : ::testing::Test {
         profile = Profiles::current;
         demo = Gameplay::demo;
         showDemo = Gameplay::showDemo;
-        viewingOther = gViewingOther;
+        viewingOther = showingOther;
         levelsPlayed = Gameplay::levelsPlayed;
         perfectBonusLevels = Gameplay::perfectBonusLevels;
         powerupSecondsMax = Gameplay::powerupSecondsMax;
@@ -105,7 +105,7 @@ struct Records : ::testing::Test {
         ::Game::mode = ::Game::Mode::Single;
         ::Game::now = 1000000;
         Gameplay::demo = Gameplay::showDemo = false;
-        gViewingOther = false;
+        showingOther = false;
         Gameplay::levelsPlayed = Gameplay::perfectBonusLevels = 0;
         Gameplay::powerupSecondsMax = 45;
         for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
@@ -129,7 +129,7 @@ struct Records : ::testing::Test {
         Profiles::current = profile;
         Gameplay::demo = demo;
         Gameplay::showDemo = showDemo;
-        gViewingOther = viewingOther;
+        showingOther = viewingOther;
         Gameplay::levelsPlayed = levelsPlayed;
         Gameplay::perfectBonusLevels = perfectBonusLevels;
         Gameplay::powerupSecondsMax = powerupSecondsMax;

@@ -15,7 +15,7 @@ namespace {
 void globals(std::vector<GameState::Kept>& out) {
     KEEP(Edition::choiceScreen);
     KEEP(EditionChoice::openLink);
-    KEEP(EditionChoice::gPanelW);
+    KEEP(EditionChoice::panelW);
 }
 
 #undef KEEP

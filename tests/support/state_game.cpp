@@ -37,8 +37,8 @@ void globals(std::vector<GameState::Kept>& out) {
         KEEP(inputBlocked);
         KEEP(inputBlockedUntil);
         KEEP(escapeLatch);
-        KEEP(gMusicStartAt);
-        KEEP(gWelcomePlayed);
+        KEEP(titleMusicAt);
+        KEEP(welcomePlayed);
         KEEP(phase);
         KEEP(mode);
         KEEP(savedMode);
@@ -47,10 +47,10 @@ void globals(std::vector<GameState::Kept>& out) {
         KEEP(infoPageTimeout);
         KEEP(infoPageSince);
         KEEP(infoPageAdvance);
-        KEEP(gSweepAngle);
-        KEEP(gTitleStartIntro);
-        KEEP(gHintBlink);
-        KEEP(gHintBlinkAt);
+        KEEP(sweepAngle);
+        KEEP(titleStartIntro);
+        KEEP(hintBlink);
+        KEEP(hintBlinkAt);
     }
     using namespace Gameplay;
     KEEP(difficulty);
@@ -72,10 +72,10 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(blinkUntil);
     KEEP(hotkeyUntil);
     KEEP(rewardMessageUntil);
-    KEEP(gPLatch);
-    KEEP(gPausedPhase);
-    KEEP(gLastFrameAt);
-    KEEP(gTimeTrialDifficulty);
+    KEEP(pLatch);
+    KEEP(pausedPhase);
+    KEEP(lastFrameAt);
+    KEEP(ownDifficulty);
 }
 
 #undef KEEP

@@ -16,10 +16,10 @@ namespace {
 #define KEEP(...) out.push_back(GameState::keep(__VA_ARGS__))
 
 void globals(std::vector<GameState::Kept>& out) {
-    KEEP(gOverviewOpen);
-    KEEP(gOverviewTabAt);
-    KEEP(gOverviewTabLatch);
-    KEEP(gViewingOther);
+    KEEP(quickViewOpen);
+    KEEP(overviewReopenAt);
+    KEEP(overviewTabLatch);
+    KEEP(showingOther);
     KEEP(Hiscore::frozen);
     KEEP(Profiles::current);
     KEEP(ProfileStats::gameToCount);
