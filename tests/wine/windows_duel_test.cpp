@@ -26,9 +26,9 @@ using TestSupport::RunResult;
 using TestSupport::StandInSite;
 using TestSupport::TempDir;
 
-// Twenty seconds at 60 frames a second, some forty state checks: the
-// Linux duel tests play longer, and both runs here stay within minutes.
-constexpr int kPlayFrames = 1200;
+// A minute at 60 frames a second, long enough for a drift between the two
+// builds' simulations to show in the state checks.
+constexpr int kPlayFrames = 3600;
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -52,7 +52,7 @@ protected:
     DuelGames::Side windowsGame, linuxGame;
 };
 
-TEST_F(WindowsDuel, AWindowsAndALinuxGamePlayTwentySecondsInLockstepAndTalkWhicheverHosts) {
+TEST_F(WindowsDuel, AWindowsAndALinuxGamePlayAMinuteInLockstepAndTalkWhicheverHosts) {
     for (bool windowsHosts : {true, false}) {
         SCOPED_TRACE(windowsHosts ? "the Windows game hosts" : "the Linux game hosts");
         StandInSite site;
