@@ -8,6 +8,10 @@ set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 add_link_options(-static -static-libgcc -static-libstdc++)
+# SDL_Log and its kin format with SDL's own printf, which knows %zu; GCC for
+# mingw checks them against Microsoft's, which does not. The Linux builds
+# check every format.
+add_compile_options(-Wno-format)
 
 # korvanth_static(<target> <library> <header folder> [definitions...]): an
 # imported target for a static library of the prefix, under the name the
