@@ -18,14 +18,7 @@ constexpr int kMaster = 128;  // master canvas, the alien about 100 px across
 constexpr float kC = kMaster / 2.f;
 
 std::vector<Pt> oval(float cx, float cy, float rx, float ry, float angle = 0, int n = 28) {
-    std::vector<Pt> pts;
-    const float ca = std::cos(angle), sa = std::sin(angle);
-    for (int i = 0; i < n; ++i) {
-        const float t = 2 * kPi * float(i) / float(n);
-        const float x = rx * std::cos(t), y = ry * std::sin(t);
-        pts.push_back({cx + x * ca - y * sa, cy + x * sa + y * ca});
-    }
-    return pts;
+    return ovalPoints(cx, cy, rx, ry, angle, n);
 }
 
 // A lit body: brighter towards the upper left, darker at the rim.

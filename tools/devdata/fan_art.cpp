@@ -23,26 +23,7 @@ namespace {
 constexpr float kC = 64;  // centre of an alien master
 
 std::vector<Pt> oval(float cx, float cy, float rx, float ry, float angle = 0, int n = 32) {
-    std::vector<Pt> pts;
-    const float ca = std::cos(angle), sa = std::sin(angle);
-    for (int i = 0; i < n; ++i) {
-        const float t = 2 * kPi * float(i) / float(n);
-        const float x = rx * std::cos(t), y = ry * std::sin(t);
-        pts.push_back({cx + x * ca - y * sa, cy + x * sa + y * ca});
-    }
-    return pts;
-}
-
-// Points given round (0, 0) scaled, turned and moved to (cx, cy).
-std::vector<Pt> placed(const std::vector<Pt>& pts, float cx, float cy, float s, float angle = 0,
-                       float mirror = 1) {
-    std::vector<Pt> out;
-    const float c = std::cos(angle), sn = std::sin(angle);
-    for (const Pt& p : pts) {
-        const float x = p.x * s * mirror, y = p.y * s;
-        out.push_back({cx + x * c - y * sn, cy + x * sn + y * c});
-    }
-    return out;
+    return ovalPoints(cx, cy, rx, ry, angle, n);
 }
 
 // An outline grown by k round a centre (a dark rim drawn under a shape).

@@ -585,4 +585,26 @@ Rgba sphere(float nx, float ny, Rgba base, float surface) {
     return c;
 }
 
+std::vector<Pt> ovalPoints(float cx, float cy, float rx, float ry, float angle, int n) {
+    std::vector<Pt> pts;
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    for (int i = 0; i < n; ++i) {
+        const float t = 2 * kPi * float(i) / float(n);
+        const float x = rx * std::cos(t), y = ry * std::sin(t);
+        pts.push_back({cx + x * ca - y * sa, cy + x * sa + y * ca});
+    }
+    return pts;
+}
+
+std::vector<Pt> placed(const std::vector<Pt>& pts, float cx, float cy, float s, float angle,
+                       float mirror) {
+    std::vector<Pt> out;
+    const float c = std::cos(angle), sn = std::sin(angle);
+    for (const Pt& p : pts) {
+        const float x = p.x * s * mirror, y = p.y * s;
+        out.push_back({cx + x * c - y * sn, cy + x * sn + y * c});
+    }
+    return out;
+}
+
 }  // namespace Paint

@@ -78,6 +78,12 @@ void hGradient(Canvas& c, float x, float y, float w, float h, Rgba left, Rgba ri
 struct Pt {
     float x, y;
 };
+// n points on an ellipse round (cx, cy), turned by `angle`.
+std::vector<Pt> ovalPoints(float cx, float cy, float rx, float ry, float angle, int n);
+// Points given round (0, 0) scaled by s, mirrored when `mirror` is -1,
+// turned and moved to (cx, cy).
+std::vector<Pt> placed(const std::vector<Pt>& pts, float cx, float cy, float s, float angle = 0,
+                       float mirror = 1);
 // Filled polygon, 4x4 supersampled edges. A non-null fn colours each pixel.
 void polygon(Canvas& c, const std::vector<Pt>& pts, Rgba col);
 void polygonShaded(Canvas& c, const std::vector<Pt>& pts, const Shader& fn);

@@ -21,17 +21,6 @@ float tiledFbm(float x, float y, float period, float scale, uint32_t seed, int o
            fbm(x * scale, (y - period) * scale, seed, octaves) * t;
 }
 
-std::vector<Pt> place(const std::vector<Pt>& pts, float cx, float cy, float s, float angle = 0,
-                      float mirror = 1) {
-    std::vector<Pt> out;
-    const float c = std::cos(angle), sn = std::sin(angle);
-    for (const Pt& p : pts) {
-        const float x = p.x * s * mirror, y = p.y * s;
-        out.push_back({cx + x * c - y * sn, cy + x * sn + y * c});
-    }
-    return out;
-}
-
 }  // namespace
 
 // ---- emblem pieces ----
@@ -44,34 +33,34 @@ void drawBirdShape(Canvas& c, float cx, float cy, float size, const Shader& fill
                                   {0.9f, -0.56f},  {0.96f, -0.5f}, {0.84f, -0.3f}, {0.9f, -0.22f},
                                   {0.74f, -0.06f}, {0.76f, 0.02f}, {0.58f, 0.1f},  {0.56f, 0.2f},
                                   {0.38f, 0.2f},   {0.14f, 0.1f}};
-    polygonShaded(c, place(wing, cx, cy, s), fill);
-    polygonShaded(c, place(wing, cx, cy, s, 0, -1), fill);
+    polygonShaded(c, placed(wing, cx, cy, s), fill);
+    polygonShaded(c, placed(wing, cx, cy, s, 0, -1), fill);
     polygonShaded(c,
-                  place({{0, -0.42f},
-                         {0.17f, -0.28f},
-                         {0.2f, 0.1f},
-                         {0.13f, 0.42f},
-                         {0, 0.5f},
-                         {-0.13f, 0.42f},
-                         {-0.2f, 0.1f},
-                         {-0.17f, -0.28f}},
-                        cx, cy, s),
+                  placed({{0, -0.42f},
+                          {0.17f, -0.28f},
+                          {0.2f, 0.1f},
+                          {0.13f, 0.42f},
+                          {0, 0.5f},
+                          {-0.13f, 0.42f},
+                          {-0.2f, 0.1f},
+                          {-0.17f, -0.28f}},
+                         cx, cy, s),
                   fill);
     ellipse(c, cx, cy - 0.52f * s, 0.14f * s, 0.14f * s, fill(cx, cy - 0.52f * s), 1.5f);
     polygonShaded(
         c,
-        place({{0.08f, -0.62f}, {0.3f, -0.56f}, {0.24f, -0.46f}, {0.2f, -0.5f}, {0.1f, -0.46f}}, cx,
-              cy, s),
+        placed({{0.08f, -0.62f}, {0.3f, -0.56f}, {0.24f, -0.46f}, {0.2f, -0.5f}, {0.1f, -0.46f}},
+               cx, cy, s),
         fill);
     polygonShaded(c,
-                  place({{-0.1f, 0.42f},
-                         {-0.34f, 0.9f},
-                         {-0.12f, 0.8f},
-                         {0, 0.96f},
-                         {0.12f, 0.8f},
-                         {0.34f, 0.9f},
-                         {0.1f, 0.42f}},
-                        cx, cy, s),
+                  placed({{-0.1f, 0.42f},
+                          {-0.34f, 0.9f},
+                          {-0.12f, 0.8f},
+                          {0, 0.96f},
+                          {0.12f, 0.8f},
+                          {0.34f, 0.9f},
+                          {0.1f, 0.42f}},
+                         cx, cy, s),
                   fill);
 }
 
@@ -83,33 +72,33 @@ void drawSwordShape(Canvas& c, float cx, float cy, float size, float angle, bool
     const std::vector<Pt> guard = {{-0.34f, 0.42f}, {0.34f, 0.42f}, {0.28f, 0.5f}, {-0.28f, 0.5f}};
     const std::vector<Pt> grip = {{-0.04f, 0.5f}, {0.04f, 0.5f}, {0.04f, 0.84f}, {-0.04f, 0.84f}};
     if (glowOnly) {
-        polygonShaded(c, place(blade, cx, cy, s, angle), white);
-        polygonShaded(c, place(guard, cx, cy, s, angle), white);
-        polygonShaded(c, place(grip, cx, cy, s, angle), white);
+        polygonShaded(c, placed(blade, cx, cy, s, angle), white);
+        polygonShaded(c, placed(guard, cx, cy, s, angle), white);
+        polygonShaded(c, placed(grip, cx, cy, s, angle), white);
         ellipse(c, cx - std::sin(angle) * 0.9f * s, cy + std::cos(angle) * 0.9f * s, 0.08f * s,
                 0.08f * s, rgb(1, 1, 1));
         return;
     }
     const float ca = std::cos(angle), sa = std::sin(angle);
-    polygonShaded(c, place(blade, cx, cy, s, angle), [&](float x, float y) {
+    polygonShaded(c, placed(blade, cx, cy, s, angle), [&](float x, float y) {
         const float across = ((x - cx) * ca + (y - cy) * sa) / (0.07f * s);
         return mix(hex(0xF8FCFF), hex(0x707C90), clamp01(across * 0.5f + 0.5f));
     });
     polygon(
         c,
-        place({{0, -0.97f}, {0.012f, -0.86f}, {0.012f, 0.4f}, {-0.012f, 0.4f}, {-0.012f, -0.86f}},
-              cx, cy, s, angle),
+        placed({{0, -0.97f}, {0.012f, -0.86f}, {0.012f, 0.4f}, {-0.012f, 0.4f}, {-0.012f, -0.86f}},
+               cx, cy, s, angle),
         hex(0x9098B0));
-    polygonShaded(c, place(guard, cx, cy, s, angle), [&](float, float y) {
+    polygonShaded(c, placed(guard, cx, cy, s, angle), [&](float, float y) {
         return mix(hex(0xFFE890), hex(0xA06810), clamp01((y - cy) / s * 2 - 0.84f));
     });
-    polygon(c, place(grip, cx, cy, s, angle), hex(0x402018));
+    polygon(c, placed(grip, cx, cy, s, angle), hex(0x402018));
     for (int i = 0; i < 5; ++i) {
         const float v = 0.54f + i * 0.065f;
         polygon(
             c,
-            place({{-0.045f, v}, {0.045f, v + 0.02f}, {0.045f, v + 0.035f}, {-0.045f, v + 0.015f}},
-                  cx, cy, s, angle),
+            placed({{-0.045f, v}, {0.045f, v + 0.02f}, {0.045f, v + 0.035f}, {-0.045f, v + 0.015f}},
+                   cx, cy, s, angle),
             hex(0x805030));
     }
     const float px = cx - sa * 0.9f * s, py = cy + ca * 0.9f * s;
