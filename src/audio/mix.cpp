@@ -170,8 +170,10 @@ bool vorbisCommentsFit(const uint8_t* data, size_t size) {
 // far above what any sample's set-up needs (a few hundred kilobytes).
 constexpr int kVorbisFirstBuffer = 256 * 1024, kVorbisBufferBound = 16 * 1024 * 1024;
 
+// Decodes to floats and bounds them here: stb_vorbis's own conversion to
+// 16 bits overflows an int on the wild values a damaged packet can give.
 bool decodeVorbis(const uint8_t* data, int size, int& channels, int& rate,
-                  std::vector<short>& pcm) {
+                  std::vector<float>& pcm) {
     std::unique_ptr<char[]> buffer;
     stb_vorbis* v = nullptr;
     for (int bytes = kVorbisFirstBuffer; !v && bytes <= kVorbisBufferBound; bytes *= 2) {
@@ -185,18 +187,19 @@ bool decodeVorbis(const uint8_t* data, int size, int& channels, int& rate,
     const stb_vorbis_info info = stb_vorbis_get_info(v);
     channels = info.channels;
     rate = int(info.sample_rate);
-    const size_t step = size_t(std::max(channels, 1)) * 4096;
-    size_t used = 0;
-    pcm.assign(step, 0);
+    pcm.clear();
     for (;;) {
-        const int n = stb_vorbis_get_frame_short_interleaved(v, channels, pcm.data() + used,
-                                                             int(pcm.size() - used));
-        if (n <= 0) break;
-        used += size_t(n) * size_t(channels);
-        if (pcm.size() - used < step) pcm.resize(pcm.size() * 2);
+        float** frame = nullptr;
+        int frameChannels = 0;
+        const int n = stb_vorbis_get_frame_float(v, &frameChannels, &frame);
+        if (n <= 0 || frameChannels != channels) break;
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c) {
+                const float x = frame[c][i];
+                pcm.push_back(std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f);
+            }
     }
     stb_vorbis_close(v);
-    pcm.resize(used);
     return true;
 }
 
@@ -465,11 +468,11 @@ bool decodeFile(const char* path, const uint8_t* data, size_t size, bool toRate4
         if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
         if (!vorbisCommentsFit(data, size)) return false;
         int channels = 0, fileRate = 0;
-        std::vector<short> pcm;
+        std::vector<float> pcm;
         if (!decodeVorbis(data, static_cast<int>(size), channels, fileRate, pcm)) return false;
         if (pcm.empty() || channels <= 0 || fileRate <= 0) return false;
-        const SDL_AudioSpec from{SDL_AUDIO_S16, channels, fileRate};
-        if (!toStereoFloat(from, pcm.data(), pcm.size() * sizeof(short), toRate, out)) return false;
+        const SDL_AudioSpec from{SDL_AUDIO_F32, channels, fileRate};
+        if (!toStereoFloat(from, pcm.data(), pcm.size() * sizeof(float), toRate, out)) return false;
         rate = toRate > 0 ? toRate : fileRate;
         return true;
     }

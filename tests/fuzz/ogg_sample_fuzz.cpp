@@ -2,6 +2,7 @@
 // converted to the mixer's rate, as samples and voices are loaded.
 #include <SDL3/SDL.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Decoded samples are stereo frames at a real rate.
     if (rate <= 0 || out.size() % 2 != 0) std::abort();
     if (to44100 && rate != 44100) std::abort();
+    // A damaged packet may sound wrong, but nothing it gives may poison the mix.
+    for (const float x : out)
+        if (!std::isfinite(x)) std::abort();
     return 0;
 }
