@@ -10,13 +10,16 @@ bash tools/check_layers.sh
 bash tools/setup.sh
 # The tree keeps .clang-format's layout.
 bash tools/check_format.sh
-jobs=$(nproc)
+
+# Much of the suite is games played in real time, waiting on their frames:
+# twice as many tests as cores keep the cores busy.
+tests_at_once=$(($(nproc) * 2))
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 bash tools/build.sh release
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+ctest --test-dir build/release --output-on-failure -j"$tests_at_once"
 # Each test binary once more as one process, shuffled: no test leans on
 # what an earlier one left behind.
 bash tools/one_process.sh build/release
@@ -27,27 +30,10 @@ bash tools/build.sh sanitize
 # The data tool already runs once under the sanitizers, to make the install
 # the tests play on; that it writes the same bytes twice is checked in the
 # normal build only.
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs" \
+ctest --test-dir build/sanitize --output-on-failure -j"$tests_at_once" \
   -E '^(PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
 bash tools/one_process.sh build/sanitize
 
 bash tools/build.sh fuzz
-seconds=${KORVANTH_FUZZ_SECONDS:-20}
-for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
-  name=$(basename "$fuzzer")
-  corpus="build/fuzz/corpus/$name"
-  seeds="tests/fuzz/seeds/${name#fuzz_}"
-  mkdir -p "$corpus"
-  dirs=("$corpus")
-  [ -d "$seeds" ] && dirs+=("$seeds")
-  echo "fuzz: $name for ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build/fuzz/ "${dirs[@]}" \
-       > "build/fuzz/$name.log" 2>&1; then
-    tail -n 40 "build/fuzz/$name.log" >&2
-    echo "fuzz: $name failed" >&2
-    exit 1
-  fi
-  grep -E '^stat::number_of_executed_units' "build/fuzz/$name.log" || true
-done
+bash tools/run_fuzzers.sh build/fuzz
 echo "test: all passed"
