@@ -11,15 +11,13 @@ bash tools/setup.sh
 # The tree keeps .clang-format's layout.
 bash tools/check_format.sh
 
-# Much of the suite is games played in real time, waiting on their frames:
-# twice as many tests as cores keep the cores busy.
-tests_at_once=$(($(nproc) * 2))
+jobs=$(nproc)
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 bash tools/build.sh release
-ctest --test-dir build/release --output-on-failure -j"$tests_at_once"
+ctest --test-dir build/release --output-on-failure -j"$jobs"
 # Each test binary once more as one process, shuffled: no test leans on
 # what an earlier one left behind.
 bash tools/one_process.sh build/release
@@ -30,7 +28,7 @@ bash tools/build.sh sanitize
 # The data tool already runs once under the sanitizers, to make the install
 # the tests play on; that it writes the same bytes twice is checked in the
 # normal build only.
-ctest --test-dir build/sanitize --output-on-failure -j"$tests_at_once" \
+ctest --test-dir build/sanitize --output-on-failure -j"$jobs" \
   -E '^(PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
 bash tools/one_process.sh build/sanitize
 
