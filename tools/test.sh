@@ -25,10 +25,14 @@ bash tools/one_process.sh build/release
 bash tools/test_windows.sh
 
 bash tools/build.sh sanitize
+# Under the sanitizers the games played in real time wait on their frames
+# more than they compute: twice as many tests as cores keep the cores busy
+# (on two cores the step took 9.5 min so; the normal build's tests, which
+# compute more, gained nothing from it).
 # The data tool already runs once under the sanitizers, to make the install
 # the tests play on; that it writes the same bytes twice is checked in the
 # normal build only.
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs" \
+ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))" \
   -E '^(PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
 bash tools/one_process.sh build/sanitize
 
