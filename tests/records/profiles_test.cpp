@@ -626,8 +626,7 @@ TEST_F(ProfileStore, AProcessKilledDuringASaveLeavesTheOldFileWhole) {
                out.find('\n', out.find(kWaitingToBeKilled)) != std::string::npos;
     };
     const TestSupport::RunResult r = TestSupport::runUntil(
-        {TestSupport::thisProgram(), "--gtest_also_run_disabled_tests",
-         "--gtest_filter=ProfileStore.DISABLED_ASaveWaitingToBeKilled"},
+        TestSupport::ownCase("ProfileStore.DISABLED_ASaveWaitingToBeKilled"),
         {"KORVANTH_TEST_SAVE_DIR=" + data.path()}, data.path(), 30000, waiting);
     ASSERT_TRUE(waiting(r.output)) << r.output;
     EXPECT_EQ(r.exitCode, -1) << "the copy was to be killed, not to end\n" << r.output;

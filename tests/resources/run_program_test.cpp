@@ -18,8 +18,7 @@ namespace {
 using TestSupport::RunResult;
 
 std::vector<std::string> child(const char* name) {
-    return {TestSupport::thisProgram(), "--gtest_also_run_disabled_tests",
-            std::string("--gtest_filter=RunProgramChild.") + name};
+    return TestSupport::ownCase(std::string("RunProgramChild.") + name);
 }
 
 bool has(const std::string& text, const std::string& part) {

@@ -75,9 +75,14 @@ RunResult runUntil(const std::vector<std::string>& argv, const std::vector<std::
 std::string programFolder();
 
 #ifdef KORVANTH_TEST_PROGRAM
-// This test program's file, for a test that runs a case in a fresh copy of
-// it (argv: the file, --gtest_also_run_disabled_tests, a --gtest_filter).
+// This test program's file, for a test that runs a case in a fresh copy of it.
 inline std::string thisProgram() { return programFolder() + KORVANTH_TEST_PROGRAM; }
+
+// The command that runs one case ("Suite.DISABLED_Name") of this program in
+// a fresh copy of it: the child halves of tests are disabled cases.
+inline std::vector<std::string> ownCase(const std::string& test) {
+    return {thisProgram(), "--gtest_also_run_disabled_tests", "--gtest_filter=" + test};
+}
 #endif
 
 // The Python that runs the test servers: Debian's own, whose packages the
