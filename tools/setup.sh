@@ -263,7 +263,9 @@ fi
 
 add_trixie_sources
 apt-get update -q
-apt-get install -y -q --no-install-recommends "${packages[@]}"
+# dpkg's sync after every file it unpacks is most of the install's time on a
+# new machine; a setup cut short is simply run again.
+apt-get install -y -q --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "${packages[@]}"
 build_sdl3
 fetch_stb
 build_win64

@@ -30,10 +30,10 @@ bash tools/build.sh sanitize
 # (on two cores the step took 9.5 min so; the normal build's tests, which
 # compute more, gained nothing from it).
 # The data tool already runs once under the sanitizers, to make the install
-# the tests play on; that it writes the same bytes twice is checked in the
-# normal build only.
+# the tests play on; that a second run writes the same bytes is checked in
+# the normal build only.
 ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))" \
-  -E '^(PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
+  -E '^(devdata_generate_again|PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
 bash tools/one_process.sh build/sanitize
 
 bash tools/build.sh fuzz

@@ -272,16 +272,12 @@ TEST_F(Pictures, SheetCellsTheGameReadsHoldSomething) {
             << c.picture << " at " << c.x << "," << c.y;
 }
 
+// The install the tests play on against one written by a second run.
 TEST(PicturesGeneration, SameBytesOnEveryRun) {
-    TestSupport::TempDir a, b;
-    for (const TestSupport::TempDir* dir : {&a, &b}) {
-        const auto r =
-            TestSupport::run({KORVANTH_DEVDATA_TOOL, dir->path()}, {}, dir->path(), 600000);
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-    }
+    const std::string a = KORVANTH_GAMEDATA, b = KORVANTH_GAMEDATA_AGAIN;
     Pac first, second;
-    ASSERT_TRUE(first.open(a.file("data/korvanth.pac")));
-    ASSERT_TRUE(second.open(b.file("data/korvanth.pac")));
+    ASSERT_TRUE(first.open(a + "/data/korvanth.pac"));
+    ASSERT_TRUE(second.open(b + "/data/korvanth.pac"));
     std::vector<std::string> names;
     for (const GraphicRow& row : kGraphics) names.push_back(row.file);
     for (const char* extra : {"divodorozev.jpg", "splashscreen.jpg", "fighter1.hma", "meteors.hma"})
@@ -297,9 +293,9 @@ TEST(PicturesGeneration, SameBytesOnEveryRun) {
           "ostrelle/data/music/title.mus", "ostrelle/data/music/korvanth.mp3",
           "quessa/data/music/title.mus", "quessa/data/samples/voices/3/welcome.wav",
           "ostrelle/data/samples/voices/3/getready.wav"}) {
-        const std::vector<uint8_t> x = TestSupport::readFile(a.file(file));
+        const std::vector<uint8_t> x = TestSupport::readFile(a + "/" + file);
         EXPECT_FALSE(x.empty()) << file;
-        EXPECT_TRUE(x == TestSupport::readFile(b.file(file))) << file << " differs between runs";
+        EXPECT_TRUE(x == TestSupport::readFile(b + "/" + file)) << file << " differs between runs";
     }
 }
 

@@ -581,11 +581,9 @@ TEST(ModuleWriter, HeaderFieldsSitWhereTrackersReadThem) {
     EXPECT_EQ(b.size(), 336u + 9u + 512u);
 }
 
+// The install the tests play on against one written by a second run.
 TEST(SoundData, GenerationIsRepeatable) {
-    TestSupport::TempDir dir;
-    TestSupport::RunResult r =
-        TestSupport::run({KORVANTH_DEVDATA_TOOL, dir.path()}, {}, dir.path(), 600000);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string again = std::string(KORVANTH_GAMEDATA_AGAIN) + "/data";
     namespace fs = std::filesystem;
     int compared = 0;
     for (const char* folder : {"/samples", "/samples/voices/1", "/samples/voices/2",
@@ -593,8 +591,7 @@ TEST(SoundData, GenerationIsRepeatable) {
         for (const auto& entry : fs::directory_iterator(kData + folder)) {
             if (!entry.is_regular_file()) continue;
             std::string name = entry.path().filename().string();
-            EXPECT_EQ(readFile(entry.path().string()),
-                      readFile(dir.path() + "/data" + folder + "/" + name))
+            EXPECT_EQ(readFile(entry.path().string()), readFile(again + folder + "/" + name))
                 << name;
             ++compared;
         }
@@ -607,6 +604,8 @@ TEST(SoundData, MissingSpeechProgramIsReportedAndFails) {
                                                 {"PATH=" + dir.path()}, dir.path(), 600000);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.output.find("espeak-ng"), std::string::npos) << r.output;
+    // Found before anything is written, not after the pictures.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/data")) << r.output;
 }
 
 }  // namespace

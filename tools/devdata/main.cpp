@@ -4,6 +4,7 @@
 // fan editions' folders.
 // korvanth_devdata --icon <file>: writes the Windows executable's icon.
 #include "devdata.h"
+#include "tool_runner.h"
 
 #include <cstdio>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "devdata: cannot write %s\n", argv[2]);
         return 1;
     }
+    if (!DevData::outsideToolsAvailable()) return 1;
     const std::string root = argc > 1 ? argv[1] : "gamedata";
     const std::string data = root + "/data";
     if (!DevData::makeDirs(data)) {

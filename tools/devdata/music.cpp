@@ -890,12 +890,6 @@ bool writeMusic(const std::string& dataDir) {
         std::fprintf(stderr, "devdata: cannot create %s\n", dir.c_str());
         return false;
     }
-    if (!toolAvailable("lame")) {
-        std::fprintf(stderr,
-                     "devdata: lame is needed to encode the music but could not be run; "
-                     "install it (Debian: apt-get install lame)\n");
-        return false;
-    }
     ScratchDir scratch;
     if (scratch.path.empty()) {
         std::fprintf(stderr, "devdata: cannot create a temporary folder\n");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,25 @@ bool runTool(const std::vector<std::string>& argv, bool quiet) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool toolAvailable(const std::string& name) { return runTool({name, "--version"}); }
+bool outsideToolsAvailable() {
+    const struct {
+        const char* name;
+        const char* use;
+    } kTools[] = {
+        {"espeak-ng", "to speak the voice packs"},
+        {"lame", "to encode the music"},
+    };
+    bool all = true;
+    for (const auto& t : kTools) {
+        if (runTool({t.name, "--version"})) continue;
+        std::fprintf(stderr,
+                     "devdata: %s is needed %s but could not be run; "
+                     "install it (Debian: apt-get install %s)\n",
+                     t.name, t.use, t.name);
+        all = false;
+    }
+    return all;
+}
 
 ScratchDir::ScratchDir() {
     std::error_code ec;

@@ -12,8 +12,10 @@ namespace DevData {
 // With quiet set its standard output and error are discarded.
 bool runTool(const std::vector<std::string>& argv, bool quiet = true);
 
-// Whether a program can be started at all (it answers `<name> --version`).
-bool toolAvailable(const std::string& name);
+// Whether every outside program the install needs can be started (each
+// answers `<name> --version`); names each one missing on standard error.
+// Checked before anything is written, so a missing program costs no time.
+bool outsideToolsAvailable();
 
 // A fresh folder under the system's temporary folder, removed on leaving.
 struct ScratchDir {

@@ -310,12 +310,6 @@ bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::st
 // Writes the packs into dataDir/samples/voices/<n>, and with `hd` pack 1 (the
 // only one the HD edition speaks with) also into dataDir/hd/voices.
 bool writePacks(const Pack* packs, size_t count, const std::string& dataDir, bool hd) {
-    if (!toolAvailable("espeak-ng")) {
-        std::fprintf(stderr,
-                     "devdata: espeak-ng is needed to speak the voice packs but could not be run; "
-                     "install it (Debian: apt-get install espeak-ng)\n");
-        return false;
-    }
     ScratchDir scratch;
     if (scratch.path.empty()) {
         std::fprintf(stderr, "devdata: cannot create a temporary folder\n");
