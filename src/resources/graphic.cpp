@@ -368,8 +368,7 @@ void stretch(Graphic& g, float sx1, float sy1, float sx2, float sy2, float dx1, 
         const Graphic::Rect t = g.texRect(sx1, sy1, sx2 - sx1, sy2 - sy1);
         SDL_FRect src{t.x, t.y, t.w, t.h};
         SDL_FRect dst{dx1, dy1, dx2 - dx1, dy2 - dy1};
-        if (clipToVisible(src, dst) && !(g.drawnByHand && g.drawnByHand(g, src, dst)))
-            SDL_RenderTexture(Graphic::renderer(), g.texture, &src, &dst);
+        if (clipToVisible(src, dst)) SDL_RenderTexture(Graphic::renderer(), g.texture, &src, &dst);
         return;
     }
     const float cx = (dx1 + dx2) * 0.5f, cy = (dy1 + dy2) * 0.5f;

@@ -7,7 +7,6 @@
 #include <vector>
 
 class Pac;
-struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -82,11 +81,6 @@ public:
     // Counts the kept pictures drawn into this one's texture, so that one
     // made from it knows it is out of date although the texture is the same.
     uint32_t drawings = 0;
-    // Where set, draws a plain (unturned) stretch of this picture in the
-    // renderer's place, with the blend and tint the texture has been given,
-    // src in texels and dst cut to what the target shows; false leaves it
-    // to the renderer. Set by a picture's owner that can draw it faster.
-    bool (*drawnByHand)(const Graphic& g, const SDL_FRect& src, const SDL_FRect& dst) = nullptr;
 };
 
 // The HD pack lives with the editions, above the pictures, and installs

@@ -1,0 +1,124 @@
+// The title's picture is put together from about a million and a half
+// pixels a frame; the plain loops cost several times what a play frame
+// costs in all, so where SSE2 is there they go four pixels at a time, two to
+// a register, each byte in 16 bits, and round as the plain loops do.
+#include "frontend/compose_rows.h"
+
+#include <SDL3/SDL_intrin.h>
+
+#include <algorithm>
+
+namespace ComposeRows {
+
+namespace {
+
+// v / 255, rounded, for v up to 255 * 255.
+uint32_t div255(uint32_t v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+// Light of two levels at most in each byte shows nothing to the eye: none.
+uint32_t shown(uint32_t p) { return (((p & 0x7F7F7F) + 0x7D7D7D) | p) & 0x808080 ? p : 0; }
+
+#ifdef SDL_SSE2_INTRINSICS
+__m128i div255(__m128i v) {
+    v = _mm_add_epi16(v, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its 16-bit bytes.
+__m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+
+__m128i over2(__m128i s, __m128i d, __m128i fade, bool faded) {
+    if (faded) s = div255(_mm_mullo_epi16(s, fade));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alphas(s));
+    return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, keep)));
+}
+#endif
+
+}  // namespace
+
+void stretch(const uint64_t* texels, const int* at, const uint32_t* weight, uint32_t* to, int n,
+             bool add) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    const __m128i half = _mm_set1_epi16(128);
+    for (; x < n; ++x) {
+        const __m128i w = _mm_set1_epi16(short(weight[x]));
+        const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + at[x]));
+        const __m128i m =
+            _mm_mullo_epi16(both, _mm_unpacklo_epi64(_mm_sub_epi16(_mm_set1_epi16(256), w), w));
+        const __m128i v =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), half), 8);
+        const uint32_t p = shown(uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))));
+        to[x] = add ? uint32_t(_mm_cvtsi128_si32(
+                          _mm_adds_epu8(_mm_cvtsi32_si128(int(to[x])), _mm_cvtsi32_si128(int(p)))))
+                    : p;
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint64_t v = lerp(texels[at[x]], texels[at[x] + 1], weight[x]);
+        to[x] =
+            shown(uint32_t(v & 0xFF) | uint32_t(v >> 8 & 0xFF00) | uint32_t(v >> 16 & 0xFF0000));
+    }
+}
+
+void over(const uint32_t* from, uint32_t* to, int n, uint8_t a) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    const __m128i zero = _mm_setzero_si128(), fade = _mm_set1_epi16(a);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xFFFF) continue;
+        auto* at = reinterpret_cast<__m128i*>(to + x);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i low =
+            over2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), fade, a != 255);
+        const __m128i high =
+            over2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), fade, a != 255);
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t s = from[x];
+        if (!s) continue;
+        if (a != 255) {
+            uint32_t faded = 0;
+            for (int k = 0; k < 32; k += 8) faded |= div255((s >> k & 0xFF) * a) << k;
+            s = faded;
+        }
+        const uint32_t keep = 255 - (s >> 24), d = to[x];
+        uint32_t out = 0;
+        for (int k = 0; k < 32; k += 8)
+            out |= std::min(255u, (s >> k & 0xFF) + div255((d >> k & 0xFF) * keep)) << k;
+        to[x] = out;
+    }
+}
+
+void add(const uint32_t* from, uint32_t* to, int n, uint8_t a) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    const __m128i zero = _mm_setzero_si128(), fade = _mm_set1_epi16(a);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)), colour);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xFFFF) continue;
+        const __m128i low = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), fade));
+        const __m128i high = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), fade));
+        auto* at = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t s = from[x], d = to[x];
+        if (!s) continue;
+        uint32_t out = d & 0xFF000000u;
+        for (int k = 0; k < 24; k += 8)
+            out |= std::min(255u, (d >> k & 0xFF) + div255((s >> k & 0xFF) * a)) << k;
+        to[x] = out;
+    }
+}
+
+}  // namespace ComposeRows
