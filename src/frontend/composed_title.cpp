@@ -397,7 +397,15 @@ void copyBack(SDL_Renderer* r, SDL_Surface* frame, const SDL_Rect& part) {
     SDL_DestroySurface(frame);
 }
 
-int px(float v, float scale) { return int(std::lround(v * scale)); }
+// The pixel a logical edge lands on as the renderer puts it there: SDL's
+// software renderer cuts the px to whole ones, OpenGL takes the pixels whose
+// centres the edge leaves inside. Off by one, the logo's edge shows at the
+// window sizes that scale it by a fraction.
+bool gCutsToWhole = false;
+int px(float v, float scale) {
+    const float p = v * scale;
+    return int(gCutsToWhole ? std::floor(p) : std::ceil(p - 0.5f));
+}
 
 void logOnce(const char* what) {
     if (gLogged) return;
@@ -419,6 +427,7 @@ bool begin() {
     SDL_Renderer* r = Graphic::renderer();
     if (!enabled || !r) return false;
     Graphic::pixelScale(gScaleX, gScaleY);
+    gCutsToWhole = Graphic::softwareRenderer(r);
     gW = px(800, gScaleX);
     gH = px(600, gScaleY);
     if (gW <= 0 || gH <= 0) return false;

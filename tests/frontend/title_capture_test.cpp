@@ -149,13 +149,18 @@ struct TitleCapture : ::testing::Test {
         if (read) SDL_SaveBMP(read, (std::string(dir) + "/" + name).c_str());
         SDL_DestroySurface(read);
     }
-    // What the title's renderer shows, four bytes a pixel (RGBA), row after row.
-    std::vector<uint8_t> shownRgba() const {
+    // What the title's renderer shows, four bytes a pixel (RGBA), row after
+    // row, shownW x shownH of them.
+    int shownW = 0, shownH = 0;
+    std::vector<uint8_t> shownRgba() {
         SDL_Surface* read = SDL_RenderReadPixels(drawOn, nullptr);
         SDL_Surface* rgba = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
         SDL_DestroySurface(read);
         std::vector<uint8_t> out;
+        shownW = shownH = 0;
         if (!rgba) return out;
+        shownW = rgba->w;
+        shownH = rgba->h;
         for (int y = 0; y < rgba->h; ++y) {
             const auto* row =
                 static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
@@ -167,7 +172,8 @@ struct TitleCapture : ::testing::Test {
     // The title put together against the same draws at full size, at rest
     // and while the sweep crosses: blocks of the frame are compared, since
     // the coarse grids soften the light.
-    void expectShortcutsShowWhatFullSizeShows() {
+    void expectShortcutsShowWhatFullSizeShows(const std::string& tag = "",
+                                              double bound = kWorstBlock) {
         constexpr int kBlock = 40;
         uint32_t start[5];
         RandomGetState(start);
@@ -180,8 +186,9 @@ struct TitleCapture : ::testing::Test {
                 runUnseen(sweepFrames);
             }
             const std::string renderer = SDL_GetRendererName(drawOn);
-            capture(
-                (renderer + (composed ? "_title_composed.bmp" : "_title_full_size.bmp")).c_str());
+            capture((renderer + tag + "_sweep" + std::to_string(sweepFrames) +
+                     (composed ? "_title_composed.bmp" : "_title_full_size.bmp"))
+                        .c_str());
             EXPECT_EQ(ComposedTitle::composed(), composed);
             return shownRgba();
         };
@@ -190,21 +197,25 @@ struct TitleCapture : ::testing::Test {
             const std::vector<uint8_t> small = drawn(true, sweep);
             ComposedTitle::enabled = true;
             const std::vector<uint8_t> full = drawn(false, sweep);
-            ASSERT_EQ(small.size(), size_t(800 * 600 * 4));
+            const int w = shownW, h = shownH;
+            ASSERT_GE(w, 800);
+            ASSERT_EQ(small.size(), size_t(w) * size_t(h) * 4);
             ASSERT_EQ(full.size(), small.size());
             double worst = 0;
-            for (int by = 0; by + kBlock <= 600; by += kBlock)
-                for (int bx = 0; bx + kBlock <= 800; bx += kBlock)
+            int worstX = 0, worstY = 0;
+            for (int by = 0; by + kBlock <= h; by += kBlock)
+                for (int bx = 0; bx + kBlock <= w; bx += kBlock)
                     for (int ch = 0; ch < 3; ++ch) {
                         long a = 0, b = 0;
                         for (int y = by; y < by + kBlock; ++y)
                             for (int x = bx; x < bx + kBlock; ++x) {
-                                a += small[size_t(y * 800 + x) * 4 + size_t(ch)];
-                                b += full[size_t(y * 800 + x) * 4 + size_t(ch)];
+                                a += small[size_t(y * w + x) * 4 + size_t(ch)];
+                                b += full[size_t(y * w + x) * 4 + size_t(ch)];
                             }
-                        worst = std::max(worst, std::abs(double(a - b)) / (kBlock * kBlock));
+                        const double off = std::abs(double(a - b)) / (kBlock * kBlock);
+                        if (off > worst) worst = off, worstX = bx, worstY = by;
                     }
-            EXPECT_LT(worst, kWorstBlock);
+            EXPECT_LT(worst, bound) << "the block at " << worstX << ", " << worstY;
         }
     }
     void expectOnlyTheHintsAndBarQueued();
@@ -406,38 +417,81 @@ TEST(ComposeRows, LayOverAddAndStretchAsTheRenderersBlendsDo) {
     EXPECT_EQ(row[0], 0u);
 }
 
-// The title on an OpenGL renderer of a hidden offscreen window, where this
-// machine offers one: where no graphics chip is at hand, Mesa's OpenGL
-// draws on the processor and costs what each draw covers, much as SDL's
-// software renderer does.
-struct TitleOnOpenGl : TitleCapture {
+// The title on a renderer of a hidden window, which the game's window sizes
+// and a resize can be tried on: OpenGL where this machine offers it (where
+// no graphics chip is at hand, Mesa's OpenGL draws on the processor and
+// costs what each draw covers, much as SDL's software renderer does), and
+// SDL's software renderer.
+struct TitleOnWindow : TitleCapture {
+    const char* driver = "software";
     bool video = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* gl = nullptr;
+    SDL_Renderer* shown = nullptr;
     void SetUp() override {
+        const bool gl = std::string(driver) == "opengl";
 #if defined(__SANITIZE_ADDRESS__)
         // Mesa's driver keeps blocks it never frees, and SDL unloads it before
         // the leak check runs, which can then no longer tell them from ours.
-        GTEST_SKIP() << "the OpenGL driver's own leaks cannot be told apart under the leak check";
+        if (gl)
+            GTEST_SKIP()
+                << "the OpenGL driver's own leaks cannot be told apart under the leak check";
 #endif
         video = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window = video ? SDL_CreateWindow("title", 800, 600, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)
+        window = video ? SDL_CreateWindow("title", 800, 600,
+                                          SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0))
                        : nullptr;
-        gl = window ? SDL_CreateRenderer(window, "opengl") : nullptr;
-        if (!gl) GTEST_SKIP() << "no OpenGL renderer here: " << SDL_GetError();
-        drawOn = gl;
+        shown = window ? SDL_CreateRenderer(window, driver) : nullptr;
+        if (!shown) GTEST_SKIP() << "no " << driver << " renderer here: " << SDL_GetError();
+        drawOn = shown;
         TitleCapture::SetUp();
     }
     void TearDown() override {
-        if (gl) TitleCapture::TearDown();
+        if (shown) TitleCapture::TearDown();
         // The pictures' textures go before their renderer.
         for (Graphic& g : pictures) g.release();
         Graphic::useRenderer(screen.renderer);
-        if (gl) SDL_DestroyRenderer(gl);
+        if (shown) SDL_DestroyRenderer(shown);
         if (window) SDL_DestroyWindow(window);
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // The game's window sizes and two resizes, letterboxed as the game shows
+    // its 800 x 600: each put together shows what the draws at full size show.
+    void expectEachWindowSizeShowsWhatFullSizeShows() {
+        struct Size {
+            int w, h;
+            const char* tag;
+            double softwareBound = kWorstBlock;
+        };
+        const Size sizes[] = {
+            {800, 600, "_800x600"},
+            {960, 720, "_960x720"},
+            {1024, 768, "_1024x768"},
+            // SDL's software renderer draws the turned light half as large
+            // again in blocks of whole px, which the smooth stretch leaves out.
+            {1200, 900, "_1200x900", 30},
+            {1000, 600, "_1000x600"},  // bars left and right, at the
+                                       // frame's own scale
+            {900, 700, "_900x700"},    // bars above and below, on half a pixel
+        };
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(size.tag);
+            SDL_SetWindowSize(window, size.w, size.h);
+            SDL_SyncWindow(window);
+            int w = 0, h = 0;
+            SDL_GetRenderOutputSize(shown, &w, &h);
+            ASSERT_EQ(w, size.w);
+            ASSERT_EQ(h, size.h);
+            SDL_SetRenderLogicalPresentation(shown, 800, 600, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+            expectShortcutsShowWhatFullSizeShows(
+                size.tag, std::string(driver) == "software" ? size.softwareBound : kWorstBlock);
+        }
+    }
 };
+
+struct TitleOnOpenGl : TitleOnWindow {
+    TitleOnOpenGl() { driver = "opengl"; }
+};
+struct TitleOnSoftwareWindow : TitleOnWindow {};
 
 // The title drawn as it asks costs such a renderer several screens of turned
 // pictures a frame; put together it costs about one.
@@ -447,12 +501,20 @@ TEST_F(TitleOnOpenGl, TheComposedFrameShowsWhatTheFullSizeDrawsShow) {
     capture("opengl_title_after_intro.bmp");
     EXPECT_TRUE(ComposedTitle::composed());
     // The drawing goes back to the frame, at the frame's own scale.
-    EXPECT_EQ(SDL_GetRenderTarget(gl), nullptr);
+    EXPECT_EQ(SDL_GetRenderTarget(shown), nullptr);
     float scaleX = 0, scaleY = 0;
-    SDL_GetRenderScale(gl, &scaleX, &scaleY);
+    SDL_GetRenderScale(shown, &scaleX, &scaleY);
     EXPECT_EQ(scaleX, 1.0f);
     EXPECT_EQ(scaleY, 1.0f);
     expectShortcutsShowWhatFullSizeShows();
+}
+
+TEST_F(TitleOnOpenGl, AtEachWindowSizeTheComposedFrameShowsWhatTheFullSizeDrawsShow) {
+    expectEachWindowSizeShowsWhatFullSizeShows();
+}
+
+TEST_F(TitleOnSoftwareWindow, AtEachWindowSizeTheComposedFrameShowsWhatTheFullSizeDrawsShow) {
+    expectEachWindowSizeShowsWhatFullSizeShows();
 }
 
 TEST_F(TitleOnOpenGl, OnceTheEmblemRestsOnlyThePicturePutTogetherIsDrawn) {
