@@ -428,14 +428,14 @@ struct TitleOnWindow : TitleCapture {
     SDL_Window* window = nullptr;
     SDL_Renderer* shown = nullptr;
     void SetUp() override {
-        const bool gl = std::string(driver) == "opengl";
 #if defined(__SANITIZE_ADDRESS__)
-        // Mesa's driver keeps blocks it never frees, and SDL unloads it before
-        // the leak check runs, which can then no longer tell them from ours.
-        if (gl)
-            GTEST_SKIP()
-                << "the OpenGL driver's own leaks cannot be told apart under the leak check";
+        // A window loads Mesa's driver (for the software renderer too, the
+        // video driver brings up EGL), which keeps blocks it never frees, and
+        // SDL unloads it before the leak check runs, which can then no longer
+        // tell them from ours.
+        GTEST_SKIP() << "the graphics driver's own leaks cannot be told apart under the leak check";
 #endif
+        const bool gl = std::string(driver) == "opengl";
         video = SDL_InitSubSystem(SDL_INIT_VIDEO);
         window = video ? SDL_CreateWindow("title", 800, 600,
                                           SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0))
