@@ -339,6 +339,12 @@ int gNextLight = 0;
 Layer gLogo, gGlow, gParts[kParts];
 Placed gLogoPlaced, gGlowPlaced, gPlaced[kParts];
 int gPlacedCount = 0;
+// Where what the frame draws later goes under the resting emblem (logical
+// px, empty when x2 <= x1): the emblem's parts there are a picture of their
+// own, queued in the emblem's layer.
+float gUnderX1 = 0, gUnderY1 = 0, gUnderX2 = 0, gUnderY2 = 0;
+KeptPicture gAboveTarget;
+std::vector<uint32_t> gAbove;
 
 Layer* lightPicture(Graphic* g) {
     Layer* slot = nullptr;
@@ -407,6 +413,22 @@ int px(float v, float scale) {
     return int(gCutsToWhole ? std::floor(p) : std::ceil(p - 0.5f));
 }
 
+// The emblem's parts over the box kept under them, premultiplied, queued in
+// the layer the emblem is drawn in when it flies in; left out where that
+// cannot be done.
+void queueAbove(int x, int y, int w, int h) {
+    SDL_Texture* t = gAboveTarget.target(w, h, false);
+    if (!t || Graphic::textureFormat(t) != uint32_t(gFormat) ||
+        !SDL_UpdateTexture(t, nullptr, gAbove.data(), w * int(sizeof(uint32_t))))
+        return;
+    SDL_SetTextureScaleMode(
+        t, gScaleX == 1 && gScaleY == 1 ? SDL_SCALEMODE_NEAREST : SDL_SCALEMODE_LINEAR);
+    Graphic& g = gAboveTarget.picture;
+    g.alphaMode = Graphic::Premultiplied;
+    QueueSpriteRotated(&g, float(x) / gScaleX, float(y) / gScaleY, float(x + w) / gScaleX,
+                       float(y + h) / gScaleY, 255, 255, 255, 255, 0, 0);
+}
+
 void logOnce(const char* what) {
     if (gLogged) return;
     gLogged = true;
@@ -421,6 +443,7 @@ bool begin() {
     gOn = false;
     gComposed = false;
     gPlacedCount = 0;
+    gUnderX1 = gUnderY1 = gUnderX2 = gUnderY2 = 0;
     gLogoPlaced = gGlowPlaced = Placed{};
     clearGrid(gLight);
     clearGrid(gFlares);
@@ -545,6 +568,22 @@ void end() {
     reach(gLogoPlaced);
     reach(gGlowPlaced);
     for (int i = 0; i < gPlacedCount; ++i) reach(gPlaced[i]);
+    // The part of the box kept under the emblem that the emblem reaches.
+    int ax1 = gW, ax2 = 0, ay1 = gH, ay2 = 0;
+    if (gUnderX2 > gUnderX1 && gUnderY2 > gUnderY1)
+        for (int i = 0; i < gPlacedCount; ++i) {
+            const Placed& p = gPlaced[i];
+            if (!p.layer || p.layer->litX2 <= p.layer->litX1) continue;
+            ax1 = std::min(ax1, p.x + p.layer->litX1), ax2 = std::max(ax2, p.x + p.layer->litX2);
+            ay1 = std::min(ay1, p.y + p.layer->litY1), ay2 = std::max(ay2, p.y + p.layer->litY2);
+        }
+    ax1 = std::max({ax1, 0, px(gUnderX1, gScaleX)}),
+    ax2 = std::min({ax2, gW, px(gUnderX2, gScaleX)});
+    ay1 = std::max({ay1, 0, px(gUnderY1, gScaleY)}),
+    ay2 = std::min({ay2, gH, px(gUnderY2, gScaleY)});
+    const bool above = ax2 > ax1 && ay2 > ay1;
+    const int aw = above ? ax2 - ax1 : 0;
+    if (above) gAbove.assign(size_t(aw) * size_t(ay2 - ay1), 0);
     x1 = std::max(x1, 0), y1 = std::max(y1, 0), x2 = std::min(x2, gW), y2 = std::min(y2, gH);
     if (x2 <= x1 || y2 <= y1) {
         gComposed = true;
@@ -572,20 +611,33 @@ void end() {
                                      frame != nullptr);
             }
         }
-        auto each = [&](const Placed& p, auto op) {
-            if (!p.layer || y < p.y || y >= p.y + p.layer->h) return;
+        // p's pixels of the row over columns [from, to) onto `to`'s, pixel
+        // x at onto[x - at].
+        auto each = [&](const Placed& p, auto op, int from, int to, uint32_t* onto, int at) {
+            if (!p.layer || y < p.y || y >= p.y + p.layer->h || to <= from) return;
             const Layer& l = *p.layer;
             const int ly = y - p.y;
-            const int first = std::max(l.first[size_t(ly)], x1 - p.x),
-                      end = std::min(l.end[size_t(ly)], x2 - p.x);
+            const int first = std::max(l.first[size_t(ly)], from - p.x),
+                      end = std::min(l.end[size_t(ly)], to - p.x);
             if (end > first)
-                op(&l.px[size_t(ly) * size_t(l.w) + size_t(first)], row + (p.x + first - x1),
+                op(&l.px[size_t(ly) * size_t(l.w) + size_t(first)], onto + (p.x + first - at),
                    end - first, p.a);
         };
-        each(gLogoPlaced, ComposeRows::over);
-        each(gGlowPlaced, ComposeRows::add);
-        for (int i = 0; i < gPlacedCount; ++i) each(gPlaced[i], ComposeRows::over);
+        each(gLogoPlaced, ComposeRows::over, x1, x2, row, x1);
+        each(gGlowPlaced, ComposeRows::add, x1, x2, row, x1);
+        const bool split = above && y >= ay1 && y < ay2;
+        for (int i = 0; i < gPlacedCount; ++i) {
+            if (!split) {
+                each(gPlaced[i], ComposeRows::over, x1, x2, row, x1);
+                continue;
+            }
+            each(gPlaced[i], ComposeRows::over, x1, ax1, row, x1);
+            each(gPlaced[i], ComposeRows::over, ax1, ax2, &gAbove[size_t(y - ay1) * size_t(aw)],
+                 ax1);
+            each(gPlaced[i], ComposeRows::over, ax2, x2, row, x1);
+        }
     }
+    if (above) queueAbove(ax1, ay1, aw, ay2 - ay1);
     if (frame) {
         copyBack(r, frame, part);
         gComposed = true;
@@ -600,6 +652,15 @@ void end() {
                        float(y2 - y1) / gScaleY};
     SDL_RenderTexture(r, gTexture, &from, &to);
     gComposed = true;
+}
+
+void underEmblem(float x1, float y1, float x2, float y2) {
+    if (gUnderX2 <= gUnderX1 || gUnderY2 <= gUnderY1) {
+        gUnderX1 = x1, gUnderY1 = y1, gUnderX2 = x2, gUnderY2 = y2;
+        return;
+    }
+    gUnderX1 = std::min(gUnderX1, x1), gUnderY1 = std::min(gUnderY1, y1);
+    gUnderX2 = std::max(gUnderX2, x2), gUnderY2 = std::max(gUnderY2, y2);
 }
 
 bool composed() { return gComposed; }

@@ -45,6 +45,11 @@ void placeLogo(Graphic* logo, int x, int y, int w, int h, Graphic* glow, float g
 // turned; the glows fade each frame, the other parts keep their fade.
 void placePart(Part part, Graphic* g, float x1, float y1, float x2, float y2, uint8_t r, uint8_t gr,
                uint8_t b, uint8_t a, float degrees);
+// What the frame draws after the picture over (x1, y1)-(x2, y2) (logical
+// px) goes under the resting emblem there, as under the emblem's own layer:
+// the emblem's parts there are queued in that layer. Boxes asked for add up
+// to the one about them all.
+void underEmblem(float x1, float y1, float x2, float y2);
 // Puts the frame's picture together and draws it.
 void end();
 

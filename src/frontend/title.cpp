@@ -28,6 +28,7 @@
 namespace {
 
 constexpr float kCentreX = 400, kCentreY = 350;
+constexpr int kHintY = 558;  // the top of the hint's line
 // Intro state.
 bool gBird = false, gSwordLeft = false, gSwordRight = false, gFighter = false;
 bool gLogo = false, gShake = false, gIdle = false;
@@ -418,6 +419,10 @@ void ScreenTitle() {
     drawSwordRight();
     drawBird();
     drawFighter();
+    // The hints, the news line under them and the fireworks are queued under
+    // the emblem's layer: where the emblem reaches them it stays above them.
+    ComposedTitle::underEmblem(0, float(kHintY), 800, float(kHintY + 26));
+    if (Effects::titleExtra()) ComposedTitle::underEmblem(0, 0, 800, 600);
     ComposedTitle::end();
     shake();
     pulseLogoGlow();
@@ -452,13 +457,14 @@ void DrawTitleHints() {
     if (DialogIsOpen()) return;
     if (Platform::touchInput()) {
         DrawTextMedium(Game::infoPage == 0 ? "TAP THE EMBLEM TO PLAY" : "TAP START TO PLAY",
-                       Text::kCentre, 558, 5);
+                       Text::kCentre, kHintY, 5);
         return;
     }
     if (!gHintBlink) return;
     const int device = Settings::getInt(Settings::inputDevice);
     const bool joystick = device == 1 || device == 2;
-    DrawTextMedium(joystick ? "PRESS FIRE TO PLAY" : "PRESS SPACE TO PLAY", Text::kCentre, 558, 5);
+    DrawTextMedium(joystick ? "PRESS FIRE TO PLAY" : "PRESS SPACE TO PLAY", Text::kCentre, kHintY,
+                   5);
 }
 
 namespace Title {

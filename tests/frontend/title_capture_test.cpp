@@ -18,6 +18,7 @@
 #include "frontend/menu_buttons.h"
 #include "frontend/compose_rows.h"
 #include "frontend/composed_title.h"
+#include "play/effects.h"
 #include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"
@@ -130,6 +131,9 @@ struct TitleCapture : ::testing::Test {
     // The title from its start again, the generator as it was at start (a
     // seed leaves part of it as it was).
     void restartSeeded(const uint32_t* start) {
+        // The fireworks of the last run burn out unseen.
+        for (int i = 0; i < 400 && Effects::titleExtra(); ++i) DrawTitleExtra();
+        DiscardLayers(true);
         Title::reset();
         RandomSetState(start);
         InitStarTables();
@@ -177,26 +181,47 @@ struct TitleCapture : ::testing::Test {
         constexpr int kBlock = 40;
         uint32_t start[5];
         RandomGetState(start);
-        auto drawn = [&](bool composed, int sweepFrames) {
+        // At rest, while the sweep crosses, and with fireworks flying about
+        // the emblem, which stays above them (each in a flare the install
+        // has here).
+        struct Case {
+            int sweepFrames;
+            bool fireworks;
+            const char* name;
+        };
+        const Case cases[] = {{0, false, "_rest"},
+                              {12, false, "_sweep12"},
+                              {30, false, "_sweep30"},
+                              {0, true, "_fireworks"}};
+        auto drawn = [&](bool composed, const Case& c) {
             restartSeeded(start);
             ComposedTitle::enabled = composed;
             runUnseen(300);
-            if (sweepFrames > 0) {
+            if (c.sweepFrames > 0) {
                 RestartTitleSweep();
-                runUnseen(sweepFrames);
+                runUnseen(c.sweepFrames);
+            }
+            Graphic* flares[std::size(Gfx::flare)];
+            std::copy(std::begin(Gfx::flare), std::end(Gfx::flare), flares);
+            if (c.fireworks) {
+                for (Graphic*& g : Gfx::flare)
+                    if (!g) g = flares[5];
+                for (int k = 0; k < 4; ++k) SpawnFireworks();
+                runUnseen(10);
             }
             const std::string renderer = SDL_GetRendererName(drawOn);
-            capture((renderer + tag + "_sweep" + std::to_string(sweepFrames) +
+            capture((renderer + tag + c.name +
                      (composed ? "_title_composed.bmp" : "_title_full_size.bmp"))
                         .c_str());
+            std::copy(flares, flares + std::size(flares), Gfx::flare);
             EXPECT_EQ(ComposedTitle::composed(), composed);
             return shownRgba();
         };
-        for (int sweep : {0, 12, 30}) {
-            SCOPED_TRACE(sweep);
-            const std::vector<uint8_t> small = drawn(true, sweep);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<uint8_t> small = drawn(true, c);
             ComposedTitle::enabled = true;
-            const std::vector<uint8_t> full = drawn(false, sweep);
+            const std::vector<uint8_t> full = drawn(false, c);
             const int w = shownW, h = shownH;
             ASSERT_GE(w, 800);
             ASSERT_EQ(small.size(), size_t(w) * size_t(h) * 4);
@@ -462,16 +487,16 @@ struct TitleOnWindow : TitleCapture {
             const char* tag;
             double softwareBound = kWorstBlock;
         };
+        // SDL's software renderer draws the turned light scaled by a
+        // fraction in blocks of whole px, which the smooth stretch leaves out.
+        constexpr double kBlocky = 30;
         const Size sizes[] = {
             {800, 600, "_800x600"},
-            {960, 720, "_960x720"},
-            {1024, 768, "_1024x768"},
-            // SDL's software renderer draws the turned light half as large
-            // again in blocks of whole px, which the smooth stretch leaves out.
-            {1200, 900, "_1200x900", 30},
-            {1000, 600, "_1000x600"},  // bars left and right, at the
-                                       // frame's own scale
-            {900, 700, "_900x700"},    // bars above and below, on half a pixel
+            {960, 720, "_960x720", kBlocky},
+            {1024, 768, "_1024x768", kBlocky},
+            {1200, 900, "_1200x900", kBlocky},
+            {1000, 600, "_1000x600"},         // bars left and right, at the frame's own scale
+            {900, 700, "_900x700", kBlocky},  // bars above and below, on half a pixel
         };
         for (const Size& size : sizes) {
             SCOPED_TRACE(size.tag);
