@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -457,8 +458,12 @@ struct TitleOnWindow : TitleCapture {
         // A window loads Mesa's driver (for the software renderer too, the
         // video driver brings up EGL), which keeps blocks it never frees, and
         // SDL unloads it before the leak check runs, which can then no longer
-        // tell them from ours.
-        GTEST_SKIP() << "the graphics driver's own leaks cannot be told apart under the leak check";
+        // tell them from ours. Without the leak check the rest of the
+        // sanitizer still watches the title at each size.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        if (!options || !std::strstr(options, "detect_leaks=0"))
+            GTEST_SKIP()
+                << "the graphics driver's own leaks cannot be told apart under the leak check";
 #endif
         const bool gl = std::string(driver) == "opengl";
         video = SDL_InitSubSystem(SDL_INIT_VIDEO);
