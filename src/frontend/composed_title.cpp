@@ -404,13 +404,12 @@ void copyBack(SDL_Renderer* r, SDL_Surface* frame, const SDL_Rect& part) {
 }
 
 // The pixel a logical edge lands on as the renderer puts it there: SDL's
-// software renderer cuts the px to whole ones, OpenGL takes the pixels whose
-// centres the edge leaves inside. Off by one, the logo's edge shows at the
-// window sizes that scale it by a fraction.
+// software renderer cuts the px to whole ones, OpenGL rounds them. Off by
+// one, the logo's edges show at the window sizes that scale it by a fraction.
 bool gCutsToWhole = false;
 int px(float v, float scale) {
     const float p = v * scale;
-    return int(gCutsToWhole ? std::floor(p) : std::ceil(p - 0.5f));
+    return int(std::floor(gCutsToWhole ? p : p + 0.5f));
 }
 
 // The emblem's parts over the box kept under them, premultiplied, queued in

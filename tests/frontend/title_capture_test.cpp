@@ -450,6 +450,7 @@ TEST(ComposeRows, LayOverAddAndStretchAsTheRenderersBlendsDo) {
 // SDL's software renderer.
 struct TitleOnWindow : TitleCapture {
     const char* driver = "software";
+    int windowW = 800, windowH = 600;
     bool video = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* shown = nullptr;
@@ -467,7 +468,7 @@ struct TitleOnWindow : TitleCapture {
 #endif
         const bool gl = std::string(driver) == "opengl";
         video = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window = video ? SDL_CreateWindow("title", 800, 600,
+        window = video ? SDL_CreateWindow("title", windowW, windowH,
                                           SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0))
                        : nullptr;
         shown = window ? SDL_CreateRenderer(window, driver) : nullptr;
@@ -483,6 +484,9 @@ struct TitleOnWindow : TitleCapture {
         if (shown) SDL_DestroyRenderer(shown);
         if (window) SDL_DestroyWindow(window);
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        shown = nullptr;
+        window = nullptr;
+        video = false;
     }
     // The game's window sizes and two resizes, letterboxed as the game shows
     // its 800 x 600: each put together shows what the draws at full size show.
@@ -505,8 +509,13 @@ struct TitleOnWindow : TitleCapture {
         };
         for (const Size& size : sizes) {
             SCOPED_TRACE(size.tag);
-            SDL_SetWindowSize(window, size.w, size.h);
-            SDL_SyncWindow(window);
+            // A window made at the size: some drivers keep a hidden window's
+            // drawing surface at the size it was made.
+            TearDown();
+            windowW = size.w;
+            windowH = size.h;
+            SetUp();
+            if (!shown) return;
             int w = 0, h = 0;
             SDL_GetRenderOutputSize(shown, &w, &h);
             ASSERT_EQ(w, size.w);
