@@ -10,6 +10,7 @@ bash tools/check_layers.sh
 bash tools/setup.sh
 # The tree keeps .clang-format's layout.
 bash tools/check_format.sh
+
 jobs=$(nproc)
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
@@ -24,30 +25,17 @@ bash tools/one_process.sh build/release
 bash tools/test_windows.sh
 
 bash tools/build.sh sanitize
+# Under the sanitizers the games played in real time wait on their frames
+# more than they compute: twice as many tests as cores keep the cores busy
+# (on two cores the step took 9.5 min so; the normal build's tests, which
+# compute more, gained nothing from it).
 # The data tool already runs once under the sanitizers, to make the install
 # the tests play on; that it writes the same bytes twice is checked in the
 # normal build only.
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs" \
+ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))" \
   -E '^(PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
 bash tools/one_process.sh build/sanitize
 
 bash tools/build.sh fuzz
-seconds=${KORVANTH_FUZZ_SECONDS:-20}
-for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
-  name=$(basename "$fuzzer")
-  corpus="build/fuzz/corpus/$name"
-  seeds="tests/fuzz/seeds/${name#fuzz_}"
-  mkdir -p "$corpus"
-  dirs=("$corpus")
-  [ -d "$seeds" ] && dirs+=("$seeds")
-  echo "fuzz: $name for ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build/fuzz/ "${dirs[@]}" \
-       > "build/fuzz/$name.log" 2>&1; then
-    tail -n 40 "build/fuzz/$name.log" >&2
-    echo "fuzz: $name failed" >&2
-    exit 1
-  fi
-  grep -E '^stat::number_of_executed_units' "build/fuzz/$name.log" || true
-done
+bash tools/run_fuzzers.sh build/fuzz
 echo "test: all passed"

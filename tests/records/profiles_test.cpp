@@ -14,15 +14,12 @@
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -590,10 +587,31 @@ TEST_F(ProfileStore, AWriteStoppedBeforeTheRenameKeepsTheOldFile) {
     EXPECT_EQ(get32(onDisk(0), B::gamesPlayed), 41);
 }
 
-#ifndef _WIN32
-bool dieBeforeRename(const std::string&) {
-    raise(SIGKILL);
-    return true;
+constexpr const char kWaitingToBeKilled[] = "waiting to be killed: ";
+
+// Tells the test that started this program where the new bytes wait, then
+// waits there, past the flush and before the rename, for the end.
+bool waitToBeKilled(const std::string& tmpPath) {
+    std::fprintf(stderr, "%s%s\n", kWaitingToBeKilled, tmpPath.c_str());
+    std::fflush(stderr);
+    for (;;) SDL_Delay(1000);
+}
+
+// The child half of the next test, run in a copy of this program on the
+// folder that test gives: a save that waits to be killed before its rename.
+TEST_F(ProfileStore, DISABLED_ASaveWaitingToBeKilled) {
+    const char* there = std::getenv("KORVANTH_TEST_SAVE_DIR");
+    ASSERT_NE(there, nullptr);
+    EnvGuard data{"KORVANTH_DATA", there};
+    Settings::forgetBaseDataDir();
+    load();
+    ASSERT_EQ(Profiles::count, 1);
+    Profiles::open(0);
+    Profiles::intAt(B::gamesPlayed) = 1000;
+    Profiles::store(0);
+    AtomicFile::beforeRename = waitToBeKilled;
+    Profiles::save(0);
+    ADD_FAILURE() << "the save came back";
 }
 
 // A process killed for real in the middle of a save, once the new bytes are
@@ -601,29 +619,31 @@ bool dieBeforeRename(const std::string&) {
 // old profile whole.
 TEST_F(ProfileStore, AProcessKilledDuringASaveLeavesTheOldFileWhole) {
     writeProfile(0, rawProfile("SURVIVOR", 77));
-    load();
+    load();  // upgrades the file: the copy's load then leaves it as it is
     const std::vector<uint8_t> before = readFile(acc(0));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Profiles::open(0);
-        Profiles::intAt(B::gamesPlayed) = 1000;
-        Profiles::store(0);
-        AtomicFile::beforeRename = dieBeforeRename;
-        Profiles::save(0);
-        _exit(0);  // not reached
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    const auto waiting = [](const std::string& out) {
+        return out.find(kWaitingToBeKilled) != std::string::npos &&
+               out.find('\n', out.find(kWaitingToBeKilled)) != std::string::npos;
+    };
+    const TestSupport::RunResult r = TestSupport::runUntil(
+        TestSupport::ownCase("ProfileStore.DISABLED_ASaveWaitingToBeKilled"),
+        {"KORVANTH_TEST_SAVE_DIR=" + data.path()}, data.path(), 30000, waiting);
+    ASSERT_TRUE(waiting(r.output)) << r.output;
+    EXPECT_EQ(r.exitCode, -1) << "the copy was to be killed, not to end\n" << r.output;
+    // The new bytes were whole on the disk when it died.
+    const size_t from = r.output.find(kWaitingToBeKilled) + sizeof kWaitingToBeKilled - 1;
+    std::string tmpPath = r.output.substr(from, r.output.find('\n', from) - from);
+    if (!tmpPath.empty() && tmpPath.back() == '\r') tmpPath.pop_back();
+    const std::vector<uint8_t> fresh = readFile(tmpPath);
+    ASSERT_FALSE(fresh.empty()) << tmpPath;
+    EXPECT_EQ(get32(unpacked(fresh), B::gamesPlayed), 1000);
+
     EXPECT_EQ(readFile(acc(0)), before);
     load();
     EXPECT_EQ(Profiles::count, 1);
     EXPECT_STREQ(Profiles::nameOf(0), "SURVIVOR");
     EXPECT_EQ(Profiles::idOf(0), 77);
 }
-#endif
 
 TEST_F(ProfileStore, RestoreResults) {
     writeProfile(0, rawProfile("FIRST", 21));

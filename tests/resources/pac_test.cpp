@@ -379,6 +379,10 @@ TEST(Pac, PackCutShortAfterLoadingReadsEmpty) {
 }
 
 TEST(Pac, ReadsAnArchiveWrittenByGnuTar) {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine starts Linux's tar, which writes the archive, but the end of a Linux "
+                    "program never reaches the Windows program waiting for it";
+#endif
     TempDir dir;
     std::filesystem::create_directories(dir.file("src/Gfx"));
     TestSupport::writeText(dir.file("src/Gfx/Ship.png"), std::string(1500, 's'));

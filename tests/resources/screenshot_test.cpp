@@ -35,10 +35,8 @@ const std::vector<std::string> kHeadless = {
 TestSupport::RunResult runChild(const char* name, std::vector<std::string> env,
                                 const std::string& workDir) {
     env.insert(env.end(), kHeadless.begin(), kHeadless.end());
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    return TestSupport::run({self, "--gtest_also_run_disabled_tests",
-                             std::string("--gtest_filter=ScreenshotChild.") + name},
-                            env, workDir, 60000);
+    return TestSupport::run(TestSupport::ownCase(std::string("ScreenshotChild.") + name), env,
+                            workDir, 60000);
 }
 
 // File names under `dir`, recursively, sorted.

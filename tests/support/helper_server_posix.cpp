@@ -85,4 +85,10 @@ int closedPort() {
 
 bool underWine() { return false; }
 
+// Debian's own Python, whose packages the set-up installs, else whatever
+// "python3" the path finds.
+const char* python() {
+    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+}
+
 }  // namespace TestSupport

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <SDL3/SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +76,11 @@ uint64_t fileSize(const std::string& path) {
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(path, ec);
     return ec ? 0 : uint64_t(size);
+}
+
+std::string programFolder() {
+    const char* base = SDL_GetBasePath();
+    return base ? base : "";
 }
 
 }  // namespace TestSupport

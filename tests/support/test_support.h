@@ -52,23 +52,38 @@ bool fileExists(const std::string& path);
 void sealTarHeader(uint8_t* header);
 
 struct RunResult {
-    int exitCode = -1;      // -1 when the process did not end normally
+    int exitCode = -1;      // -1 when the process did not start or end normally
     int signal = 0;         // the signal that ended it, if any
     std::string output;     // stdout and stderr together
     bool timedOut = false;  // the safety net ended it before its event came
 };
 
-// Runs a program with extra environment entries ("NAME=value") in a working
-// folder; kills it after timeoutMs. killAfterMs > 0 sends SIGTERM at that time.
+// Runs a program with extra environment entries ("NAME=value"; a bare NAME
+// removes it) in a working folder; kills it after timeoutMs. termAfterMs > 0
+// asks it to stop at that time (SIGTERM; Windows knows only the kill).
 RunResult run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
               const std::string& workDir, int timeoutMs, int termAfterMs = 0);
 
-// Runs a program until done(output so far) answers true, then sends SIGTERM
-// and waits for it to end. safetyMs is only a net for a run whose event
-// never comes: it kills the process and sets timedOut.
+// Runs a program until done(output so far) answers true, then asks it to
+// stop as run does and waits for it to end. safetyMs is only a net for a run
+// whose event never comes: it kills the process and sets timedOut.
 RunResult runUntil(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                    const std::string& workDir, int safetyMs,
                    const std::function<bool(const std::string& output)>& done);
+
+// The folder this program's file is in, with its closing separator.
+std::string programFolder();
+
+#ifdef KORVANTH_TEST_PROGRAM
+// This test program's file, for a test that runs a case in a fresh copy of it.
+inline std::string thisProgram() { return programFolder() + KORVANTH_TEST_PROGRAM; }
+
+// The command that runs one case ("Suite.DISABLED_Name") of this program in
+// a fresh copy of it: the child halves of tests are disabled cases.
+inline std::vector<std::string> ownCase(const std::string& test) {
+    return {thisProgram(), "--gtest_also_run_disabled_tests", "--gtest_filter=" + test};
+}
+#endif
 
 // The Python that runs the test servers: Debian's own, whose packages the
 // set-up installs, else whatever "python3" the path finds.
