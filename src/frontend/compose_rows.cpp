@@ -39,8 +39,7 @@ __m128i over2(__m128i s, __m128i d, __m128i fade, bool faded) {
 
 }  // namespace
 
-void stretch(const uint64_t* texels, const int* at, const uint32_t* weight, uint32_t* to, int n,
-             bool add) {
+void stretch(const uint64_t* texels, const int* at, const uint32_t* weight, uint32_t* to, int n) {
     int x = 0;
 #ifdef SDL_SSE2_INTRINSICS
     const __m128i half = _mm_set1_epi16(128);
@@ -51,16 +50,51 @@ void stretch(const uint64_t* texels, const int* at, const uint32_t* weight, uint
             _mm_mullo_epi16(both, _mm_unpacklo_epi64(_mm_sub_epi16(_mm_set1_epi16(256), w), w));
         const __m128i v =
             _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), half), 8);
-        const uint32_t p = shown(uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))));
-        to[x] = add ? uint32_t(_mm_cvtsi128_si32(
-                          _mm_adds_epu8(_mm_cvtsi32_si128(int(to[x])), _mm_cvtsi32_si128(int(p)))))
-                    : p;
+        to[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
     }
 #endif
     for (; x < n; ++x) {
         const uint64_t v = lerp(texels[at[x]], texels[at[x] + 1], weight[x]);
-        to[x] =
+        to[x] = uint32_t(v & 0xFF) | uint32_t(v >> 8 & 0xFF00) | uint32_t(v >> 16 & 0xFF0000);
+    }
+}
+
+void between(const uint32_t* top, const uint32_t* bottom, uint32_t w, uint32_t* to, int n,
+             bool add) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i wb = _mm_set1_epi16(short(w)), wt = _mm_set1_epi16(short(256 - w));
+    const __m128i low7 = _mm_set1_epi32(0x7F7F7F), past2 = _mm_set1_epi32(0x7D7D7D),
+                  high = _mm_set1_epi32(0x808080);
+    auto mix = [&](__m128i t, __m128i b) {
+        const __m128i m = _mm_add_epi16(_mm_mullo_epi16(t, wt), _mm_mullo_epi16(b, wb));
+        return _mm_srli_epi16(_mm_add_epi16(m, half), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x));
+        __m128i p = _mm_packus_epi16(mix(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero)),
+                                     mix(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)));
+        const __m128i lit =
+            _mm_and_si128(_mm_or_si128(_mm_add_epi32(_mm_and_si128(p, low7), past2), p), high);
+        p = _mm_andnot_si128(_mm_cmpeq_epi32(lit, zero), p);
+        auto* at = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(at, add ? _mm_adds_epu8(_mm_loadu_si128(at), p) : p);
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint64_t v = lerp(spread(top[x]), spread(bottom[x]), w);
+        const uint32_t p =
             shown(uint32_t(v & 0xFF) | uint32_t(v >> 8 & 0xFF00) | uint32_t(v >> 16 & 0xFF0000));
+        if (!add) {
+            to[x] = p;
+            continue;
+        }
+        uint32_t out = to[x] & 0xFF000000u;
+        for (int k = 0; k < 24; k += 8)
+            out |= std::min(255u, (to[x] >> k & 0xFF) + (p >> k & 0xFF)) << k;
+        to[x] = out;
     }
 }
 

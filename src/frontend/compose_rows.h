@@ -20,10 +20,13 @@ inline uint64_t lerp(uint64_t a, uint64_t b, uint32_t w) {
 
 // n pixels of a row stretched smooth from spread texels: pixel x between
 // texels at[x] and at[x] + 1, weight[x] 256ths of the way to the second.
-// The pixels are light only: their alpha is clear, and those of two levels
-// at most in each byte are left black. With add, they are added to to's,
-// each byte held at 255, to's alpha staying.
-void stretch(const uint64_t* texels, const int* at, const uint32_t* weight, uint32_t* to, int n,
+void stretch(const uint64_t* texels, const int* at, const uint32_t* weight, uint32_t* to, int n);
+
+// n pixels of light w 256ths of the way from top's to bottom's, rounded:
+// their alpha is clear, and those of two levels at most in each byte are
+// left black. With add, they are added to to's, each byte held at 255, to's
+// alpha staying.
+void between(const uint32_t* top, const uint32_t* bottom, uint32_t w, uint32_t* to, int n,
              bool add = false);
 
 // n pixels of from, faded to a, laid over those of to.

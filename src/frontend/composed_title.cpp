@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -333,7 +334,7 @@ int gW = 800, gH = 600;
 float gScaleX = 1, gScaleY = 1;
 KeptPicture gTarget;
 SDL_Texture* gTexture = nullptr;
-std::vector<uint32_t> gFrame;
+std::vector<uint32_t> gFrame, gStretched;
 Layer gLightPictures[12];
 int gNextLight = 0;
 Layer gLogo, gGlow, gParts[kParts];
@@ -416,7 +417,7 @@ int px(float v, float scale) {
 // the layer the emblem is drawn in when it flies in; left out where that
 // cannot be done.
 void queueAbove(int x, int y, int w, int h) {
-    SDL_Texture* t = gAboveTarget.target(w, h, false);
+    SDL_Texture* t = gAboveTarget.target(w, h, false, gFormat);
     if (!t || Graphic::textureFormat(t) != uint32_t(gFormat) ||
         !SDL_UpdateTexture(t, nullptr, gAbove.data(), w * int(sizeof(uint32_t))))
         return;
@@ -453,7 +454,13 @@ bool begin() {
     gW = px(800, gScaleX);
     gH = px(600, gScaleY);
     if (gW <= 0 || gH <= 0) return false;
-    gTexture = gTarget.target(gW, gH, false);
+    // OpenGL keeps its pictures red first: one of those goes up as it lies,
+    // one blue first is turned a pixel at a time, on Mesa's software driver
+    // a sixth of a play frame at 800 x 600.
+    const char* name = SDL_GetRendererName(r);
+    const bool redFirst =
+        name && (std::strcmp(name, "opengl") == 0 || std::strcmp(name, "opengles2") == 0);
+    gTexture = gTarget.target(gW, gH, false, redFirst ? SDL_PIXELFORMAT_ABGR8888 : 0);
     const auto format = SDL_PixelFormat(gTexture ? Graphic::textureFormat(gTexture) : 0);
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) {
         logOnce("no picture of the frame's size in four bytes with alpha last");
@@ -591,8 +598,21 @@ void end() {
     SDL_Renderer* r = Graphic::renderer();
     const SDL_Rect part{x1, y1, x2 - x1, y2 - y1};
     SDL_Surface* frame = readFrame(r, part);
-    std::vector<uint64_t> texels(size_t(gLight.w + 1));
-    const size_t stride = size_t(gLight.w + 1);
+    // The grid's lit rows stretched across the frame, each frame row then
+    // between two of them.
+    const size_t rowW = size_t(x2 - x1);
+    if (lit) {
+        gStretched.resize(size_t(gLight.h + 1) * rowW);
+        std::fill(gStretched.end() - std::ptrdiff_t(rowW), gStretched.end(), 0u);
+        const size_t stride = size_t(gLight.w + 1);
+        for (int j = gLight.y1; j < gLight.y2; ++j)
+            ComposeRows::stretch(&light[size_t(j) * stride], atX.data() + x1, wX.data() + x1,
+                                 &gStretched[size_t(j) * rowW], x2 - x1);
+    }
+    // A grid row the light does not reach: the clear one past the last.
+    auto stretched = [&](int j) {
+        return &gStretched[size_t(j >= gLight.y1 && j < gLight.y2 ? j : gLight.h) * rowW];
+    };
     for (int y = y1; y < y2; ++y) {
         // Pixel x of the row at row[x - x1].
         uint32_t* row = frame ? reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) +
@@ -601,14 +621,9 @@ void end() {
         if (!frame) std::fill(row, row + (x2 - x1), 0u);
         if (lit) {
             const int top = atY[size_t(y)], bottom = std::min(top + 1, gLight.h - 1);
-            if (bottom >= gLight.y1 && top < gLight.y2) {
-                for (size_t i = 0; i < stride; ++i)
-                    texels[i] =
-                        ComposeRows::lerp(light[size_t(top) * stride + i],
-                                          light[size_t(bottom) * stride + i], wY[size_t(y)]);
-                ComposeRows::stretch(texels.data(), atX.data() + x1, wX.data() + x1, row, x2 - x1,
+            if (bottom >= gLight.y1 && top < gLight.y2)
+                ComposeRows::between(stretched(top), stretched(bottom), wY[size_t(y)], row, x2 - x1,
                                      frame != nullptr);
-            }
         }
         // p's pixels of the row over columns [from, to) onto `to`'s, pixel
         // x at onto[x - at].

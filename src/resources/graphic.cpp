@@ -519,20 +519,25 @@ void KeptPicture::forget() {
     renderer_ = nullptr;
 }
 
-SDL_Texture* KeptPicture::target(int w, int h, bool opaque) { return keep(w, h, opaque); }
+SDL_Texture* KeptPicture::target(int w, int h, bool opaque, uint32_t format) {
+    return keep(w, h, opaque, format);
+}
 
-SDL_Texture* KeptPicture::keep(int w, int h, bool opaque) {
+SDL_Texture* KeptPicture::keep(int w, int h, bool opaque, uint32_t format) {
     SDL_Renderer* r = Graphic::renderer();
     if (!r || w <= 0 || h <= 0) return nullptr;
     drawn_ = false;
     ++picture.drawings;
     const bool reused = picture.texture && renderer_ == r &&
                         rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
-                        pixelH_ == h && opaque_ == opaque;
+                        pixelH_ == h && opaque_ == opaque && format_ == format;
     if (reused) return picture.texture;
     forget();
-    SDL_Texture* made =
-        SDL_CreateTexture(r, targetFormat(r, opaque), SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_PixelFormat chosen = targetFormat(r, opaque);
+    if (const SDL_PixelFormat* formats = format ? rendererFormats(r) : nullptr)
+        for (int i = 0; formats[i] != SDL_PIXELFORMAT_UNKNOWN; ++i)
+            if (uint32_t(formats[i]) == format) chosen = formats[i];
+    SDL_Texture* made = SDL_CreateTexture(r, chosen, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) {
         SDL_Log("ERROR: No %dx%d picture to keep: %s", w, h, SDL_GetError());
         return nullptr;
@@ -546,6 +551,7 @@ SDL_Texture* KeptPicture::keep(int w, int h, bool opaque) {
     pixelW_ = w;
     pixelH_ = h;
     opaque_ = opaque;
+    format_ = format;
     return made;
 }
 

@@ -433,14 +433,20 @@ TEST(ComposeRows, LayOverAddAndStretchAsTheRenderersBlendsDo) {
     EXPECT_EQ(row[1], 0x00321901u);  // a quarter of the way: 50, 25, 1
     EXPECT_EQ(row[2], 0x00643202u);  // half: 100, 50, 2
     EXPECT_EQ(row[3], 0x00C86404u);  // the second texel
-    // Added, onto a pixel with alpha that it takes past 255.
-    uint32_t onto[2] = {0x80F01010, 0x80F01010};
-    ComposeRows::stretch(texels, at + 2, weight + 2, onto, 2, true);
-    EXPECT_EQ(onto[0], 0x80FF4212u);  // 240 + 100, 16 + 50, 16 + 2
-    EXPECT_EQ(onto[1], 0x80FF7414u);
-    const uint64_t faint[2] = {ComposeRows::spread(0x00020202), ComposeRows::spread(0x00020202)};
-    ComposeRows::stretch(faint, at, weight, row, 1);
-    EXPECT_EQ(row[0], 0u);
+    // Between two stretched rows, five pixels so that the wide loop and the
+    // one after it both run; the faint ones drop out.
+    const uint32_t top[5] = {0, 0x00C86404, 0x00C86404, 0x00030303, 0x00020202};
+    const uint32_t bottom[5] = {0x00C86404, 0, 0x00C86404, 0x00030303, 0x00020202};
+    uint32_t mid[5] = {1, 1, 1, 1, 1};
+    ComposeRows::between(top, bottom, 64, mid, 5);
+    const uint32_t quarter[5] = {0x00321901, 0x00964B03, 0x00C86404, 0x00030303, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(mid[i], quarter[i]) << i;
+    // Added, onto pixels with alpha that it takes past 255.
+    uint32_t onto[5];
+    std::fill(onto, onto + 5, 0x80F01010u);
+    ComposeRows::between(top, bottom, 128, onto, 5, true);
+    const uint32_t added[5] = {0x80FF4212, 0x80FF4212, 0x80FF7414, 0x80F31313, 0x80F01010};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(onto[i], added[i]) << i;
 }
 
 // The title on a renderer of a hidden window, which the game's window sizes
