@@ -98,6 +98,49 @@ void between(const uint32_t* top, const uint32_t* bottom, uint32_t w, uint32_t* 
     }
 }
 
+void addSmoothed(const uint64_t* picture, int w, int32_t u, int32_t v, int32_t du, int32_t dv,
+                 int32_t uMax, int32_t vMax, const uint16_t (&weight)[4], uint16_t* sum, int n) {
+    const size_t pw = size_t(w) + 2;
+#ifdef SDL_SSE2_INTRINSICS
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weight));
+    for (int i = 0; i < n; ++i, u += du, v += dv, sum += 4) {
+        const int32_t cu = std::clamp(u, 0, uMax), cv = std::clamp(v, 0, vMax);
+        const uint64_t* p = &picture[size_t(cv >> 16) * pw + size_t(cu >> 16)];
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pw));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(t, b), zero)) == 0xFFFF) continue;
+        const __m128i wx = _mm_set1_epi16(short((cu >> 8) & 255)),
+                      wy = _mm_set1_epi16(short((cv >> 8) & 255));
+        const __m128i across = _mm_unpacklo_epi64(_mm_sub_epi16(_mm_set1_epi16(256), wx), wx);
+        const __m128i down = _mm_unpacklo_epi64(_mm_sub_epi16(_mm_set1_epi16(256), wy), wy);
+        const __m128i mt = _mm_mullo_epi16(t, across), mb = _mm_mullo_epi16(b, across);
+        __m128i rows = _mm_unpacklo_epi64(_mm_add_epi16(mt, _mm_srli_si128(mt, 8)),
+                                          _mm_add_epi16(mb, _mm_srli_si128(mb, 8)));
+        rows = _mm_srli_epi16(_mm_add_epi16(rows, half), 8);
+        const __m128i m = _mm_mullo_epi16(rows, down);
+        // In 256ths of a level, then whole ones, rounded.
+        const __m128i fine = _mm_add_epi16(m, _mm_srli_si128(m, 8));
+        const __m128i level = _mm_srli_epi16(_mm_add_epi16(_mm_mulhi_epu16(fine, k), half), 8);
+        auto* at = reinterpret_cast<__m128i*>(sum);
+        _mm_storel_epi64(at, _mm_adds_epu16(_mm_loadl_epi64(at), level));
+    }
+#else
+    for (int i = 0; i < n; ++i, u += du, v += dv, sum += 4) {
+        const int32_t cu = std::clamp(u, 0, uMax), cv = std::clamp(v, 0, vMax);
+        const uint32_t wx = uint32_t(cu >> 8) & 255, wy = uint32_t(cv >> 8) & 255;
+        const uint64_t* p = &picture[size_t(cv >> 16) * pw + size_t(cu >> 16)];
+        if (!(p[0] | p[1] | p[pw] | p[pw + 1])) continue;
+        const uint64_t fine = lerp(p[0], p[1], wx) * (256 - wy) + lerp(p[pw], p[pw + 1], wx) * wy;
+        for (int lane = 0; lane < 4; ++lane) {
+            const uint32_t level =
+                uint32_t((((fine >> (16 * lane)) & 0xFFFF) * weight[lane] + (1u << 23)) >> 24);
+            sum[lane] = uint16_t(std::min<uint32_t>(65535, sum[lane] + level));
+        }
+    }
+#endif
+}
+
 void over(const uint32_t* from, uint32_t* to, int n, uint8_t a) {
     int x = 0;
 #ifdef SDL_SSE2_INTRINSICS

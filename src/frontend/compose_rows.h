@@ -29,6 +29,14 @@ void stretch(const uint64_t* texels, const int* at, const uint32_t* weight, uint
 void between(const uint32_t* top, const uint32_t* bottom, uint32_t w, uint32_t* to, int n,
              bool add = false);
 
+// n texels of a row of light summed in four 16-bit lanes each, as a pixel's
+// bytes lie, saturating: texel i takes the spread picture (w texels a row,
+// a texel more each side holding the edge's) smoothed at (u + i du, v + i
+// dv), 16.16 fixed in the padded picture, held within (uMax, vMax), its
+// lanes times weight in 65536ths.
+void addSmoothed(const uint64_t* picture, int w, int32_t u, int32_t v, int32_t du, int32_t dv,
+                 int32_t uMax, int32_t vMax, const uint16_t (&weight)[4], uint16_t* sum, int n);
+
 // n pixels of from, faded to a, laid over those of to.
 void over(const uint32_t* from, uint32_t* to, int n, uint8_t a);
 

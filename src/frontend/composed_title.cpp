@@ -112,8 +112,8 @@ Layer* read(Layer& l, Graphic* from, const KeptPicture::Recipe& recipe) {
     return &l;
 }
 
-// Light summed in whole levels, three a texel (as the bytes of a pixel lie), on a grid of scale x
-// scale logical px.
+// Light summed in whole levels, four a texel as the bytes of a pixel lie
+// (the last, alpha, none), on a grid of scale x scale logical px.
 struct Grid {
     int scale = 4, w = 0, h = 0;
     std::vector<uint16_t> sum;
@@ -122,10 +122,10 @@ struct Grid {
 Grid gLight{4, 800 / 4, 600 / 4, {}, 0, 0}, gFlares{8, 800 / 8, 600 / 8, {}, 0, 0};
 
 void clearGrid(Grid& g) {
-    if (g.sum.empty()) g.sum.assign(size_t(g.w) * size_t(g.h) * 3, 0);
+    if (g.sum.empty()) g.sum.assign(size_t(g.w) * size_t(g.h) * 4, 0);
     if (g.y2 > g.y1)
-        std::fill(g.sum.begin() + std::ptrdiff_t(g.y1) * g.w * 3,
-                  g.sum.begin() + std::ptrdiff_t(g.y2) * g.w * 3, uint16_t(0));
+        std::fill(g.sum.begin() + std::ptrdiff_t(g.y1) * g.w * 4,
+                  g.sum.begin() + std::ptrdiff_t(g.y2) * g.w * 4, uint16_t(0));
     g.y1 = g.h;
     g.y2 = 0;
 }
@@ -162,16 +162,15 @@ void addTurned(Grid& g, const Layer& src, float x1, float y1, float x2, float y2
                 uHi = std::min(tw - 0.5f, float(src.litX2));
     const float vLo = std::max(-0.5f, float(src.litY1) - 1),
                 vHi = std::min(th - 0.5f, float(src.litY2));
-    uint32_t weight[3];
-    int lanes = 0, lane[3] = {};
-    for (int k = 0; k < 3; ++k) {
-        weight[k] = uint32_t(tint[k]) * alpha * 65536u / 65025u;
-        if (weight[k]) lane[lanes++] = k;
-    }
+    // Each lane's tint and fade in 65536ths, held under 65536.
+    uint16_t weight[4] = {};
+    for (int k = 0; k < 3; ++k)
+        weight[k] = uint16_t(std::min(65535u, uint32_t(tint[k]) * alpha * 65536u / 65025u));
+    if (!(weight[0] | weight[1] | weight[2])) return;
     // In 16ths of 16ths of a texel; the padded texels start a texel up and left.
     constexpr float kFixed = 65536.0f;
     const int32_t dU = int32_t(uI * kFixed), dV = int32_t(vI * kFixed);
-    const size_t pw = size_t(src.w) + 2;
+    const int32_t uMax = int32_t((tw + 0.5f) * kFixed), vMax = int32_t((th + 0.5f) * kFixed);
     for (int j = 0; j < g.h; ++j) {
         const float ua = u0 + uJ * float(j), va = v0 + vJ * float(j);
         float from = 0, to = float(g.w);
@@ -181,26 +180,10 @@ void addTurned(Grid& g, const Layer& src, float x1, float y1, float x2, float y2
         if (i2 <= i1) continue;
         g.y1 = std::min(g.y1, j);
         g.y2 = std::max(g.y2, j + 1);
-        uint16_t* sum = &g.sum[size_t(j) * size_t(g.w) * 3];
-        int32_t u = int32_t((ua + uI * float(i1) + 1.0f) * kFixed),
-                v = int32_t((va + vI * float(i1) + 1.0f) * kFixed);
-        const int32_t uMax = int32_t((tw + 0.5f) * kFixed), vMax = int32_t((th + 0.5f) * kFixed);
-        for (int i = i1; i < i2; ++i, u += dU, v += dV) {
-            const int32_t cu = std::clamp(u, 0, uMax), cv = std::clamp(v, 0, vMax);
-            const uint32_t wx = uint32_t(cu >> 8) & 255, wy = uint32_t(cv >> 8) & 255;
-            const uint64_t* p = &src.padded[size_t(cv >> 16) * pw + size_t(cu >> 16)];
-            if (!(p[0] | p[1] | p[pw] | p[pw + 1])) continue;  // a clear part of the picture
-            const uint64_t t = ComposeRows::lerp(p[0], p[1], wx);
-            const uint64_t b = ComposeRows::lerp(p[pw], p[pw + 1], wx);
-            // In 256ths of a level.
-            const uint64_t fine = t * (256 - wy) + b * wy;
-            for (int n = 0; n < lanes; ++n) {
-                const int k = lane[n];
-                const uint64_t level =
-                    (((fine >> (16 * k)) & 0xFFFF) * weight[k] + (1u << 23)) >> 24;
-                sum[size_t(i) * 3 + size_t(k)] = uint16_t(sum[size_t(i) * 3 + size_t(k)] + level);
-            }
-        }
+        ComposeRows::addSmoothed(
+            src.padded.data(), src.w, int32_t((ua + uI * float(i1) + 1.0f) * kFixed),
+            int32_t((va + vI * float(i1) + 1.0f) * kFixed), dU, dV, uMax, vMax, weight,
+            &g.sum[(size_t(j) * size_t(g.w) + size_t(i1)) * 4], i2 - i1);
     }
 }
 
@@ -209,12 +192,12 @@ void addTurned(Grid& g, const Layer& src, float x1, float y1, float x2, float y2
 void spreadRows(const Grid& g, std::vector<uint64_t>& out) {
     out.assign(size_t(g.w + 1) * size_t(g.h), 0);
     for (int j = g.y1; j < g.y2; ++j) {
-        const uint16_t* sum = &g.sum[size_t(j) * size_t(g.w) * 3];
+        const uint16_t* sum = &g.sum[size_t(j) * size_t(g.w) * 4];
         uint64_t* to = &out[size_t(j) * size_t(g.w + 1)];
         for (int i = 0; i < g.w; ++i)
-            to[i] = uint64_t(std::min<uint16_t>(sum[3 * i], 255)) |
-                    uint64_t(std::min<uint16_t>(sum[3 * i + 1], 255)) << 16 |
-                    uint64_t(std::min<uint16_t>(sum[3 * i + 2], 255)) << 32;
+            to[i] = uint64_t(std::min<uint16_t>(sum[4 * i], 255)) |
+                    uint64_t(std::min<uint16_t>(sum[4 * i + 1], 255)) << 16 |
+                    uint64_t(std::min<uint16_t>(sum[4 * i + 2], 255)) << 32;
         to[g.w] = to[g.w - 1];
     }
 }
@@ -250,7 +233,7 @@ void addFlares() {
         if (bottom < gFlares.y1 || top >= gFlares.y2) continue;
         gLight.y1 = std::min(gLight.y1, j);
         gLight.y2 = std::max(gLight.y2, j + 1);
-        uint16_t* sum = &gLight.sum[size_t(j) * size_t(gLight.w) * 3];
+        uint16_t* sum = &gLight.sum[size_t(j) * size_t(gLight.w) * 4];
         for (int i = 0; i < gLight.w; ++i) {
             const size_t x = size_t(atX[size_t(i)]);
             const uint64_t t = ComposeRows::lerp(rows[size_t(top) * stride + x],
@@ -260,8 +243,8 @@ void addFlares() {
                                   rows[size_t(bottom) * stride + x + 1], wX[size_t(i)]);
             const uint64_t v = ComposeRows::lerp(t, b, wY[size_t(j)]);
             for (int k = 0; k < 3; ++k)
-                sum[size_t(i) * 3 + size_t(k)] =
-                    uint16_t(sum[size_t(i) * 3 + size_t(k)] + ((v >> (16 * k)) & 0xFF));
+                sum[size_t(i) * 4 + size_t(k)] =
+                    uint16_t(sum[size_t(i) * 4 + size_t(k)] + ((v >> (16 * k)) & 0xFF));
         }
     }
 }

@@ -447,6 +447,19 @@ TEST(ComposeRows, LayOverAddAndStretchAsTheRenderersBlendsDo) {
     ComposeRows::between(top, bottom, 128, onto, 5, true);
     const uint32_t added[5] = {0x80FF4212, 0x80FF4212, 0x80FF7414, 0x80F31313, 0x80F01010};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(onto[i], added[i]) << i;
+    // A picture of 2 x 2 texels, one lit, padded with its edges, smoothed
+    // half way across from the lit one and added to sums that saturate;
+    // past the lit one's reach nothing is added.
+    const uint64_t lit = ComposeRows::spread(0x00006464 | 0xC8u << 16), none = 0;
+    const uint64_t padded[16] = {lit,  lit,  none, none, lit,  lit,  none, none,
+                                 none, none, none, none, none, none, none, none};
+    const uint16_t full[4] = {65535, 65535, 65535, 0};
+    uint16_t sums[12] = {65500, 0, 0, 0, 1, 2, 3, 4, 7, 7, 7, 7};
+    ComposeRows::addSmoothed(padded, 2, 0x18000, 0x10000, 0, 0, 0x28000, 0x28000, full, sums, 2);
+    ComposeRows::addSmoothed(padded, 2, 0x28000, 0x20000, 0, 0, 0x28000, 0x28000, full, sums + 8,
+                             1);
+    const uint16_t summed[12] = {65535, 50, 100, 0, 51, 52, 103, 4, 7, 7, 7, 7};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(sums[i], summed[i]) << i;
 }
 
 // The title on a renderer of a hidden window, which the game's window sizes
