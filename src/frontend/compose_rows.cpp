@@ -141,6 +141,19 @@ void addSmoothed(const uint64_t* picture, int w, int32_t u, int32_t v, int32_t d
 #endif
 }
 
+bool clear(const uint32_t* px, int n) {
+    int x = 0;
+#ifdef SDL_SSE2_INTRINSICS
+    __m128i any = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + x)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
+    for (; x < n; ++x)
+        if (px[x]) return false;
+    return true;
+}
+
 void over(const uint32_t* from, uint32_t* to, int n, uint8_t a) {
     int x = 0;
 #ifdef SDL_SSE2_INTRINSICS

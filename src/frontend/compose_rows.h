@@ -37,6 +37,9 @@ void between(const uint32_t* top, const uint32_t* bottom, uint32_t w, uint32_t* 
 void addSmoothed(const uint64_t* picture, int w, int32_t u, int32_t v, int32_t du, int32_t dv,
                  int32_t uMax, int32_t vMax, const uint16_t (&weight)[4], uint16_t* sum, int n);
 
+// No pixel of the n has anything in it.
+bool clear(const uint32_t* px, int n);
+
 // n pixels of from, faded to a, laid over those of to.
 void over(const uint32_t* from, uint32_t* to, int n, uint8_t a);
 

@@ -318,6 +318,9 @@ float gScaleX = 1, gScaleY = 1;
 KeptPicture gTarget;
 SDL_Texture* gTexture = nullptr;
 std::vector<uint32_t> gFrame, gStretched;
+// The frame's tiles of kTile x kTile px anything reaches.
+constexpr int kTile = 32;
+std::vector<uint8_t> gLitTiles;
 Layer gLightPictures[12];
 int gNextLight = 0;
 Layer gLogo, gGlow, gParts[kParts];
@@ -581,6 +584,11 @@ void end() {
     SDL_Renderer* r = Graphic::renderer();
     const SDL_Rect part{x1, y1, x2 - x1, y2 - y1};
     SDL_Surface* frame = readFrame(r, part);
+    // Where the light has faded to nothing, a good part of the frame, the
+    // picture is clear: its tiles with nothing in them are not drawn, which
+    // on OpenGL on the processor costs what the draws cover.
+    const int tilesX = (gW + kTile - 1) / kTile, tilesY = (gH + kTile - 1) / kTile;
+    gLitTiles.assign(size_t(tilesX) * size_t(tilesY), 0);
     // The grid's lit rows stretched across the frame, each frame row then
     // between two of them.
     const size_t rowW = size_t(x2 - x1);
@@ -633,6 +641,12 @@ void end() {
                  ax1);
             each(gPlaced[i], ComposeRows::over, ax2, x2, row, x1);
         }
+        if (frame) continue;
+        uint8_t* tiles = &gLitTiles[size_t(y / kTile) * size_t(tilesX)];
+        for (int tx = x1 / kTile; tx * kTile < x2; ++tx) {
+            const int from = std::max(x1, tx * kTile), to = std::min(x2, (tx + 1) * kTile);
+            if (!tiles[tx]) tiles[tx] = !ComposeRows::clear(row + (from - x1), to - from);
+        }
     }
     if (above) queueAbove(ax1, ay1, aw, ay2 - ay1);
     if (frame) {
@@ -642,12 +656,37 @@ void end() {
     }
     SDL_UpdateTexture(gTexture, &part, &gFrame[size_t(y1) * size_t(gW) + size_t(x1)],
                       gW * int(sizeof(uint32_t)));
-    SDL_SetTextureScaleMode(
-        gTexture, gScaleX == 1 && gScaleY == 1 ? SDL_SCALEMODE_NEAREST : SDL_SCALEMODE_LINEAR);
-    const SDL_FRect from{float(x1), float(y1), float(x2 - x1), float(y2 - y1)};
-    const SDL_FRect to{float(x1) / gScaleX, float(y1) / gScaleY, float(x2 - x1) / gScaleX,
-                       float(y2 - y1) / gScaleY};
-    SDL_RenderTexture(r, gTexture, &from, &to);
+    const bool scaled = gScaleX != 1 || gScaleY != 1;
+    SDL_SetTextureScaleMode(gTexture, scaled ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST);
+    // Scaled, the pixels about a tile smooth into it: a tile beside a lit
+    // one is drawn too.
+    if (scaled) {
+        const std::vector<uint8_t> lit = gLitTiles;
+        for (int ty = 0; ty < tilesY; ++ty)
+            for (int tx = 0; tx < tilesX; ++tx)
+                for (int ny = std::max(0, ty - 1); ny <= std::min(tilesY - 1, ty + 1); ++ny)
+                    for (int nx = std::max(0, tx - 1); nx <= std::min(tilesX - 1, tx + 1); ++nx)
+                        gLitTiles[size_t(ty) * size_t(tilesX) + size_t(tx)] |=
+                            lit[size_t(ny) * size_t(tilesX) + size_t(nx)];
+    }
+    // Each run of lit tiles along a row of them, within the part put together.
+    for (int ty = y1 / kTile; ty * kTile < y2; ++ty) {
+        const uint8_t* tiles = &gLitTiles[size_t(ty) * size_t(tilesX)];
+        const int top = std::max(y1, ty * kTile), bottom = std::min(y2, (ty + 1) * kTile);
+        for (int tx = x1 / kTile; tx * kTile < x2;) {
+            if (!tiles[tx]) {
+                ++tx;
+                continue;
+            }
+            const int left = std::max(x1, tx * kTile);
+            while (tx * kTile < x2 && tiles[tx]) ++tx;
+            const int right = std::min(x2, tx * kTile);
+            const SDL_FRect from{float(left), float(top), float(right - left), float(bottom - top)};
+            const SDL_FRect to{float(left) / gScaleX, float(top) / gScaleY,
+                               float(right - left) / gScaleX, float(bottom - top) / gScaleY};
+            SDL_RenderTexture(r, gTexture, &from, &to);
+        }
+    }
     gComposed = true;
 }
 
