@@ -354,40 +354,39 @@ Layer* lightPicture(Graphic* g) {
     return l;
 }
 
-// SDL's software renderer lays a premultiplied picture over the frame a
-// pixel at a time through its generic loop, about a fifth of a play
-// frame. There the part of the frame the picture covers is read back, which
-// is a copy of memory, the picture put together onto it and the part copied
-// back. Null where that cannot be done.
-KeptPicture gFrameCopy;
+// SDL's software renderer draws into a surface of the window's (or the one
+// it was made for) and lays a premultiplied picture over it a pixel at a
+// time through its generic loop, about a fifth of a play frame. There the
+// picture is put together straight onto that surface, once what was asked
+// for before it is drawn; the renderer draws the rest of the frame over it.
+// The first pixel of part there, or null where that cannot be done.
+SDL_Surface* gScreen = nullptr;
 
-SDL_Surface* readFrame(SDL_Renderer* r, const SDL_Rect& part) {
+uint8_t* onScreen(SDL_Renderer* r, const SDL_Rect& part, int& pitch) {
+    gScreen = nullptr;
     if (!Graphic::softwareRenderer(r) || SDL_GetRenderTarget(r) || gScaleX != 1 || gScaleY != 1 ||
-        SDL_RenderClipEnabled(r))
+        SDL_RenderClipEnabled(r) || SDL_RenderViewportSet(r))
         return nullptr;
-    SDL_Surface* frame = SDL_RenderReadPixels(r, &part);
-    // The frame's bytes lie as the picture's, alpha or not.
+    SDL_Window* window = SDL_GetRenderWindow(r);
+    SDL_Surface* screen =
+        window ? SDL_GetWindowSurface(window)
+               : static_cast<SDL_Surface*>(SDL_GetPointerProperty(
+                     SDL_GetRendererProperties(r), SDL_PROP_RENDERER_SURFACE_POINTER, nullptr));
+    // Its bytes lie as the picture's, alpha or not.
     const bool blueFirst = gFormat == SDL_PIXELFORMAT_ARGB8888;
-    const bool same =
-        frame &&
-        (frame->format == (blueFirst ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_XBGR8888) ||
-         frame->format == gFormat);
-    SDL_Texture* copy =
-        same ? gFrameCopy.target(gW, gH, !SDL_ISPIXELFORMAT_ALPHA(frame->format)) : nullptr;
-    if (copy && Graphic::textureFormat(copy) == frame->format && frame->w == part.w &&
-        frame->h == part.h)
-        return frame;
-    SDL_DestroySurface(frame);
-    return nullptr;
-}
-
-void copyBack(SDL_Renderer* r, SDL_Surface* frame, const SDL_Rect& part) {
-    SDL_Texture* copy = gFrameCopy.target(gW, gH, !SDL_ISPIXELFORMAT_ALPHA(frame->format));
-    SDL_UpdateTexture(copy, &part, frame->pixels, frame->pitch);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
-    const SDL_FRect at{float(part.x), float(part.y), float(part.w), float(part.h)};
-    SDL_RenderTexture(r, copy, &at, &at);
-    SDL_DestroySurface(frame);
+    SDL_FRect at{};
+    if (!screen ||
+        (screen->format != (blueFirst ? SDL_PIXELFORMAT_XRGB8888 : SDL_PIXELFORMAT_XBGR8888) &&
+         screen->format != gFormat) ||
+        !SDL_GetRenderLogicalPresentationRect(r, &at))
+        return nullptr;
+    const int x = part.x + int(at.x), y = part.y + int(at.y);
+    if (x < 0 || y < 0 || x + part.w > screen->w || y + part.h > screen->h ||
+        !SDL_FlushRenderer(r) || !SDL_LockSurface(screen))
+        return nullptr;
+    gScreen = screen;
+    pitch = screen->pitch;
+    return static_cast<uint8_t*>(screen->pixels) + size_t(y) * size_t(pitch) + size_t(x) * 4;
 }
 
 // The pixel a logical edge lands on as the renderer puts it there: SDL's
@@ -583,7 +582,8 @@ void end() {
     }
     SDL_Renderer* r = Graphic::renderer();
     const SDL_Rect part{x1, y1, x2 - x1, y2 - y1};
-    SDL_Surface* frame = readFrame(r, part);
+    int pitch = 0;
+    uint8_t* frame = onScreen(r, part, pitch);
     // Where the light has faded to nothing, a good part of the frame, the
     // picture is clear: its tiles with nothing in them are not drawn, which
     // on OpenGL on the processor costs what the draws cover.
@@ -606,8 +606,7 @@ void end() {
     };
     for (int y = y1; y < y2; ++y) {
         // Pixel x of the row at row[x - x1].
-        uint32_t* row = frame ? reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) +
-                                                            size_t(y - y1) * size_t(frame->pitch))
+        uint32_t* row = frame ? reinterpret_cast<uint32_t*>(frame + size_t(y - y1) * size_t(pitch))
                               : &gFrame[size_t(y) * size_t(gW) + size_t(x1)];
         if (!frame) std::fill(row, row + (x2 - x1), 0u);
         if (lit) {
@@ -650,7 +649,7 @@ void end() {
     }
     if (above) queueAbove(ax1, ay1, aw, ay2 - ay1);
     if (frame) {
-        copyBack(r, frame, part);
+        SDL_UnlockSurface(gScreen);
         gComposed = true;
         return;
     }
