@@ -11,9 +11,9 @@
 #include "flow/game_phases.h"
 #include "flow/promotion.h"
 #include "dialog/dialogs.h"
+#include "frontend/composed_title.h"
 #include "frontend/menu_buttons.h"
 #include "play/stars.h"
-#include "frontend/software_title.h"
 #include "frontend/news_hooks.h"
 #include "play/news_hooks.h"
 #include "platform/platform.h"
@@ -28,6 +28,7 @@
 namespace {
 
 constexpr float kCentreX = 400, kCentreY = 350;
+constexpr int kHintY = 558;  // the top of the hint's line
 // Intro state.
 bool gBird = false, gSwordLeft = false, gSwordRight = false, gFighter = false;
 bool gLogo = false, gShake = false, gIdle = false;
@@ -124,12 +125,21 @@ void startSweep(int red) {
     for (float& spin : gSweepSpin) spin = RandomFloat(-10, 10);
 }
 
+// Once it rests, the emblem is put together with the light and the logo;
+// while it flies in, each part is drawn above them.
+void drawPart(ComposedTitle::Part part, Graphic* g, float x1, float y1, float x2, float y2,
+              uint8_t r, uint8_t gr, uint8_t b, uint8_t a, float degrees) {
+    if (gIdle)
+        ComposedTitle::placePart(part, g, x1, y1, x2, y2, r, gr, b, a, degrees);
+    else
+        QueueSpriteRotated(g, x1, y1, x2, y2, r, gr, b, a, 0, degrees);
+}
+
 void drawBird() {
     if (!gBird) return;
     const float h = gBirdHalf, s = gShakeAmount;
-    SoftwareTitle::queueEmblemPart(SoftwareTitle::Bird, h == 180 && s == 0, Gfx::korvanthLogoBird,
-                                   kCentreX - h + s, kCentreY - h + s, kCentreX + h - s,
-                                   kCentreY + h - s, 255, 255, 255, 255, 0);
+    drawPart(ComposedTitle::Bird, Gfx::korvanthLogoBird, kCentreX - h + s, kCentreY - h + s,
+             kCentreX + h - s, kCentreY + h - s, 255, 255, 255, 255, 0);
     gBirdHalf = h * 1.1f;
     if (gBirdHalf > 180) {
         gBirdHalf = 180;
@@ -146,15 +156,12 @@ void drawSword(const Sword& w, int side, float drawnAngle) {
     const float dx = 34.0f * float(side);
     const float glow = std::min(gGlowAlpha * 1.2f, 255.0f);
     const float glowHalf = (z - s) + 57, swordHalf = z - s;
-    const bool resting = w.spin == 0 && s == 0;
-    SoftwareTitle::queueEmblemPart(side < 0 ? SoftwareTitle::LeftGlow : SoftwareTitle::RightGlow,
-                                   resting, Gfx::korvanthLogoSwordGlow, cx + dx - glowHalf,
-                                   cy - glowHalf, cx + dx + glowHalf, cy + glowHalf, 255, 64, 0,
-                                   byte(glow), drawnAngle);
-    SoftwareTitle::queueEmblemPart(side < 0 ? SoftwareTitle::LeftSword : SoftwareTitle::RightSword,
-                                   resting, Gfx::korvanthLogoSword, cx + dx - swordHalf,
-                                   cy - swordHalf, cx + dx + swordHalf, cy + swordHalf, 255, 255,
-                                   255, 255, drawnAngle);
+    drawPart(side < 0 ? ComposedTitle::LeftGlow : ComposedTitle::RightGlow,
+             Gfx::korvanthLogoSwordGlow, cx + dx - glowHalf, cy - glowHalf, cx + dx + glowHalf,
+             cy + glowHalf, 255, 64, 0, byte(glow), drawnAngle);
+    drawPart(side < 0 ? ComposedTitle::LeftSword : ComposedTitle::RightSword,
+             Gfx::korvanthLogoSword, cx + dx - swordHalf, cy - swordHalf, cx + dx + swordHalf,
+             cy + swordHalf, 255, 255, 255, 255, drawnAngle);
 }
 
 void restOrFly(Sword& w, float restX) {
@@ -198,16 +205,13 @@ void drawFighter() {
     const float y = gFighterY, f = gFighterSize;
     const float x1 = kCentreX - f - 84, y1 = kCentreY + y - f - 134, x2 = kCentreX + f + 84,
                 y2 = kCentreY + y + f + 34;
-    const bool resting = y == 0 && f == 0;
-    SoftwareTitle::queueEmblemPart(SoftwareTitle::FarShadow, resting,
-                                   Gfx::korvanthLogoFightershadow, x1 + 15, y1 + 15, x2 + 15,
-                                   y2 + 15, 255, 255, 255, 140, 0);
-    SoftwareTitle::queueEmblemPart(SoftwareTitle::NearShadow, resting,
-                                   Gfx::korvanthLogoFightershadow, kCentreX - f - 75 + 8,
-                                   kCentreY + y - f - 125 + 8, kCentreX + f + 75 + 8,
-                                   kCentreY + y + f + 25 + 8, 255, 255, 255, 200, 0);
-    SoftwareTitle::queueEmblemPart(SoftwareTitle::Fighter, resting, Gfx::korvanthLogoFighter, x1,
-                                   y1, x2, y2, 255, 255, 255, 255, 0);
+    drawPart(ComposedTitle::FarShadow, Gfx::korvanthLogoFightershadow, x1 + 15, y1 + 15, x2 + 15,
+             y2 + 15, 255, 255, 255, 140, 0);
+    drawPart(ComposedTitle::NearShadow, Gfx::korvanthLogoFightershadow, kCentreX - f - 75 + 8,
+             kCentreY + y - f - 125 + 8, kCentreX + f + 75 + 8, kCentreY + y + f + 25 + 8, 255, 255,
+             255, 200, 0);
+    drawPart(ComposedTitle::Fighter, Gfx::korvanthLogoFighter, x1, y1, x2, y2, 255, 255, 255, 255,
+             0);
     gFlareSize = std::min(gFlareSize * 1.2f, 300.0f);
     if (gFighterY <= 0) return;
     gFighterY *= 0.8f;
@@ -231,13 +235,14 @@ void shake() {
     }
 }
 
-// Light drawn at once: additive, so a draw with no red or no alpha adds
-// nothing and is left out.
-void drawLight(Graphic* g, int x1, int y1, int x2, int y2, int red, int green, int blue, uint8_t a,
-               float degrees) {
+// Light, additive, so a draw with no red or no alpha adds nothing and is
+// left out. The idle flares, wider than the screen is high and softer
+// still, go on the coarser grid.
+void drawLight(int grid, Graphic* g, int x1, int y1, int x2, int y2, int red, int green, int blue,
+               uint8_t a, float degrees) {
     if (a == 0 || red + green + blue <= 0) return;
-    DrawGraphicTinted(g, x1, y1, x2, y2, byte(float(red)), byte(float(green)), byte(float(blue)), a,
-                      degrees);
+    ComposedTitle::addLight(grid, g, float(x1), float(y1), float(x2), float(y2), byte(float(red)),
+                            byte(float(green)), byte(float(blue)), a, degrees);
 }
 
 void drawSweep() {
@@ -254,8 +259,8 @@ void drawSweep() {
     };
     for (int k = 0; k < 3; ++k) {
         const auto& f = flares[k];
-        drawLight(f.g, int(x - f.half), int(y - f.half), int(x + f.half), int(y + f.half), f.red, 0,
-                  0, byte(f.alpha), sweepAngle[k]);
+        drawLight(4, f.g, int(x - f.half), int(y - f.half), int(x + f.half), int(y + f.half), f.red,
+                  0, 0, byte(f.alpha), sweepAngle[k]);
     }
     for (int k = 0; k < 3; ++k) sweepAngle[k] = wrapDegrees(sweepAngle[k] + gSweepSpin[k]);
     gSweepX += 10;
@@ -293,10 +298,10 @@ void moveLogo() {
 
 void queueLogo() {
     if (!gLogo) return;
-    BlitClipped(53, 50 - gLogoOffset, Gfx::newlogo3, 0, 0, 693, 110);
     const float y = float(gGlowY - 200);
-    SoftwareTitle::queueLogoGlow(Gfx::newlogo3GlowDranvik, 0, y, 800, y + 400,
-                                 byte(float(gSweepRed)), byte(gGlowPulse));
+    ComposedTitle::placeLogo(Gfx::newlogo3, 53, 50 - gLogoOffset, 693, 110,
+                             Gfx::newlogo3GlowDranvik, 0, y, 800, y + 400, byte(float(gSweepRed)),
+                             byte(gGlowPulse));
 }
 
 void startSpark() {
@@ -341,9 +346,8 @@ void sparks() {
         if (!s.live || byte(s.alpha) == 0 || s.x + s.size <= 0 || s.x - s.size >= 800 ||
             s.y + s.size <= 0 || s.y - s.size >= 600)
             continue;
-        SoftwareTitle::drawSpark(i, Gfx::flareStreak, s.x, s.y, s.size, byte(float(s.red)),
-                                 byte(float(s.green)), byte(float(s.blue)), byte(s.alpha),
-                                 float(360 - s.angle));
+        drawLight(4, Gfx::flareStreak, int(s.x - s.size), int(s.y - s.size), int(s.x + s.size),
+                  int(s.y + s.size), s.red, s.green, s.blue, byte(s.alpha), float(360 - s.angle));
     }
 }
 
@@ -360,14 +364,12 @@ void idleEffects() {
         {Gfx::star2, 400 - m, 300 - m, 400 + m, 300 + m, -4.5f},
         {Gfx::flare[10], 340 - m, 240 - m, 460 + m, 360 + m, 5.2f},
     };
-    SoftwareTitle::beginFlares();
     for (int k = 0; k < 5; ++k) {
         const auto& f = flares[k];
-        drawLight(f.g, f.x1, f.y1, f.x2, f.y2, 255, 0, 0, 128, gFlareAngle[k]);
+        drawLight(8, f.g, f.x1, f.y1, f.x2, f.y2, 255, 0, 0, 128, gFlareAngle[k]);
     }
-    SoftwareTitle::endFlares();
     for (int k = 0; k < 5; ++k) gFlareAngle[k] = wrapDegrees(gFlareAngle[k] + flares[k].turn);
-    drawLight(Gfx::korvanthLogoBirdFlare, 170, 125, 630, 585, 255, 0, 0, byte(gGlowAlpha), 0);
+    drawLight(4, Gfx::korvanthLogoBirdFlare, 170, 125, 630, 585, 255, 0, 0, byte(gGlowAlpha), 0);
     gGlowAlpha += gGlowSpeed;
     if (gGlowAlpha > 255 || gGlowAlpha < 50) {
         gGlowAlpha = std::clamp(gGlowAlpha, 50.0f, 255.0f);
@@ -409,16 +411,19 @@ void ScreenTitle() {
     } else if (titleStartIntro) {
         restartIntro();
     }
-    const bool light = gLogo || gIdle;
-    if (light) SoftwareTitle::beginLight();
+    ComposedTitle::begin();
     moveLogo();
     if (gIdle) idleEffects();
-    if (light) SoftwareTitle::endLight();
     queueLogo();
     drawSwordLeft();
     drawSwordRight();
     drawBird();
     drawFighter();
+    // The hints, the news line under them and the fireworks are queued under
+    // the emblem's layer: where the emblem reaches them it stays above them.
+    ComposedTitle::underEmblem(0, float(kHintY), 800, float(kHintY + 26));
+    if (Effects::titleExtra()) ComposedTitle::underEmblem(0, 0, 800, 600);
+    ComposedTitle::end();
     shake();
     pulseLogoGlow();
     DrawTitleHints();
@@ -452,13 +457,14 @@ void DrawTitleHints() {
     if (DialogIsOpen()) return;
     if (Platform::touchInput()) {
         DrawTextMedium(Game::infoPage == 0 ? "TAP THE EMBLEM TO PLAY" : "TAP START TO PLAY",
-                       Text::kCentre, 558, 5);
+                       Text::kCentre, kHintY, 5);
         return;
     }
     if (!gHintBlink) return;
     const int device = Settings::getInt(Settings::inputDevice);
     const bool joystick = device == 1 || device == 2;
-    DrawTextMedium(joystick ? "PRESS FIRE TO PLAY" : "PRESS SPACE TO PLAY", Text::kCentre, 558, 5);
+    DrawTextMedium(joystick ? "PRESS FIRE TO PLAY" : "PRESS SPACE TO PLAY", Text::kCentre, kHintY,
+                   5);
 }
 
 namespace Title {
@@ -494,7 +500,7 @@ void reset() {
     gGlowPulseSpeed = 2;
     gHintBlink = false;
     gHintBlinkAt = 0;
-    SoftwareTitle::reset();
+    ComposedTitle::reset();
 }
 
 }  // namespace Title

@@ -368,8 +368,7 @@ void stretch(Graphic& g, float sx1, float sy1, float sx2, float sy2, float dx1, 
         const Graphic::Rect t = g.texRect(sx1, sy1, sx2 - sx1, sy2 - sy1);
         SDL_FRect src{t.x, t.y, t.w, t.h};
         SDL_FRect dst{dx1, dy1, dx2 - dx1, dy2 - dy1};
-        if (clipToVisible(src, dst) && !(g.drawnByHand && g.drawnByHand(g, src, dst)))
-            SDL_RenderTexture(Graphic::renderer(), g.texture, &src, &dst);
+        if (clipToVisible(src, dst)) SDL_RenderTexture(Graphic::renderer(), g.texture, &src, &dst);
         return;
     }
     const float cx = (dx1 + dx2) * 0.5f, cy = (dy1 + dy2) * 0.5f;
@@ -520,20 +519,25 @@ void KeptPicture::forget() {
     renderer_ = nullptr;
 }
 
-SDL_Texture* KeptPicture::target(int w, int h, bool opaque) { return keep(w, h, opaque); }
+SDL_Texture* KeptPicture::target(int w, int h, bool opaque, uint32_t format) {
+    return keep(w, h, opaque, format);
+}
 
-SDL_Texture* KeptPicture::keep(int w, int h, bool opaque) {
+SDL_Texture* KeptPicture::keep(int w, int h, bool opaque, uint32_t format) {
     SDL_Renderer* r = Graphic::renderer();
     if (!r || w <= 0 || h <= 0) return nullptr;
     drawn_ = false;
     ++picture.drawings;
     const bool reused = picture.texture && renderer_ == r &&
                         rendererId_ == SDL_GetRendererProperties(r) && pixelW_ == w &&
-                        pixelH_ == h && opaque_ == opaque;
+                        pixelH_ == h && opaque_ == opaque && format_ == format;
     if (reused) return picture.texture;
     forget();
-    SDL_Texture* made =
-        SDL_CreateTexture(r, targetFormat(r, opaque), SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_PixelFormat chosen = targetFormat(r, opaque);
+    if (const SDL_PixelFormat* formats = format ? rendererFormats(r) : nullptr)
+        for (int i = 0; formats[i] != SDL_PIXELFORMAT_UNKNOWN; ++i)
+            if (uint32_t(formats[i]) == format) chosen = formats[i];
+    SDL_Texture* made = SDL_CreateTexture(r, chosen, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) {
         SDL_Log("ERROR: No %dx%d picture to keep: %s", w, h, SDL_GetError());
         return nullptr;
@@ -547,6 +551,7 @@ SDL_Texture* KeptPicture::keep(int w, int h, bool opaque) {
     pixelW_ = w;
     pixelH_ = h;
     opaque_ = opaque;
+    format_ = format;
     return made;
 }
 

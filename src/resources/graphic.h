@@ -7,7 +7,6 @@
 #include <vector>
 
 class Pac;
-struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -82,11 +81,6 @@ public:
     // Counts the kept pictures drawn into this one's texture, so that one
     // made from it knows it is out of date although the texture is the same.
     uint32_t drawings = 0;
-    // Where set, draws a plain (unturned) stretch of this picture in the
-    // renderer's place, with the blend and tint the texture has been given,
-    // src in texels and dst cut to what the target shows; false leaves it
-    // to the renderer. Set by a picture's owner that can draw it faster.
-    bool (*drawnByHand)(const Graphic& g, const SDL_FRect& src, const SDL_FRect& dst) = nullptr;
 };
 
 // The HD pack lives with the editions, above the pictures, and installs
@@ -137,8 +131,11 @@ public:
     // A kept render target of w x h pixels on the current renderer, for a
     // pass drawn afresh each frame; its contents are the caller's. An opaque
     // one has no alpha where the renderer offers that (a software renderer
-    // adds such a picture to the screen about twice as fast).
-    SDL_Texture* target(int w, int h, bool opaque = false);
+    // adds such a picture to the screen about twice as fast). A format
+    // (SDL_PixelFormat) the renderer offers is taken instead of its own: a
+    // picture filled by the processor is copied as it lies in the one its
+    // driver keeps.
+    SDL_Texture* target(int w, int h, bool opaque = false, uint32_t format = 0);
     void forget();  // drops what is kept
 
     // What get() hands out; no texture when nothing is kept. Its lit part
@@ -149,7 +146,7 @@ private:
     static void rendererGone(void* renderer, void* kept);
     void own(SDL_Renderer* renderer);
     bool make(Graphic* from, const Recipe& recipe, int w, int h);
-    SDL_Texture* keep(int w, int h, bool opaque);
+    SDL_Texture* keep(int w, int h, bool opaque, uint32_t format = 0);
 
     SDL_Renderer* renderer_ = nullptr;
     uint32_t rendererId_ = 0, sourceId_ = 0;  // property ids: unique while the objects live
@@ -158,5 +155,6 @@ private:
     Recipe recipe_;
     int pixelW_ = 0, pixelH_ = 0;
     bool opaque_ = false;
+    uint32_t format_ = 0;
     bool drawn_ = false;  // the target holds the recipe's picture
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "flow/game_phases.h"
 #include "dialog/dialogs.h"
 #include "frontend/menu_buttons.h"
-#include "frontend/software_title.h"
+#include "frontend/compose_rows.h"
+#include "frontend/composed_title.h"
+#include "play/effects.h"
 #include "play/stars.h"
 #include "frontend/title.h"
 #include "platform/platform.h"
@@ -129,6 +132,9 @@ struct TitleCapture : ::testing::Test {
     // The title from its start again, the generator as it was at start (a
     // seed leaves part of it as it was).
     void restartSeeded(const uint32_t* start) {
+        // The fireworks of the last run burn out unseen.
+        for (int i = 0; i < 400 && Effects::titleExtra(); ++i) DrawTitleExtra();
+        DiscardLayers(true);
         Title::reset();
         RandomSetState(start);
         InitStarTables();
@@ -148,13 +154,18 @@ struct TitleCapture : ::testing::Test {
         if (read) SDL_SaveBMP(read, (std::string(dir) + "/" + name).c_str());
         SDL_DestroySurface(read);
     }
-    // What the title's renderer shows, four bytes a pixel (RGBA), row after row.
-    std::vector<uint8_t> shownRgba() const {
+    // What the title's renderer shows, four bytes a pixel (RGBA), row after
+    // row, shownW x shownH of them.
+    int shownW = 0, shownH = 0;
+    std::vector<uint8_t> shownRgba() {
         SDL_Surface* read = SDL_RenderReadPixels(drawOn, nullptr);
         SDL_Surface* rgba = read ? SDL_ConvertSurface(read, SDL_PIXELFORMAT_RGBA32) : nullptr;
         SDL_DestroySurface(read);
         std::vector<uint8_t> out;
+        shownW = shownH = 0;
         if (!rgba) return out;
+        shownW = rgba->w;
+        shownH = rgba->h;
         for (int y = 0; y < rgba->h; ++y) {
             const auto* row =
                 static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
@@ -163,49 +174,77 @@ struct TitleCapture : ::testing::Test {
         SDL_DestroySurface(rgba);
         return out;
     }
-    // The title through its small targets and kept pictures against the
-    // same draws at full size, at rest and while the sweep crosses: blocks
-    // of the frame are compared, since the small targets soften the light.
-    void expectShortcutsShowWhatFullSizeShows() {
+    // The title put together against the same draws at full size, at rest
+    // and while the sweep crosses: blocks of the frame are compared, since
+    // the coarse grids soften the light.
+    void expectShortcutsShowWhatFullSizeShows(const std::string& tag = "",
+                                              double bound = kWorstBlock) {
         constexpr int kBlock = 40;
         uint32_t start[5];
         RandomGetState(start);
-        auto drawn = [&](bool shortcuts, int sweepFrames) {
+        // At rest, while the sweep crosses, and with fireworks flying about
+        // the emblem, which stays above them (each in a flare the install
+        // has here).
+        struct Case {
+            int sweepFrames;
+            bool fireworks;
+            const char* name;
+        };
+        const Case cases[] = {{0, false, "_rest"},
+                              {12, false, "_sweep12"},
+                              {30, false, "_sweep30"},
+                              {0, true, "_fireworks"}};
+        auto drawn = [&](bool composed, const Case& c) {
             restartSeeded(start);
-            SoftwareTitle::enabled = shortcuts;
+            ComposedTitle::enabled = composed;
             runUnseen(300);
-            if (sweepFrames > 0) {
+            if (c.sweepFrames > 0) {
                 RestartTitleSweep();
-                runUnseen(sweepFrames);
+                runUnseen(c.sweepFrames);
+            }
+            Graphic* flares[std::size(Gfx::flare)];
+            std::copy(std::begin(Gfx::flare), std::end(Gfx::flare), flares);
+            if (c.fireworks) {
+                for (Graphic*& g : Gfx::flare)
+                    if (!g) g = flares[5];
+                for (int k = 0; k < 4; ++k) SpawnFireworks();
+                runUnseen(10);
             }
             const std::string renderer = SDL_GetRendererName(drawOn);
-            capture((renderer + (shortcuts ? "_title_small_light.bmp" : "_title_full_size.bmp"))
+            capture((renderer + tag + c.name +
+                     (composed ? "_title_composed.bmp" : "_title_full_size.bmp"))
                         .c_str());
-            EXPECT_EQ(SoftwareTitle::lightWasSmall(), shortcuts);
+            std::copy(flares, flares + std::size(flares), Gfx::flare);
+            EXPECT_EQ(ComposedTitle::composed(), composed);
             return shownRgba();
         };
-        for (int sweep : {0, 12, 30}) {
-            SCOPED_TRACE(sweep);
-            const std::vector<uint8_t> small = drawn(true, sweep);
-            const std::vector<uint8_t> full = drawn(false, sweep);
-            ASSERT_EQ(small.size(), size_t(800 * 600 * 4));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<uint8_t> small = drawn(true, c);
+            ComposedTitle::enabled = true;
+            const std::vector<uint8_t> full = drawn(false, c);
+            const int w = shownW, h = shownH;
+            ASSERT_GE(w, 800);
+            ASSERT_EQ(small.size(), size_t(w) * size_t(h) * 4);
             ASSERT_EQ(full.size(), small.size());
             double worst = 0;
-            for (int by = 0; by + kBlock <= 600; by += kBlock)
-                for (int bx = 0; bx + kBlock <= 800; bx += kBlock)
+            int worstX = 0, worstY = 0;
+            for (int by = 0; by + kBlock <= h; by += kBlock)
+                for (int bx = 0; bx + kBlock <= w; bx += kBlock)
                     for (int ch = 0; ch < 3; ++ch) {
                         long a = 0, b = 0;
                         for (int y = by; y < by + kBlock; ++y)
                             for (int x = bx; x < bx + kBlock; ++x) {
-                                a += small[size_t(y * 800 + x) * 4 + size_t(ch)];
-                                b += full[size_t(y * 800 + x) * 4 + size_t(ch)];
+                                a += small[size_t(y * w + x) * 4 + size_t(ch)];
+                                b += full[size_t(y * w + x) * 4 + size_t(ch)];
                             }
-                        worst = std::max(worst, std::abs(double(a - b)) / (kBlock * kBlock));
+                        const double off = std::abs(double(a - b)) / (kBlock * kBlock);
+                        if (off > worst) worst = off, worstX = bx, worstY = by;
                     }
-            EXPECT_LT(worst, kWorstBlock);
+            EXPECT_LT(worst, bound) << "the block at " << worstX << ", " << worstY;
         }
     }
-    void expectRestingEmblemKept(bool fadedInPicture);
+    void expectOnlyTheHintsAndBarQueued();
     int brightIn(int x1, int y1, int x2, int y2, int step = 2) {
         int n = 0;
         for (int y = y1; y < y2; y += step)
@@ -248,147 +287,70 @@ TEST_F(TitleCapture, AfterTheIntroTheEmblemGlowsUnderTheLogoAndTheBarRests) {
 std::vector<Layers::Queued> gQueued;
 void watchQueue(const Layers::Queued& q) { gQueued.push_back(q); }
 
-// The pixels the entries' boxes cover.
-double covered(const std::vector<Layers::Queued>& entries) {
-    double sum = 0;
-    for (const Layers::Queued& q : entries) sum += std::fabs((q.x2 - q.x1) * (q.y2 - q.y1));
-    return sum;
-}
-
-// The resting emblem goes upright from pictures kept of its parts, each
-// only its lit part: on any renderer a draw costs what it covers, and the
-// turned parts' boxes are mostly clear. fadedInPicture: the glows' pulse is
-// in a faded copy (the software renderer) rather than in the draw, and the
-// parts need not land on whole px.
-void TitleCapture::expectRestingEmblemKept(bool fadedInPicture) {
+// Once the emblem rests, the light, the logo, its glow and the emblem go
+// into the frame's picture: none of them is queued or drawn on its own, each
+// of which would cost such a renderer what its box covers. Without a
+// renderer nothing can be put together: each is drawn as the title asks,
+// the swords turned.
+void TitleCapture::expectOnlyTheHintsAndBarQueued() {
     runUnseen(300);
-    Layers::setQueueWatch(watchQueue);
-    auto emblem = [&] {
+    ASSERT_TRUE(Title::idle());
+    const Graphic* own[] = {Gfx::newlogo3,
+                            Gfx::newlogo3GlowDranvik,
+                            Gfx::korvanthLogoSword,
+                            Gfx::korvanthLogoSwordGlow,
+                            Gfx::korvanthLogoBird,
+                            Gfx::korvanthLogoFighter,
+                            Gfx::korvanthLogoFightershadow,
+                            Gfx::korvanthLogoBirdFlare,
+                            Gfx::flareStreak,
+                            Gfx::flareAtmos,
+                            Gfx::flare[10]};
+    auto frameSeen = [&](int& drawn, int& turned) {
         gQueued.clear();
+        Layers::setQueueWatch(watchQueue);
+        GraphicsFixture::Recorder recorder;
         frame();
-        std::vector<Layers::Queued> out;
-        for (const Layers::Queued& q : gQueued)
-            if (q.layer == Layers::LayerId::Rotated) out.push_back(q);
-        return out;
-    };
-    const Graphic* originals[] = {Gfx::korvanthLogoSword, Gfx::korvanthLogoSwordGlow,
-                                  Gfx::korvanthLogoBird, Gfx::korvanthLogoFighter,
-                                  Gfx::korvanthLogoFightershadow};
-    const std::vector<Layers::Queued> kept = emblem();
-    ASSERT_EQ(kept.size(), 8u);  // two swords with their glows, the bird, two shadows, the fighter
-    for (size_t i = 0; i < kept.size(); ++i) {
-        const Layers::Queued& q = kept[i];
-        SCOPED_TRACE(i);
-        EXPECT_EQ(q.degrees, 0);
-        EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 0);
-        EXPECT_EQ(q.r + q.gr + q.b, 3 * 255);  // the tint is in the picture
-        if (fadedInPicture) {
-            EXPECT_EQ(q.a, 255);
-        } else {
-            // Elsewhere each lands on whole px, where it is drawn texel for pixel.
-            EXPECT_EQ(q.x1, std::floor(q.x1));
-            EXPECT_EQ(q.y1, std::floor(q.y1));
+        Layers::setQueueWatch(nullptr);
+        drawn = turned = 0;
+        for (const Layers::Queued& q : gQueued) {
+            drawn += std::count(std::begin(own), std::end(own), q.g) > 0;
+            turned += q.g == Gfx::korvanthLogoSword && q.degrees != 0;
         }
-    }
-    // The next frame draws the same pictures, made once, the glows at
-    // their new pulse.
-    std::vector<SDL_Texture*> textures;
-    for (const Layers::Queued& q : kept) textures.push_back(q.g->texture);
-    const std::vector<Layers::Queued> next = emblem();
-    ASSERT_EQ(next.size(), kept.size());
-    for (size_t i = 0; i < next.size(); ++i) {
-        SCOPED_TRACE(i);
-        if (fadedInPicture && (i == 0 || i == 2)) continue;  // faded afresh
-        EXPECT_EQ(next[i].g->texture, textures[i]);
-    }
-    // Without a renderer nothing can be kept: the parts go as they are, the
-    // swords turned.
+        for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
+            drawn += std::count(std::begin(own), std::end(own), c.g) > 0;
+    };
+    int drawn = 0, turned = 0;
+    frameSeen(drawn, turned);
+    EXPECT_TRUE(ComposedTitle::composed());
+    EXPECT_EQ(drawn, 0);
     Graphic::useRenderer(nullptr);
     Platform::useRenderer(nullptr);
-    const std::vector<Layers::Queued> plain = emblem();
+    frameSeen(drawn, turned);
     Graphic::useRenderer(drawOn);
     Platform::useRenderer(drawOn);
-    Layers::setQueueWatch(nullptr);
-    ASSERT_EQ(plain.size(), 8u);
-    EXPECT_EQ(plain[1].g, Gfx::korvanthLogoSword);
-    EXPECT_NE(plain[1].degrees, 0);
-    for (const Layers::Queued& q : plain)
-        EXPECT_EQ(std::count(std::begin(originals), std::end(originals), q.g), 1);
-    // Elsewhere the draw fades as the part asks (the shadows); the glows pulse.
-    for (size_t i : {1, 3, 4, 5, 6, 7})
-        if (!fadedInPicture) {
-            EXPECT_EQ(kept[i].a, plain[i].a) << i;
-        }
-    EXPECT_LT(covered(kept), covered(plain));
+    EXPECT_FALSE(ComposedTitle::composed());
+    EXPECT_GT(drawn, 8 + 10);  // the emblem's eight parts, the logo, its glow and the light
+    EXPECT_EQ(turned, 2);
 }
 
-TEST_F(TitleCapture, TheRestingEmblemIsQueuedUprightFromPicturesKeptForTheRenderer) {
-    expectRestingEmblemKept(true);
+TEST_F(TitleCapture, OnceTheEmblemRestsOnlyThePicturePutTogetherIsDrawn) {
+    expectOnlyTheHintsAndBarQueued();
 }
 
-// A streak spark keeps its size, turn and tint for its life: it is drawn
-// upright from a picture turned and tinted once, faded as it flies.
-TEST_F(TitleCapture, StreakSparksAreFadedCopiesOfPicturesTurnedOnce) {
-    runUnseen(300);
-    ASSERT_GT(Title::liveSparks(), 10);
-    GraphicsFixture::Recorder recorder;
-    // The idle flares, turned, are kept too, opaque: no spark is.
-    auto opaque = [](const Graphic* g) {
-        return !SDL_ISPIXELFORMAT_ALPHA(SDL_PixelFormat(Graphic::textureFormat(g->texture)));
-    };
-    auto sparkDraws = [&] {
-        std::vector<Layers::DrawCall> out;
-        for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
-            if (c.kind == Layers::DrawCall::Stretch && c.g &&
-                c.g->alphaMode == Gfx::flareStreak->alphaMode &&
-                c.dx2 - c.dx1 == float(c.g->width) && c.g != Gfx::korvanthLogoBirdFlare &&
-                !opaque(c.g))
-                out.push_back(c);
-        GraphicsFixture::Recorder::calls().clear();
-        return out;
-    };
-    std::vector<std::pair<const Graphic*, SDL_Texture*>> seen;
-    int faded = 0, remade = 0;
-    for (int i = 0; i < 10; ++i) {
-        frame();
-        for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls()) {
-            EXPECT_NE(c.g, Gfx::flareStreak);
-            if (c.g == Gfx::flareStreak) break;
-        }
-        for (const Layers::DrawCall& c : sparkDraws()) {
-            EXPECT_EQ(c.degrees, 0);
-            faded += c.alpha < 1.0f;
-            for (auto [g, texture] : seen) remade += g == c.g && texture != c.g->texture;
-            seen.push_back({c.g, c.g->texture});
-        }
-    }
-    EXPECT_GT(faded, 100);
-    EXPECT_LT(remade, 10);  // only a spark that ends and starts anew is made again
-    // Without a renderer nothing can be kept: each spark is the streak turned.
-    Graphic::useRenderer(nullptr);
-    Platform::useRenderer(nullptr);
-    frame();
-    int turned = 0;
-    for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
-        turned += c.g == Gfx::flareStreak && c.degrees != 0;
-    Graphic::useRenderer(screen.renderer);
-    Platform::useRenderer(screen.renderer);
-    EXPECT_GT(turned, 10);
-}
-
-// Drawn as on any other renderer, the light is the Part's own draws, at
-// full size onto the frame: the sweep's three flares, the five idle flares,
+// Not put together, the light is the title's own draws, at full size onto
+// the frame: the sweep's three flares, the five idle flares,
 // the bird's glow and each spark, at the sizes and angles the title gives.
 TEST_F(TitleCapture, WithoutTheSoftwareShortcutsTheLightIsDrawnAtFullSizeOntoTheFrame) {
     runUnseen(300);
     RestartTitleSweep();
     runUnseen(20);  // the sweep well under way
     ASSERT_TRUE(Title::sweeping());
-    SoftwareTitle::enabled = false;
+    ComposedTitle::enabled = false;
     const float angle = sweepAngle[0];
     GraphicsFixture::Recorder recorder;
     frame();
-    EXPECT_FALSE(SoftwareTitle::lightWasSmall());
+    EXPECT_FALSE(ComposedTitle::composed());
     auto drawsOf = [&](const Graphic* g) {
         std::vector<Layers::DrawCall> out;
         for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls())
@@ -417,222 +379,204 @@ TEST_F(TitleCapture, WithoutTheSoftwareShortcutsTheLightIsDrawnAtFullSizeOntoThe
     for (const Layers::DrawCall& c : GraphicsFixture::Recorder::calls()) EXPECT_NE(c.g, nullptr);
 }
 
-// On the software renderer the light goes through its small targets and the
-// resting emblem through its kept pictures: the frame shows what the same
+// On the software renderer the frame put together shows what the same
 // draws at full size show.
-TEST_F(TitleCapture, TheSoftwareShortcutsShowWhatTheFullSizeDrawsShow) {
+TEST_F(TitleCapture, TheComposedFrameShowsWhatTheFullSizeDrawsShow) {
     expectShortcutsShowWhatFullSizeShows();
 }
 
-// On the software renderer the light's small target is stretched and added
-// to the frame by hand, only where it is lit: the frame shows what the
-// renderer's own smooth stretch of the same target, added whole, shows,
-// within a step of rounding, on a frame with alpha and on one without. The
-// light is a hard-edged square and a white bar across the frame, so that
-// the stretch's smoothing reaches from what is lit into dark rows and
-// columns, and adds past 255.
-TEST(SoftwareLight, AddedByHandShowsWhatTheRenderersStretchShows) {
-    const std::vector<uint8_t> orange = GraphicsFixture::solid(8, 8, 255, 128, 0, 255);
-    const std::vector<uint8_t> white = GraphicsFixture::solid(8, 8, 255, 255, 255, 255);
-    for (SDL_PixelFormat format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_XRGB8888}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        GraphicsFixture::Screen screen(format);
-        Graphic square, bar;  // after the screen: their textures go first
-        ASSERT_TRUE(square.loadPixels(orange.data(), 8, 8));
-        ASSERT_TRUE(bar.loadPixels(white.data(), 8, 8));
-        square.setAlphaMode(Graphic::AlphaMode::Additive);
-        bar.setAlphaMode(Graphic::AlphaMode::Additive);
-        SDL_Renderer* r = screen.renderer;
-        auto background = [&] {
-            screen.clear(40, 90, 140, 200);
-            SDL_SetRenderDrawColor(r, 200, 30, 60, 255);
-            const SDL_FRect band{0, 250, 800, 120};
-            SDL_RenderFillRect(r, &band);
-        };
-        auto light = [&] {
-            DrawGraphicTinted(&square, 170, 125, 630, 585, 255, 255, 255, 255, 0);
-            DrawGraphicTinted(&bar, 0, 293, 800, 311, 255, 255, 255, 160, 0);
-        };
-        auto bytes = [&] {
-            SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
-            const auto* p = static_cast<const uint8_t*>(read->pixels);
-            std::vector<uint8_t> out(p, p + size_t(read->pitch) * size_t(read->h));
-            SDL_DestroySurface(read);
-            return out;
-        };
-        background();
-        SoftwareTitle::beginLight();
-        light();
-        SoftwareTitle::endLight();
-        EXPECT_TRUE(SoftwareTitle::lightWasAddedByHand());
-        const std::vector<uint8_t> byHand = bytes();
-
-        background();
-        SDL_Texture* target =
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, 200, 150);
-        ASSERT_NE(target, nullptr);
-        SDL_SetRenderTarget(r, target);
-        SDL_SetRenderScale(r, 0.25f, 0.25f);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        light();
-        SDL_SetRenderTarget(r, nullptr);
-        SDL_SetRenderScale(r, 1, 1);
-        SDL_SetTextureScaleMode(target, SDL_SCALEMODE_LINEAR);
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_ADD);
-        SDL_RenderTexture(r, target, nullptr, nullptr);
-        SDL_DestroyTexture(target);
-        const std::vector<uint8_t> byRenderer = bytes();
-
-        ASSERT_EQ(byHand.size(), byRenderer.size());
-        int worst = 0;
-        size_t lit = 0;
-        for (size_t i = 0; i < byHand.size(); ++i) {
-            worst = std::max(worst, std::abs(int(byHand[i]) - int(byRenderer[i])));
-            lit += byRenderer[i] == 255;
-        }
-        EXPECT_LE(worst, 2);
-        EXPECT_GT(lit, 100000u);  // the light reached the frame
+// The loops that put the frame together, on pixels worked out by hand (ARGB,
+// premultiplied): a clear pixel leaves what is under it, an opaque one hides
+// it, a half-covering one keeps half of it, added light saturates, and the
+// light's smooth stretch takes its texels in 256ths and drops what is two
+// levels at most.
+TEST(ComposeRows, LayOverAddAndStretchAsTheRenderersBlendsDo) {
+    struct Case {
+        const char* name;
+        uint32_t from, to;
+        uint8_t a;
+        uint32_t over, added;
+    };
+    const Case cases[] = {
+        {"clear over anything", 0x00000000, 0xFF102030, 255, 0xFF102030, 0xFF102030},
+        {"opaque hides", 0xFF405060, 0xFF102030, 255, 0xFF405060, 0xFF507090},
+        {"half keeps half", 0x80402010, 0x00804020, 255, 0x80804020, 0x00C06030},
+        {"faded to half", 0xFF804020, 0xFF000000, 128, 0xFF402010, 0xFF402010},
+        {"light saturates", 0x00F0F0F0, 0x00202020, 255, 0x00FFFFFF, 0x00FFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t over = c.to, added = c.to;
+        ComposeRows::over(&c.from, &over, 1, c.a);
+        ComposeRows::add(&c.from, &added, 1, c.a);
+        EXPECT_EQ(over, c.over);
+        EXPECT_EQ(added, c.added);
     }
-    SoftwareTitle::reset();
+    // Four pixels at once as one at a time.
+    const uint32_t from[5] = {0x80402010, 0xFF405060, 0, 0x00F0F0F0, 0x40102030};
+    uint32_t many[5] = {0x00804020, 0xFF102030, 0xFF102030, 0x00202020, 0xFF808080};
+    for (int i = 0; i < 5; ++i) {
+        uint32_t one = many[i];
+        ComposeRows::over(&from[i], &one, 1, 200);
+        uint32_t all[5];
+        std::copy(many, many + 5, all);
+        ComposeRows::over(from, all, 5, 200);
+        EXPECT_EQ(all[i], one) << i;
+    }
+    const uint64_t texels[3] = {ComposeRows::spread(0x00000000), ComposeRows::spread(0x00C86404),
+                                ComposeRows::spread(0x00C86404)};
+    const int at[4] = {0, 0, 0, 1};
+    const uint32_t weight[4] = {0, 64, 128, 0};
+    uint32_t row[4] = {1, 1, 1, 1};
+    ComposeRows::stretch(texels, at, weight, row, 4);
+    EXPECT_EQ(row[0], 0u);           // black
+    EXPECT_EQ(row[1], 0x00321901u);  // a quarter of the way: 50, 25, 1
+    EXPECT_EQ(row[2], 0x00643202u);  // half: 100, 50, 2
+    EXPECT_EQ(row[3], 0x00C86404u);  // the second texel
+    // Between two stretched rows, five pixels so that the wide loop and the
+    // one after it both run; the faint ones drop out.
+    const uint32_t top[5] = {0, 0x00C86404, 0x00C86404, 0x00030303, 0x00020202};
+    const uint32_t bottom[5] = {0x00C86404, 0, 0x00C86404, 0x00030303, 0x00020202};
+    uint32_t mid[5] = {1, 1, 1, 1, 1};
+    ComposeRows::between(top, bottom, 64, mid, 5);
+    const uint32_t quarter[5] = {0x00321901, 0x00964B03, 0x00C86404, 0x00030303, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(mid[i], quarter[i]) << i;
+    // Added, onto pixels with alpha that it takes past 255.
+    uint32_t onto[5];
+    std::fill(onto, onto + 5, 0x80F01010u);
+    ComposeRows::between(top, bottom, 128, onto, 5, true);
+    const uint32_t added[5] = {0x80FF4212, 0x80FF4212, 0x80FF7414, 0x80F31313, 0x80F01010};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(onto[i], added[i]) << i;
+    // A picture of 2 x 2 texels, one lit, padded with its edges, smoothed
+    // half way across from the lit one and added to sums that saturate;
+    // past the lit one's reach nothing is added.
+    const uint64_t lit = ComposeRows::spread(0x00006464 | 0xC8u << 16), none = 0;
+    const uint64_t padded[16] = {lit,  lit,  none, none, lit,  lit,  none, none,
+                                 none, none, none, none, none, none, none, none};
+    const uint16_t full[4] = {65535, 65535, 65535, 0};
+    uint16_t sums[12] = {65500, 0, 0, 0, 1, 2, 3, 4, 7, 7, 7, 7};
+    ComposeRows::addSmoothed(padded, 2, 0x18000, 0x10000, 0, 0, 0x28000, 0x28000, full, sums, 2);
+    ComposeRows::addSmoothed(padded, 2, 0x28000, 0x20000, 0, 0, 0x28000, 0x28000, full, sums + 8,
+                             1);
+    const uint16_t summed[12] = {65535, 50, 100, 0, 51, 52, 103, 4, 7, 7, 7, 7};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(sums[i], summed[i]) << i;
 }
 
-// On the software renderer the logo's glow, kept without alpha, is added to
-// the frame by hand where the sprite layer draws it: the frame shows what
-// the renderer's own add of the same kept picture shows, on a frame with
-// alpha and on one without, the glow partly above the frame, dimmed by its
-// pulse and reddened, over a background it adds past 255 in places.
-TEST(SoftwareLight, TheLogoGlowAddedByHandShowsWhatTheRenderersAddShows) {
-    // Lit in a soft round patch and a bar, clear along the edges.
-    std::vector<uint8_t> glowPixels(64 * 32 * 4, 0);
-    for (int y = 4; y < 28; ++y)
-        for (int x = 6; x < 58; ++x) {
-            uint8_t* p = &glowPixels[size_t(y * 64 + x) * 4];
-            const int dx = x - 32, dy = y - 16;
-            p[0] = 255, p[1] = 200, p[2] = 120;
-            p[3] = uint8_t(std::clamp(255 - (dx * dx + 4 * dy * dy) / 3, y == 16 ? 180 : 0, 255));
-        }
-    for (SDL_PixelFormat format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_XRGB8888}) {
-        SCOPED_TRACE(SDL_GetPixelFormatName(format));
-        GraphicsFixture::Screen screen(format);
-        Graphic glow;  // after the screen: its texture goes first
-        ASSERT_TRUE(glow.loadPixels(glowPixels.data(), 64, 32));
-        glow.setAlphaMode(Graphic::AlphaMode::Additive);
-        SDL_Renderer* r = screen.renderer;
-        auto bytes = [&] {
-            SDL_Surface* read = SDL_RenderReadPixels(r, nullptr);
-            const auto* p = static_cast<const uint8_t*>(read->pixels);
-            std::vector<uint8_t> out(p, p + size_t(read->pitch) * size_t(read->h));
-            SDL_DestroySurface(read);
-            return out;
-        };
-        auto background = [&] {
-            screen.clear(40, 90, 140, 200);
-            SDL_SetRenderDrawColor(r, 230, 30, 60, 255);
-            const SDL_FRect band{0, 100, 800, 90};
-            SDL_RenderFillRect(r, &band);
-        };
-        auto leftToTheRenderer = [](const Layers::Queued& q) { q.g->drawnByHand = nullptr; };
-        auto drawn = [&](bool byHand) {
-            background();
-            // The renderer's own add: the same kept picture, queued the same, left to it.
-            if (!byHand) Layers::setQueueWatch(leftToTheRenderer);
-            SoftwareTitle::queueLogoGlow(&glow, 0, -45, 800, 355, 200, 170);
-            Layers::setQueueWatch(nullptr);
-            FlushAllLayers();
-            EXPECT_EQ(SoftwareTitle::logoGlowWasAddedByHand(), byHand);
-            return bytes();
-        };
-        const std::vector<uint8_t> byHand = drawn(true), byRenderer = drawn(false);
-        background();
-        const std::vector<uint8_t> under = bytes();
-        ASSERT_EQ(byHand.size(), byRenderer.size());
-        int worst = 0;
-        size_t lit = 0, held = 0;
-        for (size_t i = 0; i < byHand.size(); ++i) {
-            worst = std::max(worst, std::abs(int(byHand[i]) - int(byRenderer[i])));
-            lit += byRenderer[i] != under[i];
-            held += byRenderer[i] == 255 && under[i] != 255;
-        }
-        EXPECT_LE(worst, 1);
-        EXPECT_GT(lit, 100000u);  // the glow reached the frame
-        EXPECT_GT(held, 1000u);   // and added past 255
-    }
-    SoftwareTitle::reset();
-}
-
-// The title on an OpenGL renderer of a hidden offscreen window, where this
-// machine offers one: where no graphics chip is at hand, Mesa's OpenGL
-// draws on the processor and costs what each draw covers, much as SDL's
-// software renderer does.
-struct TitleOnOpenGl : TitleCapture {
+// The title on a renderer of a hidden window, which the game's window sizes
+// and a resize can be tried on: OpenGL where this machine offers it (where
+// no graphics chip is at hand, Mesa's OpenGL draws on the processor and
+// costs what each draw covers, much as SDL's software renderer does), and
+// SDL's software renderer.
+struct TitleOnWindow : TitleCapture {
+    const char* driver = "software";
+    int windowW = 800, windowH = 600;
     bool video = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* gl = nullptr;
+    SDL_Renderer* shown = nullptr;
     void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
-        // Mesa's driver keeps blocks it never frees, and SDL unloads it before
-        // the leak check runs, which can then no longer tell them from ours.
-        GTEST_SKIP() << "the OpenGL driver's own leaks cannot be told apart under the leak check";
+        // A window loads Mesa's driver (for the software renderer too, the
+        // video driver brings up EGL), which keeps blocks it never frees, and
+        // SDL unloads it before the leak check runs, which can then no longer
+        // tell them from ours. Without the leak check the rest of the
+        // sanitizer still watches the title at each size.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        if (!options || !std::strstr(options, "detect_leaks=0"))
+            GTEST_SKIP()
+                << "the graphics driver's own leaks cannot be told apart under the leak check";
 #endif
+        const bool gl = std::string(driver) == "opengl";
         video = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window = video ? SDL_CreateWindow("title", 800, 600, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)
+        window = video ? SDL_CreateWindow("title", windowW, windowH,
+                                          SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0))
                        : nullptr;
-        gl = window ? SDL_CreateRenderer(window, "opengl") : nullptr;
-        if (!gl) GTEST_SKIP() << "no OpenGL renderer here: " << SDL_GetError();
-        drawOn = gl;
+        shown = window ? SDL_CreateRenderer(window, driver) : nullptr;
+        if (!shown) GTEST_SKIP() << "no " << driver << " renderer here: " << SDL_GetError();
+        drawOn = shown;
         TitleCapture::SetUp();
     }
     void TearDown() override {
-        if (gl) TitleCapture::TearDown();
+        if (shown) TitleCapture::TearDown();
         // The pictures' textures go before their renderer.
         for (Graphic& g : pictures) g.release();
         Graphic::useRenderer(screen.renderer);
-        if (gl) SDL_DestroyRenderer(gl);
+        if (shown) SDL_DestroyRenderer(shown);
         if (window) SDL_DestroyWindow(window);
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        shown = nullptr;
+        window = nullptr;
+        video = false;
+    }
+    // The game's window sizes and two resizes, letterboxed as the game shows
+    // its 800 x 600: each put together shows what the draws at full size show.
+    void expectEachWindowSizeShowsWhatFullSizeShows() {
+        struct Size {
+            int w, h;
+            const char* tag;
+            double softwareBound = kWorstBlock;
+        };
+        // SDL's software renderer draws the turned light scaled by a
+        // fraction in blocks of whole px, which the smooth stretch leaves out.
+        constexpr double kBlocky = 30;
+        const Size sizes[] = {
+            {800, 600, "_800x600"},
+            {960, 720, "_960x720", kBlocky},
+            {1024, 768, "_1024x768", kBlocky},
+            {1200, 900, "_1200x900", kBlocky},
+            {1000, 600, "_1000x600"},         // bars left and right, at the frame's own scale
+            {900, 700, "_900x700", kBlocky},  // bars above and below, on half a pixel
+        };
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(size.tag);
+            // A window made at the size: some drivers keep a hidden window's
+            // drawing surface at the size it was made.
+            TearDown();
+            windowW = size.w;
+            windowH = size.h;
+            SetUp();
+            if (!shown) return;
+            int w = 0, h = 0;
+            SDL_GetRenderOutputSize(shown, &w, &h);
+            ASSERT_EQ(w, size.w);
+            ASSERT_EQ(h, size.h);
+            SDL_SetRenderLogicalPresentation(shown, 800, 600, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+            expectShortcutsShowWhatFullSizeShows(
+                size.tag, std::string(driver) == "software" ? size.softwareBound : kWorstBlock);
+        }
     }
 };
 
-// The light at full size costs such a renderer several screens of turned
-// pictures a frame; through the small targets it costs about one.
-TEST_F(TitleOnOpenGl, TheLightGoesThroughTheSmallTargetsAndShowsWhatTheFullSizeDrawsShow) {
+struct TitleOnOpenGl : TitleOnWindow {
+    TitleOnOpenGl() { driver = "opengl"; }
+};
+struct TitleOnSoftwareWindow : TitleOnWindow {};
+
+// The title drawn as it asks costs such a renderer several screens of turned
+// pictures a frame; put together it costs about one.
+TEST_F(TitleOnOpenGl, TheComposedFrameShowsWhatTheFullSizeDrawsShow) {
     runUnseen(300);
     ASSERT_TRUE(Title::idle());
     capture("opengl_title_after_intro.bmp");
-    EXPECT_TRUE(SoftwareTitle::lightWasSmall());
-    EXPECT_FALSE(SoftwareTitle::lightWasAddedByHand());
+    EXPECT_TRUE(ComposedTitle::composed());
     // The drawing goes back to the frame, at the frame's own scale.
-    EXPECT_EQ(SDL_GetRenderTarget(gl), nullptr);
+    EXPECT_EQ(SDL_GetRenderTarget(shown), nullptr);
     float scaleX = 0, scaleY = 0;
-    SDL_GetRenderScale(gl, &scaleX, &scaleY);
+    SDL_GetRenderScale(shown, &scaleX, &scaleY);
     EXPECT_EQ(scaleX, 1.0f);
     EXPECT_EQ(scaleY, 1.0f);
     expectShortcutsShowWhatFullSizeShows();
 }
 
-TEST_F(TitleOnOpenGl, TheRestingEmblemIsDrawnUprightFromPicturesKeptOnce) {
-    expectRestingEmblemKept(false);
+TEST_F(TitleOnOpenGl, AtEachWindowSizeTheComposedFrameShowsWhatTheFullSizeDrawsShow) {
+    expectEachWindowSizeShowsWhatFullSizeShows();
 }
 
-// The logo's glow is a band about the logo in a picture the width of the
-// screen: only that band is drawn.
-TEST_F(TitleOnOpenGl, OnlyTheLogoGlowsLitPartIsAdded) {
-    runUnseen(300);
-    Layers::setQueueWatch(watchQueue);
-    gQueued.clear();
-    frame();
-    Layers::setQueueWatch(nullptr);
-    int glows = 0;
-    for (const Layers::Queued& q : gQueued) {
-        EXPECT_NE(q.g, Gfx::newlogo3GlowDranvik);
-        if (q.layer != Layers::LayerId::Sprite ||
-            q.g->alphaMode != Gfx::newlogo3GlowDranvik->alphaMode)
-            continue;
-        ++glows;
-        EXPECT_LT(covered({q}), 800.0 * 400.0);
-    }
-    EXPECT_EQ(glows, 1);
+TEST_F(TitleOnSoftwareWindow, AtEachWindowSizeTheComposedFrameShowsWhatTheFullSizeDrawsShow) {
+    expectEachWindowSizeShowsWhatFullSizeShows();
+}
+
+TEST_F(TitleOnOpenGl, OnceTheEmblemRestsOnlyThePicturePutTogetherIsDrawn) {
+    expectOnlyTheHintsAndBarQueued();
 }
 
 TEST_F(TitleCapture, TheStartSubmenuOpensAboveTheBarUnderThePointer) {

@@ -311,6 +311,32 @@ TEST(KeptPicture, IsForgottenWithItsRendererAndMadeAnewOnTheNext) {
     EXPECT_EQ(kept.get(nullptr, {16, 16}), nullptr);
 }
 
+// A kept target asked for in a format the renderer offers is made in it,
+// and made again when another is asked for; in one the renderer does not
+// offer, it is made in the renderer's own.
+TEST(KeptPicture, TargetIsMadeInTheFormatAskedForWhereTheRendererOffersIt) {
+    Screen screen;
+    KeptPicture own, target;
+    ASSERT_NE(own.target(8, 8), nullptr);
+    const uint32_t mine = Graphic::textureFormat(own.picture.texture);
+    const auto* offered = static_cast<const SDL_PixelFormat*>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(screen.renderer),
+                               SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    ASSERT_NE(offered, nullptr);
+    std::vector<std::pair<uint32_t, uint32_t>> cases;  // asked, made
+    for (int i = 0; offered[i] != SDL_PIXELFORMAT_UNKNOWN; ++i)
+        if (uint32_t(offered[i]) != mine) cases.push_back({offered[i], offered[i]});
+    ASSERT_FALSE(cases.empty()) << "the renderer offers no other format";
+    cases.push_back({SDL_PIXELFORMAT_INDEX1LSB, mine});
+    for (const auto& [asked, made] : cases) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(SDL_PixelFormat(asked)));
+        SDL_Texture* t = target.target(8, 8, false, asked);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(Graphic::textureFormat(t), made);
+        EXPECT_EQ(target.target(8, 8, false, asked), t);  // kept, not made again
+    }
+}
+
 namespace {
 
 // Every pixel of a software screen's surface, RGBA, whatever its viewport.
