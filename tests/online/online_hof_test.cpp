@@ -350,8 +350,10 @@ TEST_F(OnlineHofTest, AnswersRetriesAndResults) {
             put(Hiscore::Ace, 0, "ANNA", ++score);
             ASSERT_TRUE(mSite->script(kPath, "", c.replies));
             if (background) {
+                gHoldRandom = true;  // the worker waits at its nonce, so Sending is seen
                 OnlineHof::submitInBackground();
                 EXPECT_EQ(OnlineHof::status(), OnlineHof::Sending);
+                gHoldRandom = false;
                 waitForWorker();
                 EXPECT_EQ(OnlineHof::status(), c.background);
             } else {
