@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# title_vs_play.sh [renderer]: the title and play at once, each game under an
+# X server of its own at 800x600 and on two cores of its own, and the CPU
+# seconds each game process spends a minute, measured over 40 s once both
+# have run 15 s. The renderer is SDL's name for it (opengl, software, ...);
+# without one SDL picks as it does for a player. Where Xvfb has no GPU,
+# OpenGL runs on the processor (Mesa's llvmpipe).
+#
+# Each game starts on a fresh data folder with --prael: Escape closes the
+# presets offer, and the play game then presses Space. A capture of each at
+# frame 3000 shows what was measured: look at them.
+# Needs build/release/korvanth, build/release/gamedata (tools/play.sh or
+# the test command make both), Xvfb and four cores; TITLE_CORES and
+# PLAY_CORES (0,1 and 2,3) name others.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+renderer=${1:-}
+game=$PWD/build/release/korvanth
+data=$PWD/build/release/gamedata
+out=$PWD/build/release/title-vs-play
+rm -rf "$out"
+mkdir -p "$out"
+servers=()
+trap 'pkill -f "^$game" 2>/dev/null || true; kill "${servers[@]}" 2>/dev/null || true' EXIT
+
+# start NAME DISPLAY CORES KEYS
+start() {
+  mkdir -p "$out/$1/data" "$out/$1/run"
+  Xvfb ":$2" -screen 0 1024x768x24 >/dev/null 2>&1 &
+  servers+=($!)
+  sleep 1
+  local env=(DISPLAY=":$2" SDL_VIDEO_DRIVER=x11 SDL_AUDIO_DRIVER=dummy KORVANTH_DATA="$out/$1/data"
+             KORVANTH_KEYS="$4" KORVANTH_SHOTS=3000)
+  [ -n "$renderer" ] && env+=(SDL_RENDER_DRIVER="$renderer")
+  (cd "$out/$1/run" && env "${env[@]}" taskset -c "$3" "$game" "$data" --prael >"$out/$1/log" 2>&1) &
+}
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+start title 71 "${TITLE_CORES:-0,1}" "280-285:24"
+start play 72 "${PLAY_CORES:-2,3}" "280-285:24,420-425:4"
+sleep 15
+pids=$(pgrep -f "^$game")
+declare -A before
+for p in $pids; do before[$p]=$(ticks "$p"); done
+sleep 40
+hz=$(getconf CLK_TCK)
+for p in $pids; do
+  name=$(tr '\0' '\n' <"/proc/$p/environ" | sed -n 's|^KORVANTH_DATA=.*/\([a-z]*\)/data$|\1|p')
+  awk -v n="$name" -v a="${before[$p]}" -v b="$(ticks "$p")" -v hz="$hz" \
+    'BEGIN { printf "%-5s %5.1f CPU s/min\n", n, (b - a) / hz * 60 / 40 }'
+done
+echo "captures: $out/title/run/shot_03000.bmp, $out/play/run/shot_03000.bmp"
