@@ -21,7 +21,8 @@ out=$PWD/build/release/title-vs-play
 rm -rf "$out"
 mkdir -p "$out"
 servers=()
-trap 'pkill -f "^$game" 2>/dev/null || true; kill "${servers[@]}" 2>/dev/null || true' EXIT
+declare -A games
+trap 'kill "${games[@]}" "${servers[@]}" 2>/dev/null || true' EXIT
 
 # start NAME DISPLAY CORES KEYS
 start() {
@@ -32,7 +33,9 @@ start() {
   local env=(DISPLAY=":$2" SDL_VIDEO_DRIVER=x11 SDL_AUDIO_DRIVER=dummy KORVANTH_DATA="$out/$1/data"
              KORVANTH_KEYS="$4" KORVANTH_SHOTS=3000)
   [ -n "$renderer" ] && env+=(SDL_RENDER_DRIVER="$renderer")
-  (cd "$out/$1/run" && env "${env[@]}" taskset -c "$3" "$game" "$data" --prael >"$out/$1/log" 2>&1) &
+  # exec all the way down: $! is the game's own process.
+  (cd "$out/$1/run" && exec env "${env[@]}" taskset -c "$3" "$game" "$data" --prael >"$out/$1/log" 2>&1) &
+  games[$1]=$!
 }
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -40,14 +43,12 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 start title 71 "${TITLE_CORES:-0,1}" "280-285:24"
 start play 72 "${PLAY_CORES:-2,3}" "280-285:24,420-425:4"
 sleep 15
-pids=$(pgrep -f "^$game")
 declare -A before
-for p in $pids; do before[$p]=$(ticks "$p"); done
+for name in title play; do before[$name]=$(ticks "${games[$name]}"); done
 sleep 40
 hz=$(getconf CLK_TCK)
-for p in $pids; do
-  name=$(tr '\0' '\n' <"/proc/$p/environ" | sed -n 's|^KORVANTH_DATA=.*/\([a-z]*\)/data$|\1|p')
-  awk -v n="$name" -v a="${before[$p]}" -v b="$(ticks "$p")" -v hz="$hz" \
+for name in title play; do
+  awk -v n="$name" -v a="${before[$name]}" -v b="$(ticks "${games[$name]}")" -v hz="$hz" \
     'BEGIN { printf "%-5s %5.1f CPU s/min\n", n, (b - a) / hz * 60 / 40 }'
 done
 echo "captures: $out/title/run/shot_03000.bmp, $out/play/run/shot_03000.bmp"

@@ -56,8 +56,8 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
         "KORVANTH_KEYS=" + keys,
         "KORVANTH_SHOTS=20,900,3650",
     };
-    // The limit only catches a game that hangs; under the sanitizers on two
-    // busy cores the run has taken four minutes.
+    // The script ends the run; the limit only catches a game that hangs,
+    // with room for the repeated quits.
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test", "--debug"}, env,
                                    work.path(), 420000);
     ASSERT_FALSE(r.timedOut) << r.output;
