@@ -12,6 +12,3 @@ set_tests_properties(
   PROPERTIES COST 100)
 set_tests_properties(PicturesGeneration.SameBytesOnEveryRun SoundData.GenerationIsRepeatable
                      PROPERTIES FIXTURES_REQUIRED "gamedata;gamedata_again")
-# Its own limit, a net for a game that hangs, is seven minutes.
-set_tests_properties(GameRun.ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog
-                     PROPERTIES TIMEOUT 480)

@@ -63,7 +63,7 @@ void loadSettings() {
     PortSettings::applyDisplay();
 }
 
-void seedRandom() { RandomSeed((uint32_t)SDL_GetTicksNS()); }
+void seedRandom() { RandomSeed((uint32_t)Platform::clockNs()); }
 
 // Everything up to the title: its first page, clock, title song and attract
 // demo times. After an edition switch the pages would otherwise go on from

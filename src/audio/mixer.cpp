@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/mix.h"
+#include "platform/platform.h"
 
 namespace Audio {
 namespace {
@@ -131,6 +132,9 @@ bool init() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // The device plays in real time however fast the frames run.
+    if (Platform::frameClock() && !SDL_getenv_unsafe("KORVANTH_MUTE"))
+        SDL_Log("audio: on the frame clock music and voices are not in step with play");
     return true;
 }
 

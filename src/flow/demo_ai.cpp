@@ -1,8 +1,6 @@
 // The auto-play pilot.
 #include "flow/demo_ai.h"
 
-#include <SDL3/SDL_timer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "flow/meteor_storm.h"
 #include "play/bullets.h"
 #include "play/enemy.h"
+#include "platform/platform.h"
 #include "play/player.h"
 
 namespace DemoAI {
@@ -48,7 +47,7 @@ float gWanderAnchor = -1.0f;
 int gWanderPause = 0;
 // Apart from the game's generator, so that the pilot's choices never shift
 // the game's own draws.
-std::mt19937 gRandom{uint32_t(SDL_GetTicksNS())};
+std::mt19937 gRandom{uint32_t(Platform::clockNs())};
 
 unsigned now() { return unsigned(Game::now); }
 bool at(int phase) { return Game::phase == phase; }

@@ -629,12 +629,8 @@ void waitForGoodbye() {
     if (bye < 0) return;
     Audio::stopAll();
     Voices::playNow(bye);
-    const int start = Platform::getMilliseconds();
     // The window stays responsive while the voice says goodbye.
-    while ((uint32_t)(Platform::getMilliseconds() - start) < 2500u) {
-        Platform::processEvents();
-        SDL_Delay(10);
-    }
+    Platform::waitMilliseconds(2500);
 }
 
 void saveAndQuit() {

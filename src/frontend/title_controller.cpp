@@ -127,15 +127,9 @@ bool pressed(LatchId latch, bool isDown) {
     return true;
 }
 
-void defaultGoodbyeWait(int ms) {
-    // This machine's ticks: the game clock is the duel's clock during a duel
-    // and need not move while a frame waits.
-    const uint64_t start = SDL_GetTicks();
-    while (SDL_GetTicks() - start < (uint64_t)ms) {
-        Platform::processEvents();
-        SDL_Delay(10);
-    }
-}
+// This machine's time: the game clock is the duel's clock during a duel and
+// need not move while no frame runs.
+void defaultGoodbyeWait(int ms) { Platform::waitMilliseconds(ms); }
 
 void blackScreen() {
     Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);

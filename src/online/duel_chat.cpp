@@ -127,7 +127,7 @@ void drawPanel(const std::vector<std::string>& lines) {
         fill(114, 359, 610, 385, 0.33f, 0.33f, 0.4f, 1.0f);
     fill(116, 361, 608, 383, 0.0f, 0.0f, 0.0f, 1.0f);
     const bool hint = !gTyping && gTyped.empty();
-    const std::string shown = textBoxText(gTyped, gTyping, SDL_GetTicks());
+    const std::string shown = textBoxText(gTyped, gTyping, (uint32_t)Platform::getMilliseconds());
     DrawTextSmallTop(shown.c_str(), 122, 368, hint ? 2 : 4);
     greenButton(618, 359, 686, 385);
     DrawTextSmallTop("SEND", 626, 368, 1);

@@ -148,6 +148,9 @@ void commonStart(const uint32_t seeds[5], uint32_t base, int delay) {
     startQueued = true;
     forgetMenuDialog();
     gLink.listen(false);
+    // Both devices log it at the boundary before the duel's first frame:
+    // scripts of automated duels count their frames from here.
+    SDL_Log("network duel: the duel starts with an input delay of %d frames", delay);
 }
 
 // The host's Start, after the fifth Pong.

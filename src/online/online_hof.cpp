@@ -38,6 +38,7 @@ std::atomic<int> gStatus{None};
 std::atomic<int> gSending{0};
 std::atomic<int> gLastStatus{0};
 std::atomic<uint32_t> gStatusSince{0};
+std::atomic<bool> gStampDue{false};  // a result came since the last draw
 std::atomic<bool> gClockWrong{false};
 
 // Game thread only (collection).
@@ -68,7 +69,7 @@ int64_t unixTime() { return gSeams.unixTime ? gSeams.unixTime() : realUnixTime()
 bool randomFill(void* out, size_t size) {
     return gSeams.randomFill ? gSeams.randomFill(out, size) : SystemRandom::fill(out, size);
 }
-uint32_t ticks() { return gSeams.ticks ? gSeams.ticks() : uint32_t(SDL_GetTicks()); }
+uint32_t ticks() { return gSeams.ticks ? gSeams.ticks() : uint32_t(Platform::getMilliseconds()); }
 std::string waveId() { return gSeams.waveId ? gSeams.waveId() : WavePack::active(); }
 
 // The built-in host: the site's address without its scheme.
@@ -251,7 +252,9 @@ bool sendAll(const std::vector<Pending>& pending) {
 
 void finishBackground(const std::vector<Pending>& pending) {
     const bool accepted = sendAll(pending);
-    gStatusSince = ticks();
+    // The game thread notes when the result came: the game clock is read
+    // there only.
+    gStampDue = true;
     const int status = accepted ? Accepted : (gLastStatus == 0 ? Unreachable : Refused);
     gStatus = status;
     SDL_Log("online hall of fame: the background submission ends with status %d", status);
@@ -307,6 +310,7 @@ void submitInBackground() {
 }
 
 void drawStatus(int y) {
+    if (gStampDue.exchange(false)) gStatusSince = ticks();
     const int status = gStatus;
     if (status == Sending) {
         DrawTextSmall("SENDING YOUR HISCORE TO THE ONLINE HALL OF FAME ...", Text::kCentre, y, 1);
@@ -342,6 +346,7 @@ int lastStatus() { return gLastStatus; }
 
 void setStatus(int status) {
     gStatus = status;
+    gStampDue = false;
     gStatusSince = ticks();
 }
 
@@ -357,6 +362,7 @@ void reset() {
     gStatus = None;
     gLastStatus = 0;
     gStatusSince = 0;
+    gStampDue = false;
     gClockWrong = false;
     for (int64_t& s : gLastSent) s = 0;
     gLastWave.clear();

@@ -23,6 +23,9 @@ using Net::Socket;
 constexpr const char* kVersion = "korvanth-tcp 1";
 constexpr const char* kLoopback = "127.0.0.1";
 constexpr int kKeyBytes = 16;
+// The link's own time-outs are network time and run on this machine's
+// clock (SDL's ticks, on the link's thread), also when the game runs on the
+// frame clock: a peer that is slow to say hello is slow in real time.
 constexpr uint64_t kFlushMs = 1000;  // what was sent may still leave this long after close
 constexpr uint64_t kHelloMs = 2000;  // a connecting program must prove itself this fast
 constexpr uint64_t kDrainMs = 500;   // the other side's last bytes are read this long at the end

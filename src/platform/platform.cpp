@@ -7,6 +7,8 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +20,20 @@ constexpr int kLogicalW = 800;
 constexpr int kLogicalH = 600;
 constexpr int kOffScreen = -20000;
 constexpr uint64_t kCatchUpPresentNs = 50000000;  // present at most every 50 ms while catching up
+// The frame clock starts a second in, as SDL's counter reads about then:
+// 0 is the game's "no time" and a reading of it is taken again.
+constexpr uint64_t kFrameClockStartNs = 1000000000;
 
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 uint64_t gNextFrameNs = 0;
 uint64_t gFrameNs = 16666666;
 uint32_t gFrame = 0;
+// The frame clock: the periods of the frames ended so far summed, so that a
+// change of rate keeps it continuous. Atomic: the hall-of-fame worker reads
+// the clock too.
+std::atomic<uint64_t> gFrameClockNs{kFrameClockStartNs};
+int gFrameClockSet = -1;  // a test's choice; -1 reads the environment
 // The frame whose pumped presses count as held: the frame counter, except
 // inside the frame boundary, where the panel's draw and the duel's sample
 // still read the frame just built (see flipBackBuffer).
@@ -38,6 +48,14 @@ Platform::UrlOpener gUrlOpener = nullptr;
 bool background() {
     static const bool on = [] {
         const char* value = std::getenv("KORVANTH_BACKGROUND");
+        return value && SDL_atoi(value) != 0;
+    }();
+    return on;
+}
+
+bool frameClockFromEnvironment() {
+    static const bool on = [] {
+        const char* value = std::getenv("KORVANTH_FRAME_CLOCK");
         return value && SDL_atoi(value) != 0;
     }();
     return on;
@@ -75,6 +93,8 @@ void captureFrame(uint32_t frame) {
 }
 
 void pace() {
+    // On the frame clock nothing waits: frames run as fast as they are made.
+    if (Platform::frameClock()) return;
     uint64_t sleep = Pacing::sleepFor(SDL_GetTicksNS(), gNextFrameNs);
     if (sleep) SDL_DelayPrecise(sleep);
     gNextFrameNs = Pacing::nextDeadline(SDL_GetTicksNS(), gNextFrameNs, gFrameNs);
@@ -198,7 +218,8 @@ bool init() {
     }
     SDL_SetRenderLogicalPresentation(gRenderer, kLogicalW, kLogicalH,
                                      SDL_LOGICAL_PRESENTATION_LETTERBOX);
-    SDL_SetRenderVSync(gRenderer, 1);
+    // On the frame clock a frame waits for no screen refresh either.
+    SDL_SetRenderVSync(gRenderer, frameClock() ? 0 : 1);
     SDL_HideCursor();
     gNextFrameNs = SDL_GetTicksNS() + gFrameNs;
     return true;
@@ -224,6 +245,7 @@ void processEvents() {
 
 void flipBackBuffer() {
     ++gFrame;
+    gFrameClockNs += gFrameNs;
     captureFrame(gFrame);
     // The chat panel drawn over this frame and the duel's sample of this
     // device belong to the frame just built: they see the presses pumped
@@ -247,11 +269,37 @@ void setMaxFrameRate(int fps) { gFrameNs = Pacing::periodFor(fps); }
 uint64_t frameNs() { return gFrameNs; }
 uint32_t frameCounter() { return gFrame; }
 uint32_t pressFrame() { return gPressFrame; }
-void resetFrameCounter() { gFrame = gPressFrame = 0; }
+void resetFrameCounter() {
+    gFrame = gPressFrame = 0;
+    gFrameClockNs = kFrameClockStartNs;
+}
+
+bool frameClock() {
+    return gFrameClockSet >= 0 ? gFrameClockSet != 0 : frameClockFromEnvironment();
+}
+void setFrameClock(int on) { gFrameClockSet = on; }
+
+uint64_t clockNs() { return frameClock() ? gFrameClockNs.load() : SDL_GetTicksNS(); }
 
 int getMilliseconds() {
     if (duel.active()) return (int)duel.now();
-    return (int)((uint32_t)SDL_GetTicks() + duel.clockOffset());
+    return (int)((uint32_t)(clockNs() / 1000000u) + duel.clockOffset());
+}
+
+void waitMilliseconds(int ms) {
+    // No frame ends while this waits, so on the frame clock no time passes:
+    // the wait is over at once.
+    if (frameClock()) {
+        processEvents();
+        return;
+    }
+    const uint64_t start = SDL_GetTicks();
+    for (;;) {
+        processEvents();
+        const uint64_t spent = SDL_GetTicks() - start;
+        if (spent >= (uint64_t)ms) return;
+        SDL_Delay((uint32_t)std::min<uint64_t>(10, (uint64_t)ms - spent));
+    }
 }
 
 void setWindowSize(int w, int h) {

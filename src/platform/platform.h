@@ -48,6 +48,18 @@ uint32_t frameCounter();  // frames ended so far (scripts, captures)
 uint32_t pressFrame();
 void resetFrameCounter();  // back to 0, as at start (tests)
 int getMilliseconds();     // the game clock; compare unsigned
+// The platform's clock in nanoseconds, for the seeds taken from it: SDL's
+// counter, or the frame clock.
+uint64_t clockNs();
+// Automated runs on the frame clock (KORVANTH_FRAME_CLOCK=1): the clock reads
+// the periods of the frames ended so far, each at the rate in force while it
+// ran, and no frame waits for its deadline, so frame N is the same game time
+// on any machine, however busy. A duel's clock stays the duel's.
+bool frameClock();
+void setFrameClock(int on);  // tests: 1 on, 0 off, -1 as the environment says
+// Waits ms keeping the window responsive (events pumped), with no frame
+// drawn; on the frame clock no time passes between frames, so it returns.
+void waitMilliseconds(int ms);
 
 void setWindowSize(int w, int h);
 void openUrl(const char* url);

@@ -94,8 +94,7 @@ void clearAlien(Alien& a) { a = Alien{}; }
 
 void drawProgress(int count, bool force) {
     if (DebugKeys::testMode()) return;
-    int start = Platform::getMilliseconds();
-    while (uint32_t(Platform::getMilliseconds() - start) < 18u) SDL_Delay(1);
+    Platform::waitMilliseconds(18);
     int now = Platform::getMilliseconds();
     if (!force && count > 1 && uint32_t(now - gLastDrawnAt) < 50u) return;
     gLastDrawnAt = now;

@@ -25,21 +25,13 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
     // (60 frames a second) the quit dialog's third button. God mode (F10 in
     // debug mode) keeps the ship alive: a game lost to the aliens' aim would
     // end in game over before the last capture.
-    // The game's own timers run on the clock, so where a busy machine has
-    // it by then differs from run to run, and one CI run played on past the
-    // one request: the quit is asked for again every ten seconds until it
-    // takes.
     std::string keys = "1-5:9,10-15:19";
     for (int f = 150; f < 3600; f += 10)
         keys += "," + std::to_string(f) + "-" + std::to_string(f + 4) + ":9";
     for (int f = 300; f < 3600; f += 400)
         keys += "," + std::to_string(f) + "-" + std::to_string(f + 90) + ":" +
                 ((f / 400) % 2 ? "0" : "3");
-    for (int f = 3700; f < 20000; f += 600)
-        keys += "," + std::to_string(f) + "-" + std::to_string(f + 5) + ":24," +
-                std::to_string(f + 15) + "-" + std::to_string(f + 20) + ":2," +
-                std::to_string(f + 30) + "-" + std::to_string(f + 35) + ":2," +
-                std::to_string(f + 45) + "-" + std::to_string(f + 50) + ":7";
+    keys += ",3700-3705:24,3715-3720:2,3730-3735:2,3745-3750:7";
     std::vector<std::string> env = {
         "SDL_VIDEO_DRIVER=offscreen",
         "SDL_RENDER_DRIVER=software",
@@ -56,10 +48,9 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
         "KORVANTH_KEYS=" + keys,
         "KORVANTH_SHOTS=20,900,3650",
     };
-    // The script ends the run; the limit only catches a game that hangs,
-    // with room for the repeated quits.
+    // The script ends the run; the limit only catches a game that hangs.
     RunResult r = TestSupport::run({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--test", "--debug"}, env,
-                                   work.path(), 420000);
+                                   work.path(), 240000);
     ASSERT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -99,8 +90,7 @@ TEST(GameRun, ScriptedLevelOnePlaysForAMinuteAndQuitsThroughTheQuitDialog) {
         EXPECT_GE(ships, 2);
         EXPECT_GE(formations, 1);
     }
-    // The get ready of level 1 shows its texts in the middle of the field
-    // (for two seconds: an early frame, so a busy machine still meets it).
+    // The get ready of level 1 shows its texts in the middle of the field.
     EXPECT_GT(readBitmap(work.file("shot_00020.bmp")).lit(200, 240, 600, 320), 100);
 }
 

@@ -32,14 +32,13 @@ int64_t firstSound(const std::vector<uint8_t>& bytes) {
 // sound (muted: after its first `seconds`), whatever the start-up took.
 RunResult testRun(const TempDir& work, const std::string& raw, bool mute, int seconds) {
     TempDir data, home;
-    std::vector<std::string> env = {"SDL_VIDEO_DRIVER=offscreen",
-                                    "SDL_RENDER_DRIVER=software",
-                                    "KORVANTH_BACKGROUND=1",
-                                    "SDL_AUDIO_DRIVER=disk",
-                                    "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
-                                    "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA),
-                                    "KORVANTH_DATA=" + data.path(),
-                                    "HOME=" + home.path()};
+    std::vector<std::string> env = {
+        "SDL_VIDEO_DRIVER=offscreen", "SDL_RENDER_DRIVER=software", "KORVANTH_BACKGROUND=1",
+        // The music's place in time is the subject:
+        // the game runs in real time, as it plays.
+        "KORVANTH_FRAME_CLOCK=0", "SDL_AUDIO_DRIVER=disk", "SDL_AUDIO_DISK_OUTPUT_FILE=" + raw,
+        "KORVANTH_DIR=" + std::string(KORVANTH_GAMEDATA), "KORVANTH_DATA=" + data.path(),
+        "HOME=" + home.path()};
     if (mute) env.push_back("KORVANTH_MUTE=1");
     int64_t start = mute ? 0 : -1;
     const uint64_t wanted = uint64_t(seconds) * kSecondOfOutput;

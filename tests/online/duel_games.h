@@ -98,10 +98,10 @@ struct Script {
     std::string hostKeys, hostMouse, guestKeys, guestMouse;
 };
 
-// The duel starts some seconds after the host's first frame: the guest
-// starts once the site lists the room, then both gather and shake hands.
-// The host's script begins its play well after that and quits well after
-// the frames to play.
+// The scripts of both games wait for the duel's start and count their
+// frames from it, so that a frame of one script is the same duel frame as
+// that frame of the other, however long the link took to come up.
+inline constexpr const char* kDuelStarts = "~network duel: the duel starts";
 inline constexpr int kPauseAt = 1500;  // in the first wave
 inline constexpr int kResumeAt = 2100;
 inline constexpr int kPlayFrom = kResumeAt + 20;
@@ -113,19 +113,16 @@ inline constexpr int kPlayFrom = kResumeAt + 20;
 // paused.
 inline Script talkAndQuit(int frames) {
     const int quitAt = kPauseAt + frames + 600;
+    const std::string start = std::string(kDuelStarts) + ",";
     Script s;
-    s.hostKeys = playKeys(kPlayFrom, quitAt - 60);
+    s.hostKeys = start + playKeys(kPlayFrom, quitAt - 60);
     s.hostKeys += "," + std::to_string(kPauseAt) + "-" + std::to_string(kPauseAt + 4) + ":40";
     s.hostKeys += "," + std::to_string(kResumeAt) + "-" + std::to_string(kResumeAt + 4) + ":40";
     s.hostKeys += "," + std::to_string(quitAt) + "-" + std::to_string(quitAt + 4) + ":24";
     s.hostKeys += "," + std::to_string(quitAt + 30) + "-" + std::to_string(quitAt + 34) + ":7";
-    s.hostMouse = click(kPauseAt + 100, 150, 335) + "," + click(kResumeAt - 100, 50, 50);
-    s.guestKeys = playKeys(kPlayFrom - 800, quitAt + 2000);
-    // The guest's frames run some hundreds apart from the host's, so it
-    // clicks READY again and again around the pause; a click counts only
-    // while the panel shows, and none comes near the host's quit dialog.
-    for (int f = kPauseAt - 800; f < kResumeAt + 800; f += 20)
-        s.guestMouse += (s.guestMouse.empty() ? "" : ",") + click(f, 360, 335);
+    s.hostMouse = start + click(kPauseAt + 100, 150, 335) + "," + click(kResumeAt - 100, 50, 50);
+    s.guestKeys = start + playKeys(kPlayFrom, quitAt - 60);
+    s.guestMouse = start + click(kPauseAt + 100, 360, 335);
     return s;
 }
 

@@ -229,12 +229,14 @@ struct Duel : DuelGames::Run {
 };
 
 // Both games on this Linux build, with the link backend given; the guest's
-// edition and environment as given.
+// edition and environment as given, and what both take besides.
 Duel runDuel(StandInSite& site, const DuelGames::Script& script, int safetyMs,
              const std::vector<std::string>& guestExtra = {}, const char* guestEdition = "--prael",
-             const std::string& backend = "tcp") {
-    const DuelGames::Side host{gameArgs(), "--prael", backend, {}};
-    const DuelGames::Side guest{gameArgs(), guestEdition, backend, guestExtra};
+             const std::string& backend = "tcp", const std::vector<std::string>& bothExtra = {}) {
+    std::vector<std::string> guestEnv = bothExtra;
+    guestEnv.insert(guestEnv.end(), guestExtra.begin(), guestExtra.end());
+    const DuelGames::Side host{gameArgs(), "--prael", backend, bothExtra};
+    const DuelGames::Side guest{gameArgs(), guestEdition, backend, guestEnv};
     Duel duel;
     static_cast<DuelGames::Run&>(duel) = DuelGames::runDuel(site, host, guest, script, safetyMs);
     duel.kept = keptBy(site);
@@ -243,9 +245,10 @@ Duel runDuel(StandInSite& site, const DuelGames::Script& script, int safetyMs,
 
 // Two minutes of a duel over the link backend, as the first run below
 // describes it.
-void playTwoMinutes(StandInSite& site, const std::string& backend) {
-    const Duel duel =
-        runDuel(site, DuelGames::talkAndQuit(kPlayFrames), 600000, {}, "--prael", backend);
+void playTwoMinutes(StandInSite& site, const std::string& backend,
+                    const std::vector<std::string>& bothExtra = {}) {
+    const Duel duel = runDuel(site, DuelGames::talkAndQuit(kPlayFrames), 600000, {}, "--prael",
+                              backend, bothExtra);
     DuelGames::expectPlayedAndTalked(duel, kPlayFrames);
 
     const RecordWalk walk = walkRecord(duel.kept.record);
@@ -283,7 +286,9 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesOverWebRtcOnThisMachineOnly) {
     const std::string logFile = logDir.file("site.log");
     StandInSite site({"--log", logFile});
     ASSERT_TRUE(site.started());
-    playTwoMinutes(site, "webrtc");
+    // This one duel plays in real time, as players' do: its subject is the
+    // link under a steady 60 frames a second, which the frame clock skips.
+    playTwoMinutes(site, "webrtc", {"KORVANTH_FRAME_CLOCK=0"});
     const std::vector<uint8_t> logBytes = TestSupport::readFile(logFile);
     const std::string log(logBytes.begin(), logBytes.end());
     std::string offer, answer;

@@ -25,9 +25,16 @@ protected:
     std::vector<SDL_JoystickID> attached;
     std::vector<SDL_Joystick*> handles;
 
-    void SetUp() override { ASSERT_TRUE(Platform::init()) << SDL_GetError(); }
+    // The pacing and the tick counter are these tests' subject: they run on
+    // the wall clock; the frame clock's own tests switch it on.
+    void SetUp() override {
+        Platform::setFrameClock(0);
+        ASSERT_TRUE(Platform::init()) << SDL_GetError();
+    }
 
     void TearDown() override {
+        Platform::setFrameClock(-1);
+        Platform::setMaxFrameRate(60);
         for (SDL_Joystick* j : handles) SDL_CloseJoystick(j);
         for (SDL_JoystickID id : attached) SDL_DetachVirtualJoystick(id);
         Platform::processEvents();
@@ -308,6 +315,30 @@ TEST_F(PlatformTest, ClockFollowsTheTickCounter) {
     uint32_t after = (uint32_t)SDL_GetTicks();
     EXPECT_LE(before, now);
     EXPECT_LE(now, after);
+}
+
+// On the frame clock frame N is always the same time, the period of each
+// frame ended counted at the rate it ran, and nothing waits: ten frames at
+// one a second, and a wait of a minute, are over long before their time.
+TEST_F(PlatformTest, TheFrameClockCountsFramesAndWaitsForNothing) {
+    Platform::setFrameClock(1);
+    Platform::resetFrameCounter();
+    EXPECT_EQ(Platform::getMilliseconds(), 1000);
+    EXPECT_EQ(Platform::clockNs(), 1000000000u);
+    const uint64_t start = SDL_GetTicksNS();
+    for (int i = 0; i < 3; ++i) Platform::flipBackBuffer();
+    EXPECT_EQ(Platform::clockNs(), 1000000000u + 3 * 16666666u);
+    EXPECT_EQ(Platform::getMilliseconds(), 1049);
+    Platform::setMaxFrameRate(54);
+    for (int i = 0; i < 2; ++i) Platform::flipBackBuffer();
+    EXPECT_EQ(Platform::clockNs(), 1000000000u + 3 * 16666666u + 2 * 18518518u);
+    Platform::setMaxFrameRate(1);
+    for (int i = 0; i < 10; ++i) Platform::flipBackBuffer();
+    EXPECT_EQ(Platform::getMilliseconds(), 11087);
+    Platform::waitMilliseconds(60000);
+    EXPECT_EQ(Platform::getMilliseconds(), 11087);
+    EXPECT_LT(SDL_GetTicksNS() - start, 5000000000u);
+    Platform::resetFrameCounter();
 }
 
 // Reads one pixel of the render target as 0xRRGGBB.
