@@ -303,8 +303,10 @@ void closeNotice(std::string code, std::string token, std::string guestToken, ui
         if (!fedSize(r, at + 1, end, size)) break;
         at = size;
     }
-    post("{\"action\":\"close\"," + field("code", code) + "," + field("token", token) + "," +
-         field("gtoken", guestToken) + "}");
+    const Http::Response r = post("{\"action\":\"close\"," + field("code", code) + "," +
+                                  field("token", token) + "," + field("gtoken", guestToken) + "}");
+    // The device's last word to the site: automated duels wait for it.
+    SDL_Log("network duel: the close notice went to the site (status %d)", r.status);
 }
 
 void diagWorker(std::string code, std::string token, std::string guestToken, std::string data) {

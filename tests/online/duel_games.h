@@ -7,7 +7,6 @@
 // host's quit brings both back to the title.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -144,14 +143,12 @@ inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const S
                                                script.hostKeys, script.hostMouse, hostSide.backend);
     hostEnv.push_back("KORVANTH_DUEL_CHAT_FILE=" + hostWork.file("chat.txt"));
     hostEnv.insert(hostEnv.end(), hostSide.extraEnv.begin(), hostSide.extraEnv.end());
-    // A device's end line, then a little while for its last requests (the
-    // close notice with the record's tail) before it is asked to stop.
+    // A device's end line, and its last request: the close notice, which
+    // carries the record's tail to the site.
     auto ended = [] {
-        return [since = std::chrono::steady_clock::time_point{}](const std::string& out) mutable {
-            if (!contains(out, "network duel: the duel ended")) return false;
-            const auto now = std::chrono::steady_clock::now();
-            if (since == std::chrono::steady_clock::time_point{}) since = now;
-            return now - since > std::chrono::seconds(3);
+        return [](const std::string& out) {
+            return contains(out, "network duel: the duel ended") &&
+                   contains(out, "network duel: the close notice went to the site");
         };
     };
     auto argv = [](const Side& side) {
