@@ -24,24 +24,39 @@ servers=()
 declare -A games
 trap 'kill "${games[@]}" "${servers[@]}" 2>/dev/null || true' EXIT
 
-# start NAME DISPLAY CORES KEYS
+# start NAME CORES KEYS: an X server on a display it picks itself among the
+# free ones, then the game on it once the server takes connections.
 start() {
   mkdir -p "$out/$1/data" "$out/$1/run"
-  Xvfb ":$2" -screen 0 1024x768x24 >/dev/null 2>&1 &
-  servers+=($!)
-  sleep 1
-  local env=(DISPLAY=":$2" SDL_VIDEO_DRIVER=x11 SDL_AUDIO_DRIVER=dummy KORVANTH_DATA="$out/$1/data"
-             KORVANTH_KEYS="$4" KORVANTH_SHOTS=3000)
+  local number="$out/$1/display"
+  : >"$number"
+  # Xvfb writes its display number to fd 3 once it is ready.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$number" >"$out/$1/xvfb.log" 2>&1 &
+  local server=$!
+  servers+=($server)
+  local display=""
+  for _ in $(seq 100); do
+    display=$(tr -d '\n' <"$number")
+    [ -n "$display" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$display" ]; then
+    echo "title_vs_play: the X server for the $1 game did not start; see $out/$1/xvfb.log" >&2
+    exit 1
+  fi
+  local env=(DISPLAY=":$display" SDL_VIDEO_DRIVER=x11 SDL_AUDIO_DRIVER=dummy KORVANTH_DATA="$out/$1/data"
+             KORVANTH_KEYS="$3" KORVANTH_SHOTS=3000)
   [ -n "$renderer" ] && env+=(SDL_RENDER_DRIVER="$renderer")
   # exec all the way down: $! is the game's own process.
-  (cd "$out/$1/run" && exec env "${env[@]}" taskset -c "$3" "$game" "$data" --prael >"$out/$1/log" 2>&1) &
+  (cd "$out/$1/run" && exec env "${env[@]}" taskset -c "$2" "$game" "$data" --prael >"$out/$1/log" 2>&1) &
   games[$1]=$!
 }
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-start title 71 "${TITLE_CORES:-0,1}" "280-285:24"
-start play 72 "${PLAY_CORES:-2,3}" "280-285:24,420-425:4"
+start title "${TITLE_CORES:-0,1}" "280-285:24"
+start play "${PLAY_CORES:-2,3}" "280-285:24,420-425:4"
 sleep 15
 declare -A before
 for name in title play; do before[$name]=$(ticks "${games[$name]}"); done
