@@ -459,13 +459,14 @@ Canvas shopPanel(int) {
     screenGlass(c, 75, 33, 264, 198, hex(0x0C1A30));
     bezel(c, 92, 262, 354, 196, steel);
     screenGlass(c, 104, 278, 330, 170, hex(0x0C1E2E));
-    bezel(c, 100, 466, 344, 48, steel, 5);
-    screenGlass(c, 110, 472, 324, 40, hex(0x0A1410));
-    bezel(c, 450, 80, 270, 424, steel);
-    screenGlass(c, 460, 116, 250, 382, hex(0x0A1628));
-    for (int i = 0; i < 24; ++i) fillRect(c, 462, 121 + i * 16.f, 246, 1, hex(0x2A4868, 0.35f));
-    bezel(c, 520, 30, 200, 44, steel, 5);
-    screenGlass(c, 530, 40, 180, 24, hex(0x102418));
+    // The screens leave a few pixels around the longest line written on them.
+    bezel(c, 100, 465, 344, 57, steel, 5);
+    screenGlass(c, 110, 471, 324, 48, hex(0x0A1410));
+    bezel(c, 448, 80, 288, 432, steel);
+    screenGlass(c, 458, 116, 268, 390, hex(0x0A1628));
+    for (int i = 0; i < 24; ++i) fillRect(c, 460, 121 + i * 16.f, 264, 1, hex(0x2A4868, 0.35f));
+    bezel(c, 520, 30, 216, 44, steel, 5);
+    screenGlass(c, 530, 40, 196, 24, hex(0x102418));
 
     namePlate(c, "ITEMS", 470, 83, 110, 14, 9, hex(0xD8E4F8));
     namePlate(c, "CREDITS", 400, 40, 112, 24, 11, hex(0xD8E4F8));
@@ -483,7 +484,7 @@ Canvas shopPanel(int) {
     led(c, 399, 262, hex(0x30FF40));
     led(c, 349, 118, hex(0xFF3020));
     led(c, 349, 137, hex(0x30FF40));
-    fillRect(c, 466, 102, 234, 11, hex(0x0A0E16));
+    fillRect(c, 464, 102, 256, 11, hex(0x0A0E16));
     led(c, 481, 108, hex(0xFF3020));
     led(c, 504, 108, hex(0x30FF40));
     led(c, 674, 86, hex(0xFF3020));
