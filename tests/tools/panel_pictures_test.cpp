@@ -1,6 +1,7 @@
 // The generated install's panels, measured where the game writes on them:
 // every text the shop puts on its console lies inside the screen it is
-// written on, with room to spare.
+// written on, with room to spare, and the side panels of every edition are
+// quiet under every column the HUD writes in.
 #include "resources/gfx.h"
 #include "resources/pac.h"
 #include "resources/text.h"
@@ -8,12 +9,16 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
 const std::string kRoot = KORVANTH_GAMEDATA;
+// The packs with side panels of their own: base, HD and the fan editions.
+const char* const kPanelPacks[] = {"/data/korvanth.pac", "/data/korvanth-hd.pac",
+                                   "/ostrelle/data/korvanth.pac", "/quessa/data/korvanth.pac"};
 
 struct Image {
     int w = 0, h = 0;
@@ -22,6 +27,11 @@ struct Image {
         const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
         return p[0] + p[1] + p[2];
     }
+    float luma(int x, int y) const {
+        const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+    }
+    uint8_t alpha(int x, int y) const { return px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; }
 };
 
 bool decode(const std::vector<uint8_t>& bytes, Image& out) {
@@ -123,6 +133,80 @@ TEST(PanelPictures, ShopScreensHoldEveryTextTheShopWrites) {
             EXPECT_GE(pen.y0 - screen.y0, kMargin) << where;
             EXPECT_GE(screen.x1 - pen.x1, kMargin) << where;
             EXPECT_GE(screen.y1 - pen.y1, kMargin) << where;
+        }
+    }
+}
+
+// What the HUD writes on a side panel, by the x of its column's middle
+// (32 on the left panel, 768 on the right): the money at its widest, the
+// rocket count, the secret and gem counters and the level.
+struct HudText {
+    const char* text;
+    int left, right;  // x of the first cell on the left and on the right panel
+    int y;
+};
+const HudText kHudTexts[] = {
+    {"$999999", 32 - 28, 768 - 28, 2}, {"ROCKETS", 32 - 28, 768 - 24, 310},
+    {"99", 32 - 8, 768 - 8, 318},      {"999", 32 - 12, 768 - 12, 554},
+    {"999", 32 - 12, 768 - 12, 569},   {"LEVEL", 32 - 20, 768 - 20, 580},
+    {"9999", 32 - 16, 768 - 16, 589},
+};
+
+// The small font's cell of a character, as the HUD's drawer picks it.
+int smallFontCell(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= '0' && c <= '9') return 26 + (c - '0');
+    return 43;  // the money sign
+}
+
+// The screen columns the ink of a text covers: each 8-pixel cell of the
+// small font, narrowed to the columns its glyph really uses.
+std::vector<int> inkColumns(const Image& font, const char* text, int x) {
+    std::vector<int> out;
+    for (int i = 0; text[i]; ++i) {
+        const int cell = smallFontCell(text[i]);
+        for (int cx = 0; cx < 8; ++cx) {
+            bool ink = false;
+            for (int cy = 0; cy < 8; ++cy) ink = ink || font.alpha(cell * 8 + cx, 29 + cy) > 40;
+            if (ink) out.push_back(x + 8 * i + cx);
+        }
+    }
+    return out;
+}
+
+// Under every column the HUD writes in, on every row of the panel (it
+// scrolls under the HUD), the panel stays dark and without highlights.
+TEST(PanelPictures, SidePanelsAreQuietUnderTheHud) {
+    Pac base;
+    ASSERT_TRUE(base.open(kRoot + "/data/korvanth.pac"));
+    Image font;
+    ASSERT_TRUE(decode(base.read("abcd_2.tga"), font));
+    std::vector<int> columns;  // in the panel picture's base pixels
+    for (const HudText& t : kHudTexts) {
+        for (int x : inkColumns(font, t.text, t.left)) columns.push_back(x);
+        for (int x : inkColumns(font, t.text, t.right)) columns.push_back(x - 736 + 64);
+    }
+    for (const char* file : kPanelPacks) {
+        Pac pac;
+        ASSERT_TRUE(pac.open(kRoot + file)) << file;
+        for (const char* panel :
+             {"border_easy.jpg", "border.jpg", "border_hard.jpg", "border_ace.jpg"}) {
+            Image img;
+            ASSERT_TRUE(decode(pac.read(panel), img)) << file << " " << panel;
+            const int k = img.w / 128;
+            float brightest = 0, highlight = 0;
+            for (int y = 0; y < img.h; ++y)
+                for (int side = 0; side < 2; ++side) {
+                    std::vector<float> row;
+                    for (int x : columns)
+                        if ((x < 64) == (side == 0))
+                            for (int i = 0; i < k; ++i) row.push_back(img.luma(x * k + i, y));
+                    std::sort(row.begin(), row.end());
+                    brightest = std::max(brightest, row.back());
+                    highlight = std::max(highlight, row.back() - row[row.size() / 2]);
+                }
+            EXPECT_LE(brightest, 100.f) << file << " " << panel;
+            EXPECT_LE(highlight, 72.f) << file << " " << panel;
         }
     }
 }

@@ -974,6 +974,7 @@ Canvas border(int edition, int difficulty) {
         const Rgba col = edition == Ostrel ? ostrelSide(u, yy, accent) : quessaSide(u, yy, accent);
         return withAlpha(col, 1);
     });
+    Art::hudStrip(c, edition == Ostrel ? hex(0x100818) : hex(0x06100A));
     return c;
 }
 

@@ -277,6 +277,27 @@ Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, 
 
 }  // namespace
 
+// The strip of a side panel the HUD writes its words and numbers on (the
+// panel scrolls under them, so it runs the whole height): smoked glass laid
+// over the panel, which shows through it dimly, with a lit bevel on its
+// outer side and a shadow on its inner one. Columns from the panel's outer
+// edge, the same on both halves.
+void hudStrip(Canvas& c, Rgba smoke) {
+    const float from = 1, to = 60;
+    for (int y = 0; y < c.ph(); ++y)
+        for (int x = 0; x < c.pw(); ++x) {
+            const float lx = (float(x) + 0.5f) / float(c.k);
+            const float u = lx < 64 ? lx : 128 - lx;
+            Rgba& p = c.at(x, y);
+            if (u >= from - 1 && u < from)
+                p = mix(p, rgb(0.55f, 0.6f, 0.7f), 0.5f);
+            else if (u >= to && u < to + 1)
+                p = scaled(p, 0.35f);
+            else if (u >= from && u < to)
+                p = withAlpha(mix(smoke, p, 0.16f + 0.04f * (to - u) / (to - from)), 1);
+        }
+}
+
 // The side panels: a column of armoured plates with hatches, vents, pipes
 // and lamps, a conduit, and the rail of lights in the difficulty's colour
 // along the play field. The left strip is mirrored into the right one.
@@ -297,6 +318,7 @@ Canvas border(int difficulty) {
         const Rgba lit = sidePanelAt(u, yy, kSidePlates[index], yy - top, index, accent);
         return withAlpha(lit, 1);
     });
+    hudStrip(c, hex(0x0A0E16));
     return c;
 }
 
