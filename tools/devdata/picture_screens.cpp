@@ -279,10 +279,11 @@ Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, 
 
 // The strip of a side panel the HUD writes its words and numbers on (the
 // panel scrolls under them, so it runs the whole height): smoked glass laid
-// over the panel, which shows through it dimly, with a lit bevel on its
-// outer side and a shadow on its inner one. Columns from the panel's outer
-// edge, the same on both halves.
-void hudStrip(Canvas& c, Rgba smoke) {
+// over the panel, which shows through it dimly (its highlights held down
+// hardest), with a lit bevel on its outer side and a shadow on its inner
+// one. Columns from the panel's outer edge, the same on both halves.
+void hudStrip(Canvas& c, Rgba smoke, float seeThrough) {
+    const float knee = 0.21f;
     const float from = 1, to = 60;
     for (int y = 0; y < c.ph(); ++y)
         for (int x = 0; x < c.pw(); ++x) {
@@ -293,8 +294,12 @@ void hudStrip(Canvas& c, Rgba smoke) {
                 p = mix(p, rgb(0.55f, 0.6f, 0.7f), 0.5f);
             else if (u >= to && u < to + 1)
                 p = scaled(p, 0.35f);
-            else if (u >= from && u < to)
-                p = withAlpha(mix(smoke, p, 0.16f + 0.04f * (to - u) / (to - from)), 1);
+            else if (u >= from && u < to) {
+                Rgba q = mix(smoke, p, seeThrough + 0.04f * (to - u) / (to - from));
+                const float l = 0.299f * q.r + 0.587f * q.g + 0.114f * q.b;
+                if (l > knee) q = scaled(q, (knee + (l - knee) * 0.25f) / l);
+                p = withAlpha(q, 1);
+            }
         }
 }
 
@@ -318,7 +323,7 @@ Canvas border(int difficulty) {
         const Rgba lit = sidePanelAt(u, yy, kSidePlates[index], yy - top, index, accent);
         return withAlpha(lit, 1);
     });
-    hudStrip(c, hex(0x0A0E16));
+    hudStrip(c, hex(0x0A0E16), 0.3f);
     return c;
 }
 
