@@ -107,6 +107,10 @@ float lightAt(const FlareLook& f, float dx, float dy, uint32_t seed) {
 // sprite shows the box it is drawn in.
 float fade(float v) { return smooth(0, 0.15f, 1 - std::fabs(v)); }
 
+// Along a streak: full in the middle, rounding off smoothly to black at
+// both ends (a larger power, a shorter streak).
+float along(float v, float power) { return std::pow(clamp01(1 - v * v), power) * fade(v); }
+
 Canvas lightPicture(int w, int h, const std::function<float(float, float)>& intensity) {
     Canvas c(w, h);
     const int pw = c.pw(), ph = c.ph();
@@ -197,23 +201,20 @@ Canvas namedFlare(int kind) {
                 return gauss(dx, 0.45f) * clamp01(1 - std::fabs(dy)) * 1.1f * fade(dx);
             });
         case 5:  // streak
-            return lightPicture(32, 256, [&](float dx, float dy) {
-                return gauss(dx, 0.3f) * std::pow(clamp01(1 - std::fabs(dy)), 0.8f) * fade(dy);
-            });
+            return lightPicture(
+                32, 256, [&](float dx, float dy) { return gauss(dx, 0.3f) * along(dy, 1.2f); });
         case 6:  // big streak: a soft column with a bright core, both fading at the ends
             return lightPicture(64, 256, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.45f) + gauss(dx, 0.08f) * 0.4f) *
-                               std::pow(clamp01(1 - std::fabs(dy)), 0.6f) * fade(dy));
+                return clamp01((gauss(dx, 0.45f) + gauss(dx, 0.08f) * 0.4f) * along(dy, 1.5f));
             });
         case 7:  // the guard's beam glow: a column with a white-hot core
             return lightPicture(128, 128, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) *
-                               std::pow(clamp01(1 - std::fabs(dy)), 0.4f) * fade(dy));
+                return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) * along(dy, 0.8f));
             });
         case 8:  // laser glow
             return lightPicture(32, 128, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.2f) + 0.35f * gauss(dx, 0.6f)) *
-                               std::pow(clamp01(1 - std::fabs(dy)), 0.5f) * fade(dx) * fade(dy));
+                return clamp01((gauss(dx, 0.2f) + 0.35f * gauss(dx, 0.6f)) * along(dy, 0.8f) *
+                               fade(dx));
             });
         case 9:  // bomb flash
             return flare(4);
