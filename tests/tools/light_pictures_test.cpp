@@ -175,9 +175,10 @@ TEST(LightPictures, ExplosionSparksAreGlowingDebris) {
         const SparkMeasure m = measureSpark(img);
         EXPECT_GT(m.coreShare, 0.9f) << file << ": a white-hot core";
         // Light spread over every direction (a four-point star keeps most
-        // of it on its axes, 2/9 of an even spread), in several pieces.
+        // of it on its axes, 2/9 of an even spread), in more pieces than a
+        // star has rays.
         EXPECT_LT(m.axisShare, 0.35f) << file;
-        EXPECT_GE(m.fragments, 4) << file;
+        EXPECT_GE(m.fragments, 6) << file;
     }
 }
 
