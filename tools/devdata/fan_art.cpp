@@ -974,6 +974,9 @@ Canvas border(int edition, int difficulty) {
         const Rgba col = edition == Ostrel ? ostrelSide(u, yy, accent) : quessaSide(u, yy, accent);
         return withAlpha(col, 1);
     });
+    // Each edition's own panel shows through more, so its pattern stays its own.
+    Art::hudStrip(c, edition == Ostrel ? hex(0x100818) : hex(0x06100A),
+                  edition == Ostrel ? 0.45f : 0.55f);
     return c;
 }
 

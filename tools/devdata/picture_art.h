@@ -60,15 +60,17 @@ Canvas stormBonuses(int);  // meteorbonuses, 384x370
 
 // picture_screens.cpp
 Canvas border(int difficulty);  // 128x480, 0 easy .. 3 ace
-Canvas starfield(int n);        // stars1..stars5, 800x600
-Canvas wordmark(int);           // newlogo3, 693x110
-Canvas logoBird(int);           // korvanth_logo_bird
-Canvas logoSword(int);          // korvanth_logo_sword
-Canvas promotionBird(int);      // bird.tga
-Canvas promotionSword(int);     // sverd.tga
-Canvas shopPanel(int);          // butikk3, 800x564
-Canvas makerSplash(int);        // divodorozev.jpg
-Canvas titleSplash(int);        // splashscreen.jpg
+void hudStrip(Canvas& c, Paint::Rgba smoke,
+              float seeThrough);  // the quiet strip under the HUD on a side panel
+Canvas starfield(int n);          // stars1..stars5, 800x600
+Canvas wordmark(int);             // newlogo3, 693x110
+Canvas logoBird(int);             // korvanth_logo_bird
+Canvas logoSword(int);            // korvanth_logo_sword
+Canvas promotionBird(int);        // bird.tga
+Canvas promotionSword(int);       // sverd.tga
+Canvas shopPanel(int);            // butikk3, 800x564
+Canvas makerSplash(int);          // divodorozev.jpg
+Canvas titleSplash(int);          // splashscreen.jpg
 
 // Shared drawing of the emblem pieces (picture_screens.cpp).
 void drawBirdShape(Canvas& c, float cx, float cy, float size, const Paint::Shader& fill);

@@ -2,6 +2,7 @@
 // game and drawn additively), the explosion sheets, the shield bubble and the
 // glowing words and emblem glows of the title and game-over screens.
 #include <cmath>
+#include <vector>
 
 #include "picture_art.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 const Rgba kWhite = rgb(1, 1, 1);
 
-enum class Light { Dot, Star, Ring, Burst, Nova, Lens, Puff, Rays, Smoke, Petals, Halo };
+enum class Light { Dot, Star, Ring, Burst, Nova, Lens, Puff, Rays, Smoke, Petals, Halo, Embers };
 
 struct FlareLook {
     Light kind;
@@ -25,7 +26,7 @@ struct FlareLook {
 // flare1 .. flare34 (index 0 and 22 unused).
 const FlareLook kFlares[35] = {
     {Light::Dot, 64, 0, 2},       {Light::Dot, 128, 0, 2.2f},    {Light::Star, 128, 4, 10},
-    {Light::Ring, 128, 1, 0.06f}, {Light::Burst, 128, 16, 6},    {Light::Star, 128, 4, 22},
+    {Light::Ring, 128, 1, 0.06f}, {Light::Burst, 128, 16, 6},    {Light::Embers, 128, 7, 0},
     {Light::Nova, 128, 1, 3},     {Light::Star, 128, 6, 12},     {Light::Lens, 128, 3, 2},
     {Light::Dot, 128, 0, 1.3f},   {Light::Star, 128, 4, 30},     {Light::Burst, 128, 24, 9},
     {Light::Puff, 64, 0, 1.6f},   {Light::Ring, 128, 1, 0.025f}, {Light::Star, 128, 8, 16},
@@ -95,9 +96,20 @@ float lightAt(const FlareLook& f, float dx, float dy, uint32_t seed) {
             const float petal = 0.45f + 0.3f * std::cos(a * f.points);
             return clamp01(std::pow(clamp01(1 - r / petal), f.sharp) + 0.3f * core);
         }
+        case Light::Embers:  // painted by embers()
+            return core;
     }
     return 0;
 }
+
+// 1 inside, running smoothly to 0 where |v| reaches 1: every light the
+// game adds to the screen ends in black before its picture's border, so no
+// sprite shows the box it is drawn in.
+float fade(float v) { return smooth(0, 0.15f, 1 - std::fabs(v)); }
+
+// Along a streak: full in the middle, rounding off smoothly to black at
+// both ends (a larger power, a shorter streak).
+float along(float v, float power) { return std::pow(clamp01(1 - v * v), power) * fade(v); }
 
 Canvas lightPicture(int w, int h, const std::function<float(float, float)>& intensity) {
     Canvas c(w, h);
@@ -110,12 +122,54 @@ Canvas lightPicture(int w, int h, const std::function<float(float, float)>& inte
     return c;
 }
 
+// The debris of an explosion, the picture each of its sparks is drawn
+// with: a ragged white-hot ember in a smouldering haze, and hot fragments
+// flung out from it, each trailing a streak back towards the middle.
+Canvas embers(int size, int pieces, uint32_t seed) {
+    struct Piece {
+        float x, y, r, tail, heat;
+    };
+    std::vector<Piece> flung;
+    Rng rng(seed);
+    for (int i = 0; i < pieces; ++i) {
+        const float a = (float(i) + rng.uniform(0.2f, 0.8f)) * 2 * kPi / float(pieces);
+        const float d = rng.uniform(0.24f, 0.66f);
+        flung.push_back({std::cos(a) * d, std::sin(a) * d, rng.uniform(0.035f, 0.08f),
+                         rng.uniform(0.16f, 0.4f) * d / 0.5f, rng.uniform(0.6f, 1.f)});
+    }
+    // Tiny cinders among them, without streaks.
+    for (int i = 0; i < 12; ++i) {
+        const float a = rng.uniform(0, 2 * kPi), d = rng.uniform(0.14f, 0.74f);
+        flung.push_back({std::cos(a) * d, std::sin(a) * d, rng.uniform(0.014f, 0.026f), 0,
+                         rng.uniform(0.3f, 0.75f)});
+    }
+    return lightPicture(size, size, [&](float dx, float dy) {
+        const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+        const float ragged =
+            0.15f * (0.7f + 0.6f * noise(std::cos(a) * 2 + 5, std::sin(a) * 2 + 5, seed));
+        float v = std::pow(clamp01(1 - r / ragged), 1.2f) + std::exp(-r * r / 0.002f);
+        v += 0.28f * std::pow(clamp01(1 - r / 0.85f), 2.5f) *
+             (0.4f + 1.1f * fbm(dx * 3 + 2, dy * 3 + 2, seed + 1, 3));
+        for (const Piece& p : flung) {
+            const float px = dx - p.x, py = dy - p.y;
+            v += p.heat * std::exp(-(px * px + py * py) / (p.r * p.r));
+            const float len = std::hypot(p.x, p.y);
+            const float along = -(px * p.x + py * p.y) / len, across = (px * p.y - py * p.x) / len;
+            if (along > 0 && along < p.tail)
+                v += 0.45f * p.heat * (1 - along / p.tail) *
+                     std::exp(-across * across / (p.r * p.r * 0.2f));
+        }
+        return clamp01(v) * fade(r / 0.95f);
+    });
+}
+
 }  // namespace
 
 Canvas flare(int number) {
     const FlareLook& f = kFlares[number < 0 || number > 34 ? 1 : number];
+    if (f.kind == Light::Embers) return embers(f.size, f.points, uint32_t(number) * 31u);
     return lightPicture(f.size, f.size, [&](float dx, float dy) {
-        return lightAt(f, dx, dy, uint32_t(number) * 31u);
+        return lightAt(f, dx, dy, uint32_t(number) * 31u) * fade(std::hypot(dx, dy));
     });
 }
 
@@ -140,44 +194,42 @@ Canvas namedFlare(int kind) {
             });
         case 3:  // a horizontal line of light
             return lightPicture(256, 32, [&](float dx, float dy) {
-                return gauss(dy, 0.35f) * std::pow(clamp01(1 - std::fabs(dx)), 0.7f);
+                return gauss(dy, 0.35f) * std::pow(clamp01(1 - std::fabs(dx)), 0.7f) * fade(dx);
             });
         case 4:  // scoop: an upward column
             return lightPicture(32, 128, [&](float dx, float dy) {
-                return gauss(dx, 0.45f) * clamp01(1 - std::fabs(dy)) * 1.1f;
+                return gauss(dx, 0.45f) * clamp01(1 - std::fabs(dy)) * 1.1f * fade(dx);
             });
         case 5:  // streak
-            return lightPicture(32, 256, [&](float dx, float dy) {
-                return gauss(dx, 0.3f) * std::pow(clamp01(1 - std::fabs(dy)), 0.8f);
-            });
-        case 6:  // big streak
+            return lightPicture(
+                32, 256, [&](float dx, float dy) { return gauss(dx, 0.3f) * along(dy, 1.2f); });
+        case 6:  // big streak: a soft column with a bright core, both fading at the ends
             return lightPicture(64, 256, [&](float dx, float dy) {
-                return clamp01(gauss(dx, 0.45f) * std::pow(clamp01(1 - std::fabs(dy)), 0.6f) +
-                               gauss(dx, 0.08f) * 0.4f);
+                return clamp01((gauss(dx, 0.45f) + gauss(dx, 0.08f) * 0.4f) * along(dy, 1.5f));
             });
         case 7:  // the guard's beam glow: a column with a white-hot core
             return lightPicture(128, 128, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) *
-                               std::pow(clamp01(1 - std::fabs(dy)), 0.4f));
+                return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) * along(dy, 0.8f));
             });
         case 8:  // laser glow
             return lightPicture(32, 128, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.2f) + 0.35f * gauss(dx, 0.6f)) *
-                               std::pow(clamp01(1 - std::fabs(dy)), 0.5f));
+                return clamp01((gauss(dx, 0.2f) + 0.35f * gauss(dx, 0.6f)) * along(dy, 0.8f) *
+                               fade(dx));
             });
         case 9:  // bomb flash
             return flare(4);
         case 10:  // shock ring
             return lightPicture(256, 256, [&](float dx, float dy) {
                 const float r = std::hypot(dx, dy);
-                return gauss(r - 0.85f, 0.07f) + 0.25f * gauss(r - 0.7f, 0.2f) * clamp01(1 - r);
+                return (gauss(r - 0.85f, 0.07f) + 0.25f * gauss(r - 0.7f, 0.2f) * clamp01(1 - r)) *
+                       fade(r);
             });
         default:  // shock ring with sparks in it
             return lightPicture(256, 256, [&](float dx, float dy) {
                 const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
                 const float sparks = std::pow(noise(a * 20, r * 6, 17), 6.f) * 3 *
                                      clamp01(1 - std::fabs(r - 0.8f) * 5);
-                return clamp01(gauss(r - 0.82f, 0.05f) + sparks);
+                return clamp01(gauss(r - 0.82f, 0.05f) + sparks) * fade(r);
             });
     }
 }
@@ -239,7 +291,8 @@ void fireball(Canvas& cell, float cx, float cy, float maxR, float t, int kind, u
     // noise that turn cooler at their borders, so each puff reads on its own.
     shadeAdd(cell, 0, 0, cell.w, cell.h, [&](float x, float y) {
         const float dx = (x - cx) / r, dy = (y - cy) / r;
-        float body = clamp01(1 - std::hypot(dx, dy) / 0.6f);
+        // Unclamped, so the guard below still knows how far outside the fire it is.
+        float body = 1 - std::hypot(dx, dy) / 0.6f;
         for (const Lobe& l : lobes) {
             const float lx = dx - std::cos(l.angle) * l.reach * (0.4f + grow);
             const float ly = dy - std::sin(l.angle) * l.reach * (0.4f + grow);
@@ -291,6 +344,18 @@ void fireball(Canvas& cell, float cx, float cy, float maxR, float t, int kind, u
     }
 }
 
+// The light of a cell dies away before the circle the cell holds: the
+// farthest sparks and lobes never end on the cell's border.
+void keepInsideCell(Canvas& cell) {
+    const float mid = cell.w / 2.f;
+    for (int y = 0; y < cell.ph(); ++y)
+        for (int x = 0; x < cell.pw(); ++x) {
+            const float d =
+                std::hypot((x + 0.5f) / float(cell.k) - mid, (y + 0.5f) / float(cell.k) - mid);
+            cell.at(x, y).a *= smooth(0, 3, mid - d);
+        }
+}
+
 }  // namespace
 
 Canvas explosion(int) {
@@ -299,6 +364,7 @@ Canvas explosion(int) {
         for (int f = 0; f < 14; ++f) {
             Canvas cell(45, 45, rgb(0, 0, 0, 0));
             fireball(cell, 22.5f, 22.5f, 21, f / 13.f, kind, uint32_t(kind * 7 + 1));
+            keepInsideCell(cell);
             blit(c, cell, f * 45, kind * 45);
         }
     return c;
@@ -309,6 +375,7 @@ Canvas explosionSmall(int) {
     for (int f = 0; f < 13; ++f) {
         Canvas cell(32, 32);
         fireball(cell, 16, 16, 15, f / 12.f, 0, 99);
+        keepInsideCell(cell);
         blit(c, cell, (f % 5) * 32, (f / 5) * 32);
     }
     return c;
@@ -345,7 +412,9 @@ Canvas shield(int) {
         const float arcs = std::exp(-std::pow((r - 0.82f) / 0.03f, 2.f)) *
                            clamp01(std::cos(std::atan2(dy, dx) * 2 - 0.6f) * 2 - 1.2f);
         const float inner = 0.06f + 0.1f * fresnel;
-        return clamp01(inner + rim * 0.95f + wall * (0.1f + 0.45f * fresnel) + arcs * 0.7f);
+        // The glow outside the rim dies away before the picture's circle.
+        const float outer = smooth(0.01f, 0.1f, 1 - r);
+        return clamp01(inner + rim * 0.95f + wall * (0.1f + 0.45f * fresnel) + arcs * 0.7f) * outer;
     });
 }
 

@@ -277,6 +277,32 @@ Rgba sidePanelAt(float u, float y, const SidePlate& plate, float py, int index, 
 
 }  // namespace
 
+// The strip of a side panel the HUD writes its words and numbers on (the
+// panel scrolls under them, so it runs the whole height): smoked glass laid
+// over the panel, which shows through it dimly (its highlights held down
+// hardest), with a lit bevel on its outer side and a shadow on its inner
+// one. Columns from the panel's outer edge, the same on both halves.
+void hudStrip(Canvas& c, Rgba smoke, float seeThrough) {
+    const float knee = 0.21f;
+    const float from = 1, to = 60;
+    for (int y = 0; y < c.ph(); ++y)
+        for (int x = 0; x < c.pw(); ++x) {
+            const float lx = (float(x) + 0.5f) / float(c.k);
+            const float u = lx < 64 ? lx : 128 - lx;
+            Rgba& p = c.at(x, y);
+            if (u >= from - 1 && u < from)
+                p = mix(p, rgb(0.55f, 0.6f, 0.7f), 0.5f);
+            else if (u >= to && u < to + 1)
+                p = scaled(p, 0.35f);
+            else if (u >= from && u < to) {
+                Rgba q = mix(smoke, p, seeThrough + 0.04f * (to - u) / (to - from));
+                const float l = 0.299f * q.r + 0.587f * q.g + 0.114f * q.b;
+                if (l > knee) q = scaled(q, (knee + (l - knee) * 0.25f) / l);
+                p = withAlpha(q, 1);
+            }
+        }
+}
+
 // The side panels: a column of armoured plates with hatches, vents, pipes
 // and lamps, a conduit, and the rail of lights in the difficulty's colour
 // along the play field. The left strip is mirrored into the right one.
@@ -297,6 +323,7 @@ Canvas border(int difficulty) {
         const Rgba lit = sidePanelAt(u, yy, kSidePlates[index], yy - top, index, accent);
         return withAlpha(lit, 1);
     });
+    hudStrip(c, hex(0x0A0E16), 0.3f);
     return c;
 }
 
@@ -459,13 +486,14 @@ Canvas shopPanel(int) {
     screenGlass(c, 75, 33, 264, 198, hex(0x0C1A30));
     bezel(c, 92, 262, 354, 196, steel);
     screenGlass(c, 104, 278, 330, 170, hex(0x0C1E2E));
-    bezel(c, 100, 466, 344, 48, steel, 5);
-    screenGlass(c, 110, 472, 324, 40, hex(0x0A1410));
-    bezel(c, 450, 80, 270, 424, steel);
-    screenGlass(c, 460, 116, 250, 382, hex(0x0A1628));
-    for (int i = 0; i < 24; ++i) fillRect(c, 462, 121 + i * 16.f, 246, 1, hex(0x2A4868, 0.35f));
-    bezel(c, 520, 30, 200, 44, steel, 5);
-    screenGlass(c, 530, 40, 180, 24, hex(0x102418));
+    // The screens leave a few pixels around the longest line written on them.
+    bezel(c, 100, 465, 344, 57, steel, 5);
+    screenGlass(c, 110, 471, 324, 48, hex(0x0A1410));
+    bezel(c, 448, 80, 288, 432, steel);
+    screenGlass(c, 458, 116, 268, 390, hex(0x0A1628));
+    for (int i = 0; i < 24; ++i) fillRect(c, 460, 121 + i * 16.f, 264, 1, hex(0x2A4868, 0.35f));
+    bezel(c, 520, 30, 216, 44, steel, 5);
+    screenGlass(c, 530, 40, 196, 24, hex(0x102418));
 
     namePlate(c, "ITEMS", 470, 83, 110, 14, 9, hex(0xD8E4F8));
     namePlate(c, "CREDITS", 400, 40, 112, 24, 11, hex(0xD8E4F8));
@@ -483,7 +511,7 @@ Canvas shopPanel(int) {
     led(c, 399, 262, hex(0x30FF40));
     led(c, 349, 118, hex(0xFF3020));
     led(c, 349, 137, hex(0x30FF40));
-    fillRect(c, 466, 102, 234, 11, hex(0x0A0E16));
+    fillRect(c, 464, 102, 256, 11, hex(0x0A0E16));
     led(c, 481, 108, hex(0xFF3020));
     led(c, 504, 108, hex(0x30FF40));
     led(c, 674, 86, hex(0xFF3020));

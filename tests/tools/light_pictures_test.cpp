@@ -1,0 +1,185 @@
+// The generated install's light pictures, the ones the game adds to the
+// screen: every one fades to black at its borders so no sprite shows its
+// box, the fireball cells hold nothing outside the fire, and the picture an
+// explosion's sparks are drawn with reads as glowing debris, not as a star.
+#include "resources/gfx.h"
+#include "resources/pac.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kRoot = KORVANTH_GAMEDATA;
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;  // RGBA
+    // What the picture adds to the screen at full tint, 0..255.
+    float light(int x, int y) const {
+        const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return float(std::max({p[0], p[1], p[2]})) * float(p[3]) / 255.f;
+    }
+};
+
+bool decode(const std::vector<uint8_t>& bytes, Image& out) {
+    int n = 0;
+    unsigned char* p =
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
+    if (!p) return false;
+    out.px.assign(p, p + size_t(out.w) * size_t(out.h) * 4);
+    stbi_image_free(p);
+    return true;
+}
+
+// Every pack a player can play with: base, HD and the fan editions.
+const char* const kPacks[] = {"/data/korvanth.pac", "/data/korvanth-hd.pac",
+                              "/ostrelle/data/korvanth.pac", "/quessa/data/korvanth.pac"};
+
+// The brightest pixel of the picture's outermost rows and columns.
+float brightestEdge(const Image& img) {
+    float most = 0;
+    for (int x = 0; x < img.w; ++x)
+        most = std::max({most, img.light(x, 0), img.light(x, img.h - 1)});
+    for (int y = 0; y < img.h; ++y)
+        most = std::max({most, img.light(0, y), img.light(img.w - 1, y)});
+    return most;
+}
+
+TEST(LightPictures, EveryAdditiveGlowFadesToNothingAtItsEdges) {
+    int checked = 0;
+    for (const char* file : kPacks) {
+        Pac pac;
+        ASSERT_TRUE(pac.open(kRoot + file)) << file;
+        for (const GraphicRow& row : kGraphics) {
+            if (row.additive != 1 || !pac.contains(row.file)) continue;
+            Image img;
+            ASSERT_TRUE(decode(pac.read(row.file), img)) << file << " " << row.file;
+            EXPECT_LT(brightestEdge(img), 3.f) << file << " " << row.file;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);  // the base and HD packs hold every glow
+}
+
+struct CellLight {
+    float outside;  // the brightest pixel beyond the cell's inscribed circle
+    float rim;      // the mean light between 0.8 and 1 of the circle's radius
+};
+
+CellLight cellLight(const Image& img, int x0, int y0, int cell) {
+    const float mid = cell / 2.f;
+    CellLight out{0, 0};
+    int rimPixels = 0;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            const float r = std::hypot(x + 0.5f - mid, y + 0.5f - mid) / mid;
+            const float v = img.light(x0 + x, y0 + y);
+            if (r > 1) out.outside = std::max(out.outside, v);
+            if (r > 0.8f && r <= 1) out.rim += v, ++rimPixels;
+        }
+    out.rim /= float(std::max(rimPixels, 1));
+    return out;
+}
+
+TEST(LightPictures, FireballCellsAreClearOutsideTheFire) {
+    struct Sheet {
+        const char* file;
+        int cell, columns, frames;  // in base pixels
+    };
+    const Sheet kSheets[] = {{"explo.tga", 45, 14, 140}, {"expl_small.tga", 32, 5, 13}};
+    for (const char* file : {"/data/korvanth.pac", "/data/korvanth-hd.pac"}) {
+        Pac pac;
+        ASSERT_TRUE(pac.open(kRoot + file)) << file;
+        for (const Sheet& s : kSheets) {
+            Image img;
+            ASSERT_TRUE(decode(pac.read(s.file), img)) << file << " " << s.file;
+            const int k = img.w / (s.cell * s.columns);  // 2 in HD
+            for (int f = 0; f < s.frames; ++f) {
+                const CellLight c = cellLight(img, (f % s.columns) * s.cell * k,
+                                              (f / s.columns) * s.cell * k, s.cell * k);
+                EXPECT_LT(c.outside, 3.f) << file << " " << s.file << " frame " << f;
+                // The first five frames of each kind are a young fireball
+                // well inside its cell: no haze of the fire's billows around it.
+                if (s.columns == 14 && f % 14 < 5) {
+                    EXPECT_LT(c.rim, 1.f) << file << " " << s.file << " frame " << f;
+                }
+            }
+        }
+    }
+}
+
+// The spark picture, measured about its middle.
+struct SparkMeasure {
+    float coreShare;  // the middle's light against the brightest pixel
+    float axisShare;  // share of the light off the core within 10 degrees of the axes
+    int fragments;    // separate bright pieces away from the core
+};
+
+SparkMeasure measureSpark(const Image& img) {
+    const float mid = img.w / 2.f;
+    float brightest = 0, core = 0, axis = 0, total = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const float v = img.light(x, y);
+            const float dx = x + 0.5f - mid, dy = y + 0.5f - mid, r = std::hypot(dx, dy) / mid;
+            brightest = std::max(brightest, v);
+            if (r < 0.06f) core = std::max(core, v);
+            if (r < 0.2f) continue;
+            const float deg = std::fmod(std::atan2(std::fabs(dy), std::fabs(dx)) * 57.2958f, 90.f);
+            total += v;
+            if (deg < 10 || deg > 80) axis += v;
+        }
+    // Bright pieces: 4-connected runs of pixels above a third of the
+    // brightest, outside the core.
+    std::vector<int> seen(img.px.size() / 4, 0);
+    int fragments = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            auto bright = [&](int px, int py) {
+                return std::hypot(px + 0.5f - mid, py + 0.5f - mid) / mid > 0.25f &&
+                       img.light(px, py) > brightest / 3;
+            };
+            if (seen[size_t(y * img.w + x)] || !bright(x, y)) continue;
+            ++fragments;
+            std::vector<int> stack = {y * img.w + x};
+            seen[size_t(y * img.w + x)] = 1;
+            while (!stack.empty()) {
+                const int at = stack.back();
+                stack.pop_back();
+                const int px = at % img.w, py = at / img.w;
+                const int next[4][2] = {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}};
+                for (const auto& n : next)
+                    if (n[0] >= 0 && n[1] >= 0 && n[0] < img.w && n[1] < img.h &&
+                        !seen[size_t(n[1] * img.w + n[0])] && bright(n[0], n[1])) {
+                        seen[size_t(n[1] * img.w + n[0])] = 1;
+                        stack.push_back(n[1] * img.w + n[0]);
+                    }
+            }
+        }
+    return {core / std::max(brightest, 1.f), axis / std::max(total, 1.f), fragments};
+}
+
+// An explosion's sparks use the fifth entry of the flare table.
+TEST(LightPictures, ExplosionSparksAreGlowingDebris) {
+    for (const char* file : {"/data/korvanth.pac", "/data/korvanth-hd.pac"}) {
+        Pac pac;
+        ASSERT_TRUE(pac.open(kRoot + file)) << file;
+        Image img;
+        ASSERT_TRUE(decode(pac.read("flare5.tga"), img)) << file;
+        const SparkMeasure m = measureSpark(img);
+        EXPECT_GT(m.coreShare, 0.9f) << file << ": a white-hot core";
+        // Light spread over every direction (a four-point star keeps most
+        // of it on its axes, 2/9 of an even spread), in more pieces than a
+        // star has rays.
+        EXPECT_LT(m.axisShare, 0.35f) << file;
+        EXPECT_GE(m.fragments, 6) << file;
+    }
+}
+
+}  // namespace
