@@ -111,4 +111,86 @@ TEST(TitleEmblems, TheEagleIsDrawnWithDetailAndALitRimInBaseAndHd) {
     }
 }
 
+// A picture stretched over a box of the screen, sampled at a screen point
+// (nearest pixel): its alpha there, 0 outside the box.
+double alphaOver(const Image& img, double x1, double y1, double x2, double y2, double sx,
+                 double sy) {
+    const int x = int(std::floor((sx - x1) / (x2 - x1) * img.w));
+    const int y = int(std::floor((sy - y1) / (y2 - y1) * img.h));
+    if (x < 0 || y < 0 || x >= img.w || y >= img.h) return 0;
+    return img.at(x, y)[3] / 255.0;
+}
+
+// Relative luminance of an sRGB colour, as contrast ratios count it.
+double relativeLuminance(double r, double g, double b) {
+    auto lin = [](double c) {
+        c /= 255;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+TEST(TitleEmblems, QuessasEmblemReadsOnTheRedLightWithItsLetterInFullView) {
+    const std::string pack = "/quessa/data/korvanth.pac";
+    const Image emblem = load(pack, "korvanth_logo_bird.tga"),
+                flare = load(pack, "korvanth_logo_bird_flare.tga"),
+                fighter = load(pack, "korvanth_logo_fighter.tga"),
+                shadow = load(pack, "korvanth_logo_fightershadow.tga");
+    ASSERT_EQ(emblem.w, 256);
+    ASSERT_FALSE(flare.px.empty());
+    ASSERT_FALSE(fighter.px.empty());
+    ASSERT_FALSE(shadow.px.empty());
+    // The emblem at rest: the eagle's box, and the fighter and its two
+    // shadows landed on it; the red light is the emblem's glow at its full.
+    const double ex = 220, ey = 170, es = 360.0 / 256;
+    auto screen = [&](int x, int y) { return std::pair{ex + (x + 0.5) * es, ey + (y + 0.5) * es}; };
+
+    // The letter: the emblem's warm gold and coral pixels on its teal and
+    // green. None of it lies under the fighter, nor darkened by its shadows.
+    long letter = 0, hidden = 0;
+    for (int y = 0; y < emblem.h; ++y)
+        for (int x = 0; x < emblem.w; ++x) {
+            const uint8_t* p = emblem.at(x, y);
+            if (p[3] < 250 || p[0] < 150 || p[0] < p[2] + 80 || p[1] > p[0]) continue;
+            ++letter;
+            const auto [sx, sy] = screen(x, y);
+            const double ship = alphaOver(fighter, 316, 216, 484, 384, sx, sy);
+            const double dark =
+                1 - (1 - 140 / 255.0 * alphaOver(shadow, 331, 231, 499, 399, sx, sy)) *
+                        (1 - 200 / 255.0 * alphaOver(shadow, 333, 233, 483, 383, sx, sy));
+            hidden += ship >= 0.25 || dark >= 0.5;
+        }
+    EXPECT_GT(letter, 2000);
+    EXPECT_EQ(hidden, 0) << "of " << letter;
+
+    // Contrast across the emblem's outline: its pixels just inside against
+    // the light just outside.
+    const std::vector<int> in = depth(emblem);
+    Image outside = emblem;
+    for (size_t i = 3; i < outside.px.size(); i += 4) outside.px[i] = emblem.px[i] < 5 ? 255 : 0;
+    const std::vector<int> out = depth(outside);
+    double inner[3] = {0, 0, 0}, light = 0;
+    long nInner = 0, nLight = 0;
+    for (int y = 0; y < emblem.h; ++y)
+        for (int x = 0; x < emblem.w; ++x) {
+            const size_t i = size_t(y) * size_t(emblem.w) + size_t(x);
+            if (in[i] > 0 && in[i] <= 3) {
+                for (int c = 0; c < 3; ++c) inner[c] += emblem.at(x, y)[c];
+                ++nInner;
+            }
+            if (out[i] >= 2 && out[i] <= 6) {
+                const auto [sx, sy] = screen(x, y);
+                light += 255 * alphaOver(flare, 170, 125, 630, 585, sx, sy);
+                ++nLight;
+            }
+        }
+    ASSERT_GT(nInner, 0);
+    ASSERT_GT(nLight, 0);
+    const double a = relativeLuminance(inner[0] / double(nInner), inner[1] / double(nInner),
+                                       inner[2] / double(nInner));
+    const double b = relativeLuminance(light / double(nLight), 0, 0);
+    const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    EXPECT_GE(ratio, 3.0) << a << " " << b;
+}
+
 }  // namespace

@@ -625,7 +625,10 @@ void drawCompass(Canvas& c, float cx, float cy, float s, bool ink) {
         hex(0xFF70C8), 0.6f);
 }
 
-// Quessa's emblem: a round shield of twelve petals round a coral Q.
+// Quessa's emblem: a round shield of twelve petals, its face a coral Q whose
+// bowl rings the shield, so the fighter that lands in its middle leaves all
+// of the letter in view. Gold rims the petals: the title lays a red light
+// behind every emblem, and teal and green would sink into it.
 void drawBloomShield(Canvas& c, float cx, float cy, float s, bool ink) {
     for (int i = 0; i < 12; ++i) {
         const float a = kPi / 6 * float(i);
@@ -634,22 +637,44 @@ void drawBloomShield(Canvas& c, float cx, float cy, float s, bool ink) {
             polygon(c, oval(px, py, 0.13f * s, 0.26f * s, a), rgb(1, 1, 1));
             continue;
         }
-        polygon(c, oval(px, py, 0.14f * s, 0.27f * s, a), hex(0x103020));
-        polygonShaded(c, oval(px, py, 0.12f * s, 0.25f * s, a),
-                      fleshy(i % 2 ? hex(0x48C8A0) : hex(0x98D850), px, py, 0.26f * s));
+        polygon(c, oval(px, py, 0.15f * s, 0.28f * s, a), hex(0xFFE098));
+        polygon(c, oval(px, py, 0.13f * s, 0.26f * s, a), hex(0x0C2418));
+        polygonShaded(c, oval(px, py, 0.115f * s, 0.245f * s, a),
+                      fleshy(i % 2 ? hex(0x68E8C0) : hex(0xB8F070), px, py, 0.25f * s));
     }
     if (ink) {
         ellipse(c, cx, cy, 0.56f * s, 0.56f * s, rgb(1, 1, 1));
         return;
     }
-    ellipse(c, cx, cy, 0.56f * s, 0.56f * s, hex(0x102418));
+    ellipse(c, cx, cy, 0.57f * s, 0.57f * s, hex(0xFFE098));
+    ellipse(c, cx, cy, 0.55f * s, 0.55f * s, hex(0x0C2418));
     polygonShaded(c, oval(cx, cy, 0.52f * s, 0.52f * s, 0, 48),
                   fleshy(hex(0x206858), cx, cy, 0.52f * s));
-    ring(c, cx, cy, 0.46f * s, 0.04f * s, hex(0xF0B040));
-    const Font& f = bold();
-    textShaded(c, f, "Q", cx, cy + 0.26f * s, 0.52f * s, [=](float, float y) {
-        return mix(hex(0xFFD070), hex(0xE04828), clamp01((y - cy + 0.26f * s) / (0.52f * s)));
-    });
+    // The letter: its bowl a thick ring, its tail a slanted stroke across the
+    // ring's lower right, both outlined dark on the shield.
+    const Shader coral = [=](float x, float y) {
+        const float t = clamp01(((y - cy) + 0.3f * (x - cx)) / s * 0.9f + 0.5f);
+        return mix(hex(0xFF9858), hex(0xC83020), t);
+    };
+    const Pt t0 = {cx + 0.2f * s, cy + 0.28f * s}, t1 = {cx + 0.46f * s, cy + 0.6f * s};
+    auto tail = [&](float grow) {
+        const float dx = t1.x - t0.x, dy = t1.y - t0.y, len = std::hypot(dx, dy);
+        const float nx = -dy / len * (0.07f + grow) * s, ny = dx / len * (0.07f + grow) * s;
+        const float ex = dx / len * grow * s, ey = dy / len * grow * s;
+        return std::vector<Pt>{{t0.x + nx - ex, t0.y + ny - ey},
+                               {t1.x + nx + ex, t1.y + ny + ey},
+                               {t1.x - nx + ex, t1.y - ny + ey},
+                               {t0.x - nx - ex, t0.y - ny - ey}};
+    };
+    ring(c, cx, cy, 0.4f * s, 0.15f * s, hex(0x200808));
+    polygon(c, tail(0.025f), hex(0x200808));
+    Canvas shape(c.w, c.h), letter(c.w, c.h);
+    ring(shape, cx, cy, 0.4f * s, 0.11f * s, rgb(1, 1, 1));
+    polygon(shape, tail(0), rgb(1, 1, 1));
+    shade(letter, 0, 0, c.w, c.h, coral);
+    clipTo(letter, shape);
+    bevel(letter, 2, hex(0xFFE8C0, 0.9f), 0.45f);
+    blit(c, letter, 0, 0);
 }
 
 // Ostrel's blade: a long crystal shard on a crescent guard.
@@ -885,7 +910,12 @@ Canvas logoFighter(int edition, int shadow) {
     const ShipColours s =
         edition == Ostrel ? ShipColours{0xE0D8FF, 0xF0C858} : ShipColours{0xB8F0D0, 0xF8A028};
     Canvas c(256, 256);
-    drawShip(c, edition, 128, 128, 112, 0, hex(s.hull), hex(s.accent), 1.05f);
+    // Quessa's ship lands in the bowl of the emblem's letter, so it is drawn
+    // smaller and lower in its box, on the emblem's middle.
+    if (edition == Ostrel)
+        drawShip(c, edition, 128, 128, 112, 0, hex(s.hull), hex(s.accent), 1.05f);
+    else
+        drawShip(c, edition, 120, 186, 64, 0, hex(s.hull), hex(s.accent), 1.05f);
     if (!shadow) return c;
     return blurred(silhouette(c, rgb(0, 0, 0, 0.85f)), 3);
 }
