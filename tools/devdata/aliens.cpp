@@ -600,9 +600,7 @@ void paintFortress(Canvas& b, float phase) {
         ellipse(b, cx + side * 14, cy - 4, 6, 6, hex(0x101010));
 }
 
-using BossPainter = void (*)(Canvas&, float);
-const BossPainter kBossPainters[kBossCount] = {paintHive, paintMothership, paintKraken,
-                                               paintFortress};
+const Painter kBossPainters[kBossCount] = {paintHive, paintMothership, paintKraken, paintFortress};
 const uint32_t kBossShot[kBossCount] = {0x60FF60, 0x40E0FF, 0xFF60F0, 0xFF8020};
 
 }  // namespace
@@ -614,13 +612,17 @@ std::string bossStem(int boss, int frame) {
 
 Canvas bossSheet(int boss, int frame) {
     boss = std::clamp(boss, 0, kBossCount - 1);
+    return bossSheetOf(kBossPainters[boss], float(frame) / kBossFrames, kBossShot[boss]);
+}
+
+Canvas bossSheetOf(Painter paint, float phase, uint32_t shotColour) {
     Canvas body(256, 128);
-    kBossPainters[boss](body, float(frame) / kBossFrames);
+    paint(body, phase);
     outline(body, rgb(0.05f, 0.05f, 0.08f, 0.9f));
     Canvas s(576, 96);
     blit(s, crop(body, 0, 0, 256, 64), 0, 0);
     blit(s, crop(body, 0, 64, 256, 64), 256, 0);
-    const Rgba col = hex(kBossShot[boss]);
+    const Rgba col = hex(shotColour);
     // Shot frames: a pulsing ball.
     for (int f = 0; f < 4; ++f) {
         const float cx = 32 * f + 16.f, cy = 80, r = 5 + float(f % 2) * 1.5f;

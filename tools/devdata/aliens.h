@@ -34,6 +34,9 @@ Paint::Canvas sheetOf(Painter paint, int plating, uint32_t shotColour);
 // boss at the left, its bottom half at the right), its four shot frames at
 // (32 f, 64) and six volley frames in the formation cells.
 Paint::Canvas bossSheet(int boss, int frame);
+// The same sheet of another boss: `paint` draws the 256 x 128 boss facing
+// down at an animation phase 0..1; its shots are drawn in `shotColour`.
+Paint::Canvas bossSheetOf(Painter paint, float phase, uint32_t shotColour);
 
 std::string stem(int design, int plating);  // "insect", "insect_armour", ...
 std::string bossStem(int boss, int frame);  // "boss_hive_1", ...

@@ -790,6 +790,178 @@ void drawBlade(Canvas& c, int edition, float cx, float cy, float size, bool ink)
         drawLeafBlade(c, cx, cy, size / 2, ink);
 }
 
+// ---- Ostrel's craft: bosses, mothership, money ships and the guard ----
+
+// A ring of n points round (cx, cy), turned by `turn`, alternating between
+// radii r1 and r2 (a star when they differ), squashed to `squash` vertically.
+std::vector<Pt> starPoints(float cx, float cy, int n, float r1, float r2, float turn,
+                           float squash = 1) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < n; ++i) {
+        const float a = turn + 2 * kPi * float(i) / float(n), r = i % 2 ? r2 : r1;
+        pts.push_back({cx + r * std::sin(a), cy - r * std::cos(a) * squash});
+    }
+    return pts;
+}
+
+// Hive: a crown of amber prisms round a violet heart, four blade wings beating.
+void ostrelHiveBoss(Canvas& b, float phase) {
+    const float cx = 128, cy = 60, beat = std::sin(phase * 2 * kPi);
+    for (int side = -1; side <= 1; side += 2)
+        for (int i = 0; i < 2; ++i) {
+            const float a = side * (1.2f + 0.45f * float(i) + 0.12f * beat);
+            shardGem(b, {cx + side * 20.f, cy - 6 + 14.f * float(i)},
+                     {cx + 118 * std::sin(a) * (1 - 0.15f * float(i)),
+                      cy - 70 * std::cos(a) + 10.f * float(i)},
+                     22 - 6 * float(i), hex(i ? 0x9868E0 : 0xB890FF, 0.9f), 0.3f);
+        }
+    for (int i = 0; i < 7; ++i) {
+        const float a = kPi * (0.5f + float(i)) / 7 - kPi / 2;
+        shardGem(b, {cx + 30 * std::sin(a), cy - 22 * std::cos(a)},
+                 {cx + 58 * std::sin(a), cy - 52 * std::cos(a)}, 14, hex(0xE8A830), 0.3f);
+    }
+    const std::vector<Pt> heart = starPoints(cx, cy + 6, 6, 40, 40, kPi / 6, 0.9f);
+    gem(b, heart, {cx - 4, cy + 2}, hex(0x7040D0));
+    setting(b, heart, 2.4f);
+    shardGem(b, {cx, cy + 30}, {cx, cy + 62}, 16, hex(0xFF6090), 0.25f);
+    core(b, cx, cy + 4, 9 + 2 * beat, hex(0xFFE070));
+}
+
+// Mothership: a wide cut lens whose rim of lights runs round.
+void ostrelMotherBoss(Canvas& b, float phase) {
+    const float cx = 128, cy = 58;
+    const std::vector<Pt> lens = starPoints(cx, cy, 10, 118, 104, 0, 0.42f);
+    gem(b, lens, {cx - 10, cy - 6}, hex(0x5060C8));
+    setting(b, lens, 2.6f);
+    const std::vector<Pt> dome = starPoints(cx, cy - 2, 8, 46, 46, kPi / 8, 0.7f);
+    gem(b, dome, {cx - 6, cy - 10}, hex(0x60D8F0));
+    setting(b, dome, 1.8f);
+    for (int i = 0; i < 12; ++i) {
+        const float t = 2 * kPi * (float(i) + phase * 3) / 12;
+        const float x = cx + 92 * std::sin(t), y = cy + 34 * std::cos(t);
+        if (std::cos(t) < -0.3f) continue;
+        const bool on = (i + int(phase * 12)) % 3 == 0;
+        core(b, x, y, on ? 4.5f : 3, on ? hex(0xFFF0A0) : hex(0xC050D0));
+    }
+    for (int side = -1; side <= 1; side += 2)
+        shardGem(b, {cx + side * 50.f, cy + 30}, {cx + side * 58.f, cy + 64}, 12, hex(0xE8A830),
+                 0.3f);
+    core(b, cx, cy + 42, 7, hex(0xFF5080));
+}
+
+// Kraken: a violet star whose arms trail chains of small stones.
+void ostrelKrakenBoss(Canvas& b, float phase) {
+    const float cx = 128, cy = 40;
+    for (int i = 0; i < 6; ++i) {
+        const float base = (float(i) - 2.5f) * 26;
+        Pt prev = {cx + base * 0.8f, cy + 10};
+        for (int k = 1; k <= 5; ++k) {
+            const float t = float(k) / 5;
+            const float x = cx + base * (1 + 0.9f * t) +
+                            10 * t * std::sin(phase * 2 * kPi + float(k) * 0.7f + float(i));
+            const float y = cy + 20 + 12 * float(k);
+            // Each stone hangs from the one above on a gold thread.
+            line(b, prev.x, prev.y, x, y, 1.6f, hex(0xD8A840));
+            gem(b, starPoints(x, y, 4, 9 - 4 * t, 7 - 3 * t, 0), {x - 1, y - 1},
+                hex(k % 2 ? 0xD050C0 : 0xFFB0E0));
+            prev = {x, y};
+        }
+    }
+    const std::vector<Pt> body = starPoints(cx, cy, 10, 70, 34, 0, 0.6f);
+    gem(b, body, {cx - 6, cy - 4}, hex(0xA030B0));
+    setting(b, body, 2);
+    for (int side = -1; side <= 1; side += 2)
+        core(b, cx + side * 22.f, cy + 6 + 2 * std::sin(phase * 2 * kPi), 6, hex(0x80FFF0));
+}
+
+// Fortress: a wall of tall prisms on a gold-set keel, its guns glowing in turn.
+void ostrelFortressBoss(Canvas& b, float phase) {
+    const float cx = 128, cy = 56;
+    const std::vector<Pt> keel = {{cx - 112, cy - 10},
+                                  {cx + 112, cy - 10},
+                                  {cx + 80, cy + 30},
+                                  {cx, cy + 44},
+                                  {cx - 80, cy + 30}};
+    gem(b, keel, {cx, cy + 4}, hex(0x9A3828));
+    setting(b, keel, 2.4f);
+    for (int i = -4; i <= 4; ++i) {
+        const float x = cx + float(i) * 24, h = 34 + 14 * float(4 - std::abs(i)) / 4;
+        shardGem(b, {x, cy + 6}, {x, cy - h}, 16, hex(i % 2 ? 0xE05838 : 0xF09048), 0.35f);
+    }
+    for (int i = -2; i <= 2; ++i) {
+        const float x = cx + float(i) * 30;
+        shardGem(b, {x, cy + 26}, {x, cy + 62}, 10, hex(0xE8C060), 0.3f);
+        if ((i + int(phase * 4)) % 2 == 0) core(b, x, cy + 58, 5, hex(0xFFB040));
+    }
+    core(b, cx, cy + 8, 8, hex(0xFF4030));
+}
+
+// Ostrel's mothership: a violet gem saucer with a gold rim of running lights.
+void ostrelMothership(Canvas& c, float cx, float cy, int frame) {
+    const std::vector<Pt> hull = starPoints(cx, cy + 4, 12, 46, 40, 0, 0.36f);
+    gem(c, hull, {cx - 6, cy}, hex(0x6848C8));
+    setting(c, hull, 1.6f);
+    const std::vector<Pt> dome = starPoints(cx, cy - 4, 6, 18, 18, kPi / 6, 0.8f);
+    gem(c, dome, {cx - 3, cy - 8}, hex(0xF070C0));
+    for (int i = 0; i < 8; ++i) {
+        const float a = (float(i) / 8 + float(frame) / 24) * 2 * kPi;
+        if (std::sin(a) < -0.2f) continue;
+        const bool lit = (i + frame) % 3 == 0;
+        core(c, cx + std::cos(a) * 36, cy + 8 + std::sin(a) * 8, lit ? 2.4f : 1.6f,
+             lit ? hex(0xFFF0A0) : hex(0x60D8FF));
+    }
+    shardGem(c, {cx, cy + 14}, {cx, cy + 26}, 8, hex(0xE8A830), 0.3f);
+}
+
+// Ostrel's money ship: a gold-set citrine cut in a star, its points turning.
+void ostrelMoneyship(Canvas& c, int frame) {
+    const float turn = float(frame) / 10 * kPi / 4;
+    const std::vector<Pt> star = starPoints(64, 64, 16, 54, 38, turn);
+    gem(c, star, {58, 58}, hex(0xF0B830));
+    setting(c, star, 2);
+    const std::vector<Pt> inner = starPoints(64, 64, 8, 24, 24, -turn);
+    gem(c, inner, {60, 60}, hex(0xFFE890));
+    setting(c, inner, 1.4f);
+    core(c, 64, 64, 8, hex(0xFFFFFF));
+}
+
+// Ostrel's money sucker: a flat green crystal with a gold maw that opens.
+void ostrelMoneysucker(Canvas& c, int frame) {
+    const float open = 0.5f + 0.5f * std::sin(float(frame) / 11 * 2 * kPi);
+    const float flap = 4 * std::sin(float(frame) / 11 * 4 * kPi);
+    for (int side = -1; side <= 1; side += 2)
+        shardGem(c, {64 + side * 16.f, 20}, {64 + side * 60.f, 6 - flap}, 12, hex(0x40C890, 0.9f),
+                 0.3f);
+    const std::vector<Pt> body = {{64, 2}, {92, 14}, {84, 38}, {64, 48}, {44, 38}, {36, 14}};
+    gem(c, body, {60, 16}, hex(0x30A070));
+    setting(c, body, 1.4f);
+    for (int side = -1; side <= 1; side += 2) core(c, 64 + side * 12.f, 16, 3, hex(0xFF5060));
+    const std::vector<Pt> maw = starPoints(64, 34, 6, 6 + 6 * open, 6 + 6 * open, 0, 0.6f);
+    gem(c, maw, {64, 34}, hex(0x201020));
+    setting(c, maw, 1.2f);
+}
+
+// Ostrel's guard: two kite shields of crystal round a blue stone.
+void ostrelGuard(Canvas& c, int frame) {
+    const float beat = std::sin(float(frame) / 10 * 2 * kPi);
+    for (int side = -1; side <= 1; side += 2) {
+        const std::vector<Pt> shield = {{64 + side * 10.f, 8},
+                                        {64 + side * 58.f, 2 - 4 * beat},
+                                        {64 + side * 50.f, 40},
+                                        {64 + side * 14.f, 56}};
+        gem(c, shield, {64 + side * 32.f, 24}, hex(0x8878D8));
+        setting(c, shield, 1.4f);
+    }
+    const std::vector<Pt> heart = starPoints(64, 32, 4, 28, 14, 0);
+    gem(c, heart, {62, 28}, hex(0x5090F0));
+    setting(c, heart, 1.6f);
+    core(c, 64, 32, 6 + beat, hex(0xC0F0FF));
+}
+
+const Aliens::Painter kOstrelBosses[Aliens::kBossCount] = {ostrelHiveBoss, ostrelMotherBoss,
+                                                           ostrelKrakenBoss, ostrelFortressBoss};
+const uint32_t kOstrelBossShots[Aliens::kBossCount] = {0xFFD060, 0x80E8FF, 0xFF80E0, 0xFFA040};
+
 // ---- the side panels ----
 
 // Ostrel: dark violet stone veined with gold, crystal studs in the
@@ -1070,6 +1242,44 @@ Canvas starfield(int edition, int n) {
         }
     }
     return c;
+}
+
+Canvas ostrelBoss(int boss, int frame) {
+    boss = std::clamp(boss, 0, Aliens::kBossCount - 1);
+    return Aliens::bossSheetOf(kOstrelBosses[boss], float(frame) / Aliens::kBossFrames,
+                               kOstrelBossShots[boss]);
+}
+
+Canvas ostrelCraft(int kind) {
+    switch (kind) {
+        case Mothership: {
+            Canvas c(288, 512);
+            for (int f = 0; f < 24; ++f)
+                Art::inCell(c, (f / 8) * 96, (f % 8) * 57, 96, 57,
+                            [&](Canvas& cell) { ostrelMothership(cell, 48, 27, f); });
+            return c;
+        }
+        case Moneyship: {
+            Canvas c(128, 1280);
+            for (int f = 0; f < 10; ++f)
+                Art::inCell(c, 0, f * 128, 128, 128,
+                            [&](Canvas& cell) { ostrelMoneyship(cell, f); });
+            return c;
+        }
+        case Moneysucker: {
+            Canvas c(128, 561);
+            for (int f = 0; f < 11; ++f)
+                Art::inCell(c, 0, f * 51, 128, 51,
+                            [&](Canvas& cell) { ostrelMoneysucker(cell, f); });
+            return c;
+        }
+        default: {
+            Canvas c(128, 640);
+            for (int f = 0; f < 10; ++f)
+                Art::inCell(c, 0, f * 64, 128, 64, [&](Canvas& cell) { ostrelGuard(cell, f); });
+            return c;
+        }
+    }
 }
 
 }  // namespace FanArt

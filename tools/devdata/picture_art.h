@@ -70,6 +70,14 @@ Canvas shopPanel(int);          // butikk3, 800x564
 Canvas makerSplash(int);        // divodorozev.jpg
 Canvas titleSplash(int);        // splashscreen.jpg
 
+// A clipped cell: painters draw into their own canvas, then it is copied in.
+template <class F>
+void inCell(Canvas& sheet, int x, int y, int w, int h, F&& paint) {
+    Canvas cell(w, h);
+    paint(cell);
+    Paint::blit(sheet, cell, x, y);
+}
+
 // Shared drawing of the emblem pieces (picture_screens.cpp).
 void drawBirdShape(Canvas& c, float cx, float cy, float size, const Paint::Shader& fill);
 void drawSwordShape(Canvas& c, float cx, float cy, float size, float angle, bool glowOnly);

@@ -117,14 +117,6 @@ void drawFighter(Canvas& c, float cx, float cy, float size, float bank, Rgba hul
     ellipse(c, n2.x, n2.y, 0.06f * size + 0.3f, 0.05f * size + 0.3f, hex(0xFFD070), 0.7f);
 }
 
-// A clipped cell: painters draw into their own canvas, then it is copied in.
-template <class F>
-void inCell(Canvas& sheet, int x, int y, int w, int h, F&& paint) {
-    Canvas cell(w, h);
-    paint(cell);
-    blit(sheet, cell, x, y);
-}
-
 }  // namespace
 
 Canvas fighter(int player) {
