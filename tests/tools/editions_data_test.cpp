@@ -469,7 +469,9 @@ TEST(EditionsData, OstrelCutsItsBossesAndCraftFromCrystalOfItsOwn) {
     std::vector<Picture> pictures = {{"mothership2.png", "mothership2_mask.png", false, false},
                                      {"moneyship.tga", "moneyship_mask.tga", true, false},
                                      {"moneysucker2.tga", "moneysucker2_mask.tga", true, false},
-                                     {"guard.tga", "guardmask.tga", true, false}};
+                                     {"guard.tga", "guardmask.tga", true, false},
+                                     {"weapons_big.tga", "", true, false},
+                                     {"bonuses.tga", "", true, false}};
     for (const char* boss : {"hive", "mothership", "kraken", "fortress"})
         for (int f = 1; f <= 4; ++f) {
             const std::string stem = std::string("boss_") + boss + "_" + std::to_string(f);
@@ -485,9 +487,11 @@ TEST(EditionsData, OstrelCutsItsBossesAndCraftFromCrystalOfItsOwn) {
         ASSERT_EQ(o.h, b.h);
         EXPECT_LT(overlap(bodyOf(o, p.bossSheet), bodyOf(b, p.bossSheet), o.w), kSameRim);
         // The hit flash and the hit mask follow the new shape.
-        ASSERT_TRUE(ostrel.contains(p.whiteMask));
-        ASSERT_TRUE(decode(ostrel.read(p.whiteMask), white));
-        EXPECT_EQ(solid(white), solid(o));
+        if (!p.whiteMask.empty()) {
+            ASSERT_TRUE(ostrel.contains(p.whiteMask));
+            ASSERT_TRUE(decode(ostrel.read(p.whiteMask), white));
+            EXPECT_EQ(solid(white), solid(o));
+        }
         const std::string hma = p.name.substr(0, p.name.rfind('.')) + ".hma";
         EXPECT_EQ(ostrel.contains(hma), p.hitMask);
         if (!p.hitMask) continue;

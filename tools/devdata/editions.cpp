@@ -83,8 +83,8 @@ void addPictures(PackEntries& pack, const FanEdition& e) {
 // taken from the painted picture.
 struct CraftPicture {
     const char* file;
-    int kind;  // FanArt::Craft
-    const char* whiteMask;
+    int kind;               // FanArt::Craft
+    const char* whiteMask;  // none when the game reads no hit flash of it
     bool hitMask;
 };
 
@@ -93,6 +93,8 @@ const CraftPicture kOstrelCraft[] = {
     {"moneyship.tga", FanArt::Moneyship, "moneyship_mask.tga", true},
     {"moneysucker2.tga", FanArt::Moneysucker, "moneysucker2_mask.tga", true},
     {"guard.tga", FanArt::Guard, "guardmask.tga", true},
+    {"weapons_big.tga", FanArt::Shots, nullptr, true},
+    {"bonuses.tga", FanArt::Pickups, nullptr, true},
 };
 
 void addOstrelCraft(PackEntries& pack) {
@@ -109,8 +111,10 @@ void addOstrelCraft(PackEntries& pack) {
         const Canvas& c = painted[size_t(i)];
         const std::string file = p.file;
         pack.push_back({file, Paint::encodeFor(file, c)});
-        pack.push_back({p.whiteMask,
-                        Paint::encodeFor(p.whiteMask, Paint::silhouette(c, Paint::rgb(1, 1, 1)))});
+        if (p.whiteMask)
+            pack.push_back(
+                {p.whiteMask,
+                 Paint::encodeFor(p.whiteMask, Paint::silhouette(c, Paint::rgb(1, 1, 1)))});
         if (p.hitMask)
             pack.push_back({file.substr(0, file.rfind('.')) + ".hma", Paint::hitMask(c)});
     }

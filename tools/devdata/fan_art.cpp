@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "picture_art.h"
@@ -958,6 +959,120 @@ void ostrelGuard(Canvas& c, int frame) {
     core(c, 64, 32, 6 + beat, hex(0xC0F0FF));
 }
 
+// Ostrel's shots: every shot of the sheet a cut stone in its own colour,
+// a chain of stones for a beam, a star for plasma, a spear for an arrow.
+void ostrelShot(Canvas& cell, const Art::ShotCell& s) {
+    const float w = float(s.w), h = float(s.h), cx = w / 2;
+    const Rgba col = mix(hex(s.colour), rgb(1, 1, 1), 0.15f);
+    auto rhomb = [&](float x, float y, float rw, float rh, float lean) {
+        const std::vector<Pt> pts = {{x + lean, y - rh},
+                                     {x + rw, y - rh * 0.2f},
+                                     {x - lean, y + rh},
+                                     {x - rw, y - rh * 0.2f}};
+        gem(cell, pts, {x - rw * 0.2f, y - rh * 0.3f}, col, 0.6f);
+    };
+    switch (s.style) {
+        case Art::Shot::Pellet:
+        case Art::Shot::Bolt:
+        case Art::Shot::Needle:
+            rhomb(cx, h / 2, cx, h / 2, 0);
+            break;
+        case Art::Shot::Slant:
+            rhomb(cx, h / 2, cx * 0.7f, h / 2, float(s.frame) * cx * 0.6f);
+            break;
+        case Art::Shot::Twin:
+            rhomb(2.5f, h / 2, 2.5f, h / 2, 0);
+            rhomb(w - 2.5f, h / 2, 2.5f, h / 2, 0);
+            break;
+        case Art::Shot::Orb: {
+            const float r = std::min(w, h) / 2 - 0.3f;
+            gem(cell, starPoints(cx, h / 2, 6, r, r, float(s.frame) * 0.3f), {cx - 1, h / 2 - 1},
+                col, 0.6f);
+            break;
+        }
+        case Art::Shot::Plasma:
+        case Art::Shot::BigPlasma: {
+            const float r = std::min(w, h * 0.8f) / 2;
+            glow(cell, cx, h * 0.42f, r * 1.1f, withAlpha(col, 0.5f));
+            gem(cell, starPoints(cx, h * 0.42f, 8, r, r * 0.4f, float(s.frame) * 0.4f),
+                {cx, h * 0.42f}, col, 0.7f);
+            core(cell, cx, h * 0.42f, r * 0.25f, rgb(1, 1, 1));
+            break;
+        }
+        case Art::Shot::Laser:
+            // Stones strung along the beam, their light running with the frame.
+            for (float y = w * 0.7f; y < h; y += w * 1.3f) {
+                const float k = 0.8f + 0.2f * std::sin(y * 0.3f + float(s.frame) * 1.6f);
+                rhomb(cx, y, cx * 0.8f * k, w * 0.65f, 0);
+            }
+            break;
+        case Art::Shot::Fireball:
+            for (int i = 3; i >= 1; --i)
+                rhomb(cx, h * (0.45f + 0.17f * float(i)), w * 0.22f * (1 - 0.2f * float(i)),
+                      h * 0.07f, float((s.frame + i) % 3 - 1));
+            shardGem(cell, {cx, h * 0.6f}, {cx, 0.5f}, w * 0.85f, col, 0.6f);
+            break;
+        case Art::Shot::Arrow:
+            shardGem(cell, {cx, h}, {cx, 0}, w * 0.4f, col, 0.3f);
+            for (int side = -1; side <= 1; side += 2)
+                shardGem(cell, {cx, h * 0.3f}, {cx + float(side) * (w / 2 - 1), h * 0.5f}, 4,
+                         hex(0xE8C060), 0.3f);
+            break;
+    }
+}
+
+// Ostrel's pickups: cut stones in each pickup's colour with its label, coins
+// and letters as gold-set diamonds that turn, bombs as dark prisms, the rock
+// as a raw crystal with a trail.
+void ostrelBonus(Canvas& cell, const Art::BonusIcon& b, int f) {
+    const Rgba col = hex(b.colour);
+    auto label = [&](float x, float wide, float cap) {
+        textBox(cell, bold(), b.label, x + 1, 5, wide, 11, cap, flat(hex(0x101018)), 1.2f);
+        textBox(cell, bold(), b.label, x, 4, wide, 11, cap, flat(hex(0xFFFFFF)), 1.2f);
+    };
+    const float cap = std::string(b.label).size() > 2 ? 5.5f : 8;
+    switch (b.look) {
+        case Art::BonusIcon::Orb: {
+            const float lx = 10 + 3 * std::cos(float(f) / 10 * 2 * kPi);
+            const std::vector<Pt> stone = starPoints(10, 10, 8, 9.6f, 9.6f, kPi / 8);
+            gem(cell, stone, {lx, 8}, col, 0.55f);
+            setting(cell, stone, 0.9f);
+            label(2, 15, cap);
+            break;
+        }
+        case Art::BonusIcon::Coin:
+        case Art::BonusIcon::Letter: {
+            const float k = Art::spinWidth(f);
+            const std::vector<Pt> stone = {
+                {10, 0.5f}, {10 + 9.5f * k, 10}, {10, 19.5f}, {10 - 9.5f * k, 10}};
+            gem(cell, stone, {10 - 2 * k, 8}, col, 0.5f);
+            setting(cell, stone, 0.8f);
+            if (k > 0.45f) {
+                const Rgba ink = b.look == Art::BonusIcon::Letter ? hex(0x700818) : hex(0x402004);
+                textBox(cell, bold(), b.label, 10 - 7 * k, 4, 14 * k, 12,
+                        std::string(b.label).size() > 2 ? 5 : 8, flat(ink), 1.2f);
+            }
+            break;
+        }
+        case Art::BonusIcon::Bomb: {
+            const std::vector<Pt> prism = starPoints(10, 11.5f, 6, 8, 8, 0);
+            gem(cell, prism, {9, 10}, hex(0x403058), 0.5f);
+            setting(cell, prism, 0.8f);
+            shardGem(cell, {12, 5}, {16, 1.5f}, 2.5f, hex(0xE8C060), 0.3f);
+            glow(cell, 16.5f, 2, 3 + float(f % 3), withAlpha(hex(0xFFC040), 0.9f));
+            textBox(cell, bold(), *b.label ? b.label : "*", 4, 6, 12, 11, 7, flat(col), 1.2f);
+            break;
+        }
+        case Art::BonusIcon::Rock:
+            for (int i = 1; i <= 2; ++i)
+                gem(cell,
+                    starPoints(8 + 3.5f * float(i), 12 - 4 * float(i), 4, 2.5f, 2, 0.3f * float(f)),
+                    {8 + 3.5f * float(i), 12 - 4 * float(i)}, hex(0xFF9040), 0.5f);
+            gem(cell, starPoints(8, 13, 5, 6.5f, 5, 0.2f * float(f)), {7, 12}, hex(0xC07040), 0.5f);
+            break;
+    }
+}
+
 const Aliens::Painter kOstrelBosses[Aliens::kBossCount] = {ostrelHiveBoss, ostrelMotherBoss,
                                                            ostrelKrakenBoss, ostrelFortressBoss};
 const uint32_t kOstrelBossShots[Aliens::kBossCount] = {0xFFD060, 0x80E8FF, 0xFF80E0, 0xFFA040};
@@ -1273,6 +1388,10 @@ Canvas ostrelCraft(int kind) {
                             [&](Canvas& cell) { ostrelMoneysucker(cell, f); });
             return c;
         }
+        case Shots:
+            return Art::weaponsOf(ostrelShot);
+        case Pickups:
+            return Art::bonusesOf(ostrelBonus);
         default: {
             Canvas c(128, 640);
             for (int f = 0; f < 10; ++f)

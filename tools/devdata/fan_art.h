@@ -26,8 +26,9 @@ Canvas starfield(int edition, int n);         // 800x600, n 1..5
 
 // Ostrel's own bosses and craft, in the base pictures' layouts: a boss sheet
 // (Aliens::bossSheet's layout) and the mothership (288x512), the money ship
-// (128x1280), the money sucker (128x561) and the guard (128x640).
-enum Craft : int { Mothership, Moneyship, Moneysucker, Guard };
+// (128x1280), the money sucker (128x561), the guard (128x640), the shots
+// (weapons_big, 672x100) and the pickups (bonuses, 200x740).
+enum Craft : int { Mothership, Moneyship, Moneysucker, Guard, Shots, Pickups };
 Canvas ostrelBoss(int boss, int frame);
 Canvas ostrelCraft(int kind);
 

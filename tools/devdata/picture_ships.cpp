@@ -162,27 +162,6 @@ Canvas fighterFire(int) {
 
 namespace {
 
-enum class Shot {
-    Pellet,
-    Bolt,
-    Slant,
-    Orb,
-    Plasma,
-    BigPlasma,
-    Laser,
-    Fireball,
-    Needle,
-    Twin,
-    Arrow
-};
-
-struct ShotCell {
-    int x, y, w, h;
-    Shot style;
-    uint32_t colour;
-    int frame;  // frame within its chain, or the lean of a slanted shot (-1 left, 1 right)
-};
-
 // Every rectangle the shot table reads, with the look of its shot.
 const ShotCell kShotCells[] = {
     {32, 0, 4, 10, Shot::Pellet, 0xFFF0A0, 0},
@@ -343,10 +322,12 @@ void paintShot(Canvas& cell, const ShotCell& s) {
 
 }  // namespace
 
-Canvas weapons(int) {
+Canvas weapons(int) { return weaponsOf(paintShot); }
+
+Canvas weaponsOf(ShotPainter paint) {
     Canvas c(672, 100);
     for (const ShotCell& s : kShotCells)
-        inCell(c, s.x, s.y, s.w, s.h, [&](Canvas& cell) { paintShot(cell, s); });
+        inCell(c, s.x, s.y, s.w, s.h, [&](Canvas& cell) { paint(cell, s); });
     return c;
 }
 
