@@ -446,17 +446,6 @@ TEST(EditionsData, FanEditionsDrawTheirPicturesInShapesOfTheirOwn) {
                 << kDesigns[d] << " " << kDesigns[e];
 }
 
-// The part of a picture a shape test compares: a boss sheet's body strip
-// (its shot cells keep the base shapes in the edition's colours), else all.
-std::vector<bool> bodyOf(const Image& img, bool bossSheet) {
-    std::vector<bool> s = solid(img);
-    if (bossSheet)
-        for (int y = 0; y < img.h; ++y)
-            for (int x = 0; x < img.w; ++x)
-                if (y >= 64 || x >= 512) s[size_t(y) * size_t(img.w) + size_t(x)] = false;
-    return s;
-}
-
 TEST(EditionsData, OstrelCutsItsBossesAndCraftFromCrystalOfItsOwn) {
     const double kSameRim = 0.3;
     Pac base, ostrel;
@@ -464,18 +453,18 @@ TEST(EditionsData, OstrelCutsItsBossesAndCraftFromCrystalOfItsOwn) {
     ASSERT_TRUE(ostrel.open(kRoot + "/ostrelle/data/korvanth.pac"));
     struct Picture {
         std::string name, whiteMask;
-        bool hitMask, bossSheet;
+        bool hitMask;
     };
-    std::vector<Picture> pictures = {{"mothership2.png", "mothership2_mask.png", false, false},
-                                     {"moneyship.tga", "moneyship_mask.tga", true, false},
-                                     {"moneysucker2.tga", "moneysucker2_mask.tga", true, false},
-                                     {"guard.tga", "guardmask.tga", true, false},
-                                     {"weapons_big.tga", "", true, false},
-                                     {"bonuses.tga", "", true, false}};
+    std::vector<Picture> pictures = {{"mothership2.png", "mothership2_mask.png", false},
+                                     {"moneyship.tga", "moneyship_mask.tga", true},
+                                     {"moneysucker2.tga", "moneysucker2_mask.tga", true},
+                                     {"guard.tga", "guardmask.tga", true},
+                                     {"weapons_big.tga", "", true},
+                                     {"bonuses.tga", "", true}};
     for (const char* boss : {"hive", "mothership", "kraken", "fortress"})
         for (int f = 1; f <= 4; ++f) {
             const std::string stem = std::string("boss_") + boss + "_" + std::to_string(f);
-            pictures.push_back({stem + ".tga", stem + "_mask.tga", true, true});
+            pictures.push_back({stem + ".tga", stem + "_mask.tga", true});
         }
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.name);
@@ -485,7 +474,7 @@ TEST(EditionsData, OstrelCutsItsBossesAndCraftFromCrystalOfItsOwn) {
         ASSERT_TRUE(decode(ostrel.read(p.name), o));
         ASSERT_EQ(o.w, b.w);
         ASSERT_EQ(o.h, b.h);
-        EXPECT_LT(overlap(bodyOf(o, p.bossSheet), bodyOf(b, p.bossSheet), o.w), kSameRim);
+        EXPECT_LT(overlap(solid(o), solid(b), o.w), kSameRim);
         // The hit flash and the hit mask follow the new shape.
         if (!p.whiteMask.empty()) {
             ASSERT_TRUE(ostrel.contains(p.whiteMask));

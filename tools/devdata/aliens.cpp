@@ -615,13 +615,7 @@ Canvas bossSheet(int boss, int frame) {
     return bossSheetOf(kBossPainters[boss], float(frame) / kBossFrames, kBossShot[boss]);
 }
 
-Canvas bossSheetOf(Painter paint, float phase, uint32_t shotColour) {
-    Canvas body(256, 128);
-    paint(body, phase);
-    outline(body, rgb(0.05f, 0.05f, 0.08f, 0.9f));
-    Canvas s(576, 96);
-    blit(s, crop(body, 0, 0, 256, 64), 0, 0);
-    blit(s, crop(body, 0, 64, 256, 64), 256, 0);
+void bossShots(Canvas& s, uint32_t shotColour) {
     const Rgba col = hex(shotColour);
     // Shot frames: a pulsing ball.
     for (int f = 0; f < 4; ++f) {
@@ -631,9 +625,8 @@ Canvas bossSheetOf(Painter paint, float phase, uint32_t shotColour) {
         glow(s, cx, cy, 13, withAlpha(col, 0.5f));
     }
     // Volley frames: a spinning four-pointed star.
-    const int vx[6] = {512, 512, 512, 544, 544, 544}, vy[6] = {0, 32, 64, 0, 32, 64};
     for (int f = 0; f < 6; ++f) {
-        const float cx = vx[f] + 16.f, cy = vy[f] + 16.f, a = kPi / 12 * float(f);
+        const float cx = kVolleyX[f] + 16.f, cy = kVolleyY[f] + 16.f, a = kPi / 12 * float(f);
         std::vector<Pt> star;
         for (int k = 0; k < 8; ++k) {
             const float r = k % 2 ? 3.5f : 10.f, t = a + kPi / 4 * float(k);
@@ -643,6 +636,16 @@ Canvas bossSheetOf(Painter paint, float phase, uint32_t shotColour) {
         ellipse(s, cx, cy, 3, 3, rgb(1, 1, 1));
         glow(s, cx, cy, 12, withAlpha(col, 0.5f));
     }
+}
+
+Canvas bossSheetOf(Painter paint, float phase, uint32_t shotColour, BossShots shots) {
+    Canvas body(256, 128);
+    paint(body, phase);
+    outline(body, rgb(0.05f, 0.05f, 0.08f, 0.9f));
+    Canvas s(576, 96);
+    blit(s, crop(body, 0, 0, 256, 64), 0, 0);
+    blit(s, crop(body, 0, 64, 256, 64), 256, 0);
+    shots(s, shotColour);
     return s;
 }
 

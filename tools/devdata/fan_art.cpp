@@ -1073,6 +1073,27 @@ void ostrelBonus(Canvas& cell, const Art::BonusIcon& b, int f) {
     }
 }
 
+// Ostrel's boss shots: a six-cut stone that flashes, and for the volley a
+// three-bladed shard spinning.
+void ostrelBossShots(Canvas& s, uint32_t colour) {
+    const Rgba col = hex(colour);
+    for (int f = 0; f < 4; ++f) {
+        const float cx = 32 * f + 16.f, cy = 80, r = 6 + float(f % 2) * 1.5f;
+        glow(s, cx, cy, 12, withAlpha(col, 0.45f));
+        gem(s, starPoints(cx, cy, 6, r, r, float(f) * 0.25f), {cx - 1, cy - 1},
+            mix(col, rgb(1, 1, 1), 0.2f * float(f % 2)), 0.7f);
+    }
+    for (int f = 0; f < 6; ++f) {
+        const float cx = Aliens::kVolleyX[f] + 16.f, cy = Aliens::kVolleyY[f] + 16.f;
+        glow(s, cx, cy, 12, withAlpha(col, 0.45f));
+        for (int k = 0; k < 3; ++k) {
+            const float a = kPi / 9 * float(f) + 2 * kPi / 3 * float(k);
+            shardGem(s, {cx, cy}, {cx + 11 * std::sin(a), cy - 11 * std::cos(a)}, 6, col, 0.35f);
+        }
+        core(s, cx, cy, 2.5f, rgb(1, 1, 1));
+    }
+}
+
 const Aliens::Painter kOstrelBosses[Aliens::kBossCount] = {ostrelHiveBoss, ostrelMotherBoss,
                                                            ostrelKrakenBoss, ostrelFortressBoss};
 const uint32_t kOstrelBossShots[Aliens::kBossCount] = {0xFFD060, 0x80E8FF, 0xFF80E0, 0xFFA040};
@@ -1362,7 +1383,7 @@ Canvas starfield(int edition, int n) {
 Canvas ostrelBoss(int boss, int frame) {
     boss = std::clamp(boss, 0, Aliens::kBossCount - 1);
     return Aliens::bossSheetOf(kOstrelBosses[boss], float(frame) / Aliens::kBossFrames,
-                               kOstrelBossShots[boss]);
+                               kOstrelBossShots[boss], ostrelBossShots);
 }
 
 Canvas ostrelCraft(int kind) {
