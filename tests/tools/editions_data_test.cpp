@@ -446,4 +446,50 @@ TEST(EditionsData, FanEditionsDrawTheirPicturesInShapesOfTheirOwn) {
                 << kDesigns[d] << " " << kDesigns[e];
 }
 
+TEST(EditionsData, OstrelCutsItsBossesAndCraftFromCrystalOfItsOwn) {
+    const double kSameRim = 0.3;
+    Pac base, ostrel;
+    ASSERT_TRUE(base.open(kRoot + "/data/korvanth.pac"));
+    ASSERT_TRUE(ostrel.open(kRoot + "/ostrelle/data/korvanth.pac"));
+    struct Picture {
+        std::string name, whiteMask;
+        bool hitMask;
+    };
+    std::vector<Picture> pictures = {{"mothership2.png", "mothership2_mask.png", false},
+                                     {"moneyship.tga", "moneyship_mask.tga", true},
+                                     {"moneysucker2.tga", "moneysucker2_mask.tga", true},
+                                     {"guard.tga", "guardmask.tga", true},
+                                     {"weapons_big.tga", "", true},
+                                     {"bonuses.tga", "", true}};
+    for (const char* boss : {"hive", "mothership", "kraken", "fortress"})
+        for (int f = 1; f <= 4; ++f) {
+            const std::string stem = std::string("boss_") + boss + "_" + std::to_string(f);
+            pictures.push_back({stem + ".tga", stem + "_mask.tga", true});
+        }
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.name);
+        Image b, o, white;
+        ASSERT_TRUE(ostrel.contains(p.name));
+        ASSERT_TRUE(decode(base.read(p.name), b));
+        ASSERT_TRUE(decode(ostrel.read(p.name), o));
+        ASSERT_EQ(o.w, b.w);
+        ASSERT_EQ(o.h, b.h);
+        EXPECT_LT(overlap(solid(o), solid(b), o.w), kSameRim);
+        // The hit flash and the hit mask follow the new shape.
+        if (!p.whiteMask.empty()) {
+            ASSERT_TRUE(ostrel.contains(p.whiteMask));
+            ASSERT_TRUE(decode(ostrel.read(p.whiteMask), white));
+            EXPECT_EQ(solid(white), solid(o));
+        }
+        const std::string hma = p.name.substr(0, p.name.rfind('.')) + ".hma";
+        EXPECT_EQ(ostrel.contains(hma), p.hitMask);
+        if (!p.hitMask) continue;
+        const std::vector<uint8_t> mask = ostrel.read(hma);
+        const std::vector<bool> s = solid(o);
+        ASSERT_EQ(mask.size(), s.size());
+        EXPECT_TRUE(std::equal(s.begin(), s.end(), mask.begin(),
+                               [](bool a, uint8_t m) { return a == (m != 0); }));
+    }
+}
+
 }  // namespace

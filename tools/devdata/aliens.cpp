@@ -600,9 +600,7 @@ void paintFortress(Canvas& b, float phase) {
         ellipse(b, cx + side * 14, cy - 4, 6, 6, hex(0x101010));
 }
 
-using BossPainter = void (*)(Canvas&, float);
-const BossPainter kBossPainters[kBossCount] = {paintHive, paintMothership, paintKraken,
-                                               paintFortress};
+const Painter kBossPainters[kBossCount] = {paintHive, paintMothership, paintKraken, paintFortress};
 const uint32_t kBossShot[kBossCount] = {0x60FF60, 0x40E0FF, 0xFF60F0, 0xFF8020};
 
 }  // namespace
@@ -614,13 +612,11 @@ std::string bossStem(int boss, int frame) {
 
 Canvas bossSheet(int boss, int frame) {
     boss = std::clamp(boss, 0, kBossCount - 1);
-    Canvas body(256, 128);
-    kBossPainters[boss](body, float(frame) / kBossFrames);
-    outline(body, rgb(0.05f, 0.05f, 0.08f, 0.9f));
-    Canvas s(576, 96);
-    blit(s, crop(body, 0, 0, 256, 64), 0, 0);
-    blit(s, crop(body, 0, 64, 256, 64), 256, 0);
-    const Rgba col = hex(kBossShot[boss]);
+    return bossSheetOf(kBossPainters[boss], float(frame) / kBossFrames, kBossShot[boss]);
+}
+
+void bossShots(Canvas& s, uint32_t shotColour) {
+    const Rgba col = hex(shotColour);
     // Shot frames: a pulsing ball.
     for (int f = 0; f < 4; ++f) {
         const float cx = 32 * f + 16.f, cy = 80, r = 5 + float(f % 2) * 1.5f;
@@ -629,9 +625,8 @@ Canvas bossSheet(int boss, int frame) {
         glow(s, cx, cy, 13, withAlpha(col, 0.5f));
     }
     // Volley frames: a spinning four-pointed star.
-    const int vx[6] = {512, 512, 512, 544, 544, 544}, vy[6] = {0, 32, 64, 0, 32, 64};
     for (int f = 0; f < 6; ++f) {
-        const float cx = vx[f] + 16.f, cy = vy[f] + 16.f, a = kPi / 12 * float(f);
+        const float cx = kVolleyX[f] + 16.f, cy = kVolleyY[f] + 16.f, a = kPi / 12 * float(f);
         std::vector<Pt> star;
         for (int k = 0; k < 8; ++k) {
             const float r = k % 2 ? 3.5f : 10.f, t = a + kPi / 4 * float(k);
@@ -641,6 +636,16 @@ Canvas bossSheet(int boss, int frame) {
         ellipse(s, cx, cy, 3, 3, rgb(1, 1, 1));
         glow(s, cx, cy, 12, withAlpha(col, 0.5f));
     }
+}
+
+Canvas bossSheetOf(Painter paint, float phase, uint32_t shotColour, BossShots shots) {
+    Canvas body(256, 128);
+    paint(body, phase);
+    outline(body, rgb(0.05f, 0.05f, 0.08f, 0.9f));
+    Canvas s(576, 96);
+    blit(s, crop(body, 0, 0, 256, 64), 0, 0);
+    blit(s, crop(body, 0, 64, 256, 64), 256, 0);
+    shots(s, shotColour);
     return s;
 }
 

@@ -34,6 +34,16 @@ Paint::Canvas sheetOf(Painter paint, int plating, uint32_t shotColour);
 // boss at the left, its bottom half at the right), its four shot frames at
 // (32 f, 64) and six volley frames in the formation cells.
 Paint::Canvas bossSheet(int boss, int frame);
+// A boss sheet's shots in a colour: four shot frames centred on (32 f + 16,
+// 80) and six volley frames centred in the cells at (kVolleyX[f], kVolleyY[f]).
+inline constexpr int kVolleyX[6] = {512, 512, 512, 544, 544, 544};
+inline constexpr int kVolleyY[6] = {0, 32, 64, 0, 32, 64};
+using BossShots = void (*)(Paint::Canvas& sheet, uint32_t colour);
+void bossShots(Paint::Canvas& sheet, uint32_t colour);  // the base bosses' balls and stars
+// The same sheet of another boss: `paint` draws the 256 x 128 boss facing
+// down at an animation phase 0..1, `shots` its shots in `shotColour`.
+Paint::Canvas bossSheetOf(Painter paint, float phase, uint32_t shotColour,
+                          BossShots shots = bossShots);
 
 std::string stem(int design, int plating);  // "insect", "insect_armour", ...
 std::string bossStem(int boss, int frame);  // "boss_hive_1", ...

@@ -78,6 +78,51 @@ void addPictures(PackEntries& pack, const FanEdition& e) {
     }
 }
 
+// Ostrel's crystal craft in place of the base ones, with the masks the game
+// reads beside each: a white silhouette (the hit flash) and a hit mask, both
+// taken from the painted picture.
+struct CraftPicture {
+    const char* file;
+    int kind;               // FanArt::Craft
+    const char* whiteMask;  // none when the game reads no hit flash of it
+    bool hitMask;
+};
+
+const CraftPicture kOstrelCraft[] = {
+    {"mothership2.png", FanArt::Mothership, "mothership2_mask.png", false},
+    {"moneyship.tga", FanArt::Moneyship, "moneyship_mask.tga", true},
+    {"moneysucker2.tga", FanArt::Moneysucker, "moneysucker2_mask.tga", true},
+    {"guard.tga", FanArt::Guard, "guardmask.tga", true},
+    {"weapons_big.tga", FanArt::Shots, nullptr, true},
+    {"bonuses.tga", FanArt::Pickups, nullptr, true},
+};
+
+void addOstrelCraft(PackEntries& pack) {
+    constexpr int kCraft = int(std::size(kOstrelCraft));
+    constexpr int kBosses = Aliens::kBossCount * Aliens::kBossFrames;
+    std::vector<Canvas> painted(kCraft + kBosses);
+    parallelFor(kCraft + kBosses, 4, [&](int i) {
+        painted[size_t(i)] = i < kCraft ? FanArt::ostrelCraft(kOstrelCraft[i].kind)
+                                        : FanArt::ostrelBoss((i - kCraft) / Aliens::kBossFrames,
+                                                             (i - kCraft) % Aliens::kBossFrames);
+    });
+    for (int i = 0; i < kCraft; ++i) {
+        const CraftPicture& p = kOstrelCraft[i];
+        const Canvas& c = painted[size_t(i)];
+        const std::string file = p.file;
+        pack.push_back({file, Paint::encodeFor(file, c)});
+        if (p.whiteMask)
+            pack.push_back(
+                {p.whiteMask,
+                 Paint::encodeFor(p.whiteMask, Paint::silhouette(c, Paint::rgb(1, 1, 1)))});
+        if (p.hitMask)
+            pack.push_back({file.substr(0, file.rfind('.')) + ".hma", Paint::hitMask(c)});
+    }
+    for (int i = 0; i < kBosses; ++i)
+        Aliens::addSheet(pack, Aliens::bossStem(i / Aliens::kBossFrames, i % Aliens::kBossFrames),
+                         painted[size_t(kCraft + i)]);
+}
+
 // Every design drawn as the edition's own creature, in each plating.
 void addAliens(PackEntries& pack, const FanEdition& e) {
     constexpr int kSheets = int(Aliens::kDesignCount) * int(Aliens::kPlatingCount);
@@ -98,6 +143,7 @@ bool writeFanEdition(const std::string& root, const FanEdition& e) {
     PackEntries pack;
     addPictures(pack, e);
     addAliens(pack, e);
+    if (e.art == FanArt::Ostrel) addOstrelCraft(pack);
     if (!writeFile(data + "/korvanth.pac", writeKvz1(pack))) return false;
     return writeEditionMusic(data, e.folder) && writeEditionVoices(data, e.folder);
 }

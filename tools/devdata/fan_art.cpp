@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "picture_art.h"
@@ -625,7 +626,10 @@ void drawCompass(Canvas& c, float cx, float cy, float s, bool ink) {
         hex(0xFF70C8), 0.6f);
 }
 
-// Quessa's emblem: a round shield of twelve petals round a coral Q.
+// Quessa's emblem: a round shield of twelve petals, its face a coral Q whose
+// bowl rings the shield, so the fighter that lands in its middle leaves all
+// of the letter in view. Gold rims the petals: the title lays a red light
+// behind every emblem, and teal and green would sink into it.
 void drawBloomShield(Canvas& c, float cx, float cy, float s, bool ink) {
     for (int i = 0; i < 12; ++i) {
         const float a = kPi / 6 * float(i);
@@ -634,22 +638,44 @@ void drawBloomShield(Canvas& c, float cx, float cy, float s, bool ink) {
             polygon(c, oval(px, py, 0.13f * s, 0.26f * s, a), rgb(1, 1, 1));
             continue;
         }
-        polygon(c, oval(px, py, 0.14f * s, 0.27f * s, a), hex(0x103020));
-        polygonShaded(c, oval(px, py, 0.12f * s, 0.25f * s, a),
-                      fleshy(i % 2 ? hex(0x48C8A0) : hex(0x98D850), px, py, 0.26f * s));
+        polygon(c, oval(px, py, 0.15f * s, 0.28f * s, a), hex(0xFFE098));
+        polygon(c, oval(px, py, 0.13f * s, 0.26f * s, a), hex(0x0C2418));
+        polygonShaded(c, oval(px, py, 0.115f * s, 0.245f * s, a),
+                      fleshy(i % 2 ? hex(0x68E8C0) : hex(0xB8F070), px, py, 0.25f * s));
     }
     if (ink) {
         ellipse(c, cx, cy, 0.56f * s, 0.56f * s, rgb(1, 1, 1));
         return;
     }
-    ellipse(c, cx, cy, 0.56f * s, 0.56f * s, hex(0x102418));
+    ellipse(c, cx, cy, 0.57f * s, 0.57f * s, hex(0xFFE098));
+    ellipse(c, cx, cy, 0.55f * s, 0.55f * s, hex(0x0C2418));
     polygonShaded(c, oval(cx, cy, 0.52f * s, 0.52f * s, 0, 48),
                   fleshy(hex(0x206858), cx, cy, 0.52f * s));
-    ring(c, cx, cy, 0.46f * s, 0.04f * s, hex(0xF0B040));
-    const Font& f = bold();
-    textShaded(c, f, "Q", cx, cy + 0.26f * s, 0.52f * s, [=](float, float y) {
-        return mix(hex(0xFFD070), hex(0xE04828), clamp01((y - cy + 0.26f * s) / (0.52f * s)));
-    });
+    // The letter: its bowl a thick ring, its tail a slanted stroke across the
+    // ring's lower right, both outlined dark on the shield.
+    const Shader coral = [=](float x, float y) {
+        const float t = clamp01(((y - cy) + 0.3f * (x - cx)) / s * 0.9f + 0.5f);
+        return mix(hex(0xFF9858), hex(0xC83020), t);
+    };
+    const Pt t0 = {cx + 0.2f * s, cy + 0.28f * s}, t1 = {cx + 0.46f * s, cy + 0.6f * s};
+    auto tail = [&](float grow) {
+        const float dx = t1.x - t0.x, dy = t1.y - t0.y, len = std::hypot(dx, dy);
+        const float nx = -dy / len * (0.07f + grow) * s, ny = dx / len * (0.07f + grow) * s;
+        const float ex = dx / len * grow * s, ey = dy / len * grow * s;
+        return std::vector<Pt>{{t0.x + nx - ex, t0.y + ny - ey},
+                               {t1.x + nx + ex, t1.y + ny + ey},
+                               {t1.x - nx + ex, t1.y - ny + ey},
+                               {t0.x - nx - ex, t0.y - ny - ey}};
+    };
+    ring(c, cx, cy, 0.4f * s, 0.15f * s, hex(0x200808));
+    polygon(c, tail(0.025f), hex(0x200808));
+    Canvas shape(c.w, c.h), letter(c.w, c.h);
+    ring(shape, cx, cy, 0.4f * s, 0.11f * s, rgb(1, 1, 1));
+    polygon(shape, tail(0), rgb(1, 1, 1));
+    shade(letter, 0, 0, c.w, c.h, coral);
+    clipTo(letter, shape);
+    bevel(letter, 2, hex(0xFFE8C0, 0.9f), 0.45f);
+    blit(c, letter, 0, 0);
 }
 
 // Ostrel's blade: a long crystal shard on a crescent guard.
@@ -764,6 +790,313 @@ void drawBlade(Canvas& c, int edition, float cx, float cy, float size, bool ink)
     else
         drawLeafBlade(c, cx, cy, size / 2, ink);
 }
+
+// ---- Ostrel's craft: bosses, mothership, money ships and the guard ----
+
+// A ring of n points round (cx, cy), turned by `turn`, alternating between
+// radii r1 and r2 (a star when they differ), squashed to `squash` vertically.
+std::vector<Pt> starPoints(float cx, float cy, int n, float r1, float r2, float turn,
+                           float squash = 1) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < n; ++i) {
+        const float a = turn + 2 * kPi * float(i) / float(n), r = i % 2 ? r2 : r1;
+        pts.push_back({cx + r * std::sin(a), cy - r * std::cos(a) * squash});
+    }
+    return pts;
+}
+
+// Hive: a crown of amber prisms round a violet heart, four blade wings beating.
+void ostrelHiveBoss(Canvas& b, float phase) {
+    const float cx = 128, cy = 60, beat = std::sin(phase * 2 * kPi);
+    for (int side = -1; side <= 1; side += 2)
+        for (int i = 0; i < 2; ++i) {
+            const float a = side * (1.2f + 0.45f * float(i) + 0.12f * beat);
+            shardGem(b, {cx + side * 20.f, cy - 6 + 14.f * float(i)},
+                     {cx + 118 * std::sin(a) * (1 - 0.15f * float(i)),
+                      cy - 70 * std::cos(a) + 10.f * float(i)},
+                     22 - 6 * float(i), hex(i ? 0x9868E0 : 0xB890FF, 0.9f), 0.3f);
+        }
+    for (int i = 0; i < 7; ++i) {
+        const float a = kPi * (0.5f + float(i)) / 7 - kPi / 2;
+        shardGem(b, {cx + 30 * std::sin(a), cy - 22 * std::cos(a)},
+                 {cx + 58 * std::sin(a), cy - 52 * std::cos(a)}, 14, hex(0xE8A830), 0.3f);
+    }
+    const std::vector<Pt> heart = starPoints(cx, cy + 6, 6, 40, 40, kPi / 6, 0.9f);
+    gem(b, heart, {cx - 4, cy + 2}, hex(0x7040D0));
+    setting(b, heart, 2.4f);
+    shardGem(b, {cx, cy + 30}, {cx, cy + 62}, 16, hex(0xFF6090), 0.25f);
+    core(b, cx, cy + 4, 9 + 2 * beat, hex(0xFFE070));
+}
+
+// Mothership: a wide cut lens whose rim of lights runs round.
+void ostrelMotherBoss(Canvas& b, float phase) {
+    const float cx = 128, cy = 58;
+    const std::vector<Pt> lens = starPoints(cx, cy, 10, 118, 104, 0, 0.42f);
+    gem(b, lens, {cx - 10, cy - 6}, hex(0x5060C8));
+    setting(b, lens, 2.6f);
+    const std::vector<Pt> dome = starPoints(cx, cy - 2, 8, 46, 46, kPi / 8, 0.7f);
+    gem(b, dome, {cx - 6, cy - 10}, hex(0x60D8F0));
+    setting(b, dome, 1.8f);
+    for (int i = 0; i < 12; ++i) {
+        const float t = 2 * kPi * (float(i) + phase * 3) / 12;
+        const float x = cx + 92 * std::sin(t), y = cy + 34 * std::cos(t);
+        if (std::cos(t) < -0.3f) continue;
+        const bool on = (i + int(phase * 12)) % 3 == 0;
+        core(b, x, y, on ? 4.5f : 3, on ? hex(0xFFF0A0) : hex(0xC050D0));
+    }
+    for (int side = -1; side <= 1; side += 2)
+        shardGem(b, {cx + side * 50.f, cy + 30}, {cx + side * 58.f, cy + 64}, 12, hex(0xE8A830),
+                 0.3f);
+    core(b, cx, cy + 42, 7, hex(0xFF5080));
+}
+
+// Kraken: a violet star whose arms trail chains of small stones.
+void ostrelKrakenBoss(Canvas& b, float phase) {
+    const float cx = 128, cy = 40;
+    for (int i = 0; i < 6; ++i) {
+        const float base = (float(i) - 2.5f) * 26;
+        Pt prev = {cx + base * 0.8f, cy + 10};
+        for (int k = 1; k <= 5; ++k) {
+            const float t = float(k) / 5;
+            const float x = cx + base * (1 + 0.9f * t) +
+                            10 * t * std::sin(phase * 2 * kPi + float(k) * 0.7f + float(i));
+            const float y = cy + 20 + 12 * float(k);
+            // Each stone hangs from the one above on a gold thread.
+            line(b, prev.x, prev.y, x, y, 1.6f, hex(0xD8A840));
+            gem(b, starPoints(x, y, 4, 9 - 4 * t, 7 - 3 * t, 0), {x - 1, y - 1},
+                hex(k % 2 ? 0xD050C0 : 0xFFB0E0));
+            prev = {x, y};
+        }
+    }
+    const std::vector<Pt> body = starPoints(cx, cy, 10, 70, 34, 0, 0.6f);
+    gem(b, body, {cx - 6, cy - 4}, hex(0xA030B0));
+    setting(b, body, 2);
+    for (int side = -1; side <= 1; side += 2)
+        core(b, cx + side * 22.f, cy + 6 + 2 * std::sin(phase * 2 * kPi), 6, hex(0x80FFF0));
+}
+
+// Fortress: a wall of tall prisms on a gold-set keel, its guns glowing in turn.
+void ostrelFortressBoss(Canvas& b, float phase) {
+    const float cx = 128, cy = 56;
+    const std::vector<Pt> keel = {{cx - 112, cy - 10},
+                                  {cx + 112, cy - 10},
+                                  {cx + 80, cy + 30},
+                                  {cx, cy + 44},
+                                  {cx - 80, cy + 30}};
+    gem(b, keel, {cx, cy + 4}, hex(0x9A3828));
+    setting(b, keel, 2.4f);
+    for (int i = -4; i <= 4; ++i) {
+        const float x = cx + float(i) * 24, h = 34 + 14 * float(4 - std::abs(i)) / 4;
+        shardGem(b, {x, cy + 6}, {x, cy - h}, 16, hex(i % 2 ? 0xE05838 : 0xF09048), 0.35f);
+    }
+    for (int i = -2; i <= 2; ++i) {
+        const float x = cx + float(i) * 30;
+        shardGem(b, {x, cy + 26}, {x, cy + 62}, 10, hex(0xE8C060), 0.3f);
+        if ((i + int(phase * 4)) % 2 == 0) core(b, x, cy + 58, 5, hex(0xFFB040));
+    }
+    core(b, cx, cy + 8, 8, hex(0xFF4030));
+}
+
+// Ostrel's mothership: a violet gem saucer with a gold rim of running lights.
+void ostrelMothership(Canvas& c, float cx, float cy, int frame) {
+    const std::vector<Pt> hull = starPoints(cx, cy + 4, 12, 46, 40, 0, 0.36f);
+    gem(c, hull, {cx - 6, cy}, hex(0x6848C8));
+    setting(c, hull, 1.6f);
+    const std::vector<Pt> dome = starPoints(cx, cy - 4, 6, 18, 18, kPi / 6, 0.8f);
+    gem(c, dome, {cx - 3, cy - 8}, hex(0xF070C0));
+    for (int i = 0; i < 8; ++i) {
+        const float a = (float(i) / 8 + float(frame) / 24) * 2 * kPi;
+        if (std::sin(a) < -0.2f) continue;
+        const bool lit = (i + frame) % 3 == 0;
+        core(c, cx + std::cos(a) * 36, cy + 8 + std::sin(a) * 8, lit ? 2.4f : 1.6f,
+             lit ? hex(0xFFF0A0) : hex(0x60D8FF));
+    }
+    shardGem(c, {cx, cy + 14}, {cx, cy + 26}, 8, hex(0xE8A830), 0.3f);
+}
+
+// Ostrel's money ship: a gold-set citrine cut in a star, its points turning.
+void ostrelMoneyship(Canvas& c, int frame) {
+    const float turn = float(frame) / 10 * kPi / 4;
+    const std::vector<Pt> star = starPoints(64, 64, 16, 54, 38, turn);
+    gem(c, star, {58, 58}, hex(0xF0B830));
+    setting(c, star, 2);
+    const std::vector<Pt> inner = starPoints(64, 64, 8, 24, 24, -turn);
+    gem(c, inner, {60, 60}, hex(0xFFE890));
+    setting(c, inner, 1.4f);
+    core(c, 64, 64, 8, hex(0xFFFFFF));
+}
+
+// Ostrel's money sucker: a flat green crystal with a gold maw that opens.
+void ostrelMoneysucker(Canvas& c, int frame) {
+    const float open = 0.5f + 0.5f * std::sin(float(frame) / 11 * 2 * kPi);
+    const float flap = 4 * std::sin(float(frame) / 11 * 4 * kPi);
+    for (int side = -1; side <= 1; side += 2)
+        shardGem(c, {64 + side * 16.f, 20}, {64 + side * 60.f, 6 - flap}, 12, hex(0x40C890, 0.9f),
+                 0.3f);
+    const std::vector<Pt> body = {{64, 2}, {92, 14}, {84, 38}, {64, 48}, {44, 38}, {36, 14}};
+    gem(c, body, {60, 16}, hex(0x30A070));
+    setting(c, body, 1.4f);
+    for (int side = -1; side <= 1; side += 2) core(c, 64 + side * 12.f, 16, 3, hex(0xFF5060));
+    const std::vector<Pt> maw = starPoints(64, 34, 6, 6 + 6 * open, 6 + 6 * open, 0, 0.6f);
+    gem(c, maw, {64, 34}, hex(0x201020));
+    setting(c, maw, 1.2f);
+}
+
+// Ostrel's guard: two kite shields of crystal round a blue stone.
+void ostrelGuard(Canvas& c, int frame) {
+    const float beat = std::sin(float(frame) / 10 * 2 * kPi);
+    for (int side = -1; side <= 1; side += 2) {
+        const std::vector<Pt> shield = {{64 + side * 10.f, 8},
+                                        {64 + side * 58.f, 2 - 4 * beat},
+                                        {64 + side * 50.f, 40},
+                                        {64 + side * 14.f, 56}};
+        gem(c, shield, {64 + side * 32.f, 24}, hex(0x8878D8));
+        setting(c, shield, 1.4f);
+    }
+    const std::vector<Pt> heart = starPoints(64, 32, 4, 28, 14, 0);
+    gem(c, heart, {62, 28}, hex(0x5090F0));
+    setting(c, heart, 1.6f);
+    core(c, 64, 32, 6 + beat, hex(0xC0F0FF));
+}
+
+// Ostrel's shots: every shot of the sheet a cut stone in its own colour,
+// a chain of stones for a beam, a star for plasma, a spear for an arrow.
+void ostrelShot(Canvas& cell, const Art::ShotCell& s) {
+    const float w = float(s.w), h = float(s.h), cx = w / 2;
+    const Rgba col = mix(hex(s.colour), rgb(1, 1, 1), 0.15f);
+    auto rhomb = [&](float x, float y, float rw, float rh, float lean) {
+        const std::vector<Pt> pts = {{x + lean, y - rh},
+                                     {x + rw, y - rh * 0.2f},
+                                     {x - lean, y + rh},
+                                     {x - rw, y - rh * 0.2f}};
+        gem(cell, pts, {x - rw * 0.2f, y - rh * 0.3f}, col, 0.6f);
+    };
+    switch (s.style) {
+        case Art::Shot::Pellet:
+        case Art::Shot::Bolt:
+        case Art::Shot::Needle:
+            rhomb(cx, h / 2, cx, h / 2, 0);
+            break;
+        case Art::Shot::Slant:
+            rhomb(cx, h / 2, cx * 0.7f, h / 2, float(s.frame) * cx * 0.6f);
+            break;
+        case Art::Shot::Twin:
+            rhomb(2.5f, h / 2, 2.5f, h / 2, 0);
+            rhomb(w - 2.5f, h / 2, 2.5f, h / 2, 0);
+            break;
+        case Art::Shot::Orb: {
+            const float r = std::min(w, h) / 2 - 0.3f;
+            gem(cell, starPoints(cx, h / 2, 6, r, r, float(s.frame) * 0.3f), {cx - 1, h / 2 - 1},
+                col, 0.6f);
+            break;
+        }
+        case Art::Shot::Plasma:
+        case Art::Shot::BigPlasma: {
+            const float r = std::min(w, h * 0.8f) / 2;
+            glow(cell, cx, h * 0.42f, r * 1.1f, withAlpha(col, 0.5f));
+            gem(cell, starPoints(cx, h * 0.42f, 8, r, r * 0.4f, float(s.frame) * 0.4f),
+                {cx, h * 0.42f}, col, 0.7f);
+            core(cell, cx, h * 0.42f, r * 0.25f, rgb(1, 1, 1));
+            break;
+        }
+        case Art::Shot::Laser:
+            // Stones strung along the beam, their light running with the frame.
+            for (float y = w * 0.7f; y < h; y += w * 1.3f) {
+                const float k = 0.8f + 0.2f * std::sin(y * 0.3f + float(s.frame) * 1.6f);
+                rhomb(cx, y, cx * 0.8f * k, w * 0.65f, 0);
+            }
+            break;
+        case Art::Shot::Fireball:
+            for (int i = 3; i >= 1; --i)
+                rhomb(cx, h * (0.45f + 0.17f * float(i)), w * 0.22f * (1 - 0.2f * float(i)),
+                      h * 0.07f, float((s.frame + i) % 3 - 1));
+            shardGem(cell, {cx, h * 0.6f}, {cx, 0.5f}, w * 0.85f, col, 0.6f);
+            break;
+        case Art::Shot::Arrow:
+            shardGem(cell, {cx, h}, {cx, 0}, w * 0.4f, col, 0.3f);
+            for (int side = -1; side <= 1; side += 2)
+                shardGem(cell, {cx, h * 0.3f}, {cx + float(side) * (w / 2 - 1), h * 0.5f}, 4,
+                         hex(0xE8C060), 0.3f);
+            break;
+    }
+}
+
+// Ostrel's pickups: cut stones in each pickup's colour with its label, coins
+// and letters as gold-set diamonds that turn, bombs as dark prisms, the rock
+// as a raw crystal with a trail.
+void ostrelBonus(Canvas& cell, const Art::BonusIcon& b, int f) {
+    const Rgba col = hex(b.colour);
+    auto label = [&](float x, float wide, float cap) {
+        textBox(cell, bold(), b.label, x + 1, 5, wide, 11, cap, flat(hex(0x101018)), 1.2f);
+        textBox(cell, bold(), b.label, x, 4, wide, 11, cap, flat(hex(0xFFFFFF)), 1.2f);
+    };
+    const float cap = std::string(b.label).size() > 2 ? 5.5f : 8;
+    switch (b.look) {
+        case Art::BonusIcon::Orb: {
+            const float lx = 10 + 3 * std::cos(float(f) / 10 * 2 * kPi);
+            const std::vector<Pt> stone = starPoints(10, 10, 8, 9.6f, 9.6f, kPi / 8);
+            gem(cell, stone, {lx, 8}, col, 0.55f);
+            setting(cell, stone, 0.9f);
+            label(2, 15, cap);
+            break;
+        }
+        case Art::BonusIcon::Coin:
+        case Art::BonusIcon::Letter: {
+            const float k = Art::spinWidth(f);
+            const std::vector<Pt> stone = {
+                {10, 0.5f}, {10 + 9.5f * k, 10}, {10, 19.5f}, {10 - 9.5f * k, 10}};
+            gem(cell, stone, {10 - 2 * k, 8}, col, 0.5f);
+            setting(cell, stone, 0.8f);
+            if (k > 0.45f) {
+                const Rgba ink = b.look == Art::BonusIcon::Letter ? hex(0x700818) : hex(0x402004);
+                textBox(cell, bold(), b.label, 10 - 7 * k, 4, 14 * k, 12,
+                        std::string(b.label).size() > 2 ? 5 : 8, flat(ink), 1.2f);
+            }
+            break;
+        }
+        case Art::BonusIcon::Bomb: {
+            const std::vector<Pt> prism = starPoints(10, 11.5f, 6, 8, 8, 0);
+            gem(cell, prism, {9, 10}, hex(0x403058), 0.5f);
+            setting(cell, prism, 0.8f);
+            shardGem(cell, {12, 5}, {16, 1.5f}, 2.5f, hex(0xE8C060), 0.3f);
+            glow(cell, 16.5f, 2, 3 + float(f % 3), withAlpha(hex(0xFFC040), 0.9f));
+            textBox(cell, bold(), *b.label ? b.label : "*", 4, 6, 12, 11, 7, flat(col), 1.2f);
+            break;
+        }
+        case Art::BonusIcon::Rock:
+            for (int i = 1; i <= 2; ++i)
+                gem(cell,
+                    starPoints(8 + 3.5f * float(i), 12 - 4 * float(i), 4, 2.5f, 2, 0.3f * float(f)),
+                    {8 + 3.5f * float(i), 12 - 4 * float(i)}, hex(0xFF9040), 0.5f);
+            gem(cell, starPoints(8, 13, 5, 6.5f, 5, 0.2f * float(f)), {7, 12}, hex(0xC07040), 0.5f);
+            break;
+    }
+}
+
+// Ostrel's boss shots: a six-cut stone that flashes, and for the volley a
+// three-bladed shard spinning.
+void ostrelBossShots(Canvas& s, uint32_t colour) {
+    const Rgba col = hex(colour);
+    for (int f = 0; f < 4; ++f) {
+        const float cx = 32 * f + 16.f, cy = 80, r = 6 + float(f % 2) * 1.5f;
+        glow(s, cx, cy, 12, withAlpha(col, 0.45f));
+        gem(s, starPoints(cx, cy, 6, r, r, float(f) * 0.25f), {cx - 1, cy - 1},
+            mix(col, rgb(1, 1, 1), 0.2f * float(f % 2)), 0.7f);
+    }
+    for (int f = 0; f < 6; ++f) {
+        const float cx = Aliens::kVolleyX[f] + 16.f, cy = Aliens::kVolleyY[f] + 16.f;
+        glow(s, cx, cy, 12, withAlpha(col, 0.45f));
+        for (int k = 0; k < 3; ++k) {
+            const float a = kPi / 9 * float(f) + 2 * kPi / 3 * float(k);
+            shardGem(s, {cx, cy}, {cx + 11 * std::sin(a), cy - 11 * std::cos(a)}, 6, col, 0.35f);
+        }
+        core(s, cx, cy, 2.5f, rgb(1, 1, 1));
+    }
+}
+
+const Aliens::Painter kOstrelBosses[Aliens::kBossCount] = {ostrelHiveBoss, ostrelMotherBoss,
+                                                           ostrelKrakenBoss, ostrelFortressBoss};
+const uint32_t kOstrelBossShots[Aliens::kBossCount] = {0xFFD060, 0x80E8FF, 0xFF80E0, 0xFFA040};
 
 // ---- the side panels ----
 
@@ -885,7 +1218,12 @@ Canvas logoFighter(int edition, int shadow) {
     const ShipColours s =
         edition == Ostrel ? ShipColours{0xE0D8FF, 0xF0C858} : ShipColours{0xB8F0D0, 0xF8A028};
     Canvas c(256, 256);
-    drawShip(c, edition, 128, 128, 112, 0, hex(s.hull), hex(s.accent), 1.05f);
+    // Quessa's ship lands in the bowl of the emblem's letter, so it is drawn
+    // smaller and lower in its box, on the emblem's middle.
+    if (edition == Ostrel)
+        drawShip(c, edition, 128, 128, 112, 0, hex(s.hull), hex(s.accent), 1.05f);
+    else
+        drawShip(c, edition, 120, 186, 64, 0, hex(s.hull), hex(s.accent), 1.05f);
     if (!shadow) return c;
     return blurred(silhouette(c, rgb(0, 0, 0, 0.85f)), 3);
 }
@@ -1043,6 +1381,48 @@ Canvas starfield(int edition, int n) {
         }
     }
     return c;
+}
+
+Canvas ostrelBoss(int boss, int frame) {
+    boss = std::clamp(boss, 0, Aliens::kBossCount - 1);
+    return Aliens::bossSheetOf(kOstrelBosses[boss], float(frame) / Aliens::kBossFrames,
+                               kOstrelBossShots[boss], ostrelBossShots);
+}
+
+Canvas ostrelCraft(int kind) {
+    switch (kind) {
+        case Mothership: {
+            Canvas c(288, 512);
+            for (int f = 0; f < 24; ++f)
+                Art::inCell(c, (f / 8) * 96, (f % 8) * 57, 96, 57,
+                            [&](Canvas& cell) { ostrelMothership(cell, 48, 27, f); });
+            return c;
+        }
+        case Moneyship: {
+            Canvas c(128, 1280);
+            for (int f = 0; f < 10; ++f)
+                Art::inCell(c, 0, f * 128, 128, 128,
+                            [&](Canvas& cell) { ostrelMoneyship(cell, f); });
+            return c;
+        }
+        case Moneysucker: {
+            Canvas c(128, 561);
+            for (int f = 0; f < 11; ++f)
+                Art::inCell(c, 0, f * 51, 128, 51,
+                            [&](Canvas& cell) { ostrelMoneysucker(cell, f); });
+            return c;
+        }
+        case Shots:
+            return Art::weaponsOf(ostrelShot);
+        case Pickups:
+            return Art::bonusesOf(ostrelBonus);
+        default: {
+            Canvas c(128, 640);
+            for (int f = 0; f < 10; ++f)
+                Art::inCell(c, 0, f * 64, 128, 64, [&](Canvas& cell) { ostrelGuard(cell, f); });
+            return c;
+        }
+    }
 }
 
 }  // namespace FanArt

@@ -24,6 +24,14 @@ Canvas wordmark(int edition);                 // 693x110
 Canvas border(int edition, int difficulty);   // 128x480, 0 easy .. 3 ace
 Canvas starfield(int edition, int n);         // 800x600, n 1..5
 
+// Ostrel's own bosses and craft, in the base pictures' layouts: a boss sheet
+// (Aliens::bossSheet's layout) and the mothership (288x512), the money ship
+// (128x1280), the money sucker (128x561), the guard (128x640), the shots
+// (weapons_big, 672x100) and the pickups (bonuses, 200x740).
+enum Craft : int { Mothership, Moneyship, Moneysucker, Guard, Shots, Pickups };
+Canvas ostrelBoss(int boss, int frame);
+Canvas ostrelCraft(int kind);
+
 // The creature drawn for an alien design of the base game, and its shots' colour.
 Aliens::Painter alien(int edition, int design);
 uint32_t shotColour(int edition, int design);

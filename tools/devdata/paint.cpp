@@ -352,6 +352,31 @@ void outline(Canvas& c, Rgba col, float threshold) {
         }
 }
 
+void clipTo(Canvas& c, const Canvas& mask) {
+    for (size_t i = 0; i < c.px.size() && i < mask.px.size(); ++i) c.px[i].a *= mask.px[i].a;
+}
+
+void bevel(Canvas& c, int radius, Rgba light, float shadow) {
+    const Canvas soft = blurred(c, radius);
+    const int k = c.k, w = c.pw(), h = c.ph();
+    auto cover = [&](int x, int y) {
+        return soft.at(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)).a;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba& p = c.at(x, y);
+            if (p.a <= 0) continue;
+            // The coverage rises inwards over 2 * radius pixels: its slope,
+            // scaled to 1 across that band, is the plate's tilt.
+            const float gx = (cover(x + k, y) - cover(x - k, y)) * float(radius);
+            const float gy = (cover(x, y + k) - cover(x, y - k)) * float(radius);
+            const float facing = std::clamp((gx + gy) * 0.7071f, -1.f, 1.f);
+            const float a = p.a;
+            p = facing > 0 ? mix(p, light, facing * light.a) : scaled(p, 1 + facing * shadow);
+            p.a = a;
+        }
+}
+
 Canvas blurred(const Canvas& src, int radius) {
     Canvas tmp = like(src), out = like(src);
     radius *= src.k;

@@ -124,6 +124,12 @@ Canvas silhouette(const Canvas& src, Rgba col);
 void outline(Canvas& c, Rgba col, float threshold = 0.5f);
 // Box blur of the whole canvas, radius in the picture's pixels (for glows and shadows).
 Canvas blurred(const Canvas& src, int radius);
+// Keeps what of c lies on the pixels of `mask` (same size), alpha times alpha.
+void clipTo(Canvas& c, const Canvas& mask);
+// Lights the edges of c's shape as a raised plate lit from the upper left: a
+// band `radius` picture pixels wide turns towards `light` where it faces the
+// light and darkens where it faces away.
+void bevel(Canvas& c, int radius, Rgba light, float shadow = 0.5f);
 
 // Text: one TrueType face loaded from disk; glyph drawing with the baseline
 // at y. Text boxes squeeze glyphs horizontally to fit a width.

@@ -2,6 +2,8 @@
 // The painters of the development pictures, one per picture or family of
 // pictures. Each returns the finished canvas; `variant` picks the member of a
 // family (player, flare number, difficulty, ...).
+#include <cstdint>
+
 #include "paint.h"
 
 namespace Art {
@@ -21,6 +23,31 @@ Canvas guard(int);               // 128x640, 10 frames of 64
 Canvas logoFighter(int shadow);  // title emblem fighter and its shadow
 // The fighter sheet in other colours and wing spans.
 Canvas fighterSheet(Paint::Rgba hull, Paint::Rgba accent, float wide);
+
+// The shot sheet's cells: every rectangle the shot table reads, with the
+// look of its shot; weaponsOf paints each cell with `paint` in the layout of
+// weapons_big.
+enum class Shot {
+    Pellet,
+    Bolt,
+    Slant,
+    Orb,
+    Plasma,
+    BigPlasma,
+    Laser,
+    Fireball,
+    Needle,
+    Twin,
+    Arrow
+};
+struct ShotCell {
+    int x, y, w, h;
+    Shot style;
+    uint32_t colour;
+    int frame;  // frame within its chain, or the lean of a slanted shot (-1 left, 1 right)
+};
+using ShotPainter = void (*)(Canvas& cell, const ShotCell& shot);
+Canvas weaponsOf(ShotPainter paint);
 
 // picture_effects.cpp
 Canvas flare(int number);     // flare1..flare34
@@ -49,6 +76,18 @@ Canvas ranksSmall(int);    // ranks3, 64x90
 Canvas planets(int);       // 1204x1408
 Canvas numbers(int);       // 672x63
 
+// The pickup sheet's icons: bonusesOf paints each of the 37 rows' ten spin
+// frames (20 x 20) with `paint` in the layout of bonuses.tga.
+struct BonusIcon {
+    const char* label;
+    uint32_t colour;
+    enum Look { Orb, Coin, Letter, Bomb, Rock } look;
+};
+using BonusPainter = void (*)(Canvas& cell, const BonusIcon& icon, int frame);
+Canvas bonusesOf(BonusPainter paint);
+// A spinning disc: frame f of 10 squeezes it horizontally by this.
+float spinWidth(int f);
+
 // dialog_pictures.cpp
 Canvas windowSkin(int);      // newscreen, 700x600
 Canvas interfaceSheet(int);  // div, 256x336
@@ -71,6 +110,14 @@ Canvas promotionSword(int);       // sverd.tga
 Canvas shopPanel(int);            // butikk3, 800x564
 Canvas makerSplash(int);          // divodorozev.jpg
 Canvas titleSplash(int);          // splashscreen.jpg
+
+// A clipped cell: painters draw into their own canvas, then it is copied in.
+template <class F>
+void inCell(Canvas& sheet, int x, int y, int w, int h, F&& paint) {
+    Canvas cell(w, h);
+    paint(cell);
+    Paint::blit(sheet, cell, x, y);
+}
 
 // Shared drawing of the emblem pieces (picture_screens.cpp).
 void drawBirdShape(Canvas& c, float cx, float cy, float size, const Paint::Shader& fill);

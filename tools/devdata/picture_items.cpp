@@ -12,15 +12,6 @@ using namespace Paint;
 
 namespace {
 
-// A spinning disc: frame f of 10 squeezes it horizontally.
-float spinWidth(int f) { return 0.25f + 0.75f * std::fabs(std::cos(f / 10.f * kPi)); }
-
-struct BonusIcon {
-    const char* label;
-    uint32_t colour;
-    enum Look { Orb, Coin, Letter, Bomb, Rock } look;
-};
-
 // bonuses.tga rows by source y / 20.
 const BonusIcon kBonusRows[37] = {
     {"", 0xA06030, BonusIcon::Rock},    {"?", 0xC040FF, BonusIcon::Orb},
@@ -106,12 +97,16 @@ void paintBonus(Canvas& cell, const BonusIcon& b, int f) {
 
 }  // namespace
 
-Canvas bonuses(int) {
+float spinWidth(int f) { return 0.25f + 0.75f * std::fabs(std::cos(f / 10.f * kPi)); }
+
+Canvas bonuses(int) { return bonusesOf(paintBonus); }
+
+Canvas bonusesOf(BonusPainter paint) {
     Canvas c(200, 740);
     for (int row = 0; row < 37; ++row)
         for (int f = 0; f < 10; ++f) {
             Canvas cell(20, 20);
-            paintBonus(cell, kBonusRows[row], f);
+            paint(cell, kBonusRows[row], f);
             blit(c, cell, f * 20, row * 20);
         }
     return c;

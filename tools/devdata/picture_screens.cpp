@@ -113,8 +113,97 @@ Shader crimsonMetal(float cy, float size) {
     return [=](float x, float y) {
         const float t = clamp01((y - (cy - size / 2)) / size);
         const float sheen = 0.5f + 0.5f * std::sin(x * 0.05f + y * 0.03f);
-        return mix(mix(hex(0xFF6050), hex(0x801018), t), hex(0xFFC0A0), 0.15f * sheen);
+        return mix(mix(hex(0xF04838), hex(0x700C18), t), hex(0xFFC0A0), 0.12f * sheen);
     };
+}
+
+// The lower half of a small round feather at (x, y): an arc from its left
+// to its right side through the bottom, tipped outwards by `side`.
+void scallop(Canvas& c, float x, float y, float r, float side, Rgba col, float width) {
+    Pt prev{};
+    for (int k = 0; k <= 8; ++k) {
+        const float a = kPi * float(k) / 8 + side * 0.35f;
+        const Pt p = {x - r * std::cos(a), y + r * std::sin(a)};
+        if (k) line(c, prev.x, prev.y, p.x, p.y, width, col);
+        prev = p;
+    }
+}
+
+// The eagle's plumage, drawn over its silhouette and kept inside it: long
+// flight feathers fanned from the wing's root to the tips of its lower edge,
+// rows of small coverts along the wing's top, breast scales and tail quills.
+void drawPlumage(Canvas& c, float cx, float cy, float s) {
+    const Rgba seam = hex(0x3A0610, 0.85f), shaft = hex(0xFF9878, 0.55f);
+    // The wing's lower edge: a tip, then the notch before the next tip.
+    const Pt edge[] = {{0.7f, -0.86f}, {0.98f, -0.8f}, {0.9f, -0.56f},  {0.96f, -0.5f},
+                       {0.84f, -0.3f}, {0.9f, -0.22f}, {0.74f, -0.06f}, {0.76f, 0.02f},
+                       {0.58f, 0.1f},  {0.56f, 0.2f},  {0.38f, 0.2f}};
+    const Pt root = {0.2f, -0.08f};
+    for (float side : {1.f, -1.f}) {
+        auto at = [&](Pt p) { return Pt{cx + side * p.x * s, cy + p.y * s}; };
+        const Pt r = at(root);
+        for (int f = 0; f + 2 < int(std::size(edge)); f += 2) {
+            const Pt a = at(edge[f]), tip = at(edge[f + 1]), b = at(edge[f + 2]);
+            polygonShaded(c, {r, a, tip, b}, [=](float x, float y) {
+                const float t =
+                    clamp01(std::hypot(x - r.x, y - r.y) / std::hypot(tip.x - r.x, tip.y - r.y));
+                return mix(hex(0x7A1020), hex(0xF04A38), t * t);
+            });
+            line(c, r.x, r.y, tip.x, tip.y, 0.012f * s, shaft);
+            line(c, r.x, r.y, b.x, b.y, 0.018f * s, seam);
+            // A half-length feather between each pair, lighter at its end.
+            const Pt m = {(tip.x + b.x) / 2, (tip.y + b.y) / 2};
+            line(c, (r.x + m.x) / 2, (r.y + m.y) / 2, m.x, m.y, 0.01f * s, hex(0x5A0818, 0.6f));
+        }
+        // Coverts: rows of small scalloped feathers along the top of the wing,
+        // each edged dark below and lit along its rim.
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < 7 - row; ++i) {
+                const float t = (float(i) + 0.5f * float(row)) / 6;
+                const Pt p = at(
+                    {0.2f + 0.48f * t + 0.05f * float(row), -0.2f - 0.5f * t + 0.1f * float(row)});
+                const float rr = (0.07f - 0.025f * t) * s;
+                scallop(c, p.x, p.y, rr, side, seam, 0.022f * s);
+                scallop(c, p.x, p.y - 0.02f * s, rr * 0.85f, side, hex(0xFF9070, 0.7f), 0.01f * s);
+            }
+    }
+    // Breast feathers: rows of scallops down the body, offset row by row.
+    for (int row = 0; row < 6; ++row) {
+        const float y = cy + (-0.26f + 0.11f * float(row)) * s;
+        const int n = row < 4 ? 3 : 2;
+        for (int i = 0; i < n; ++i) {
+            const float x = cx + (float(i) - float(n - 1) / 2) * 0.11f * s;
+            scallop(c, x, y, 0.055f * s, 1, seam, 0.018f * s);
+            scallop(c, x, y - 0.018f * s, 0.045f * s, 1, shaft, 0.009f * s);
+        }
+    }
+    // Tail quills.
+    for (int i = -3; i <= 3; ++i) {
+        const float t = float(i) / 3;
+        line(c, cx + 0.05f * t * s, cy + 0.46f * s, cx + 0.3f * t * s,
+             cy + (0.92f - 0.1f * std::fabs(t)) * s, 0.016f * s, seam);
+    }
+}
+
+// The head seen from the side, facing right: a brow over a gold eye and a
+// hooked gold beak with its gape.
+void drawHead(Canvas& c, float cx, float cy, float s) {
+    const float hx = cx, hy = cy - 0.52f * s;
+    polygonShaded(
+        c,
+        placed({{0.08f, -0.62f}, {0.3f, -0.56f}, {0.24f, -0.46f}, {0.2f, -0.5f}, {0.1f, -0.46f}},
+               cx, cy, s),
+        [=](float, float y) {
+            return mix(hex(0xFFF0A0), hex(0xB07010), clamp01((y - hy + 0.1f * s) / (0.16f * s)));
+        });
+    line(c, cx + 0.11f * s, cy - 0.52f * s, cx + 0.22f * s, cy - 0.51f * s, 0.012f * s,
+         hex(0x402008));
+    ellipse(c, hx + 0.04f * s, hy - 0.01f * s, 0.045f * s, 0.04f * s, hex(0x200408), 1);
+    ellipse(c, hx + 0.04f * s, hy - 0.01f * s, 0.034f * s, 0.03f * s, hex(0xFFC030), 1);
+    ellipse(c, hx + 0.047f * s, hy - 0.01f * s, 0.016f * s, 0.02f * s, hex(0x100004), 1);
+    ellipse(c, hx + 0.03f * s, hy - 0.022f * s, 0.008f * s, 0.008f * s, rgb(1, 1, 1), 1);
+    line(c, hx - 0.04f * s, hy - 0.07f * s, hx + 0.1f * s, hy - 0.045f * s, 0.02f * s,
+         hex(0x3A0610));
 }
 
 Canvas bird(int size) {
@@ -122,11 +211,17 @@ Canvas bird(int size) {
     const float s = float(size);
     Canvas shape(size, size);
     drawBirdShape(shape, s / 2, s / 2, s * 0.92f, crimsonMetal(s / 2, s * 0.92f));
-    Canvas rim = silhouette(shape, hex(0xFFD060));
-    blit(c, blurred(silhouette(shape, rgb(0, 0, 0, 0.7f)), std::max(1, size / 80)), size / 80,
-         size / 60);
-    blit(c, blurred(rim, 1), 0, 0);
-    blit(c, shape, 0, 0);
+    Canvas body = shape;
+    drawPlumage(body, s / 2, s / 2, s * 0.46f);
+    drawHead(body, s / 2, s / 2, s * 0.46f);
+    clipTo(body, shape);
+    // A raised plate lit from the upper left, with a gold rim light on the
+    // edges that face the light.
+    bevel(body, std::max(2, size / 64), hex(0xFFE0A0, 0.85f), 0.55f);
+    const Canvas shadow = blurred(silhouette(shape, rgb(0, 0, 0, 0.7f)), std::max(1, size / 80));
+    blit(c, shadow, size / 80, size / 60);
+    blit(c, blurred(silhouette(shape, hex(0xFFD060)), 1), 0, 0);
+    blit(c, body, 0, 0);
     return c;
 }
 

@@ -117,14 +117,6 @@ void drawFighter(Canvas& c, float cx, float cy, float size, float bank, Rgba hul
     ellipse(c, n2.x, n2.y, 0.06f * size + 0.3f, 0.05f * size + 0.3f, hex(0xFFD070), 0.7f);
 }
 
-// A clipped cell: painters draw into their own canvas, then it is copied in.
-template <class F>
-void inCell(Canvas& sheet, int x, int y, int w, int h, F&& paint) {
-    Canvas cell(w, h);
-    paint(cell);
-    blit(sheet, cell, x, y);
-}
-
 }  // namespace
 
 Canvas fighter(int player) {
@@ -169,27 +161,6 @@ Canvas fighterFire(int) {
 }
 
 namespace {
-
-enum class Shot {
-    Pellet,
-    Bolt,
-    Slant,
-    Orb,
-    Plasma,
-    BigPlasma,
-    Laser,
-    Fireball,
-    Needle,
-    Twin,
-    Arrow
-};
-
-struct ShotCell {
-    int x, y, w, h;
-    Shot style;
-    uint32_t colour;
-    int frame;  // frame within its chain, or the lean of a slanted shot (-1 left, 1 right)
-};
 
 // Every rectangle the shot table reads, with the look of its shot.
 const ShotCell kShotCells[] = {
@@ -351,10 +322,12 @@ void paintShot(Canvas& cell, const ShotCell& s) {
 
 }  // namespace
 
-Canvas weapons(int) {
+Canvas weapons(int) { return weaponsOf(paintShot); }
+
+Canvas weaponsOf(ShotPainter paint) {
     Canvas c(672, 100);
     for (const ShotCell& s : kShotCells)
-        inCell(c, s.x, s.y, s.w, s.h, [&](Canvas& cell) { paintShot(cell, s); });
+        inCell(c, s.x, s.y, s.w, s.h, [&](Canvas& cell) { paint(cell, s); });
     return c;
 }
 
