@@ -220,6 +220,7 @@ void processEvents() {
         if (duel.panelEvent(event)) continue;
         handleEvent(event);
     }
+    seeUsedKeysUp();
 }
 
 void flipBackBuffer() {
