@@ -307,7 +307,7 @@ void textMode(int slot) {
             handled = true;
         }
     }
-    const bool tab = Platform::isKeyDown(LegacyKey::Tab) && !Platform::isKeyDown(LegacyKey::Alt);
+    const bool tab = Platform::isKeyDown(LegacyKey::Tab) && !Platform::heldKeyDown(LegacyKey::Alt);
     if (!tab) {
         gTabLatch = true;
     } else if (gTabLatch) {

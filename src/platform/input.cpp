@@ -203,6 +203,7 @@ int scriptFrame() { return (int)frameCounter(); }
 // seen up since. In a duel they follow the duel's keys, which both devices
 // read alike, so both skip the same presses.
 bool gKeyUsed[LegacyKey::Count] = {};
+bool gLocalKeyUsed[LegacyKey::Count] = {};
 
 Input::PadState readPad(SDL_Gamepad* pad) {
     Input::PadState state;
@@ -285,11 +286,25 @@ void markHeldKeysUsed() {
 
 void forgetUsedKeys() {
     for (bool& used : gKeyUsed) used = false;
+    for (bool& used : gLocalKeyUsed) used = false;
+}
+
+void markLocalKeysUsed() {
+    for (int k = 0; k < LegacyKey::Count; ++k)
+        if (localKeyDown(k)) gLocalKeyUsed[k] = true;
+}
+
+bool localKeyUsed(int key) {
+    if (key < 0 || key >= LegacyKey::Count) return false;
+    if (gLocalKeyUsed[key] && !localKeyDown(key)) gLocalKeyUsed[key] = false;
+    return gLocalKeyUsed[key];
 }
 
 void seeUsedKeysUp() {
-    for (int k = 0; k < LegacyKey::Count; ++k)
+    for (int k = 0; k < LegacyKey::Count; ++k) {
         if (gKeyUsed[k] && !heldKeyDown(k)) gKeyUsed[k] = false;
+        localKeyUsed(k);
+    }
 }
 
 bool localMouseLeftDown() {

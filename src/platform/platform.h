@@ -87,7 +87,11 @@ bool localKeyDown(int key);
 // Every key down now counts as used until it is seen up. Called wherever the
 // screen or the owner of the keyboard changes.
 void markHeldKeysUsed();
-void forgetUsedKeys();  // program-start state (tests)
+void forgetUsedKeys();  // program-start state (tests), both kinds of mark
+// The same mark on this device's own keys, for what a duel sends of them: the
+// duel's chat line types on this device alone.
+void markLocalKeysUsed();
+bool localKeyUsed(int key);  // held since the mark and not seen up
 // Used keys now up are fresh again; the event pump calls it after each pump,
 // so a key let go and pressed again between two reads of it counts anew.
 void seeUsedKeysUp();

@@ -34,13 +34,13 @@
 #include "records/profile_screens.h"
 #include "records/profiles.h"
 #include "records/hiscore.h"
-#include "resources/port_settings.h"
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
 
 namespace {
 
+using TitleControllerFixture::hotkeyState;
 using TitleControllerFixture::joined;
 using TitleControllerFixture::kPages;
 using TitleControllerFixture::kRecording;
@@ -640,18 +640,6 @@ struct LetterHeldPastReturn : TitleWithProfiles {
         PortSettings::parse(port);
         DrawStars = stars;  // the star style's key installs its drawer
         Profiles::passwordIterations = iterations;
-    }
-
-    // Everything a letter's hotkey changes: the settings block, the port's
-    // own settings (window size, debug mode), the page shown, the dialogs up.
-    static std::string hotkeyState() {
-        std::string state(reinterpret_cast<const char*>(Settings::raw()), Settings::kSize);
-        state += PortSettings::text() + " page " + std::to_string(Game::infoPage) + " ";
-        for (int d = 0; d < Dialogs::kSlots; ++d) {
-            const Dialogs::Dialog* s = Dialogs::slot(d);
-            state += s->open && s->slideFactor <= 1.0f ? '1' : '0';
-        }
-        return state;
     }
 
     // A frame of the name entry as the phase runs it, else of the title.
