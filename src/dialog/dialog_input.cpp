@@ -13,10 +13,8 @@
 
 #include <SDL3/SDL_log.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 using Dialogs::Dialog;
@@ -31,8 +29,6 @@ bool gHoldingMilestone = false;
 bool gHoldingMedal = false;
 bool gBackspaceLatch = false, gTabLatch = false, gReturnLatch = false, gUpLatch = false,
      gDownLatch = false;
-// Keys seen down while a dialog took the keyboard, until they are seen up.
-bool gKeyUsed[LegacyKey::Count];
 
 struct Point {
     int x, y;
@@ -256,31 +252,6 @@ int selectingSlot() {
     return -1;
 }
 
-// Escape is how a screen closes a typing dialog, and its latch already holds
-// it; the modifiers only change what another key does.
-bool typingUses(int key) {
-    switch (key) {
-        case LegacyKey::Escape:
-        case LegacyKey::LShift:
-        case LegacyKey::RShift:
-        case LegacyKey::LCtrl:
-        case LegacyKey::RCtrl:
-        case LegacyKey::Alt:
-        case LegacyKey::LGui:
-        case LegacyKey::RGui:
-            return false;
-        default:
-            return true;
-    }
-}
-
-// Marked at the start of the frame, before any result of the frame can
-// close the dialog, so the frame that closes it already holds the marks.
-void markUsedKeys(bool typing) {
-    for (int k = 0; k < LegacyKey::Count; ++k)
-        if ((typing && typingUses(k)) || gKeyUsed[k]) gKeyUsed[k] = Platform::isKeyDown(k);
-}
-
 // Walks the focus down the dialog, wrapping to its topmost input.
 void moveFocus(Dialog& d) {
     const int from = d.focusedInput;
@@ -336,7 +307,7 @@ void textMode(int slot) {
             handled = true;
         }
     }
-    const bool tab = Platform::isKeyDown(LegacyKey::Tab) && !Platform::isKeyDown(LegacyKey::Alt);
+    const bool tab = Platform::isKeyDown(LegacyKey::Tab) && !Platform::heldKeyDown(LegacyKey::Alt);
     if (!tab) {
         gTabLatch = true;
     } else if (gTabLatch) {
@@ -393,7 +364,6 @@ void selectionMode() {
 }  // namespace
 
 void DialogInput() {
-    markUsedKeys(typingSlot() >= 0);
     hoverMarks();
     takePress();
     takeRelease();
@@ -407,16 +377,9 @@ void DialogInput() {
 
 void DialogMouseReleased() { gHoldingMilestone = gHoldingMedal = false; }
 
-bool DialogKeyUsed(int key) {
-    if (key < 0 || key >= LegacyKey::Count || !gKeyUsed[key] || typingSlot() >= 0) return false;
-    gKeyUsed[key] = Platform::isKeyDown(key);
-    return gKeyUsed[key];
-}
-
 void Dialogs::resetInput() {
     forgetPress();
     gClickedLink = -1;
     gHoldingMilestone = gHoldingMedal = false;
     gBackspaceLatch = gTabLatch = gReturnLatch = gUpLatch = gDownLatch = false;
-    std::fill(std::begin(gKeyUsed), std::end(gKeyUsed), false);
 }

@@ -74,6 +74,10 @@ void startSlideOut(Dialog& d) {
     d.slideFactor = 1.2f;
 }
 
+// A dialog coming or going hands the keyboard to another owner: what is held
+// then was meant for the one before.
+void keyboardChangesHands() { Platform::markHeldKeysUsed(); }
+
 // Whole-record bounds for one operation on an existing item.
 bool inRange(int index, int count) { return index >= 0 && index < count; }
 
@@ -134,6 +138,7 @@ int DialogCreate(int x, int y, int w, int h, int style) {
     for (int s = 0; s < Dialogs::kSlots; ++s) {
         Dialog& d = gDialogs[s];
         if (d.open) continue;
+        keyboardChangesHands();
         Dialogs::openSound();
         d.open = d.active = 1;
         d.x = x;
@@ -353,6 +358,7 @@ void DialogRefill(int dialog, int height) {
 void DialogClose(int dialog) {
     Dialog* d = openSlot(dialog);
     if (!d) return;
+    if (!Dialogs::closing(*d)) keyboardChangesHands();
     if (d->style == Dialogs::Style::Sliding) {
         // Stays open, active and filled while it slides: an OK may still read it.
         startSlideOut(*d);
@@ -365,6 +371,7 @@ void DialogClose(int dialog) {
 void DialogCloseAll() {
     for (Dialog& d : gDialogs) {
         if (!d.open) continue;
+        if (!Dialogs::closing(d)) keyboardChangesHands();
         d.active = 0;
         if (d.style == Dialogs::Style::Sliding) {
             emptyLists(d, false);  // the texts slide out alone

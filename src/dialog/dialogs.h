@@ -214,11 +214,6 @@ void PlayDialogClose();
 // Input (once per frame) and drawing (by the frame driver).
 void DialogInput();
 void DialogMouseReleased();
-// True while a key that was down when a dialog took the keyboard is still
-// held after that dialog has gone (or lost its input): the key was used for
-// typing, and the screen behind must not take it for one of its own keys
-// until it has been let go. False while a dialog still takes the keyboard.
-bool DialogKeyUsed(int key);
 void DialogDrawAll();
 
 // Every slot free and wiped, every latch and counter as at program start

@@ -165,9 +165,12 @@ bool twoPlayerMode() {
 int playersOfMode() { return twoPlayerMode() ? 2 : 1; }
 bool timeTrial() { return Game::mode == Game::Mode::TimeTrial; }
 
+// Each stage of the end of a game is a screen of its own: a key held across
+// it (the last letter of a name past its Return) is no key of the next.
 void blockInput() {
     Game::inputBlocked = true;
     Game::inputBlockedUntil = Game::now + 500;
+    Platform::markHeldKeysUsed();
 }
 
 // The difficulty table of a normal game; -1 for a setting outside 0..3, so
@@ -284,6 +287,7 @@ void startNameEntry(int slot, int keyDelay) {
     resetName();
     cursor = NameMemory::recall(slot, entryName);
     keyDelayFrames = keyDelay;
+    Platform::markHeldKeysUsed();
     Game::phase = Game::Phase::NameEntry;
     Game::screen = ScreenNameEntry;
 }

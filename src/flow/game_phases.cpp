@@ -325,6 +325,7 @@ void StartGame(bool newGame) {
     getReadyEndsAt = (uint32_t)Game::now + 2000;
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
+    Platform::markHeldKeysUsed();
     startHurryUp();
     warpStarted = false;
     for (Player& p : Game::players) {
@@ -491,6 +492,7 @@ void ReturnToTitle() {
     Game::phase = Game::Phase::Title;
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
+    Platform::markHeldKeysUsed();
     titleStartIntro = true;
     PlaySampleEx(Sfx::zoom, 54000, 200, 0.0f);
     Game::screen = Title::screen;

@@ -52,8 +52,11 @@ struct Latch {
 Latch gB, gV, gF, gI, gZ, gM, gU;
 
 bool down(int key) { return Platform::isKeyDown(key); }
-bool shift() { return down(LegacyKey::LShift) || down(LegacyKey::RShift); }
-bool alt() { return down(LegacyKey::Alt); }
+// Modifiers read as they are: one held from the screen before still changes
+// what a fresh key does.
+bool held(int key) { return Platform::heldKeyDown(key); }
+bool shift() { return held(LegacyKey::LShift) || held(LegacyKey::RShift); }
+bool alt() { return held(LegacyKey::Alt); }
 bool hotkey(int key) { return down(key) && notPlayerKey(key); }
 bool passed(uint32_t at) { return at < (uint32_t)Game::now; }
 bool ownGame() { return Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial; }

@@ -229,6 +229,7 @@ void backToTitle() {
     Game::infoPage = 3;
     Game::infoPageTimeout = 25000;
     Game::phase = Game::Phase::Title;
+    Platform::markHeldKeysUsed();
     if (Profiles::current != -1) Profiles::storeSettings(Profiles::current);
 }
 

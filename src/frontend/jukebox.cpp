@@ -214,6 +214,7 @@ void leave() {
     Game::phase = Game::Phase::Title;
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
+    Platform::markHeldKeysUsed();
 }
 
 void deleteRow(const Row& row) {
@@ -389,6 +390,7 @@ std::string rowValue(int i) {
 }
 
 void open() {
+    Platform::markHeldKeysUsed();
     gPath = Music::PlayerListPath();
     if (gPath.find("/profiles/") != std::string::npos) {
         const char* name = Profiles::nameOf(Profiles::current);

@@ -178,6 +178,7 @@ void backToTitle() {
     Game::phase = Game::Phase::Title;
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
+    Platform::markHeldKeysUsed();
 }
 
 void pageKeys() {
@@ -328,6 +329,7 @@ void open() {
     gScroll = 0.0f;
     gEscapeHeld = true;
     gBackPressed = false;
+    Platform::markHeldKeysUsed();
     Game::phase = Game::Phase::Manual;
     Game::screen = drawPage;
     takeWheel();

@@ -80,12 +80,13 @@ constexpr int kHome = 94;
 constexpr int kKpPlus = 72;
 constexpr int kKpMinus = 73;
 
-// A key still held from typing into a dialog that has just closed is not
-// one of the title's.
-bool down(int k) { return Platform::isKeyDown(k) && !DialogKeyUsed(k); }
-bool shift() { return down(LegacyKey::LShift) || down(LegacyKey::RShift); }
-bool alt() { return down(LegacyKey::Alt); }
-bool escapeHeld() { return down(LegacyKey::Escape); }
+// A press: a key still held from the screen before is none of the title's.
+bool down(int k) { return Platform::isKeyDown(k); }
+// Modifiers and the Escape that holds back every start read the key as it is.
+bool held(int k) { return Platform::heldKeyDown(k); }
+bool shift() { return held(LegacyKey::LShift) || held(LegacyKey::RShift); }
+bool alt() { return held(LegacyKey::Alt); }
+bool escapeHeld() { return held(LegacyKey::Escape); }
 
 // One per latched hotkey: armed while its key is up, so one press acts once.
 enum LatchId {
@@ -557,6 +558,7 @@ void nextVoicePack() {
 
 void openInputConfig() {
     selectedLine = 0;
+    Platform::markHeldKeysUsed();
     Game::phase = Game::Phase::InputConfig;
 }
 
@@ -690,7 +692,7 @@ bool alwaysActions() {
             stepSparks(-2);
         }
     }
-    if (!escapeHeld()) {
+    if (!down(LegacyKey::Escape)) {
         Game::escapeLatch = true;
     } else if (Game::escapeLatch) {
         Game::escapeLatch = false;

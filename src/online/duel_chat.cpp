@@ -215,6 +215,8 @@ ChatTarget chatTarget(int x, int y) {
 
 void setTyping(bool on) {
     if (on == gTyping) return;
+    // What the line was typed with is not the duel's until it is let go.
+    if (!on) Platform::markLocalKeysUsed();
     gTyping = on;
     SDL_Window* window = Platform::renderer() ? SDL_GetRenderWindow(Platform::renderer()) : nullptr;
     if (!window) return;

@@ -269,6 +269,15 @@ void handle(const uint8_t* m, int n) {
     }
 }
 
+// A key still down from typing the chat line is sent as up until it is let
+// go; the player's steering, fire and rocket keys are sent as they are.
+bool sampled(int key) {
+    if (!Platform::localKeyDown(key)) return false;
+    for (int i = 0; i < 6; ++i)
+        if (key == Settings::getInt(kBindings[i])) return true;
+    return !Platform::localKeyUsed(key);
+}
+
 // The bits of the guest's buttons from its own keyboard: the player-one
 // entry of each binding of the block in use.
 uint16_t guestButtons() {
@@ -276,14 +285,13 @@ uint16_t guestButtons() {
     for (int i = 0; i < 8; ++i) {
         const int key = Settings::getInt(kBindings[i]);
         bool down = key == kPlayOnKey && chatPlayOn;
-        if (!(key == LegacyKey::Escape && chatPanelShown))
-            down = down || Platform::localKeyDown(key);
+        if (!(key == LegacyKey::Escape && chatPanelShown)) down = down || sampled(key);
         if (down) bits |= uint16_t(1u << i);
     }
-    if (Platform::localKeyDown(LegacyKey::Escape) && !chatPanelShown) bits |= GuestButton::Escape;
-    if (Platform::localKeyDown(LegacyKey::Space)) bits |= GuestButton::Space;
-    if (Platform::localKeyDown(LegacyKey::Return)) bits |= GuestButton::Return;
-    if (Platform::localKeyDown(kPlayOnKey) || chatPlayOn) bits |= GuestButton::PlayOn;
+    if (sampled(LegacyKey::Escape) && !chatPanelShown) bits |= GuestButton::Escape;
+    if (sampled(LegacyKey::Space)) bits |= GuestButton::Space;
+    if (sampled(LegacyKey::Return)) bits |= GuestButton::Return;
+    if (sampled(kPlayOnKey) || chatPlayOn) bits |= GuestButton::PlayOn;
     return bits;
 }
 
@@ -295,8 +303,7 @@ Input sample() {
     if (!isGuest) {
         for (int k = 0; k < 100; ++k) {
             bool down = k == kPlayOnKey && chatPlayOn;
-            if (!(k == LegacyKey::Escape && chatPanelShown))
-                down = down || Platform::localKeyDown(k);
+            if (!(k == LegacyKey::Escape && chatPanelShown)) down = down || sampled(k);
             if (down) s.keys[k / 8] |= uint8_t(1u << (k % 8));
         }
     }

@@ -199,6 +199,12 @@ namespace {
 
 int scriptFrame() { return (int)frameCounter(); }
 
+// Keys down when the screen or the keyboard's owner last changed and not
+// seen up since. In a duel they follow the duel's keys, which both devices
+// read alike, so both skip the same presses.
+bool gKeyUsed[LegacyKey::Count] = {};
+bool gLocalKeyUsed[LegacyKey::Count] = {};
+
 Input::PadState readPad(SDL_Gamepad* pad) {
     Input::PadState state;
     for (int b = 0; b < SDL_GAMEPAD_BUTTON_COUNT && b < 32; ++b)
@@ -261,9 +267,44 @@ bool localKeyDown(int key) {
     return pad && Input::padHolds(key, readPad(pad));
 }
 
-bool isKeyDown(int key) {
+bool heldKeyDown(int key) {
     if (duel.active()) return duel.keyDown(key);
     return localKeyDown(key);
+}
+
+bool isKeyDown(int key) {
+    const bool down = heldKeyDown(key);
+    if (key < 0 || key >= LegacyKey::Count) return down;
+    if (!down) gKeyUsed[key] = false;
+    return down && !gKeyUsed[key];
+}
+
+void markHeldKeysUsed() {
+    for (int k = 0; k < LegacyKey::Count; ++k)
+        if (heldKeyDown(k)) gKeyUsed[k] = true;
+}
+
+void forgetUsedKeys() {
+    for (bool& used : gKeyUsed) used = false;
+    for (bool& used : gLocalKeyUsed) used = false;
+}
+
+void markLocalKeysUsed() {
+    for (int k = 0; k < LegacyKey::Count; ++k)
+        if (localKeyDown(k)) gLocalKeyUsed[k] = true;
+}
+
+bool localKeyUsed(int key) {
+    if (key < 0 || key >= LegacyKey::Count) return false;
+    if (gLocalKeyUsed[key] && !localKeyDown(key)) gLocalKeyUsed[key] = false;
+    return gLocalKeyUsed[key];
+}
+
+void seeUsedKeysUp() {
+    for (int k = 0; k < LegacyKey::Count; ++k) {
+        if (gKeyUsed[k] && !heldKeyDown(k)) gKeyUsed[k] = false;
+        localKeyUsed(k);
+    }
 }
 
 bool localMouseLeftDown() {

@@ -241,6 +241,7 @@ void processEvents() {
         if (duel.panelEvent(event)) continue;
         handleEvent(event);
     }
+    seeUsedKeysUp();
 }
 
 void flipBackBuffer() {

@@ -86,8 +86,27 @@ SDL_Gamepad* gamepad();  // the one open gamepad, null when none
 
 // Input (key numbers are LegacyKey codes). The plain queries answer from the
 // duel while one runs; the local ones always from this machine.
+//
+// isKeyDown is the query of everything a press triggers (hotkeys, menu keys,
+// typing): a key that was down when the screen or the keyboard's owner
+// changed (markHeldKeysUsed) reads as up until it has been seen up, so a
+// letter held past the Return that ends a name is no key of the next screen.
+// heldKeyDown reads the key as it is, for the controls of play that act
+// while held (steering, fire) and for modifiers.
 bool isKeyDown(int key);
+bool heldKeyDown(int key);
 bool localKeyDown(int key);
+// Every key down now counts as used until it is seen up. Called wherever the
+// screen or the owner of the keyboard changes.
+void markHeldKeysUsed();
+void forgetUsedKeys();  // program-start state (tests), both kinds of mark
+// The same mark on this device's own keys, for what a duel sends of them: the
+// duel's chat line types on this device alone.
+void markLocalKeysUsed();
+bool localKeyUsed(int key);  // held since the mark and not seen up
+// Used keys now up are fresh again; the event pump calls it after each pump,
+// so a key let go and pressed again between two reads of it counts anew.
+void seeUsedKeysUp();
 bool isMouseLeftDown();
 bool localMouseLeftDown();
 bool isMouseRightDown();

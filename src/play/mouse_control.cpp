@@ -33,8 +33,8 @@ Button gRocket[2];
 float shipCentreDistance(const Player& p) { return float(Game::mouseX) - (p.x + 20.0f); }
 
 bool steeringKeyHeld(int slot) {
-    return Platform::isKeyDown(Settings::getInt(Settings::keyLeft + 4 * uint32_t(slot))) ||
-           Platform::isKeyDown(Settings::getInt(Settings::keyRight + 4 * uint32_t(slot)));
+    return Platform::heldKeyDown(Settings::getInt(Settings::keyLeft + 4 * uint32_t(slot))) ||
+           Platform::heldKeyDown(Settings::getInt(Settings::keyRight + 4 * uint32_t(slot)));
 }
 
 // -1 steer left, +1 right, 0 not at all.

@@ -435,7 +435,7 @@ bool IsMagnetDown(int player) {
     const int device = Game::players[player].inputDevice;
     if (device == 1 || device == 2) return Platform::joystickAxisY(device - 1) > 40767;
     if (device == 0)
-        return Platform::isKeyDown(Settings::getInt(Settings::keyDown + 4 * uint32_t(player)));
+        return Platform::heldKeyDown(Settings::getInt(Settings::keyDown + 4 * uint32_t(player)));
     return false;
 }
 

@@ -54,16 +54,20 @@ bool validSlot(int slot) { return slot == 0 || slot == 1; }
 
 int deviceOf(int slot) { return Game::players[slot].inputDevice; }
 
-bool keyHeld(uint32_t row, int slot) { return Platform::isKeyDown(binding(row, slot)); }
+// Steering, fire and rockets act while held, whatever screen came before.
+bool keyHeld(uint32_t row, int slot) { return Platform::heldKeyDown(binding(row, slot)); }
 
 bool buttonHeld(uint32_t row, int slot, int device) {
     return (Platform::joystickButtons(device - 1) & uint32_t(binding(row, slot))) != 0;
 }
 
-// A key or joystick button action, as the slot's device answers it.
-bool actionHeld(int slot, uint32_t keyRow, uint32_t buttonRow) {
+// A key or joystick button action, as the slot's device answers it; a key
+// of a press (pause, the profile key) still held from the screen before
+// reads as up.
+bool actionHeld(int slot, uint32_t keyRow, uint32_t buttonRow, bool press = false) {
     if (!validSlot(slot)) return false;
     const int device = deviceOf(slot);
+    if (device == 0 && press) return Platform::isKeyDown(binding(keyRow, slot));
     if (device == 0) return keyHeld(keyRow, slot);
     if (device == 1 || device == 2) return buttonHeld(buttonRow, slot, device);
     return false;
@@ -319,10 +323,12 @@ bool IsUpDown(int slot) {
     return false;
 }
 
-bool IsPauseDown(int slot) { return actionHeld(slot, Settings::keyPause, Settings::buttonPause); }
+bool IsPauseDown(int slot) {
+    return actionHeld(slot, Settings::keyPause, Settings::buttonPause, true);
+}
 
 bool IsProfileKeyDown(int slot) {
-    return actionHeld(slot, Settings::keyProfile, Settings::buttonProfile);
+    return actionHeld(slot, Settings::keyProfile, Settings::buttonProfile, true);
 }
 
 void UpdatePlayerInput() {

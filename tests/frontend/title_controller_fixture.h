@@ -28,6 +28,7 @@
 #include "play/stars.h"
 #include "records/profile_screens.h"
 #include "records/profiles.h"
+#include "resources/port_settings.h"
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
@@ -75,6 +76,18 @@ inline std::string joined(const std::vector<std::string>& v) {
     std::string out;
     for (const std::string& s : v) out += (out.empty() ? "" : ",") + s;
     return out;
+}
+
+// Everything a title hotkey changes: the settings block, the port's own
+// settings (window size, debug mode), the page shown and the dialogs up.
+inline std::string hotkeyState() {
+    std::string state(reinterpret_cast<const char*>(Settings::raw()), Settings::kSize);
+    state += PortSettings::text() + " page " + std::to_string(Game::infoPage) + " ";
+    for (int d = 0; d < Dialogs::kSlots; ++d) {
+        const Dialogs::Dialog* s = Dialogs::slot(d);
+        state += s->open && s->slideFactor <= 1.0f ? '1' : '0';
+    }
+    return state;
 }
 
 struct TitleControllerTest : ::testing::Test {

@@ -33,12 +33,14 @@
 #include "play/player.h"
 #include "records/profile_screens.h"
 #include "records/profiles.h"
+#include "records/hiscore.h"
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
 
 namespace {
 
+using TitleControllerFixture::hotkeyState;
 using TitleControllerFixture::joined;
 using TitleControllerFixture::kPages;
 using TitleControllerFixture::kRecording;
@@ -612,65 +614,157 @@ TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     EXPECT_EQ(joined(rec().calls), "start");
 }
 
-// Return on the login with the password's last letter still down: the
-// letter went into the password, so the title behind takes it for none of
-// its keys (collision detection, flares, star style, the profile list)
-// until it has been let go; pressed again, it acts.
-TEST_F(TitleWithProfiles, ALetterHeldPastTheLoginsReturnIsNoHotkey) {
-    struct Case {
-        int letter;
-        uint32_t setting;  // the setting the letter's hotkey changes; 0: the overview closes
-    };
-    const Case cases[] = {
-        {LegacyKey::C, Settings::collisionDetection},
-        {LegacyKey::F, Settings::flareEffects},
-        {LegacyKey::Z, Settings::starStyle},
-        {LegacyKey::A, 0},
-    };
-    // A cheap hash (the count is stored beside it, so the login checks it),
-    // and the star drawer the star style's key installs, both put back.
-    struct Kept {
-        uint32_t iterations = Profiles::passwordIterations;
-        void (*stars)() = DrawStars;
-        Kept() { Profiles::passwordIterations = 20; }
-        ~Kept() {
-            Profiles::passwordIterations = iterations;
-            DrawStars = stars;
+// A letter still down past the Return that ends a typed text went into the
+// text: the screen that follows takes it for none of its keys on any frame
+// while it stays down (a hotkey that toggles could toggle twice and look
+// untouched at the end), and pressed again it acts.
+struct LetterHeldPastReturn : TitleWithProfiles {
+    std::string port = PortSettings::text();
+    void (*stars)() = DrawStars;
+    uint32_t iterations = Profiles::passwordIterations;
+
+    void SetUp() override {
+        TitleWithProfiles::SetUp();
+        Profiles::passwordIterations = 20;  // a cheap hash; the count is stored beside it
+        Hiscore::makeEmpty();
+        GameOver::clearPending();
+        GameOver::newGame();
+        NameMemory::forgetAll();
+    }
+
+    void TearDown() override {
+        Hiscore::makeEmpty();
+        GameOver::clearPending();
+        NameMemory::forgetAll();
+        TitleWithProfiles::TearDown();
+        PortSettings::parse(port);
+        DrawStars = stars;  // the star style's key installs its drawer
+        Profiles::passwordIterations = iterations;
+    }
+
+    // A frame of the name entry as the phase runs it, else of the title.
+    static void step() {
+        if (Game::phase != Game::Phase::NameEntry) {
+            frame();
+            return;
         }
-    } kept;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.letter);
+        Game::now += 16;
+        GameOver::updateNameEntry();
+        GameOver::ScreenNameEntry();
+    }
+
+    static void steps(int n) {
+        for (int i = 0; i < n; ++i) step();
+    }
+
+    // The letter typed as the text's last, then Return with it still down.
+    static void typeThenReturn(int letter) {
+        hold({letter});
+        steps(2);
+        hold({letter, LegacyKey::Return});
+        step();
+    }
+
+    // The letter stays down for 40 frames, every one checked; then let go.
+    static void staysDownUnused(int letter) {
+        const std::string before = hotkeyState();
+        hold({letter});
+        for (int i = 0; i < 40; ++i) {
+            step();
+            ASSERT_TRUE(hotkeyState() == before) << "a hotkey acted on held frame " << i;
+        }
+        hold({});
+        step();
+        ASSERT_TRUE(hotkeyState() == before);
+    }
+
+    // Pressed again, the letter acts.
+    static void actsWhenPressedAgain(int letter) {
+        const std::string before = hotkeyState();
+        tap(letter);
+        EXPECT_FALSE(hotkeyState() == before);
+    }
+};
+
+TEST_F(LetterHeldPastReturn, ThroughTheLoginsPassword) {
+    // C collision detection, F flares, Z star style, A closes the overview
+    // the login shows.
+    for (int letter : {LegacyKey::C, LegacyKey::F, LegacyKey::Z, LegacyKey::A}) {
+        SCOPED_TRACE(letter);
         TearDown();
         SetUp();
         addProfile(0, "PILOT");
         Profiles::open(0);
-        const char password[2] = {char('A' + c.letter - LegacyKey::A), 0};
+        const char password[2] = {char('A' + letter - LegacyKey::A), 0};
         Profiles::setPassword(password);
         Profiles::store(0);
         frame();
         tap(LegacyKey::A);
         click(ProfileButton::Use + 0);
         frame();
-        const int before = c.setting ? setting(c.setting) : 0;
-        hold({c.letter});
-        frame();
-        frame();
-        hold({c.letter, LegacyKey::Return});
-        frame();
+        typeThenReturn(letter);
         ASSERT_EQ(Profiles::current, 0);
-        hold({c.letter});
-        for (int i = 0; i < 40; ++i) frame();
-        EXPECT_TRUE(overviewUp());
-        if (c.setting) {
-            EXPECT_EQ(setting(c.setting), before);
+        staysDownUnused(letter);
+        ASSERT_TRUE(overviewUp());
+        if (letter != LegacyKey::A) {
+            tap(LegacyKey::A);  // the overview closes
+            settle();
         }
-        hold({});
+        actsWhenPressedAgain(letter);
+    }
+}
+
+TEST_F(LetterHeldPastReturn, ThroughTheNewProfilesName) {
+    // Return goes on to the password, which the held letter does not reach;
+    // NORMAL PROFILE makes the profile and the list comes back, under which
+    // C, F and Z act.
+    for (int letter : {LegacyKey::C, LegacyKey::F, LegacyKey::Z}) {
+        SCOPED_TRACE(letter);
+        TearDown();
+        SetUp();
         frame();
-        if (!c.setting) continue;
-        tap(LegacyKey::A);  // the overview closes; the letter now acts
+        tap(LegacyKey::A);
+        click(ProfileButton::New);
+        frame();
+        for (int key : {LegacyKey::P, LegacyKey::I}) tap(key);
+        typeThenReturn(letter);
+        staysDownUnused(letter);
+        const int d = dialogWith(ProfileButton::NormalProfile);
+        ASSERT_GE(d, 0);
+        EXPECT_STREQ(DialogInputText(d, 1), "");
+        click(ProfileButton::NormalProfile);
+        ASSERT_EQ(Profiles::count, 1);
+        EXPECT_EQ(std::string(Profiles::nameOf(0)),
+                  std::string("PI") + char('A' + letter - LegacyKey::A));
+        actsWhenPressedAgain(letter);
+    }
+}
+
+TEST_F(LetterHeldPastReturn, ThroughTheHallOfFamesNameEntry) {
+    // D debug mode and R the window size (both kept in the port's file), C
+    // collision detection, F flares, Z star style.
+    for (int letter : {LegacyKey::D, LegacyKey::R, LegacyKey::C, LegacyKey::F, LegacyKey::Z}) {
+        SCOPED_TRACE(letter);
+        TearDown();
+        SetUp();
+        Game::players[0].score = 5000;
+        GameOver::hiscoreCheckDue = true;
+        Game::phase = Game::Phase::GameOver;
+        GameOver::update();
+        ASSERT_EQ(Game::phase, Game::Phase::NameEntry);
+        steps(GameOver::keyDelayFrames);
+        for (int key : {LegacyKey::A, LegacyKey::C, LegacyKey::E}) {
+            hold({key});
+            steps(2);
+            hold({});
+            steps(2);
+        }
+        typeThenReturn(letter);
+        ASSERT_EQ(Game::phase, Game::Phase::Title);
+        staysDownUnused(letter);
         settle();
-        tap(c.letter);
-        EXPECT_NE(setting(c.setting), before);
+        for (int i = 0; i < 40; ++i) frame();  // past the title's input block
+        actsWhenPressedAgain(letter);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "flow/game_phases.h"
 #include "frontend/title_controller.h"
+#include "frontend/title_controller_fixture.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "dialog/dialogs.h"
@@ -669,6 +670,77 @@ TEST_F(TitleDuel, TheTitleHandsTheDuelItsButtonsAndItsFrame) {
     fake().texts[0] = "2468";
     frame();  // the duel's frame runs in the title's
     EXPECT_EQ(line(2), "CODE  2468");
+}
+
+// The code's last character still down past the Return that joins: the
+// title behind the connecting dialog takes it for none of its keys on any
+// frame while it stays down; let go and pressed again (the menu cancelled
+// for the digit, whose key wants no dialog up) it acts.
+TEST_F(TitleDuel, AKeyHeldPastTheCodesReturnIsNoHotkey) {
+    struct Case {
+        int key;           // C collision detection, 4 the difficulty ACE
+        const char* code;  // typed before it
+    } cases[] = {{LegacyKey::C, "1234"}, {LegacyKey::Num4, "123"}};
+    std::vector<uint8_t> settings(Settings::raw(), Settings::raw() + Settings::kSize);
+    const bool frozen = Settings::frozen;
+    Settings::frozen = true;
+    auto key = [](int k) { return std::to_string(k); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TearDown();
+        SetUp();
+        Settings::setDefaults();
+        frame();
+        PressMenuButton(18);
+        frame();
+        Dialogs::clickedButton = MenuButton::JoinWithCode;
+        Dialogs::clickedDialog = menuDialog();
+        frame();
+        ASSERT_EQ(screen(), Screen::CodeEntry);
+        frame();
+        for (const char* d = c.code; *d; ++d) {
+            hold("0:" + key(LegacyKey::Num0 + (*d - '0')));
+            frame();
+            frame();
+            hold("");
+            frame();
+            frame();
+        }
+        hold("0:" + key(c.key));
+        frame();
+        frame();
+        hold("0:" + key(c.key) + ",0:" + key(LegacyKey::Return));
+        frame();
+        ASSERT_EQ(fake().joins, std::vector<std::string>{"1234"});
+        ASSERT_EQ(screen(), Screen::Connecting);
+        const std::string before = TitleControllerFixture::hotkeyState();
+        hold("0:" + key(c.key));
+        for (int i = 0; i < 40; ++i) {
+            frame();
+            ASSERT_TRUE(TitleControllerFixture::hotkeyState() == before)
+                << "a hotkey acted on held frame " << i;
+        }
+        hold("");
+        frame();
+        if (c.key != LegacyKey::C) {
+            Dialogs::clickedButton = MenuButton::Cancel;
+            Dialogs::clickedDialog = menuDialog();
+            frame();
+            for (int i = 0; i < 60; ++i) {  // slid out, past the input block
+                DialogDrawAll();
+                frame();
+            }
+            ASSERT_FALSE(DialogIsOpen());
+        }
+        const std::string released = TitleControllerFixture::hotkeyState();
+        hold("0:" + key(c.key));
+        for (int i = 0; i < 4; ++i) frame();
+        hold("");
+        frame();
+        EXPECT_FALSE(TitleControllerFixture::hotkeyState() == released);
+    }
+    std::memcpy(Settings::raw(), settings.data(), settings.size());
+    Settings::frozen = frozen;
 }
 
 }  // namespace

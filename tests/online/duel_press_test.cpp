@@ -164,4 +164,65 @@ TEST_F(DuelPress, AnInstantClickOnTheChatPanelSaysItsPhrase) {
     EXPECT_EQ(log[0].text, "READY");
 }
 
+// The chat line types on this device alone: a letter still down when its
+// typing ends (Return sends the line, Escape goes back to the duel) is sent
+// as up on every frame until it is let go; pressed again it is sent.
+TEST_F(DuelPress, ALetterHeldPastTheChatLinesReturnReachesNeitherDevice) {
+    const int d = LegacyKey::D;
+    NetDuel::reset();
+    NetDuel::setLinkCalls(&kPeerLink);
+    NetDuel::setClockCalls(&kPeerClock);
+    peer() = Peer{};
+    peer().partner = [](uint32_t) { return Input{}; };
+    startHost();
+    Game::phase = Game::Phase::Playing;
+    for (int i = 0; i < 8; ++i) frame();
+    ASSERT_EQ(NetDuel::duelStage, NetDuel::Stage::Running);
+    auto sentD = [d](const Bytes& m) { return ((m[5 + d / 8] >> (d % 8)) & 1) != 0; };
+    auto press = [](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_EVENT_KEY_DOWN;
+        e.key.key = k;
+        return NetLink::handleEvent(e);
+    };
+    NetLink::setChatSender([](const std::string&) { return true; });
+    NetLink::chat(true);
+    frame();
+    // A click on the text box starts the typing.
+    ASSERT_EQ(NetLink::chatTarget(300, 370).kind, NetLink::ChatTarget::TextBox);
+    SDL_WarpMouseInWindow(Platform::window(), 300, 370);
+    frame();
+    queueButton(SDL_EVENT_MOUSE_BUTTON_DOWN, 300, 370);
+    queueButton(SDL_EVENT_MOUSE_BUTTON_UP, 300, 370);
+    Platform::processEvents();
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_TRUE(NetLink::typing());
+    TestSupport::EnvGuard held("KORVANTH_KEYS", "0-1000000:28");
+    InputScript::reloadFromEnvironment();
+    SDL_Event letter{};
+    letter.type = SDL_EVENT_TEXT_INPUT;
+    letter.text.text = "GOOD";
+    ASSERT_TRUE(NetLink::handleEvent(letter));
+    ASSERT_TRUE(press(SDLK_RETURN));
+    frame();
+    ASSERT_EQ(NetLink::chatLog().size(), 1u);
+    ASSERT_TRUE(press(SDLK_ESCAPE));
+    ASSERT_FALSE(NetLink::typing());
+    const size_t from = sent(Kind::FrameInput).size();
+    for (int i = 0; i < 20; ++i) frame();
+    const std::vector<Bytes> whileHeld = sent(Kind::FrameInput);
+    ASSERT_GT(whileHeld.size(), from + 10);
+    for (size_t i = from; i < whileHeld.size(); ++i)
+        EXPECT_FALSE(sentD(whileHeld[i])) << "frame input " << i;
+    setenv("KORVANTH_KEYS", "", 1);
+    InputScript::reloadFromEnvironment();
+    frame();
+    setenv("KORVANTH_KEYS", "0-1000000:28", 1);
+    InputScript::reloadFromEnvironment();
+    frame();
+    frame();
+    EXPECT_TRUE(sentD(sent(Kind::FrameInput).back()));
+    NetLink::setChatSender(nullptr);
+}
+
 }  // namespace

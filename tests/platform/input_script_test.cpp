@@ -290,3 +290,45 @@ TEST_F(ScriptLog, OnlyTheMainThreadsLinesStartASection) {
 }
 
 }  // namespace
+
+// A key down when the screen changes is no press until it has been seen up;
+// the key as it is still reads down, and a key pressed after the change is
+// a press at once.
+class UsedKeys : public ::testing::Test {
+protected:
+    void TearDown() override {
+        keysVar.reset();
+        InputScript::reloadFromEnvironment();
+        Platform::forgetUsedKeys();
+    }
+    void hold(const char* script) {
+        keysVar.reset();  // puts the variable back before it is set again
+        keysVar = std::make_unique<TestSupport::EnvGuard>("KORVANTH_KEYS", script);
+        InputScript::reloadFromEnvironment();
+    }
+    std::unique_ptr<TestSupport::EnvGuard> keysVar;
+};
+
+TEST_F(UsedKeys, AKeyHeldAcrossAScreenChangeIsNoPressUntilSeenUp) {
+    const int c = 27, left = 0, d = 28;
+    hold("0-100000:27,0-100000:0");
+    Platform::markHeldKeysUsed();
+    EXPECT_FALSE(Platform::isKeyDown(c));
+    EXPECT_TRUE(Platform::heldKeyDown(c));
+    EXPECT_FALSE(Platform::isKeyDown(left));
+    EXPECT_TRUE(Platform::heldKeyDown(left));
+    hold("0-100000:27,0-100000:0,0-100000:28");
+    EXPECT_TRUE(Platform::isKeyDown(d));
+    EXPECT_FALSE(Platform::isKeyDown(c));
+    // C let go and pressed again between two reads of it: the pump saw it up.
+    hold("0-100000:0");
+    Platform::processEvents();
+    hold("0-100000:27,0-100000:0");
+    EXPECT_TRUE(Platform::isKeyDown(c));
+    EXPECT_FALSE(Platform::isKeyDown(left));
+    // Read up, the key is fresh again.
+    hold("");
+    EXPECT_FALSE(Platform::isKeyDown(left));
+    hold("0-100000:0");
+    EXPECT_TRUE(Platform::isKeyDown(left));
+}

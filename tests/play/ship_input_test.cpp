@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
+#include "platform/platform.h"
 #include "play/enemy.h"
 #include "play/mouse_control.h"
 #include "play/player.h"
@@ -378,3 +379,27 @@ TEST_F(ShipInputTest, PilotSteersToTheLowestEnemyInReach) {
 }
 
 }  // namespace
+
+// Held across a change of screen (a game starting with them down), the keys
+// that steer and fire act at once; the pause and profile keys, which act on
+// a press, wait until they have been let go.
+TEST_F(ShipInputTest, SteeringAndFireHeldAcrossAScreenChangeActAtOnce) {
+    Settings::setInt(Settings::keyPause, LegacyKey::P);
+    Settings::setInt(Settings::keyProfile, LegacyKey::Tab);
+    const std::vector<int> keys = {LegacyKey::Left, LegacyKey::Space, LegacyKey::P, LegacyKey::Tab};
+    holdKeys(keys);
+    Platform::markHeldKeysUsed();
+    EXPECT_TRUE(IsLeftDown(0));
+    EXPECT_TRUE(IsFireDown(0));
+    EXPECT_FALSE(IsPauseDown(0));
+    EXPECT_FALSE(IsProfileKeyDown(0));
+    frame(keys);
+    EXPECT_LT(p().x, 300.0f);
+    EXPECT_EQ(fires.size(), 1u);
+    holdKeys({});
+    EXPECT_FALSE(IsPauseDown(0));
+    EXPECT_FALSE(IsProfileKeyDown(0));
+    holdKeys(keys);
+    EXPECT_TRUE(IsPauseDown(0));
+    EXPECT_TRUE(IsProfileKeyDown(0));
+}

@@ -11,6 +11,7 @@ void reset() {
     Platform::setUrlOpener(nullptr);
     Platform::resetFrameCounter();  // scripted input counts frames from 0
     Input::forgetPresses();         // and so do the presses the events held
+    Platform::forgetUsedKeys();
 }
 
 const bool gAdded = GameState::add({
