@@ -141,11 +141,8 @@ int logIn(Keys& keys, Mouse& mouse, int at, bool openList) {
     return at + 240;
 }
 
-// Frames after a level starts before the quit question is asked. The game's
-// clock is the wall clock and a frame lasts at least a sixtieth of a second,
-// so 40 frames are past the level's 500 ms input block on any machine; on a
-// loaded one every frame is longer, and the later the question the more time
-// the aliens have to end the game first.
+// Frames after a level starts before the quit question is asked: 40 frames
+// are past the level's 500 ms input block.
 constexpr int kQuitAfter = 40;
 
 // In play, from `at`: Escape opens the game's quit question, and Return, once
@@ -275,10 +272,7 @@ TEST(TitleRun, AProfileMadeOnTheTitleLogsInStartsAGameAndQuitsThroughTheGamesQue
 }
 
 // A veteran's test-mode game played until F1 in the first shop saves it and
-// ends the program, each try in a fresh data folder. The aliens' dice are
-// seeded from the clock, and now and then a bonus stage's flight passes
-// where the standing ship is: a life lost is not what the run is about, so
-// such a try ends at the game over and the game is played again.
+// ends the program, in a fresh data folder.
 RunResult playUntilSavedInTheShop(const TempDir& work, std::unique_ptr<TempDir>& data) {
     // In test mode the veteran's game starts at once at level 10, a bonus
     // stage. The credits buy nothing: the player only fires at the aliens
@@ -288,23 +282,13 @@ RunResult playUntilSavedInTheShop(const TempDir& work, std::unique_ptr<TempDir>&
     for (int frame = 200; frame < 1000; frame += 8) play.press(frame, kFire);
     play.mark("shop: opens for");
     play.press(120, kF1);
-    constexpr int kTries = 3;
-    RunResult r;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        data = std::make_unique<TempDir>();
-        makeVeteran(*data);
-        std::vector<std::string> env = environment(data->path(), play.text, "", "10");
-        env.push_back("KORVANTH_PROFILE=0");
-        r = TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael", "--test"}, env,
-                                  work.path(), 200000,
-                                  [](const std::string& out) { return has(out, "game over"); });
-        if (r.timedOut ||
-            (!has(r.output, "game over") && visitIn(r.output, "shop: opens").lives == 3))
-            break;
-        if (attempt + 1 < kTries)
-            std::printf("the ship was hit in try %d; playing again\n", attempt + 1);
-    }
-    return r;
+    data = std::make_unique<TempDir>();
+    makeVeteran(*data);
+    std::vector<std::string> env = environment(data->path(), play.text, "", "10");
+    env.push_back("KORVANTH_PROFILE=0");
+    return TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael", "--test"}, env,
+                                 work.path(), 200000,
+                                 [](const std::string& out) { return has(out, "game over"); });
 }
 
 TEST(TitleRun, AGameSavedAtTheShopResumesInItsShopInALaterStartAndPlaysOn) {
