@@ -67,8 +67,8 @@ TEST(FileReplaceWindows, ASaveWaitsBrieflyForAProgramHoldingTheFile) {
             EXPECT_GE(took, 400u);
             EXPECT_LT(took, 3000u);
             ASSERT_EQ(log.lines.size(), 1u);
-            EXPECT_EQ(log.lines[0].rfind("ERROR: Could not write " + path + ": could not rename", 0),
-                      0u)
+            EXPECT_EQ(
+                log.lines[0].rfind("ERROR: Could not write " + path + ": could not rename", 0), 0u)
                 << log.lines[0];
         }
     }
