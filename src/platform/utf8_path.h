@@ -15,8 +15,9 @@ std::filesystem::path of(const std::string& text);
 // The UTF-8 text of a path (a name the system gave back).
 std::string text(const std::filesystem::path& path);
 
-// An environment variable's value as UTF-8 text; empty when it is not set.
-// The C library's getenv gives it in the system's code page on Windows.
+// An environment variable's value as UTF-8 text; false (and the value
+// empty) when it is not set. The C library's getenv gives it in the system's
+// code page on Windows.
 bool environment(const char* name, std::string& value);
 
 }  // namespace Utf8Path

@@ -3,8 +3,6 @@
 #include "platform/utf8_path.h"
 #include "platform/utf16.h"
 
-#include <windows.h>
-
 #include <cstdlib>
 
 namespace Utf8Path {
