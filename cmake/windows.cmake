@@ -49,16 +49,23 @@ endfunction()
 # korvanth_windows_package(<target>): build/windows/korvanth-win64.zip, the
 # executable beside the install the data tool writes (without the stand-in
 # site's files), in a folder "Korvanth" that plays wherever it is unpacked.
+# The packed executable is stripped of its symbols and debug information
+# (half its size); they stay in the build folder as korvanth.exe.debug,
+# which the stripped one names in its debug link.
 function(korvanth_windows_package target)
   set(install ${CMAKE_BINARY_DIR}/gamedata)
   set(zip ${CMAKE_BINARY_DIR}/korvanth-win64.zip)
+  set(symbols ${CMAKE_BINARY_DIR}/${target}.exe.debug)
   add_custom_command(OUTPUT ${install}/data/korvanth.pac
                      COMMAND ${KORVANTH_HOST_DEVDATA} ${install}
                      DEPENDS ${KORVANTH_HOST_DEVDATA} COMMENT "Writing the install")
   add_custom_command(OUTPUT ${zip}
                      COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DINSTALL=${install}
                              -DZIP=${zip} -DSTAGE=${CMAKE_BINARY_DIR}/package
+                             -DOBJCOPY=${CMAKE_OBJCOPY}
+                             -DSYMBOLS=${symbols}
                              -P ${PROJECT_SOURCE_DIR}/cmake/windows_package.cmake
+                     BYPRODUCTS ${symbols}
                      DEPENDS ${target} ${install}/data/korvanth.pac ${PROJECT_SOURCE_DIR}/cmake/windows_package.cmake
                      COMMENT "Packing korvanth-win64.zip")
   add_custom_target(korvanth_package ALL DEPENDS ${zip})

@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "platform/utf8_path.h"
+
 #include <cstdlib>
 
 namespace InstallFolder {
@@ -47,7 +49,9 @@ std::string find(const char* firstArgument, const char* envDir, const char* exeD
 
 std::string findOnDisk(int argc, char** argv) {
     Exists onDisk = [](const std::string& path) { return SDL_GetPathInfo(path.c_str(), nullptr); };
-    return find(argc > 1 ? argv[1] : nullptr, std::getenv("KORVANTH_DIR"), SDL_GetBasePath(),
+    std::string envDir;
+    const bool envSet = Utf8Path::environment("KORVANTH_DIR", envDir);
+    return find(argc > 1 ? argv[1] : nullptr, envSet ? envDir.c_str() : nullptr, SDL_GetBasePath(),
                 onDisk);
 }
 

@@ -13,6 +13,7 @@
 #include "content/hd_edition.h"
 #include "records/profiles.h"
 #include "platform/ascii.h"
+#include "platform/utf8_path.h"
 #include "resources/atomic_file.h"
 #include "resources/file_bytes.h"
 #include "resources/pac.h"
@@ -162,19 +163,20 @@ struct Walk {
 void walk(const std::string& folder, const std::string& prefix, int depth, Walk& w) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::directory_iterator it(fs::path(folder), ec);
+    fs::directory_iterator it(Utf8Path::of(folder), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (w.stopped) return;
-        const std::string name = it->path().filename().string();
+        const std::string name = Utf8Path::text(it->path().filename());
         const std::string full = folder + "/" + name;
         const std::string relative = prefix + name;
         std::error_code se;
-        fs::file_status own = fs::symlink_status(full, se);
+        const fs::path fullPath = Utf8Path::of(full);
+        fs::file_status own = fs::symlink_status(fullPath, se);
         if (se) continue;
         // A link to a folder is not followed (a loop would never end) and is
         // no file either.
         if (fs::is_symlink(own)) {
-            fs::file_status target = fs::status(full, se);
+            fs::file_status target = fs::status(fullPath, se);
             if (se || fs::is_directory(target)) continue;
         } else if (fs::is_directory(own)) {
             if (depth + 1 <= kMaxDepth)
@@ -229,17 +231,17 @@ std::string siblingPath(const std::string& installDir, const char* name) {
 }
 
 std::string findMod(const Mod& mod, const std::string& installDir) {
-    if (const char* env = std::getenv(mod.envVar))
-        if (hasPac(env)) return env;
+    std::string env;
+    if (Utf8Path::environment(mod.envVar, env) && hasPac(env)) return env;
     const std::string sibling = siblingPath(installDir, mod.siblingFolder);
     if (hasPac(sibling)) return sibling;
     // The platform's listing order decides: the last child with a pack wins.
     namespace fs = std::filesystem;
     std::string found;
     std::error_code ec;
-    fs::directory_iterator it(fs::path(sibling), ec);
+    fs::directory_iterator it(Utf8Path::of(sibling), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string child = sibling + "/" + it->path().filename().string();
+        std::string child = sibling + "/" + Utf8Path::text(it->path().filename());
         if (hasPac(child)) found = child;
     }
     if (!found.empty()) return found;

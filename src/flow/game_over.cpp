@@ -428,6 +428,17 @@ void setUpZoom() {
     for (int k = 0; k < 2; ++k) sprites[k].r = sprites[k].g = sprites[k].b = 255;
 }
 
+// Player two's record keeps an earlier game's score in a game of one.
+void logScores() {
+    if (twoPlayerMode())
+        SDL_Log("game over: player one scores %lld with a bonus of %lld, player two %lld with %lld",
+                (long long)Game::players[0].score, (long long)bonus[0].total,
+                (long long)Game::players[1].score, (long long)bonus[1].total);
+    else
+        SDL_Log("game over: player one scores %lld with a bonus of %lld",
+                (long long)Game::players[0].score, (long long)bonus[0].total);
+}
+
 void advanceStage() {
     advance = false;
     Game::infoPageAdvance = false;
@@ -435,10 +446,7 @@ void advanceStage() {
     stageSince = (uint32_t)Game::now;
     setUpZoom();
     int old = stage++;
-    if (old == 1)
-        SDL_Log("game over: player one scores %lld with a bonus of %lld, player two %lld with %lld",
-                (long long)Game::players[0].score, (long long)bonus[0].total,
-                (long long)Game::players[1].score, (long long)bonus[1].total);
+    if (old == 1) logScores();
     if (old >= 2) {
         Game::players[0].score += bonus[0].total;
         if (twoPlayerMode()) Game::players[1].score += bonus[1].total;

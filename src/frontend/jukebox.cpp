@@ -82,6 +82,7 @@ bool gEnterLatch = false, gDeleteLatch = false, gSpaceLatch = false;
 std::mutex gDialogMutex;
 bool gDialogOpen = false;
 bool gDialogDone = false;
+bool gDialogFailed = false;  // no list at all: the desktop has no file dialog, or it broke
 Row gDialogRow;
 std::vector<std::string> gDialogFiles;
 
@@ -134,11 +135,14 @@ void buildRows() {
     gCursor = clampRow(gCursor);
 }
 
+// SDL answers a cancel with an empty list and a failure with none.
 void dialogDone(void*, const char* const* filelist, int) {
+    if (!filelist) SDL_Log("jukebox: the file dialog failed: %s", SDL_GetError());
     std::lock_guard<std::mutex> lock(gDialogMutex);
     gDialogFiles.clear();
     if (filelist)
         for (const char* const* p = filelist; *p; ++p) gDialogFiles.emplace_back(*p);
+    gDialogFailed = !filelist;
     gDialogDone = true;
 }
 
@@ -365,7 +369,7 @@ void setInput(const Input* replacement) { gInput = replacement ? replacement : &
 int rowCount() { return int(gRows.size()); }
 int cursor() { return gCursor; }
 std::string title() { return gTitle; }
-std::string message() { return gMessage; }
+std::string message() { return now() < gMessageUntil ? gMessage : std::string(); }
 
 std::string rowLabel(int i) {
     if (i < 0 || i >= int(gRows.size())) return {};
@@ -421,7 +425,7 @@ void open() {
 bool update() {
     Game::screen = drawPage;
 
-    bool answered = false;
+    bool answered = false, failed = false;
     Row row;
     std::vector<std::string> files;
     {
@@ -431,6 +435,7 @@ bool update() {
             files = std::move(gDialogFiles);
             gDialogFiles.clear();
             row = gDialogRow;
+            failed = gDialogFailed;
             answered = true;
         }
     }
@@ -438,6 +443,7 @@ bool update() {
         gMouseWasDown = true;
         gEnterLatch = true;
         if (!files.empty()) takeAnswer(row, files);
+        if (failed) say("NO FILE DIALOG COULD BE OPENED ON THIS DESKTOP");
     }
     {
         std::lock_guard<std::mutex> lock(gDialogMutex);

@@ -38,6 +38,6 @@ int cursor();
 std::string rowLabel(int row);
 std::string rowValue(int row);
 std::string title();
-std::string message();  // the message line's text, shown or not
+std::string message();  // the message line as shown now, empty while none shows
 
 }  // namespace Jukebox

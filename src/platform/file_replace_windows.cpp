@@ -2,6 +2,7 @@
 // with replace and write-through, which returns only once the rename is on
 // the disk. NTFS journals the folder's entries itself.
 #include "platform/file_replace.h"
+#include "platform/utf16.h"
 
 #include <SDL3/SDL.h>
 
@@ -10,20 +11,16 @@
 namespace FileReplace {
 
 namespace {
-// UTF-8 to the system's UTF-16; empty when the text is not valid UTF-8.
-std::wstring wide(const std::string& text) {
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring out(size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, out.data(), n);
-    out.resize(size_t(n - 1));
-    return out;
-}
+// Tries of a rename the system refused while the file is held: about half a
+// second in all.
+constexpr int kAttempts = 10;
+constexpr Uint32 kRetryMs = 50;
 }  // namespace
 
 bool flushFile(const std::string& path) {
-    HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(Utf16::of(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     if (!ok)
@@ -34,11 +31,22 @@ bool flushFile(const std::string& path) {
 void flushFolder(const std::string&) {}
 
 bool replace(const std::string& from, const std::string& to) {
-    const std::wstring a = wide(from), b = wide(to);
-    if (!a.empty() && !b.empty() &&
-        MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    SDL_SetError("could not rename %s (error %lu)", from.c_str(), GetLastError());
+    const std::wstring a = Utf16::of(from), b = Utf16::of(to);
+    if (a.empty() || b.empty()) {
+        SDL_SetError("could not rename %s (its name is no UTF-8)", from.c_str());
+        return false;
+    }
+    // A scanner, a sync tool or an editor holding the old file for a moment
+    // refuses the rename; it usually lets go within a few tries.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (attempt > 0) SDL_Delay(kRetryMs);
+        if (MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+    }
+    SDL_SetError("could not rename %s (error %lu)", from.c_str(), error);
     return false;
 }
 

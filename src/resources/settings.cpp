@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/utf8_path.h"
 #include "resources/atomic_file.h"
 
 namespace Settings {
@@ -347,8 +348,9 @@ void save() {
 }
 
 const char* dataFolderVariable() {
-    const char* value = std::getenv("KORVANTH_DATA");
-    return value && *value ? value : nullptr;
+    static std::string gValue;
+    return Utf8Path::environment("KORVANTH_DATA", gValue) && !gValue.empty() ? gValue.c_str()
+                                                                             : nullptr;
 }
 
 std::string baseDataDirFrom(const char* korvanthData, const char* prefPath) {
@@ -385,8 +387,9 @@ std::vector<std::string> originalDataDirsFrom(const char* documents, const char*
 }
 
 std::vector<std::string> originalDataDirs() {
-    const char* home = std::getenv("HOME");
-    if (!home) home = SDL_GetUserFolder(SDL_FOLDER_HOME);
+    static std::string gHome;
+    const char* home =
+        Utf8Path::environment("HOME", gHome) ? gHome.c_str() : SDL_GetUserFolder(SDL_FOLDER_HOME);
     return originalDataDirsFrom(SDL_GetUserFolder(SDL_FOLDER_DOCUMENTS), home);
 }
 

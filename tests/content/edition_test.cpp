@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/hd_edition.h"
+#include "platform/utf8_path.h"
 #include "records/profiles.h"
 #include "resources/graphics_fixture.h"
 #include "resources/pac.h"
@@ -29,7 +30,7 @@ using TestSupport::TempDir;
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 bool writePack(const std::string& path, const GraphicsFixture::Entries& entries) {
-    fs::create_directories(fs::path(path).parent_path());
+    fs::create_directories(Utf8Path::of(path).parent_path());
     return GraphicsFixture::writeTarPack(path, entries);
 }
 
@@ -80,7 +81,7 @@ struct EditionTest : ::testing::Test {
             folder + "/data/korvanth.pac",
             {{"fighter1.tga", bytesOf("fan ship")}, {"alien9.tga", bytesOf("fan alien")}}));
         for (const std::string& f : looseFiles) {
-            fs::create_directories(fs::path(folder + "/data/" + f).parent_path());
+            fs::create_directories(Utf8Path::of(folder + "/data/" + f).parent_path());
             ASSERT_TRUE(TestSupport::writeText(folder + "/data/" + f, f));
         }
     }
@@ -300,6 +301,36 @@ TEST_F(EditionTest, AFanEditionLaysItsPackOverAndFindsItsLooseFilesInAnyCase) {
               log.lines.end());
 }
 
+// An install unpacked below a folder whose name has blanks and letters beyond
+// ASCII: the fan edition is found there and inside the sibling folder's
+// children, and every loose file is listed under its own name.
+TEST_F(EditionTest, AFanEditionBelowAFolderWithLettersBeyondAsciiKeepsAllItsFiles) {
+    const char* const kFolders[] = {"Spiele f\xC3\xBCr mich",
+                                    "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0"};
+    for (const char* name : kFolders) {
+        SCOPED_TRACE(name);
+        const std::string parent = root.file(name);
+        const std::string kv = parent + "/Korvanth";
+        ASSERT_TRUE(writePack(kv + "/data/korvanth.pac", {{"level1.lvl", bytesOf("base level")}}));
+        ASSERT_TRUE(pack.open(kv + "/data/korvanth.pac"));
+        makeMod(kv + "/ostrelle", {"music/Th\xC3\xA9me.ogg", "samples/voices/3/kv.id"});
+        makeMod(parent + "/gamedata_quessa/Mod \xC3\xA4", {"music/title.ogg"});
+        EXPECT_EQ(Edition::modFolder(Edition::Kind::Quessa, kv),
+                  parent + "/gamedata_quessa/Mod \xC3\xA4");
+
+        TestSupport::LogCapture log;
+        ASSERT_EQ(Edition::choose(pack, kv, Edition::Kind::Ostrel), Edition::Kind::Ostrel);
+        const std::string data = kv + "/ostrelle/data/";
+        EXPECT_EQ(Edition::modFile("music/th\xC3\xA9me.ogg"), data + "music/Th\xC3\xA9me.ogg");
+        EXPECT_EQ(Edition::modFile("samples/voices/3/kv.id"), data + "samples/voices/3/kv.id");
+        EXPECT_TRUE(TestSupport::fileExists(Edition::modFile("samples/voices/3/kv.id")));
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
+                            "ostrelle edition: " + kv + "/ostrelle, 3 files over the original's"),
+                  log.lines.end());
+        Edition::backToPrael(pack, kv);
+    }
+}
+
 TEST_F(EditionTest, BackToPraelDropsTheFanEditionsPackFilesAndFolder) {
     makeMod(install + "/ostrelle", {"music/theme.ogg"});
     ASSERT_EQ(Edition::choose(pack, install, Edition::Kind::Ostrel), Edition::Kind::Ostrel);
@@ -358,6 +389,9 @@ TEST_F(EditionTest, AProfileCreatedInAFanEditionSpeaksWithVoicePackThree) {
 }
 
 TEST(EditionFiles, ALinkedFolderIsNotFollowedAndTheWalkStopsAtItsDepth) {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine makes no symbolic links";
+#endif
     TempDir dir;
     const std::string top = dir.file("data");
     fs::create_directories(top + "/music");
@@ -392,6 +426,10 @@ TEST(EditionFiles, ALinkedFolderIsNotFollowedAndTheWalkStopsAtItsDepth) {
 }
 
 TEST(EditionFiles, TheWalkKeepsTheFirstFilesOfAnOversizedTreeWithOneLogLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "ten thousand files take wine a minute and a half; the budget is no "
+                    "system's";
+#endif
     TempDir dir;
     const std::string top = dir.file("data");
     fs::create_directories(top + "/samples");

@@ -18,6 +18,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Windows' file system finds a name in any letter case.
+#ifdef _WIN32
+constexpr bool kNamesKeepCase = false;
+#else
+constexpr bool kNamesKeepCase = true;
+#endif
 using GraphicsFixture::Format;
 
 struct HdEditionTest : ::testing::Test {
@@ -131,7 +138,7 @@ TEST_F(HdEditionTest, LooseSoundsAreWavThenOggAndOnlyFiles) {
         {"the wav goes first", {"laser.ogg", "laser.wav"}, samples + "laser.wav"},
         {"a folder named laser.wav", {"laser.wav/x", "laser.ogg"}, samples + "laser.ogg"},
         {"an mp3 is no HD sound", {"laser.mp3"}, ""},
-        {"the file name in capitals", {"LASER.WAV"}, ""},
+        {"the file name in capitals", {"LASER.WAV"}, kNamesKeepCase ? "" : samples + "laser.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +149,9 @@ TEST_F(HdEditionTest, LooseSoundsAreWavThenOggAndOnlyFiles) {
     // The folder keeps its case; only the name is lower-cased.
     touch("data/hd/music/title.ogg");
     EXPECT_EQ(HdEdition::soundFile("music", "TITLE"), install.path() + "/data/hd/music/title.ogg");
-    EXPECT_EQ(HdEdition::soundFile("Music", "title"), "");
+    if (kNamesKeepCase) {
+        EXPECT_EQ(HdEdition::soundFile("Music", "title"), "");
+    }
 }
 
 TEST_F(HdEditionTest, EntriesAreFoundInAnyLetterCase) {

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "records/hiscore.h"
 #include "resources/settings.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,39 @@ TEST_F(GameOverTest, StagesRunFromTheCountToTheNameEntryAndAddTheBonus) {
     EXPECT_EQ(GameOver::entryTable[0], 1);
     EXPECT_EQ(GameOver::entryPos[0], 0);
     EXPECT_TRUE(GameOver::voiceSaid);
+}
+
+// The scores line names the players of this game only: player two's record
+// still holds the score of an earlier game of two.
+TEST_F(GameOverTest, TheScoresLineNamesOnlyThePlayersOfThisGame) {
+    struct Case {
+        int mode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {::Game::Mode::Single, "game over: player one scores 1200 with a bonus of 0"},
+        {::Game::Mode::TimeTrial, "game over: player one scores 1200 with a bonus of 0"},
+        {::Game::Mode::Turns,
+         "game over: player one scores 1200 with a bonus of 0, player two 7700 with 0"},
+        {::Game::Mode::Together,
+         "game over: player one scores 1200 with a bonus of 0, player two 7700 with 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GameOver::newGame();
+        ::Game::mode = c.mode;
+        ::Game::players[0].score = 1200;
+        ::Game::players[1].score = 7700;
+        TestSupport::LogCapture log;
+        GameOver::begin();
+        std::vector<std::string> said;
+        for (int i = 0; i < 2000 && said.empty(); ++i) {
+            frame();
+            for (const std::string& l : log.lines)
+                if (l.rfind("game over:", 0) == 0) said.push_back(l);
+        }
+        EXPECT_EQ(said, std::vector<std::string>{c.line});
+    }
 }
 
 TEST_F(GameOverTest, SpaceSkipsTheCountAndTheStage) {

@@ -44,11 +44,12 @@ DialogCall gDialog;
 std::vector<std::string> gAnswer;
 bool gAnswerLater = false;
 
-void answer(SDL_DialogFileCallback callback, const std::vector<std::string>& files, bool cancel) {
+// A cancel is an empty list; a dialog that failed answers with no list.
+void answer(SDL_DialogFileCallback callback, const std::vector<std::string>& files, bool failed) {
     std::vector<const char*> list;
     for (const std::string& f : files) list.push_back(f.c_str());
     list.push_back(nullptr);
-    callback(nullptr, cancel ? nullptr : list.data(), 0);
+    callback(nullptr, failed ? nullptr : list.data(), 0);
 }
 
 void fakeOpener(SDL_DialogFileCallback callback, void*, SDL_Window*,
@@ -310,6 +311,36 @@ TEST(Jukebox, CursorRepeatWheelAndMouse) {
     EXPECT_EQ(Jukebox::cursor(), 4);
 }
 
+// Without a file dialog on the desktop SDL answers at once with no list:
+// Return on a row then says so on the page's own line, each time, and
+// changes nothing.
+TEST(Jukebox, ADialogThatFailsIsSaidOnThePage) {
+    Page page;
+    Jukebox::open();
+    gAnswerLater = true;
+    int opened = 0;
+    for (int row : {0, 1, 11}) {
+        SCOPED_TRACE(row);
+        moveTo(row);
+        gKeys.insert(LegacyKey::Return);
+        frame();
+        ASSERT_EQ(gDialog.count, ++opened);
+        answer(gDialog.callback, {}, true);
+        for (int f = 0; f < 3; ++f) {
+            frame();
+            EXPECT_EQ(Jukebox::message(), "NO FILE DIALOG COULD BE OPENED ON THIS DESKTOP");
+        }
+        gKeys.clear();
+        frame();
+        EXPECT_EQ(Jukebox::rowValue(row), row == 11 ? "NONE" : "STANDARD");
+        EXPECT_EQ(Jukebox::rowCount(), 12);
+        frame(4000);
+        EXPECT_EQ(Jukebox::message(), "");
+    }
+    leavePage();
+    EXPECT_EQ(Game::phase, Game::Phase::Title);
+}
+
 TEST(Jukebox, NoInputWhileTheDialogIsOpen) {
     Page page;
     Jukebox::open();
@@ -340,9 +371,10 @@ TEST(Jukebox, NoInputWhileTheDialogIsOpen) {
     gKeys.insert(LegacyKey::Return);
     frame();
     gKeys.clear();
-    answer(gDialog.callback, {}, true);
+    answer(gDialog.callback, {}, false);
     frame();
     EXPECT_EQ(gDialog.count, 2);
+    EXPECT_EQ(Jukebox::message(), "") << "a cancel is no failure";
     leavePage();
     EXPECT_EQ(Game::phase, Game::Phase::Title);
     EXPECT_EQ(page.listText(), "T/m/t.ogg\r\n");

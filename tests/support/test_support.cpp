@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "platform/utf8_path.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +46,7 @@ EnvGuard::EnvGuard(const char* name, const char* value) : mName(name) {
 EnvGuard::~EnvGuard() { setEnv(mName.c_str(), mHad ? mOld.c_str() : nullptr); }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path::of(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out);
 }
@@ -63,13 +65,13 @@ void sealTarHeader(uint8_t* header) {
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path::of(path), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return std::filesystem::exists(Utf8Path::of(path), ec);
 }
 
 uint64_t fileSize(const std::string& path) {

@@ -1,12 +1,15 @@
 // The Windows executable's icon as the data tool writes it: a directory whose
 // entries point at whole pictures inside the file, each a 32-bit bitmap of
-// its stated size with the fighter in the middle and a clear surround.
+// its stated size with the fighter in the middle and a clear surround, and
+// the 256 px one (size byte 0) a PNG, as Explorer's large icons want it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "resources/byte_io.h"
+#include "resources/image_decode.h"
 #include "support/test_support.h"
 
 namespace {
@@ -19,6 +22,23 @@ struct Entry {
 // The alpha of pixel (x, y), counted from the top, of a bottom-up picture.
 uint8_t alphaAt(const uint8_t* pixels, int size, int x, int y) {
     return pixels[(size_t(size - 1 - y) * size_t(size) + size_t(x)) * 4 + 3];
+}
+
+// The 256 px entry: a PNG of that size, its corners clear, the fighter in
+// its middle.
+void expectLargePng(const uint8_t* bytes, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_GE(size, sizeof kSignature);
+    EXPECT_TRUE(std::equal(kSignature, kSignature + 8, bytes));
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ImageDecode::rgba(bytes, size, rgba, w, h));
+    ASSERT_EQ(w, 256);
+    ASSERT_EQ(h, 256);
+    auto alpha = [&](int x, int y) { return rgba[(size_t(y) * 256 + size_t(x)) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(255, 255), 0);
+    EXPECT_GT(alpha(128, 128), 200);
 }
 
 TEST(Icon, EveryPictureOfTheIconFileLiesWhollyInsideItAndShowsTheFighterOnAClearGround) {
@@ -47,13 +67,18 @@ TEST(Icon, EveryPictureOfTheIconFileLiesWhollyInsideItAndShowsTheFighterOnAClear
     }
     ASSERT_TRUE(in.ok());
 
-    bool has32 = false;
+    bool has32 = false, has256 = false;
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.width);
         has32 = has32 || e.width == 32;
         EXPECT_EQ(e.width, e.height);
         EXPECT_EQ(e.bits, 32);
         ASSERT_TRUE(in.fits(e.offset, e.size));
+        if (e.width == 0) {
+            has256 = true;
+            expectLargePng(file.data() + e.offset, e.size);
+            continue;
+        }
         ByteReader pic(file.data() + e.offset, e.size);
         EXPECT_EQ(pic.u32(), 40u);
         EXPECT_EQ(int(pic.u32()), e.width);
@@ -70,7 +95,8 @@ TEST(Icon, EveryPictureOfTheIconFileLiesWhollyInsideItAndShowsTheFighterOnAClear
         EXPECT_EQ(alphaAt(pixels, e.width, e.width - 1, e.width - 1), 0);
         EXPECT_GT(alphaAt(pixels, e.width, e.width / 2, e.width / 2), 200);
     }
-    EXPECT_TRUE(has32);  // the size of a window's title bar and the task bar
+    EXPECT_TRUE(has32);   // the size of a window's title bar and the task bar
+    EXPECT_TRUE(has256);  // Explorer's large and extra large icons
 }
 
 }  // namespace

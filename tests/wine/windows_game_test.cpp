@@ -12,6 +12,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,80 @@ TEST(WindowsGame, ThePackageUnpackedIntoAFolderWithABlankInItsNamePlays) {
     ASSERT_FALSE(win.timedOut) << win.output;
     EXPECT_TRUE(has(win.output, "Korvanth games")) << win.output;
     EXPECT_TRUE(has(win.output, "hall of fame: player 1 enters")) << win.output;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The player's zip, unpacked below `parent`, to the Korvanth folder in it.
+std::string unpack(const std::string& build, const std::string& parent) {
+    const std::string unzip = "unzip -q '" + build + "/korvanth-win64.zip' -d '" + parent + "'";
+    return std::system(unzip.c_str()) == 0 ? parent + "/Korvanth" : "";
+}
+
+// The executable the player gets carries no debug information; its symbols
+// stay in the build folder, named by its debug link.
+TEST(WindowsGame, ThePackagedExecutableIsStrippedAndItsSymbolsStayInTheBuild) {
+    const std::string build = env("KORVANTH_WINDOWS_BUILD");
+    ASSERT_FALSE(build.empty()) << "run by tools/test_windows.sh";
+    TempDir unpacked;
+    const std::string folder = unpack(build, unpacked.path());
+    ASSERT_FALSE(folder.empty());
+    const std::string packed = bytesOf(folder + "/korvanth.exe");
+    const std::string built = bytesOf(build + "/korvanth.exe");
+    const std::string symbols = bytesOf(build + "/korvanth.exe.debug");
+    ASSERT_FALSE(packed.empty());
+    EXPECT_EQ(packed.find(".debug_info"), std::string::npos);
+    EXPECT_NE(packed.find("korvanth.exe.debug"), std::string::npos) << "the debug link";
+    EXPECT_LT(packed.size(), built.size() * 2 / 3);
+    EXPECT_NE(symbols.find(".debug_info"), std::string::npos);
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/korvanth.exe.debug", ec));
+}
+
+// The package unpacked into a folder whose name has a blank and a letter
+// beyond ASCII, played as a fan edition: the edition lists every loose file
+// of its own there, so its own songs and voices play.
+TEST(WindowsGame, ThePackageBelowAFolderWithAnUmlautPlaysAFanEditionWithAllItsFiles) {
+    const std::string build = env("KORVANTH_WINDOWS_BUILD"), wine = env("KORVANTH_WINE");
+    ASSERT_FALSE(build.empty() || wine.empty() || env("WINEPREFIX").empty())
+        << "run by tools/test_windows.sh, which sets KORVANTH_WINDOWS_BUILD, KORVANTH_WINE and "
+           "WINEPREFIX";
+    TempDir unpacked, work;
+    const std::string folder = unpack(build, unpacked.file("Spiele f\xC3\xBCr mich"));
+    ASSERT_FALSE(folder.empty());
+    size_t files = 0;
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(folder + "/ostrelle/data", ec))
+        files += e.is_regular_file();
+    ASSERT_GT(files, 1u);
+
+    // The frame after the one looked at is captured too: once its file is
+    // there, the first is whole.
+    std::vector<std::string> gameEnv = gameEnvironment();
+    for (std::string& e : gameEnv)
+        if (e.rfind("KORVANTH_SHOTS=", 0) == 0) e += ",130";
+    gameEnv.push_back("KORVANTH_FRAME_CLOCK=1");
+    const std::regex line(
+        "ostrelle edition: .*Spiele f\xC3\xBCr mich.*, ([0-9]+) files over the original's");
+    RunResult win =
+        TestSupport::runUntil({wine, folder + "/korvanth.exe", "--test", "--ostrel"}, gameEnv,
+                              work.path(), 300000, [&](const std::string& out) {
+                                  return has(out, "edition: its data is missing") ||
+                                         (has(out, "files over the original's") &&
+                                          TestSupport::fileExists(work.file("shot_00130.bmp")));
+                              });
+    ASSERT_FALSE(win.timedOut) << win.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(win.output, m, line)) << win.output;
+    EXPECT_EQ(std::stoul(m[1].str()), files) << win.output;
+    // It played: the frame asked for was drawn, and not black.
+    const TestSupport::Bitmap shot = TestSupport::readBitmap(work.file(kShotFile));
+    ASSERT_EQ(shot.width, 800);
+    EXPECT_GT(shot.lit(0, 0, 800, 600), 2000);
 }
 
 }  // namespace

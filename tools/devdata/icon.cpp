@@ -1,6 +1,7 @@
 // The Windows executable's icon: the title emblem's fighter, shrunk to the
 // sizes the shell and the window frame ask for, as an icon file of 32-bit
-// pictures with an alpha channel (and the one-bit mask older readers use).
+// pictures with an alpha channel (and the one-bit mask older readers use),
+// and the large icons' 256 px picture as a PNG, as the shell stores it.
 #include "devdata.h"
 #include "picture_art.h"
 
@@ -16,7 +17,8 @@ using Paint::Canvas;
 using Paint::Rgba;
 
 constexpr int kSizes[] = {16, 32, 48, 64};
-constexpr int kCount = int(std::size(kSizes));
+constexpr int kLarge = 256;  // an entry's size byte of 0 means 256
+constexpr int kCount = int(std::size(kSizes)) + 1;
 constexpr size_t kDirSize = 2 + 2 + 2;  // reserved, type, count
 constexpr size_t kEntrySize =
     4 * 1 + 2 + 2 + 4 + 4;  // w, h, colours, reserved, planes, bits, size, offset
@@ -53,6 +55,17 @@ Canvas shrunk(const Canvas& src, int size) {
 
 uint8_t channel(float v) { return uint8_t(std::lround(Paint::clamp01(v) * 255.f)); }
 
+void appendEntry(ByteAppender& out, int size, size_t bytes, size_t offset) {
+    out.u8(uint8_t(size % 256));
+    out.u8(uint8_t(size % 256));
+    out.u8(0);
+    out.u8(0);
+    out.u16(1);
+    out.u16(32);
+    out.u32(uint32_t(bytes));
+    out.u32(uint32_t(offset));
+}
+
 void appendImage(ByteAppender& out, const Canvas& c) {
     const int size = c.pw();
     out.u32(uint32_t(kInfoSize));
@@ -84,19 +97,15 @@ std::vector<uint8_t> iconFile() {
     out.u16(0);
     out.u16(1);  // an icon, not a cursor
     out.u16(uint16_t(kCount));
+    const std::vector<uint8_t> large = Paint::encodePng(shrunk(emblem, kLarge));
     size_t offset = kDirSize + kEntrySize * kCount;
     for (int size : kSizes) {
-        out.u8(uint8_t(size));
-        out.u8(uint8_t(size));
-        out.u8(0);
-        out.u8(0);
-        out.u16(1);
-        out.u16(32);
-        out.u32(uint32_t(imageBytes(size)));
-        out.u32(uint32_t(offset));
+        appendEntry(out, size, imageBytes(size), offset);
         offset += imageBytes(size);
     }
+    appendEntry(out, kLarge, large.size(), offset);
     for (int size : kSizes) appendImage(out, shrunk(emblem, size));
+    out.bytes(large.data(), large.size());
     return bytes;
 }
 
