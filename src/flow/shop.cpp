@@ -66,16 +66,34 @@ using ShopRules::Sale;
 
 // ---- the table ----
 
-const char* const kNames[kRows] = {
-    "      EXIT SHOP      ", "EXTRA SPEED        50", "EXTRA BULLET       75",
-    "DOUBLE SHOT       100", "LESS SPEED        150", "TRIPLE SHOT       200",
-    "QUAD SHOT         300", "AUTO FIRE UNIT    400", "SUPER TRIPLE      500",
-    "SHIP ARMOUR       600", "PLASMA            750", "EXTRA LIFE        800",
-    "FIRE BALLS        990", "GAME SECRET      1000", "RANK MARKER      1250",
-    "EXTRA TIME       1500", "LASER BEAM       2000", "KOR.I.PLASMA     3000",
-    "ROCKET PACK      5000", "ALIEN LOCK      15000", "SUPER AUTOFIRE  30000",
-    "CLEAR SHIELDS  500000",
+// Each row's item; its text adds the row's price (kPrices), right-aligned
+// to the panel's column.
+constexpr int kRowWidth = 21;
+const char* const kItems[kRows] = {
+    "      EXIT SHOP      ",
+    "EXTRA SPEED",
+    "EXTRA BULLET",
+    "DOUBLE SHOT",
+    "LESS SPEED",
+    "TRIPLE SHOT",
+    "QUAD SHOT",
+    "AUTO FIRE UNIT",
+    "SUPER TRIPLE",
+    "SHIP ARMOUR",
+    "PLASMA",
+    "EXTRA LIFE",
+    "FIRE BALLS",
+    "GAME SECRET",
+    "RANK MARKER",
+    "EXTRA TIME",
+    "LASER BEAM",
+    "KOR.I.PLASMA",
+    "ROCKET PACK",
+    "ALIEN LOCK",
+    "SUPER AUTOFIRE",
+    "CLEAR SHIELDS",
 };
+char gRowTexts[kRows][kRowWidth + 1];  // made on first use
 
 const char* const kImages[kRows] = {
     nullptr,
@@ -383,16 +401,17 @@ void drawHintStrip(int x0) {
 void drawList(int x0, int y0, int n) {
     const Player& p = served();
     for (int j = 0; j < n; ++j) {
+        const char* const text = rowText(j);
         const int y = y0 + (int)(490.0f - j * 380.0f / n);
         if (j == gItem) {
-            DrawTextMedium(kNames[j], x0 + 464, y, 9);
-            DrawTextMedium(kNames[j], x0 + 465, y, 9);
+            DrawTextMedium(text, x0 + 464, y, 9);
+            DrawTextMedium(text, x0 + 465, y, 9);
         } else if (p.money >= kPrices[j]) {
-            DrawTextMedium(kNames[j], x0 + 464, y, 6);
+            DrawTextMedium(text, x0 + 464, y, 6);
         } else {
             Graphic* normal = Gfx::abcd3;
             Gfx::abcd3 = dimFont();
-            DrawTextMedium(kNames[j], x0 + 464, y, 2);
+            DrawTextMedium(text, x0 + 464, y, 2);
             Gfx::abcd3 = normal;
         }
     }
@@ -576,7 +595,7 @@ Sale gameSecret(Player& p) {
     gSecretX = 450;
     gSecretStep = 0.871f;
     PlaySampleEx(Sfx::cash, -1, 100, 0);
-    p.money -= 1000;
+    p.money -= kPrices[13];
     return Sale::Done;
 }
 
@@ -1072,6 +1091,16 @@ void resetAll() {
     for (Glint& g : gGlints) g = Glint{};
     gSaveFailed = false;
     gSaveFailedUntil = 0;
+}
+
+const char* rowText(int row) {
+    if (row <= 0 || row >= kRows) return kItems[0];
+    char* const text = gRowTexts[row];
+    if (!text[0]) {
+        const int width = kRowWidth - (int)std::strlen(kItems[row]);
+        std::snprintf(text, kRowWidth + 1, "%s%*d", kItems[row], width, kPrices[row]);
+    }
+    return text;
 }
 
 int cursor() { return gItem; }
