@@ -18,6 +18,7 @@
 #include "play/bullets.h"
 #include "play/effects.h"
 #include "play/hud.h"
+#include "play/level.h"
 #include "play/player.h"
 #include "play/ship_input.h"
 #include "records/profile_screens.h"
@@ -83,16 +84,6 @@ void confirmQuitGame() {
     DialogAddButton(Dialogs::kCentred, 100, d, QuitButton::Continue, "  CONTINUE GAME  ", 3);
     DialogSetDefaultButton(d, QuitButton::QuitGame);
     DialogSelectButton(d, QuitButton::QuitGame);
-}
-
-void restartMusic() {
-    if (Game::mode == Game::Mode::TimeTrial) {
-        Game::musicKind = Game::MusicKind::TimeTrial;
-        PlayMusicTrack("timetrial");
-    } else {
-        Game::musicKind = Game::MusicKind::Main;
-        PlayMusicTrack("korvanth");
-    }
 }
 
 void escapeKey() {
@@ -356,7 +347,7 @@ void restartMusicOnF6() {
         gF6Latch = false;
     } else if (!gF6Latch) {
         gF6Latch = true;
-        restartMusic();
+        startGameMusic();
     }
 }
 
