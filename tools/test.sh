@@ -12,6 +12,9 @@ bash tools/setup.sh
 bash tools/check_format.sh
 
 jobs=$(nproc)
+# Both installs are written afresh, whatever a filtered run left: the
+# repeatability tests compare two runs of the data tool.
+export KORVANTH_FRESH_GAMEDATA=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
