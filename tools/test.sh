@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every include points down the order of the libraries; checked first, as
-# it takes a second and names the file and the rule.
+# it takes a second and names the file and the rule. Its self-test shows it
+# catching an upward include of each form.
+bash tools/check_layers.sh --self-test
 bash tools/check_layers.sh
 bash tools/setup.sh
 # The tree keeps .clang-format's layout.
