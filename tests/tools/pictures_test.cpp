@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kPack = std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac";
+const std::string kPack = TestSupport::gamedataPack();
 
 struct Image {
     int w = 0, h = 0;
