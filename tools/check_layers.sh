@@ -9,10 +9,50 @@
 # support of one folder (tests/support/state_<folder>.cpp). The rest of
 # tests/ (the folder-free support, the fuzz targets, the tools' tests)
 # belongs to no folder of the order.
+# Every form of include counts: "folder/x.h", <folder/x.h> and a path
+# relative to the file ("../folder/x.h"), which compile alike.
 # With --count it prints the number of upward includes per folder pair
-# instead and always succeeds.
+# instead and always succeeds. --self-test runs the check on a scratch tree
+# with one include of each form pointing up and fails unless it names each.
+# KORVANTH_LAYERS_ROOT names the tree to check (the repository by default).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self=$(realpath "$0")
+
+if [ "${1:-}" = "--self-test" ]; then
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  mkdir -p "$tmp/src/flow" "$tmp/src/frontend" "$tmp/src/play"
+  echo 'set(korvanth_folders platform play+flow frontend)' > "$tmp/CMakeLists.txt"
+  cat > "$tmp/src/flow/steps.cpp" <<'SRC'
+#include "frontend/quoted.h"
+#include <frontend/angled.h>
+#  include "../frontend/relative.h"
+#include "play/same_layer.h"
+#include <play/same_layer_angled.h>
+#include "../play/same_layer_relative.h"
+#include "steps.h"
+#include <SDL3/SDL.h>
+SRC
+  if out=$(KORVANTH_LAYERS_ROOT=$tmp bash "$self" 2>&1); then
+    echo "layers: self-test: the check passed a tree with three upward includes" >&2
+    exit 1
+  fi
+  for header in frontend/quoted.h frontend/angled.h ../frontend/relative.h; do
+    if ! grep -qF "includes \"$header\"" <<< "$out"; then
+      echo "layers: self-test: the check missed #include of $header" >&2
+      exit 1
+    fi
+  done
+  if ! grep -q '^layers: 3 includes point up the order$' <<< "$out"; then
+    echo "layers: self-test: the check counted other than the three upward includes:" >&2
+    echo "$out" >&2
+    exit 1
+  fi
+  echo "layers: self-test: every form of upward include is named"
+  exit 0
+fi
+
+cd "${KORVANTH_LAYERS_ROOT:-$(dirname "$self")/..}"
 # The order is the one list of the top-level CMakeLists.txt.
 read -r -a order < <(sed -nE 's/^set\(korvanth_folders ([a-z +]+)\)$/\1/p' CMakeLists.txt)
 [ "${#order[@]}" -gt 0 ] || { echo "layers: no korvanth_folders list in CMakeLists.txt" >&2; exit 1; }
@@ -45,7 +85,18 @@ while IFS= read -r file; do
       ;;
   esac
   while IFS=: read -r line header; do
-    to=${header%%/*}
+    case $header in
+      ./* | ../* | */./* | */../*)
+        # Relative to the file: the folder is the one the path lands in.
+        resolved=$(realpath -m --relative-to=. "$(dirname "$file")/$header")
+        case $resolved in
+          src/* | tests/*) to=${resolved#*/} ;;
+          *) continue ;;
+        esac
+        to=${to%%/*}
+        ;;
+      *) to=${header%%/*} ;;
+    esac
     [ -n "${rank[$to]+x}" ] || continue
     if [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
       count=$((count + 1))
@@ -54,8 +105,8 @@ while IFS= read -r file; do
         echo "layers: $file:$line includes \"$header\": $from/ comes before $to/ in the order (${order[*]}), so $from/ may include only its own layer and the folders before it; let $to/ install a hook instead" >&2
       fi
     fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/[^"]+"' "$file" |
-           sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$file" |
+           sed -E 's/^([0-9]+):[^"<]*["<]([^">]+)[">].*/\1:\2/')
 done < <(find src tests -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) | sort)
 
 if [ "${1:-}" = "--count" ]; then

@@ -5,13 +5,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every include points down the order of the libraries; checked first, as
-# it takes a second and names the file and the rule.
+# it takes a second and names the file and the rule. Its self-test shows it
+# catching an upward include of each form.
+bash tools/check_layers.sh --self-test
 bash tools/check_layers.sh
 bash tools/setup.sh
 # The tree keeps .clang-format's layout.
 bash tools/check_format.sh
 
 jobs=$(nproc)
+# Both installs are written afresh, whatever a filtered run left: the
+# repeatability tests compare two runs of the data tool.
+export KORVANTH_FRESH_GAMEDATA=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

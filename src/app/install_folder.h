@@ -7,8 +7,8 @@
 namespace InstallFolder {
 
 inline constexpr const char* kMissingMessage =
-    "Could not find data/korvanth.pac.\nPass the Korvanth install folder as argument or set "
-    "KORVANTH_DIR.";
+    "Could not find data/korvanth.pac.\n"
+    "Pass the Korvanth install folder as argument or set KORVANTH_DIR.";
 
 using Exists = std::function<bool(const std::string& path)>;
 

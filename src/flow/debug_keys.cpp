@@ -32,7 +32,7 @@ constexpr int kLines = 10;
 int gDialog = -1;
 bool gResumeOnClose = true;
 bool gLatchD = true;
-bool latchWeapon = false, latchLevel = false, latchGod = false;
+bool gLatchWeapon = false, gLatchLevel = false, gLatchGod = false;
 
 Player& active() { return Game::players[Game::current & 3]; }
 
@@ -254,12 +254,12 @@ void keepShield() {
 bool gameKeys() {
     if (!enabled()) return false;
     Player& p = active();
-    if (fresh(LegacyKey::F8, latchWeapon)) {
+    if (fresh(LegacyKey::F8, gLatchWeapon)) {
         p.weapon = weaponStep(p.weapon, 1);
         notice("DEBUG : WEAPON %d", p.weapon);
     }
-    if (fresh(LegacyKey::F9, latchLevel) && inLevelPhase()) levelStep();
-    if (fresh(LegacyKey::F10, latchGod)) {
+    if (fresh(LegacyKey::F9, gLatchLevel) && inLevelPhase()) levelStep();
+    if (fresh(LegacyKey::F10, gLatchGod)) {
         setGod(!godFlag());
         say(godFlag() ? "DEBUG : GOD MODE ON" : "DEBUG : GOD MODE OFF");
     }
@@ -306,7 +306,7 @@ void reset() {
     gDialog = -1;
     gResumeOnClose = true;
     gLatchD = true;
-    latchWeapon = latchLevel = latchGod = false;
+    gLatchWeapon = gLatchLevel = gLatchGod = false;
 }
 
 }  // namespace DebugKeys

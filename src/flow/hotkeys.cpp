@@ -18,6 +18,7 @@
 #include "play/bullets.h"
 #include "play/effects.h"
 #include "play/hud.h"
+#include "play/level.h"
 #include "play/player.h"
 #include "play/ship_input.h"
 #include "records/profile_screens.h"
@@ -88,16 +89,6 @@ void confirmQuitGame() {
     DialogSelectButton(d, QuitButton::QuitGame);
 }
 
-void restartMusic() {
-    if (Game::mode == Game::Mode::TimeTrial) {
-        Game::musicKind = Game::MusicKind::TimeTrial;
-        PlayMusicTrack("timetrial");
-    } else {
-        Game::musicKind = Game::MusicKind::Main;
-        PlayMusicTrack("korvanth");
-    }
-}
-
 void escapeKey() {
     if (!down(LegacyKey::Escape)) {
         Game::escapeLatch = true;
@@ -126,8 +117,8 @@ void backgroundKey() {
         const int mode = *Settings::byteAt(Settings::borderMode);
         if (mode <= 2) showHotkeyText(kBorders[mode]);
     } else {
-        const int on = Settings::getInt(Settings::background) == 0 ? 1 : 0;
-        Settings::setInt(Settings::background, on);
+        SettingSteps::toggleInt(Settings::background);
+        const int on = Settings::getInt(Settings::background);
         showHotkeyText(on ? "BACKGROUND NEBULA ON" : "BACKGROUND NEBULA OFF");
     }
     PlayMenuClick();
@@ -231,21 +222,16 @@ void voiceKey() {
     Voices::playNow(Voices::sample("getready"));
 }
 
-// A float setting moved by `step` each frame while the key is held, down
-// with Shift.
-bool floatSetting(int key, uint32_t field, float step, float low, float high, const char* format) {
-    if (!hotkey(key)) return false;
-    const float v = Settings::getFloat(field) + (shift() ? -step : step);
-    Settings::setFloat(field, std::clamp(v, low, high));
-    notice(format, int(Settings::getFloat(field)));
-    return true;
-}
-
+// Sparks and stars move each frame while their key is held, down with Shift.
 void effectKeys() {
-    if (floatSetting(LegacyKey::E, Settings::explosionSparks, 2.0f, 10.0f, 150.0f,
-                     "MAX EXPLOSION SPARKS:%d"))
-        Effects::UpdateSparksMin();
-    floatSetting(LegacyKey::N, Settings::starCount, 10.0f, 50.0f, 3000.0f, "NUMBERS OF STARS : %d");
+    if (hotkey(LegacyKey::E)) {
+        SettingSteps::stepSparks(shift() ? -2.0f : 2.0f);
+        notice("MAX EXPLOSION SPARKS:%d", int(Settings::getFloat(Settings::explosionSparks)));
+    }
+    if (hotkey(LegacyKey::N)) {
+        SettingSteps::stepStars(shift() ? -10.0f : 10.0f);
+        notice("NUMBERS OF STARS : %d", int(Settings::getFloat(Settings::starCount)));
+    }
 }
 
 void flareKey() {
@@ -255,8 +241,8 @@ void flareKey() {
         showFrameRate = !showFrameRate;
         PlayMenuClick();
     } else if (!shift() && !alt()) {
-        const int on = Settings::getInt(Settings::flareEffects) == 0 ? 1 : 0;
-        Settings::setInt(Settings::flareEffects, on);
+        SettingSteps::toggleInt(Settings::flareEffects);
+        const int on = Settings::getInt(Settings::flareEffects);
         showHotkeyText(on ? "USE FLARE EFFECTS" : "NO FLARE EFFECTS");
         PlayMenuClick();
     }
@@ -265,16 +251,16 @@ void flareKey() {
 void displayKeys() {
     if (gI.fresh(hotkey(LegacyKey::I))) {
         PlayMenuClick();
-        uint8_t& v = *Settings::byteAt(Settings::bulletIntensity);
-        v = v >= 2 ? 0 : uint8_t(v + 1);
+        SettingSteps::nextBulletIntensity();
+        const int v = *Settings::byteAt(Settings::bulletIntensity);
         static const char* const kNames[3] = {
             "BULLET INTENSITY :NORMAL", "BULLET INTENSITY :BRIGHT", "BULLET INTENSITY :FLARE FX"};
         showHotkeyText(kNames[v]);
         Bullets::bright = v == 1;
     }
     if (gZ.fresh(hotkey(LegacyKey::Z))) {
-        const int style = Settings::getInt(Settings::starStyle) == 0 ? 1 : 0;
-        Settings::setInt(Settings::starStyle, style);
+        SettingSteps::toggleInt(Settings::starStyle);
+        const int style = Settings::getInt(Settings::starStyle);
         choosePlayStars();
         PlayMenuClick();
         showHotkeyText(style == 1 ? "POINT STARS ON" : "FLARE STARS ON");
@@ -284,8 +270,8 @@ void displayKeys() {
         PlayMenuClick();
     }
     if (gU.fresh(hotkey(LegacyKey::U))) {
-        const int on = Settings::getInt(Settings::voiceMessages) == 0 ? 1 : 0;
-        Settings::setInt(Settings::voiceMessages, on);
+        SettingSteps::toggleInt(Settings::voiceMessages);
+        const int on = Settings::getInt(Settings::voiceMessages);
         showHotkeyText(on ? "VOICE ON" : "VOICE OFF");
         PlayMenuClick();
     }
@@ -359,7 +345,7 @@ void restartMusicOnF6() {
         gF6Latch = false;
     } else if (!gF6Latch) {
         gF6Latch = true;
-        restartMusic();
+        startGameMusic();
     }
 }
 

@@ -66,16 +66,34 @@ using ShopRules::Sale;
 
 // ---- the table ----
 
-const char* const kNames[kRows] = {
-    "      EXIT SHOP      ", "EXTRA SPEED        50", "EXTRA BULLET       75",
-    "DOUBLE SHOT       100", "LESS SPEED        150", "TRIPLE SHOT       200",
-    "QUAD SHOT         300", "AUTO FIRE UNIT    400", "SUPER TRIPLE      500",
-    "SHIP ARMOUR       600", "PLASMA            750", "EXTRA LIFE        800",
-    "FIRE BALLS        990", "GAME SECRET      1000", "RANK MARKER      1250",
-    "EXTRA TIME       1500", "LASER BEAM       2000", "KOR.I.PLASMA     3000",
-    "ROCKET PACK      5000", "ALIEN LOCK      15000", "SUPER AUTOFIRE  30000",
-    "CLEAR SHIELDS  500000",
+// Each row's item; its text adds the row's price (kPrices), right-aligned
+// to the panel's column.
+constexpr int kRowWidth = 21;
+const char* const kItems[kRows] = {
+    "      EXIT SHOP      ",
+    "EXTRA SPEED",
+    "EXTRA BULLET",
+    "DOUBLE SHOT",
+    "LESS SPEED",
+    "TRIPLE SHOT",
+    "QUAD SHOT",
+    "AUTO FIRE UNIT",
+    "SUPER TRIPLE",
+    "SHIP ARMOUR",
+    "PLASMA",
+    "EXTRA LIFE",
+    "FIRE BALLS",
+    "GAME SECRET",
+    "RANK MARKER",
+    "EXTRA TIME",
+    "LASER BEAM",
+    "KOR.I.PLASMA",
+    "ROCKET PACK",
+    "ALIEN LOCK",
+    "SUPER AUTOFIRE",
+    "CLEAR SHIELDS",
 };
+char gRowTexts[kRows][kRowWidth + 1];  // made on first use
 
 const char* const kImages[kRows] = {
     nullptr,
@@ -104,51 +122,79 @@ const char* const kImages[kRows] = {
 
 const char* const kDescriptions[kRows] = {
     "E X I T   T H E   S H O P",
-    "E X T R A   S P E E D :||A TUNED THRUSTER PAIR FOR YOUR FIGHTER.|EVERY UNIT LETS THE SHIP "
-    "SLIDE FASTER FROM|"
-    "SIDE TO SIDE. THE FRAME TAKES SIXTEEN UNITS|AT MOST.",
-    "E X T R A   B U L L E T :||ONE MORE SHOT IN THE AIR AT ONCE.|THE LOADER FEEDS UP TO FIFTY "
-    "BULLETS|"
-    "BEFORE THE BARREL RUNS HOT.",
-    "D O U B L E   S H O T :||TWIN BARRELS FIRING SIDE BY SIDE.|THE FIRST STEP UP FROM THE "
-    "STANDARD|"
-    "ISSUE SINGLE SHOT.",
-    "L E S S   S P E E D :||TOO QUICK ON THE STICK. THIS DAMPER TAKES|ONE SPEED UNIT BACK OFF THE "
-    "THRUSTERS,|"
-    "NEVER BELOW THE SPEED OF THE FACTORY.",
-    "T R I P L E   S H O T :||THREE SHOTS FANNING OUT IN A SPREAD.|CLEARS A FORMATION FROM EDGE TO "
-    "EDGE.",
-    "Q U A D   S H O T :||FOUR BARRELS IN A WIDE ARC.|THE SWARM WILL FIND NOWHERE TO HIDE.",
-    "A U T O   F I R E   U N I T :||HOLD THE TRIGGER AND THE UNIT KEEPS ON|FIRING FOR YOU. ONE "
-    "UNIT FITS A SHIP.",
-    "S U P E R   T R I P L E :||THREE HEAVY SHOTS STRAIGHT AHEAD.|TWICE THE PUNCH OF THE TRIPLE "
-    "SHOT.",
-    "S H I P   A R M O U R :||A HULL PLATE THAT TAKES ONE HIT FOR YOU|AND GIVES A SHORT SHIELD. "
-    "EACH PLATE IS|"
-    "USED ONCE, AND THE FIGHTER CARRIES AT|MOST 2 OF THEM.",
-    "P L A S M A :||HOT PLASMA BOLTS THAT BURN THROUGH THE|TOUGHEST ALIEN SHELL.",
-    "E X T R A   L I F E :||ONE MORE FIGHTER FOR YOUR HANGAR.|THE HANGAR HOLDS 4 EXTRA SHIPS.",
-    "F I R E   B A L L S :||ROLLING BALLS OF FIRE THAT TEAR THROUGH|WHOLE ROWS OF ALIENS.",
-    "G A M E   S E C R E T:||A WHISPER FROM THE OLD PILOTS OF THE|FLEET. ONE OF THE SECRETS OF THE "
-    "GAME,|"
-    "SHOWN ON THE SECRET SCREEN.",
-    "R A N K   M A R K E R :||ADDS ONE OF THE SIX COLOURED MARKS.|COMPLETE ALL SIX MARKS AND YOU "
-    "ARE|"
-    "PROMOTED TO A NEW RANK AS YOU LEAVE.",
-    "E X T R A   T I M E :||EVERY POWER UP YOU CATCH LASTS FIVE|SECONDS LONGER. IT CAN BE BOUGHT "
-    "MORE|"
-    "THAN ONCE.",
-    "L A S E R   B E A M :||A CUTTING BEAM OF LIGHT. NOTHING STANDS|IN ITS WAY FOR LONG.",
-    "K O R . I . P L A S M A :||THE FINEST WEAPON OF THE KOR.I YARDS.|PLASMA AT ITS PUREST AND "
-    "HOTTEST.",
-    "R O C K E T   P A C K :||10 HOMING MISSILES THAT FIND THEIR OWN|TARGETS. THE SHIP CARRIES 50 "
+    "E X T R A   S P E E D :||"
+    "A TUNED THRUSTER PAIR FOR YOUR FIGHTER.|"
+    "EVERY UNIT LETS THE SHIP SLIDE FASTER FROM|"
+    "SIDE TO SIDE. THE FRAME TAKES SIXTEEN UNITS|"
     "AT MOST.",
-    "A L I E N   L O C K :||A TARGETING COMPUTER THAT LOCKS ONTO|THE ALIENS FOR THE REST OF THE "
-    "GAME.",
-    "S U P E R   A U T O F I R E :||THE FASTEST FIRE CONTROL MONEY CAN BUY.|RAPID AUTOFIRE, ALWAYS "
-    "ON.",
-    "C L E A R   S H I E L D S :||WIPES THE SHIELDS AND MEDALS OF YOUR|PROFILE FOR A BIG SCORE, SO "
-    "THAT YOU|"
+    "E X T R A   B U L L E T :||"
+    "ONE MORE SHOT IN THE AIR AT ONCE.|"
+    "THE LOADER FEEDS UP TO FIFTY BULLETS|"
+    "BEFORE THE BARREL RUNS HOT.",
+    "D O U B L E   S H O T :||"
+    "TWIN BARRELS FIRING SIDE BY SIDE.|"
+    "THE FIRST STEP UP FROM THE STANDARD|"
+    "ISSUE SINGLE SHOT.",
+    "L E S S   S P E E D :||"
+    "TOO QUICK ON THE STICK. THIS DAMPER TAKES|"
+    "ONE SPEED UNIT BACK OFF THE THRUSTERS,|"
+    "NEVER BELOW THE SPEED OF THE FACTORY.",
+    "T R I P L E   S H O T :||"
+    "THREE SHOTS FANNING OUT IN A SPREAD.|"
+    "CLEARS A FORMATION FROM EDGE TO EDGE.",
+    "Q U A D   S H O T :||"
+    "FOUR BARRELS IN A WIDE ARC.|"
+    "THE SWARM WILL FIND NOWHERE TO HIDE.",
+    "A U T O   F I R E   U N I T :||"
+    "HOLD THE TRIGGER AND THE UNIT KEEPS ON|"
+    "FIRING FOR YOU. ONE UNIT FITS A SHIP.",
+    "S U P E R   T R I P L E :||"
+    "THREE HEAVY SHOTS STRAIGHT AHEAD.|"
+    "TWICE THE PUNCH OF THE TRIPLE SHOT.",
+    "S H I P   A R M O U R :||"
+    "A HULL PLATE THAT TAKES ONE HIT FOR YOU|"
+    "AND GIVES A SHORT SHIELD. EACH PLATE IS|"
+    "USED ONCE, AND THE FIGHTER CARRIES AT|"
+    "MOST 2 OF THEM.",
+    "P L A S M A :||"
+    "HOT PLASMA BOLTS THAT BURN THROUGH THE|"
+    "TOUGHEST ALIEN SHELL.",
+    "E X T R A   L I F E :||"
+    "ONE MORE FIGHTER FOR YOUR HANGAR.|"
+    "THE HANGAR HOLDS 4 EXTRA SHIPS.",
+    "F I R E   B A L L S :||"
+    "ROLLING BALLS OF FIRE THAT TEAR THROUGH|"
+    "WHOLE ROWS OF ALIENS.",
+    "G A M E   S E C R E T:||"
+    "A WHISPER FROM THE OLD PILOTS OF THE|"
+    "FLEET. ONE OF THE SECRETS OF THE GAME,|"
+    "SHOWN ON THE SECRET SCREEN.",
+    "R A N K   M A R K E R :||"
+    "ADDS ONE OF THE SIX COLOURED MARKS.|"
+    "COMPLETE ALL SIX MARKS AND YOU ARE|"
+    "PROMOTED TO A NEW RANK AS YOU LEAVE.",
+    "E X T R A   T I M E :||"
+    "EVERY POWER UP YOU CATCH LASTS FIVE|"
+    "SECONDS LONGER. IT CAN BE BOUGHT MORE|"
+    "THAN ONCE.",
+    "L A S E R   B E A M :||"
+    "A CUTTING BEAM OF LIGHT. NOTHING STANDS|"
+    "IN ITS WAY FOR LONG.",
+    "K O R . I . P L A S M A :||"
+    "THE FINEST WEAPON OF THE KOR.I YARDS.|"
+    "PLASMA AT ITS PUREST AND HOTTEST.",
+    "R O C K E T   P A C K :||"
+    "10 HOMING MISSILES THAT FIND THEIR OWN|"
+    "TARGETS. THE SHIP CARRIES 50 AT MOST.",
+    "A L I E N   L O C K :||"
+    "A TARGETING COMPUTER THAT LOCKS ONTO|"
+    "THE ALIENS FOR THE REST OF THE GAME.",
+    "S U P E R   A U T O F I R E :||"
+    "THE FASTEST FIRE CONTROL MONEY CAN BUY.|"
+    "RAPID AUTOFIRE, ALWAYS ON.",
+    "C L E A R   S H I E L D S :||"
+    "WIPES THE SHIELDS AND MEDALS OF YOUR|"
+    "PROFILE FOR A BIG SCORE, SO THAT YOU|"
     "CAN WIN THEM ALL AGAIN.",
 };
 
@@ -383,16 +429,17 @@ void drawHintStrip(int x0) {
 void drawList(int x0, int y0, int n) {
     const Player& p = served();
     for (int j = 0; j < n; ++j) {
+        const char* const text = rowText(j);
         const int y = y0 + (int)(490.0f - j * 380.0f / n);
         if (j == gItem) {
-            DrawTextMedium(kNames[j], x0 + 464, y, 9);
-            DrawTextMedium(kNames[j], x0 + 465, y, 9);
+            DrawTextMedium(text, x0 + 464, y, 9);
+            DrawTextMedium(text, x0 + 465, y, 9);
         } else if (p.money >= kPrices[j]) {
-            DrawTextMedium(kNames[j], x0 + 464, y, 6);
+            DrawTextMedium(text, x0 + 464, y, 6);
         } else {
             Graphic* normal = Gfx::abcd3;
             Gfx::abcd3 = dimFont();
-            DrawTextMedium(kNames[j], x0 + 464, y, 2);
+            DrawTextMedium(text, x0 + 464, y, 2);
             Gfx::abcd3 = normal;
         }
     }
@@ -576,7 +623,7 @@ Sale gameSecret(Player& p) {
     gSecretX = 450;
     gSecretStep = 0.871f;
     PlaySampleEx(Sfx::cash, -1, 100, 0);
-    p.money -= 1000;
+    p.money -= kPrices[13];
     return Sale::Done;
 }
 
@@ -1068,6 +1115,16 @@ void resetAll() {
     for (Glint& g : gGlints) g = Glint{};
     gSaveFailed = false;
     gSaveFailedUntil = 0;
+}
+
+const char* rowText(int row) {
+    if (row <= 0 || row >= kRows) return kItems[0];
+    char* const text = gRowTexts[row];
+    if (!text[0]) {
+        const int width = kRowWidth - (int)std::strlen(kItems[row]);
+        std::snprintf(text, kRowWidth + 1, "%s%*d", kItems[row], width, kPrices[row]);
+    }
+    return text;
 }
 
 int cursor() { return gItem; }

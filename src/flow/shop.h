@@ -25,6 +25,8 @@ void enter(int slot);
 void enterSaved();
 void screen();           // one frame of the shop, as the screen function
 void releasePictures();  // at program exit
+// The text of a row on the panel: the item and its price.
+const char* rowText(int row);
 // Every value of the shop back to its program-start value (tests).
 void resetAll();
 

@@ -34,7 +34,7 @@ Sale rankMarker(Player& p, int slot) {
     if (Level::markBonusGiven) return Sale::Refused;
     Level::markBonusGiven = true;
     Hits::addScore(slot, Gameplay::scoreMultiplier[slot] * 1000000, 6);
-    p.money -= 1250;
+    p.money -= kPrices[14];
     if (!p.shopMarkDone) p.badMarkPossible = 1;
     return Sale::Done;
 }
@@ -78,7 +78,7 @@ Sale clearShields(Player& p) {
     }
     p.levelPurchases += 1;
     PlaySampleEx(Sfx::cash, -1, 100, 0);
-    p.money -= 500000;
+    p.money -= kPrices[21];
     return Sale::Done;
 }
 

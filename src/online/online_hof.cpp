@@ -157,10 +157,9 @@ std::string bodyOf(int table, const Hiscore::Entry& e, const std::string& name,
     char body[kBodySize];
     const int n = std::snprintf(
         body, sizeof body,
-        "{\"v\":1,\"table\":%d,\"name\":%s,\"score\":%lld,\"level\":%d,\"rank\":%d,\"duration\":%"
-        "lld,"
-        "\"shots_fired\":%d,\"shots_hit\":%d,\"platform\":\"windows\",\"version\":\"1.35\",\"ts\":%"
-        "lld,"
+        "{\"v\":1,\"table\":%d,\"name\":%s,\"score\":%lld,\"level\":%d,\"rank\":%d,"
+        "\"duration\":%lld,\"shots_fired\":%d,\"shots_hit\":%d,"
+        "\"platform\":\"windows\",\"version\":\"1.35\",\"ts\":%lld,"
         "\"nonce\":\"%s\"%s}",
         table, TextTools::jsonQuote(name).c_str(), (long long)e.score,
         e.level < 0 ? 0 : (int)e.level, (e.rank >= 0 && e.rank <= 32) ? (int)e.rank : 0,

@@ -160,8 +160,8 @@ void onGoEvent(uintptr_t tag, int kind, int channel, int value, const void* data
             // fingerprint of its description and ended the handshake.
             p->refused = true;
             SDL_Log(
-                "network duel: the other device was refused: its certificate does not match its "
-                "description");
+                "network duel: the other device was refused: "
+                "its certificate does not match its description");
             e.kind = Rtc::EventKind::Error;
             e.error = kNotProven;
             emit(p, e);

@@ -127,10 +127,7 @@ void countBonusKill(int slot) {
 void addKillPoints(int slot, int64_t points) {
     const int64_t award = times(multiplier(slot), points);
     if (award < 1 || award > kKillPointsMax) return;
-    Player& p = player(slot);
-    int64_t sum = 0;
-    if (sumFits(p.score, award, sum)) p.score = sum;
-    OnlineHof::countAward(slot, award, kKillPointsSite);
+    Hits::addScore(slot, award, kKillPointsSite);
 }
 
 struct Box {

@@ -951,6 +951,10 @@ void startHurryUp() {
 
 void playGameMusic() {
     if (Music::UserPlaylistPlaying()) return;
+    startGameMusic();
+}
+
+void startGameMusic() {
     if (Game::mode == Game::Mode::TimeTrial) {
         Game::musicKind = Game::MusicKind::TimeTrial;
         PlayMusicTrack("timetrial");

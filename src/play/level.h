@@ -240,4 +240,6 @@ namespace Gameplay {
 void startHurryUp();
 // The game's song for the mode, unless the player's playlist plays.
 void playGameMusic();
+// The game's song for the mode from its start, over the playlist too.
+void startGameMusic();
 }  // namespace Gameplay

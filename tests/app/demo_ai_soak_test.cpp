@@ -30,7 +30,7 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     TestSupport::EnvGuard env("KORVANTH_DATA", data.path().c_str());
     Settings::forgetBaseDataDir();
     Pac pac;
-    ASSERT_TRUE(pac.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+    ASSERT_TRUE(pac.open(TestSupport::gamedataPack()));
     char arg0[] = "soak", arg1[] = "--test";
     char* argv[] = {arg0, arg1, nullptr};
     DebugKeys::readArguments(2, argv);

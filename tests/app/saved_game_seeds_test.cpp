@@ -123,7 +123,7 @@ struct SavedGameSeeds : ::testing::Test {
 
     void SetUp() override {
         Settings::forgetBaseDataDir();
-        ASSERT_TRUE(pac.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+        ASSERT_TRUE(pac.open(TestSupport::gamedataPack()));
         char arg0[] = "seeds", arg1[] = "--test";
         char* argv[] = {arg0, arg1, nullptr};
         DebugKeys::readArguments(2, argv);

@@ -16,6 +16,7 @@
 #include "resources/graphics_fixture.h"
 #include "resources/layers.h"
 #include "resources/pac.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ struct EditionChoiceCapture : ::testing::Test {
     Graphic* oldSmall = nullptr;
     void SetUp() override {
         ASSERT_NE(screen.renderer, nullptr);
-        ASSERT_TRUE(pack.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+        ASSERT_TRUE(pack.open(TestSupport::gamedataPack()));
         ASSERT_TRUE(medium.load(pack, "abcd_3.tga"));
         ASSERT_TRUE(small.load(pack, "abcd_2.tga"));
         ASSERT_TRUE(div.load(pack, "div.tga"));

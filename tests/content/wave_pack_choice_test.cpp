@@ -270,7 +270,7 @@ protected:
     static void SetUpTestSuite() {
         sReady = Platform::init();
         sPack = new Pac();
-        sReady = sReady && sPack->open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac");
+        sReady = sReady && sPack->open(TestSupport::gamedataPack());
     }
     static void TearDownTestSuite() {
         delete sPack;

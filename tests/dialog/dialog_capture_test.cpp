@@ -5,6 +5,7 @@
 #include "resources/graphics_fixture.h"
 #include "resources/image_decode.h"
 #include "resources/pac.h"
+#include "support/test_support.h"
 
 #include <SDL3/SDL.h>
 
@@ -36,7 +37,7 @@ TEST_F(DialogCapture, TiledAndSlidingFramesLieWhereTheirPiecesBelong) {
     GraphicsFixture::Screen screen;
     ASSERT_NE(screen.renderer, nullptr);
     Pac pack;
-    ASSERT_TRUE(pack.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+    ASSERT_TRUE(pack.open(TestSupport::gamedataPack()));
     Graphic font, sheet, skin, medalSheet;
     ASSERT_TRUE(font.load(pack, "abcd_2.tga"));
     ASSERT_TRUE(sheet.load(pack, "div.tga"));

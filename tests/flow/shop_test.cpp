@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "flow/demo_ai.h"
+#include "flow/shop_rules.h"
 #include "flow_fixture.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
@@ -108,6 +109,24 @@ int profileInt(uint32_t key) {
     const int v = Profiles::intAt(key);
     Profiles::close();
     return v;
+}
+
+// The panel's rows show the price each row charges, in one column.
+TEST(ShopRows, EachRowShowsItsPriceInOneColumn) {
+    const struct {
+        int row;
+        const char* text;
+    } kCases[] = {
+        {0, "      EXIT SHOP      "},  {1, "EXTRA SPEED        50"},  {13, "GAME SECRET      1000"},
+        {14, "RANK MARKER      1250"}, {19, "ALIEN LOCK      15000"}, {21, "CLEAR SHIELDS  500000"},
+    };
+    for (const auto& c : kCases) EXPECT_STREQ(Shop::rowText(c.row), c.text) << c.row;
+    for (int row = 1; row < Shop::kRows; ++row) {
+        const std::string text = Shop::rowText(row);
+        EXPECT_EQ(text.size(), 21u) << row;
+        EXPECT_EQ(std::stoi(text.substr(text.find_last_of(' ') + 1)), ShopRules::kPrices[row])
+            << row;
+    }
 }
 
 TEST_F(ShopTest, EachRowAppliesItsRuleAndChargesOnlyWhatItSells) {

@@ -283,7 +283,8 @@ TEST_F(HallOfFame, RowsShowNameScoreAndLevel) {
     EXPECT_NE(find("NORMAL GAME MODE"), nullptr);
     const Drawn* top = startingWith(std::string(30, 'N'), Text::Font::Medium);
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->text, std::string(30, 'N') + "      2.000.000    40        ");
+    const std::string tail = "      2.000.000    40        ";
+    EXPECT_EQ(top->text, std::string(30, 'N') + tail);
     EXPECT_EQ(top->y, rowY(0));
     EXPECT_EQ(top->colour, 1);
     const Drawn* fresh = startingWith("PILOT 2 ", Text::Font::Medium);

@@ -82,7 +82,7 @@ struct PageCaptures : ::testing::Test {
     static void SetUpTestSuite() {
         ready = Platform::init();
         pack = new Pac();
-        ready = ready && pack->open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac");
+        ready = ready && pack->open(TestSupport::gamedataPack());
     }
     static void TearDownTestSuite() {
         delete pack;

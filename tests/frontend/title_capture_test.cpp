@@ -31,6 +31,7 @@
 #include "resources/pac.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ struct TitleCapture : ::testing::Test {
         ASSERT_NE(screen.renderer, nullptr);
         if (!drawOn) drawOn = screen.renderer;
         Graphic::useRenderer(drawOn);
-        ASSERT_TRUE(pack.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+        ASSERT_TRUE(pack.open(TestSupport::gamedataPack()));
         for (int i = 0; i < kPictureCount; ++i) {
             old[i] = *kPictures[i].slot;
             ASSERT_TRUE(pictures[i].load(pack, kPictures[i].name)) << kPictures[i].name;

@@ -375,7 +375,7 @@ TEST_F(ChatCapture, PanelAndOverlayLieWhereTheyBelong) {
     ASSERT_NE(screen.renderer, nullptr);
     Platform::useRenderer(screen.renderer);
     Pac pack;
-    ASSERT_TRUE(pack.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+    ASSERT_TRUE(pack.open(TestSupport::gamedataPack()));
     Graphic small, medium, sheet;
     ASSERT_TRUE(small.load(pack, "abcd_2.tga"));
     ASSERT_TRUE(medium.load(pack, "abcd_3.tga"));

@@ -13,6 +13,7 @@
 #include "resources/pac.h"
 #include "resources/text.h"
 #include "support/log_capture.h"
+#include "support/test_support.h"
 
 using namespace GraphicsFixture;
 
@@ -210,7 +211,7 @@ TEST(Gfx, ADamagedMaskIsReportedAndAMissingOneIsNot) {
 TEST(Gfx, LoadsTheGeneratedPack) {
     Screen screen;
     Pac pac;
-    ASSERT_TRUE(pac.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+    ASSERT_TRUE(pac.open(TestSupport::gamedataPack()));
     ASSERT_TRUE(LoadGraphics(pac));
     for (const GraphicRow& row : kGraphics) {
         ASSERT_NE(*row.target, nullptr) << row.file;

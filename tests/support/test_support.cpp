@@ -74,6 +74,8 @@ bool fileExists(const std::string& path) {
     return std::filesystem::exists(Utf8Path::of(path), ec);
 }
 
+std::string gamedataPack() { return std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"; }
+
 uint64_t fileSize(const std::string& path) {
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(path, ec);

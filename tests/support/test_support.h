@@ -45,6 +45,10 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool writeText(const std::string& path, const std::string& text);
 std::vector<uint8_t> readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// The pack of the generated install the tests run on. Out of line: GCC 12
+// inlining the join of the folder and the name takes it for a read past
+// the string's buffer.
+std::string gamedataPack();
 
 // Writes the checksum field of a 512-byte tar header made by hand (the sum
 // of its bytes with the field as blanks, six octal digits, NUL, blank), as

@@ -5,6 +5,7 @@
 // icons are bronze, silver and gold.
 #include "resources/image_decode.h"
 #include "resources/pac.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ struct Picture {
 Picture load(const char* name) {
     Pac pack;
     Picture p;
-    EXPECT_TRUE(pack.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+    EXPECT_TRUE(pack.open(TestSupport::gamedataPack()));
     const std::vector<uint8_t> bytes = pack.read(name);
     EXPECT_TRUE(ImageDecode::rgba(bytes.data(), bytes.size(), p.px, p.w, p.h)) << name;
     return p;

@@ -2,6 +2,7 @@
 // loads is there, fills the 800x600 screen, is opaque, shows something, and
 // differs from the others.
 #include "resources/pac.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const std::string kPack = std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac";
+const std::string kPack = TestSupport::gamedataPack();
 
 TEST(EndingPictures, EveryShownPictureFillsTheScreen) {
     Pac pac;

@@ -9,6 +9,7 @@
 #include "play/level.h"
 #include "play/level_buffer.h"
 #include "resources/pac.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const std::string kPack = std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac";
+const std::string kPack = TestSupport::gamedataPack();
 
 using Bytes = std::vector<uint8_t>;
 

@@ -71,7 +71,7 @@ TEST(PackWriter, GnuTarAcceptsTheTarWriter) {
 
 TEST(PackWriter, GeneratedInstallPackOpens) {
     Pac pac;
-    ASSERT_TRUE(pac.open(std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac"));
+    ASSERT_TRUE(pac.open(TestSupport::gamedataPack()));
     EXPECT_FALSE(pac.entries.empty());
     for (const auto& [name, entry] : pac.entries) {
         if (entry.size == 0) continue;

@@ -4,6 +4,7 @@
 // pixels; the font sheets hold a glyph in every mapped cell of every colour
 // row; and a second run of the tool paints the same bytes, the editions' too.
 #include "resources/gfx.h"
+#include "resources/meteor_rocks.h"
 #include "resources/pac.h"
 #include "support/test_support.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const std::string kPack = std::string(KORVANTH_GAMEDATA) + "/data/korvanth.pac";
+const std::string kPack = TestSupport::gamedataPack();
 
 struct Image {
     int w = 0, h = 0;
@@ -270,6 +271,18 @@ TEST_F(Pictures, SheetCellsTheGameReadsHoldSomething) {
     for (const Cell& c : kCells)
         EXPECT_TRUE(hasInk(load(c.picture), c.x, c.y, c.w, c.h))
             << c.picture << " at " << c.x << "," << c.y;
+}
+
+// The storm cuts its rocks out of the sheet by the same frames the tool
+// paints them by: each lies inside the sheet and holds its stone.
+TEST_F(Pictures, EveryRockFrameOfTheStormHoldsItsStone) {
+    const Image sheet = load("meteors.png");
+    for (int i = 0; i < MeteorRocks::kCount; ++i) {
+        const MeteorRocks::Frame& f = MeteorRocks::kFrames[i];
+        EXPECT_LE(f.x + f.w, sheet.w) << i;
+        EXPECT_LE(f.y + f.h, sheet.h) << i;
+        EXPECT_TRUE(hasInk(sheet, f.x, f.y, f.w, f.h)) << i;
+    }
 }
 
 // The install the tests play on against one written by a second run.

@@ -5,32 +5,13 @@
 #include <cmath>
 
 #include "picture_art.h"
+#include "resources/meteor_rocks.h"
 
 namespace Art {
 
 using namespace Paint;
 
 namespace {
-
-struct RockBox {
-    int x, y, h, w;
-};
-
-// The rock frames of the storm: x, y, height, width.
-const RockBox kRocks[45] = {
-    {0, 0, 53, 64},       {64, 0, 26, 32},     {64, 26, 21, 32},    {96, 0, 28, 32},
-    {96, 28, 25, 32},     {128, 0, 28, 32},    {160, 0, 36, 64},    {224, 0, 18, 32},
-    {256, 0, 72, 128},    {384, 0, 193, 160},  {0, 52, 141, 160},   {160, 52, 85, 96},
-    {256, 72, 54, 96},    {160, 136, 49, 64},  {0, 193, 82, 128},   {128, 193, 42, 64},
-    {192, 187, 67, 96},   {288, 127, 117, 96}, {400, 195, 95, 80},  {480, 195, 136, 144},
-    {0, 276, 132, 176},   {176, 277, 71, 96},  {272, 255, 88, 128}, {400, 291, 39, 32},
-    {432, 291, 31, 32},   {176, 349, 45, 64},  {240, 349, 59, 48},  {288, 344, 43, 64},
-    {352, 344, 46, 48},   {424, 333, 90, 96},  {0, 410, 104, 148},  {148, 410, 90, 128},
-    {276, 409, 100, 148}, {424, 424, 73, 96},  {0, 515, 99, 128},   {128, 514, 63, 80},
-    {208, 514, 38, 48},   {256, 510, 24, 48},  {320, 510, 77, 64},  {384, 510, 36, 48},
-    {384, 550, 16, 32},   {320, 588, 71, 144}, {224, 553, 113, 96}, {128, 576, 25, 32},
-    {0, 616, 99, 144},
-};
 
 // A jagged grey stone filling its box: lumpy outline, craters and a hard
 // light from the upper left. The edge is sharp so that the hit mask follows
@@ -97,8 +78,8 @@ void crystal(Canvas& cell, const BonusLook& look, int f) {
 
 Canvas stormRocks(int) {
     Canvas c(624, 717);
-    for (int i = 0; i < 45; ++i) {
-        const RockBox& b = kRocks[i];
+    for (int i = 0; i < MeteorRocks::kCount; ++i) {
+        const MeteorRocks::Frame& b = MeteorRocks::kFrames[i];
         Canvas cell(b.w, b.h);
         stone(cell, uint32_t(i * 29 + 5));
         blit(c, cell, b.x, b.y);
