@@ -343,7 +343,7 @@ async def lockstep(args, link, chat, guest, delay):
             message = await link.next(max(0.1, deadline - time.monotonic()), "FrameInput of frame %d" % e)
             kind = message[:1]
             if kind == b"Q":
-                if message == b"Q\x01" and chat.lines and received >= args.frames // 2:
+                if message[:2] == b"Q\x01" and chat.lines and received >= args.frames // 2:
                     say("the other device quit normally after %d frames" % received)
                     return True
                 fail("the other device quit (%r) after %d frames" % (message, received))
