@@ -81,6 +81,8 @@ struct GstPeer {
     std::mutex m;  // channels; never held across a GStreamer call that waits
     std::vector<std::unique_ptr<GstChannel>> channels;
     std::atomic<bool> closing{false};
+    // The link refused the other device: the teardown sends nothing more.
+    std::atomic<bool> hurried{false};
     // The DTLS transport under the data channels, and what proves the other
     // device on it (both under m): nothing of that device reaches the sink
     // before its certificate matches its description.
@@ -395,15 +397,39 @@ GstChannel* addChannel(GstPeer* p, GstWebRTCDataChannel* object, const char* lab
     return c;
 }
 
+void endAtOnce(GstPeer* p);
+
+// A channel the other device opened is announced before anything of it is
+// kept: one the link does not take ends the connection there, so a device
+// that opens channel after channel costs no handlers, records or threads.
 void onDataChannelSignal(GstElement*, GstWebRTCDataChannel* object, gpointer data) {
     GstPeer* p = static_cast<GstPeer*>(data);
     if (p->closing.load() || !object) return;
     gchar* label = nullptr;
-    GstWebRTCDataChannelState ready = GST_WEBRTC_DATA_CHANNEL_STATE_CLOSED;
     g_object_get(object, "label", &label, nullptr);
-    GstChannel* c = addChannel(p, GST_WEBRTC_DATA_CHANNEL(g_object_ref(object)), label);
+    auto owned = std::make_unique<GstChannel>();
+    GstChannel* c = owned.get();
+    c->peer = p;
+    c->label = label ? label : "";
     g_free(label);
-    emitChannel(c, Rtc::EventKind::DataChannel);
+    bool taken = false;
+    Rtc::Event e;
+    e.kind = Rtc::EventKind::DataChannel;
+    e.channel = handle(c);
+    e.label = c->label.c_str();
+    e.taken = &taken;
+    emit(p, e);
+    if (!taken) {
+        endAtOnce(p);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(p->m);
+        c->object = GST_WEBRTC_DATA_CHANNEL(g_object_ref(object));
+        p->channels.push_back(std::move(owned));
+    }
+    connectChannel(c);
+    GstWebRTCDataChannelState ready = GST_WEBRTC_DATA_CHANNEL_STATE_CLOSED;
     g_object_get(object, "ready-state", &ready, nullptr);
     if (ready == GST_WEBRTC_DATA_CHANNEL_STATE_OPEN) channelOpened(c);
 }
@@ -585,9 +611,10 @@ void waitChannels(const std::vector<GstWebRTCDataChannel*>& objects, int ms, Tes
     }
 }
 
-void reap(GstPeer* p) {
+// The last messages (the duel's Quit) leave before the link goes, and the
+// channels say goodbye.
+void flushChannels(GstPeer* p) {
     std::vector<GstWebRTCDataChannel*> objects = channelObjects(p);
-    // The last messages (the duel's Quit) leave before the link goes.
     waitChannels(objects, kFlushMs, [](GstWebRTCDataChannel* o) {
         guint64 buffered = 0;
         g_object_get(o, "buffered-amount", &buffered, nullptr);
@@ -601,6 +628,10 @@ void reap(GstPeer* p) {
         return s == GST_WEBRTC_DATA_CHANNEL_STATE_CLOSED;
     });
     unrefAll(objects);
+}
+
+void reap(GstPeer* p) {
+    if (!p->hurried.load()) flushChannels(p);
     gst_element_set_state(p->pipeline, GST_STATE_NULL);
     if (p->busWatch) {
         g_source_destroy(p->busWatch);
@@ -857,6 +888,11 @@ void closePeer(Rtc::Peer* peer) {
     if (p->closing.exchange(true)) return;
     hold(p);
     std::thread(reap, p).detach();
+}
+
+void endAtOnce(GstPeer* p) {
+    p->hurried.store(true);
+    closePeer((Rtc::Peer*)p);
 }
 
 }  // namespace
