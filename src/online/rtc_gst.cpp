@@ -27,8 +27,8 @@ namespace {
 
 using DtlsFingerprint::Fingerprint;
 using DtlsFingerprint::fingerprintFault;
+using DtlsFingerprint::fingerprintsIn;
 using DtlsFingerprint::proves;
-using DtlsFingerprint::readFingerprint;
 
 constexpr int kPromiseMs = 5000;      // a promise that takes longer ends the set-up
 constexpr int kFlushMs = 1000;        // what was sent may still leave this long after close
@@ -141,26 +141,6 @@ Element::Element(GstPeer* p) {
 
 // The other device's certificate against its description
 
-// The fingerprint lines of a description: those of its data channel's
-// media, else the session's.
-std::vector<Fingerprint> fingerprintsOf(const GstSDPMessage* message) {
-    std::vector<Fingerprint> out;
-    for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i) {
-        const GstSDPMedia* media = gst_sdp_message_get_media(message, i);
-        const char* kind = gst_sdp_media_get_media(media);
-        if (!kind || std::strcmp(kind, "application") != 0) continue;
-        for (guint n = 0;
-             const char* line = gst_sdp_media_get_attribute_val_n(media, "fingerprint", n); ++n)
-            out.push_back(readFingerprint(line));
-        break;
-    }
-    if (out.empty())
-        for (guint n = 0;
-             const char* line = gst_sdp_message_get_attribute_val_n(message, "fingerprint", n); ++n)
-            out.push_back(readFingerprint(line));
-    return out;
-}
-
 void refuse(GstPeer* p, const char* why);
 
 // Settles once whether the other device is who its description says. Safe
@@ -233,8 +213,8 @@ void watchDtls(GstPeer* p, GstElement* webrtc) {
 // certificate must match. One that holds none that could is refused at
 // once, with the link's refusal: set up without, the peer would only fail
 // to reach the other device, and the player would read that instead.
-bool described(GstPeer* p, const GstWebRTCSessionDescription* description, std::string& error) {
-    std::vector<Fingerprint> fingerprints = fingerprintsOf(description->sdp);
+bool described(GstPeer* p, const std::string& description, std::string& error) {
+    std::vector<Fingerprint> fingerprints = fingerprintsIn(description);
     if (const char* fault = fingerprintFault(fingerprints)) {
         SDL_Log("network duel: the other device was refused: %s", fault);
         error = kNotProven;
@@ -809,7 +789,7 @@ bool acceptOffer(Rtc::Peer* peer, const std::string& text, std::string& error) {
         return false;
     }
     GstPeer* p = self(peer);
-    bool ok = described(p, offer, error) &&
+    bool ok = described(p, text, error) &&
               ask(webrtc.e, "set-remote-description", offer, nullptr, nullptr, error);
     gst_webrtc_session_description_free(offer);
     GstWebRTCSessionDescription* answer = nullptr;
@@ -824,7 +804,7 @@ bool setAnswer(Rtc::Peer* peer, const std::string& text, std::string& error) {
     Element webrtc(self(peer));
     GstWebRTCSessionDescription* answer = parseDescription(text, GST_WEBRTC_SDP_TYPE_ANSWER, error);
     if (!answer) return false;
-    bool ok = webrtc.e && described(self(peer), answer, error) &&
+    bool ok = webrtc.e && described(self(peer), text, error) &&
               ask(webrtc.e, "set-remote-description", answer, nullptr, nullptr, error);
     if (!webrtc.e) error = kNoSetUp;
     gst_webrtc_session_description_free(answer);
