@@ -275,6 +275,7 @@ TEST(RtcPion, DescriptionsThatAreNoneAreRefusedWithTheirReason) {
         const char* what;
         std::string text;
         const char* error;
+        std::string line = "";  // the log's reason, as on Linux; empty: not checked
     } cases[] = {
         {"no description at all", "HELLO", "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
         {"a description without a data channel", noData,
@@ -283,16 +284,23 @@ TEST(RtcPion, DescriptionsThatAreNoneAreRefusedWithTheirReason) {
          "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
         {"a data channel pion cannot take", noIce, "THE DEVICES COULD NOT REACH EACH OTHER"},
         // As on every platform: the link's refusal, before pion reads it.
-        {"a description with no fingerprint", head + media, kRefused},
-        {"fingerprints of unknown algorithms only", unknownOnly, kRefused},
+        {"a description with no fingerprint", head + media, kRefused,
+         "network duel: the other device was refused: its description holds no fingerprint"},
+        {"fingerprints of unknown algorithms only", unknownOnly, kRefused,
+         "network duel: the other device was refused: its description holds no fingerprint of a "
+         "known algorithm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
         Rtc::Peer* guest = b.createPeer(loopback(), &record, 400, error);
         ASSERT_NE(guest, nullptr) << error;
+        TestSupport::LogCapture log;
         EXPECT_FALSE(b.acceptOffer(guest, c.text, error));
         EXPECT_EQ(error, c.error);
+        if (!c.line.empty()) {
+            EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+        }
         b.close(guest);
         b.release(guest);
     }
