@@ -4,7 +4,6 @@
 
 #include <cctype>
 
-#include "platform/ascii.h"
 #include "platform/sha256.h"
 
 namespace DtlsFingerprint {
@@ -29,10 +28,6 @@ std::vector<uint8_t> firstCertificate(const std::string& pem) {
     std::vector<uint8_t> out(der, der + size);
     g_free(der);
     return out;
-}
-
-bool knownAlgorithm(const std::string& algorithm) {
-    return algorithm == "sha-256" || algorithm == "sha-384" || algorithm == "sha-512";
 }
 
 // The digest of der by a fingerprint's algorithm; false for an algorithm
@@ -62,35 +57,6 @@ bool hashOf(const std::string& algorithm, const std::vector<uint8_t>& der,
 }
 
 }  // namespace
-
-// Why a description's fingerprints can prove no certificate; null when one
-// of them may.
-const char* fingerprintFault(const std::vector<Fingerprint>& fingerprints) {
-    if (fingerprints.empty()) return "its description holds no fingerprint";
-    for (const Fingerprint& f : fingerprints)
-        if (knownAlgorithm(f.algorithm)) return nullptr;
-    return "its description holds no fingerprint of a known algorithm";
-}
-
-// "sha-256 AB:CD:..." as an algorithm and its bytes (case-insensitive hex,
-// two digits per byte, colons between).
-Fingerprint readFingerprint(const std::string& line) {
-    Fingerprint f;
-    size_t blank = line.find(' ');
-    f.algorithm = Ascii::lower(line.substr(0, blank));
-    if (blank == std::string::npos) return f;
-    std::string hex = line.substr(blank + 1);
-    while (!hex.empty() && (hex.back() == ' ' || hex.back() == '\r')) hex.pop_back();
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i < hex.size(); i += 3) {
-        if (i + 2 > hex.size() || !std::isxdigit((unsigned char)hex[i]) ||
-            !std::isxdigit((unsigned char)hex[i + 1]) || (i + 2 < hex.size() && hex[i + 2] != ':'))
-            return f;
-        bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
-    f.digest = std::move(bytes);
-    return f;
-}
 
 // True when the certificate matches every fingerprint line of an
 // algorithm known here, and there is at least one such line.

@@ -59,6 +59,9 @@ bool waitShown = false;
 bool chatPanelShown = false;
 int pausedFrames = 0;
 bool chatPlayOn = false;
+bool quitPending = false;
+bool quitNormal = false;
+uint32_t quitFrame = 0;
 std::string detail;
 
 namespace {
@@ -138,6 +141,7 @@ void commonStart(const uint32_t seeds[5], uint32_t base, int delay) {
     inputDelay = delay;
     clockNs = 0;
     duelFrame = 0;
+    quitPending = false;
     std::memset(localInputs, 0, sizeof localInputs);
     std::memset(remoteInputs, 0, sizeof remoteInputs);
     // The previous duel's last frame must not answer a query of this one.
@@ -227,14 +231,29 @@ void onFrameInput(Reader& in) {
     remoteInputs[frame & (kRing - 1)] = input;
 }
 
-void onQuit(Reader& in) {
-    const bool normal = in.u8() == 1;
+void endAsQuit(bool normal) {
     if (normal)
         finish(nullptr, false);
     else if (duelStage == Stage::Handshake || duelStage == Stage::Running)
         finish(kLeftText, false);
     else
         finish(nullptr, false);
+}
+
+// The other device played up to the frame its Quit names, and its inputs for
+// them came before it: a device behind plays them too (the last one may be
+// the Return of a name entry), then ends.
+void onQuit(Reader& in) {
+    const bool normal = in.u8() == 1;
+    const uint32_t last = in.u32();
+    if (in.ok() && duelStage == Stage::Running && last > duelFrame &&
+        last - duelFrame < (uint32_t)kRing) {
+        quitPending = true;
+        quitNormal = normal;
+        quitFrame = last;
+        return;
+    }
+    endAsQuit(normal);
 }
 
 void handle(const uint8_t* m, int n) {
@@ -514,8 +533,12 @@ void beginHandshake() {
 }
 
 void sendQuit(bool normal) {
-    const uint8_t m[2] = {MessageKind::Quit, uint8_t(normal ? 1 : 0)};
-    gLink.send(m, 2);
+    std::vector<uint8_t> m;
+    Writer out(m);
+    out.u8(MessageKind::Quit);
+    out.u8(normal ? 1 : 0);
+    out.u32(duelStage == Stage::Running ? duelFrame : 0);
+    sendBytes(m);
 }
 
 void applySettings() {
@@ -558,6 +581,10 @@ void frameBoundary() {
     if (duelStage != Stage::Running) return;
     if (duelFrame != 0 && Game::phase == Game::Phase::Title && !startQueued) {
         finish(nullptr, true);
+        return;
+    }
+    if (quitPending && duelFrame >= quitFrame) {
+        endAsQuit(quitNormal);
         return;
     }
     uint32_t e = 1;
@@ -666,6 +693,9 @@ void reset() {
     pausedFrames = 0;
     chatPlayOn = false;
     detail.clear();
+    quitPending = false;
+    quitNormal = false;
+    quitFrame = 0;
     resetChecks();
     clearTrace();
     resetRecord();

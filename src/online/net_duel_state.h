@@ -30,6 +30,7 @@ inline constexpr int kHelloSize = 9;
 inline constexpr int kHostInputSize = 24;
 inline constexpr int kGuestInputSize = 12;
 inline constexpr int kCheckSize = 37;
+inline constexpr int kQuitSize = 6;  // kind, normal, the last frame the sender played
 inline constexpr int kStartSeeds = 1;
 inline constexpr int kStartBase = 21;
 inline constexpr int kStartDelay = 25;
@@ -83,6 +84,12 @@ extern int pausedFrames;
 extern bool chatPlayOn;
 
 extern std::string detail;  // the second line of the end message
+
+// A Quit that named a frame this device has yet to play: the duel ends once
+// it has played it, so both devices play the same frames.
+extern bool quitPending;
+extern bool quitNormal;
+extern uint32_t quitFrame;
 
 // Drains the link: at most 64 messages per call.
 void poll();

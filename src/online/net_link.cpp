@@ -95,10 +95,11 @@ void peerStateChanged(Rtc::PeerState s) {
 // expects none; any other ends the link, with one line. Every channel costs
 // the backend threads and memory, and one that is taken could stand in for
 // the duel's own: a device that opens them is not playing the duel.
-void channelAnnounced(Rtc::Channel* channel, const char* label, int generation) {
+void channelAnnounced(Rtc::Channel* channel, const char* label, bool* taken, int generation) {
     const std::string name = label ? label : "";
     if (gTakesChannels && !currentDuelChannel && name == "duel") {
         watchChannel(channel, generation);
+        if (taken) *taken = true;
         return;
     }
     SDL_Log("network duel: the other device opened a channel \"%s\" of its own; the link ends",
@@ -313,7 +314,7 @@ void onEvent(const Rtc::Event& event) {
             break;
         case Rtc::EventKind::DataChannel:
             // The chat channel is negotiated and never comes this way.
-            channelAnnounced(event.channel, event.label, event.generation);
+            channelAnnounced(event.channel, event.label, event.taken, event.generation);
             break;
         case Rtc::EventKind::Open:
             channelOpened(event.channel, event.generation);

@@ -83,6 +83,23 @@ bool fedSize(const Http::Response& r, uint64_t at, uint64_t end, uint64_t& size)
     return true;
 }
 
+// Both devices, once the site holds the answer: the link opens within its
+// time-out or ends in Failed, so neither player waits on a link that the
+// other device refused or that never came.
+void awaitOpen(int generation, int waiting) {
+    const Timing& t = timing();
+    for (int i = 0; i < t.joinPasses; ++i) {
+        if (!current(generation)) return;
+        if (state() != waiting) return;
+        sleepMs(t.joinMs);
+    }
+    std::lock_guard<std::recursive_mutex> lock(linkLock);
+    if (current(generation) && linkState == waiting) {
+        linkError = "NO CONNECTION TO THE OTHER DEVICE";
+        linkState = Failed;
+    }
+}
+
 // Host worker
 
 void hostWorker(int generation, std::string name, bool isPublic) {
@@ -135,8 +152,11 @@ void hostWorker(int generation, std::string name, bool isPublic) {
         sleepMs(t.pollMs);
     }
     if (!current(generation)) return;
-    if (!peer.backend()->setAnswer(peer.get(), answer, error))
+    if (!peer.backend()->setAnswer(peer.get(), answer, error)) {
         fail(generation, error.empty() ? "THE OTHER DEVICE'S ANSWER WAS REFUSED" : error);
+        return;
+    }
+    awaitOpen(generation, Hosting);
 }
 
 // Join worker
@@ -179,17 +199,7 @@ void joinWorker(int generation, std::string code) {
         if (!current(generation)) return;
         guestSiteToken = value(r, "gtoken");
     }
-    const Timing& t = timing();
-    for (int i = 0; i < t.joinPasses; ++i) {
-        if (!current(generation)) return;
-        if (state() != Joining) return;
-        sleepMs(t.joinMs);
-    }
-    std::lock_guard<std::recursive_mutex> lock(linkLock);
-    if (current(generation) && linkState == Joining) {
-        linkError = "NO CONNECTION TO THE OTHER DEVICE";
-        linkState = Failed;
-    }
+    awaitOpen(generation, Joining);
 }
 
 // Host timers

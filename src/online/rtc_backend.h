@@ -22,6 +22,12 @@
 //   nothing the sink waits for (NetLink lets go of gLock first).
 // - A message is never empty: an empty duel message travels as the single
 //   flag byte.
+// - A channel the other device announces is the link's only when its sink
+//   says so (Event::taken); the link has ended by then. A backend whose
+//   channels cost threads or memory (a WebRTC stack) keeps no record of one
+//   it left, answers nothing on it and ends the connection at once, as close
+//   would but without the flush, so a device that opens channel after
+//   channel costs nothing more.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,6 +60,8 @@ struct Event {
     const uint8_t* data = nullptr;  // valid for the call only
     size_t size = 0;
     const char* error = "";
+    // DataChannel only: the sink sets it when the link takes the channel.
+    bool* taken = nullptr;
 };
 
 using EventSink = void (*)(const Event& event);

@@ -27,8 +27,8 @@ namespace {
 
 using DtlsFingerprint::Fingerprint;
 using DtlsFingerprint::fingerprintFault;
+using DtlsFingerprint::fingerprintsIn;
 using DtlsFingerprint::proves;
-using DtlsFingerprint::readFingerprint;
 
 constexpr int kPromiseMs = 5000;      // a promise that takes longer ends the set-up
 constexpr int kFlushMs = 1000;        // what was sent may still leave this long after close
@@ -81,6 +81,8 @@ struct GstPeer {
     std::mutex m;  // channels; never held across a GStreamer call that waits
     std::vector<std::unique_ptr<GstChannel>> channels;
     std::atomic<bool> closing{false};
+    // The link refused the other device: the teardown sends nothing more.
+    std::atomic<bool> hurried{false};
     // The DTLS transport under the data channels, and what proves the other
     // device on it (both under m): nothing of that device reaches the sink
     // before its certificate matches its description.
@@ -138,26 +140,6 @@ Element::Element(GstPeer* p) {
 }
 
 // The other device's certificate against its description
-
-// The fingerprint lines of a description: those of its data channel's
-// media, else the session's.
-std::vector<Fingerprint> fingerprintsOf(const GstSDPMessage* message) {
-    std::vector<Fingerprint> out;
-    for (guint i = 0; i < gst_sdp_message_medias_len(message); ++i) {
-        const GstSDPMedia* media = gst_sdp_message_get_media(message, i);
-        const char* kind = gst_sdp_media_get_media(media);
-        if (!kind || std::strcmp(kind, "application") != 0) continue;
-        for (guint n = 0;
-             const char* line = gst_sdp_media_get_attribute_val_n(media, "fingerprint", n); ++n)
-            out.push_back(readFingerprint(line));
-        break;
-    }
-    if (out.empty())
-        for (guint n = 0;
-             const char* line = gst_sdp_message_get_attribute_val_n(message, "fingerprint", n); ++n)
-            out.push_back(readFingerprint(line));
-    return out;
-}
 
 void refuse(GstPeer* p, const char* why);
 
@@ -231,8 +213,8 @@ void watchDtls(GstPeer* p, GstElement* webrtc) {
 // certificate must match. One that holds none that could is refused at
 // once, with the link's refusal: set up without, the peer would only fail
 // to reach the other device, and the player would read that instead.
-bool described(GstPeer* p, const GstWebRTCSessionDescription* description, std::string& error) {
-    std::vector<Fingerprint> fingerprints = fingerprintsOf(description->sdp);
+bool described(GstPeer* p, const std::string& description, std::string& error) {
+    std::vector<Fingerprint> fingerprints = fingerprintsIn(description);
     if (const char* fault = fingerprintFault(fingerprints)) {
         SDL_Log("network duel: the other device was refused: %s", fault);
         error = kNotProven;
@@ -395,15 +377,39 @@ GstChannel* addChannel(GstPeer* p, GstWebRTCDataChannel* object, const char* lab
     return c;
 }
 
+void endAtOnce(GstPeer* p);
+
+// A channel the other device opened is announced before anything of it is
+// kept: one the link does not take ends the connection there, so a device
+// that opens channel after channel costs no handlers, records or threads.
 void onDataChannelSignal(GstElement*, GstWebRTCDataChannel* object, gpointer data) {
     GstPeer* p = static_cast<GstPeer*>(data);
     if (p->closing.load() || !object) return;
     gchar* label = nullptr;
-    GstWebRTCDataChannelState ready = GST_WEBRTC_DATA_CHANNEL_STATE_CLOSED;
     g_object_get(object, "label", &label, nullptr);
-    GstChannel* c = addChannel(p, GST_WEBRTC_DATA_CHANNEL(g_object_ref(object)), label);
+    auto owned = std::make_unique<GstChannel>();
+    GstChannel* c = owned.get();
+    c->peer = p;
+    c->label = label ? label : "";
     g_free(label);
-    emitChannel(c, Rtc::EventKind::DataChannel);
+    bool taken = false;
+    Rtc::Event e;
+    e.kind = Rtc::EventKind::DataChannel;
+    e.channel = handle(c);
+    e.label = c->label.c_str();
+    e.taken = &taken;
+    emit(p, e);
+    if (!taken) {
+        endAtOnce(p);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(p->m);
+        c->object = GST_WEBRTC_DATA_CHANNEL(g_object_ref(object));
+        p->channels.push_back(std::move(owned));
+    }
+    connectChannel(c);
+    GstWebRTCDataChannelState ready = GST_WEBRTC_DATA_CHANNEL_STATE_CLOSED;
     g_object_get(object, "ready-state", &ready, nullptr);
     if (ready == GST_WEBRTC_DATA_CHANNEL_STATE_OPEN) channelOpened(c);
 }
@@ -585,9 +591,10 @@ void waitChannels(const std::vector<GstWebRTCDataChannel*>& objects, int ms, Tes
     }
 }
 
-void reap(GstPeer* p) {
+// The last messages (the duel's Quit) leave before the link goes, and the
+// channels say goodbye.
+void flushChannels(GstPeer* p) {
     std::vector<GstWebRTCDataChannel*> objects = channelObjects(p);
-    // The last messages (the duel's Quit) leave before the link goes.
     waitChannels(objects, kFlushMs, [](GstWebRTCDataChannel* o) {
         guint64 buffered = 0;
         g_object_get(o, "buffered-amount", &buffered, nullptr);
@@ -601,6 +608,10 @@ void reap(GstPeer* p) {
         return s == GST_WEBRTC_DATA_CHANNEL_STATE_CLOSED;
     });
     unrefAll(objects);
+}
+
+void reap(GstPeer* p) {
+    if (!p->hurried.load()) flushChannels(p);
     gst_element_set_state(p->pipeline, GST_STATE_NULL);
     if (p->busWatch) {
         g_source_destroy(p->busWatch);
@@ -778,7 +789,7 @@ bool acceptOffer(Rtc::Peer* peer, const std::string& text, std::string& error) {
         return false;
     }
     GstPeer* p = self(peer);
-    bool ok = described(p, offer, error) &&
+    bool ok = described(p, text, error) &&
               ask(webrtc.e, "set-remote-description", offer, nullptr, nullptr, error);
     gst_webrtc_session_description_free(offer);
     GstWebRTCSessionDescription* answer = nullptr;
@@ -793,7 +804,7 @@ bool setAnswer(Rtc::Peer* peer, const std::string& text, std::string& error) {
     Element webrtc(self(peer));
     GstWebRTCSessionDescription* answer = parseDescription(text, GST_WEBRTC_SDP_TYPE_ANSWER, error);
     if (!answer) return false;
-    bool ok = webrtc.e && described(self(peer), answer, error) &&
+    bool ok = webrtc.e && described(self(peer), text, error) &&
               ask(webrtc.e, "set-remote-description", answer, nullptr, nullptr, error);
     if (!webrtc.e) error = kNoSetUp;
     gst_webrtc_session_description_free(answer);
@@ -857,6 +868,11 @@ void closePeer(Rtc::Peer* peer) {
     if (p->closing.exchange(true)) return;
     hold(p);
     std::thread(reap, p).detach();
+}
+
+void endAtOnce(GstPeer* p) {
+    p->hurried.store(true);
+    closePeer((Rtc::Peer*)p);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "online/dtls_fingerprint.h"
 #include "online/rtc_sink.h"
+#include "platform/log_text.h"
 
 // The Go archive's functions (src/online/pion/glue.go).
 extern "C" {
@@ -66,6 +68,8 @@ struct PionPeer {
     std::mutex m;  // channels
     std::vector<std::unique_ptr<PionChannel>> channels;
     std::atomic<bool> closing{false};
+    // The link refused the other device: the teardown sends nothing more.
+    std::atomic<bool> hurried{false};
     bool refused = false;  // delivery thread only
 };
 
@@ -141,6 +145,31 @@ bool peerStateOf(int pionState, Rtc::PeerState& out) {
     return true;
 }
 
+void endAtOnce(PionPeer* p);
+
+// A channel the other device opened is announced before it is kept: one the
+// link does not take ends the connection there, so a device that opens
+// channel after channel costs nothing more.
+void announced(PionPeer* p, int id, const char* label) {
+    auto owned = std::make_unique<PionChannel>();
+    owned->peer = p;
+    owned->id = id;
+    owned->label = label ? label : "";
+    bool taken = false;
+    Rtc::Event e;
+    e.kind = Rtc::EventKind::DataChannel;
+    e.channel = handle(owned.get());
+    e.label = owned->label.c_str();
+    e.taken = &taken;
+    emit(p, e);
+    if (!taken) {
+        endAtOnce(p);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(p->m);
+    p->channels.push_back(std::move(owned));
+}
+
 void onGoEvent(uintptr_t tag, int kind, int channel, int value, const void* data, size_t size,
                const char* label) {
     PionPeer* p = reinterpret_cast<PionPeer*>(tag);
@@ -167,7 +196,7 @@ void onGoEvent(uintptr_t tag, int kind, int channel, int value, const void* data
             emit(p, e);
             return;
         case kDataChannel:
-            emitChannel(addChannel(p, channel, label), Rtc::EventKind::DataChannel);
+            announced(p, channel, label);
             return;
         default:
             break;
@@ -190,8 +219,10 @@ void onGoEvent(uintptr_t tag, int kind, int channel, int value, const void* data
             emit(p, e);
             break;
         case kError:
-            SDL_Log("network duel: the \"%s\" channel failed: %s", c->label.c_str(),
-                    label ? label : "");
+            // The label is the other device's choice, the text pion's:
+            // neither goes raw into the log.
+            SDL_Log("network duel: the \"%s\" channel failed: %s",
+                    LogText::printable(c->label).c_str(), LogText::printable(label).c_str());
             e.kind = Rtc::EventKind::Error;
             e.channel = handle(c);
             e.error = kUnreachable;
@@ -218,7 +249,8 @@ Rtc::Peer* createPeer(const Rtc::PeerConfig& config, Rtc::EventSink sink, int ge
     p->id = korvanthPionPeer(reinterpret_cast<uintptr_t>(p), stun0.data(), stun1.data(),
                              addresses.data(), &failure);
     if (p->id == 0) {
-        SDL_Log("network duel: the link could not be set up: %s", taken(failure).c_str());
+        SDL_Log("network duel: the link could not be set up: %s",
+                LogText::printable(taken(failure)).c_str());
         error = kNoSetUp;
         delete p;
         return nullptr;
@@ -236,7 +268,7 @@ Rtc::Channel* createChannel(Rtc::Peer* peer, const Rtc::ChannelConfig& config, s
     if (id == 0) {
         if (failure)
             SDL_Log("network duel: the \"%s\" channel could not be made: %s", config.label,
-                    taken(failure).c_str());
+                    LogText::printable(taken(failure)).c_str());
         error = kNoSetUp;
         return nullptr;
     }
@@ -253,7 +285,7 @@ bool describes(const std::string& text) {
 // The outcome of a Go call that gives null or what failed.
 bool succeeded(char* failure, const char* what, std::string& error) {
     if (!failure) return true;
-    SDL_Log("network duel: %s was refused: %s", what, taken(failure).c_str());
+    SDL_Log("network duel: %s was refused: %s", what, LogText::printable(taken(failure)).c_str());
     error = kUnreachable;
     return false;
 }
@@ -275,6 +307,14 @@ bool takeDescription(Rtc::Peer* peer, const std::string& text, bool offer, std::
     }
     if (p->closing.load()) {
         error = kNoSetUp;
+        return false;
+    }
+    // One that holds no fingerprint that could prove the other device is
+    // refused as the link's refusal, as on every platform.
+    if (const char* fault =
+            DtlsFingerprint::fingerprintFault(DtlsFingerprint::fingerprintsIn(text))) {
+        SDL_Log("network duel: the other device was refused: %s", fault);
+        error = kNotProven;
         return false;
     }
     std::string sdp = text;
@@ -312,15 +352,30 @@ bool send(Rtc::Channel* channel, const uint8_t* data, size_t size, bool text) {
 void closePeer(Rtc::Peer* peer) {
     PionPeer* p = self(peer);
     if (p->closing.exchange(true)) return;
+    const bool hurried = p->hurried.load();
     // The Go side's reference goes once its teardown has returned: no
     // event of the peer can come after that.
-    std::thread([p] {
-        korvanthPionClose(p->id, kFlushMs, kChannelCloseMs);
+    std::thread([p, hurried] {
+        korvanthPionClose(p->id, hurried ? 0 : kFlushMs, hurried ? 0 : kChannelCloseMs);
         unhold(p);
     }).detach();
 }
 
+void endAtOnce(PionPeer* p) {
+    p->hurried.store(true);
+    closePeer(reinterpret_cast<Rtc::Peer*>(p));
+}
+
 }  // namespace
+
+namespace Test {
+
+void channelError(Rtc::Channel* channel, const char* text) {
+    PionChannel* c = self(channel);
+    onGoEvent(reinterpret_cast<uintptr_t>(c->peer), kError, c->id, 0, nullptr, 0, text);
+}
+
+}  // namespace Test
 
 const Rtc::Backend kBackend = {
     "webrtc",          createPeer,       createChannel, makeOffer, acceptOffer, setAnswer,

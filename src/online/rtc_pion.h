@@ -9,4 +9,9 @@ namespace RtcPion {
 
 extern const Rtc::Backend kBackend;
 
+namespace Test {
+// pion's error on a channel, with its text, as the Go side reports it.
+void channelError(Rtc::Channel* channel, const char* text);
+}  // namespace Test
+
 }  // namespace RtcPion

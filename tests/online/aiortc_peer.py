@@ -18,7 +18,9 @@ With --duel it plays a duel against a game process:
 Without --duel it only checks the link: once the "duel" channel is open it
 sends Hello, then sends back every whole duel message it gets; on "chat" it
 sends its name and answers every line with the same line; a Quit ends it,
-after it was sent back.
+after it was sent back. With --flood N it opens N channels of its own
+instead, once the link is open, and keeps the link up for --timeout seconds
+or until the other device ends it.
 
 It uses no STUN server and offers only 127.0.0.1: Debian's aioice leaves the
 loopback address out of its host addresses, so that lookup is replaced here.
@@ -343,7 +345,7 @@ async def lockstep(args, link, chat, guest, delay):
             message = await link.next(max(0.1, deadline - time.monotonic()), "FrameInput of frame %d" % e)
             kind = message[:1]
             if kind == b"Q":
-                if message == b"Q\x01" and chat.lines and received >= args.frames // 2:
+                if message[:2] == b"Q\x01" and chat.lines and received >= args.frames // 2:
                     say("the other device quit normally after %d frames" % received)
                     return True
                 fail("the other device quit (%r) after %d frames" % (message, received))
@@ -382,6 +384,24 @@ async def echo(args, link):
         if message[:1] == b"Q":
             break
     await asyncio.sleep(0.5)
+
+
+async def flood(args, pc, link):
+    """Opens channel after channel of its own, as fast as aiortc lets it, then
+    keeps the link up until the other device ends it or the time is up."""
+    opened = 0
+    for i in range(args.flood):
+        pc.createDataChannel("flood%d" % i, ordered=True)
+        opened += 1
+        if i % 100 == 99:
+            await asyncio.sleep(0)
+            if pc.connectionState in ("closed", "failed"):
+                break
+    say("opened %d channels of its own" % opened)
+    deadline = time.monotonic() + args.timeout
+    while link.channel.readyState == "open" and time.monotonic() < deadline:
+        await asyncio.sleep(0.05)
+    say("the duel channel is %s" % link.channel.readyState)
 
 
 async def quit_duel(link):
@@ -476,6 +496,9 @@ async def duel(args):
         say("the duel and chat channels are open (chat id %d)" % chat.channel.id)
         chat.send("name", "n", args.name)
         say("chat name sent")
+        if args.flood:
+            await flood(args, pc, link)
+            return
         if not args.duel:
             await echo(args, link)
             return
@@ -505,6 +528,7 @@ def main():
     parser.add_argument("--frames", type=int, default=300, help="at least this many frames of inputs")
     parser.add_argument("--timeout", "--seconds", type=float, default=60, help="seconds for the slow steps")
     parser.add_argument("--duel", action="store_true", help="play a duel instead of sending every message back")
+    parser.add_argument("--flood", type=int, default=0, help="open this many channels of its own once the link is open")
     args = parser.parse_args()
     if args.role == "host" and args.duel and not (args.settings and args.hall_of_fame):
         parser.error("a host needs --settings and --hall-of-fame")

@@ -141,3 +141,35 @@ TEST(DtlsFingerprint, ADescriptionWithoutAFingerprintOfAKnownAlgorithmIsFaulted)
 }
 
 }  // namespace
+
+// Both backends read a description's lines through one reader: the data
+// channel's media's, else the session's, whatever the line ends.
+TEST(DtlsFingerprint, ADescriptionsLinesAreItsDataChannelsElseTheSessions) {
+    const std::string session = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n";
+    const std::string audio = "m=audio 9 RTP/AVP 0\r\na=fingerprint:sha-512 01:02\r\n";
+    const std::string data = "m=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\na=mid:0\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> algorithms;
+    } cases[] = {
+        {"the media's over the session's",
+         session + "a=fingerprint:sha-1 00:01\r\n" + data + "a=fingerprint:SHA-256 AB:CD\r\n",
+         {"sha-256"}},
+        {"the session's when the media has none",
+         session + "a=fingerprint:sha-384 00:01\r\n" + data,
+         {"sha-384"}},
+        {"not another media's", session + audio + data, {}},
+        {"line feeds only, two lines",
+         "v=0\nt=0 0\nm=application 9 x\na=fingerprint:sha-256 01\na=fingerprint:md5 02\n",
+         {"sha-256", "md5"}},
+        {"none", session + data, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> algorithms;
+        for (const Fingerprint& f : DtlsFingerprint::fingerprintsIn(c.text))
+            algorithms.push_back(f.algorithm);
+        EXPECT_EQ(algorithms, c.algorithms);
+    }
+}

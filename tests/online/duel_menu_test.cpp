@@ -341,7 +341,8 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
          Stage::Idle, Screen::None,
          [] {
              ASSERT_FALSE(fake().sent.empty());
-             EXPECT_EQ(fake().sent.back(), (std::vector<uint8_t>{MessageKind::Quit, 0}));
+             EXPECT_EQ(fake().sent.back(),
+                       (std::vector<uint8_t>{MessageKind::Quit, 0, 0, 0, 0, 0}));
              EXPECT_EQ(fake().closes, 1);
          }},
         {"the site fails while joining",
@@ -554,7 +555,7 @@ TEST_F(DuelSwap, TheHostKeepsItsOwnSettings) {
     finish(nullptr, true);
     EXPECT_EQ(*Settings::intAt(Settings::musicVolume), 77);
     ASSERT_FALSE(fake().sent.empty());
-    EXPECT_EQ(fake().sent.back(), (std::vector<uint8_t>{MessageKind::Quit, 1}));
+    EXPECT_EQ(fake().sent.back(), (std::vector<uint8_t>{MessageKind::Quit, 1, 0, 0, 0, 0}));
 }
 
 TEST_F(DuelMenu, TheOwnNameIsTheProfilesWithoutTrailingBlanks) {

@@ -710,10 +710,11 @@ TEST_F(NetDuelTest, AQuitEndsTheDuelWithTheTextItsByteAndStageCall) {
         if (c.message) {
             EXPECT_TRUE(dialogShows(c.message));
         }
-        // The other device hears a Quit that is not normal.
+        // The other device hears a Quit that is not normal, naming the
+        // last frame this one played (none outside Running).
         const std::vector<Bytes> quits = sent(Kind::Quit);
         ASSERT_EQ(quits.size(), 1u);
-        EXPECT_EQ(quits[0], (Bytes{'Q', 0}));
+        EXPECT_EQ(quits[0], (Bytes{'Q', 0, 0, 0, 0, 0}));
         DialogResetAll();
     }
 }
@@ -725,11 +726,66 @@ TEST_F(NetDuelTest, BackAtTheTitleBothDevicesEndNormally) {
     Game::phase = Game::Phase::Title;
     NetDuel::frameBoundary();
     EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
-    EXPECT_EQ(sent(Kind::Quit).back(), (Bytes{'Q', 1}));
+    EXPECT_EQ(sent(Kind::Quit).back(), (Bytes{'Q', 1, 8, 0, 0, 0}));
     EXPECT_FALSE(DialogIsOpen());
     ASSERT_GE(peer().record.size(), 2u);
     EXPECT_EQ(peer().record[peer().record.size() - 2], 'E');
     EXPECT_EQ(peer().record.back(), 1);
+}
+
+// The device ahead reached the title after its last frame and quit; the one
+// behind plays every frame up to the one the Quit names (the last may hold
+// player two's name entry), then ends as the Quit says; a Quit that names
+// no frame, or one this device has played, ends the duel at once.
+TEST_F(NetDuelTest, ADeviceBehindPlaysUpToTheFrameTheQuitNamesThenEnds) {
+    struct Case {
+        const char* name;
+        bool guest;
+        Bytes quit;
+        uint32_t lastPlayed;  // the last frame this device plays
+        const char* message;  // null: no end dialog
+    };
+    const Case cases[] = {
+        {"the guest ahead quits normally", false, {'Q', 1, 12, 0, 0, 0}, 12, nullptr},
+        {"the host ahead quits normally", true, {'Q', 1, 12, 0, 0, 0}, 12, nullptr},
+        {"the guest ahead leaves", false, {'Q', 0, 11, 0, 0, 0}, 11, kLeft},
+        {"a frame already played", false, {'Q', 1, 9, 0, 0, 0}, 9, nullptr},
+        {"no frame named", false, {'Q', 1}, 9, nullptr},
+        {"a frame out of reach", false, {'Q', 1, 0, 0, 1, 0}, 9, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer() = Peer{};
+        peer().partner = [](uint32_t) { return Input{}; };
+        Game::phase = Game::Phase::Playing;  // the end of the case before went to the title
+        if (c.guest)
+            startGuest(4);
+        else
+            startHost();
+        playTo(9);
+        // The other device sent its inputs up to its last frame and more
+        // (its delay ahead), then its Quit; it answers nothing after.
+        peer().partner = nullptr;
+        for (uint32_t f = 10; f <= 16; ++f) sendToUs(inputMessage(f, Input{}, !c.guest));
+        sendToUs(c.quit);
+        for (uint32_t frame = 10; frame <= c.lastPlayed; ++frame) {
+            NetDuel::frameBoundary();
+            ASSERT_EQ(NetDuel::duelStage, Stage::Running) << frame;
+            EXPECT_EQ(NetDuel::duelFrame, frame);
+            EXPECT_TRUE(sent(Kind::Quit).empty());
+        }
+        NetDuel::frameBoundary();
+        EXPECT_EQ(NetDuel::duelStage, Stage::Idle);
+        EXPECT_EQ(NetDuel::duelFrame, c.lastPlayed);
+        EXPECT_EQ(DialogIsOpen(), c.message != nullptr);
+        if (c.message) {
+            EXPECT_TRUE(dialogShows(c.message));
+        }
+        DialogResetAll();
+    }
 }
 
 TEST_F(NetDuelTest, AMissingInputShowsTheSecondsLeftAndStopsTheDuelAt30Seconds) {

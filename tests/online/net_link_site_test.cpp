@@ -459,12 +459,26 @@ TEST_F(DuelSignalling, CodesAndTokensGoPercentEncodedIntoQueries) {
     }
 }
 
-TEST_F(DuelSignalling, AGuestWhoseChannelNeverOpensFails) {
-    std::string code = farHosts();
+// Once the site holds the answer, either device whose link does not open
+// within the link's time-out (the other device refused it, or went) says so
+// instead of waiting on.
+TEST_F(DuelSignalling, ALinkThatNeverOpensAfterTheAnswerFailsOnEitherDevice) {
     NetLink::timing().joinPasses = 20;
-    NetLink::join(code);
-    ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
-    EXPECT_EQ(NetLink::text(1), "NO CONNECTION TO THE OTHER DEVICE");
+    for (bool hosts : {false, true}) {
+        SCOPED_TRACE(hosts ? "host" : "guest");
+        RtcFake::knobs().holdConnect = true;  // the far end answers; nothing opens
+        if (hosts) {
+            NetLink::host("ANNA", false);
+            ASSERT_TRUE(waitFor([] { return !NetLink::text(0).empty(); }));
+            ASSERT_FALSE(guestJoins(NetLink::text(0)).empty());
+        } else {
+            NetLink::join(farHosts());
+        }
+        ASSERT_TRUE(waitFor([] { return NetLink::state() == NetLink::Failed; }));
+        EXPECT_EQ(NetLink::text(1), "NO CONNECTION TO THE OTHER DEVICE");
+        NetLink::close();
+        RtcFake::reset();
+    }
 }
 
 TEST_F(DuelSignalling, RefusedDescriptionsEndInFailed) {

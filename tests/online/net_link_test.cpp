@@ -231,8 +231,11 @@ TEST_F(NetLinkTest, OnlyTheJoiningDeviceTakesTheDuelChannelTheOtherOneAnnounces)
         e.kind = Rtc::EventKind::DataChannel;
         e.channel = other;
         e.label = "duel";
+        bool taken = false;
+        e.taken = &taken;
         TestSupport::LogCapture log;
         RtcFake::fire(peer, e);
+        EXPECT_FALSE(taken);  // the backend keeps nothing of it
         std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
         EXPECT_EQ(NetLink::currentDuelChannel, duel);
         EXPECT_EQ(NetLink::linkState, NetLink::Lost);

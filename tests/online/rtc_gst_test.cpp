@@ -8,7 +8,11 @@
 
 #include <SDL3/SDL.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -111,6 +115,8 @@ private:
     static void sink(const Rtc::Event& e) {
         Far* f = sFar;
         if (!f) return;
+        // The far end keeps every channel announced to it.
+        if (e.taken) *e.taken = true;
         Got g{e.kind,
               e.generation,
               e.peerState,
@@ -409,6 +415,7 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     sGuest = &guestGot;
     sGuestM = &guestM;
     Rtc::EventSink guestSink = [](const Rtc::Event& e) {
+        if (e.taken) *e.taken = true;
         std::lock_guard<std::mutex> lock(*sGuestM);
         sGuest->push_back(Got{e.kind, e.generation, e.peerState, e.channel, e.label ? e.label : "",
                               e.text, std::string((const char*)e.data, e.data ? e.size : 0), ""});
@@ -967,6 +974,81 @@ TEST_F(RtcGstLink, AnAiortcPeerSpeaksTheLinkInEitherRole) {
         std::string offer = jsonValue(log, "offer", 0, log.size());
         EXPECT_TRUE(offer.empty() || onlyLoopbackCandidates(offer));
     }
+}
+
+// What this process holds now: its threads and its resident memory.
+int threadCount() {
+    int n = 0;
+    if (SDL_EnumerateDirectory(
+            "/proc/self/task",
+            [](void* count, const char*, const char*) {
+                ++*static_cast<int*>(count);
+                return SDL_ENUM_CONTINUE;
+            },
+            &n))
+        return n;
+    return -1;
+}
+
+long residentBytes() {
+    const std::vector<uint8_t> statm = TestSupport::readFile("/proc/self/statm");
+    const std::string text(statm.begin(), statm.end());
+    const size_t blank = text.find(' ');
+    if (blank == std::string::npos) return -1;
+    return std::atol(text.c_str() + blank + 1) * long(sysconf(_SC_PAGESIZE));
+}
+
+// A guest that opens thousands of channels of its own once the link is
+// open: the host ends the link on the first and keeps nothing of the rest,
+// so its threads stay few all along and its memory comes back.
+TEST_F(RtcGstLink, AFloodOfChannelsEndsTheLinkWithoutCostingTheHostThreadsOrMemory) {
+    constexpr int kChannels = 3000;
+    constexpr int kMostThreads = 100;
+    constexpr long kMostKept = 20l * 1024 * 1024;
+    NetLink::host("ANNA", false);
+    const std::string code = hostedCode();
+    ASSERT_EQ(code.size(), 4u) << NetLink::text(1);
+    std::vector<std::string> argv = {TestSupport::python(),
+                                     KORVANTH_SOURCE_DIR "/tests/online/aiortc_peer.py",
+                                     "--site",
+                                     sSite->url(""),
+                                     "--role",
+                                     "guest",
+                                     "--code",
+                                     code,
+                                     "--flood",
+                                     std::to_string(kChannels),
+                                     "--timeout",
+                                     "5"};
+    TestSupport::RunResult result;
+    std::atomic<bool> ended{false};
+    std::thread peer([&] {
+        result = TestSupport::runUntil(argv, {}, ".", 120000, [](const std::string& out) {
+            return out.find("interop: the duel channel is") != std::string::npos ||
+                   out.find("interop: done") != std::string::npos ||
+                   out.find("interop: failed") != std::string::npos;
+        });
+        ended = true;
+    });
+    const bool open = waitFor([] { return NetLink::state() == NetLink::Open; }, 30000);
+    const long before = residentBytes();
+    int most = threadCount();
+    while (!ended) {
+        most = std::max(most, threadCount());
+        SDL_Delay(2);
+    }
+    peer.join();
+    const int after = NetLink::state();
+    NetLink::close();
+    ASSERT_TRUE(open) << NetLink::text(1) << "\n" << result.output;
+    EXPECT_EQ(after, NetLink::Lost);
+    EXPECT_NE(result.output.find("interop: opened "), std::string::npos) << result.output;
+    EXPECT_TRUE(waitFor([this] { return RtcGst::Test::livePeers() <= mLive; }, 10000));
+    EXPECT_LE(most, kMostThreads);
+    const long kept = residentBytes() - before;
+    EXPECT_LE(kept, kMostKept) << kept / 1024 << " KiB kept";
+    RecordProperty("most_threads", most);
+    RecordProperty("kept_kib", int(kept / 1024));
 }
 
 }  // namespace

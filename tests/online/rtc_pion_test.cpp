@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/log_text.h"
+#include "support/log_capture.h"
+
 namespace {
 
 bool waitFor(const std::function<bool()>& done, int ms = 15000) {
@@ -41,7 +44,9 @@ struct Got {
 std::mutex gM;
 std::vector<Got> gGot;
 
+// Takes every channel announced but a "foreign" one, as a link takes its own.
 void record(const Rtc::Event& e) {
+    if (e.taken && std::string(e.label ? e.label : "") != "foreign") *e.taken = true;
     Got g{e.kind,
           e.generation,
           e.peerState,
@@ -255,13 +260,22 @@ TEST(RtcPion, ADeviceWhoseFingerprintWasChangedOnTheWayIsRefusedBeforeAnyChannel
 TEST(RtcPion, DescriptionsThatAreNoneAreRefusedWithTheirReason) {
     const std::string noData =
         "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=audio 9 RTP/AVP 0\r\n";
-    const std::string noIce =
-        "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
+    const std::string head = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n";
+    const std::string media =
         "m=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\nc=IN IP4 127.0.0.1\r\na=mid:0\r\n";
+    const std::string sha256 =
+        "a=fingerprint:sha-256 "
+        "AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:45:67:89:AB:CD:EF:01:23:"
+        "45:67:89\r\n";
+    const std::string noIce = head + media + sha256;
+    const std::string unknownOnly = head + media + "a=fingerprint:md5 AB:CD:EF:01\r\n";
+    constexpr const char* kRefused =
+        "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
     struct Case {
         const char* what;
         std::string text;
         const char* error;
+        std::string line = "";  // the log's reason, as on Linux; empty: not checked
     } cases[] = {
         {"no description at all", "HELLO", "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
         {"a description without a data channel", noData,
@@ -269,17 +283,82 @@ TEST(RtcPion, DescriptionsThatAreNoneAreRefusedWithTheirReason) {
         {"a description with a NUL", std::string("v=0\r\n\0m=application ", 22),
          "THE OTHER DEVICE SENT NO USABLE CONNECTION DETAILS"},
         {"a data channel pion cannot take", noIce, "THE DEVICES COULD NOT REACH EACH OTHER"},
+        // As on every platform: the link's refusal, before pion reads it.
+        {"a description with no fingerprint", head + media, kRefused,
+         "network duel: the other device was refused: its description holds no fingerprint"},
+        {"fingerprints of unknown algorithms only", unknownOnly, kRefused,
+         "network duel: the other device was refused: its description holds no fingerprint of a "
+         "known algorithm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
         Rtc::Peer* guest = b.createPeer(loopback(), &record, 400, error);
         ASSERT_NE(guest, nullptr) << error;
+        TestSupport::LogCapture log;
         EXPECT_FALSE(b.acceptOffer(guest, c.text, error));
         EXPECT_EQ(error, c.error);
+        if (!c.line.empty()) {
+            EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+        }
         b.close(guest);
         b.release(guest);
     }
+}
+
+// A channel the other device opens that the link does not take ends the
+// connection at once: the guest's own channels close, and the host hears
+// nothing more of it.
+TEST(RtcPion, AChannelTheLinkDoesNotTakeEndsTheConnectionAtOnce) {
+    Pair pair(500);
+    pair.connect();
+    Rtc::Channel* guestDuel = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (guestDuel = announced(pair.guestGeneration, "duel")) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] {
+        return has(pair.hostGeneration, opened(pair.duel)) &&
+               has(pair.guestGeneration, opened(guestDuel));
+    }));
+    std::string error;
+    ASSERT_NE(b.createChannel(pair.guest, Rtc::ChannelConfig{"foreign", false, -1}, error), nullptr)
+        << error;
+    ASSERT_TRUE(waitFor([&] { return announced(pair.hostGeneration, "foreign") != nullptr; }));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return has(pair.guestGeneration, [&](const Got& g) {
+                return g.kind == Rtc::EventKind::Closed && g.channel == guestDuel;
+            });
+        },
+        5000));
+    const std::string late = std::string(1, '\0') + "LATE";
+    b.send(guestDuel, (const uint8_t*)late.data(), late.size(), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(has(pair.hostGeneration, message(pair.duel, false, late)));
+}
+
+// The other device names its channels, and pion's error text may quote
+// what it sent: the log shows either only as printable text, within bounds.
+TEST(RtcPion, AChannelsLabelAndPionsErrorTextReachTheLogOnlyAsPrintableText) {
+    Pair pair(600);
+    pair.connect();
+    ASSERT_TRUE(waitFor([&] { return has(pair.hostGeneration, opened(pair.duel)); }));
+    const std::string label = "\x1b[2J\nnetwork duel: connected as the guest";
+    std::string error;
+    ASSERT_NE(b.createChannel(pair.guest, Rtc::ChannelConfig{label.c_str(), false, -1}, error),
+              nullptr)
+        << error;
+    Rtc::Channel* theirs = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (theirs = announced(pair.hostGeneration, label)) != nullptr; }));
+    const std::string text =
+        "sctp\r\nnetwork duel: the duel ended normally\x1b[0m" + std::string(400, 'x');
+    TestSupport::LogCapture log;
+    RtcPion::Test::channelError(theirs, text.c_str());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "network duel: the \"" + LogText::printable(label) +
+                                "\" channel failed: " + LogText::printable(text));
+    EXPECT_EQ(LogText::printable(label), "?[2J?network duel: connected as the guest");
+    EXPECT_LT(log.lines[0].size(), 500u);
 }
 
 struct SinkState {

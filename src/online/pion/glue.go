@@ -347,8 +347,11 @@ func korvanthPionClose(peerID C.int, flushMs, closeMs C.int) {
 		}
 		return true
 	})
-	for _, dc := range chans {
-		dc.Close()
+	// A hurried teardown (the link refused the other device) says no goodbye.
+	if closeMs > 0 {
+		for _, dc := range chans {
+			dc.Close()
+		}
 	}
 	waitFor(time.Duration(closeMs)*time.Millisecond, func() bool {
 		for _, dc := range chans {
