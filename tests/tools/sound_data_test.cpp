@@ -1,5 +1,5 @@
 // The generated install's sound: every effect and voice decodes through SDL's
-// WAV reader, the HD edition has each of them again at 24 bits, the loops
+// WAV reader, the HD edition has each of them again at 44100 Hz, the loops
 // join cleanly, both voice packs are complete, every
 // music module plays in libxmp and its MP3 holds the same length of audio.
 #include "audio/mix.h"
@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,12 +292,73 @@ MonoWav readMonoWav(const std::vector<uint8_t>& b) {
     return w;
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
+// The power spectrum of a sound averaged over Hann windows of `size`
+// frames (a power of two), bin k at k * rate / size Hz.
+std::vector<double> powerSpectrum(const std::vector<double>& x, size_t size) {
+    std::vector<double> power(size / 2 + 1, 0.0);
+    std::vector<std::complex<double>> f(size);
+    for (size_t start = 0; start == 0 || start + size <= x.size(); start += size / 2) {
+        for (size_t i = 0; i < size; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / double(size));
+            f[i] = start + i < x.size() ? x[start + i] * w : 0.0;
+        }
+        for (size_t i = 1, j = 0; i < size; ++i) {  // in-place radix-2 FFT
+            size_t bit = size >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(f[i], f[j]);
+        }
+        for (size_t len = 2; len <= size; len <<= 1) {
+            const std::complex<double> turn = std::polar(1.0, -2 * kPi / double(len));
+            for (size_t i = 0; i < size; i += len) {
+                std::complex<double> w = 1;
+                for (size_t k = 0; k < len / 2; ++k, w *= turn) {
+                    const std::complex<double> u = f[i + k], v = f[i + k + len / 2] * w;
+                    f[i + k] = u + v;
+                    f[i + k + len / 2] = u - v;
+                }
+            }
+        }
+        for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(f[k]);
+    }
+    return power;
+}
+
+struct Band {
+    double above;   // share of the energy above 11025 Hz
+    double octave;  // the energy's middle below 11 kHz, in octaves above 1 Hz
+};
+
+// Windows of 1024 frames at 22050 Hz and 2048 at 44100 Hz: bins of the same width.
+Band bandOf(const std::vector<double>& x, int rate) {
+    const size_t size = rate > 30000 ? 2048 : 1024;
+    const std::vector<double> p = powerSpectrum(x, size);
+    double all = 0, above = 0, low = 0, lowOctaves = 0;
+    for (size_t k = 1; k < p.size(); ++k) {
+        const double hz = double(k) * rate / double(size);
+        all += p[k];
+        if (hz > 11025) above += p[k];
+        if (hz < 11000) {
+            low += p[k];
+            lowOctaves += p[k] * std::log2(hz);
+        }
+    }
+    return {all > 0 ? above / all : 0, low > 0 ? lowOctaves / low : 0};
+}
+
+std::vector<double> valuesOf(const MonoWav& w) {
+    std::vector<double> out(w.codes.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = w.value(i);
+    return out;
+}
+
 // What "sharper sounds" means for the HD edition: each effect and each voice
-// of pack 1 (the one the HD edition speaks with) from the same recipe at 24
-// bits instead of 16, so its quiet tails and fades keep 256 times finer
-// steps. The rate stays the base one, since the game plays effects at rates
-// in Hz of its own.
-TEST(SoundData, HdEditionHasEveryEffectAndVoiceAgainAt24Bits) {
+// of pack 1 (the one the HD edition speaks with) at 44100 Hz and 24 bits,
+// holding an octave above 11 kHz that the base files cannot, over the same
+// sound below it and just as long.
+TEST(SoundData, HdEditionSoundsCarryTheOctaveTheBaseFilesCannot) {
     std::vector<std::pair<std::string, std::string>> pairs;  // base, HD
     for (const char* name : kEffects)
         pairs.emplace_back(kData + "/samples/" + name + ".wav",
@@ -311,28 +374,74 @@ TEST(SoundData, HdEditionHasEveryEffectAndVoiceAgainAt24Bits) {
         ASSERT_TRUE(hd.ok);
         EXPECT_EQ(base.bits, 16);
         EXPECT_EQ(hd.bits, 24);
-        EXPECT_EQ(hd.rate, base.rate);
-        ASSERT_EQ(hd.codes.size(), base.codes.size());
-        // The same sound: within the base file's own rounding of it ...
-        double worst = 0;
-        size_t heard = 0, finer = 0;
-        for (size_t i = 0; i < hd.codes.size(); ++i) {
-            worst = std::max(worst, std::fabs(hd.value(i) - base.value(i)));
-            if (std::abs(hd.codes[i]) < 256) continue;
-            ++heard;
-            if (hd.codes[i] % 256 != 0) ++finer;
-        }
-        EXPECT_LE(worst, 0.51 / 32767);
-        // ... but not a 16-bit file padded out: most steps fall between the
-        // base file's.
-        EXPECT_GT(finer, heard * 9 / 10);
-        // And the game's loader takes it at that rate.
+        EXPECT_EQ(base.rate, 22050);
+        ASSERT_EQ(hd.rate, 44100);
+        const double baseSeconds = double(base.codes.size()) / base.rate;
+        EXPECT_NEAR(double(hd.codes.size()) / hd.rate, baseSeconds, 0.02 + 0.02 * baseSeconds);
+        const Band b = bandOf(valuesOf(base), base.rate), h = bandOf(valuesOf(hd), hd.rate);
+        EXPECT_GT(h.above, 1e-5) << "no air above 11 kHz";  // -50 dB, even for a deep hum
+        // The same sound below: the middle of its energy there within half
+        // an octave (the base rate folds its oscillators' overtones back).
+        EXPECT_NEAR(h.octave, b.octave, 0.5)
+            << std::exp2(h.octave) << " Hz against " << std::exp2(b.octave);
+        // And the game's loader takes it at its own rate.
         std::vector<float> decoded;
         int rate = 0;
         ASSERT_TRUE(Audio::decodeFile(hdPath.c_str(), hdBytes.data(), hdBytes.size(), false,
                                       decoded, rate));
-        EXPECT_EQ(rate, base.rate);
+        EXPECT_EQ(rate, 44100);
         EXPECT_EQ(decoded.size(), 2 * hd.codes.size());
+    }
+}
+
+// The left channel of a sample file played once through the mixer at an
+// explicit frequency, until its voice ends.
+std::vector<double> mixedAt(const std::string& path, int hz) {
+    const std::vector<uint8_t> bytes = readFile(path);
+    Audio::Sample sample;
+    int rate = 0;
+    if (!Audio::decodeFile(path.c_str(), bytes.data(), bytes.size(), false, sample.data, rate))
+        return {};
+    sample.rate = rate;
+    auto state = std::make_unique<Audio::MixerState>();
+    const int voice = Audio::startVoice(*state, &sample, 1.0f, hz, 0.0f, false);
+    std::vector<double> out;
+    while (voice >= 0 && state->voices[voice].sample && out.size() < 10u * Audio::kRate) {
+        Audio::mix(*state, 1024 * 8);
+        for (size_t i = 0; i < state->mix.size(); i += 2) out.push_back(state->mix[i]);
+    }
+    return out;
+}
+
+// The lag in output frames (20 to 1000) at which a sound best matches itself.
+int strongestLag(const std::vector<double>& x) {
+    int best = 0;
+    double bestSum = -1e300;
+    const size_t span = std::min<size_t>(x.size(), 8192);
+    for (int lag = 20; lag <= 1000; ++lag) {
+        double sum = 0;
+        for (size_t i = 0; i + size_t(lag) < span; ++i) sum += x[i] * x[i + size_t(lag)];
+        if (sum > bestSum) bestSum = sum, best = lag;
+    }
+    return best;
+}
+
+TEST(SoundData, HdEffectsPlayAtThePitchOfTheBaseOnesAtTheGamesFrequencies) {
+    // Hums the game plays at frequencies of its own, and pitched one-shots
+    // at the frequencies of a slowed and a quickened shot.
+    const std::pair<const char*, int> plays[] = {
+        {"mshiphum", 40000}, {"boss", 16000},  {"guard", 30000},
+        {"ping", 11025},     {"bell1", 33075}, {"alienshoot8", 26000},
+    };
+    for (const auto& [name, hz] : plays) {
+        SCOPED_TRACE(name);
+        const std::vector<double> base = mixedAt(kData + "/samples/" + name + ".wav", hz);
+        const std::vector<double> hd = mixedAt(kData + "/hd/samples/" + name + ".wav", hz);
+        ASSERT_FALSE(base.empty());
+        ASSERT_FALSE(hd.empty());
+        EXPECT_NEAR(double(hd.size()) / double(base.size()), 1.0, 0.05);
+        const int baseLag = strongestLag(base), hdLag = strongestLag(hd);
+        EXPECT_NEAR(double(hdLag) / baseLag, 1.0, 0.03) << hdLag << " against " << baseLag;
     }
 }
 

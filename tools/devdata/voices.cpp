@@ -19,6 +19,8 @@ namespace {
 
 using namespace Synth;
 
+constexpr double kPi = 3.14159265358979323846;
+
 struct Phrase {
     const char* name;  // the file name (lower-cased on disk)
     const char* words;
@@ -196,13 +198,44 @@ void finish(Buffer& b, int rate, bool radio) {
     normalize(b, 0.9);
 }
 
+// The speech at twice its rate: the frames between are read from the
+// neighbours through a windowed sinc, so nothing new lies above the old
+// top yet.
+Buffer doubledRate(const Buffer& b) {
+    constexpr int kTaps = 16;
+    double h[kTaps];
+    for (int k = 0; k < kTaps; ++k) {
+        const double x = k + 0.5;
+        h[k] = std::sin(kPi * x) / (kPi * x) * (0.5 + 0.5 * std::cos(kPi * x / kTaps));
+    }
+    auto at = [&b](long i) { return i >= 0 && i < long(b.size()) ? double(b[size_t(i)]) : 0.0; };
+    Buffer out(b.size() * 2);
+    for (long i = 0; i < long(b.size()); ++i) {
+        double between = 0;
+        for (int k = 0; k < kTaps; ++k) between += h[k] * (at(i - k) + at(i + 1 + k));
+        out[size_t(2 * i)] = b[size_t(i)];
+        out[size_t(2 * i + 1)] = float(between);
+    }
+    return out;
+}
+
+// The HD edition's voice: the phrase at 44100 Hz with the air above 11 kHz
+// that the base rate cannot carry: overtones of its own voice and hiss,
+// kept only above the base files' limit.
+Buffer hdVoice(const Buffer& b, int rate) {
+    Buffer out = doubledRate(b);
+    air(out, rate * 2, rate * 0.52, 0.1);
+    normalize(out, 0.9);
+    return out;
+}
+
 // The finished phrase as <name>.wav into the pack folder and, for the HD
-// edition's voice (hdDir not empty), again at 24 bits into hdDir.
+// edition's voice (hdDir not empty), as its HD twin at 24 bits into hdDir.
 bool writePhrase(const Buffer& b, int rate, const std::string& dir, const std::string& hdDir,
                  const char* name) {
     const std::string file = std::string("/") + name + ".wav";
     const bool ok = writeFile(dir + file, wav16(b, rate)) &&
-                    (hdDir.empty() || writeFile(hdDir + file, wav24(b, rate)));
+                    (hdDir.empty() || writeFile(hdDir + file, wav24(hdVoice(b, rate), rate * 2)));
     if (!ok) std::fprintf(stderr, "devdata: cannot write the voice %s\n", name);
     return ok;
 }
