@@ -456,24 +456,27 @@ TEST(SoundData, EffectsAreDistinct) {
 }
 
 TEST(SoundData, LoopingEffectsJoinWithoutAClick) {
-    for (const char* name : kLoops) {
-        SCOPED_TRACE(name);
-        Pcm w = loadWav(kData + "/samples/" + name + ".wav");
-        ASSERT_TRUE(w.ok);
-        ASSERT_EQ(w.channels, 1);
-        ASSERT_GT(w.samples.size(), 1000u);
-        int steepest = 0;
-        for (size_t i = 1; i < w.samples.size(); ++i)
-            steepest = std::max(steepest, std::abs(w.samples[i] - w.samples[i - 1]));
-        int joint = std::abs(w.samples.front() - w.samples.back());
-        EXPECT_LE(joint, steepest);
-        // The level holds to the end: the loop does not fade out.
-        size_t tenth = w.samples.size() / 10;
-        std::vector<int16_t> head(w.samples.begin(), w.samples.begin() + long(tenth));
-        std::vector<int16_t> tail(w.samples.end() - long(tenth), w.samples.end());
-        EXPECT_GT(rmsOf(tail), rmsOf(head) * 0.5);
-        EXPECT_GT(rmsOf(head), rmsOf(tail) * 0.5);
-    }
+    for (const char* folder : {"/samples/", "/hd/samples/"})
+        for (const char* name : kLoops) {
+            SCOPED_TRACE(std::string(folder) + name);
+            const MonoWav w = readMonoWav(readFile(kData + folder + name + ".wav"));
+            ASSERT_TRUE(w.ok);
+            ASSERT_GT(w.codes.size(), 1000u);
+            const std::vector<double> x = valuesOf(w);
+            double steepest = 0;
+            for (size_t i = 1; i < x.size(); ++i)
+                steepest = std::max(steepest, std::fabs(x[i] - x[i - 1]));
+            EXPECT_LE(std::fabs(x.front() - x.back()), steepest);
+            // The level holds to the end: the loop does not fade out.
+            const size_t tenth = x.size() / 10;
+            auto rms = [&](size_t from) {
+                double sum = 0;
+                for (size_t i = from; i < from + tenth; ++i) sum += x[i] * x[i];
+                return std::sqrt(sum / double(tenth));
+            };
+            EXPECT_GT(rms(x.size() - tenth), rms(0) * 0.5);
+            EXPECT_GT(rms(0), rms(x.size() - tenth) * 0.5);
+        }
 }
 
 TEST(SoundData, EveryVoicePackSpeaksEveryName) {
