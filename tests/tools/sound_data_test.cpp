@@ -512,39 +512,61 @@ TEST(SoundData, EveryVoicePackSpeaksEveryName) {
 // The median pitch of a voice pack's speech in Hz: in each 40 ms frame of
 // its loud parts, the shortest lag whose autocorrelation comes near the
 // strongest one (so that twice the period is not taken for it).
-double medianPitch(const std::string& dir) {
+const char* const kPitchNames[] = {"welcome",         "warning",  "extralife",
+                                   "congratulations", "getready", "meteorstorm"};
+
+// The pitch of each loud, voiced 40 ms of a sound, in order, found by
+// autocorrelation between 60 and 400 Hz.
+std::vector<double> pitchTrack(const Pcm& w) {
+    std::vector<double> x, pitches;
+    for (size_t i = 0; i < w.samples.size(); i += size_t(w.channels)) x.push_back(w.samples[i]);
+    // Below 1 kHz only, twice through a one-pole filter: a formant or a
+    // ring of the line is not taken for the voice's period.
+    const double keep = std::exp(-2 * kPi * 1000.0 / w.rate);
+    for (int pass = 0; pass < 2; ++pass) {
+        double y = 0;
+        for (double& v : x) v = y = v + (y - v) * keep;
+    }
+    const int frame = w.rate / 25, shortest = w.rate / 400, longest = w.rate / 60;
+    const double loud = peakOf(w.samples) * 0.3;
+    for (size_t at = 0; at + size_t(frame + longest) < x.size(); at += size_t(frame)) {
+        double top = 0, energy = 0;
+        for (int i = 0; i < frame; ++i) {
+            top = std::max(top, std::fabs(x[at + size_t(i)]));
+            energy += x[at + size_t(i)] * x[at + size_t(i)];
+        }
+        if (top < loud) continue;
+        std::vector<double> corr(size_t(longest + 1), 0.0);
+        double best = 0;
+        for (int lag = shortest; lag <= longest; ++lag) {
+            for (int i = 0; i < frame; ++i)
+                corr[size_t(lag)] += x[at + size_t(i)] * x[at + size_t(i + lag)];
+            best = std::max(best, corr[size_t(lag)]);
+        }
+        if (best < 0.3 * energy) continue;
+        int lag = shortest;
+        while (corr[size_t(lag)] < 0.85 * best) ++lag;
+        pitches.push_back(double(w.rate) / lag);
+    }
+    return pitches;
+}
+
+// Every pitch of the calls that carry a tune, pooled and sorted.
+std::vector<double> packPitches(const std::string& dir) {
     std::vector<double> pitches;
-    for (const char* name :
-         {"welcome", "warning", "extralife", "congratulations", "getready", "meteorstorm"}) {
+    for (const char* name : kPitchNames) {
         const Pcm w = loadWav(dir + name + ".wav");
         if (!w.ok) continue;
-        std::vector<double> x;
-        for (size_t i = 0; i < w.samples.size(); i += size_t(w.channels)) x.push_back(w.samples[i]);
-        const int frame = w.rate / 25, shortest = w.rate / 400, longest = w.rate / 60;
-        const double loud = peakOf(w.samples) * 0.3;
-        for (size_t at = 0; at + size_t(frame + longest) < x.size(); at += size_t(frame)) {
-            double top = 0, energy = 0;
-            for (int i = 0; i < frame; ++i) {
-                top = std::max(top, std::fabs(x[at + size_t(i)]));
-                energy += x[at + size_t(i)] * x[at + size_t(i)];
-            }
-            if (top < loud) continue;
-            std::vector<double> corr(size_t(longest + 1), 0.0);
-            double best = 0;
-            for (int lag = shortest; lag <= longest; ++lag) {
-                for (int i = 0; i < frame; ++i)
-                    corr[size_t(lag)] += x[at + size_t(i)] * x[at + size_t(i + lag)];
-                best = std::max(best, corr[size_t(lag)]);
-            }
-            if (best < 0.3 * energy) continue;
-            int lag = shortest;
-            while (corr[size_t(lag)] < 0.85 * best) ++lag;
-            pitches.push_back(double(w.rate) / lag);
-        }
+        const std::vector<double> track = pitchTrack(w);
+        pitches.insert(pitches.end(), track.begin(), track.end());
     }
-    if (pitches.empty()) return 0;
     std::sort(pitches.begin(), pitches.end());
-    return pitches[pitches.size() / 2];
+    return pitches;
+}
+
+double medianPitch(const std::string& dir) {
+    const std::vector<double> pitches = packPitches(dir);
+    return pitches.empty() ? 0 : pitches[pitches.size() / 2];
 }
 
 TEST(SoundData, VoicePacksSpeakAtThePitchesOfTheirLabels) {
@@ -562,6 +584,63 @@ TEST(SoundData, VoicePacksSpeakAtThePitchesOfTheirLabels) {
     for (double other : {american, british, scottish, quessa})
         EXPECT_GT(std::fabs(std::log(ostrel / other)), std::log(1.2))
             << ostrel << " Hz against " << other << " Hz";
+}
+
+// The level of a pack's speech in third-octave bands from 125 Hz to 8 kHz,
+// over every call, in dB about its own mean: its colour, not its loudness.
+std::vector<double> packSpectrum(const std::string& dir) {
+    constexpr int kBands = 19;
+    std::vector<double> power(kBands, 1e-30);
+    for (const char* name : kVoiceNames) {
+        const Pcm w = loadWav(dir + lower(name) + ".wav");
+        if (!w.ok || w.rate != 22050) continue;
+        std::vector<double> x;
+        for (size_t i = 0; i < w.samples.size(); i += size_t(w.channels))
+            x.push_back(w.samples[i] / 32768.0);
+        const std::vector<double> p = powerSpectrum(x, 1024);
+        for (size_t k = 1; k < p.size(); ++k) {
+            const double band = std::round(3 * std::log2(double(k) * 22050 / 1024 / 125));
+            if (band >= 0 && band < kBands) power[size_t(band)] += p[k];
+        }
+    }
+    std::vector<double> db;
+    for (double p : power) db.push_back(10 * std::log10(p));
+    double mean = 0;
+    for (double d : db) mean += d / kBands;
+    for (double& d : db) d -= mean;
+    return db;
+}
+
+double spectrumDistance(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum / double(a.size()));
+}
+
+TEST(SoundData, EveryVoicePackCallsOverFiveSemitonesAndSoundsLikeNoOther) {
+    const std::string root = KORVANTH_GAMEDATA;
+    const std::pair<const char*, std::string> packs[] = {
+        {"pack 1", kData + "/samples/voices/1/"},
+        {"pack 2", kData + "/samples/voices/2/"},
+        {"pack 3", kData + "/samples/voices/3/"},
+        {"Ostrel", root + "/ostrelle/data/samples/voices/3/"},
+        {"Quessa", root + "/quessa/data/samples/voices/3/"},
+    };
+    std::vector<std::vector<double>> spectra;
+    for (const auto& [label, dir] : packs) {
+        SCOPED_TRACE(label);
+        // Intonation: the calls span five semitones or more between their
+        // low and high tenths.
+        const std::vector<double> pitches = packPitches(dir);
+        ASSERT_GT(pitches.size(), 20u);
+        const double low = pitches[pitches.size() / 10], high = pitches[pitches.size() * 9 / 10];
+        EXPECT_GE(12 * std::log2(high / low), 5.0) << low << " to " << high << " Hz";
+        spectra.push_back(packSpectrum(dir));
+    }
+    for (size_t i = 0; i < spectra.size(); ++i)
+        for (size_t j = i + 1; j < spectra.size(); ++j)
+            EXPECT_GE(spectrumDistance(spectra[i], spectra[j]), 6.0)
+                << packs[i].first << " and " << packs[j].first;
 }
 
 struct ModuleInfo {
