@@ -26,6 +26,16 @@ int32_t slideFrames(int ms) {
                                                         : static_cast<int32_t>(frames);
 }
 
+// Frames of the sample per output frame when the game asks for `hz`. The
+// game's frequencies are meant for its 22050 Hz effects, so they count
+// relative to the file's own rate: a 44100 Hz file of the same sound (the
+// HD edition's) asked for 11025 Hz still plays at half speed, not at a
+// quarter, and keeps the pitch the game meant. 0 or less is the own rate.
+double stepFor(const Sample& sample, int hz) {
+    if (hz <= 0) return static_cast<double>(sample.rate) / kRate;
+    return static_cast<double>(hz) * sample.rate / (static_cast<double>(kBaseSampleRate) * kRate);
+}
+
 void mixModule(Music& music, float* out, int frames, std::vector<int16_t>& buf) {
     buf.resize(static_cast<size_t>(frames) * 2);
     if (xmp_play_buffer(ctx(music), buf.data(), frames * 4, 0) != 0) return;
@@ -247,7 +257,6 @@ int mix(MixerState& state, int bytes) {
 int startVoice(MixerState& state, const Sample* sample, float volume, int frequency, float pan,
                bool looping) {
     if (!sample) return -1;
-    if (frequency <= 0) frequency = sample->rate;
     const uint32_t serial = ++state.serial;
     int count = 0, quietest = -1, firstFree = -1;
     float quietestSum = 0.0f;
@@ -272,7 +281,7 @@ int startVoice(MixerState& state, const Sample* sample, float volume, int freque
     MixerVoice& v = state.voices[voice];
     v = MixerVoice{};
     v.sample = sample;
-    v.step = static_cast<double>(frequency) / kRate;
+    v.step = stepFor(*sample, frequency);
     v.panLeft = pan > 0.0f ? 1.0f - pan : 1.0f;
     v.panRight = pan < 0.0f ? 1.0f + pan : 1.0f;
     v.volumeLeft = v.panLeft * volume;
@@ -318,7 +327,7 @@ void slideFrequency(MixerState& state, int handle, int hz, int ms) {
     const int voice = voiceOfHandle(state, handle);
     if (voice < 0 || !state.voices[voice].sample) return;
     MixerVoice& v = state.voices[voice];
-    const double target = static_cast<double>(hz) / kRate;
+    const double target = stepFor(*v.sample, hz);
     const int32_t frames = slideFrames(ms);
     if (frames > 0) {
         v.stepDelta = (target - v.step) / frames;

@@ -15,6 +15,8 @@ namespace Audio {
 
 inline constexpr int kVoiceCount = 32;
 inline constexpr int kRate = 44100;
+// The rate the game's explicit playback frequencies are written for.
+inline constexpr int kBaseSampleRate = 22050;
 inline constexpr int kStreamChunkFrames = 4096;
 inline constexpr int kMaxDecodesPerCall = 64;
 

@@ -121,10 +121,25 @@ const MixCase kCases[] = {
          mix(w.s(), 8);
          EXPECT_EQ(w.s().voices[v].sample, nullptr);
      }},
-    {"an explicit frequency sets the step",
+    {"an explicit frequency counts relative to the file's own rate",
      [](World& w) {
-         const int v = startVoice(w.s(), &w.ramp, 1.0f, 88200, 0, false);
-         EXPECT_DOUBLE_EQ(w.s().voices[v].step, 2.0);
+         // Asked for 22050 Hz files: a 44100 Hz file of the same sound
+         // plays twice as many of its frames for the same pitch.
+         struct Ask {
+             const Sample* sample;
+             int hz;
+             double step;
+         };
+         const Ask asks[] = {{&w.slow, 88200, 2.0},
+                             {&w.slow, 11025, 0.25},
+                             {&w.ramp, 88200, 4.0},
+                             {&w.ramp, 22050, 1.0},
+                             {&w.ramp, 11025, 0.5}};
+         for (const Ask& a : asks) {
+             const int v = startVoice(w.s(), a.sample, 1.0f, a.hz, 0, false);
+             EXPECT_DOUBLE_EQ(w.s().voices[v].step, a.step) << a.hz;
+             w.s().voices[v].sample = nullptr;
+         }
      }},
     {"one-shot voice frees itself after its last frame",
      [](World& w) {
@@ -160,13 +175,13 @@ const MixCase kCases[] = {
          slideVolume(w.s(), h, 0.6f, 0);  // 0 ms: at once, pan kept
          EXPECT_FLOAT_EQ(v.volumeLeft, 0.3f);
          EXPECT_FLOAT_EQ(v.volumeRight, 0.6f);
-         slideFrequency(w.s(), h, 88200, 10);
+         slideFrequency(w.s(), h, 44100, 10);  // the 44100 Hz sample: relative to its rate
          EXPECT_EQ(v.stepFramesLeft, 441);
          mix(w.s(), 8 * 441);
          EXPECT_NEAR(v.step, 2.0, 1e-9);
          slideFrequency(w.s(), h, 0, 0);  // no frequency: ignored
          EXPECT_NEAR(v.step, 2.0, 1e-9);
-         slideFrequency(w.s(), h, 22050, -5);
+         slideFrequency(w.s(), h, 11025, -5);
          EXPECT_DOUBLE_EQ(v.step, 0.5);
      }},
     {"stale and malformed handles are ignored",

@@ -190,10 +190,12 @@ TEST(EditionsData, FanEditionsHaveSongsAndAVoiceOfTheirOwn) {
     }
 }
 
-// What libxmp reads of a module: its lead channel's sounding pitch on every
-// row in play order (-1 where it is silent) and its sample data.
+// What libxmp reads of a module: every channel's sounding pitch on every
+// row in play order (-1 where it is silent), the rows of its longest
+// pattern, and its sample data.
 struct ModuleNotes {
-    std::vector<int> lead;
+    std::vector<std::vector<int>> channels;
+    int patternRows = 0;
     std::vector<std::string> samples;
 };
 
@@ -204,19 +206,23 @@ ModuleNotes moduleNotes(const std::vector<uint8_t>& bytes) {
         xmp_module_info mi;
         xmp_get_module_info(ctx, &mi);
         const xmp_module* m = mi.mod;
-        int pitch = -1;
-        for (int o = 0; o < m->len; ++o) {
-            const xmp_pattern* p = m->xxp[m->xxo[o]];
-            const xmp_track* t = m->xxt[p->index[0]];
-            for (int r = 0; r < p->rows; ++r) {
-                const int n = t->event[r].note;
-                if (n == XMP_KEY_OFF || n == XMP_KEY_CUT)
-                    pitch = -1;
-                else if (n > 0 && n <= 128)
-                    pitch = n - 1;
-                // A struck note is marked by an offset of 1000 so that it
-                // can be told from a held one.
-                out.lead.push_back(n > 0 && n <= 128 ? pitch + 1000 : pitch);
+        out.channels.resize(size_t(m->chn));
+        for (int c = 0; c < m->chn; ++c) {
+            int pitch = -1;
+            for (int o = 0; o < m->len; ++o) {
+                const xmp_pattern* p = m->xxp[m->xxo[o]];
+                out.patternRows = std::max(out.patternRows, p->rows);
+                const xmp_track* t = m->xxt[p->index[c]];
+                for (int r = 0; r < p->rows; ++r) {
+                    const int n = t->event[r].note;
+                    if (n == XMP_KEY_OFF || n == XMP_KEY_CUT)
+                        pitch = -1;
+                    else if (n > 0 && n <= 128)
+                        pitch = n - 1;
+                    // A struck note is marked by an offset of 1000 so that it
+                    // can be told from a held one.
+                    out.channels[size_t(c)].push_back(n > 0 && n <= 128 ? pitch + 1000 : pitch);
+                }
             }
         }
         for (int i = 0; i < m->smp; ++i) {
@@ -230,20 +236,48 @@ ModuleNotes moduleNotes(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-// The share of a's struck lead notes that b's lead sounds at the same row in
-// the same pitch class, a transposed by the interval that matches best.
-double sharedLeadNotes(const std::vector<int>& a, const std::vector<int>& b) {
-    double best = 0;
-    for (int shift = 0; shift < 12; ++shift) {
-        int struck = 0, same = 0;
+// A line carries a tune when it strikes a phrase's worth of notes in at
+// least four pitch classes: drums and pedal notes match anything in some
+// key, and a pad's few chords share tones with any song's.
+bool isTune(const std::vector<int>& line) {
+    bool used[12] = {};
+    int struck = 0;
+    for (int n : line)
+        if (n >= 1000) used[(n - 1000) % 12] = true, ++struck;
+    return struck >= 16 && std::count(std::begin(used), std::end(used), true) >= 4;
+}
+
+// The share of a's struck notes that b sounds in the same pitch class,
+// with a transposed by the interval and moved by the number of rows (up to
+// maxOffset either way) that match best.
+double sharedLeadNotes(const std::vector<int>& a, const std::vector<int>& b, int maxOffset = 0) {
+    int struck = 0;
+    for (int n : a) struck += n >= 1000;
+    if (struck == 0) return 0;
+    int best = 0;
+    for (int offset = -maxOffset; offset <= maxOffset; ++offset) {
+        int same[12] = {};
         for (size_t r = 0; r < a.size(); ++r) {
             if (a[r] < 1000) continue;
-            ++struck;
-            const int other = r < b.size() ? b[r] % 1000 : -1;
-            if (other >= 0 && (a[r] - 1000 + shift) % 12 == other % 12) ++same;
+            const long at = long(r) + offset;
+            const int other = at >= 0 && at < long(b.size()) ? b[size_t(at)] % 1000 : -1;
+            if (other >= 0) ++same[(other - (a[r] - 1000) % 12 + 120) % 12];
         }
-        if (struck > 0) best = std::max(best, double(same) / struck);
+        best = std::max(best, *std::max_element(std::begin(same), std::end(same)));
     }
+    return double(best) / struck;
+}
+
+// The most that any tune of one song shares with any tune of the other, in
+// either direction, under every transposition and moved by up to a pattern.
+double sharedTunes(const ModuleNotes& a, const ModuleNotes& b) {
+    const int offset = std::max(a.patternRows, b.patternRows);
+    double best = 0;
+    for (const auto& ca : a.channels)
+        for (const auto& cb : b.channels)
+            if (isTune(ca) && isTune(cb))
+                best = std::max(
+                    {best, sharedLeadNotes(ca, cb, offset), sharedLeadNotes(cb, ca, offset)});
     return best;
 }
 
@@ -265,15 +299,19 @@ std::vector<EditionSong> everyEditionSong() {
 }
 
 TEST(EditionsData, SongsOfDifferentEditionsShareFewLeadNotesInAnyKey) {
+    // A copied tune meets its original on every note; songs of their own in
+    // this install meet on at most three in four of a short tune's notes by the chance of
+    // key, chord and row over every line, key and offset.
     const std::vector<EditionSong> songs = everyEditionSong();
     ASSERT_EQ(songs.size(), 15u);
-    for (const EditionSong& a : songs) {
-        ASSERT_FALSE(a.notes.lead.empty()) << a.edition << "/" << a.song;
-        for (const EditionSong& b : songs) {
+    for (size_t i = 0; i < songs.size(); ++i) {
+        const EditionSong& a = songs[i];
+        ASSERT_TRUE(std::any_of(a.notes.channels.begin(), a.notes.channels.end(), isTune))
+            << a.edition << "/" << a.song;
+        for (size_t j = i + 1; j < songs.size(); ++j) {
+            const EditionSong& b = songs[j];
             if (a.edition == b.edition) continue;
-            const double shared = std::max(sharedLeadNotes(a.notes.lead, b.notes.lead),
-                                           sharedLeadNotes(b.notes.lead, a.notes.lead));
-            EXPECT_LT(shared, 0.35)
+            EXPECT_LT(sharedTunes(a.notes, b.notes), 0.8)
                 << a.edition << "/" << a.song << " and " << b.edition << "/" << b.song;
         }
     }
@@ -310,6 +348,45 @@ TEST(EditionsData, SharedLeadNotesAreFoundInAnyKey) {
         {line, held, 0.4}, {line, silent, 0.0}, {silent, line, 0.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(sharedLeadNotes(c.a, c.b), c.shared);
+}
+
+TEST(EditionsData, SharedTunesAreFoundOnAnyChannelAndRow) {
+    // A tune on the first channel from its second bar over a drum; copies
+    // of it in other keys, put on the second channel and a bar earlier.
+    const int kTune[8] = {60, 64, 67, 65, 62, 71, 69, 72};
+    auto tune = [&](int shift, int delay) {
+        std::vector<int> line(size_t(delay), -1);
+        for (int i = 0; i < 64; ++i) line.push_back(i % 2 ? -1 : kTune[(i / 2) % 8] + shift + 1000);
+        line.resize(96, -1);
+        return line;
+    };
+    const std::vector<int> drum = [] {
+        std::vector<int> line(96, -1);
+        for (size_t r = 0; r < line.size(); r += 4) line[r] = 1036;
+        return line;
+    }();
+    std::vector<int> other(96, -1);  // a line of its own: a rising scale
+    const int kScale[7] = {0, 2, 4, 5, 7, 9, 11};
+    for (int r = 0; r < 96; r += 2)
+        other[size_t(r)] = 1048 + kScale[(r / 2) % 7] + 12 * (r / 14 % 2);
+    const ModuleNotes song{{tune(0, 16), drum}, 16, {}};
+    struct Case {
+        const char* name;
+        ModuleNotes b;
+        double least, most;
+    };
+    const Case cases[] = {
+        {"the same song", song, 1.0, 1.0},
+        {"a fourth up on another channel", {{drum, tune(5, 16)}, 16, {}}, 1.0, 1.0},
+        {"a bar earlier on another channel", {{drum, tune(5, 0)}, 16, {}}, 1.0, 1.0},
+        {"a tone up and a bar earlier", {{tune(2, 0), drum}, 16, {}}, 1.0, 1.0},
+        {"a tune of its own over the same drum", {{other, drum}, 16, {}}, 0.0, 0.5},
+    };
+    for (const Case& c : cases) {
+        const double shared = sharedTunes(song, c.b);
+        EXPECT_GE(shared, c.least) << c.name;
+        EXPECT_LE(shared, c.most) << c.name;
+    }
 }
 
 // The solid pixels (alpha 128 or more) of a picture: its outline.

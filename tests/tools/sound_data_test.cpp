@@ -1,5 +1,5 @@
 // The generated install's sound: every effect and voice decodes through SDL's
-// WAV reader, the HD edition has each of them again at 24 bits, the loops
+// WAV reader, the HD edition has each of them again at 44100 Hz, the loops
 // join cleanly, both voice packs are complete, every
 // music module plays in libxmp and its MP3 holds the same length of audio.
 #include "audio/mix.h"
@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -290,12 +292,73 @@ MonoWav readMonoWav(const std::vector<uint8_t>& b) {
     return w;
 }
 
+constexpr double kPi = 3.14159265358979323846;
+
+// The power spectrum of a sound averaged over Hann windows of `size`
+// frames (a power of two), bin k at k * rate / size Hz.
+std::vector<double> powerSpectrum(const std::vector<double>& x, size_t size) {
+    std::vector<double> power(size / 2 + 1, 0.0);
+    std::vector<std::complex<double>> f(size);
+    for (size_t start = 0; start == 0 || start + size <= x.size(); start += size / 2) {
+        for (size_t i = 0; i < size; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / double(size));
+            f[i] = start + i < x.size() ? x[start + i] * w : 0.0;
+        }
+        for (size_t i = 1, j = 0; i < size; ++i) {  // in-place radix-2 FFT
+            size_t bit = size >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(f[i], f[j]);
+        }
+        for (size_t len = 2; len <= size; len <<= 1) {
+            const std::complex<double> turn = std::polar(1.0, -2 * kPi / double(len));
+            for (size_t i = 0; i < size; i += len) {
+                std::complex<double> w = 1;
+                for (size_t k = 0; k < len / 2; ++k, w *= turn) {
+                    const std::complex<double> u = f[i + k], v = f[i + k + len / 2] * w;
+                    f[i + k] = u + v;
+                    f[i + k + len / 2] = u - v;
+                }
+            }
+        }
+        for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(f[k]);
+    }
+    return power;
+}
+
+struct Band {
+    double above;   // share of the energy above 11025 Hz
+    double octave;  // the energy's middle below 11 kHz, in octaves above 1 Hz
+};
+
+// Windows of 1024 frames at 22050 Hz and 2048 at 44100 Hz: bins of the same width.
+Band bandOf(const std::vector<double>& x, int rate) {
+    const size_t size = rate > 30000 ? 2048 : 1024;
+    const std::vector<double> p = powerSpectrum(x, size);
+    double all = 0, above = 0, low = 0, lowOctaves = 0;
+    for (size_t k = 1; k < p.size(); ++k) {
+        const double hz = double(k) * rate / double(size);
+        all += p[k];
+        if (hz > 11025) above += p[k];
+        if (hz < 11000) {
+            low += p[k];
+            lowOctaves += p[k] * std::log2(hz);
+        }
+    }
+    return {all > 0 ? above / all : 0, low > 0 ? lowOctaves / low : 0};
+}
+
+std::vector<double> valuesOf(const MonoWav& w) {
+    std::vector<double> out(w.codes.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = w.value(i);
+    return out;
+}
+
 // What "sharper sounds" means for the HD edition: each effect and each voice
-// of pack 1 (the one the HD edition speaks with) from the same recipe at 24
-// bits instead of 16, so its quiet tails and fades keep 256 times finer
-// steps. The rate stays the base one, since the game plays effects at rates
-// in Hz of its own.
-TEST(SoundData, HdEditionHasEveryEffectAndVoiceAgainAt24Bits) {
+// of pack 1 (the one the HD edition speaks with) at 44100 Hz and 24 bits,
+// holding an octave above 11 kHz that the base files cannot, over the same
+// sound below it and just as long.
+TEST(SoundData, HdEditionSoundsCarryTheOctaveTheBaseFilesCannot) {
     std::vector<std::pair<std::string, std::string>> pairs;  // base, HD
     for (const char* name : kEffects)
         pairs.emplace_back(kData + "/samples/" + name + ".wav",
@@ -311,28 +374,74 @@ TEST(SoundData, HdEditionHasEveryEffectAndVoiceAgainAt24Bits) {
         ASSERT_TRUE(hd.ok);
         EXPECT_EQ(base.bits, 16);
         EXPECT_EQ(hd.bits, 24);
-        EXPECT_EQ(hd.rate, base.rate);
-        ASSERT_EQ(hd.codes.size(), base.codes.size());
-        // The same sound: within the base file's own rounding of it ...
-        double worst = 0;
-        size_t heard = 0, finer = 0;
-        for (size_t i = 0; i < hd.codes.size(); ++i) {
-            worst = std::max(worst, std::fabs(hd.value(i) - base.value(i)));
-            if (std::abs(hd.codes[i]) < 256) continue;
-            ++heard;
-            if (hd.codes[i] % 256 != 0) ++finer;
-        }
-        EXPECT_LE(worst, 0.51 / 32767);
-        // ... but not a 16-bit file padded out: most steps fall between the
-        // base file's.
-        EXPECT_GT(finer, heard * 9 / 10);
-        // And the game's loader takes it at that rate.
+        EXPECT_EQ(base.rate, 22050);
+        ASSERT_EQ(hd.rate, 44100);
+        const double baseSeconds = double(base.codes.size()) / base.rate;
+        EXPECT_NEAR(double(hd.codes.size()) / hd.rate, baseSeconds, 0.02 + 0.02 * baseSeconds);
+        const Band b = bandOf(valuesOf(base), base.rate), h = bandOf(valuesOf(hd), hd.rate);
+        EXPECT_GT(h.above, 1e-5) << "no air above 11 kHz";  // -50 dB, even for a deep hum
+        // The same sound below: the middle of its energy there within half
+        // an octave (the base rate folds its oscillators' overtones back).
+        EXPECT_NEAR(h.octave, b.octave, 0.5)
+            << std::exp2(h.octave) << " Hz against " << std::exp2(b.octave);
+        // And the game's loader takes it at its own rate.
         std::vector<float> decoded;
         int rate = 0;
         ASSERT_TRUE(Audio::decodeFile(hdPath.c_str(), hdBytes.data(), hdBytes.size(), false,
                                       decoded, rate));
-        EXPECT_EQ(rate, base.rate);
+        EXPECT_EQ(rate, 44100);
         EXPECT_EQ(decoded.size(), 2 * hd.codes.size());
+    }
+}
+
+// The left channel of a sample file played once through the mixer at an
+// explicit frequency, until its voice ends.
+std::vector<double> mixedAt(const std::string& path, int hz) {
+    const std::vector<uint8_t> bytes = readFile(path);
+    Audio::Sample sample;
+    int rate = 0;
+    if (!Audio::decodeFile(path.c_str(), bytes.data(), bytes.size(), false, sample.data, rate))
+        return {};
+    sample.rate = rate;
+    auto state = std::make_unique<Audio::MixerState>();
+    const int voice = Audio::startVoice(*state, &sample, 1.0f, hz, 0.0f, false);
+    std::vector<double> out;
+    while (voice >= 0 && state->voices[voice].sample && out.size() < 10u * Audio::kRate) {
+        Audio::mix(*state, 1024 * 8);
+        for (size_t i = 0; i < state->mix.size(); i += 2) out.push_back(state->mix[i]);
+    }
+    return out;
+}
+
+// The lag in output frames (20 to 1000) at which a sound best matches itself.
+int strongestLag(const std::vector<double>& x) {
+    int best = 0;
+    double bestSum = -1e300;
+    const size_t span = std::min<size_t>(x.size(), 8192);
+    for (int lag = 20; lag <= 1000; ++lag) {
+        double sum = 0;
+        for (size_t i = 0; i + size_t(lag) < span; ++i) sum += x[i] * x[i + size_t(lag)];
+        if (sum > bestSum) bestSum = sum, best = lag;
+    }
+    return best;
+}
+
+TEST(SoundData, HdEffectsPlayAtThePitchOfTheBaseOnesAtTheGamesFrequencies) {
+    // Hums the game plays at frequencies of its own, and pitched one-shots
+    // at the frequencies of a slowed and a quickened shot.
+    const std::pair<const char*, int> plays[] = {
+        {"mshiphum", 40000}, {"boss", 16000},  {"guard", 30000},
+        {"ping", 11025},     {"bell1", 33075}, {"alienshoot8", 26000},
+    };
+    for (const auto& [name, hz] : plays) {
+        SCOPED_TRACE(name);
+        const std::vector<double> base = mixedAt(kData + "/samples/" + name + ".wav", hz);
+        const std::vector<double> hd = mixedAt(kData + "/hd/samples/" + name + ".wav", hz);
+        ASSERT_FALSE(base.empty());
+        ASSERT_FALSE(hd.empty());
+        EXPECT_NEAR(double(hd.size()) / double(base.size()), 1.0, 0.05);
+        const int baseLag = strongestLag(base), hdLag = strongestLag(hd);
+        EXPECT_NEAR(double(hdLag) / baseLag, 1.0, 0.03) << hdLag << " against " << baseLag;
     }
 }
 
@@ -347,24 +456,27 @@ TEST(SoundData, EffectsAreDistinct) {
 }
 
 TEST(SoundData, LoopingEffectsJoinWithoutAClick) {
-    for (const char* name : kLoops) {
-        SCOPED_TRACE(name);
-        Pcm w = loadWav(kData + "/samples/" + name + ".wav");
-        ASSERT_TRUE(w.ok);
-        ASSERT_EQ(w.channels, 1);
-        ASSERT_GT(w.samples.size(), 1000u);
-        int steepest = 0;
-        for (size_t i = 1; i < w.samples.size(); ++i)
-            steepest = std::max(steepest, std::abs(w.samples[i] - w.samples[i - 1]));
-        int joint = std::abs(w.samples.front() - w.samples.back());
-        EXPECT_LE(joint, steepest);
-        // The level holds to the end: the loop does not fade out.
-        size_t tenth = w.samples.size() / 10;
-        std::vector<int16_t> head(w.samples.begin(), w.samples.begin() + long(tenth));
-        std::vector<int16_t> tail(w.samples.end() - long(tenth), w.samples.end());
-        EXPECT_GT(rmsOf(tail), rmsOf(head) * 0.5);
-        EXPECT_GT(rmsOf(head), rmsOf(tail) * 0.5);
-    }
+    for (const char* folder : {"/samples/", "/hd/samples/"})
+        for (const char* name : kLoops) {
+            SCOPED_TRACE(std::string(folder) + name);
+            const MonoWav w = readMonoWav(readFile(kData + folder + name + ".wav"));
+            ASSERT_TRUE(w.ok);
+            ASSERT_GT(w.codes.size(), 1000u);
+            const std::vector<double> x = valuesOf(w);
+            double steepest = 0;
+            for (size_t i = 1; i < x.size(); ++i)
+                steepest = std::max(steepest, std::fabs(x[i] - x[i - 1]));
+            EXPECT_LE(std::fabs(x.front() - x.back()), steepest);
+            // The level holds to the end: the loop does not fade out.
+            const size_t tenth = x.size() / 10;
+            auto rms = [&](size_t from) {
+                double sum = 0;
+                for (size_t i = from; i < from + tenth; ++i) sum += x[i] * x[i];
+                return std::sqrt(sum / double(tenth));
+            };
+            EXPECT_GT(rms(x.size() - tenth), rms(0) * 0.5);
+            EXPECT_GT(rms(0), rms(x.size() - tenth) * 0.5);
+        }
 }
 
 TEST(SoundData, EveryVoicePackSpeaksEveryName) {
@@ -400,39 +512,61 @@ TEST(SoundData, EveryVoicePackSpeaksEveryName) {
 // The median pitch of a voice pack's speech in Hz: in each 40 ms frame of
 // its loud parts, the shortest lag whose autocorrelation comes near the
 // strongest one (so that twice the period is not taken for it).
-double medianPitch(const std::string& dir) {
+const char* const kPitchNames[] = {"welcome",         "warning",  "extralife",
+                                   "congratulations", "getready", "meteorstorm"};
+
+// The pitch of each loud, voiced 40 ms of a sound, in order, found by
+// autocorrelation between 60 and 400 Hz.
+std::vector<double> pitchTrack(const Pcm& w) {
+    std::vector<double> x, pitches;
+    for (size_t i = 0; i < w.samples.size(); i += size_t(w.channels)) x.push_back(w.samples[i]);
+    // Below 1 kHz only, twice through a one-pole filter: a formant or a
+    // ring of the line is not taken for the voice's period.
+    const double keep = std::exp(-2 * kPi * 1000.0 / w.rate);
+    for (int pass = 0; pass < 2; ++pass) {
+        double y = 0;
+        for (double& v : x) v = y = v + (y - v) * keep;
+    }
+    const int frame = w.rate / 25, shortest = w.rate / 400, longest = w.rate / 60;
+    const double loud = peakOf(w.samples) * 0.3;
+    for (size_t at = 0; at + size_t(frame + longest) < x.size(); at += size_t(frame)) {
+        double top = 0, energy = 0;
+        for (int i = 0; i < frame; ++i) {
+            top = std::max(top, std::fabs(x[at + size_t(i)]));
+            energy += x[at + size_t(i)] * x[at + size_t(i)];
+        }
+        if (top < loud) continue;
+        std::vector<double> corr(size_t(longest + 1), 0.0);
+        double best = 0;
+        for (int lag = shortest; lag <= longest; ++lag) {
+            for (int i = 0; i < frame; ++i)
+                corr[size_t(lag)] += x[at + size_t(i)] * x[at + size_t(i + lag)];
+            best = std::max(best, corr[size_t(lag)]);
+        }
+        if (best < 0.3 * energy) continue;
+        int lag = shortest;
+        while (corr[size_t(lag)] < 0.85 * best) ++lag;
+        pitches.push_back(double(w.rate) / lag);
+    }
+    return pitches;
+}
+
+// Every pitch of the calls that carry a tune, pooled and sorted.
+std::vector<double> packPitches(const std::string& dir) {
     std::vector<double> pitches;
-    for (const char* name :
-         {"welcome", "warning", "extralife", "congratulations", "getready", "meteorstorm"}) {
+    for (const char* name : kPitchNames) {
         const Pcm w = loadWav(dir + name + ".wav");
         if (!w.ok) continue;
-        std::vector<double> x;
-        for (size_t i = 0; i < w.samples.size(); i += size_t(w.channels)) x.push_back(w.samples[i]);
-        const int frame = w.rate / 25, shortest = w.rate / 400, longest = w.rate / 60;
-        const double loud = peakOf(w.samples) * 0.3;
-        for (size_t at = 0; at + size_t(frame + longest) < x.size(); at += size_t(frame)) {
-            double top = 0, energy = 0;
-            for (int i = 0; i < frame; ++i) {
-                top = std::max(top, std::fabs(x[at + size_t(i)]));
-                energy += x[at + size_t(i)] * x[at + size_t(i)];
-            }
-            if (top < loud) continue;
-            std::vector<double> corr(size_t(longest + 1), 0.0);
-            double best = 0;
-            for (int lag = shortest; lag <= longest; ++lag) {
-                for (int i = 0; i < frame; ++i)
-                    corr[size_t(lag)] += x[at + size_t(i)] * x[at + size_t(i + lag)];
-                best = std::max(best, corr[size_t(lag)]);
-            }
-            if (best < 0.3 * energy) continue;
-            int lag = shortest;
-            while (corr[size_t(lag)] < 0.85 * best) ++lag;
-            pitches.push_back(double(w.rate) / lag);
-        }
+        const std::vector<double> track = pitchTrack(w);
+        pitches.insert(pitches.end(), track.begin(), track.end());
     }
-    if (pitches.empty()) return 0;
     std::sort(pitches.begin(), pitches.end());
-    return pitches[pitches.size() / 2];
+    return pitches;
+}
+
+double medianPitch(const std::string& dir) {
+    const std::vector<double> pitches = packPitches(dir);
+    return pitches.empty() ? 0 : pitches[pitches.size() / 2];
 }
 
 TEST(SoundData, VoicePacksSpeakAtThePitchesOfTheirLabels) {
@@ -450,6 +584,63 @@ TEST(SoundData, VoicePacksSpeakAtThePitchesOfTheirLabels) {
     for (double other : {american, british, scottish, quessa})
         EXPECT_GT(std::fabs(std::log(ostrel / other)), std::log(1.2))
             << ostrel << " Hz against " << other << " Hz";
+}
+
+// The level of a pack's speech in third-octave bands from 125 Hz to 8 kHz,
+// over every call, in dB about its own mean: its colour, not its loudness.
+std::vector<double> packSpectrum(const std::string& dir) {
+    constexpr int kBands = 19;
+    std::vector<double> power(kBands, 1e-30);
+    for (const char* name : kVoiceNames) {
+        const Pcm w = loadWav(dir + lower(name) + ".wav");
+        if (!w.ok || w.rate != 22050) continue;
+        std::vector<double> x;
+        for (size_t i = 0; i < w.samples.size(); i += size_t(w.channels))
+            x.push_back(w.samples[i] / 32768.0);
+        const std::vector<double> p = powerSpectrum(x, 1024);
+        for (size_t k = 1; k < p.size(); ++k) {
+            const double band = std::round(3 * std::log2(double(k) * 22050 / 1024 / 125));
+            if (band >= 0 && band < kBands) power[size_t(band)] += p[k];
+        }
+    }
+    std::vector<double> db;
+    for (double p : power) db.push_back(10 * std::log10(p));
+    double mean = 0;
+    for (double d : db) mean += d / kBands;
+    for (double& d : db) d -= mean;
+    return db;
+}
+
+double spectrumDistance(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum / double(a.size()));
+}
+
+TEST(SoundData, EveryVoicePackCallsOverFiveSemitonesAndSoundsLikeNoOther) {
+    const std::string root = KORVANTH_GAMEDATA;
+    const std::pair<const char*, std::string> packs[] = {
+        {"pack 1", kData + "/samples/voices/1/"},
+        {"pack 2", kData + "/samples/voices/2/"},
+        {"pack 3", kData + "/samples/voices/3/"},
+        {"Ostrel", root + "/ostrelle/data/samples/voices/3/"},
+        {"Quessa", root + "/quessa/data/samples/voices/3/"},
+    };
+    std::vector<std::vector<double>> spectra;
+    for (const auto& [label, dir] : packs) {
+        SCOPED_TRACE(label);
+        // Intonation: the calls span five semitones or more between their
+        // low and high tenths.
+        const std::vector<double> pitches = packPitches(dir);
+        ASSERT_GT(pitches.size(), 20u);
+        const double low = pitches[pitches.size() / 10], high = pitches[pitches.size() * 9 / 10];
+        EXPECT_GE(12 * std::log2(high / low), 5.0) << low << " to " << high << " Hz";
+        spectra.push_back(packSpectrum(dir));
+    }
+    for (size_t i = 0; i < spectra.size(); ++i)
+        for (size_t j = i + 1; j < spectra.size(); ++j)
+            EXPECT_GE(spectrumDistance(spectra[i], spectra[j]), 6.0)
+                << packs[i].first << " and " << packs[j].first;
 }
 
 struct ModuleInfo {

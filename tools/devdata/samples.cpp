@@ -1,6 +1,6 @@
 // The game's 103 sound effects, synthesized: data/samples/<name>.wav, mono
-// 16-bit at 22050 Hz (the HD edition's data/hd/samples: 24-bit). Each recipe aims at what the
-// effect's name says; the hums that the game plays as loops end where they begin.
+// 16-bit at 22050 Hz (the HD edition's data/hd/samples: 24-bit at 44100 Hz). Each recipe aims at
+// what the effect's name says; the hums that the game plays as loops end where they begin.
 #include "devdata.h"
 #include "synth.h"
 
@@ -13,33 +13,38 @@ namespace {
 
 using namespace Synth;
 
-constexpr int R = 22050;
+// The rate the effects are rendered at: the base edition's 22050 Hz, or the
+// HD edition's 44100 Hz, whose files hold the octave above the base ones.
+int gRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
 Buffer tone(Wave w, double seconds, const Curve& hz, double duty = 0.5, uint32_t seed = 1) {
-    return osc(w, seconds, hz, R, duty, seed);
+    return osc(w, seconds, hz, gRate, duty, seed);
 }
 Buffer tone(Wave w, double seconds, double hz, double duty = 0.5) {
-    return osc(w, seconds, hz, R, duty);
+    return osc(w, seconds, hz, gRate, duty);
 }
+// White noise, as dense below 11 kHz at either rate as at the base one.
 Buffer noise(double seconds, uint32_t seed) {
-    return osc(Wave::Noise, seconds, R * 2.0, R, 0.5, seed);
+    Buffer b = osc(Wave::Noise, seconds, gRate * 2.0, gRate, 0.5, seed);
+    gain(b, std::sqrt(gRate / 22050.0));
+    return b;
 }
 // Noise held over several frames: rougher, lower noise.
 Buffer rumble(double seconds, double hz, uint32_t seed) {
-    return osc(Wave::Noise, seconds, hz, R, 0.5, seed);
+    return osc(Wave::Noise, seconds, hz, gRate, 0.5, seed);
 }
 
 Buffer& env(Buffer& b, double half) {
-    decay(b, R, half);
-    fadeIn(b, R, 0.002);
-    fadeOut(b, R, 0.01);
+    decay(b, gRate, half);
+    fadeIn(b, gRate, 0.002);
+    fadeOut(b, gRate, 0.01);
     return b;
 }
 
 Buffer mixed(std::initializer_list<std::pair<const Buffer*, double>> parts) {
     Buffer out;
-    for (const auto& p : parts) mix(out, *p.first, R, 0.0, p.second);
+    for (const auto& p : parts) mix(out, *p.first, gRate, 0.0, p.second);
     return out;
 }
 
@@ -49,7 +54,7 @@ Buffer notes(std::initializer_list<double> hz, double step,
     Buffer out;
     double at = 0;
     for (double f : hz) {
-        mix(out, voice(f), R, at);
+        mix(out, voice(f), gRate, at);
         at += step;
     }
     return out;
@@ -71,28 +76,28 @@ Buffer alienShot(const Zap& z, uint32_t seed) {
     Buffer b = tone(z.wave, z.seconds, hz, z.duty, seed);
     if (z.noiseLevel > 0) {
         Buffer n = noise(z.seconds, seed + 7);
-        bandpass(n, R, sweep(z.from * 2, z.to * 2, z.seconds), 2.0);
-        mix(b, n, R, 0, z.noiseLevel * 3);
+        bandpass(n, gRate, sweep(z.from * 2, z.to * 2, z.seconds), 2.0);
+        mix(b, n, gRate, 0, z.noiseLevel * 3);
     }
-    lowpass(b, R, 7000);
+    lowpass(b, gRate, 7000);
     return env(b, z.seconds / 3);
 }
 
 Buffer explosion(double seconds, double roughness, double bright, uint32_t seed) {
     Buffer n = rumble(seconds, roughness, seed);
-    lowpass(n, R, sweep(bright, 120, seconds), 0.9);
+    lowpass(n, gRate, sweep(bright, 120, seconds), 0.9);
     Buffer boom = tone(Wave::Sine, seconds * 0.5, sweep(90, 30, seconds * 0.5));
-    decay(boom, R, seconds * 0.12);
-    mix(n, boom, R, 0, 1.2);
-    decay(n, R, seconds * 0.22);
-    fadeIn(n, R, 0.003);
-    fadeOut(n, R, seconds * 0.3);
+    decay(boom, gRate, seconds * 0.12);
+    mix(n, boom, gRate, 0, 1.2);
+    decay(n, gRate, seconds * 0.22);
+    fadeIn(n, gRate, 0.003);
+    fadeOut(n, gRate, seconds * 0.3);
     return n;
 }
 
 Buffer hit(double body, double seconds, double bright, uint32_t seed) {
     Buffer n = noise(seconds, seed);
-    lowpass(n, R, sweep(bright, bright / 6, seconds));
+    lowpass(n, gRate, sweep(bright, bright / 6, seconds));
     Buffer t = tone(Wave::Triangle, seconds, sweep(body, body * 0.4, seconds));
     Buffer b = mixed({{&n, 0.7}, {&t, 0.8}});
     return env(b, seconds / 5);
@@ -100,7 +105,7 @@ Buffer hit(double body, double seconds, double bright, uint32_t seed) {
 
 Buffer click(double hz, double seconds, uint32_t seed) {
     Buffer n = noise(seconds, seed);
-    bandpass(n, R, hz, 3.0);
+    bandpass(n, gRate, hz, 3.0);
     Buffer t = tone(Wave::Sine, seconds, hz * 0.5);
     Buffer b = mixed({{&n, 1.0}, {&t, 0.5}});
     return env(b, seconds / 6);
@@ -108,34 +113,34 @@ Buffer click(double hz, double seconds, uint32_t seed) {
 
 Buffer blip(double from, double to, double seconds, Wave w = Wave::Square) {
     Buffer b = tone(w, seconds, sweep(from, to, seconds), 0.5);
-    lowpass(b, R, 5000);
+    lowpass(b, gRate, 5000);
     return env(b, seconds / 2);
 }
 
 Buffer bellNote(double hz, double seconds, double bright = 1.0) {
-    Buffer b = bell(hz, seconds, R, bright);
-    fadeOut(b, R, 0.02);
+    Buffer b = bell(hz, seconds, gRate, bright);
+    fadeOut(b, gRate, 0.02);
     return b;
 }
 
 Buffer brass(double hz, double seconds) {
     Buffer b = tone(Wave::Saw, seconds, vibrato(constant(hz), 5.5, 0.006));
     Buffer b2 = tone(Wave::Saw, seconds, hz * 1.004);
-    mix(b, b2, R, 0, 0.7);
+    mix(b, b2, gRate, 0, 0.7);
     lowpass(
-        b, R,
+        b, gRate,
         [seconds](double t) {
             return 900 + 2600 * std::min(1.0, t / 0.05) * (1 - 0.4 * t / seconds);
         },
         1.2);
-    attackRelease(b, R, 0.02, 0.05);
+    attackRelease(b, gRate, 0.02, 0.05);
     return b;
 }
 
 Buffer whoosh(double seconds, double from, double to, uint32_t seed) {
     Buffer n = noise(seconds, seed);
-    bandpass(n, R, sweep(from, to, seconds), 1.5);
-    shape(n, R, [seconds](double t) { return std::sin(kPi * std::min(1.0, t / seconds)); });
+    bandpass(n, gRate, sweep(from, to, seconds), 1.5);
+    shape(n, gRate, [seconds](double t) { return std::sin(kPi * std::min(1.0, t / seconds)); });
     return n;
 }
 
@@ -143,8 +148,8 @@ Buffer coinNote(double a, double b, double step) {
     Buffer out = tone(Wave::Square, step, a, 0.5);
     Buffer second = tone(Wave::Square, step * 4, b, 0.5);
     env(second, step * 1.2);
-    mix(out, second, R, step);
-    lowpass(out, R, 6000);
+    mix(out, second, gRate, step);
+    lowpass(out, gRate, 6000);
     return out;
 }
 
@@ -153,16 +158,16 @@ Buffer warpSweep(double from, double to, double seconds, double wobble, uint32_t
     Buffer b =
         tone(Wave::Sine, seconds, vibrato(sweep(from * 1.5, to * 1.5, seconds), wobble * 1.5, 0.1));
     Buffer out = mixed({{&a, 0.5}, {&b, 0.6}});
-    lowpass(out, R, sweep(800, 6000, seconds), 2.0);
-    shape(out, R, [seconds](double t) { return std::sin(kPi * std::min(1.0, t / seconds)); });
-    reverb(out, R, 0.3, 0.3);
+    lowpass(out, gRate, sweep(800, 6000, seconds), 2.0);
+    shape(out, gRate, [seconds](double t) { return std::sin(kPi * std::min(1.0, t / seconds)); });
+    reverb(out, gRate, 0.3, 0.3);
     return out;
 }
 
 Buffer siren(double from, double to, double seconds, double wobbleHz, double depth, Wave w) {
     Buffer b = tone(w, seconds, vibrato(sweep(from, to, seconds), wobbleHz, depth), 0.35);
-    lowpass(b, R, 4500);
-    attackRelease(b, R, 0.02, seconds * 0.3);
+    lowpass(b, gRate, 4500);
+    attackRelease(b, gRate, 0.02, seconds * 0.3);
     return b;
 }
 
@@ -171,18 +176,18 @@ Buffer siren(double from, double to, double seconds, double wobbleHz, double dep
 Buffer hum(double seconds, std::initializer_list<std::pair<double, double>> partials, double modHz,
            double modDepth, double noiseLevel, double noiseCentre, uint32_t seed) {
     double fade = 0.1;
-    Buffer out(frames(seconds + fade, R), 0.0f);
+    Buffer out(frames(seconds + fade, gRate), 0.0f);
     for (const auto& p : partials)
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] += float(std::sin(2 * kPi * p.first * double(i) / R) * p.second);
+            out[i] += float(std::sin(2 * kPi * p.first * double(i) / gRate) * p.second);
     if (noiseLevel > 0) {
         Buffer n = noise(seconds + fade, seed);
-        bandpass(n, R, noiseCentre, 1.2);
-        mix(out, n, R, 0, noiseLevel);
+        bandpass(n, gRate, noiseCentre, 1.2);
+        mix(out, n, gRate, 0, noiseLevel);
     }
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] *= float(1.0 - modDepth * 0.5 * (1 + std::sin(2 * kPi * modHz * double(i) / R)));
-    return seamlessLoop(out, R, fade);
+        out[i] *= float(1.0 - modDepth * 0.5 * (1 + std::sin(2 * kPi * modHz * double(i) / gRate)));
+    return seamlessLoop(out, gRate, fade);
 }
 
 Buffer laugh(double pitch, int count, double step) {
@@ -193,19 +198,19 @@ Buffer laugh(double pitch, int count, double step) {
         double f0 = pitch * (1.0 - 0.06 * k);
         double len = step * 0.8;
         Buffer breath = noise(0.06, uint32_t(40 + k));
-        bandpass(breath, R, 1500, 0.8);
-        fadeOut(breath, R, 0.05);
+        bandpass(breath, gRate, 1500, 0.8);
+        fadeOut(breath, gRate, 0.05);
         Buffer voice = tone(Wave::Saw, len, vibrato(sweep(f0 * 1.1, f0 * 0.85, len), 7, 0.02));
         Buffer f1 = voice, f2 = voice, f3 = voice;
-        bandpass(f1, R, 750, 6);
-        bandpass(f2, R, 1200, 6);
-        bandpass(f3, R, 2600, 8);
+        bandpass(f1, gRate, 750, 6);
+        bandpass(f2, gRate, 1200, 6);
+        bandpass(f3, gRate, 2600, 8);
         Buffer v = mixed({{&f1, 1.0}, {&f2, 0.7}, {&f3, 0.3}});
-        attackRelease(v, R, 0.02, len * 0.5);
+        attackRelease(v, gRate, 0.02, len * 0.5);
         Buffer syl = breath;
         gain(syl, 0.5);
-        mix(syl, v, R, 0.04, 2.5);
-        mix(out, syl, R, k * step);
+        mix(syl, v, gRate, 0.04, 2.5);
+        mix(out, syl, gRate, k * step);
     }
     return out;
 }
@@ -247,9 +252,9 @@ Buffer zap() {
 
 Buffer crushedZap() {
     Buffer b = alienShot(kZaps[12], 112);
-    bitcrush(b, 3, 12);
-    echo(b, R, 0.05, 0.35, 0.1);
-    fadeOut(b, R, 0.02);
+    bitcrush(b, 3 * gRate / 22050, 12);  // the same steps in time at either rate
+    echo(b, gRate, 0.05, 0.35, 0.1);
+    fadeOut(b, gRate, 0.02);
     return b;
 }
 
@@ -281,16 +286,16 @@ const Effect kEffects[] = {
      [] {
          Buffer b = explosion(0.6, 4000, 5000, 3);
          Buffer z = tone(Wave::Saw, 0.4, sweep(300, 60, 0.4));
-         lowpass(z, R, 2000);
-         mix(b, env(z, 0.12), R, 0, 0.8);
+         lowpass(z, gRate, 2000);
+         mix(b, env(z, 0.12), gRate, 0, 0.8);
          return b;
      },
      false},
     {"bigsmall",
      [] {
          Buffer b = tone(Wave::Square, 0.6, vibrato(sweep(150, 1400, 0.6), 14, 0.12), 0.4);
-         lowpass(b, R, 4000);
-         attackRelease(b, R, 0.01, 0.15);
+         lowpass(b, gRate, 4000);
+         attackRelease(b, gRate, 0.01, 0.15);
          return b;
      },
      false},
@@ -304,7 +309,7 @@ const Effect kEffects[] = {
      [] {
          Buffer b = notes({midi(72), midi(76), midi(79), midi(84)}, 0.08,
                           [](double f) { return bellNote(f, 0.5); });
-         reverb(b, R, 0.25, 0.3);
+         reverb(b, gRate, 0.25, 0.3);
          return b;
      },
      false},
@@ -312,7 +317,7 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Sine, 0.6, 1760);
          Buffer h = tone(Wave::Sine, 0.6, 3520);
-         mix(b, h, R, 0, 0.3);
+         mix(b, h, gRate, 0, 0.3);
          return env(b, 0.12);
      },
      false},
@@ -324,8 +329,8 @@ const Effect kEffects[] = {
                               return env(t, 0.08);
                           });
          Buffer s = whoosh(0.5, 500, 6000, 21);
-         mix(b, s, R, 0, 0.4);
-         reverb(b, R, 0.3, 0.3);
+         mix(b, s, gRate, 0, 0.4);
+         reverb(b, gRate, 0.3, 0.3);
          return b;
      },
      false},
@@ -334,8 +339,8 @@ const Effect kEffects[] = {
          Buffer b = click(1500, 0.05, 3);
          Buffer r = bellNote(midi(88), 0.8);
          Buffer r2 = bellNote(midi(93), 0.8);
-         mix(b, r, R, 0.08);
-         mix(b, r2, R, 0.1, 0.7);
+         mix(b, r, gRate, 0.08);
+         mix(b, r2, gRate, 0.1, 0.7);
          return b;
      },
      false},
@@ -344,8 +349,8 @@ const Effect kEffects[] = {
          Buffer b;
          Rng rng(31);
          for (int k = 0; k < 7; ++k)
-             mix(b, bellNote(2200 + 1800 * rng.unit(), 0.25, 1.5), R, 0.035 * k + 0.01 * rng.unit(),
-                 0.6);
+             mix(b, bellNote(2200 + 1800 * rng.unit(), 0.25, 1.5), gRate,
+                 0.035 * k + 0.01 * rng.unit(), 0.6);
          return b;
      },
      false},
@@ -356,17 +361,17 @@ const Effect kEffects[] = {
     {"explo5",
      [] {
          Buffer b = explosion(1.8, 900, 2000, 45);
-         echo(b, R, 0.16, 0.3, 0.4);
-         fadeOut(b, R, 0.3);
+         echo(b, gRate, 0.16, 0.3, 0.4);
+         fadeOut(b, gRate, 0.3);
          return b;
      },
      false},
     {"guit",
      [] {
          Buffer b = notes({midi(52), midi(59), midi(64), midi(67)}, 0.03,
-                          [](double f) { return pluck(f, 1.2, R, 0.996, uint32_t(f)); });
+                          [](double f) { return pluck(f, 1.2, gRate, 0.996, uint32_t(f)); });
          drive(b, 2.0);
-         fadeOut(b, R, 0.2);
+         fadeOut(b, gRate, 0.2);
          return b;
      },
      false},
@@ -375,10 +380,10 @@ const Effect kEffects[] = {
          Buffer b = notes({midi(67), midi(67), midi(67), midi(72)}, 0.13,
                           [](double f) { return brass(f, 0.12); });
          Buffer last = brass(midi(72), 0.6);
-         mix(b, last, R, 0.39);
+         mix(b, last, gRate, 0.39);
          Buffer third = brass(midi(76), 0.6);
-         mix(b, third, R, 0.39, 0.6);
-         reverb(b, R, 0.25, 0.4);
+         mix(b, third, gRate, 0.39, 0.6);
+         reverb(b, gRate, 0.25, 0.4);
          return b;
      },
      false},
@@ -387,16 +392,16 @@ const Effect kEffects[] = {
          Buffer b =
              notes({midi(60), midi(64), midi(67)}, 0.15, [](double f) { return brass(f, 0.14); });
          Buffer chord;
-         for (int n : {72, 76, 79}) mix(chord, brass(midi(n), 0.8), R, 0, 0.5);
-         mix(b, chord, R, 0.45);
-         reverb(b, R, 0.25, 0.4);
+         for (int n : {72, 76, 79}) mix(chord, brass(midi(n), 0.8), gRate, 0, 0.5);
+         mix(b, chord, gRate, 0.45);
+         reverb(b, gRate, 0.25, 0.4);
          return b;
      },
      false},
     {"laser1",
      [] {
          Buffer b = tone(Wave::Saw, 0.25, vibrato(sweep(4000, 400, 0.25), 120, 0.05));
-         lowpass(b, R, 8000);
+         lowpass(b, gRate, 8000);
          return env(b, 0.08);
      },
      false},
@@ -404,8 +409,8 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Square, 0.2, sweep(2500, 700, 0.2), 0.2);
          Buffer c = tone(Wave::Sine, 0.2, sweep(5000, 1400, 0.2));
-         mix(b, c, R, 0, 0.5);
-         lowpass(b, R, 7000);
+         mix(b, c, gRate, 0, 0.5);
+         lowpass(b, gRate, 7000);
          return env(b, 0.06);
      },
      false},
@@ -413,12 +418,12 @@ const Effect kEffects[] = {
      [] {
          Buffer b;
          for (int n : {48, 55, 60, 64, 67, 72})
-             mix(b, tone(Wave::Saw, 0.6, midi(n) * 1.003), R, 0, 0.3);
+             mix(b, tone(Wave::Saw, 0.6, midi(n) * 1.003), gRate, 0, 0.3);
          Buffer n = noise(0.1, 51);
-         mix(b, n, R, 0, 0.5);
-         lowpass(b, R, sweep(6000, 800, 0.6));
+         mix(b, n, gRate, 0, 0.5);
+         lowpass(b, gRate, sweep(6000, 800, 0.6));
          env(b, 0.1);
-         reverb(b, R, 0.35, 0.4);
+         reverb(b, gRate, 0.35, 0.4);
          return b;
      },
      false},
@@ -426,8 +431,8 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Square, 0.12, sweep(1600, 200, 0.12), 0.5);
          Buffer n = noise(0.05, 61);
-         mix(b, n, R, 0, 0.4);
-         lowpass(b, R, 6000);
+         mix(b, n, gRate, 0, 0.4);
+         lowpass(b, gRate, 6000);
          return env(b, 0.04);
      },
      false},
@@ -435,9 +440,9 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Saw, 0.15, sweep(900, 150, 0.15));
          Buffer n = noise(0.08, 62);
-         highpass(n, R, 2000);
-         mix(b, n, R, 0, 0.5);
-         lowpass(b, R, 5000);
+         highpass(n, gRate, 2000);
+         mix(b, n, gRate, 0, 0.5);
+         lowpass(b, gRate, 5000);
          return env(b, 0.05);
      },
      false},
@@ -445,9 +450,9 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Saw, 0.7, sweep(110, 80, 0.7));
          lowpass(
-             b, R, [](double t) { return 300 + 2500 * std::sin(kPi * std::min(1.0, t / 0.7)); },
+             b, gRate, [](double t) { return 300 + 2500 * std::sin(kPi * std::min(1.0, t / 0.7)); },
              5.0);
-         attackRelease(b, R, 0.05, 0.2);
+         attackRelease(b, gRate, 0.05, 0.2);
          return b;
      },
      false},
@@ -455,16 +460,16 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Sine, 0.5, vibrato(sweep(300, 1500, 0.5), 6, 0.03));
          Buffer h = tone(Wave::Triangle, 0.5, sweep(600, 3000, 0.5));
-         mix(b, h, R, 0, 0.3);
-         attackRelease(b, R, 0.03, 0.15);
+         mix(b, h, gRate, 0, 0.3);
+         attackRelease(b, gRate, 0.03, 0.15);
          return b;
      },
      false},
     {"waauw",
      [] {
          Buffer b = tone(Wave::Saw, 0.6, sweep(400, 150, 0.6));
-         lowpass(b, R, sweep(3500, 300, 0.6), 6.0);
-         attackRelease(b, R, 0.03, 0.2);
+         lowpass(b, gRate, sweep(3500, 300, 0.6), 6.0);
+         attackRelease(b, gRate, 0.03, 0.2);
          return b;
      },
      false},
@@ -472,10 +477,10 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Square, 0.25, vibrato(sweep(200, 90, 0.25), 50, 0.4), 0.3);
          Buffer n = noise(0.25, 71);
-         bandpass(n, R, 3000, 1);
-         mix(b, n, R, 0, 0.5);
+         bandpass(n, gRate, 3000, 1);
+         mix(b, n, gRate, 0, 0.5);
          drive(b, 3);
-         lowpass(b, R, 6000);
+         lowpass(b, gRate, 6000);
          return env(b, 0.1);
      },
      false},
@@ -484,7 +489,7 @@ const Effect kEffects[] = {
          Buffer b;
          Rng rng(81);
          for (int k = 0; k < 12; ++k)
-             mix(b, bellNote(3000 + 4000 * rng.unit(), 0.3, 1.5), R, 0.4 * rng.unit(), 0.4);
+             mix(b, bellNote(3000 + 4000 * rng.unit(), 0.3, 1.5), gRate, 0.4 * rng.unit(), 0.4);
          return b;
      },
      false},
@@ -493,10 +498,12 @@ const Effect kEffects[] = {
          Buffer b;
          int scale[] = {60, 62, 64, 67, 69, 72, 74, 76, 79, 81, 84, 86, 88, 91};
          for (int k = 0; k < 14; ++k)
-             mix(b, pluck(midi(scale[k]), 1.0, R, 0.997, uint32_t(200 + k)), R, 0.04 * k, 0.35);
-         lowpass(b, R, 6000);
-         reverb(b, R, 0.3, 0.4);
-         fadeOut(b, R, 0.3);
+             mix(b, pluck(midi(scale[k]), 1.0, gRate, 0.997, uint32_t(200 + k)), gRate, 0.04 * k,
+                 0.35);
+         highpass(b, gRate, 80);  // the strings' drift off centre, below the lowest note
+         lowpass(b, gRate, 6000);
+         reverb(b, gRate, 0.3, 0.4);
+         fadeOut(b, gRate, 0.3);
          return b;
      },
      false},
@@ -507,7 +514,7 @@ const Effect kEffects[] = {
          for (int k = 0; k < 4; ++k) {
              Buffer knock = hit(300, 0.08, 5000, uint32_t(92 + k));
              for (size_t i = 0; i < knock.size(); ++i)
-                 drone[(frames(0.25 * k, R) + i) % drone.size()] += knock[i] * 0.5f;
+                 drone[(frames(0.25 * k, gRate) + i) % drone.size()] += knock[i] * 0.5f;
          }
          return drone;
      },
@@ -515,11 +522,11 @@ const Effect kEffects[] = {
     {"rocket",
      [] {
          Buffer n = rumble(1.0, 8000, 101);
-         bandpass(n, R, sweep(400, 3000, 1.0), 1.2);
+         bandpass(n, gRate, sweep(400, 3000, 1.0), 1.2);
          Buffer hiss = noise(1.0, 102);
-         highpass(hiss, R, 4000);
-         mix(n, hiss, R, 0, 0.25);
-         attackRelease(n, R, 0.05, 0.4);
+         highpass(hiss, gRate, 4000);
+         mix(n, hiss, gRate, 0, 0.25);
+         attackRelease(n, gRate, 0.05, 0.4);
          return n;
      },
      false},
@@ -527,10 +534,10 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Saw, 0.5, vibrato(linear(500, 350, 0.5), 5, 0.02));
          Buffer f1 = b, f2 = b;
-         bandpass(f1, R, linear(400, 900, 0.5), 5);
-         bandpass(f2, R, linear(900, 1300, 0.5), 5);
+         bandpass(f1, gRate, linear(400, 900, 0.5), 5);
+         bandpass(f2, gRate, linear(900, 1300, 0.5), 5);
          Buffer out = mixed({{&f1, 1.0}, {&f2, 0.7}});
-         attackRelease(out, R, 0.04, 0.2);
+         attackRelease(out, gRate, 0.04, 0.2);
          return out;
      },
      false},
@@ -538,8 +545,8 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Sine, 0.4, 1200);
          env(b, 0.08);
-         echo(b, R, 0.18, 0.4, 0.6);
-         fadeOut(b, R, 0.1);
+         echo(b, gRate, 0.18, 0.4, 0.6);
+         fadeOut(b, gRate, 0.1);
          return b;
      },
      false},
@@ -549,10 +556,10 @@ const Effect kEffects[] = {
     {"wheommm",
      [] {
          Buffer b = tone(Wave::Saw, 1.0, sweep(1400, 60, 1.0));
-         lowpass(b, R, sweep(5000, 200, 1.0), 4.0);
+         lowpass(b, gRate, sweep(5000, 200, 1.0), 4.0);
          Buffer s = tone(Wave::Sine, 1.0, sweep(1400, 60, 1.0));
-         mix(b, s, R, 0, 0.5);
-         attackRelease(b, R, 0.02, 0.3);
+         mix(b, s, gRate, 0, 0.5);
+         attackRelease(b, gRate, 0.02, 0.3);
          return b;
      },
      false},
@@ -565,9 +572,9 @@ const Effect kEffects[] = {
      [] {
          Buffer n = rumble(1.6, 3000, 121);
          lowpass(
-             n, R, [](double t) { return 300 + 1800 * std::sin(kPi * std::min(1.0, t / 1.6)); },
+             n, gRate, [](double t) { return 300 + 1800 * std::sin(kPi * std::min(1.0, t / 1.6)); },
              1.5);
-         shape(n, R,
+         shape(n, gRate,
                [](double t) { return std::pow(std::sin(kPi * std::min(1.0, t / 1.6)), 2.0); });
          return n;
      },
@@ -575,10 +582,10 @@ const Effect kEffects[] = {
     {"death",
      [] {
          Buffer b = tone(Wave::Square, 1.0, vibrato(sweep(800, 60, 1.0), 9, 0.06), 0.4);
-         lowpass(b, R, 3000);
-         attackRelease(b, R, 0.01, 0.3);
+         lowpass(b, gRate, 3000);
+         attackRelease(b, gRate, 0.01, 0.3);
          Buffer e = explosion(1.4, 1500, 3000, 131);
-         mix(b, e, R, 0.2, 0.9);
+         mix(b, e, gRate, 0.2, 0.9);
          return b;
      },
      false},
@@ -586,16 +593,16 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Sine, 1.0, vibrato(sweep(300, 900, 1.0), 12, 0.15));
          Buffer c = tone(Wave::Triangle, 1.0, vibrato(sweep(450, 1350, 1.0), 12, 0.15));
-         mix(b, c, R, 0, 0.5);
-         shape(b, R, [](double t) { return 0.6 + 0.4 * std::sin(2 * kPi * 6 * t); });
-         attackRelease(b, R, 0.05, 0.2);
+         mix(b, c, gRate, 0, 0.5);
+         shape(b, gRate, [](double t) { return 0.6 + 0.4 * std::sin(2 * kPi * 6 * t); });
+         attackRelease(b, gRate, 0.05, 0.2);
          return b;
      },
      false},
     {"slide",
      [] {
          Buffer b = tone(Wave::Sine, 0.45, vibrato(sweep(400, 1600, 0.45), 7, 0.01));
-         attackRelease(b, R, 0.02, 0.08);
+         attackRelease(b, gRate, 0.02, 0.08);
          return b;
      },
      false},
@@ -604,12 +611,12 @@ const Effect kEffects[] = {
          Buffer b;
          double hz[] = {520, 390, 310};
          for (int k = 0; k < 3; ++k) {
-             Buffer m = bell(hz[k], 0.7, R, 1.6);
+             Buffer m = bell(hz[k], 0.7, gRate, 1.6);
              Buffer n = noise(0.03, uint32_t(140 + k));
-             mix(m, n, R, 0, 0.6);
-             mix(b, m, R, 0.16 * k);
+             mix(m, n, gRate, 0, 0.6);
+             mix(b, m, gRate, 0.16 * k);
          }
-         fadeOut(b, R, 0.1);
+         fadeOut(b, gRate, 0.1);
          return b;
      },
      false},
@@ -620,8 +627,8 @@ const Effect kEffects[] = {
          for (int shake = 0; shake < 4; ++shake)
              for (int k = 0; k < 6; ++k) {
                  Buffer n = noise(0.12, rng.next());
-                 bandpass(n, R, 5000 + 3000 * rng.unit(), 8);
-                 mix(b, env(n, 0.03), R, 0.15 * shake + 0.02 * rng.unit(), 0.8);
+                 bandpass(n, gRate, 5000 + 3000 * rng.unit(), 8);
+                 mix(b, env(n, 0.03), gRate, 0.15 * shake + 0.02 * rng.unit(), 0.8);
              }
          return b;
      },
@@ -664,9 +671,9 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Saw, 1.5, vibrato(sweep(60, 90, 1.5), 3, 0.05));
          Buffer c = tone(Wave::Saw, 1.5, vibrato(sweep(90.5, 135, 1.5), 3, 0.05));
-         mix(b, c, R, 0, 0.7);
-         lowpass(b, R, sweep(300, 1200, 1.5), 3);
-         attackRelease(b, R, 0.3, 0.5);
+         mix(b, c, gRate, 0, 0.7);
+         lowpass(b, gRate, sweep(300, 1200, 1.5), 3);
+         attackRelease(b, gRate, 0.3, 0.5);
          return b;
      },
      false},
@@ -674,10 +681,10 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Sine, 0.3, 2400);
          Buffer h = tone(Wave::Sine, 0.3, 3600);
-         mix(b, h, R, 0, 0.2);
+         mix(b, h, gRate, 0, 0.2);
          env(b, 0.05);
-         echo(b, R, 0.11, 0.35, 0.4);
-         fadeOut(b, R, 0.08);
+         echo(b, gRate, 0.11, 0.35, 0.4);
+         fadeOut(b, gRate, 0.08);
          return b;
      },
      false},
@@ -686,16 +693,16 @@ const Effect kEffects[] = {
      [] {
          // Electric crackle over a 100 Hz buzz, blended across the loop point.
          Buffer b = tone(Wave::Saw, 1.1, 100);
-         lowpass(b, R, 1500);
+         lowpass(b, gRate, 1500);
          gain(b, 0.3);
          Rng rng(171);
          for (int k = 0; k < 24; ++k) {
              Buffer spark = noise(0.02 + 0.03 * rng.unit(), rng.next());
-             highpass(spark, R, 2000);
-             mix(b, env(spark, 0.01), R, 1.05 * rng.unit(), 0.7);
+             highpass(spark, gRate, 2000);
+             mix(b, env(spark, 0.01), gRate, 1.05 * rng.unit(), 0.7);
          }
-         b.resize(frames(1.1, R));
-         return seamlessLoop(b, R, 0.1);
+         b.resize(frames(1.1, gRate));
+         return seamlessLoop(b, gRate, 0.1);
      },
      true},
     {"rollover", [] { return blip(800, 1000, 0.04, Wave::Triangle); }, false},
@@ -703,9 +710,9 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Square, 0.5, 110, 0.5);
          Buffer c = tone(Wave::Square, 0.5, 116, 0.5);
-         mix(b, c, R, 0, 1);
-         lowpass(b, R, 2500);
-         attackRelease(b, R, 0.005, 0.03);
+         mix(b, c, gRate, 0, 1);
+         lowpass(b, gRate, 2500);
+         attackRelease(b, gRate, 0.005, 0.03);
          return b;
      },
      false},
@@ -714,9 +721,9 @@ const Effect kEffects[] = {
          Buffer b = tone(Wave::Saw, 0.18, 180);
          Buffer b2 = tone(Wave::Saw, 0.18, 180);
          Buffer out = b;
-         mix(out, b2, R, 0.25);
-         lowpass(out, R, 2000);
-         fadeOut(out, R, 0.02);
+         mix(out, b2, gRate, 0.25);
+         lowpass(out, gRate, 2000);
+         fadeOut(out, gRate, 0.02);
          return out;
      },
      false},
@@ -727,8 +734,8 @@ const Effect kEffects[] = {
          Rng rng(182);
          for (int k = 0; k < 8; ++k)
              mix(c, coinNote(midi(80 + int(rng.unit() * 12)), midi(88 + int(rng.unit() * 8)), 0.05),
-                 R, 0.1 + 0.06 * k, 0.35);
-         mix(b, c, R, 0);
+                 gRate, 0.1 + 0.06 * k, 0.35);
+         mix(b, c, gRate, 0);
          return b;
      },
      false},
@@ -737,8 +744,8 @@ const Effect kEffects[] = {
          Buffer b = explosion(0.8, 3000, 4000, 191);
          Buffer s = notes({midi(84), midi(88), midi(91), midi(96), midi(100)}, 0.06,
                           [](double f) { return bellNote(f, 0.6, 1.4); });
-         mix(b, s, R, 0.1, 0.5);
-         reverb(b, R, 0.2, 0.3);
+         mix(b, s, gRate, 0.1, 0.5);
+         reverb(b, gRate, 0.2, 0.3);
          return b;
      },
      false},
@@ -748,7 +755,7 @@ const Effect kEffects[] = {
      [] {
          Buffer b = click(1200, 0.04, 4);
          Buffer t = click(2400, 0.02, 5);
-         mix(b, t, R, 0.03);
+         mix(b, t, gRate, 0.03);
          return b;
      },
      false},
@@ -756,27 +763,27 @@ const Effect kEffects[] = {
      [] {
          Buffer b = whoosh(0.5, 300, 4000, 201);
          Buffer t = tone(Wave::Sine, 0.5, sweep(200, 1000, 0.5));
-         shape(t, R, [](double x) { return std::sin(kPi * std::min(1.0, x / 0.5)); });
-         mix(b, t, R, 0, 0.3);
+         shape(t, gRate, [](double x) { return std::sin(kPi * std::min(1.0, x / 0.5)); });
+         mix(b, t, gRate, 0, 0.3);
          return b;
      },
      false},
     {"metal",
      [] {
-         Buffer b = bell(620, 0.9, R, 2.0);
+         Buffer b = bell(620, 0.9, gRate, 2.0);
          Buffer n = noise(0.02, 211);
-         mix(b, n, R, 0, 0.8);
+         mix(b, n, gRate, 0, 0.8);
          Buffer r = multiply(b, tone(Wave::Sine, 0.9, 1130));
-         mix(b, r, R, 0, 0.5);
-         fadeOut(b, R, 0.1);
+         mix(b, r, gRate, 0, 0.5);
+         fadeOut(b, gRate, 0.1);
          return b;
      },
      false},
     {"sword",
      [] {
          Buffer b = whoosh(0.25, 1000, 5000, 221);
-         Buffer r = bell(2800, 0.6, R, 1.5);
-         mix(b, r, R, 0.18, 0.4);
+         Buffer r = bell(2800, 0.6, gRate, 1.5);
+         mix(b, r, gRate, 0.18, 0.4);
          return b;
      },
      false},
@@ -784,8 +791,8 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Sine, 0.3, sweep(120, 45, 0.3));
          Buffer n = noise(0.02, 231);
-         lowpass(n, R, 1500);
-         mix(b, n, R, 0, 0.5);
+         lowpass(n, gRate, 1500);
+         mix(b, n, gRate, 0, 0.5);
          return env(b, 0.07);
      },
      false},
@@ -793,10 +800,10 @@ const Effect kEffects[] = {
      [] {
          Buffer b = tone(Wave::Sine, 0.6, sweep(90, 30, 0.6));
          Buffer n = rumble(0.2, 2000, 241);
-         lowpass(n, R, 800);
-         mix(b, n, R, 0, 0.6);
+         lowpass(n, gRate, 800);
+         mix(b, n, gRate, 0, 0.6);
          env(b, 0.15);
-         reverb(b, R, 0.2, 0.3);
+         reverb(b, gRate, 0.2, 0.3);
          return b;
      },
      false},
@@ -807,9 +814,9 @@ const Effect kEffects[] = {
          Buffer b;
          for (int k = 0; k < 4; ++k) {
              Buffer t = tone(Wave::Square, 0.18, midi(76 + 2 * k), 0.3);
-             lowpass(t, R, 3500);
-             attackRelease(t, R, 0.01, 0.05);
-             mix(b, t, R, 0.2 * k, 0.4 + 0.2 * k);
+             lowpass(t, gRate, 3500);
+             attackRelease(t, gRate, 0.01, 0.05);
+             mix(b, t, gRate, 0.2 * k, 0.4 + 0.2 * k);
          }
          return b;
      },
@@ -818,22 +825,22 @@ const Effect kEffects[] = {
      [] {
          Buffer b = whoosh(0.15, 800, 6000, 261);
          Buffer crack = noise(0.03, 262);
-         highpass(crack, R, 3000);
-         mix(b, env(crack, 0.006), R, 0.13, 1.5);
+         highpass(crack, gRate, 3000);
+         mix(b, env(crack, 0.006), gRate, 0.13, 1.5);
          return b;
      },
      false},
     {"falling",
      [] {
          Buffer b = tone(Wave::Sine, 1.2, vibrato(sweep(2000, 300, 1.2), 5, 0.005));
-         attackRelease(b, R, 0.05, 0.15);
+         attackRelease(b, gRate, 0.05, 0.15);
          return b;
      },
      false},
     {"singleshot",
      [] {
          Buffer b = tone(Wave::Square, 0.1, sweep(1200, 300, 0.1), 0.5);
-         lowpass(b, R, 5000);
+         lowpass(b, gRate, 5000);
          return env(b, 0.035);
      },
      false},
@@ -843,22 +850,26 @@ const Effect kEffects[] = {
 // one-shots end on silence.
 Buffer finished(const Effect& e) {
     Buffer b = e.make();
+    // At the HD rate every effect gains the air above the base files' top.
+    if (gRate > 22050) air(b, gRate, 11500.0, 0.2);
     normalize(b, e.loops ? 0.55 : 0.85);
     if (!e.loops) {
         trimTail(b, 1.0f / 4096);
-        fadeOut(b, R, 0.005);
+        fadeOut(b, gRate, 0.005);
     }
     return b;
 }
 
-// Every effect into dir as <name>.wav, written by `encode`.
-bool writeEffects(const std::string& dir, std::vector<uint8_t> (*encode)(const Buffer&, int)) {
+// Every effect rendered at `rate` into dir as <name>.wav, written by `encode`.
+bool writeEffects(const std::string& dir, int rate,
+                  std::vector<uint8_t> (*encode)(const Buffer&, int)) {
     if (!makeDirs(dir)) {
         std::fprintf(stderr, "devdata: cannot create %s\n", dir.c_str());
         return false;
     }
+    gRate = rate;
     for (const Effect& e : kEffects)
-        if (!writeFile(dir + "/" + e.name + ".wav", encode(finished(e), R))) {
+        if (!writeFile(dir + "/" + e.name + ".wav", encode(finished(e), gRate))) {
             std::fprintf(stderr, "devdata: cannot write sample %s/%s.wav\n", dir.c_str(), e.name);
             return false;
         }
@@ -868,15 +879,17 @@ bool writeEffects(const std::string& dir, std::vector<uint8_t> (*encode)(const B
 }  // namespace
 
 bool writeSamples(const std::string& dataDir) {
-    return writeEffects(dataDir + "/samples",
+    return writeEffects(dataDir + "/samples", 22050,
                         [](const Buffer& b, int rate) { return wav16(b, rate); });
 }
 
-// The HD edition's sounds: every effect from the same recipe, kept at 24 bits
-// instead of 16. The rate stays the base one: the game plays many effects at
-// a rate in Hz of its own, so a faster file would sound lower and longer.
+// The HD edition's sounds: every effect from the same recipe rendered at
+// 44100 Hz and kept at 24 bits, so they carry the octave above 11 kHz that
+// the base files cannot hold. The game asks some effects for a frequency of
+// its own; the mixer counts that relative to the file's rate, so these play
+// at the pitch and length of the base ones.
 bool writeHdSamples(const std::string& dataDir) {
-    return writeEffects(dataDir + "/hd/samples", wav24);
+    return writeEffects(dataDir + "/hd/samples", 44100, wav24);
 }
 
 }  // namespace DevData

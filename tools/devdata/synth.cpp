@@ -203,6 +203,20 @@ void drive(Buffer& b, double amount) {
     for (float& s : b) s = float(std::tanh(s * amount) / norm);
 }
 
+void air(Buffer& b, int rate, double above, double amount) {
+    // A square wave through every zero crossing, as loud as the sound over
+    // the last few ms: its overtones fall as 1/n at any level.
+    const double release = std::exp(-1.0 / (0.005 * rate));
+    Buffer top(b.size());
+    double level = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        level = std::max(double(std::fabs(b[i])), level * release);
+        top[i] = float(b[i] >= 0 ? level : -level);
+    }
+    for (int pass = 0; pass < 3; ++pass) highpass(top, rate, above, 0.7);
+    mix(b, top, rate, 0.0, amount);
+}
+
 void bitcrush(Buffer& b, int hold, int levels) {
     float last = 0;
     for (size_t i = 0; i < b.size(); ++i) {
@@ -246,17 +260,35 @@ void trimTail(Buffer& b, float threshold) {
 
 Buffer pluck(double hz, double seconds, int rate, double damping, uint32_t seed) {
     Buffer out(frames(seconds, rate));
-    size_t period = std::max<size_t>(2, size_t(std::lround(rate / hz)));
+    // At twice the base rate the string's loss runs through five taps
+    // (1 4 6 4 1) instead of two: it takes as much from each overtone a
+    // round as the two taps do at the base rate and leaves none ringing near
+    // the top. A round lasts the line less the taps' middle, at either rate.
+    const bool fine = rate >= 44100;
+    const long base = std::lround(22050 / hz);
+    size_t period =
+        std::max<size_t>(fine ? 5 : 2, size_t(fine ? 2 * base + 1 : std::lround(rate / hz)));
     Buffer line(period);
     Rng rng(seed);
-    for (float& s : line) s = rng.uniform();
+    // The pluck's burst: noise held for as many frames as the rate is the
+    // base one's, so its energy lies where the base burst's does.
+    // The burst has no offset: the string keeps whatever mean it starts
+    // with, and a sound held off centre clicks where it starts and ends.
+    double mean = 0;
+    for (size_t i = 0; i < period; ++i) {
+        line[i] = fine && i % 2 ? line[i - 1] : rng.uniform();
+        mean += line[i];
+    }
+    for (float& s : line) s -= float(mean / double(period));
     size_t pos = 0;
+    auto at = [&](size_t k) { return double(line[(pos + k) % period]); };
     for (size_t i = 0; i < out.size(); ++i) {
-        size_t next = (pos + 1) % period;
         float v = line[pos];
-        line[pos] = float((v + line[next]) * 0.5 * damping);
+        const double loss =
+            fine ? (at(0) + 4 * at(1) + 6 * at(2) + 4 * at(3) + at(4)) / 16 : (at(0) + at(1)) * 0.5;
+        line[pos] = float(loss * damping);
         out[i] = v;
-        pos = next;
+        pos = (pos + 1) % period;
     }
     return out;
 }

@@ -59,6 +59,12 @@ void reverb(Buffer& b, int rate, double mix, double tail);
 void drive(Buffer& b, double amount);  // soft saturation
 void bitcrush(Buffer& b, int hold, int levels);
 
+// Adds the air of a sound at a high rate: the sound squared off at its own
+// level (so quiet tails keep overtones too), kept only above `above` Hz and
+// mixed in at `amount` of that level. What lies below `above` stays as it
+// was.
+void air(Buffer& b, int rate, double above, double amount);
+
 // Mixing.
 void mix(Buffer& into, const Buffer& from, int rate, double at, double gain = 1.0);
 Buffer multiply(const Buffer& a, const Buffer& b);  // ring modulation

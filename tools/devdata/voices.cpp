@@ -19,6 +19,8 @@ namespace {
 
 using namespace Synth;
 
+constexpr double kPi = 3.14159265358979323846;
+
 struct Phrase {
     const char* name;  // the file name (lower-cased on disk)
     const char* words;
@@ -138,31 +140,41 @@ struct Pack {
     const char* espeakVoice;
     int speed;  // words a minute
     int pitch;
-    bool radio;  // a light band-limited radio colour
+    // The line the voice comes over: its band in Hz (0: open at that end);
+    // any band of its own also carries the light overdrive of a radio.
+    double lowCut, highCut;
+    double ringHz;  // a resonance of the speaker's helmet (0: none)
     const char* marker;
 };
 
 const Pack kPacks[] = {
-    {1, "en-us", 155, 40, false, "Korvanth voice pack 1: American male announcer\r\n"},
-    {2, "en-gb-x-rp+f3", 160, 55, true,
+    {1, "en-us", 155, 40, 0, 0, 0, "Korvanth voice pack 1: American male announcer\r\n"},
+    {2, "en-gb-x-rp+f3", 160, 55, 320, 3400, 0,
      "Korvanth voice pack 2: British female flight controller\r\n"},
-    {3, "en-gb-scotland", 145, 28, true,
+    // The squadron leader calls from his fighter: a narrower, harder line.
+    {3, "en-gb-scotland", 145, 28, 300, 2200, 0,
      "Korvanth voice pack 3: Scottish male squadron leader\r\n"},
 };
 
 // The fan editions' own pack 3 (their profiles start on it), by folder.
-// Ostrel's leader speaks slow and far below every base speaker, in full
-// band rather than over the radio.
+// Ostrel's leader speaks slow and far below every base speaker, thin and
+// ringing through a crystal helmet; Quessa's commander speaks bright and
+// close, without the low hum.
 struct EditionPack {
     const char* folder;
     Pack pack;
 };
 const EditionPack kEditionPacks[] = {
     {"ostrelle",
-     {3, "en-gb-x-rp+Storm", 130, 12, false, "Korvanth voice pack 3: Ostrel squadron leader\r\n"}},
+     {3, "en-gb-x-rp+Storm", 130, 12, 220, 0, 2600,
+      "Korvanth voice pack 3: Ostrel squadron leader\r\n"}},
     {"quessa",
-     {3, "en-us-nyc+f4", 165, 62, false, "Korvanth voice pack 3: Quessa wing commander\r\n"}},
+     {3, "en-us-nyc+f4", 165, 62, 450, 0, 0, "Korvanth voice pack 3: Quessa wing commander\r\n"}},
 };
+
+// Every call is spoken with a wide pitch range: it rises to its stress and
+// falls at its end like an announcer's, not on one note.
+constexpr const char* kRange = " range=\"x-high\"";
 
 constexpr int kPhraseCount = int(sizeof(kPhrases) / sizeof(kPhrases[0]));
 
@@ -172,9 +184,28 @@ std::vector<uint8_t> readAll(const std::string& path) {
                                 std::istreambuf_iterator<char>());
 }
 
+// Bends a call's pitch along one arc of `semitones`, low at its start and
+// end and high in its middle around the speaker's own pitch, by reading it
+// faster and slower: the rise and fall of an announcer's call on top of
+// the speaker's own.
+Buffer intoned(const Buffer& b, double semitones) {
+    Buffer out;
+    out.reserve(b.size() + b.size() / 8);
+    const double length = double(b.size());
+    for (double at = 0; at + 1 < length;) {
+        const size_t i = size_t(at);
+        const double f = at - double(i);
+        out.push_back(float(b[i] + (b[i + 1] - b[i]) * f));
+        const double bend = semitones * (std::sin(kPi * at / length) - 2 / kPi);
+        at += std::exp2(bend / 12);
+    }
+    return out;
+}
+
 // Cuts the silence espeak-ng leaves around the words (keeping a few ms so
-// the attack is not clipped), softens the cut edges and sets the level.
-void finish(Buffer& b, int rate, bool radio) {
+// the attack is not clipped), gives the call its arc, colours it with the
+// pack's line, softens the cut edges and sets the level.
+void finish(Buffer& b, int rate, const Pack& pack) {
     float p = peak(b);
     if (p <= 0) return;
     float threshold = p * 0.02f;
@@ -184,10 +215,15 @@ void finish(Buffer& b, int rate, bool radio) {
     size_t pad = size_t(rate / 100);
     first = first > pad ? first - pad : 0;
     last = std::min(b.size(), last + pad);
-    b = Buffer(b.begin() + long(first), b.begin() + long(last));
-    if (radio) {
-        highpass(b, rate, 320.0, 0.8);
-        lowpass(b, rate, 3400.0, 0.9);
+    b = intoned(Buffer(b.begin() + long(first), b.begin() + long(last)), 3.0);
+    if (pack.ringHz > 0) {
+        Buffer ring = b;
+        bandpass(ring, rate, pack.ringHz, 3.0);
+        mix(b, ring, rate, 0.0, 1.5);
+    }
+    if (pack.lowCut > 0) highpass(b, rate, pack.lowCut, 0.8);
+    if (pack.highCut > 0) lowpass(b, rate, pack.highCut, 0.9);
+    if (pack.lowCut > 0 || pack.highCut > 0) {
         normalize(b, 1.0);
         drive(b, 1.8);
     }
@@ -196,20 +232,68 @@ void finish(Buffer& b, int rate, bool radio) {
     normalize(b, 0.9);
 }
 
+// The speech at twice its rate: the frames between are read from the
+// neighbours through a windowed sinc, so nothing new lies above the old
+// top yet.
+Buffer doubledRate(const Buffer& b) {
+    constexpr int kTaps = 16;
+    double h[kTaps];
+    for (int k = 0; k < kTaps; ++k) {
+        const double x = k + 0.5;
+        h[k] = std::sin(kPi * x) / (kPi * x) * (0.5 + 0.5 * std::cos(kPi * x / kTaps));
+    }
+    auto at = [&b](long i) { return i >= 0 && i < long(b.size()) ? double(b[size_t(i)]) : 0.0; };
+    Buffer out(b.size() * 2);
+    for (long i = 0; i < long(b.size()); ++i) {
+        double between = 0;
+        for (int k = 0; k < kTaps; ++k) between += h[k] * (at(i - k) + at(i + 1 + k));
+        out[size_t(2 * i)] = b[size_t(i)];
+        out[size_t(2 * i + 1)] = float(between);
+    }
+    return out;
+}
+
+// The HD edition's voice: the phrase at 44100 Hz with the air above 11 kHz
+// that the base rate cannot carry: overtones of its own voice and hiss,
+// kept only above the base files' limit.
+Buffer hdVoice(const Buffer& b, int rate) {
+    Buffer out = doubledRate(b);
+    air(out, rate * 2, rate * 0.52, 0.1);
+    normalize(out, 0.9);
+    return out;
+}
+
 // The finished phrase as <name>.wav into the pack folder and, for the HD
-// edition's voice (hdDir not empty), again at 24 bits into hdDir.
+// edition's voice (hdDir not empty), as its HD twin at 24 bits into hdDir.
 bool writePhrase(const Buffer& b, int rate, const std::string& dir, const std::string& hdDir,
                  const char* name) {
     const std::string file = std::string("/") + name + ".wav";
     const bool ok = writeFile(dir + file, wav16(b, rate)) &&
-                    (hdDir.empty() || writeFile(hdDir + file, wav24(b, rate)));
+                    (hdDir.empty() || writeFile(hdDir + file, wav24(hdVoice(b, rate), rate * 2)));
     if (!ok) std::fprintf(stderr, "devdata: cannot write the voice %s\n", name);
     return ok;
+}
+
+std::string escapeXml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
 }
 
 bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch,
            const std::string& dir, const std::string& hdDir) {
     std::string raw = scratch + "/" + std::to_string(pack.number) + "_" + phrase.name + ".wav";
+    const std::string words = std::string("<speak><prosody") + kRange + ">" +
+                              escapeXml(phrase.words) + "</prosody></speak>";
     std::vector<std::string> argv = {
         "espeak-ng",
         "-v",
@@ -218,10 +302,11 @@ bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch,
         std::to_string(pack.speed + phrase.speedChange),
         "-p",
         std::to_string(std::clamp(pack.pitch + phrase.pitchChange, 0, 99)),
+        "-m",
         "-w",
         raw,
         "--",
-        phrase.words};
+        words};
     if (!runTool(argv)) {
         std::fprintf(stderr, "devdata: espeak-ng failed for \"%s\"\n", phrase.words);
         return false;
@@ -232,7 +317,7 @@ bool speak(const Pack& pack, const Phrase& phrase, const std::string& scratch,
         std::fprintf(stderr, "devdata: espeak-ng gave no speech for \"%s\"\n", phrase.words);
         return false;
     }
-    finish(b, rate, pack.radio);
+    finish(b, rate, pack);
     return writePhrase(b, rate, dir, hdDir, phrase.name);
 }
 
@@ -258,21 +343,6 @@ std::vector<Buffer> splitAtPauses(const Buffer& b, int rate, double minPause) {
     return parts;
 }
 
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Speaks every phrase of a pack in one espeak-ng run (starting it costs far
 // more than speaking a word) with long breaks between them, then cuts the
 // recording apart. False when the pieces do not come out one per phrase.
@@ -285,8 +355,8 @@ bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::st
         if (last != '!' && last != '?' && last != '.') words += '.';
         int rate = 100 * (pack.speed + ph.speedChange) / pack.speed;
         ssml += "<prosody rate=\"" + std::to_string(rate) + "%\" pitch=\"" +
-                (ph.pitchChange >= 0 ? "+" : "") + std::to_string(ph.pitchChange * 2) + "%\">" +
-                words + "</prosody><break time=\"1500ms\"/>";
+                (ph.pitchChange >= 0 ? "+" : "") + std::to_string(ph.pitchChange * 2) + "%\"" +
+                kRange + ">" + words + "</prosody><break time=\"1500ms\"/>";
     }
     ssml += "</speak>\n";
     std::string input = scratch + "/pack" + std::to_string(pack.number) + ".ssml";
@@ -301,7 +371,7 @@ bool speakPackAtOnce(const Pack& pack, const std::string& scratch, const std::st
     std::vector<Buffer> parts = splitAtPauses(all, rate, 0.7);
     if (parts.size() != size_t(kPhraseCount)) return false;
     for (int i = 0; i < kPhraseCount; ++i) {
-        finish(parts[size_t(i)], rate, pack.radio);
+        finish(parts[size_t(i)], rate, pack);
         if (!writePhrase(parts[size_t(i)], rate, dir, hdDir, kPhrases[i].name)) return false;
     }
     return true;
