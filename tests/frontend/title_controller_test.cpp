@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -511,6 +512,67 @@ TEST_F(TitleWithProfiles, NoOnTheEasyProfileWarningForgetsWhatWasTyped) {
     EXPECT_STREQ(EasyPasswordHeld(), "");
     EXPECT_STREQ(EasyNameHeld(), "");
     EXPECT_EQ(Profiles::count, 0);
+}
+
+// Nine profiles, and at the tenth number a saved game and a song list that
+// another player left: NEW and a name make profile 9, which starts with
+// nothing of theirs. At no frame of the way is a saved game offered, and
+// after the login Escape resumes nothing.
+TEST_F(TitleWithProfiles, ATenthProfileMadeOnTheTitleResumesNoGameLeftAtItsNumber) {
+    for (int n = 0; n < 9; ++n) addProfile(n, ("P" + std::to_string(n)).c_str());
+    ASSERT_TRUE(SaveGame::save(8));
+    const std::string svg8 = SaveGame::file(8), svg9 = SaveGame::file(9);
+    const std::vector<uint8_t> leftover = TestSupport::readFile(svg8);
+    ASSERT_TRUE(TestSupport::writeFile(svg9, leftover));
+    std::remove(svg8.c_str());
+    const std::string wpl9 = Profiles::filePath(9, "wpl");
+    ASSERT_TRUE(TestSupport::writeFile(wpl9, {'s'}));
+    Profiles::reset();
+    Profiles::loadAll();
+    ASSERT_EQ(Profiles::count, 9);
+    ASSERT_TRUE(SaveGame::exists(9));
+    auto nothingOffered = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(SaveGame::resumePending);
+        EXPECT_EQ(joined(rec().calls).find("resume"), std::string::npos);
+    };
+    auto frames = [&](const std::vector<int>& keys, int n, const char* step) {
+        hold(keys);
+        for (int i = 0; i < n; ++i) {
+            frame();
+            nothingOffered(step);
+        }
+    };
+    frames({}, 1, "title");
+    frames({LegacyKey::A}, 4, "A");
+    frames({}, 4, "A let go");
+    click(ProfileButton::New);
+    nothingOffered("NEW");
+    frames({}, 1, "the name's input");
+    for (char c : std::string("NEW")) {
+        frames({LegacyKey::A + (c - 'A')}, 4, "a letter of the name");
+        frames({}, 4, "the letter let go");
+    }
+    click(ProfileButton::NormalProfile);
+    nothingOffered("NORMAL PROFILE");
+    ASSERT_EQ(Profiles::count, 10);
+    EXPECT_STREQ(Profiles::nameOf(9), "NEW");
+    EXPECT_FALSE(SaveGame::exists(9));
+    EXPECT_FALSE(TestSupport::fileExists(wpl9));
+    EXPECT_EQ(TestSupport::readFile(svg9 + ".old"), leftover);
+    EXPECT_EQ(TestSupport::readFile(wpl9 + ".old"), (std::vector<uint8_t>{'s'}));
+    // The new profile's login (no password) and the overview it shows.
+    click(ProfileButton::Use + 9);
+    nothingOffered("USE PROFILE");
+    frames({LegacyKey::Return}, 4, "the login's Return");
+    frames({}, 4, "Return let go");
+    ASSERT_EQ(Profiles::current, 9);
+    ASSERT_TRUE(overviewUp());
+    Game::escapeLatch = true;
+    frames({LegacyKey::Escape}, 4, "Escape");
+    frames({}, 4, "Escape let go");
+    EXPECT_FALSE(overviewUp());
+    EXPECT_EQ(Profiles::current, 9);
 }
 
 // Logged in, the player sets HARD and 50 more stars with the title's keys
