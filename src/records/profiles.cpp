@@ -468,7 +468,7 @@ void setDefaults() {
     setInt(Block::medalSequence, -1);
     setInt(Block::version, kVersion);
     setInt64(Block::id, newId ? newId() : makeId());
-    std::memcpy(field(Block::settingsCopy), Settings::raw(), Settings::kSize);
+    std::memcpy(field(Block::settingsCopy), Settings::own(), Settings::kSize);
 }
 
 int64_t makeId() {
@@ -594,7 +594,7 @@ void storeSettings(int slot) {
     open(slot);
     uint8_t* copy = field(Block::settingsCopy);
     int64_t oldTotal = int64_t(ByteIO::loadU64(copy + kCopyTotal));
-    std::memcpy(copy, Settings::raw(), Settings::kSize);
+    std::memcpy(copy, Settings::own(), Settings::kSize);
     int64_t newTotal = int64_t(ByteIO::loadU64(copy + kCopyTotal));
     ByteIO::storeU64(copy + kCopyTotal, uint64_t(std::max(oldTotal, newTotal)));
     ByteIO::storeU32(copy + kCopyMarker, kSettingsMarkerValue);

@@ -18,6 +18,7 @@
 #include "audio/sfx.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
+#include "flow/hotkeys.h"
 #include "flow/saved_game.h"
 #include "flow/shop.h"
 #include "dialog/dialogs.h"
@@ -36,6 +37,7 @@
 #include "records/profiles.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "support/inflated.h"
 #include "support/test_support.h"
 
 namespace {
@@ -672,6 +674,206 @@ TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     tap(LegacyKey::Escape);
     EXPECT_EQ(Title::quitDialog(), -1);
     EXPECT_EQ(joined(rec().calls), "start");
+}
+
+// The title and the game frame by frame as the dispatcher runs them: the
+// title's frame on the title, the phase machine in a game (with the shop's
+// screen, which reads the shop's keys), the dialogs drawn over either.
+struct TitleAndGame : TitleWithProfiles {
+    Graphic panel, flare;
+    Graphic* keptPanel = nullptr;
+    Graphic* keptFlare = nullptr;
+    int lastX = 0, lastY = 0;
+
+    void SetUp() override {
+        TitleWithProfiles::SetUp();
+        Title::Calls calls = kRecording;
+        calls.openProfileList = nullptr;
+        calls.startGame = Gameplay::StartGame;
+        Title::setCalls(&calls);
+        rec().trialLevels = true;
+        Settings::frozen = false;
+        keptPanel = Gfx::butikk3;
+        keptFlare = Gfx::flare[10];
+        Gfx::butikk3 = &panel;
+        Gfx::flare[10] = &flare;
+    }
+    void TearDown() override {
+        Gfx::butikk3 = keptPanel;
+        Gfx::flare[10] = keptFlare;
+        TitleWithProfiles::TearDown();
+    }
+
+    // The difficulty in the settings file and in profile 0's copy of the
+    // settings, -1 for a file not (yet) there.
+    static int fileDifficulty() {
+        const std::vector<uint8_t> block =
+            TestSupport::readFile(Settings::dataDir() + "KorVanth.inf");
+        if (block.size() != size_t(Settings::kSize)) return -1;
+        int32_t v = 0;
+        std::memcpy(&v, block.data() + (Settings::difficulty - Settings::kBase), sizeof v);
+        return v;
+    }
+    static int profileDifficulty() {
+        const std::vector<uint8_t> block = TestSupport::inflated(
+            TestSupport::readFile(Profiles::filePath(0, "acc")), Profiles::kSize);
+        if (block.size() != size_t(Profiles::kSize)) return -1;
+        int32_t v = 0;
+        std::memcpy(&v,
+                    block.data() + (Profiles::Block::settingsCopy - Profiles::kBase) +
+                        (Settings::difficulty - Settings::kBase),
+                    sizeof v);
+        return v;
+    }
+
+    // One frame; the files never hold any difficulty but the player's.
+    bool step(int want) {
+        Game::now += 16;
+        // The pointer moved only where the test moved it since the last frame.
+        Game::lastMouseX = lastX;
+        Game::lastMouseY = lastY;
+        lastX = Game::mouseX;
+        lastY = Game::mouseY;
+        if ((uint32_t)Game::inputBlockedUntil < (uint32_t)Game::now) Game::inputBlocked = false;
+        if (!Game::mouseDown) Game::clickTaken = false;
+        bool goOn = true;
+        if (Game::phase == Game::Phase::Title) {
+            goOn = HandleMenuAction();
+        } else {
+            goOn = Gameplay::UpdatePhase();
+            if (Game::phase == Game::Phase::Shop && Game::screen) Game::screen();
+        }
+        DialogDrawAll();
+        EXPECT_EQ(fileDifficulty(), want);
+        EXPECT_EQ(profileDifficulty(), want);
+        return goOn;
+    }
+    // Keys held for four frames, let go for four; false once a frame ended the loop.
+    bool press(const std::vector<int>& keys, int want) {
+        bool goOn = true;
+        hold(keys);
+        for (int i = 0; i < 4 && goOn; ++i) goOn = step(want);
+        hold({});
+        for (int i = 0; i < 4 && goOn; ++i) goOn = step(want);
+        return goOn;
+    }
+};
+
+// Logged in, the player sets HARD (and S, which stores the settings) and
+// plays a game of each mode, which ends each way a player can end it: the
+// game's quit question (the title, a retirement's game over, Windows), the
+// shop's F2, the title's edition entry. At no frame does the settings file
+// or the profile hold another difficulty than HARD (the time trial plays
+// NORMAL), and the next start's login finds HARD.
+TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
+    enum Ending { ToTitle, Retire, ToWindows, ShopF2, Edition };
+    struct Mode {
+        const char* name;
+        int key;
+        int mode;
+        bool shop;  // a shop that may save: a profile's own game with credits
+    };
+    const Mode modes[] = {
+        {"one player", LegacyKey::Space, Game::Mode::Single, true},
+        {"time trial", LegacyKey::F1 + 4, Game::Mode::TimeTrial, false},
+        {"two players by turns", LegacyKey::F1 + 1, Game::Mode::Turns, false},
+    };
+    const char* kEndings[] = {"quit to the title", "retire", "quit to Windows", "the shop's F2",
+                              "an edition switch"};
+    constexpr int kHard = 2;
+    for (const Mode& m : modes) {
+        for (int ending = ToTitle; ending <= Edition; ++ending) {
+            if (ending == ShopF2 && !m.shop) continue;
+            SCOPED_TRACE(std::string(m.name) + ", " + kEndings[ending]);
+            TearDown();
+            SetUp();
+            addProfile(0, "PILOT");
+            frame();
+            tap(LegacyKey::A);
+            click(ProfileButton::Use + 0);
+            tap(LegacyKey::Return);
+            ASSERT_EQ(Profiles::current, 0);
+            tap(LegacyKey::A);  // the overview closes
+            settle();
+            tap(LegacyKey::Num3);
+            ASSERT_EQ(setting(Settings::difficulty), kHard);
+            ASSERT_TRUE(press({LegacyKey::S}, kHard));
+            // The game starts from the title's key.
+            for (int i = 0; i < 40; ++i) step(kHard);
+            ASSERT_TRUE(press({m.key}, kHard));
+            ASSERT_EQ(Game::mode, m.mode);
+            ASSERT_NE(Game::phase, Game::Phase::Title);
+            if (m.mode == Game::Mode::TimeTrial) {
+                EXPECT_EQ(setting(Settings::difficulty), 1);
+            }
+            for (int i = 0; i < 150; ++i) ASSERT_TRUE(step(kHard));  // past the get ready
+            bool goOn = true;
+            if (ending == ShopF2) {
+                // The warp's last frame with credits to spend: the level flow
+                // opens the shop, and F2 saves and leaves to the title.
+                Player& p = Game::players[0];
+                p.money = 100;
+                p.warpBrakeFrames = 1.0f;
+                Game::phase = Game::Phase::WarpOut;
+                for (int i = 0; i < 60 && Game::phase != Game::Phase::Shop; ++i) step(kHard);
+                ASSERT_EQ(Game::phase, Game::Phase::Shop);
+                for (int i = 0; i < 60; ++i) ASSERT_TRUE(step(kHard));
+                ASSERT_TRUE(press({LegacyKey::F2}, kHard));
+                ASSERT_FALSE(Shop::saveFailed());
+                ASSERT_EQ(Game::phase, Game::Phase::Title);
+                EXPECT_EQ(Profiles::current, -1);
+            } else {
+                // Escape asks; Down moves through the answers; Return takes
+                // one. The pointer rests away from the question's buttons.
+                holdMouse(0, 0, false);
+                Game::escapeLatch = true;
+                ASSERT_TRUE(press({LegacyKey::Escape}, kHard));
+                ASSERT_EQ(Game::phase, Game::Phase::Paused);
+                for (int i = 0; i < 30; ++i) step(kHard);
+                const int downs = ending == Retire ? 1 : ending == ToWindows ? 2 : 0;
+                for (int i = 0; i < downs; ++i) ASSERT_TRUE(press({LegacyKey::Down}, kHard));
+                goOn = press({LegacyKey::Return}, kHard);
+                // A retirement counts the bonuses; Space skips each stage.
+                for (int i = 0; i < 40 && goOn && Game::phase != Game::Phase::Title; ++i)
+                    goOn = press({LegacyKey::Space}, kHard);
+            }
+            EXPECT_EQ(goOn, ending != ToWindows);
+            if (goOn) {
+                ASSERT_EQ(Game::phase, Game::Phase::Title);
+                EXPECT_EQ(setting(Settings::difficulty), kHard);
+                for (int i = 0; i < 40; ++i) step(kHard);
+                if (ending == Edition) {
+                    panelButton(19);
+                    Game::mouseActive = true;
+                    holdMouse(305, 305, true);
+                    goOn = step(kHard);
+                    holdMouse(305, 305, false);
+                    EXPECT_NE(joined(rec().calls).find("edition"), std::string::npos);
+                } else {
+                    // The title's own question, QUIT TO WINDOWS.
+                    Game::escapeLatch = true;
+                    goOn = press({LegacyKey::Escape}, kHard);
+                    if (goOn) goOn = press({LegacyKey::Return}, kHard);
+                }
+                EXPECT_FALSE(goOn);
+            }
+            // The next start and the same login.
+            Profiles::reset();
+            Settings::setDefaults();
+            Settings::load();
+            EXPECT_EQ(setting(Settings::difficulty), kHard);
+            Profiles::loadAll();
+            DialogResetAll();
+            Title::resetController();
+            Game::phase = Game::Phase::Title;
+            frame();
+            tap(LegacyKey::A);
+            click(ProfileButton::Use + 0);
+            tap(LegacyKey::Return);
+            ASSERT_EQ(Profiles::current, 0);
+            EXPECT_EQ(setting(Settings::difficulty), kHard);
+        }
+    }
 }
 
 // Return on the login with the password's last letter still down: the
