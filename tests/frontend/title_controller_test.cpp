@@ -622,60 +622,6 @@ TEST_F(TitleWithProfiles, SettingsChangedWhileLoggedInSurviveQuitAndTheNextLogin
     EXPECT_EQ(Settings::getFloat(Settings::starCount), stars + 50);
 }
 
-// The shop's F2 saves the game and leaves to the title without the profile:
-// the saved game that waited at the login waits no longer, so Escape twice
-// on the title only asks to quit and closes the question.
-TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
-    addProfile(0, "PILOT");
-    ASSERT_TRUE(SaveGame::save(0));
-    frame();
-    tap(LegacyKey::A);
-    click(ProfileButton::Use + 0);
-    tap(LegacyKey::Return);
-    ASSERT_EQ(Profiles::current, 0);
-    ASSERT_TRUE(SaveGame::resumePending);
-    tap(LegacyKey::A);  // the overview closes without resuming
-    settle();
-    hold({LegacyKey::Space});
-    frame();  // the game takes over from the title here
-    hold({});
-    ASSERT_EQ(joined(rec().calls), "start");
-    // The game the title started reaches the shop (a counted game's start
-    // grants the profile its saves), and F2 saves and leaves.
-    Profiles::open(0);
-    Profiles::intAt(Profiles::Block::savesLeft) = 5;
-    Profiles::store(0);
-    Graphic panel, flare;
-    Graphic* const keptPanel = Gfx::butikk3;
-    Graphic* const keptFlare = Gfx::flare[10];
-    Gfx::butikk3 = &panel;
-    Gfx::flare[10] = &flare;
-    Game::phase = Game::Phase::Shop;
-    Game::players[0].lives = 3;
-    Shop::reset();
-    Shop::enter(0);
-    for (const std::vector<int>& keys :
-         {std::vector<int>{}, std::vector<int>{}, std::vector<int>{LegacyKey::F2}}) {
-        Game::now += 16;
-        hold(keys);
-        Shop::screen();
-    }
-    hold({});
-    Gfx::butikk3 = keptPanel;
-    Gfx::flare[10] = keptFlare;
-    ASSERT_FALSE(Shop::saveFailed());
-    ASSERT_EQ(Game::phase, Game::Phase::Title);
-    EXPECT_EQ(Profiles::current, -1);
-    // Escape asks to quit, a second Escape closes the question; no saved
-    // game starts without its profile.
-    Game::escapeLatch = true;
-    tap(LegacyKey::Escape);
-    ASSERT_GE(Title::quitDialog(), 0);
-    tap(LegacyKey::Escape);
-    EXPECT_EQ(Title::quitDialog(), -1);
-    EXPECT_EQ(joined(rec().calls), "start");
-}
-
 // The title and the game frame by frame as the dispatcher runs them: the
 // title's frame on the title, the phase machine in a game (with the shop's
 // screen, which reads the shop's keys), the dialogs drawn over either.
@@ -726,8 +672,10 @@ struct TitleAndGame : TitleWithProfiles {
         return v;
     }
 
-    // One frame; the files never hold any difficulty but the player's.
-    bool step(int want) {
+    // One frame; the files never hold any difficulty but the player's (when
+    // one is given).
+    static constexpr int kAny = -100;
+    bool step(int want = kAny) {
         Game::now += 16;
         // The pointer moved only where the test moved it since the last frame.
         Game::lastMouseX = lastX;
@@ -744,12 +692,14 @@ struct TitleAndGame : TitleWithProfiles {
             if (Game::phase == Game::Phase::Shop && Game::screen) Game::screen();
         }
         DialogDrawAll();
-        EXPECT_EQ(fileDifficulty(), want);
-        EXPECT_EQ(profileDifficulty(), want);
+        if (want != kAny) {
+            EXPECT_EQ(fileDifficulty(), want);
+            EXPECT_EQ(profileDifficulty(), want);
+        }
         return goOn;
     }
     // Keys held for four frames, let go for four; false once a frame ended the loop.
-    bool press(const std::vector<int>& keys, int want) {
+    bool press(const std::vector<int>& keys, int want = kAny) {
         bool goOn = true;
         hold(keys);
         for (int i = 0; i < 4 && goOn; ++i) goOn = step(want);
@@ -758,6 +708,78 @@ struct TitleAndGame : TitleWithProfiles {
         return goOn;
     }
 };
+
+// The warp's last frame with credits to spend: the level flow opens the
+// shop, which then slides in.
+void warpIntoShop(TitleAndGame& t, int want) {
+    Player& p = Game::players[0];
+    p.money = 100;
+    p.warpBrakeFrames = 1.0f;
+    Game::phase = Game::Phase::WarpOut;
+    for (int i = 0; i < 60 && Game::phase != Game::Phase::Shop; ++i) t.step(want);
+    ASSERT_EQ(Game::phase, Game::Phase::Shop);
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(t.step(want));
+}
+
+// The shop's F2 saves the game and leaves to the title without the profile:
+// the saved game that waited at the login waits no longer, so Escape twice
+// on the title only asks to quit and closes the question. At no frame is
+// the saved game resumed.
+TEST_F(TitleAndGame, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
+    addProfile(0, "PILOT");
+    ASSERT_TRUE(SaveGame::save(0));
+    frame();
+    tap(LegacyKey::A);
+    click(ProfileButton::Use + 0);
+    tap(LegacyKey::Return);
+    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_TRUE(SaveGame::resumePending);
+    tap(LegacyKey::A);  // the overview closes without resuming
+    settle();
+    auto noResume = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(joined(rec().calls).find("resume"), std::string::npos);
+    };
+    // Space starts a new game (which grants the profile its saves), and the
+    // level flow reaches the shop.
+    hold({LegacyKey::Space});
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(step());
+        noResume("Space");
+    }
+    hold({});
+    ASSERT_EQ(Game::mode, Game::Mode::Single);
+    ASSERT_NE(Game::phase, Game::Phase::Title);
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_TRUE(step());
+        noResume("play");
+    }
+    ASSERT_NO_FATAL_FAILURE(warpIntoShop(*this, kAny));
+    hold({LegacyKey::F2});
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(step());
+        noResume("F2");
+    }
+    hold({});
+    ASSERT_FALSE(Shop::saveFailed());
+    ASSERT_EQ(Game::phase, Game::Phase::Title);
+    EXPECT_EQ(Profiles::current, -1);
+    EXPECT_FALSE(SaveGame::resumePending);
+    EXPECT_TRUE(SaveGame::exists(0));
+    // Escape asks to quit, a second Escape closes the question; no saved
+    // game starts without its profile.
+    for (int i = 0; i < 40; ++i) {
+        step();
+        noResume("the title");
+    }
+    Game::escapeLatch = true;
+    ASSERT_TRUE(press({LegacyKey::Escape}));
+    ASSERT_GE(Title::quitDialog(), 0);
+    ASSERT_TRUE(press({LegacyKey::Escape}));
+    EXPECT_EQ(Title::quitDialog(), -1);
+    noResume("Escape twice");
+    EXPECT_EQ(Game::phase, Game::Phase::Title);
+}
 
 // Logged in, the player sets HARD (and S, which stores the settings) and
 // plays a game of each mode, which ends each way a player can end it: the
@@ -809,15 +831,8 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
             for (int i = 0; i < 150; ++i) ASSERT_TRUE(step(kHard));  // past the get ready
             bool goOn = true;
             if (ending == ShopF2) {
-                // The warp's last frame with credits to spend: the level flow
-                // opens the shop, and F2 saves and leaves to the title.
-                Player& p = Game::players[0];
-                p.money = 100;
-                p.warpBrakeFrames = 1.0f;
-                Game::phase = Game::Phase::WarpOut;
-                for (int i = 0; i < 60 && Game::phase != Game::Phase::Shop; ++i) step(kHard);
-                ASSERT_EQ(Game::phase, Game::Phase::Shop);
-                for (int i = 0; i < 60; ++i) ASSERT_TRUE(step(kHard));
+                // The level flow opens the shop; F2 saves and leaves to the title.
+                ASSERT_NO_FATAL_FAILURE(warpIntoShop(*this, kHard));
                 ASSERT_TRUE(press({LegacyKey::F2}, kHard));
                 ASSERT_FALSE(Shop::saveFailed());
                 ASSERT_EQ(Game::phase, Game::Phase::Title);
