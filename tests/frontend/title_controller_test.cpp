@@ -782,30 +782,33 @@ TEST_F(TitleAndGame, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
 }
 
 // Logged in, the player sets HARD (and S, which stores the settings) and
-// plays a game of each mode, which ends each way a player can end it: the
-// game's quit question (the title, a retirement's game over, Windows), the
-// shop's F2, the title's edition entry. At no frame does the settings file
+// plays a game of each mode the title starts (auto play logs the profile
+// out), which ends each way a player can end it: the game's quit question
+// (the title, a retirement's game over, Windows), the shop's F2, the title's
+// edition entry. At no frame does the settings file
 // or the profile hold another difficulty than HARD (the time trial plays
 // NORMAL), and the next start's login finds HARD.
 TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
     enum Ending { ToTitle, Retire, ToWindows, ShopF2, Edition };
     struct Mode {
         const char* name;
-        int key;
-        int mode;
-        bool shop;  // a shop that may save: a profile's own game with credits
+        std::vector<int> keys;
+        int mode;     // -1: the title's dice choose (auto play)
+        bool shop;    // a shop that may save: a profile's own game with credits
+        bool retire;  // auto play starts again at once after its game over
     };
     const Mode modes[] = {
-        {"one player", LegacyKey::Space, Game::Mode::Single, true},
-        {"time trial", LegacyKey::F1 + 4, Game::Mode::TimeTrial, false},
-        {"two players by turns", LegacyKey::F1 + 1, Game::Mode::Turns, false},
+        {"one player", {LegacyKey::Space}, Game::Mode::Single, true, true},
+        {"time trial", {LegacyKey::F1 + 4}, Game::Mode::TimeTrial, false, true},
+        {"two players by turns", {LegacyKey::F1 + 1}, Game::Mode::Turns, false, true},
+        {"auto play", {LegacyKey::F1, LegacyKey::Alt, LegacyKey::LShift}, -1, false, false},
     };
     const char* kEndings[] = {"quit to the title", "retire", "quit to Windows", "the shop's F2",
                               "an edition switch"};
     constexpr int kHard = 2;
     for (const Mode& m : modes) {
         for (int ending = ToTitle; ending <= Edition; ++ending) {
-            if (ending == ShopF2 && !m.shop) continue;
+            if ((ending == ShopF2 && !m.shop) || (ending == Retire && !m.retire)) continue;
             SCOPED_TRACE(std::string(m.name) + ", " + kEndings[ending]);
             TearDown();
             SetUp();
@@ -822,10 +825,12 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
             ASSERT_TRUE(press({LegacyKey::S}, kHard));
             // The game starts from the title's key.
             for (int i = 0; i < 40; ++i) step(kHard);
-            ASSERT_TRUE(press({m.key}, kHard));
-            ASSERT_EQ(Game::mode, m.mode);
+            ASSERT_TRUE(press(m.keys, kHard));
+            if (m.mode >= 0) {
+                ASSERT_EQ(Game::mode, m.mode);
+            }
             ASSERT_NE(Game::phase, Game::Phase::Title);
-            if (m.mode == Game::Mode::TimeTrial) {
+            if (Game::mode == Game::Mode::TimeTrial) {
                 EXPECT_EQ(setting(Settings::difficulty), 1);
             }
             for (int i = 0; i < 150; ++i) ASSERT_TRUE(step(kHard));  // past the get ready
@@ -873,6 +878,7 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
                 EXPECT_FALSE(goOn);
             }
             // The next start and the same login.
+            Gameplay::demo = Gameplay::demoStarted = false;
             Profiles::reset();
             Settings::setDefaults();
             Settings::load();
