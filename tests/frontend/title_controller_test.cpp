@@ -691,6 +691,7 @@ struct TitleAndGame : TitleWithProfiles {
             goOn = Gameplay::UpdatePhase();
             if (Game::phase == Game::Phase::Shop && Game::screen) Game::screen();
         }
+        if (Game::quitRequested) goOn = false;  // as the dispatcher ends the loop
         DialogDrawAll();
         if (want != kAny) {
             EXPECT_EQ(fileDifficulty(), want);
@@ -789,7 +790,7 @@ TEST_F(TitleAndGame, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
 // or the profile hold another difficulty than HARD (the time trial plays
 // NORMAL), and the next start's login finds HARD.
 TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
-    enum Ending { ToTitle, Retire, ToWindows, ShopF2, Edition };
+    enum Ending { ToTitle, Retire, ToWindows, ShopF2, ShopF1, Edition };
     struct Mode {
         const char* name;
         std::vector<int> keys;
@@ -803,12 +804,13 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
         {"two players by turns", {LegacyKey::F1 + 1}, Game::Mode::Turns, false, true},
         {"auto play", {LegacyKey::F1, LegacyKey::Alt, LegacyKey::LShift}, -1, false, false},
     };
-    const char* kEndings[] = {"quit to the title", "retire", "quit to Windows", "the shop's F2",
-                              "an edition switch"};
+    const char* kEndings[] = {"quit to the title", "retire",        "quit to Windows",
+                              "the shop's F2",     "the shop's F1", "an edition switch"};
     constexpr int kHard = 2;
     for (const Mode& m : modes) {
         for (int ending = ToTitle; ending <= Edition; ++ending) {
-            if ((ending == ShopF2 && !m.shop) || (ending == Retire && !m.retire)) continue;
+            const bool shop = ending == ShopF2 || ending == ShopF1;
+            if ((shop && !m.shop) || (ending == Retire && !m.retire)) continue;
             SCOPED_TRACE(std::string(m.name) + ", " + kEndings[ending]);
             TearDown();
             SetUp();
@@ -842,6 +844,11 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
                 ASSERT_FALSE(Shop::saveFailed());
                 ASSERT_EQ(Game::phase, Game::Phase::Title);
                 EXPECT_EQ(Profiles::current, -1);
+            } else if (ending == ShopF1) {
+                // F1 saves and ends the program.
+                ASSERT_NO_FATAL_FAILURE(warpIntoShop(*this, kHard));
+                goOn = press({LegacyKey::F1}, kHard);
+                ASSERT_FALSE(Shop::saveFailed());
             } else {
                 // Escape asks; Down moves through the answers; Return takes
                 // one. The pointer rests away from the question's buttons.
@@ -857,7 +864,7 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
                 for (int i = 0; i < 40 && goOn && Game::phase != Game::Phase::Title; ++i)
                     goOn = press({LegacyKey::Space}, kHard);
             }
-            EXPECT_EQ(goOn, ending != ToWindows);
+            EXPECT_EQ(goOn, ending != ToWindows && ending != ShopF1);
             if (goOn) {
                 ASSERT_EQ(Game::phase, Game::Phase::Title);
                 EXPECT_EQ(setting(Settings::difficulty), kHard);
