@@ -238,7 +238,7 @@ void startProfileGame() {
     uint8_t* copy = &Profiles::byteAt(Profiles::Block::settingsCopy);
     int64_t oldTotal = 0;
     std::memcpy(&oldTotal, copy + (Settings::totalPlayTime - Settings::kBase), sizeof oldTotal);
-    std::memcpy(copy, Settings::raw(), Settings::kSize);
+    std::memcpy(copy, Settings::own(), Settings::kSize);
     int64_t newTotal = *Settings::int64At(Settings::totalPlayTime);
     int64_t kept = std::max(oldTotal, newTotal);
     std::memcpy(copy + (Settings::totalPlayTime - Settings::kBase), &kept, sizeof kept);
@@ -334,9 +334,8 @@ void StartGame(bool newGame) {
         p.warpRequested = 0;
     }
     if (Game::mode == Game::Mode::TimeTrial) {
-        ownDifficulty = Settings::getInt(Settings::difficulty);
-        Settings::setInt(Settings::difficulty, 1);
-        Settings::setInt(Settings::gameSpeed, 70);
+        Settings::force(Settings::difficulty, 1);
+        Settings::force(Settings::gameSpeed, 70);
         initPlayersForMode();
         difficulty = timeTrialDifficulty();
         Stars::backgroundImage = 5;
@@ -448,7 +447,7 @@ void showGameOver() {
         releaseSideShip(slot, p.sideShipRight, p.sideShipRightIndex);
     }
     Level::hitsTally = 50;
-    if (Game::mode == Game::Mode::TimeTrial) Settings::setInt(Settings::difficulty, ownDifficulty);
+    Settings::endForced();
     Settings::setInt(Settings::gameSpeed, 60);
     GameOver::clearPending();
     for (int slot = 0; slot < 2; ++slot)
@@ -468,7 +467,7 @@ void ReturnToTitle() {
     Promotion::endAtTitle();
     Shop::left = true;
     Stars::backgroundImage = 1;
-    if (Game::mode == Game::Mode::TimeTrial) Settings::setInt(Settings::difficulty, ownDifficulty);
+    Settings::endForced();
     Settings::setInt(Settings::gameSpeed, 60);
     if (!showDemo) closePlayClocks();
     // The time-trial check runs in every phase: a clock left running would

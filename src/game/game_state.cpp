@@ -52,7 +52,6 @@ uint32_t rewardMessageUntil = 0;
 bool pLatch = false;
 int pausedPhase = Game::Phase::Playing;
 uint32_t lastFrameAt = 0;
-int ownDifficulty = 1;
 
 Difficulty difficultyFor(int setting) {
     if (setting < 0) setting = 0;

@@ -113,6 +113,5 @@ extern uint32_t rewardMessageUntil;
 extern bool pLatch;           // the P key latch
 extern int pausedPhase;       // the phase a resume returns to
 extern uint32_t lastFrameAt;  // ms of the last paused frame
-extern int ownDifficulty;     // the player's own setting during a time trial
 
 }  // namespace Gameplay

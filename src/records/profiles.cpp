@@ -304,25 +304,39 @@ bool renameIfThere(const std::string& from, const std::string& to) {
     return true;
 }
 
-// A saved game left at n by a profile whose file is gone is moved aside, so
-// it is never offered to the profile that takes the number next.
-void setAsideLeftover(int n) {
-    for (const char* ext : {"svg", "svg.wave"}) {
+// The files that belong to a profile's number, and those of its saved game.
+constexpr const char* kNumberFiles[] = {"acc", "wpl", "svg", "svg.wave"};
+constexpr const char* kSaveFiles[] = {"svg", "svg.wave"};
+
+// Files of number n that belong to no profile are moved aside as .old (a
+// log line each), so that none is ever handed to the profile that takes the
+// number next. False when one could not be moved.
+template <size_t N>
+bool setAside(int n, const char* const (&extensions)[N]) {
+    bool clear = true;
+    for (const char* ext : extensions) {
         std::string leftover = numbered("profiles/", n, ext);
-        if (exists(leftover)) renameIfThere(leftover, leftover + ".old");
+        if (!exists(leftover)) continue;
+        if (renameIfThere(leftover, leftover + ".old"))
+            SDL_Log("profiles: %s belongs to no profile; kept as %s.old", leftover.c_str(),
+                    leftover.c_str());
+        else
+            clear = false;
     }
+    return clear;
 }
+
+// A saved game (and its wave-pack note) left at n by a profile whose file is
+// gone, when the loader closes over the number.
+void setAsideLeftover(int n) { setAside(n, kSaveFiles); }
 
 // Profile n + 1 becomes profile n, with its song list and its saved game and
 // the saved game's wave-pack note.
 void moveDown(int n) {
     setAsideLeftover(n);
-    for (const char* ext : {"acc", "wpl", "svg", "svg.wave"})
+    for (const char* ext : kNumberFiles)
         renameIfThere(numbered("profiles/", n + 1, ext), numbered("profiles/", n, ext));
 }
-
-// The files that belong to a profile's number.
-constexpr const char* kNumberFiles[] = {"acc", "wpl", "svg", "svg.wave"};
 
 void import(const std::vector<std::string>& originalDirs) {
     if (exists(numbered("profiles/", 0, "acc"))) return;
@@ -396,7 +410,7 @@ void holdUnreadable(int slot) {
 // A gap right below a file that can't be read could be closed only by moving
 // that file: loading ends there, and that file and the ones past it stay as
 // they are, unseen until a later start. The gap's numbers are what new
-// profiles take meanwhile, so the saved games left there go aside.
+// profiles take meanwhile, so what was left there goes aside at once.
 bool gapStuck(int slot) {
     int next = slot + 1;
     while (next < kSlots && !exists(numbered("profiles/", next, "acc"))) ++next;
@@ -454,7 +468,7 @@ void setDefaults() {
     setInt(Block::medalSequence, -1);
     setInt(Block::version, kVersion);
     setInt64(Block::id, newId ? newId() : makeId());
-    std::memcpy(field(Block::settingsCopy), Settings::raw(), Settings::kSize);
+    std::memcpy(field(Block::settingsCopy), Settings::own(), Settings::kSize);
 }
 
 int64_t makeId() {
@@ -540,6 +554,12 @@ bool roomForNew() {
 
 int newSlot() {
     if (!roomForNew()) return -1;
+    // Whatever lies at the number already is another player's: a new
+    // profile starts with no saved game, song list or note of its own.
+    if (!setAside(count, kNumberFiles)) {
+        SDL_Log("profiles: no new profile is made at number %d: a file left there stays", count);
+        return -1;
+    }
     close();
     return ++count;
 }
@@ -574,7 +594,7 @@ void storeSettings(int slot) {
     open(slot);
     uint8_t* copy = field(Block::settingsCopy);
     int64_t oldTotal = int64_t(ByteIO::loadU64(copy + kCopyTotal));
-    std::memcpy(copy, Settings::raw(), Settings::kSize);
+    std::memcpy(copy, Settings::own(), Settings::kSize);
     int64_t newTotal = int64_t(ByteIO::loadU64(copy + kCopyTotal));
     ByteIO::storeU64(copy + kCopyTotal, uint64_t(std::max(oldTotal, newTotal)));
     ByteIO::storeU32(copy + kCopyMarker, kSettingsMarkerValue);

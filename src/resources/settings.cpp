@@ -21,6 +21,16 @@ bool presetsAtStart = false;
 namespace {
 
 alignas(8) uint8_t gBlock[kSize];
+alignas(8) uint8_t gOwn[kSize];
+
+// The fields a mode forces, each with the player's own value.
+struct Forced {
+    uint32_t key;
+    int32_t own;
+};
+constexpr int kMaxForced = 8;
+Forced gForced[kMaxForced];
+int gForcedCount = 0;
 std::string gBaseDir;
 bool gBaseDirKnown = false;
 
@@ -264,7 +274,35 @@ bool readBlock(const std::string& path) {
 bool loadBytes(const void* data, size_t size) {
     if (size != size_t(kSize)) return false;
     std::memcpy(gBlock, data, kSize);
+    forgetForced();
     return true;
+}
+
+void force(uint32_t key, int32_t value) {
+    int i = 0;
+    while (i < gForcedCount && gForced[i].key != key) ++i;
+    if (i == gForcedCount) {
+        if (gForcedCount == kMaxForced) {
+            SDL_Log("ERROR: settings: no room to force field 0x%X", unsigned(key));
+            return;
+        }
+        gForced[gForcedCount++] = {key, getInt(key)};
+    }
+    setInt(key, value);
+}
+
+void endForced() {
+    for (int i = 0; i < gForcedCount; ++i) setInt(gForced[i].key, gForced[i].own);
+    forgetForced();
+}
+
+void forgetForced() { gForcedCount = 0; }
+
+const uint8_t* own() {
+    std::memcpy(gOwn, gBlock, kSize);
+    for (int i = 0; i < gForcedCount; ++i)
+        std::memcpy(gOwn + offsetOf(gForced[i].key), &gForced[i].own, sizeof(int32_t));
+    return gOwn;
 }
 
 uint8_t* byteAt(uint32_t key) { return gBlock + offsetOf(key); }
@@ -295,6 +333,7 @@ void setFloat(uint32_t key, float value) {
 }
 
 void setDefaults() {
+    forgetForced();
     std::memset(gBlock, 0, sizeof gBlock);
     std::memcpy(gBlock, kHeader, kHeaderSize);
     for (const Default& d : kDefaults) {
@@ -344,7 +383,7 @@ void loadFrom(const std::vector<std::string>& originalDirs) {
 void save() {
     if (frozen) return;
     std::memcpy(gBlock, kHeader, kHeaderSize);
-    if (AtomicFile::write(dataDir() + kFileName, gBlock, sizeof gBlock)) Platform::syncStorage();
+    if (AtomicFile::write(dataDir() + kFileName, own(), kSize)) Platform::syncStorage();
 }
 
 const char* dataFolderVariable() {

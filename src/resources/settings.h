@@ -86,7 +86,21 @@ void setInt(uint32_t key, int32_t value);
 float getFloat(uint32_t key);
 void setFloat(uint32_t key, float value);
 
+// What a mode forces (the time trial's difficulty and game speed) is what
+// the game plays with, but not the player's setting: force() sets the live
+// field and remembers the player's own value beside it (the first time the
+// field is forced), endForced() puts the player's values back. Everything
+// that writes settings out (the settings file, a profile's copy) writes the
+// player's own block, so a forced value never outlives its game.
+void force(uint32_t key, int32_t value);
+void endForced();
+void forgetForced();  // a block replaced whole has nothing forced any more
+// The live block with the player's own value in every forced field; valid
+// until the next call.
+const uint8_t* own();
+
 void load();
+// Writes own() to the settings file.
 void save();
 // load() with the older game's folders given (load() passes originalDataDirs()).
 void loadFrom(const std::vector<std::string>& originalDirs);

@@ -14,7 +14,9 @@
 
 #include <SDL3/SDL.h>
 
+#include "records/profiles.h"
 #include "resources/settings.h"
+#include "support/inflated.h"
 
 namespace {
 
@@ -122,6 +124,77 @@ TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
     EXPECT_NE(r.output.find("korvanth-hd.pac"), std::string::npos) << r.output;
     std::vector<uint8_t> cfg = TestSupport::readFile(data.file("edition.cfg"));
     EXPECT_EQ(std::string(cfg.begin(), cfg.end()), "quessa\n");
+}
+
+// A player of the HD edition logs in at the start-up prompt, sets HARD
+// (S stores it), plays a time trial (which plays NORMAL), leaves it through
+// the game's quit question, turns the collision detection off with C on the
+// title and switches to Quessa through QUIT > CHOOSE EDITION. The HD
+// edition's settings file and the profile, both written on the way out of
+// the edition, hold HARD and the collision detection off.
+TEST(EditionRun, AnEditionSwitchAfterATimeTrialKeepsThePlayersDifficulty) {
+    TempDir work, data;
+    Settings::setDefaults();
+    Settings::setInt(Settings::defaultProfile, 0);
+    std::filesystem::create_directories(data.file("hd/profiles"));
+    for (const char* file : {"KorVanth.inf", "hd/KorVanth.inf"})
+        ASSERT_TRUE(TestSupport::writeFile(data.file(file),
+                                           {Settings::raw(), Settings::raw() + Settings::kSize}));
+    {
+        // The profile as this system writes it: no password, named PILOT.
+        TestSupport::EnvGuard env{"KORVANTH_DATA", (data.path() + "/hd").c_str()};
+        Settings::forgetBaseDataDir();
+        Profiles::reset();
+        ASSERT_EQ(Profiles::newSlot(), 1);
+        Profiles::setDefaults();
+        std::memcpy(&Profiles::byteAt(Profiles::Block::name), "PILOT", 5);
+        Profiles::store(0);
+        ASSERT_TRUE(Profiles::save(0));
+        Profiles::reset();
+    }
+    Settings::forgetBaseDataDir();
+    constexpr int kEscape = 24, kReturn = 7, kRight = 3, kS = 43, kF5 = 14, kThree = 54, kC = 27;
+    // Space ends each splash; Return answers the start-up prompt. After the
+    // login: Escape closes the overview, 3 and S, F5. In the trial: Escape
+    // and Return (QUIT CURRENT GAME); then on the title QUIT > CHOOSE
+    // EDITION with the pointer, and on the choice screen right three times
+    // and Return.
+    auto press = [](int at, int key) {
+        return std::to_string(at) + "-" + std::to_string(at + 3) + ":" + std::to_string(key);
+    };
+    const std::string keys =
+        "2-3:4,6-7:4," + press(120, kReturn) + ",~profiles: profile 0 logged in," +
+        press(60, kEscape) + "," + press(100, kThree) + "," + press(130, kS) + "," +
+        press(160, kF5) + ",~game: mode 6 starts," + press(200, kEscape) + "," +
+        press(280, kReturn) + "," + press(360, kC) + "," + press(640, kRight) + "," +
+        press(660, kRight) + "," + press(680, kRight) + "," + press(720, kReturn);
+    const std::string mouse =
+        "0-1000000:600:20,~game: mode 6 starts,0-399:600:20,400-430:770:590,431-445:730:559,"
+        "446-449:730:559:1,450-1000000:730:559";
+    std::vector<std::string> env = switchEnv(data, mouse, keys, "");
+    env.push_back("KORVANTH_FRAME_CLOCK=1");
+    const std::string line = "quessa edition: " + std::string(KORVANTH_GAMEDATA) + "/quessa, ";
+    RunResult r = TestSupport::runUntil(
+        {KORVANTH_BINARY, KORVANTH_GAMEDATA, "--hd"}, env, work.path(), 180000,
+        [&](const std::string& out) { return out.find(line) != std::string::npos; });
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(r.output.find("game: mode 6 starts"), std::string::npos) << r.output;
+
+    auto intIn = [](const std::vector<uint8_t>& block, size_t at, uint32_t key) {
+        int32_t v = -1;
+        const size_t field = at + (key - Settings::kBase);
+        if (block.size() >= field + 4) std::memcpy(&v, block.data() + field, sizeof v);
+        return v;
+    };
+    const std::vector<uint8_t> settings = TestSupport::readFile(data.file("hd/KorVanth.inf"));
+    const std::vector<uint8_t> profile = TestSupport::inflated(
+        TestSupport::readFile(data.file("hd/profiles/profile000.acc")), Profiles::kSize);
+    const size_t copy = Profiles::Block::settingsCopy - Profiles::kBase;
+    EXPECT_EQ(intIn(settings, 0, Settings::difficulty), 2);
+    EXPECT_EQ(intIn(profile, copy, Settings::difficulty), 2);
+    EXPECT_EQ(intIn(settings, 0, Settings::collisionDetection), 0);
+    EXPECT_EQ(intIn(profile, copy, Settings::collisionDetection), 0);
 }
 
 // After QUIT > CHOOSE EDITION the title starts as it does when the program

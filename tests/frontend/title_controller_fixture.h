@@ -258,10 +258,12 @@ struct TitleControllerTest : ::testing::Test {
         InputScript::reloadFromEnvironment();
     }
 
-    // Holds the keys for the frames that follow (the frame counter stays 0).
+    // Holds the keys for the frames that follow (the frame counter stays 0,
+    // unless a screen presents frames of its own).
     static void hold(const std::vector<int>& keys) {
         std::string text;
-        for (int k : keys) text += (text.empty() ? "0:" : ",0:") + std::to_string(k);
+        for (int k : keys)
+            text += (text.empty() ? "0-99999999:" : ",0-99999999:") + std::to_string(k);
         setenv("KORVANTH_KEYS", text.c_str(), 1);
         InputScript::reloadFromEnvironment();
     }

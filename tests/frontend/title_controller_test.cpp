@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "audio/sfx.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
+#include "flow/hotkeys.h"
 #include "flow/saved_game.h"
 #include "flow/shop.h"
 #include "dialog/dialogs.h"
@@ -36,6 +38,7 @@
 #include "records/hiscore.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "support/inflated.h"
 #include "support/test_support.h"
 
 namespace {
@@ -515,6 +518,67 @@ TEST_F(TitleWithProfiles, NoOnTheEasyProfileWarningForgetsWhatWasTyped) {
     EXPECT_EQ(Profiles::count, 0);
 }
 
+// Nine profiles, and at the tenth number a saved game and a song list that
+// another player left: NEW and a name make profile 9, which starts with
+// nothing of theirs. At no frame of the way is a saved game offered, and
+// after the login Escape resumes nothing.
+TEST_F(TitleWithProfiles, ATenthProfileMadeOnTheTitleResumesNoGameLeftAtItsNumber) {
+    for (int n = 0; n < 9; ++n) addProfile(n, ("P" + std::to_string(n)).c_str());
+    ASSERT_TRUE(SaveGame::save(8));
+    const std::string svg8 = SaveGame::file(8), svg9 = SaveGame::file(9);
+    const std::vector<uint8_t> leftover = TestSupport::readFile(svg8);
+    ASSERT_TRUE(TestSupport::writeFile(svg9, leftover));
+    std::remove(svg8.c_str());
+    const std::string wpl9 = Profiles::filePath(9, "wpl");
+    ASSERT_TRUE(TestSupport::writeFile(wpl9, {'s'}));
+    Profiles::reset();
+    Profiles::loadAll();
+    ASSERT_EQ(Profiles::count, 9);
+    ASSERT_TRUE(SaveGame::exists(9));
+    auto nothingOffered = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(SaveGame::resumePending);
+        EXPECT_EQ(joined(rec().calls).find("resume"), std::string::npos);
+    };
+    auto frames = [&](const std::vector<int>& keys, int n, const char* step) {
+        hold(keys);
+        for (int i = 0; i < n; ++i) {
+            frame();
+            nothingOffered(step);
+        }
+    };
+    frames({}, 1, "title");
+    frames({LegacyKey::A}, 4, "A");
+    frames({}, 4, "A let go");
+    click(ProfileButton::New);
+    nothingOffered("NEW");
+    frames({}, 1, "the name's input");
+    for (char c : std::string("NEW")) {
+        frames({LegacyKey::A + (c - 'A')}, 4, "a letter of the name");
+        frames({}, 4, "the letter let go");
+    }
+    click(ProfileButton::NormalProfile);
+    nothingOffered("NORMAL PROFILE");
+    ASSERT_EQ(Profiles::count, 10);
+    EXPECT_STREQ(Profiles::nameOf(9), "NEW");
+    EXPECT_FALSE(SaveGame::exists(9));
+    EXPECT_FALSE(TestSupport::fileExists(wpl9));
+    EXPECT_EQ(TestSupport::readFile(svg9 + ".old"), leftover);
+    EXPECT_EQ(TestSupport::readFile(wpl9 + ".old"), (std::vector<uint8_t>{'s'}));
+    // The new profile's login (no password) and the overview it shows.
+    click(ProfileButton::Use + 9);
+    nothingOffered("USE PROFILE");
+    frames({LegacyKey::Return}, 4, "the login's Return");
+    frames({}, 4, "Return let go");
+    ASSERT_EQ(Profiles::current, 9);
+    ASSERT_TRUE(overviewUp());
+    Game::escapeLatch = true;
+    frames({LegacyKey::Escape}, 4, "Escape");
+    frames({}, 4, "Escape let go");
+    EXPECT_FALSE(overviewUp());
+    EXPECT_EQ(Profiles::current, 9);
+}
+
 // Logged in, the player sets HARD and 50 more stars with the title's keys
 // and quits; at the next start the login lays the profile's copy of the
 // settings over the settings file, so the copy must hold them.
@@ -560,10 +624,111 @@ TEST_F(TitleWithProfiles, SettingsChangedWhileLoggedInSurviveQuitAndTheNextLogin
     EXPECT_EQ(Settings::getFloat(Settings::starCount), stars + 50);
 }
 
+// The title and the game frame by frame as the dispatcher runs them: the
+// title's frame on the title, the phase machine in a game (with the shop's
+// screen, which reads the shop's keys), the dialogs drawn over either.
+struct TitleAndGame : TitleWithProfiles {
+    Graphic panel, flare;
+    Graphic* keptPanel = nullptr;
+    Graphic* keptFlare = nullptr;
+    int lastX = 0, lastY = 0;
+
+    void SetUp() override {
+        TitleWithProfiles::SetUp();
+        Title::Calls calls = kRecording;
+        calls.openProfileList = nullptr;
+        calls.startGame = Gameplay::StartGame;
+        Title::setCalls(&calls);
+        rec().trialLevels = true;
+        Settings::frozen = false;
+        keptPanel = Gfx::butikk3;
+        keptFlare = Gfx::flare[10];
+        Gfx::butikk3 = &panel;
+        Gfx::flare[10] = &flare;
+    }
+    void TearDown() override {
+        Gfx::butikk3 = keptPanel;
+        Gfx::flare[10] = keptFlare;
+        TitleWithProfiles::TearDown();
+    }
+
+    // The difficulty in the settings file and in profile 0's copy of the
+    // settings, -1 for a file not (yet) there.
+    static int fileDifficulty() {
+        const std::vector<uint8_t> block =
+            TestSupport::readFile(Settings::dataDir() + "KorVanth.inf");
+        if (block.size() != size_t(Settings::kSize)) return -1;
+        int32_t v = 0;
+        std::memcpy(&v, block.data() + (Settings::difficulty - Settings::kBase), sizeof v);
+        return v;
+    }
+    static int profileDifficulty() {
+        const std::vector<uint8_t> block = TestSupport::inflated(
+            TestSupport::readFile(Profiles::filePath(0, "acc")), Profiles::kSize);
+        if (block.size() != size_t(Profiles::kSize)) return -1;
+        int32_t v = 0;
+        std::memcpy(&v,
+                    block.data() + (Profiles::Block::settingsCopy - Profiles::kBase) +
+                        (Settings::difficulty - Settings::kBase),
+                    sizeof v);
+        return v;
+    }
+
+    // One frame; the files never hold any difficulty but the player's (when
+    // one is given).
+    static constexpr int kAny = -100;
+    bool step(int want = kAny) {
+        Game::now += 16;
+        // The pointer moved only where the test moved it since the last frame.
+        Game::lastMouseX = lastX;
+        Game::lastMouseY = lastY;
+        lastX = Game::mouseX;
+        lastY = Game::mouseY;
+        if ((uint32_t)Game::inputBlockedUntil < (uint32_t)Game::now) Game::inputBlocked = false;
+        if (!Game::mouseDown) Game::clickTaken = false;
+        bool goOn = true;
+        if (Game::phase == Game::Phase::Title) {
+            goOn = HandleMenuAction();
+        } else {
+            goOn = Gameplay::UpdatePhase();
+            if (Game::phase == Game::Phase::Shop && Game::screen) Game::screen();
+        }
+        if (Game::quitRequested) goOn = false;  // as the dispatcher ends the loop
+        DialogDrawAll();
+        if (want != kAny) {
+            EXPECT_EQ(fileDifficulty(), want);
+            EXPECT_EQ(profileDifficulty(), want);
+        }
+        return goOn;
+    }
+    // Keys held for four frames, let go for four; false once a frame ended the loop.
+    bool press(const std::vector<int>& keys, int want = kAny) {
+        bool goOn = true;
+        hold(keys);
+        for (int i = 0; i < 4 && goOn; ++i) goOn = step(want);
+        hold({});
+        for (int i = 0; i < 4 && goOn; ++i) goOn = step(want);
+        return goOn;
+    }
+};
+
+// The warp's last frame with credits to spend: the level flow opens the
+// shop, which then slides in.
+void warpIntoShop(TitleAndGame& t, int want) {
+    Player& p = Game::players[0];
+    p.money = 100;
+    p.warpBrakeFrames = 1.0f;
+    Game::phase = Game::Phase::WarpOut;
+    for (int i = 0; i < 60 && Game::phase != Game::Phase::Shop; ++i) t.step(want);
+    ASSERT_EQ(Game::phase, Game::Phase::Shop);
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(t.step(want));
+}
+
 // The shop's F2 saves the game and leaves to the title without the profile:
 // the saved game that waited at the login waits no longer, so Escape twice
-// on the title only asks to quit and closes the question.
-TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
+// on the title only asks to quit and closes the question. At no frame is
+// the saved game resumed.
+TEST_F(TitleAndGame, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     addProfile(0, "PILOT");
     ASSERT_TRUE(SaveGame::save(0));
     frame();
@@ -574,44 +739,171 @@ TEST_F(TitleWithProfiles, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     ASSERT_TRUE(SaveGame::resumePending);
     tap(LegacyKey::A);  // the overview closes without resuming
     settle();
+    auto noResume = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(joined(rec().calls).find("resume"), std::string::npos);
+    };
+    // Space starts a new game (which grants the profile its saves), and the
+    // level flow reaches the shop.
     hold({LegacyKey::Space});
-    frame();  // the game takes over from the title here
-    hold({});
-    ASSERT_EQ(joined(rec().calls), "start");
-    // The game the title started reaches the shop (a counted game's start
-    // grants the profile its saves), and F2 saves and leaves.
-    Profiles::open(0);
-    Profiles::intAt(Profiles::Block::savesLeft) = 5;
-    Profiles::store(0);
-    Graphic panel, flare;
-    Graphic* const keptPanel = Gfx::butikk3;
-    Graphic* const keptFlare = Gfx::flare[10];
-    Gfx::butikk3 = &panel;
-    Gfx::flare[10] = &flare;
-    Game::phase = Game::Phase::Shop;
-    Game::players[0].lives = 3;
-    Shop::reset();
-    Shop::enter(0);
-    for (const std::vector<int>& keys :
-         {std::vector<int>{}, std::vector<int>{}, std::vector<int>{LegacyKey::F2}}) {
-        Game::now += 16;
-        hold(keys);
-        Shop::screen();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(step());
+        noResume("Space");
     }
     hold({});
-    Gfx::butikk3 = keptPanel;
-    Gfx::flare[10] = keptFlare;
+    ASSERT_EQ(Game::mode, Game::Mode::Single);
+    ASSERT_NE(Game::phase, Game::Phase::Title);
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_TRUE(step());
+        noResume("play");
+    }
+    ASSERT_NO_FATAL_FAILURE(warpIntoShop(*this, kAny));
+    hold({LegacyKey::F2});
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(step());
+        noResume("F2");
+    }
+    hold({});
     ASSERT_FALSE(Shop::saveFailed());
     ASSERT_EQ(Game::phase, Game::Phase::Title);
     EXPECT_EQ(Profiles::current, -1);
+    EXPECT_FALSE(SaveGame::resumePending);
+    EXPECT_TRUE(SaveGame::exists(0));
     // Escape asks to quit, a second Escape closes the question; no saved
     // game starts without its profile.
+    for (int i = 0; i < 40; ++i) {
+        step();
+        noResume("the title");
+    }
     Game::escapeLatch = true;
-    tap(LegacyKey::Escape);
+    ASSERT_TRUE(press({LegacyKey::Escape}));
     ASSERT_GE(Title::quitDialog(), 0);
-    tap(LegacyKey::Escape);
+    ASSERT_TRUE(press({LegacyKey::Escape}));
     EXPECT_EQ(Title::quitDialog(), -1);
-    EXPECT_EQ(joined(rec().calls), "start");
+    noResume("Escape twice");
+    EXPECT_EQ(Game::phase, Game::Phase::Title);
+}
+
+// Logged in, the player sets HARD (and S, which stores the settings) and
+// plays a game of each mode the title starts (auto play logs the profile
+// out), which ends each way a player can end it: the game's quit question
+// (the title, a retirement's game over, Windows), the shop's F2, the title's
+// edition entry. At no frame does the settings file
+// or the profile hold another difficulty than HARD (the time trial plays
+// NORMAL), and the next start's login finds HARD.
+TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
+    enum Ending { ToTitle, Retire, ToWindows, ShopF2, ShopF1, Edition };
+    struct Mode {
+        const char* name;
+        std::vector<int> keys;
+        int mode;     // -1: the title's dice choose (auto play)
+        bool shop;    // a shop that may save: a profile's own game with credits
+        bool retire;  // auto play starts again at once after its game over
+    };
+    const Mode modes[] = {
+        {"one player", {LegacyKey::Space}, Game::Mode::Single, true, true},
+        {"time trial", {LegacyKey::F1 + 4}, Game::Mode::TimeTrial, false, true},
+        {"two players by turns", {LegacyKey::F1 + 1}, Game::Mode::Turns, false, true},
+        {"auto play", {LegacyKey::F1, LegacyKey::Alt, LegacyKey::LShift}, -1, false, false},
+    };
+    const char* kEndings[] = {"quit to the title", "retire",        "quit to Windows",
+                              "the shop's F2",     "the shop's F1", "an edition switch"};
+    constexpr int kHard = 2;
+    for (const Mode& m : modes) {
+        for (int ending = ToTitle; ending <= Edition; ++ending) {
+            const bool shop = ending == ShopF2 || ending == ShopF1;
+            if ((shop && !m.shop) || (ending == Retire && !m.retire)) continue;
+            SCOPED_TRACE(std::string(m.name) + ", " + kEndings[ending]);
+            TearDown();
+            SetUp();
+            addProfile(0, "PILOT");
+            frame();
+            tap(LegacyKey::A);
+            click(ProfileButton::Use + 0);
+            tap(LegacyKey::Return);
+            ASSERT_EQ(Profiles::current, 0);
+            tap(LegacyKey::A);  // the overview closes
+            settle();
+            tap(LegacyKey::Num3);
+            ASSERT_EQ(setting(Settings::difficulty), kHard);
+            ASSERT_TRUE(press({LegacyKey::S}, kHard));
+            // The game starts from the title's key.
+            for (int i = 0; i < 40; ++i) step(kHard);
+            ASSERT_TRUE(press(m.keys, kHard));
+            if (m.mode >= 0) {
+                ASSERT_EQ(Game::mode, m.mode);
+            }
+            ASSERT_NE(Game::phase, Game::Phase::Title);
+            if (Game::mode == Game::Mode::TimeTrial) {
+                EXPECT_EQ(setting(Settings::difficulty), 1);
+            }
+            for (int i = 0; i < 150; ++i) ASSERT_TRUE(step(kHard));  // past the get ready
+            bool goOn = true;
+            if (ending == ShopF2) {
+                // The level flow opens the shop; F2 saves and leaves to the title.
+                ASSERT_NO_FATAL_FAILURE(warpIntoShop(*this, kHard));
+                ASSERT_TRUE(press({LegacyKey::F2}, kHard));
+                ASSERT_FALSE(Shop::saveFailed());
+                ASSERT_EQ(Game::phase, Game::Phase::Title);
+                EXPECT_EQ(Profiles::current, -1);
+            } else if (ending == ShopF1) {
+                // F1 saves and ends the program.
+                ASSERT_NO_FATAL_FAILURE(warpIntoShop(*this, kHard));
+                goOn = press({LegacyKey::F1}, kHard);
+                ASSERT_FALSE(Shop::saveFailed());
+            } else {
+                // Escape asks; Down moves through the answers; Return takes
+                // one. The pointer rests away from the question's buttons.
+                holdMouse(0, 0, false);
+                Game::escapeLatch = true;
+                ASSERT_TRUE(press({LegacyKey::Escape}, kHard));
+                ASSERT_EQ(Game::phase, Game::Phase::Paused);
+                for (int i = 0; i < 30; ++i) step(kHard);
+                const int downs = ending == Retire ? 1 : ending == ToWindows ? 2 : 0;
+                for (int i = 0; i < downs; ++i) ASSERT_TRUE(press({LegacyKey::Down}, kHard));
+                goOn = press({LegacyKey::Return}, kHard);
+                // A retirement counts the bonuses; Space skips each stage.
+                for (int i = 0; i < 40 && goOn && Game::phase != Game::Phase::Title; ++i)
+                    goOn = press({LegacyKey::Space}, kHard);
+            }
+            EXPECT_EQ(goOn, ending != ToWindows && ending != ShopF1);
+            if (goOn) {
+                ASSERT_EQ(Game::phase, Game::Phase::Title);
+                EXPECT_EQ(setting(Settings::difficulty), kHard);
+                for (int i = 0; i < 40; ++i) step(kHard);
+                if (ending == Edition) {
+                    panelButton(19);
+                    Game::mouseActive = true;
+                    holdMouse(305, 305, true);
+                    goOn = step(kHard);
+                    holdMouse(305, 305, false);
+                    EXPECT_NE(joined(rec().calls).find("edition"), std::string::npos);
+                } else {
+                    // The title's own question, QUIT TO WINDOWS.
+                    Game::escapeLatch = true;
+                    goOn = press({LegacyKey::Escape}, kHard);
+                    if (goOn) goOn = press({LegacyKey::Return}, kHard);
+                }
+                EXPECT_FALSE(goOn);
+            }
+            // The next start and the same login.
+            Gameplay::demo = Gameplay::demoStarted = false;
+            Profiles::reset();
+            Settings::setDefaults();
+            Settings::load();
+            EXPECT_EQ(setting(Settings::difficulty), kHard);
+            Profiles::loadAll();
+            DialogResetAll();
+            Title::resetController();
+            Game::phase = Game::Phase::Title;
+            frame();
+            tap(LegacyKey::A);
+            click(ProfileButton::Use + 0);
+            tap(LegacyKey::Return);
+            ASSERT_EQ(Profiles::current, 0);
+            EXPECT_EQ(setting(Settings::difficulty), kHard);
+        }
+    }
 }
 
 // A letter still down past the Return that ends a typed text went into the

@@ -259,6 +259,44 @@ TEST_F(ProfileStore, RenumberingMovesTheSavedGameAndSetsALeftoverAside) {
     EXPECT_FALSE(fileExists(beside(2, "svg")));
 }
 
+// Whatever number a new profile takes, it starts with no file of another
+// player's: a saved game, its wave-pack note or a song list left at that
+// number goes aside as .old, byte for byte, and the new profile's own file
+// is the only one of its number.
+TEST_F(ProfileStore, ANewProfileAtAnyNumberSetsAsideWhatAnotherLeftThere) {
+    const struct Leftover {
+        const char* ext;
+        std::vector<uint8_t> bytes;
+    } leftovers[] = {{"svg", {'g', 1}}, {"svg.wave", {'w', 2}}, {"wpl", {'s', 3}}};
+    for (int number = 0; number < Profiles::kSlots; ++number) {
+        SCOPED_TRACE(number);
+        TempDir fresh;
+        EnvGuard at{"KORVANTH_DATA", fresh.path().c_str()};
+        Settings::forgetBaseDataDir();
+        dir = fresh.path() + "/";
+        SDL_CreateDirectory((dir + "profiles").c_str());
+        for (int n = 0; n < number; ++n)
+            writeProfile(n, rawProfile(("P" + std::to_string(n)).c_str(), 100 + n));
+        for (const Leftover& l : leftovers) writeFile(beside(number, l.ext), l.bytes);
+        load();
+        ASSERT_EQ(Profiles::count, number);
+        ASSERT_EQ(Profiles::newSlot(), number + 1);
+        Profiles::setDefaults();
+        Profiles::store(number);
+        ASSERT_TRUE(Profiles::save(number));
+        for (const Leftover& l : leftovers) {
+            SCOPED_TRACE(l.ext);
+            EXPECT_FALSE(fileExists(beside(number, l.ext)));
+            EXPECT_EQ(readFile(beside(number, l.ext) + ".old"), l.bytes);
+        }
+        EXPECT_TRUE(fileExists(acc(number)));
+        for (int n = 0; n < number; ++n) EXPECT_EQ(nameIn(onDisk(n)), "P" + std::to_string(n));
+        Profiles::reset();
+    }
+    dir = data.path() + "/";
+    Settings::forgetBaseDataDir();
+}
+
 TEST_F(ProfileStore, ImportFromTheOlderFolderComesFirstAndHashesClearTextPasswords) {
     TempDir older;
     std::string from = older.path() + "/";

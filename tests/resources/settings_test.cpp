@@ -398,6 +398,42 @@ TEST(Settings, SaveRewritesTheHeaderAndNothingWhileFrozen) {
     EXPECT_EQ(kept[0x24], 12);
 }
 
+// A forced field plays its forced value and is written as the player's
+// own; forcing it again keeps the first own value; the end of the forcing
+// puts the player's value back; a block loaded whole has nothing forced.
+TEST(Settings, AForcedFieldIsWrittenAsThePlayersOwnUntilItsForcingEnds) {
+    DataFolder data;
+    auto saved = [&](uint32_t key) {
+        Bytes file = TestSupport::readFile(data.inf());
+        int32_t v = -1;
+        if (file.size() == size_t(Settings::kSize))
+            std::memcpy(&v, file.data() + (key - Settings::kBase), sizeof v);
+        return v;
+    };
+    Settings::setDefaults();
+    Settings::setInt(Settings::difficulty, 2);
+    Settings::setInt(Settings::gameSpeed, 70);
+    Settings::force(Settings::difficulty, 1);
+    Settings::force(Settings::difficulty, 0);
+    Settings::setInt(Settings::musicVolume, 99);  // the player's change meanwhile
+    EXPECT_EQ(Settings::getInt(Settings::difficulty), 0);
+    Settings::save();
+    EXPECT_EQ(saved(Settings::difficulty), 2);
+    EXPECT_EQ(saved(Settings::gameSpeed), 70);
+    EXPECT_EQ(saved(Settings::musicVolume), 99);
+    EXPECT_EQ(Settings::getInt(Settings::difficulty), 0);
+    Settings::endForced();
+    EXPECT_EQ(Settings::getInt(Settings::difficulty), 2);
+    Settings::endForced();  // nothing left to put back
+    EXPECT_EQ(Settings::getInt(Settings::difficulty), 2);
+
+    Settings::force(Settings::difficulty, 1);
+    Settings::load();  // the saved block, with nothing forced in it
+    Settings::setInt(Settings::difficulty, 3);
+    Settings::save();
+    EXPECT_EQ(saved(Settings::difficulty), 3);
+}
+
 TEST(Settings, RangeReport) {
     Settings::setDefaults();
     EXPECT_TRUE(Settings::checkRanges().allInRange());

@@ -75,7 +75,6 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(pLatch);
     KEEP(pausedPhase);
     KEEP(lastFrameAt);
-    KEEP(ownDifficulty);
 }
 
 #undef KEEP

@@ -60,6 +60,7 @@ void take() {
 }
 
 void reset() {
+    Settings::forgetForced();
     DiscardLayers(true);
     Layers::setDrawSink(nullptr);
     Layers::setQueueWatch(nullptr);
