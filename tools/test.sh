@@ -4,6 +4,8 @@
 # UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$SECONDS
+step() { echo "test: $1 ($(( SECONDS - started )) s so far)"; }
 # Every include points down the order of the libraries; checked first, as
 # it takes a second and names the file and the rule. Its self-test shows it
 # catching an upward include of each form.
@@ -12,6 +14,7 @@ bash tools/check_layers.sh
 bash tools/setup.sh
 # The tree keeps .clang-format's layout.
 bash tools/check_format.sh
+step "set up"
 
 jobs=$(nproc)
 # Both installs are written afresh, whatever a filtered run left: the
@@ -22,25 +25,32 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 bash tools/build.sh release
+step "normal build made"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+step "normal tests passed"
 # Each test binary once more as one process, shuffled: no test leans on
 # what an earlier one left behind.
 bash tools/one_process.sh build/release
+step "normal tests passed as one process a program"
 # The Windows build and its tests under wine, driven from the release build.
 bash tools/test_windows.sh
+step "Windows tests passed"
 
 bash tools/build.sh sanitize
-# Under the sanitizers the games played in real time wait on their frames
-# more than they compute: twice as many tests as cores keep the cores busy
-# (on two cores the step took 9.5 min so; the normal build's tests, which
-# compute more, gained nothing from it).
+step "sanitizer build made"
+# The games play on the frame clock and compute rather than wait, but for
+# the few whose subject is real time: twice as many tests as cores keep the
+# cores busy while those wait.
 # The data tool already runs once under the sanitizers, to make the install
 # the tests play on; that a second run writes the same bytes is checked in
 # the normal build only.
 ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))" \
   -E '^(devdata_generate_again|PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
+step "sanitizer tests passed"
 bash tools/one_process.sh build/sanitize
+step "sanitizer tests passed as one process a program"
 
 bash tools/build.sh fuzz
+step "fuzz build made"
 bash tools/run_fuzzers.sh build/fuzz
-echo "test: all passed"
+step "all passed"

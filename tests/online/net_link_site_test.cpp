@@ -354,13 +354,15 @@ TEST_F(DuelSignalling, AJoinedDuelAsksForTheRoomAndAnswersIt) {
     std::vector<Logged> answers = withAction(log, "answer", code);
     EXPECT_EQ(answers[0].body,
               "{\"action\":\"answer\",\"code\":\"" + code + "\",\"answer\":\"" + answer + "\"}");
-    // The guest tells the site it went, with its own token only.
+    // The guest tells the site it went, with its own token only: the token
+    // comes with the site's reply to the answer, which the link's worker
+    // may take after the link opened.
     std::string guestToken;
-    {
+    ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
         guestToken = NetLink::guestSiteToken;
-    }
-    ASSERT_FALSE(guestToken.empty());
+        return !guestToken.empty();
+    }));
     NetLink::close();
     ASSERT_TRUE(
         waitFor([&] { return withAction(entries(sSite->log()), "close", code).size() == 1; }));
