@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include "resources/image_decode.h"
 
 #include <cstring>
 #include <string>
@@ -26,13 +27,7 @@ struct Image {
 };
 
 bool decode(const std::vector<uint8_t>& bytes, Image& out) {
-    int n = 0;
-    unsigned char* p =
-        stbi_load_from_memory(bytes.data(), int(bytes.size()), &out.w, &out.h, &n, 4);
-    if (!p) return false;
-    out.px.assign(p, p + size_t(out.w) * size_t(out.h) * 4);
-    stbi_image_free(p);
-    return true;
+    return ImageDecode::rgba(bytes.data(), bytes.size(), out.px, out.w, out.h);
 }
 
 class Pictures : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
+#include "resources/image_decode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +32,7 @@ Image load(const std::string& pack, const std::string& name) {
     Image img;
     if (!pac.open(kRoot + pack) || !pac.contains(name)) return img;
     const std::vector<uint8_t> bytes = pac.read(name);
-    int n = 0;
-    unsigned char* p =
-        stbi_load_from_memory(bytes.data(), int(bytes.size()), &img.w, &img.h, &n, 4);
-    if (!p) return Image{};
-    img.px.assign(p, p + size_t(img.w) * size_t(img.h) * 4);
-    stbi_image_free(p);
+    if (!ImageDecode::rgba(bytes.data(), bytes.size(), img.px, img.w, img.h)) return Image{};
     return img;
 }
 
