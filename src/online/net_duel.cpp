@@ -87,6 +87,8 @@ constexpr LinkCalls kLinkDefaults = {
     NetLink::send,   NetLink::receive, NetLink::state,  NetLink::wait,       NetLink::listen,
     NetLink::record, NetLink::diag,    NetLink::typing, NetLink::takePlayOn, NetLink::chat};
 
+// The waits for the other device and the link's round trips are network
+// time: this machine's clock, also when the game runs on the frame clock.
 uint32_t sdlTicks() { return (uint32_t)SDL_GetTicks(); }
 uint64_t sdlTicksNs() { return SDL_GetTicksNS(); }
 void sdlDelay(uint32_t ms) { SDL_Delay(ms); }

@@ -203,6 +203,7 @@ uint32_t calibratedIterations() {
     if (passwordIterations != 0) return passwordIterations;
     constexpr uint32_t kProbe = 4000;
     uint8_t salt[kSaltSize] = {}, out[kHashSize];
+    // It times this processor, so it reads this machine's clock.
     uint64_t start = SDL_GetTicksNS();
     Sha256::pbkdf2("probe", 5, salt, sizeof salt, kProbe, out, sizeof out);
     uint64_t spent = std::max<uint64_t>(SDL_GetTicksNS() - start, 1);
