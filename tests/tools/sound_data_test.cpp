@@ -586,10 +586,33 @@ TEST(SoundData, VoicePacksSpeakAtThePitchesOfTheirLabels) {
             << ostrel << " Hz against " << other << " Hz";
 }
 
-// The level of a pack's speech in third-octave bands from 125 Hz to 8 kHz,
-// over every call, in dB about its own mean: its colour, not its loudness.
+// Third-octave bands from 125 Hz to 8 kHz: adds a power spectrum whose bin k
+// lies at k * binHz into the bands' power.
+constexpr int kBands = 19;
+void addThirdOctaves(const std::vector<double>& p, double binHz, std::vector<double>& power) {
+    for (size_t k = 1; k < p.size(); ++k) {
+        const double band = std::round(3 * std::log2(double(k) * binHz / 125));
+        if (band >= 0 && band < kBands) power[size_t(band)] += p[k];
+    }
+}
+
+// Band powers in dB about their own mean: a sound's colour, not its
+// loudness. A band more than `floorDb` below the loudest counts as that
+// far down (0 keeps every level), so that silent bands weigh as quiet ones.
+std::vector<double> levelsAboutMean(const std::vector<double>& power, double floorDb = 0) {
+    std::vector<double> db;
+    for (double p : power) db.push_back(10 * std::log10(p));
+    const double top = *std::max_element(db.begin(), db.end());
+    if (floorDb > 0)
+        for (double& d : db) d = std::max(d, top - floorDb);
+    double mean = 0;
+    for (double d : db) mean += d / double(db.size());
+    for (double& d : db) d -= mean;
+    return db;
+}
+
+// The level of a pack's speech in third-octave bands over every call.
 std::vector<double> packSpectrum(const std::string& dir) {
-    constexpr int kBands = 19;
     std::vector<double> power(kBands, 1e-30);
     for (const char* name : kVoiceNames) {
         const Pcm w = loadWav(dir + lower(name) + ".wav");
@@ -597,18 +620,9 @@ std::vector<double> packSpectrum(const std::string& dir) {
         std::vector<double> x;
         for (size_t i = 0; i < w.samples.size(); i += size_t(w.channels))
             x.push_back(w.samples[i] / 32768.0);
-        const std::vector<double> p = powerSpectrum(x, 1024);
-        for (size_t k = 1; k < p.size(); ++k) {
-            const double band = std::round(3 * std::log2(double(k) * 22050 / 1024 / 125));
-            if (band >= 0 && band < kBands) power[size_t(band)] += p[k];
-        }
+        addThirdOctaves(powerSpectrum(x, 1024), 22050.0 / 1024, power);
     }
-    std::vector<double> db;
-    for (double p : power) db.push_back(10 * std::log10(p));
-    double mean = 0;
-    for (double d : db) mean += d / kBands;
-    for (double& d : db) d -= mean;
-    return db;
+    return levelsAboutMean(power);
 }
 
 double spectrumDistance(const std::vector<double>& a, const std::vector<double>& b) {
@@ -702,6 +716,110 @@ TEST(SoundData, EveryMusicSituationHasAModuleAndTheSameMusicAsMp3) {
         }
     }
     EXPECT_FALSE(TestSupport::fileExists(kData + "/divodorozev_new.jpg"));
+}
+
+// An instrument of a module as a player hears it: its sample, its loop and
+// the rate that plays the sample at C-4.
+struct ModuleInstrument {
+    std::string name;
+    std::vector<double> samples;
+    bool looped = false;
+    int loopStart = 0, loopEnd = 0;
+    double playRate = 0;
+};
+
+std::vector<ModuleInstrument> moduleInstruments(const std::vector<uint8_t>& bytes) {
+    std::vector<ModuleInstrument> out;
+    xmp_context ctx = xmp_create_context();
+    if (xmp_load_module_from_memory(ctx, bytes.data(), long(bytes.size())) == 0) {
+        xmp_module_info mi;
+        xmp_get_module_info(ctx, &mi);
+        const xmp_module* m = mi.mod;
+        for (int i = 0; i < m->ins; ++i) {
+            ModuleInstrument one;
+            one.name = m->xxi[i].name;
+            if (m->xxi[i].nsm > 0) {
+                const xmp_subinstrument& sub = m->xxi[i].sub[0];
+                const xmp_sample& s = m->xxs[sub.sid];
+                const auto* data = reinterpret_cast<const int16_t*>(s.data);
+                if (s.flg & XMP_SAMPLE_16BIT)
+                    for (int j = 0; j < s.len; ++j) one.samples.push_back(data[j] / 32768.0);
+                one.looped = (s.flg & XMP_SAMPLE_LOOP) != 0;
+                one.loopStart = s.lps;
+                one.loopEnd = s.lpe;
+                one.playRate = 8363.0 * std::pow(2.0, (sub.xpo + sub.fin / 128.0) / 12);
+            }
+            out.push_back(std::move(one));
+        }
+        xmp_release_module(ctx);
+    }
+    xmp_free_context(ctx);
+    return out;
+}
+
+// An instrument's colour as its C-4 sounds, bands 60 dB under the loudest
+// counted as that quiet.
+std::vector<double> instrumentSpectrum(const ModuleInstrument& in) {
+    std::vector<double> power(kBands, 1e-30);
+    addThirdOctaves(powerSpectrum(in.samples, 4096), in.playRate / 4096, power);
+    return levelsAboutMean(power, 60);
+}
+
+// A song's long-term colour over one whole pass.
+std::vector<double> songSpectrum(const std::vector<uint8_t>& mus) {
+    const ModuleInfo m = playModule(mus, double(playModule(mus, 0.1).totalMs) / 1000);
+    std::vector<double> x;
+    for (size_t i = 0; i + 1 < m.start.size(); i += 2)
+        x.push_back((m.start[i] + m.start[i + 1]) / 65536.0);
+    std::vector<double> power(kBands, 1e-30);
+    addThirdOctaves(powerSpectrum(x, 4096), 44100.0 / 4096, power);
+    return levelsAboutMean(power);
+}
+
+TEST(SoundData, FanBandsPlayInstrumentsOfTheirOwnColour) {
+    const std::string root = KORVANTH_GAMEDATA;
+    const std::pair<const char*, std::string> bands[] = {
+        {"base", kData}, {"Ostrel", root + "/ostrelle/data"}, {"Quessa", root + "/quessa/data"}};
+    std::vector<std::vector<ModuleInstrument>> kits;
+    std::vector<std::vector<double>> songs;
+    for (const auto& band : bands) {
+        const std::vector<uint8_t> mus = readFile(band.second + "/music/korvanth.mus");
+        kits.push_back(moduleInstruments(mus));
+        songs.push_back(songSpectrum(mus));
+    }
+    const std::vector<ModuleInstrument>& base = kits[0];
+    ASSERT_EQ(base.size(), 13u);
+    for (size_t f = 1; f < kits.size(); ++f) {
+        SCOPED_TRACE(bands[f].first);
+        ASSERT_EQ(kits[f].size(), base.size());
+        // The roles, lengths, loops and tuning the songs are written for.
+        for (size_t i = 0; i < base.size(); ++i) {
+            const ModuleInstrument &a = base[i], &b = kits[f][i];
+            EXPECT_EQ(b.name, a.name);
+            EXPECT_EQ(b.samples.size(), a.samples.size()) << a.name;
+            EXPECT_EQ(b.looped, a.looped) << a.name;
+            EXPECT_EQ(b.loopStart, a.loopStart) << a.name;
+            EXPECT_EQ(b.loopEnd, a.loopEnd) << a.name;
+            EXPECT_NEAR(b.playRate, a.playRate, a.playRate * 1e-3) << a.name;
+        }
+        // The whole level song sounds of another colour, not only its parts:
+        // a band re-voiced in its tone stays within about 5 dB of the base mix.
+        EXPECT_GE(spectrumDistance(songs[0], songs[f]), 5.5) << "against the base level song";
+    }
+    // Every tuned role in a colour of each band's own: as far from the same
+    // role in every other band as most pairs of different base instruments.
+    for (const char* slot : {"lead", "brass", "bass", "pad", "pluck", "bell", "organ", "timpani"}) {
+        SCOPED_TRACE(slot);
+        std::vector<std::vector<double>> spectra;
+        for (const auto& kit : kits)
+            for (const ModuleInstrument& in : kit)
+                if (in.name == slot) spectra.push_back(instrumentSpectrum(in));
+        ASSERT_EQ(spectra.size(), kits.size());
+        for (size_t i = 0; i < spectra.size(); ++i)
+            for (size_t j = i + 1; j < spectra.size(); ++j)
+                EXPECT_GE(spectrumDistance(spectra[i], spectra[j]), 12.0)
+                    << bands[i].first << " and " << bands[j].first;
+    }
 }
 
 // A module of one sine instrument whose root is A-4, playing A-4 then A-5:

@@ -97,135 +97,243 @@ Xm::Instrument oneShot(const char* name, Buffer b, double rootHz) {
     return in;
 }
 
-// What sets one edition's band apart from another's: the tone of each
-// instrument and the seeds of its noises, over the same thirteen roles.
-struct Palette {
-    double leadWidth;  // pulse width of the lead
-    int leadDetune;    // cycles of the lead's second voice over the loop
-    double brassTilt;  // harmonic roll-off of the brass
-    double bassEven, bassTilt;
-    double padTilt;
-    double pluckDamping, pluckLowpass;
-    double bellBrightness;
+// One edition's drums: their tone and the seed added to each of their noises.
+struct Kit {
     double kickFrom, kickTo;
     double snareBand, snareTone;
     double hatCut, openCut, crashCut;
-    double organ[4];  // drawbars: the first four harmonics
-    double tomFrom;
-    uint32_t seed;  // added to every noise seed
+    uint32_t seed;
 };
 
-constexpr Palette kBasePalette = {0.25,
-                                  101,
-                                  1.15,
-                                  0.5,
-                                  1.6,
-                                  1.7,
-                                  0.995,
-                                  5000,
-                                  0.9,
-                                  160,
-                                  42,
-                                  3500,
-                                  220,
-                                  7000,
-                                  6000,
-                                  4000,
-                                  {1.0, 0.45, 0.2, 0.15},
-                                  110,
-                                  0};
-// Ostrel: hollow, reedy and low; a narrow pulse, dull plucks, a heavy kit.
-constexpr Palette kOstrelPalette = {0.5,
-                                    103,
-                                    1.9,
-                                    0.05,
-                                    1.1,
-                                    1.1,
-                                    0.985,
-                                    2200,
-                                    0.45,
-                                    120,
-                                    34,
-                                    1800,
-                                    150,
-                                    5200,
-                                    4200,
-                                    2600,
-                                    {1.0, 0.0, 0.7, 0.0},
-                                    82,
-                                    40};
-// Quessa: bright and glassy; a thin pulse, ringing plucks, a light kit.
-constexpr Palette kQuessaPalette = {0.125,
-                                    102,
-                                    0.8,
-                                    0.9,
-                                    2.2,
-                                    2.4,
-                                    0.998,
-                                    8000,
-                                    1.6,
-                                    210,
-                                    60,
-                                    5200,
-                                    320,
-                                    9000,
-                                    8000,
-                                    6000,
-                                    {1.0, 0.0, 0.0, 0.6},
-                                    150,
-                                    80};
+constexpr Kit kBaseKit = {160, 42, 3500, 220, 7000, 6000, 4000, 0};
+// Ostrel's kit is heavy and low under fine glassy hats; Quessa's is of hand
+// drums, a round high kick and a woody snare.
+constexpr Kit kOstrelKit = {120, 34, 1800, 150, 9000, 7500, 2600, 40};
+constexpr Kit kQuessaKit = {360, 200, 2200, 320, 9000, 8000, 6000, 80};
 
-std::vector<Xm::Instrument> makeInstruments(const Palette& p) {
-    std::vector<Xm::Instrument> v;
-    auto pulse = [&p](int k) { return std::sin(kPi * k * p.leadWidth) / k; };
-    auto saw = [&p](int k) { return 1.0 / std::pow(k, p.brassTilt); };
+// The band's tuned instruments; every edition voices each role in its own way
+// but keeps the role's length, loop and root, which the songs are written for.
+struct Melodic {
+    Xm::Instrument lead, brass, bass, pad, pluck, bell, organ, timpani;
+};
 
-    Xm::Instrument lead =
-        loopedInstrument("lead", 84, 100, pulse, {{100, 1.0}, {p.leadDetune, 0.5}}, 18);
-    lead.envelope = {{{0, 0}, {2, 64}, {10, 44}, {40, 38}}, 3};
-    lead.fadeout = 2500;
-    lead.volume = 48;
-    lead.vibratoDepth = 3;
-    lead.vibratoRate = 10;
-    v.push_back(lead);
+constexpr double kLoopRoot = double(kRate) / 84;  // the looped tones' and the pluck's root
+constexpr double kBellRoot = 523.2511;
+constexpr double kDrumRoot = 261.6256;
+constexpr double kPluckSeconds = 1.2, kBellSeconds = 1.6, kTimpaniSeconds = 0.6;
 
-    Xm::Instrument brass =
-        loopedInstrument("brass", 84, 100, saw, {{100, 1.0}, {101, 0.7}, {99, 0.5}}, 16);
-    brass.envelope = {{{0, 0}, {4, 64}, {14, 50}, {60, 46}}, 3};
-    brass.fadeout = 2000;
-    brass.volume = 50;
-    brass.vibratoDepth = 4;
-    brass.vibratoRate = 8;
-    v.push_back(brass);
+void setEnvelope(Xm::Instrument& in, Xm::Envelope envelope, int fadeout, int volume) {
+    in.envelope = envelope;
+    in.fadeout = fadeout;
+    in.volume = volume;
+}
 
-    auto bassTone = [&p](int k) { return (k % 2 ? 1.0 : p.bassEven) / std::pow(k, p.bassTilt); };
-    Xm::Instrument bass = loopedInstrument("bass", 84, 100, bassTone, {{100, 1.0}}, 14);
-    bass.envelope = {{{0, 64}, {8, 40}, {40, 30}}, 2};
-    bass.fadeout = 4000;
-    bass.volume = 56;
-    v.push_back(bass);
+// A formant: a bump of the spectrum around `centre` Hz, `width` Hz wide.
+double formant(double hz, double centre, double width) {
+    const double d = (hz - centre) / width;
+    return std::exp(-d * d);
+}
 
-    auto padTone = [&p](int k) { return 1.0 / std::pow(k, p.padTilt); };
-    Xm::Instrument pad =
-        loopedInstrument("pad", 84, 200, padTone, {{200, 1.0}, {201, 0.8}, {199, 0.8}}, 10);
-    pad.envelope = {{{0, 0}, {16, 50}, {40, 44}}, 2};
-    pad.fadeout = 900;
-    pad.volume = 30;
-    v.push_back(pad);
+// The base band: a pulse lead, saw brass, a plucked string and a bronze bell.
+Melodic baseMelodic(uint32_t seed) {
+    Melodic m;
+    auto pulse = [](int k) { return std::sin(kPi * k * 0.25) / k; };
+    m.lead = loopedInstrument("lead", 84, 100, pulse, {{100, 1.0}, {101, 0.5}}, 18);
+    setEnvelope(m.lead, {{{0, 0}, {2, 64}, {10, 44}, {40, 38}}, 3}, 2500, 48);
+    m.lead.vibratoDepth = 3;
+    m.lead.vibratoRate = 10;
 
-    Buffer pl = pluck(261.6256, 1.2, kRate, p.pluckDamping, 7 + p.seed);
-    lowpass(pl, kRate, p.pluckLowpass);
-    size_t period = size_t(std::lround(kRate / 261.6256));
-    v.push_back(oneShot("pluck", pl, double(kRate) / double(period)));
-    v.back().volume = 40;
+    auto saw = [](int k) { return 1.0 / std::pow(k, 1.15); };
+    m.brass = loopedInstrument("brass", 84, 100, saw, {{100, 1.0}, {101, 0.7}, {99, 0.5}}, 16);
+    setEnvelope(m.brass, {{{0, 0}, {4, 64}, {14, 50}, {60, 46}}, 3}, 2000, 50);
+    m.brass.vibratoDepth = 4;
+    m.brass.vibratoRate = 8;
 
-    v.push_back(oneShot("bell", bell(523.2511, 1.6, kRate, p.bellBrightness), 523.2511));
-    v.back().volume = 36;
+    auto bassTone = [](int k) { return (k % 2 ? 1.0 : 0.5) / std::pow(k, 1.6); };
+    m.bass = loopedInstrument("bass", 84, 100, bassTone, {{100, 1.0}}, 14);
+    setEnvelope(m.bass, {{{0, 64}, {8, 40}, {40, 30}}, 2}, 4000, 56);
+
+    auto padTone = [](int k) { return 1.0 / std::pow(k, 1.7); };
+    m.pad = loopedInstrument("pad", 84, 200, padTone, {{200, 1.0}, {201, 0.8}, {199, 0.8}}, 10);
+    setEnvelope(m.pad, {{{0, 0}, {16, 50}, {40, 44}}, 2}, 900, 30);
+
+    Buffer pl = pluck(kDrumRoot, kPluckSeconds, kRate, 0.995, 7 + seed);
+    lowpass(pl, kRate, 5000);
+    m.pluck = oneShot("pluck", pl, kLoopRoot);
+    m.pluck.volume = 40;
+
+    m.bell = oneShot("bell", bell(kBellRoot, kBellSeconds, kRate, 0.9), kBellRoot);
+    m.bell.volume = 36;
+
+    auto organTone = [](int k) {
+        static const double kDrawbars[4] = {1.0, 0.45, 0.2, 0.15};
+        return k >= 1 && k <= 4 ? kDrawbars[k - 1] : 0.0;
+    };
+    m.organ = loopedInstrument("organ", 84, 100, organTone, {{100, 1.0}, {101, 0.3}}, 4);
+    setEnvelope(m.organ, {{{0, 0}, {6, 56}, {30, 48}}, 2}, 1200, 46);
+    m.organ.vibratoDepth = 2;
+    m.organ.vibratoRate = 6;
+
+    Buffer tom = osc(Wave::Sine, kTimpaniSeconds, sweep(110, 110 * 0.64, 0.3), kRate);
+    Buffer tomNoise = osc(Wave::Noise, kTimpaniSeconds, 3000, kRate, 0.5, 15 + seed);
+    lowpass(tomNoise, kRate, 900);
+    mix(tom, tomNoise, kRate, 0, 0.3);
+    decay(tom, kRate, 0.14);
+    m.timpani = oneShot("timpani", tom, kDrumRoot);
+    m.timpani.volume = 56;
+    return m;
+}
+
+// Ostrel's band is cut from glass: near-pure tones with sparse bright
+// partials, slow swells and long rings, a celesta for the pluck and a
+// singing bowl for the timpani.
+Melodic ostrelMelodic(uint32_t) {
+    Melodic m;
+    // A glass whistle: a pure body with a glint of high partials that beats.
+    auto whistle = [](int k) {
+        static const double kLevels[8] = {1.0, 0, 0.05, 0, 0, 0.22, 0.28, 0.16};
+        return k <= 8 ? kLevels[k - 1] : 0.0;
+    };
+    m.lead = loopedInstrument("lead", 84, 100, whistle, {{100, 1.0}, {102, 0.45}}, 8);
+    setEnvelope(m.lead, {{{0, 0}, {5, 64}, {20, 52}, {60, 48}}, 3}, 1800, 50);
+    m.lead.vibratoDepth = 2;
+    m.lead.vibratoRate = 6;
+
+    // A crystal horn: the root and its octaves only, like a rank of glass pipes.
+    auto octaves = [](int k) {
+        return k == 1 ? 1.0 : k == 2 ? 0.5 : k == 4 ? 0.32 : k == 8 ? 0.18 : 0.0;
+    };
+    m.brass = loopedInstrument("brass", 84, 100, octaves, {{100, 1.0}, {101, 0.7}, {99, 0.5}}, 8);
+    setEnvelope(m.brass, {{{0, 0}, {8, 64}, {24, 54}, {60, 50}}, 3}, 1600, 52);
+    m.brass.vibratoDepth = 2;
+    m.brass.vibratoRate = 5;
+
+    // A deep glass bass: a round root and a quiet octave.
+    auto glassBass = [](int k) { return k == 1 ? 1.0 : k == 2 ? 0.3 : 0.0; };
+    m.bass = loopedInstrument("bass", 84, 100, glassBass, {{100, 1.0}}, 2);
+    setEnvelope(m.bass, {{{0, 64}, {12, 48}, {50, 40}}, 2}, 3000, 60);
+
+    // A shimmer an octave above the chord, its voices beating slowly.
+    auto shimmer = [](int k) { return k == 1 ? 1.0 : k == 3 ? 0.12 : 0.0; };
+    m.pad = loopedInstrument("pad", 84, 200, shimmer, {{400, 1.0}, {402, 0.7}, {398, 0.7}}, 3);
+    setEnvelope(m.pad, {{{0, 0}, {24, 50}, {50, 46}}, 2}, 700, 28);
+
+    // A celesta: a bright struck tine whose high partials die at once.
+    m.pluck =
+        oneShot("pluck",
+                struck(kLoopRoot, kPluckSeconds, kRate,
+                       {{1, 1.0, 0.3}, {2, 0.3, 0.12}, {5.8, 0.35, 0.03}, {11.6, 0.2, 0.012}}),
+                kLoopRoot);
+    m.pluck.volume = 40;
+
+    // A glass chime an octave above the bronze bell, ringing long.
+    m.bell = oneShot("bell",
+                     struck(kBellRoot, kBellSeconds, kRate,
+                            {{2, 1.0, 0.5}, {5.52, 0.4, 0.2}, {10.8, 0.2, 0.08}}),
+                     kBellRoot);
+    m.bell.volume = 34;
+
+    // A glass harmonica: a pure tone in slow, deep tremolo.
+    auto harmonica = [](int k) { return k == 1 ? 1.0 : k == 3 ? 0.08 : 0.0; };
+    m.organ = loopedInstrument("organ", 84, 100, harmonica, {{100, 1.0}, {101, 0.8}}, 3);
+    setEnvelope(m.organ, {{{0, 0}, {10, 60}, {40, 52}}, 2}, 1000, 50);
+
+    // A singing bowl struck: an inharmonic ring with no skin's noise.
+    m.timpani = oneShot("timpani",
+                        struck(kDrumRoot, kTimpaniSeconds, kRate,
+                               {{1, 1.0, 0.2}, {2.71, 0.5, 0.1}, {5.05, 0.25, 0.05}}),
+                        kDrumRoot);
+    m.timpani.volume = 50;
+    return m;
+}
+
+// Quessa's band is grown: voices and reeds shaped by formants, a marimba
+// of wooden bars, a steel drum for the bell and a slit log for the timpani.
+Melodic quessaMelodic(uint32_t seed) {
+    Melodic m;
+    // A sung "oh": the harmonics under two formants of the voice.
+    auto oh = [](int k) {
+        const double hz = kLoopRoot * k;
+        return (formant(hz, 520, 220) + 0.5 * formant(hz, 950, 260) + 0.02) / std::sqrt(k);
+    };
+    m.lead = loopedInstrument("lead", 84, 100, oh, {{100, 1.0}, {101, 0.4}}, 14);
+    setEnvelope(m.lead, {{{0, 0}, {4, 64}, {16, 50}, {50, 46}}, 3}, 2200, 50);
+    m.lead.vibratoDepth = 5;
+    m.lead.vibratoRate = 7;
+
+    // A low reed horn an octave under the part, nasal around 1.4 kHz.
+    auto reed = [](int k) {
+        const double hz = kLoopRoot / 2 * k;
+        return (0.3 + formant(hz, 1400, 500)) / k;
+    };
+    m.brass = loopedInstrument("brass", 84, 100, reed, {{50, 1.0}, {51, 0.5}}, 24);
+    setEnvelope(m.brass, {{{0, 0}, {6, 64}, {18, 52}, {60, 48}}, 3}, 2000, 48);
+    m.brass.vibratoDepth = 3;
+    m.brass.vibratoRate = 6;
+
+    // A rubbery bass: a light root under a vowel-like bump of its 3rd and
+    // 4th harmonics and nothing above the 6th, so it talks rather than booms.
+    auto rubber = [](int k) { return (0.25 + 3.0 * formant(k, 3.5, 1.2)) / k; };
+    m.bass = loopedInstrument("bass", 84, 100, rubber, {{100, 1.0}}, 6);
+    setEnvelope(m.bass, {{{0, 64}, {6, 36}, {30, 28}}, 2}, 4500, 54);
+
+    // A choir's "aw", three voices wide.
+    auto aw = [](int k) {
+        const double hz = kLoopRoot * k;
+        return (formant(hz, 750, 250) + 0.6 * formant(hz, 1200, 300)) / std::sqrt(k);
+    };
+    m.pad = loopedInstrument("pad", 84, 200, aw, {{200, 1.0}, {201, 0.8}, {199, 0.8}}, 10);
+    setEnvelope(m.pad, {{{0, 0}, {20, 50}, {44, 46}}, 2}, 800, 30);
+
+    // A marimba: a wooden bar's root with its 4th and 10th partials, dry.
+    m.pluck = oneShot("pluck",
+                      struck(kLoopRoot, kPluckSeconds, kRate,
+                             {{1, 1.0, 0.16}, {3.93, 0.35, 0.04}, {9.2, 0.12, 0.015}}),
+                      kLoopRoot);
+    m.pluck.volume = 44;
+
+    // A steel drum: bright harmonic partials that swell and fade together.
+    m.bell = oneShot("bell",
+                     struck(kBellRoot, kBellSeconds, kRate,
+                            {{1, 1.0, 0.35}, {2, 0.8, 0.25}, {3, 0.6, 0.15}, {4.02, 0.3, 0.1}}),
+                     kBellRoot);
+    m.bell.volume = 36;
+
+    // A harmonium: a reed whose odd harmonics carry a nasal formant.
+    auto harmonium = [](int k) {
+        return (k % 2 ? 1.0 : 0.35) * (0.25 + formant(kLoopRoot * k, 1800, 700)) / k;
+    };
+    m.organ = loopedInstrument("organ", 84, 100, harmonium, {{100, 1.0}, {101, 0.5}}, 16);
+    setEnvelope(m.organ, {{{0, 0}, {6, 56}, {30, 48}}, 2}, 1200, 44);
+
+    // A slit log: a short woody knock with a click of air.
+    Buffer log = struck(kDrumRoot, kTimpaniSeconds, kRate,
+                        {{0.75, 1.0, 0.07}, {1.72, 0.45, 0.03}, {3.1, 0.2, 0.012}});
+    Buffer click = osc(Wave::Noise, 0.03, kRate * 2.0, kRate, 0.5, 15 + seed);
+    bandpass(click, kRate, 2500, 1.2);
+    decay(click, kRate, 0.004);
+    mix(log, click, kRate, 0, 0.3);
+    m.timpani = oneShot("timpani", log, kDrumRoot);
+    m.timpani.volume = 54;
+    return m;
+}
+
+struct Band {
+    const Kit* kit;
+    Melodic (*melodic)(uint32_t seed);
+};
+
+constexpr Band kBaseBand = {&kBaseKit, baseMelodic};
+
+std::vector<Xm::Instrument> makeInstruments(const Band& band) {
+    const Kit& p = *band.kit;
+    Melodic m = band.melodic(p.seed);
+    std::vector<Xm::Instrument> v = {m.lead, m.brass, m.bass, m.pad, m.pluck, m.bell};
 
     Buffer kick = osc(Wave::Sine, 0.35, sweep(p.kickFrom, p.kickTo, 0.12), kRate);
     decay(kick, kRate, 0.09);
     fadeIn(kick, kRate, 0.001);
-    v.push_back(oneShot("kick", kick, 261.6256));
+    v.push_back(oneShot("kick", kick, kDrumRoot));
     v.back().volume = 60;
 
     Buffer snare = osc(Wave::Noise, 0.25, kRate * 2.0, kRate, 0.5, 11 + p.seed);
@@ -234,44 +342,29 @@ std::vector<Xm::Instrument> makeInstruments(const Palette& p) {
         osc(Wave::Triangle, 0.25, sweep(p.snareTone, p.snareTone * 0.73, 0.1), kRate);
     mix(snare, snareTone, kRate, 0, 0.7);
     decay(snare, kRate, 0.05);
-    v.push_back(oneShot("snare", snare, 261.6256));
+    v.push_back(oneShot("snare", snare, kDrumRoot));
     v.back().volume = 44;
 
     Buffer hat = osc(Wave::Noise, 0.06, kRate * 2.0, kRate, 0.5, 12 + p.seed);
     highpass(hat, kRate, p.hatCut);
     decay(hat, kRate, 0.012);
-    v.push_back(oneShot("hat", hat, 261.6256));
+    v.push_back(oneShot("hat", hat, kDrumRoot));
     v.back().volume = 24;
 
     Buffer open = osc(Wave::Noise, 0.3, kRate * 2.0, kRate, 0.5, 13 + p.seed);
     highpass(open, kRate, p.openCut);
     decay(open, kRate, 0.07);
-    v.push_back(oneShot("open hat", open, 261.6256));
+    v.push_back(oneShot("open hat", open, kDrumRoot));
     v.back().volume = 22;
 
     Buffer crash = osc(Wave::Noise, 1.5, kRate * 2.0, kRate, 0.5, 14 + p.seed);
     highpass(crash, kRate, p.crashCut);
     decay(crash, kRate, 0.35);
-    v.push_back(oneShot("crash", crash, 261.6256));
+    v.push_back(oneShot("crash", crash, kDrumRoot));
     v.back().volume = 26;
 
-    auto organTone = [&p](int k) { return k >= 1 && k <= 4 ? p.organ[k - 1] : 0.0; };
-    Xm::Instrument organ =
-        loopedInstrument("organ", 84, 100, organTone, {{100, 1.0}, {101, 0.3}}, 4);
-    organ.envelope = {{{0, 0}, {6, 56}, {30, 48}}, 2};
-    organ.fadeout = 1200;
-    organ.volume = 46;
-    organ.vibratoDepth = 2;
-    organ.vibratoRate = 6;
-    v.push_back(organ);
-
-    Buffer tom = osc(Wave::Sine, 0.6, sweep(p.tomFrom, p.tomFrom * 0.64, 0.3), kRate);
-    Buffer tomNoise = osc(Wave::Noise, 0.6, 3000, kRate, 0.5, 15 + p.seed);
-    lowpass(tomNoise, kRate, 900);
-    mix(tom, tomNoise, kRate, 0, 0.3);
-    decay(tom, kRate, 0.14);
-    v.push_back(oneShot("timpani", tom, 261.6256));
-    v.back().volume = 56;
+    v.push_back(m.organ);
+    v.push_back(m.timpani);
     return v;
 }
 
@@ -758,11 +851,11 @@ void composeQuessaTitle(Score& s) {
         "C#6 - - B5 A5 - E5 - | F#5 - A5 - C#6 - - - | B5 - - A5 G#5 - E5 - | G#5 - B5 - E6 - - -"
         " | D#6 - - C#6 B5 - F#5 - | G#5 - B5 - D#6 - - - | E6 - D#6 - C#6 - B5 - | B5 - - - - - . "
         "-";
-    s.melody(0, kChLead, a, kLead, 46);
-    s.melody(8, kChLead, b, kBell, 46);
+    s.melody(0, kChLead, a, kLead, 54);
+    s.melody(8, kChLead, b, kBell, 54);
     s.melody(0, kChCounter, a, kPluck, 20, 2, -12);
     s.arpeggio(8, 16, "0123012301230123", 64, kPluck, 20);
-    s.bass(0, 16, "x...o...x...5...", 44);
+    s.bass(0, 16, "x...o...x...5...", 54);
     s.pad(0, 16, 26);
     s.drums(0, 16, "x.......x.......", "....x.......x...", "x.x.x.x.x.x.x.x.");
     s.crash(0);
@@ -777,10 +870,10 @@ void composeQuessaGame(Score& s) {
     const char* b =
         "D6 - - C#6 - - A5 - | B5 - - A5 - - E5 - | C#6 - B5 - A5 - F#5 - | G#5 - - - B5 - - -"
         " | D6 - F#6 - E6 - C#6 - | B5 - - D#6 - - E6 - | E5 - A5 - C#6 - E6 - | A5 - - - - - . -";
-    s.melody(0, kChLead, a, kBell, 46);
-    s.melody(8, kChLead, b, kLead, 48);
+    s.melody(0, kChLead, a, kBell, 54);
+    s.melody(8, kChLead, b, kLead, 56);
     s.arpeggio(0, 16, "0.1.2.1.3.1.2.1.", 64, kPluck, 22);
-    s.bass(0, 16, "x.o.x.o.x.o.x.o.", 48);
+    s.bass(0, 16, "x.o.x.o.x.o.x.o.", 58);
     s.pad(0, 16, 22);
     s.drums(0, 16, "x.....x...x.....", "....x.......x..x", ".x.x.x.x.x.x.x.o");
     s.crash(0);
@@ -794,10 +887,11 @@ struct EditionTune {
 
 struct EditionBand {
     const char* folder;
-    const Palette* palette;
+    Band band;
 };
 
-const EditionBand kEditionBands[] = {{"ostrelle", &kOstrelPalette}, {"quessa", &kQuessaPalette}};
+const EditionBand kEditionBands[] = {{"ostrelle", {&kOstrelKit, ostrelMelodic}},
+                                     {"quessa", {&kQuessaKit, quessaMelodic}}};
 
 const EditionTune kEditionTunes[] = {
     {"ostrelle",
@@ -895,7 +989,7 @@ bool writeMusic(const std::string& dataDir) {
         std::fprintf(stderr, "devdata: cannot create a temporary folder\n");
         return false;
     }
-    const std::vector<Xm::Instrument> instruments = makeInstruments(kBasePalette);
+    const std::vector<Xm::Instrument> instruments = makeInstruments(kBaseBand);
     std::atomic<bool> ok{true};
     parallelFor(kTuneCount, 4, [&](int i) {
         if (!writeTune(kTunes[i], instruments, dir, scratch.path)) ok = false;
@@ -913,14 +1007,14 @@ bool writeEditionMusic(const std::string& dataDir, const std::string& folder) {
     std::vector<const Tune*> tunes;
     for (const EditionTune& e : kEditionTunes)
         if (folder == e.folder) tunes.push_back(&e.tune);
-    const Palette* palette = nullptr;
+    const Band* band = nullptr;
     for (const EditionBand& b : kEditionBands)
-        if (folder == b.folder) palette = b.palette;
-    if (!palette || tunes.empty()) {
+        if (folder == b.folder) band = &b.band;
+    if (!band || tunes.empty()) {
         std::fprintf(stderr, "devdata: no songs for the %s edition\n", folder.c_str());
         return false;
     }
-    const std::vector<Xm::Instrument> instruments = makeInstruments(*palette);
+    const std::vector<Xm::Instrument> instruments = makeInstruments(*band);
     std::atomic<bool> ok{true};
     parallelFor(int(tunes.size()), 4, [&](int i) {
         if (!writeTune(*tunes[size_t(i)], instruments, dir, scratch.path)) ok = false;

@@ -293,18 +293,12 @@ Buffer pluck(double hz, double seconds, int rate, double damping, uint32_t seed)
     return out;
 }
 
-Buffer bell(double hz, double seconds, int rate, double brightness) {
-    // Partials of a struck bell: ratios and relative strengths, with the
-    // higher ones dying away faster.
-    static const double kRatio[6] = {0.56, 1.0, 1.19, 1.71, 2.74, 3.76};
-    static const double kLevel[6] = {0.5, 1.0, 0.6, 0.5, 0.35, 0.25};
+Buffer struck(double hz, double seconds, int rate, std::initializer_list<Partial> partials) {
     Buffer out(frames(seconds, rate), 0.0f);
-    for (int p = 0; p < 6; ++p) {
-        double f = hz * kRatio[p];
+    for (const Partial& p : partials) {
+        double f = hz * p.ratio;
         if (f > rate * 0.45) continue;
-        double level = kLevel[p] * (p >= 3 ? brightness : 1.0);
-        double half = seconds * 0.35 / (0.6 + p * 0.5);
-        double k = std::pow(0.5, 1.0 / (half * rate)), g = level;
+        double k = std::pow(0.5, 1.0 / (p.halfLife * rate)), g = p.level;
         for (size_t i = 0; i < out.size(); ++i) {
             out[i] += float(std::sin(2 * kPi * f * double(i) / rate) * g);
             g *= k;
@@ -312,6 +306,18 @@ Buffer bell(double hz, double seconds, int rate, double brightness) {
     }
     fadeIn(out, rate, 0.002);
     return out;
+}
+
+Buffer bell(double hz, double seconds, int rate, double brightness) {
+    // Partials of a struck bell: ratios and relative strengths, with the
+    // higher ones dying away faster.
+    static const double kRatio[6] = {0.56, 1.0, 1.19, 1.71, 2.74, 3.76};
+    static const double kLevel[6] = {0.5, 1.0, 0.6, 0.5, 0.35, 0.25};
+    auto at = [&](int p) {
+        return Partial{kRatio[p], kLevel[p] * (p >= 3 ? brightness : 1.0),
+                       seconds * 0.35 / (0.6 + p * 0.5)};
+    };
+    return struck(hz, seconds, rate, {at(0), at(1), at(2), at(3), at(4), at(5)});
 }
 
 Buffer seamlessLoop(const Buffer& b, int rate, double fade) {

@@ -4,6 +4,7 @@
 // float buffers in -1..1; every function is deterministic.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,13 @@ void gain(Buffer& b, double g);
 void normalize(Buffer& b, double peak);
 float peak(const Buffer& b);
 void trimTail(Buffer& b, float threshold);
+
+// A struck tone: sine partials at ratios of `hz`, each with its own level
+// and half-life.
+struct Partial {
+    double ratio, level, halfLife;
+};
+Buffer struck(double hz, double seconds, int rate, std::initializer_list<Partial> partials);
 
 // Plucked string (Karplus-Strong) and an inharmonic bell.
 Buffer pluck(double hz, double seconds, int rate, double damping, uint32_t seed);
