@@ -43,9 +43,10 @@ step "sanitizer build made"
 # cores busy while those wait.
 # The data tool already runs once under the sanitizers, to make the install
 # the tests play on; that a second run writes the same bytes is checked in
-# the normal build only.
+# the normal build only, as is that a scripted run gives the same captures
+# on a machine kept busy (four games, two of them under a busy loop a core).
 ctest --test-dir build/sanitize --output-on-failure -j"$((jobs * 2))" \
-  -E '^(devdata_generate_again|PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable)$'
+  -E '^(devdata_generate_again|PicturesGeneration\.SameBytesOnEveryRun|SoundData\.GenerationIsRepeatable|FrameClockRun\..*)$'
 step "sanitizer tests passed"
 bash tools/one_process.sh build/sanitize
 step "sanitizer tests passed as one process a program"

@@ -1004,7 +1004,13 @@ long residentBytes() {
 TEST_F(RtcGstLink, AFloodOfChannelsEndsTheLinkWithoutCostingTheHostThreadsOrMemory) {
     constexpr int kChannels = 3000;
     constexpr int kMostThreads = 100;
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds freed memory back in its quarantine (256 MB by
+    // default), so what the host gives back does not show in its size.
+    constexpr long kMostKept = 256l * 1024 * 1024;
+#else
     constexpr long kMostKept = 20l * 1024 * 1024;
+#endif
     NetLink::host("ANNA", false);
     const std::string code = hostedCode();
     ASSERT_EQ(code.size(), 4u) << NetLink::text(1);
