@@ -198,68 +198,6 @@ struct Pair {
     }
 };
 
-// The far end of NetLink's link when it is a second peer on the backend.
-struct FarEnd {
-    static constexpr int kGeneration = 9000;
-    Rtc::Peer* peer = nullptr;
-    Rtc::Channel* duel = nullptr;
-};
-inline FarEnd gFar;
-
-inline void dropFar() {
-    if (!gFar.peer) return;
-    backend().close(gFar.peer);
-    backend().release(gFar.peer);
-    gFar = FarEnd{};
-}
-
-// As the signalling would, without the site: NetLink's own peer and
-// channels on one side, the far end on the other, which opens a channel
-// "label" of its own beside what the link expects.
-inline bool peerLinkWithForeignChannel(bool linkHosts, const char* label) {
-    const Rtc::Backend& b = backend();
-    NetLink::close();
-    dropFar();
-    int generation;
-    {
-        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
-        generation = NetLink::linkGeneration.load();
-        NetLink::linkState = linkHosts ? NetLink::Hosting : NetLink::Joining;
-    }
-    std::string error;
-    NetLink::PeerRef peer = NetLink::newPeer(generation, error);
-    gFar.peer = b.createPeer(loopback(), &record, FarEnd::kGeneration, error);
-    if (!peer || !gFar.peer) return false;
-    Rtc::Channel* chat = NetLink::chatChannel(peer, error);
-    if (!chat || !b.createChannel(gFar.peer, {"chat", true, 7}, error)) return false;
-    if (linkHosts) {
-        Rtc::Channel* duel = NetLink::duelChannel(peer, error);
-        if (!NetLink::adopt(generation, peer, duel, chat) || !b.makeOffer(peer.get(), error) ||
-            !gathered(b, peer.get()))
-            return false;
-        // The guest's own channel, made before it takes the offer, opens
-        // with the connection.
-        if (!b.createChannel(gFar.peer, {label, false, -1}, error)) return false;
-        if (!b.acceptOffer(gFar.peer, b.localDescription(peer.get()), error) ||
-            !gathered(b, gFar.peer))
-            return false;
-        return b.setAnswer(peer.get(), b.localDescription(gFar.peer), error);
-    }
-    gFar.duel = b.createChannel(gFar.peer, {"duel", false, -1}, error);
-    if (!gFar.duel || !b.createChannel(gFar.peer, {label, false, -1}, error) ||
-        !b.makeOffer(gFar.peer, error) || !gathered(b, gFar.peer))
-        return false;
-    if (!NetLink::adopt(generation, peer, nullptr, chat) ||
-        !b.acceptOffer(peer.get(), b.localDescription(gFar.peer), error) ||
-        !gathered(b, peer.get()))
-        return false;
-    return b.setAnswer(gFar.peer, b.localDescription(peer.get()), error);
-}
-
-inline void peerFarSends(const std::string& chunk) {
-    if (gFar.duel) backend().send(gFar.duel, (const uint8_t*)chunk.data(), chunk.size(), false);
-}
-
 // Description changes, as whoever sits between the devices could make them.
 // The first hex digit of the sha-256 fingerprint, changed.
 inline std::string tampered(std::string sdp) {
@@ -292,6 +230,82 @@ inline std::string renamed(std::string sdp) {
     return sdp;
 }
 
+// The far end of NetLink's link when it is a second peer on the backend.
+struct FarEnd {
+    static constexpr int kGeneration = 9000;
+    Rtc::Peer* peer = nullptr;
+    Rtc::Channel* duel = nullptr;
+    Rtc::Channel* chat = nullptr;
+};
+inline FarEnd gFar;
+
+inline void dropFar() {
+    if (!gFar.peer) return;
+    backend().close(gFar.peer);
+    backend().release(gFar.peer);
+    gFar = FarEnd{};
+}
+
+// As the signalling would, without the site: NetLink's own peer and
+// channels on one side, the far end on the other, which opens a channel
+// "foreign" of its own beside what the link expects when it is given, and
+// whose description reaches the link through change when that is given.
+inline bool peerLink(bool linkHosts, const char* foreign, std::string (*change)(std::string)) {
+    const Rtc::Backend& b = backend();
+    NetLink::close();
+    dropFar();
+    int generation;
+    {
+        std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+        generation = NetLink::linkGeneration.load();
+        NetLink::linkState = linkHosts ? NetLink::Hosting : NetLink::Joining;
+    }
+    std::string error;
+    NetLink::PeerRef peer = NetLink::newPeer(generation, error);
+    gFar.peer = b.createPeer(loopback(), &record, FarEnd::kGeneration, error);
+    if (!peer || !gFar.peer) return false;
+    Rtc::Channel* chat = NetLink::chatChannel(peer, error);
+    gFar.chat = b.createChannel(gFar.peer, {"chat", true, 7}, error);
+    if (!chat || !gFar.chat) return false;
+    const auto passed = [change](const std::string& description) {
+        return change ? change(description) : description;
+    };
+    // The far end's own in-band channel, made before the descriptions cross,
+    // opens with the connection.
+    if (linkHosts) {
+        Rtc::Channel* duel = NetLink::duelChannel(peer, error);
+        if (!NetLink::adopt(generation, peer, duel, chat) || !b.makeOffer(peer.get(), error) ||
+            !gathered(b, peer.get()))
+            return false;
+        if (foreign && !b.createChannel(gFar.peer, {foreign, false, -1}, error)) return false;
+        if (!b.acceptOffer(gFar.peer, b.localDescription(peer.get()), error) ||
+            !gathered(b, gFar.peer))
+            return false;
+        return b.setAnswer(peer.get(), passed(b.localDescription(gFar.peer)), error);
+    }
+    gFar.duel = b.createChannel(gFar.peer, {"duel", false, -1}, error);
+    if (!gFar.duel || (foreign && !b.createChannel(gFar.peer, {foreign, false, -1}, error)) ||
+        !b.makeOffer(gFar.peer, error) || !gathered(b, gFar.peer))
+        return false;
+    if (!NetLink::adopt(generation, peer, nullptr, chat) ||
+        !b.acceptOffer(peer.get(), passed(b.localDescription(gFar.peer)), error) ||
+        !gathered(b, peer.get()))
+        return false;
+    return b.setAnswer(gFar.peer, b.localDescription(peer.get()), error);
+}
+
+// The far end's "duel" channel: its own when it hosts, else the one the
+// link announced to it.
+inline Rtc::Channel* farDuel() {
+    if (!gFar.duel) gFar.duel = announced(FarEnd::kGeneration, "duel");
+    return gFar.duel;
+}
+
+inline void peerFarSends(const std::string& chunk) {
+    if (Rtc::Channel* duel = farDuel())
+        backend().send(duel, (const uint8_t*)chunk.data(), chunk.size(), false);
+}
+
 class Contract : public ::testing::TestWithParam<const Adapter*> {
 protected:
     void SetUp() override {
@@ -311,7 +325,7 @@ protected:
     }
     bool linkWithForeignChannel(bool linkHosts, const char* label) {
         auto setUp = GetParam()->linkWithForeignChannel;
-        return setUp ? setUp(linkHosts, label) : peerLinkWithForeignChannel(linkHosts, label);
+        return setUp ? setUp(linkHosts, label) : peerLink(linkHosts, label, nullptr);
     }
     void farSends(const std::string& chunk) {
         auto send = GetParam()->farSends;
@@ -495,6 +509,45 @@ TEST_P(Contract, AFingerprintChangedOnTheWayIsRefusedBeforeAnyChannelOpens) {
         EXPECT_EQ(log.count("network duel: the other device was refused: its certificate does not "
                             "match its description"),
                   1);
+    }
+}
+
+// The same through the link, in either role, with the far end speaking as
+// soon as its channels open: the link ends in the refusal, and none of what
+// the far end said counts.
+TEST_P(Contract, AFingerprintChangedOnTheWayEndsTheLinkInTheRefusalBeforeAnyMessage) {
+    if (GetParam()->noFingerprint) GTEST_SKIP() << GetParam()->noFingerprint;
+    for (bool linkHosts : {true, false}) {
+        SCOPED_TRACE(linkHosts ? "the link hosts" : "the link joins");
+        TestSupport::ThreadLog log;
+        ASSERT_TRUE(peerLink(linkHosts, nullptr, tampered));
+        bool spoke = false;
+        const bool failed = waitFor([&] {
+            if (!spoke && farDuel() && has(FarEnd::kGeneration, opened(farDuel())) &&
+                has(FarEnd::kGeneration, opened(gFar.chat))) {
+                const std::string hello = std::string(1, '\0') + "H";
+                const std::string line = "{\"t\":\"m\",\"x\":\"HI\"}";
+                backend().send(farDuel(), (const uint8_t*)hello.data(), hello.size(), false);
+                backend().send(gFar.chat, (const uint8_t*)line.data(), line.size(), true);
+                spoke = true;
+            }
+            return NetLink::state() == NetLink::Failed;
+        });
+        ASSERT_TRUE(failed) << NetLink::state();
+        SDL_Delay(300);
+        uint8_t in[64];
+        EXPECT_EQ(NetLink::receive(in, sizeof in), 0);
+        EXPECT_EQ(NetLink::state(), NetLink::Failed);
+        EXPECT_EQ(NetLink::text(1), kRefused);
+        {
+            std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
+            EXPECT_FALSE(NetLink::duelChannelOpen);
+            EXPECT_FALSE(NetLink::chatChannelOpen);
+        }
+        EXPECT_EQ(log.count("network duel: the other device was refused: its certificate does not "
+                            "match its description"),
+                  1);
+        NetLink::close();
     }
 }
 
