@@ -12,7 +12,6 @@
 #include <SDL3/SDL.h>
 
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
