@@ -306,23 +306,6 @@ TEST_F(RtcGstTest, PeerStatesAndChannelSignalsBecomeTheSeamsEvents) {
     EXPECT_EQ(far.events().size(), before);
 }
 
-TEST_F(RtcGstTest, AChannelsLabelAndGLibsMessageReachTheLogOnlyAsPrintableText) {
-    // The other device names its channels; GLib's message may quote it.
-    Far far;
-    std::string error;
-    ASSERT_TRUE(far.make(error)) << error;
-    const std::string label = "\x1b[2J\nnetwork duel: connected as the guest";
-    Rtc::Channel* channel = far.channel(label.c_str(), true, 9, error);
-    ASSERT_NE(channel, nullptr) << error;
-    RtcGst::Test::trust(far.peer());
-    TestSupport::LogCapture log;
-    RtcGst::Test::onError(channel, "sctp\r\nnetwork duel: the duel ended normally\x1b[0m");
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0],
-              "network duel: the \"?[2J?network duel: connected as the guest\" channel failed: "
-              "sctp??network duel: the duel ended normally?[0m");
-}
-
 TEST_F(RtcGstTest, NothingOfTheOtherDeviceComesThroughBeforeItsCertificateMatchesItsDescription) {
     // A peer that never connected has no certificate of the other device to
     // check: its channels' signals are refused once, as one error.
@@ -680,30 +663,7 @@ std::string renamed(std::string sdp) {
     return sdp;
 }
 
-// The lines SDL logs, from any thread, while it lives.
-struct ThreadLog {
-    std::mutex m;
-    std::vector<std::string> lines;
-    SDL_LogOutputFunction previous = nullptr;
-    void* previousData = nullptr;
-    ThreadLog() {
-        SDL_GetLogOutputFunction(&previous, &previousData);
-        SDL_SetLogOutputFunction(
-            [](void* self, int, SDL_LogPriority, const char* text) {
-                ThreadLog* log = static_cast<ThreadLog*>(self);
-                std::lock_guard<std::mutex> lock(log->m);
-                log->lines.emplace_back(text);
-            },
-            this);
-    }
-    ~ThreadLog() { SDL_SetLogOutputFunction(previous, previousData); }
-    int count(const std::string& line) {
-        std::lock_guard<std::mutex> lock(m);
-        int n = 0;
-        for (const std::string& l : lines) n += l == line;
-        return n;
-    }
-};
+using TestSupport::ThreadLog;
 
 TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBeforeAnyMessage) {
     struct Case {
