@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,11 +19,19 @@ namespace {
 using TestSupport::RunResult;
 using TestSupport::TempDir;
 
+// The cores this process may run on (a CI machine may pin it to a few).
+unsigned ownCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // One busy loop per core for as long as it lives.
 class BusyCores {
 public:
     BusyCores() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = ownCores();
         for (unsigned i = 0; i < cores; ++i)
             mThreads.emplace_back([this] {
                 uint64_t n = 0;
