@@ -437,6 +437,15 @@ std::vector<bool> creatureCells(const Image& img) {
     return s;
 }
 
+// The outline of an alien sheet's shot cells alone (64 x 64).
+std::vector<bool> shotCells(const Image& img) {
+    const std::vector<bool> s = solid(img);
+    std::vector<bool> out;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 448; x < 512; ++x) out.push_back(s[size_t(y) * size_t(img.w) + size_t(x)]);
+    return out;
+}
+
 TEST(EditionsData, FanEditionsDrawTheirPicturesInShapesOfTheirOwn) {
     // Shapes of their own share a few rim pixels where they happen to cross
     // (under a fifth); a copy, recoloured or not, shares them all.
@@ -531,7 +540,12 @@ TEST(EditionsData, OstrelCutsItsBossesAndCraftFromCrystalOfItsOwn) {
                                      {"moneysucker2.tga", "moneysucker2_mask.tga", true},
                                      {"guard.tga", "guardmask.tga", true},
                                      {"weapons_big.tga", "", true},
-                                     {"bonuses.tga", "", true}};
+                                     {"bonuses.tga", "", true},
+                                     {"rocket.tga", "", true},
+                                     {"beam.tga", "", false},
+                                     {"diamant.tga", "", true},
+                                     {"diamantbig.tga", "", true},
+                                     {"marks.tga", "", true}};
     for (const char* boss : {"hive", "mothership", "kraken", "fortress"})
         for (int f = 1; f <= 4; ++f) {
             const std::string stem = std::string("boss_") + boss + "_" + std::to_string(f);
@@ -558,6 +572,20 @@ TEST(EditionsData, OstrelCutsItsBossesAndCraftFromCrystalOfItsOwn) {
         const std::vector<uint8_t> mask = ostrel.read(hma);
         const std::vector<bool> s = solid(o);
         ASSERT_EQ(mask.size(), s.size());
+        EXPECT_TRUE(std::equal(s.begin(), s.end(), mask.begin(),
+                               [](bool a, uint8_t m) { return a == (m != 0); }));
+    }
+    // The aliens' aimed and plain shots, with their blink frames.
+    for (const char* design :
+         {"insect", "saucer", "squid", "crab", "manta", "eye", "scarab", "jelly"}) {
+        SCOPED_TRACE(design);
+        Image b, o;
+        ASSERT_TRUE(decode(base.read(std::string(design) + ".tga"), b));
+        ASSERT_TRUE(decode(ostrel.read(std::string(design) + ".tga"), o));
+        EXPECT_LT(overlap(shotCells(o), shotCells(b), 64), kSameRim);
+        const std::vector<uint8_t> mask = ostrel.read(std::string(design) + ".hma");
+        ASSERT_EQ(mask.size(), size_t(o.w) * size_t(o.h));
+        const std::vector<bool> s = solid(o);
         EXPECT_TRUE(std::equal(s.begin(), s.end(), mask.begin(),
                                [](bool a, uint8_t m) { return a == (m != 0); }));
     }

@@ -404,9 +404,11 @@ void stamp(Canvas& sheet, const Canvas& m, int cx, int cy, int size, float degre
         }
 }
 
+}  // namespace
+
 // A bullet: an orb (aimed) or a falling drop (plain), brighter on the blink frame.
-void bullet(Canvas& c, int x0, int y0, uint32_t colour, bool aimed, bool blink) {
-    const float cx = x0 + 16.f, cy = y0 + 16.f;
+void bullet(Canvas& c, uint32_t colour, bool aimed, bool blink) {
+    const float cx = 16, cy = 16;
     const Rgba col = hex(colour);
     if (aimed) {
         ellipse(c, cx, cy, 6, 6, scaled(col, blink ? 1.2f : 0.9f));
@@ -420,8 +422,6 @@ void bullet(Canvas& c, int x0, int y0, uint32_t colour, bool aimed, bool blink) 
     }
 }
 
-}  // namespace
-
 const char* designName(int design) { return kNames[std::clamp(design, 0, kDesignCount - 1)]; }
 
 std::string stem(int design, int plating) {
@@ -434,7 +434,7 @@ Canvas sheet(int design, int plating) {
     return sheetOf(kPainters[design], plating, kShotColour[design]);
 }
 
-Canvas sheetOf(Painter paint, int plating, uint32_t shotColour) {
+Canvas sheetOf(Painter paint, int plating, uint32_t shotColour, BulletPainter shots) {
     Canvas s(576, 96);
     // Wanderer frames: seven phases, facing down, 64 x 64; the six formation
     // frames are the first six of them, small.
@@ -447,10 +447,11 @@ Canvas sheetOf(Painter paint, int plating, uint32_t shotColour) {
     // Facing frames: the creature turned in steps of 22.5 degrees.
     const Canvas still = master(paint, plating, 0.25f);
     for (int i = 0; i < 16; ++i) stamp(s, still, 32 * i, 64, 32, 22.5f * float(i));
-    bullet(s, 448, 0, shotColour, true, false);
-    bullet(s, 448, 32, shotColour, true, true);
-    bullet(s, 480, 0, shotColour, false, false);
-    bullet(s, 480, 32, shotColour, false, true);
+    for (int i = 0; i < 4; ++i) {
+        Canvas cell(32, 32);
+        shots(cell, shotColour, i < 2, i % 2 == 1);
+        blit(s, cell, i < 2 ? 448 : 480, i % 2 * 32);
+    }
     return s;
 }
 

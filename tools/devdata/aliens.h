@@ -29,7 +29,11 @@ Paint::Canvas sheet(int design, int plating);
 // The same sheet of another creature: `paint` draws it nose up on a 128 x 128
 // master (about 100 px across) at an animation phase 0..1.
 using Painter = void (*)(Paint::Canvas& master, float phase);
-Paint::Canvas sheetOf(Painter paint, int plating, uint32_t shotColour);
+// A shot of the sheet in its 32 x 32 cell: aimed or plain, lit or not.
+using BulletPainter = void (*)(Paint::Canvas& cell, uint32_t colour, bool aimed, bool blink);
+void bullet(Paint::Canvas& cell, uint32_t colour, bool aimed, bool blink);  // the base orb and drop
+Paint::Canvas sheetOf(Painter paint, int plating, uint32_t shotColour,
+                      BulletPainter shots = bullet);
 // 576 x 96: the boss frame as a 512 x 64 strip (the top half of the 256 x 128
 // boss at the left, its bottom half at the right), its four shot frames at
 // (32 f, 64) and six volley frames in the formation cells.

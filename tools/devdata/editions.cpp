@@ -95,6 +95,11 @@ const CraftPicture kOstrelCraft[] = {
     {"guard.tga", FanArt::Guard, "guardmask.tga", true},
     {"weapons_big.tga", FanArt::Shots, nullptr, true},
     {"bonuses.tga", FanArt::Pickups, nullptr, true},
+    {"rocket.tga", FanArt::Rockets, nullptr, true},
+    {"beam.tga", FanArt::Beam, nullptr, false},
+    {"diamant.tga", FanArt::Gems, nullptr, true},
+    {"diamantbig.tga", FanArt::BigGems, nullptr, true},
+    {"marks.tga", FanArt::Marks, nullptr, true},
 };
 
 void addOstrelCraft(PackEntries& pack) {
@@ -130,7 +135,8 @@ void addAliens(PackEntries& pack, const FanEdition& e) {
     parallelFor(kSheets, 4, [&](int i) {
         const int d = i / Aliens::kPlatingCount, p = i % Aliens::kPlatingCount;
         painted[size_t(i)] =
-            Aliens::sheetOf(FanArt::alien(e.art, d), p, FanArt::shotColour(e.art, d));
+            Aliens::sheetOf(FanArt::alien(e.art, d), p, FanArt::shotColour(e.art, d),
+                            e.art == FanArt::Ostrel ? FanArt::ostrelBullet : Aliens::bullet);
     });
     for (int i = 0; i < kSheets; ++i)
         Aliens::addSheet(pack, Aliens::stem(i / Aliens::kPlatingCount, i % Aliens::kPlatingCount),

@@ -1094,6 +1094,107 @@ void ostrelBossShots(Canvas& s, uint32_t colour) {
     }
 }
 
+// Ostrel's rocket: a crystal lance on two shards swept back from its waist, a violet flame of
+// light behind it; `a` turns it from nose-up, `f` is the flame's frame.
+void ostrelRocket(Canvas& cell, float a, int f) {
+    const float ca = std::cos(a), sa = std::sin(a);
+    auto at = [&](std::vector<Pt> pts) {
+        for (Pt& p : pts) p = {12 + p.x * ca - p.y * sa, 12 + p.x * sa + p.y * ca};
+        return pts;
+    };
+    const float flame = 3 + float(f) * 1.6f;
+    glow(cell, 12 - 6 * sa, 12 + 6 * ca, 4 + float(f), withAlpha(hex(0xC080FF), 0.7f));
+    polygon(cell, at({{-2.6f, 5.5f}, {0, 5 + flame}, {2.6f, 5.5f}, {0, 3}}), hex(0xB070FF));
+    polygon(cell, at({{-0.8f, 4}, {0, 4 + flame * 0.6f}, {0.8f, 4}}), hex(0xF0E0FF));
+    for (int side = -1; side <= 1; side += 2) {
+        const std::vector<Pt> fin =
+            at(shard({float(side) * 1.5f, -0.5f}, {float(side) * 6.5f, 3}, 3.2f, 0.35f));
+        gem(cell, fin, fin[0], hex(0xE8C060), 0.5f);
+    }
+    const std::vector<Pt> body = at(shard({0, 5}, {0, -10}, 7, 0.45f));
+    gem(cell, body, at({{-0.6f, -1.5f}})[0], hex(0xB8A8F0), 0.6f);
+    core(cell, 12 + 5.5f * sa, 12 - 5.5f * ca, 1.1f, hex(0xFF80D0));
+}
+
+// Ostrel's beam: a column of crystal links in violet light, two links to
+// the picture so that beams stacked end to end run on unbroken.
+Canvas ostrelBeam() {
+    Canvas c(64, 70);
+    glowLine(c, 32, -20, 32, 90, 30, withAlpha(hex(0x8060FF), 0.5f));
+    for (int i = 0; i < 3; ++i) {
+        const float y = 35 * float(i);
+        const std::vector<Pt> link = {{32, y - 17.5f}, {44, y - 6}, {40, y + 9},
+                                      {32, y + 17.5f}, {24, y + 9}, {20, y - 6}};
+        gem(c, link, {29, y - 3}, hex(0x9C88FF), 0.6f);
+    }
+    glowLine(c, 32, 0, 32, 70, 5, withAlpha(hex(0xF0E8FF), 0.8f));
+    return c;
+}
+
+// A money stone of Ostrel: a six-sided crystal pointed at both ends,
+// turning about its upright axis (phase 0..1) as its light moves across.
+void moneyStone(Canvas& c, float cx, float cy, float w, float h, Rgba col, float phase,
+                float ridge) {
+    const float k = 0.3f + 0.7f * std::fabs(std::cos(phase * kPi));
+    const float hw = w / 2 * k, hh = h / 2;
+    const std::vector<Pt> stone = {
+        {cx, cy - hh}, {cx + hw, cy - hh * 0.38f}, {cx + hw, cy + hh * 0.38f},
+        {cx, cy + hh}, {cx - hw, cy + hh * 0.38f}, {cx - hw, cy - hh * 0.38f}};
+    const float shift = std::sin(phase * 2 * kPi) * hw * 0.55f;
+    gem(c, stone, {cx + shift, cy - hh * 0.15f}, mix(col, rgb(1, 1, 1), 0.12f), ridge);
+    // A glint on the upper facets, brightest when the stone faces the light.
+    const float gx = cx - hw * 0.35f + shift * 0.5f, gy = cy - hh * 0.45f, g = h * 0.14f * k;
+    glow(c, gx, gy, std::max(1.5f, g), rgb(1, 1, 1, 0.9f));
+}
+
+Canvas ostrelGems() {
+    const uint32_t colours[4] = {0xFF3048, 0x30E070, 0x3878FF, 0xFFC828};
+    Canvas c(64, 143);
+    for (int col = 0; col < 4; ++col)
+        for (int f = 0; f < 11; ++f)
+            moneyStone(c, float(col) * 16 + 8, float(f) * 13 + 6.5f, 12, 12.5f, hex(colours[col]),
+                       float(f) / 11, 0.25f);
+    return c;
+}
+
+Canvas ostrelBigGems() {
+    const uint32_t colours[3] = {0x30E070, 0x3878FF, 0xFF3048};
+    Canvas c(240, 561);
+    for (int col = 0; col < 3; ++col)
+        for (int f = 0; f < 11; ++f)
+            Art::inCell(c, col * 80, f * 51, 80, 51, [&](Canvas& cell) {
+                glow(cell, 40, 25.5f, 32, withAlpha(hex(colours[col]), 0.35f));
+                moneyStone(cell, 40, 25.5f, 50, 46, hex(colours[col]), float(f) / 11, 0.5f);
+            });
+    return c;
+}
+
+// Ostrel's marks: four-pointed crystal stars set in gold that turn, the
+// value cut in their middle; the bad mark a smoky stone crossed in red.
+Canvas ostrelMarks() {
+    const uint32_t colours[7] = {0xE060FF, 0x40A0FF, 0x40E060, 0xFFD030,
+                                 0xD0D8E8, 0xD08040, 0x403848};
+    const char* labels[6] = {"32", "16", "8", "4", "2", "1"};
+    Canvas c(200, 140);
+    for (int row = 0; row < 7; ++row)
+        for (int f = 0; f < 10; ++f)
+            Art::inCell(c, f * 20, row * 20, 20, 20, [&](Canvas& cell) {
+                const float k = Art::spinWidth(f);
+                std::vector<Pt> star = starPoints(10, 10, 8, 9.8f, 5.6f, 0);
+                for (Pt& p : star) p.x = 10 + (p.x - 10) * k;
+                gem(cell, star, {10 - 2 * k, 8}, hex(colours[row]), 0.5f);
+                setting(cell, star, 0.6f);
+                if (row == 6) {
+                    line(cell, 10 - 3 * k, 7, 10 + 3 * k, 13, 1.5f, hex(0xFF2020));
+                    line(cell, 10 + 3 * k, 7, 10 - 3 * k, 13, 1.5f, hex(0xFF2020));
+                } else if (k > 0.5f) {
+                    textBox(cell, bold(), labels[row], 10 - 6 * k, 5, 12 * k, 10, 5.5f,
+                            flat(hex(0x101018)), 1.3f);
+                }
+            });
+    return c;
+}
+
 const Aliens::Painter kOstrelBosses[Aliens::kBossCount] = {ostrelHiveBoss, ostrelMotherBoss,
                                                            ostrelKrakenBoss, ostrelFortressBoss};
 const uint32_t kOstrelBossShots[Aliens::kBossCount] = {0xFFD060, 0x80E8FF, 0xFF80E0, 0xFFA040};
@@ -1416,12 +1517,46 @@ Canvas ostrelCraft(int kind) {
             return Art::weaponsOf(ostrelShot);
         case Pickups:
             return Art::bonusesOf(ostrelBonus);
+        case Rockets: {
+            Canvas c(768, 72);
+            for (int h = 0; h < 32; ++h)
+                for (int f = 0; f < 3; ++f)
+                    Art::inCell(c, h * 24, f * 24, 24, 24, [&](Canvas& cell) {
+                        ostrelRocket(cell, float(h) * 11.25f * kPi / 180, f);
+                    });
+            return c;
+        }
+        case Beam:
+            return ostrelBeam();
+        case Gems:
+            return ostrelGems();
+        case BigGems:
+            return ostrelBigGems();
+        case Marks:
+            return ostrelMarks();
         default: {
             Canvas c(128, 640);
             for (int f = 0; f < 10; ++f)
                 Art::inCell(c, 0, f * 64, 128, 64, [&](Canvas& cell) { ostrelGuard(cell, f); });
             return c;
         }
+    }
+}
+
+// Ostrel's alien shots: the aimed shot a four-pointed star stone, the plain
+// one a falling icicle of crystal; both flash on the blink frame.
+void ostrelBullet(Canvas& cell, uint32_t colour, bool aimed, bool blink) {
+    const Rgba col = mix(hex(colour), rgb(1, 1, 1), blink ? 0.45f : 0.1f);
+    if (aimed) {
+        glow(cell, 16, 16, 12, withAlpha(hex(colour), 0.55f));
+        gem(cell, starPoints(16, 16, 8, 8.5f, 4.4f, blink ? kPi / 4 : 0), {15, 15}, col, 0.6f);
+        core(cell, 16, 16, 1.6f, rgb(1, 1, 1));
+    } else {
+        glow(cell, 16, 15, 10, withAlpha(hex(colour), 0.5f));
+        gem(cell, {{16, 27}, {12, 12}, {14.5f, 5}, {17.5f, 4}, {20, 11}}, {15.5f, 14},
+            mix(col, rgb(1, 1, 1), 0.3f), 0.6f);
+        glowLine(cell, 16, 7, 16, 23, 2.5f, withAlpha(col, 0.6f));
+        core(cell, 16, 3.5f, 1.2f, rgb(1, 1, 1));
     }
 }
 
