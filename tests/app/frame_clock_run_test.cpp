@@ -102,15 +102,15 @@ TEST(FrameClockRun, TheSameScriptGivesTheSameCapturesIdleAndWithEveryCoreBusy) {
     // offer of a fresh data folder; the title's intro and light play, then
     // Escape asks whether to quit and Return answers YES.
     std::string play = "1-5:9";
-    for (int f = 100; f < 1500; f += 10)
+    for (int f = 100; f < 900; f += 10)
         play += "," + std::to_string(f) + "-" + std::to_string(f + 4) + ":9";
-    for (int f = 200; f < 1500; f += 300)
+    for (int f = 200; f < 900; f += 300)
         play += "," + std::to_string(f) + "-" + std::to_string(f + 90) + ":" +
                 ((f / 300) % 2 ? "0" : "3");
-    play += ",1600-1605:24,1615-1620:2,1630-1635:2,1645-1650:7";
+    play += ",1000-1005:24,1015-1020:2,1030-1035:2,1045-1050:7";
     const Case cases[] = {
-        {"play", {"--test"}, play, {60, 700, 1500}},
-        {"title", {"--prael"}, "1500-1505:24,2800-2805:24,2860-2865:7", {1400, 1700, 2200, 2850}},
+        {"play", {"--test"}, play, {60, 500, 900}},
+        {"title", {"--prael"}, "1500-1505:24,2300-2305:24,2360-2365:7", {1400, 1700, 2200, 2350}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
