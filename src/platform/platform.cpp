@@ -30,8 +30,8 @@ uint64_t gNextFrameNs = 0;
 uint64_t gFrameNs = 16666666;
 uint32_t gFrame = 0;
 // The frame clock: the periods of the frames ended so far summed, so that a
-// change of rate keeps it continuous. Atomic: the hall-of-fame worker reads
-// the clock too.
+// change of rate keeps it continuous. Atomic, so that a reading off the
+// game thread is whole.
 std::atomic<uint64_t> gFrameClockNs{kFrameClockStartNs};
 int gFrameClockSet = -1;  // a test's choice; -1 reads the environment
 // The frame whose pumped presses count as held: the frame counter, except
