@@ -145,11 +145,9 @@ inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const S
     hostEnv.insert(hostEnv.end(), hostSide.extraEnv.begin(), hostSide.extraEnv.end());
     // A device's end line, and its last request: the close notice, which
     // carries the record's tail to the site.
-    auto ended = [] {
-        return [](const std::string& out) {
-            return contains(out, "network duel: the duel ended") &&
-                   contains(out, "network duel: the close notice went to the site");
-        };
+    auto ended = [](const std::string& out) {
+        return contains(out, "network duel: the duel ended") &&
+               contains(out, "network duel: the close notice went to the site");
     };
     auto argv = [](const Side& side) {
         std::vector<std::string> out = side.program;
@@ -158,7 +156,7 @@ inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const S
     };
     std::thread host([&] {
         duel.host =
-            TestSupport::runUntil(argv(hostSide), hostEnv, hostWork.path(), safetyMs, ended());
+            TestSupport::runUntil(argv(hostSide), hostEnv, hostWork.path(), safetyMs, ended);
     });
     duel.code = listedCode(site);
     std::vector<std::string> guestEnv =
@@ -168,7 +166,7 @@ inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const S
     guestEnv.insert(guestEnv.end(), guestSide.extraEnv.begin(), guestSide.extraEnv.end());
     std::thread guest([&] {
         duel.guest =
-            TestSupport::runUntil(argv(guestSide), guestEnv, guestWork.path(), safetyMs, ended());
+            TestSupport::runUntil(argv(guestSide), guestEnv, guestWork.path(), safetyMs, ended);
     });
     host.join();
     guest.join();
