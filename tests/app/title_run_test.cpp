@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -272,8 +271,8 @@ TEST(TitleRun, AProfileMadeOnTheTitleLogsInStartsAGameAndQuitsThroughTheGamesQue
 }
 
 // A veteran's test-mode game played until F1 in the first shop saves it and
-// ends the program, in a fresh data folder.
-RunResult playUntilSavedInTheShop(const TempDir& work, std::unique_ptr<TempDir>& data) {
+// ends the program, in the given fresh data folder.
+RunResult playUntilSavedInTheShop(const TempDir& work, const TempDir& data) {
     // In test mode the veteran's game starts at once at level 10, a bonus
     // stage. The credits buy nothing: the player only fires at the aliens
     // flying by, and F1 in the shop after the stage saves and ends the
@@ -282,9 +281,8 @@ RunResult playUntilSavedInTheShop(const TempDir& work, std::unique_ptr<TempDir>&
     for (int frame = 200; frame < 1000; frame += 8) play.press(frame, kFire);
     play.mark("shop: opens for");
     play.press(120, kF1);
-    data = std::make_unique<TempDir>();
-    makeVeteran(*data);
-    std::vector<std::string> env = environment(data->path(), play.text, "", "10");
+    makeVeteran(data);
+    std::vector<std::string> env = environment(data.path(), play.text, "", "10");
     env.push_back("KORVANTH_PROFILE=0");
     return TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael", "--test"}, env,
                                  work.path(), 200000,
@@ -293,9 +291,8 @@ RunResult playUntilSavedInTheShop(const TempDir& work, std::unique_ptr<TempDir>&
 
 TEST(TitleRun, AGameSavedAtTheShopResumesInItsShopInALaterStartAndPlaysOn) {
     TempDir work;
-    std::unique_ptr<TempDir> dataFolder;
-    RunResult second = playUntilSavedInTheShop(work, dataFolder);
-    const TempDir& data = *dataFolder;
+    TempDir data;
+    RunResult second = playUntilSavedInTheShop(work, data);
     ASSERT_FALSE(second.timedOut) << second.output;
     EXPECT_EQ(second.exitCode, 0) << second.output;
     EXPECT_TRUE(has(second.output, "profiles: test mode logs in profile 0")) << second.output;
