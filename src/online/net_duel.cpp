@@ -26,6 +26,11 @@
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "play/flares.h"
+#include "play/hits.h"
+#include "play/hud.h"
+#include "play/mouse_control.h"
+#include "play/ship_draw.h"
+#include "play/ship_input.h"
 #include "records/hiscore.h"
 #include "resources/random.h"
 #include "resources/settings.h"
@@ -570,6 +575,16 @@ bool startPending() {
     ClearFlares();
     ClearEffects(true);
     ClearDebris();
+    // The ship's flame and scoop timers, its steering and the hud's and the
+    // hit sounds' timers keep what the last game or the title's demo left,
+    // stamped on this device's clock: the duel's clock starts again at the
+    // host's, and a flame that waits on one device and not on the other
+    // draws different random numbers.
+    ShipDraw::reset();
+    ShipInput::reset();
+    MouseControl::reset();
+    Hud::reset();
+    Hits::resetThrottles();
     Voices::clearQueue();
     Gameplay::demo = false;
     Gameplay::showDemo = false;

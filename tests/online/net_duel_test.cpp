@@ -19,7 +19,10 @@
 #include "online/duel_peer.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
+#include "game/game.h"
 #include "platform/platform.h"
+#include "play/player.h"
+#include "play/ship_draw.h"
 #include "resources/random.h"
 #include "support/log_capture.h"
 
@@ -212,6 +215,43 @@ TEST_F(NetDuelTest, TheGuestInstallsAWholeStartAndAccepts) {
     ASSERT_TRUE(NetDuel::startPending());
     RandomGetState(second);
     EXPECT_EQ(std::vector<uint32_t>(first, first + 5), std::vector<uint32_t>(second, second + 5));
+}
+
+// A device whose title played its demo until after the host took the
+// duel's base time (the demo starts while the guest's accept is under way)
+// draws the duel's first frames with the same numbers as a device that
+// played nothing: the flame the demo stamped on a later time does not wait.
+TEST_F(NetDuelTest, TheDuelsFirstFramesDrawTheSameNumbersWhateverTheDemoLeft) {
+    Settings::setInt(Settings::flareEffects, 1);
+    for (Player& p : Game::players) {
+        p.x = 300;
+        p.y = 550;
+        p.lives = 3;
+    }
+    const uint32_t seeds[5] = {11, 22, 33, 44, 55};
+    NetDuel::isGuest = true;
+    NetDuel::beginHandshake();
+    sendToUs(startMessage(seeds, 7777, 3));
+    NetDuel::poll();
+    ASSERT_EQ(NetDuel::duelStage, Stage::Running);
+    auto firstFrames = [] {
+        NetDuel::startQueued = true;
+        EXPECT_TRUE(NetDuel::startPending());
+        for (int frame = 0; frame < 10; ++frame) {
+            Game::now = int(7777 + 17 * frame);
+            for (Game::current = 0; Game::current < 2; ++Game::current) drawShip(false);
+        }
+        Game::current = 0;
+        std::vector<uint32_t> state(5);
+        RandomGetState(state.data());
+        return state;
+    };
+    ShipDraw::reset();  // as a game starts
+    const std::vector<uint32_t> fresh = firstFrames();
+    Game::now = 7777 + 500;  // the demo's last frame, after the base
+    for (Game::current = 0; Game::current < 2; ++Game::current) drawShip(false);
+    Game::current = 0;
+    EXPECT_EQ(firstFrames(), fresh);
 }
 
 TEST_F(NetDuelTest, ShortAndForeignMessagesAreIgnoredWhereThePartSaysSo) {
