@@ -33,6 +33,10 @@ set(KORVANTH_HOST_DEVDATA "" CACHE FILEPATH "The Linux build's korvanth_devdata"
 if(NOT EXISTS "${KORVANTH_HOST_DEVDATA}")
   message(FATAL_ERROR "KORVANTH_HOST_DEVDATA must name the Linux build's korvanth_devdata (tools/build.sh windows does)")
 endif()
+# The Linux build's install, copied when that same tool wrote it.
+get_filename_component(korvanth_host_build ${KORVANTH_HOST_DEVDATA} DIRECTORY)
+get_filename_component(korvanth_host_build ${korvanth_host_build} DIRECTORY)
+set(KORVANTH_HOST_GAMEDATA ${korvanth_host_build}/gamedata CACHE PATH "The Linux build's install")
 
 # korvanth_windows_executable(<target>): the GUI subsystem, WinMain from SDL's
 # main header, and icon resource 1 (the window's large and small icons).
@@ -57,8 +61,11 @@ function(korvanth_windows_package target)
   set(zip ${CMAKE_BINARY_DIR}/korvanth-win64.zip)
   set(symbols ${CMAKE_BINARY_DIR}/${target}.exe.debug)
   add_custom_command(OUTPUT ${install}/data/korvanth.pac
-                     COMMAND ${KORVANTH_HOST_DEVDATA} ${install}
-                     DEPENDS ${KORVANTH_HOST_DEVDATA} COMMENT "Writing the install")
+                     COMMAND ${CMAKE_COMMAND} -DTOOL=${KORVANTH_HOST_DEVDATA} -DDIR=${install}
+                             -DHOST_INSTALL=${KORVANTH_HOST_GAMEDATA}
+                             -P ${PROJECT_SOURCE_DIR}/cmake/windows_install.cmake
+                     DEPENDS ${KORVANTH_HOST_DEVDATA} ${PROJECT_SOURCE_DIR}/cmake/windows_install.cmake
+                     COMMENT "Writing the install")
   add_custom_command(OUTPUT ${zip}
                      COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DINSTALL=${install}
                              -DZIP=${zip} -DSTAGE=${CMAKE_BINARY_DIR}/package

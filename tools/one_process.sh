@@ -16,8 +16,18 @@ shift
 seeds=("${@:-1215}")
 jobs=$(nproc)
 status=0
-for seed in "${seeds[@]}"; do
+# The slowest programs first (under the sanitizers test_tools alone takes
+# two minutes): started last, one of them would run alone at the end while
+# the other cores wait.
+slowest=(test_tools test_frontend test_flow test_online test_app)
+programs() {
+  local p
+  for p in "${slowest[@]}"; do [ -x "$dir/$p" ] && echo "$p"; done
   find "$dir" -maxdepth 1 -name 'test_*' ! -name test_wine -type f -perm -u+x -printf '%f\n' | sort |
+    grep -vxF "${slowest[@]/#/-e}"
+}
+for seed in "${seeds[@]}"; do
+  programs |
     xargs -P "$jobs" -I{} sh -c '
       log="$1.one-process-$3.log"
       if ! (cd "$2" && "./$1" --gtest_shuffle --gtest_random_seed="$3" --gtest_brief=1 --gtest_filter="-*Run.*:PicturesGeneration.SameBytesOnEveryRun:SoundData.GenerationIsRepeatable:DuelAiortc.*") > "$2/$log" 2>&1; then

@@ -135,14 +135,19 @@ void hGradient(Canvas& c, float x, float y, float w, float h, Rgba left, Rgba ri
           [&](float px, float) { return mix(left, right, clamp01((px - x) / std::max(1.f, w))); });
 }
 
-static bool insidePolygon(const std::vector<Pt>& p, float x, float y) {
-    bool in = false;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        if ((p[i].y > y) != (p[j].y > y) &&
-            x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
-            in = !in;
-    }
-    return in;
+// Where the polygon's edges cross the row at y, in order: a point of the
+// row lies inside (even-odd) when an odd number of crossings lie to its
+// right. Worked out once a row of samples instead of once a sample.
+static void crossings(const std::vector<Pt>& p, float y, std::vector<float>& out) {
+    out.clear();
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        if ((p[i].y > y) != (p[j].y > y))
+            out.push_back((p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x);
+    std::sort(out.begin(), out.end());
+}
+
+static bool insideRow(const std::vector<float>& row, float x) {
+    return (row.end() - std::upper_bound(row.begin(), row.end(), x)) & 1;
 }
 
 void polygonShaded(Canvas& c, const std::vector<Pt>& pts, const Shader& fn) {
@@ -158,16 +163,17 @@ void polygonShaded(Canvas& c, const std::vector<Pt>& pts, const Shader& fn) {
     int x0 = int(std::floor(minX * n)), y0 = int(std::floor(minY * n)),
         x1 = int(std::ceil(maxX * n)) + 1, y1 = int(std::ceil(maxY * n)) + 1;
     clampBox(c, x0, y0, x1, y1);
-    for (int y = y0; y < y1; ++y)
+    std::vector<float> rows[4];  // 4 x 4 samples a pixel
+    for (int y = y0; y < y1; ++y) {
+        for (int sy = 0; sy < 4; ++sy) crossings(pts, (y + (sy + 0.5f) / 4) / n, rows[sy]);
         for (int x = x0; x < x1; ++x) {
             int hits = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx)
-                    hits += insidePolygon(pts, (x + (sx + 0.5f) / 4) / n, (y + (sy + 0.5f) / 4) / n)
-                                ? 1
-                                : 0;
+                    hits += insideRow(rows[sy], (x + (sx + 0.5f) / 4) / n) ? 1 : 0;
             if (hits) over(c, x, y, fn(centre(c, x), centre(c, y)), hits / 16.f);
         }
+    }
 }
 
 void polygon(Canvas& c, const std::vector<Pt>& pts, Rgba col) {
