@@ -18,6 +18,7 @@
 
 #include "online/net_link.h"
 #include "online/net_link_state.h"
+#include "online/peer_events.h"
 #include "online/rtc_backend.h"
 #include "platform/log_text.h"
 #include "support/log_capture.h"
@@ -57,25 +58,8 @@ inline std::ostream& operator<<(std::ostream& out, const Adapter* adapter) {
     return out << adapter->name;
 }
 
-inline bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-    for (int i = 0; i < ms / 5; ++i) {
-        if (done()) return true;
-        SDL_Delay(5);
-    }
-    return done();
-}
-
-// What a sink got, as plain values.
-struct Got {
-    Rtc::EventKind kind;
-    int generation;
-    Rtc::PeerState peerState;
-    Rtc::Channel* channel;
-    std::string label;
-    bool text;
-    std::string data;
-    std::string error;
-};
+using PeerEvents::Got;
+using PeerEvents::waitFor;
 
 // Every peer made here reports to one log, told apart by generation.
 inline std::mutex gM;

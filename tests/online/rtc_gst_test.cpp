@@ -24,6 +24,7 @@
 #include "online/duel_network.h"
 #include "online/net_link.h"
 #include "online/net_link_state.h"
+#include "online/peer_events.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
 #include "support/log_capture.h"
@@ -34,25 +35,8 @@ namespace {
 
 using TextTools::jsonValue;
 
-bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-    for (int i = 0; i < ms; ++i) {
-        if (done()) return true;
-        SDL_Delay(1);
-    }
-    return done();
-}
-
-// What a sink got, as plain values.
-struct Got {
-    Rtc::EventKind kind;
-    int generation;
-    Rtc::PeerState peerState;
-    Rtc::Channel* channel;
-    std::string label;
-    bool text;
-    std::string data;
-    std::string error;
-};
+using PeerEvents::Got;
+using PeerEvents::waitFor;
 
 // One far end: its own peer on the backend, its own sink.
 class Far {

@@ -1,0 +1,34 @@
+#pragma once
+// What the tests of the link backends share: a wait that polls a condition,
+// and a sink's event kept as plain values.
+#include <SDL3/SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "online/rtc_backend.h"
+
+namespace PeerEvents {
+
+// Polls `done` every 5 ms for up to `ms`; true once it holds.
+inline bool waitFor(const std::function<bool()>& done, int ms = 15000) {
+    for (int i = 0; i < ms / 5; ++i) {
+        if (done()) return true;
+        SDL_Delay(5);
+    }
+    return done();
+}
+
+// What a sink got, as plain values.
+struct Got {
+    Rtc::EventKind kind;
+    int generation;
+    Rtc::PeerState peerState;
+    Rtc::Channel* channel;
+    std::string label;
+    bool text;
+    std::string data;
+    std::string error;
+};
+
+}  // namespace PeerEvents
