@@ -643,7 +643,6 @@ void frameBoundary() {
     }
 }
 
-bool catchingUp() { return false; }
 bool chatOpen() { return chatPanelShown; }
 
 bool chatCursor(int& x, int& y) {

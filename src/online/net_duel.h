@@ -71,7 +71,6 @@ bool active();         // a duel is being played
 bool guest();          // active, and this device joined
 bool startPending();   // true once after a duel started; prepares the game start
 void frameBoundary();  // the lockstep step, once per presented frame
-bool catchingUp();     // always false: every frame is presented
 bool chatOpen();
 bool chatCursor(int& x, int& y);
 

@@ -14,12 +14,10 @@
 #include "records/news_hooks.h"
 
 void InstallOnlineHooks() {
-    Platform::duel = {NetDuel::active,        NetDuel::keyDown,
-                      NetDuel::mouseLeftDown, NetDuel::mouseRightDown,
-                      NetDuel::mousePosition, NetDuel::takeWheel,
-                      NetDuel::now,           NetDuel::clockOffset,
-                      NetDuel::catchingUp,    NetDuel::frameBoundary,
-                      NetLink::draw,          NetLink::handleEvent};
+    Platform::duel = {
+        NetDuel::active,        NetDuel::keyDown,   NetDuel::mouseLeftDown, NetDuel::mouseRightDown,
+        NetDuel::mousePosition, NetDuel::takeWheel, NetDuel::now,           NetDuel::clockOffset,
+        NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};
     NewsHooks::drawLine = News::drawLine;
     NewsHooks::menuInput = News::menuInput;
     NewsHooks::askToEnable = News::askToEnable;

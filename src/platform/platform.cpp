@@ -19,7 +19,6 @@ namespace {
 constexpr int kLogicalW = 800;
 constexpr int kLogicalH = 600;
 constexpr int kOffScreen = -20000;
-constexpr uint64_t kCatchUpPresentNs = 50000000;  // present at most every 50 ms while catching up
 // The frame clock starts a second in, as SDL's counter reads about then:
 // 0 is the game's "no time" and a reading of it is taken again.
 constexpr uint64_t kFrameClockStartNs = 1000000000;
@@ -42,7 +41,6 @@ float gWheel = 0.0f;
 SDL_Gamepad* gGamepad = nullptr;
 float gItemScale = 1.0f;
 SDL_Rect gItemView = {0, 0, kLogicalW, kLogicalH};
-uint64_t gLastPresentNs = 0;
 Platform::UrlOpener gUrlOpener = nullptr;
 
 bool background() {
@@ -103,7 +101,6 @@ void pace() {
 void present() {
     Platform::duel.drawPanel();
     SDL_RenderPresent(gRenderer);
-    gLastPresentNs = SDL_GetTicksNS();
 }
 
 void clearToBlack() {
@@ -186,8 +183,8 @@ bool noPanelEvent(const SDL_Event&) { return false; }
 
 namespace Platform {
 
-DuelHooks duel = {noDuel,  noKey,   noDuel, noDuel, noPosition, noWheel,
-                  noClock, noClock, noDuel, noStep, noStep,     noPanelEvent};
+DuelHooks duel = {noDuel,  noKey,   noDuel, noDuel, noPosition,  noWheel,
+                  noClock, noClock, noStep, noStep, noPanelEvent};
 void (*beforeQuit)() = nullptr;
 
 bool init() {
@@ -253,8 +250,7 @@ void flipBackBuffer() {
     // after the frame before it, as that frame's game did, and not yet
     // those of the pump that follows this boundary. A tap shorter than a
     // frame is thus one frame's press here as in local play.
-    // While the duel catches up it runs frames faster than it shows them.
-    if (!duel.catchingUp() || SDL_GetTicksNS() - gLastPresentNs > kCatchUpPresentNs) present();
+    present();
     pace();
     clearToBlack();
     duel.frameBoundary();

@@ -24,7 +24,6 @@ struct DuelHooks {
     float (*takeWheel)();
     uint32_t (*now)();
     uint32_t (*clockOffset)();
-    bool (*catchingUp)();
     void (*frameBoundary)();
     void (*drawPanel)();
     bool (*panelEvent)(const SDL_Event& event);  // true: the panel took it
