@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "frontend/jukebox.h"
 #include "audio/mixer.h"
+#include "audio/sfx.h"
 #include "audio/music.h"
 #include "audio/voices.h"
 #include "flow/demo_ai.h"
@@ -109,7 +110,7 @@ bool UpdateMenuInput() {
     if (Game::mode == Game::Mode::TimeTrial && passed((int)Hud::timeTrialEndsAt, Game::now))
         Gameplay::showGameOver();
     MouseControl::updateGrab();
-    Screenshot::checkKey(true);
+    if (Screenshot::checkKey()) PlayMenuClick();
     if (NetDuel::startPending()) {
         StartNetworkDuel();
         Game::screen = nullptr;

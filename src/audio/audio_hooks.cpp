@@ -3,9 +3,5 @@
 #include "audio/mixer.h"
 #include "audio/sfx.h"
 #include "platform/platform.h"
-#include "resources/screenshot.h"
 
-void InstallAudioHooks() {
-    Platform::beforeQuit = Audio::shutdown;
-    Screenshot::clickSound = PlayMenuClick;
-}
+void InstallAudioHooks() { Platform::beforeQuit = Audio::shutdown; }

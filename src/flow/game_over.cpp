@@ -605,7 +605,7 @@ void newGame() {
 
 void update() {
     if (keyDelayFrames > 0) --keyDelayFrames;
-    Screenshot::checkKey(false);
+    Screenshot::checkKey();
     if (skipPressed()) {
         while (countBonuses(playersOfMode())) {
         }

@@ -793,7 +793,7 @@ void input(int n) {
     if (Game::quitRequested) return;
     functionKey(LegacyKey::F2, gF2Latch, saveAndLeaveToTitle);
     if (Game::phase != Game::Phase::Shop) return;
-    Screenshot::checkKey(true);
+    if (Screenshot::checkKey()) PlayMenuClick();
     if (Gameplay::demo) pilot(n);
     cursorKeys(n);
 

@@ -2,12 +2,10 @@
 
 #include "resources/gfx.h"
 #include "resources/graphic.h"
-#include "resources/screenshot.h"
 #include "resources/settings.h"
 
 namespace {
 const HookRow kHooks[] = {
-    KORVANTH_HOOK(Screenshot::clickSound, "audio", "a screenshot is silent"),
     KORVANTH_HOOK(Settings::editionDataDir, "content", "the data folder is the base folder itself"),
     KORVANTH_HOOK(HdHooks::upgrade, "content", "every picture keeps its own pixels"),
     KORVANTH_HOOK(HdHooks::pixels, "content", "no font has HD pixels"),

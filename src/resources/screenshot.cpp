@@ -13,7 +13,6 @@
 namespace Screenshot {
 
 bool latch = true;
-void (*clickSound)() = nullptr;
 
 namespace {
 
@@ -58,15 +57,15 @@ std::string folder() {
     return Settings::dataDir() + "screenshots/";
 }
 
-void checkKey(bool click) {
+bool checkKey() {
     if (!Platform::isKeyDown(LegacyKey::F7)) {
         latch = true;
-        return;
+        return false;
     }
-    if (!latch) return;
+    if (!latch) return false;
     save();
     latch = false;
-    if (click && clickSound) clickSound();
+    return true;
 }
 
 void save() {

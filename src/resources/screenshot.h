@@ -7,11 +7,9 @@ namespace Screenshot {
 
 extern bool latch;  // armed while F7 has been seen up since the last shot
 
-// Takes a shot on a fresh press of F7 and, with `click`, plays the menu click.
-void checkKey(bool click);
-
-// The menu click, installed by the sound at start-up; unset, a shot is silent.
-extern void (*clickSound)();
+// Takes a shot on a fresh press of F7; true when it took one (the menus
+// then play their click).
+bool checkKey();
 
 // Chooses the file of the next shot; written after the frame is drawn.
 void save();

@@ -58,7 +58,7 @@ std::string pathUnder(const std::string& dir, const std::string& name) {
 
 void frame(float r, float g, float b) {
     Platform::drawRect(0, 0, 400, 600, r, g, b, 1);
-    Screenshot::checkKey(false);
+    Screenshot::checkKey();
     Screenshot::writePending();
     Platform::flipBackBuffer();
 }
