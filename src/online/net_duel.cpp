@@ -31,6 +31,7 @@
 #include "play/mouse_control.h"
 #include "play/ship_draw.h"
 #include "play/ship_input.h"
+#include "play/visitors.h"
 #include "records/hiscore.h"
 #include "resources/random.h"
 #include "resources/settings.h"
@@ -575,11 +576,13 @@ bool startPending() {
     ClearFlares();
     ClearEffects(true);
     ClearDebris();
-    // The ship's flame and scoop timers, its steering and the hud's and the
-    // hit sounds' timers keep what the last game or the title's demo left,
-    // stamped on this device's clock: the duel's clock starts again at the
-    // host's, and a flame that waits on one device and not on the other
-    // draws different random numbers.
+    // The ship's flame and scoop timers, its steering, the hud's and the
+    // hit sounds' timers and the bonus alien's next time keep what the last
+    // game or the title's demo left, stamped on this device's clock: the
+    // duel's clock starts again at the host's, and a flame or a visitor that
+    // waits on one device and not on the other draws different random
+    // numbers.
+    Enemies::setBonusAlienAt(0);
     ShipDraw::reset();
     ShipInput::reset();
     MouseControl::reset();

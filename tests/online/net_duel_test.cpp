@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "play/player.h"
 #include "play/ship_draw.h"
+#include "play/visitors.h"
 #include "resources/random.h"
 #include "support/log_capture.h"
 
@@ -218,9 +219,11 @@ TEST_F(NetDuelTest, TheGuestInstallsAWholeStartAndAccepts) {
 }
 
 // A device whose title played its demo until after the host took the
-// duel's base time (the demo starts while the guest's accept is under way)
-// draws the duel's first frames with the same numbers as a device that
-// played nothing: the flame the demo stamped on a later time does not wait.
+// duel's base time (the demo starts while the guest's accept is under way),
+// or whose own clock ran ahead of the host's in an earlier game, draws the
+// duel's first frames with the same numbers as a device that played
+// nothing: the flame stamped on a later time does not wait, nor does the
+// bonus alien.
 TEST_F(NetDuelTest, TheDuelsFirstFramesDrawTheSameNumbersWhateverTheDemoLeft) {
     Settings::setInt(Settings::flareEffects, 1);
     for (Player& p : Game::players) {
@@ -246,12 +249,15 @@ TEST_F(NetDuelTest, TheDuelsFirstFramesDrawTheSameNumbersWhateverTheDemoLeft) {
         RandomGetState(state.data());
         return state;
     };
-    ShipDraw::reset();  // as a game starts
+    ShipDraw::reset();            // as a game starts
+    Enemies::setBonusAlienAt(0);  // as the program starts
     const std::vector<uint32_t> fresh = firstFrames();
     Game::now = 7777 + 500;  // the demo's last frame, after the base
     for (Game::current = 0; Game::current < 2; ++Game::current) drawShip(false);
     Game::current = 0;
+    Enemies::setBonusAlienAt(7777 + 120000);  // a visitor of the last game
     EXPECT_EQ(firstFrames(), fresh);
+    EXPECT_EQ(Enemies::bonusAlienAt(), 0u);
 }
 
 TEST_F(NetDuelTest, ShortAndForeignMessagesAreIgnoredWhereThePartSaysSo) {
