@@ -11,7 +11,6 @@
 #include "flow/debug_keys.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
-#include "game/medals.h"
 #include "play/stars.h"
 #include "game/title_state.h"
 #include "dialog/typing.h"

@@ -2,7 +2,8 @@
 // The game screen: the play field drawn back to front, the boss bar, the
 // side borders, the pause overlay and the HUD; the on-screen texts of a game
 // with their end times; the bonus-level results with the perfect bonus; and
-// the pieces the shop, the bonus stages and the promotion reuse.
+// the pieces the shop, the bonus stages and the promotion reuse; and the
+// row of medals beside a rank's insignia, at the promotion and game over.
 #include <cstdint>
 
 namespace Gameplay {
@@ -41,3 +42,6 @@ void drawShopBackground();
 void initTables();
 
 }  // namespace Gameplay
+
+// A row of medal sprites (kind 0 bronze, 1 silver, 2 gold), 19 pixels apart.
+void DrawMedals(int x, int y, int kind, int count);

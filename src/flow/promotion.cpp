@@ -17,7 +17,6 @@
 #include "flow/shop.h"
 #include "flow/update_phase.h"
 #include "dialog/dialogs.h"
-#include "game/medals.h"
 #include "game/title_state.h"
 #include "platform/platform.h"
 #include "play/effects.h"

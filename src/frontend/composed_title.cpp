@@ -420,6 +420,196 @@ void logOnce(const char* what) {
     SDL_Log("title: drawn as it asks, %s: %s", what, SDL_GetError());
 }
 
+// What the steps of a frame's composing hand on to one another.
+struct Compose {
+    int x1 = 0, x2 = 0, y1 = 0, y2 = 0;  // the box put together
+    std::vector<uint64_t> light;
+    std::vector<int> atX, atY;
+    std::vector<uint32_t> wX, wY;
+    bool lit = false;
+    int ax1 = 0, ax2 = 0, ay1 = 0, ay2 = 0;  // the box above the emblem
+    bool above = false;
+    int aw = 0;
+    uint8_t* frame = nullptr;  // the screen's pixels, when composed straight onto them
+    int pitch = 0;
+    int tilesX = 0, tilesY = 0;
+    size_t rowW = 0;
+};
+
+// The parts above the last that pulses, laid over one another once.
+void mergeStillParts() {
+    int still = 0;
+    for (int i = 0; i < gPlacedCount; ++i)
+        if (gPlaced[i].pulses) still = i + 1;
+    if (gPlacedCount - still > 1) {
+        merge(gPlaced + still, gPlacedCount - still);
+        gPlacedCount = still + 1;
+    }
+}
+
+// The rows and columns anything reaches.
+void reachOfAll(Compose& c) {
+    int x1 = gW, x2 = 0, y1 = gH, y2 = 0;
+    auto reach = [&](const Placed& p) {
+        if (!p.layer || p.layer->litX2 <= p.layer->litX1) return;
+        x1 = std::min(x1, p.x + p.layer->litX1), x2 = std::max(x2, p.x + p.layer->litX2);
+        y1 = std::min(y1, p.y + p.layer->litY1), y2 = std::max(y2, p.y + p.layer->litY2);
+    };
+    c.lit = gLight.y2 > gLight.y1;
+    if (c.lit) {
+        spreadRows(gLight, c.light);
+        taps(gLight.w, gW, c.atX, c.wX);
+        taps(gLight.h, gH, c.atY, c.wY);
+        x1 = 0, x2 = gW;
+        for (int y = 0; y < gH; ++y) {
+            const int top = c.atY[size_t(y)];
+            if (std::min(top + 1, gLight.h - 1) < gLight.y1 || top >= gLight.y2) continue;
+            y1 = std::min(y1, y), y2 = std::max(y2, y + 1);
+        }
+    }
+    reach(gLogoPlaced);
+    reach(gGlowPlaced);
+    for (int i = 0; i < gPlacedCount; ++i) reach(gPlaced[i]);
+    c.x1 = x1, c.x2 = x2, c.y1 = y1, c.y2 = y2;
+}
+
+// The part of the box kept under the emblem that the emblem reaches.
+void boxAboveEmblem(Compose& c) {
+    int ax1 = gW, ax2 = 0, ay1 = gH, ay2 = 0;
+    if (gUnderX2 > gUnderX1 && gUnderY2 > gUnderY1)
+        for (int i = 0; i < gPlacedCount; ++i) {
+            const Placed& p = gPlaced[i];
+            if (!p.layer || p.layer->litX2 <= p.layer->litX1) continue;
+            ax1 = std::min(ax1, p.x + p.layer->litX1), ax2 = std::max(ax2, p.x + p.layer->litX2);
+            ay1 = std::min(ay1, p.y + p.layer->litY1), ay2 = std::max(ay2, p.y + p.layer->litY2);
+        }
+    ax1 = std::max({ax1, 0, px(gUnderX1, gScaleX)}),
+    ax2 = std::min({ax2, gW, px(gUnderX2, gScaleX)});
+    ay1 = std::max({ay1, 0, px(gUnderY1, gScaleY)}),
+    ay2 = std::min({ay2, gH, px(gUnderY2, gScaleY)});
+    c.above = ax2 > ax1 && ay2 > ay1;
+    c.aw = c.above ? ax2 - ax1 : 0;
+    if (c.above) gAbove.assign(size_t(c.aw) * size_t(ay2 - ay1), 0);
+    c.ax1 = ax1, c.ax2 = ax2, c.ay1 = ay1, c.ay2 = ay2;
+}
+
+// Where the light has faded to nothing, a good part of the frame, the
+// picture is clear: its tiles with nothing in them are not drawn, which
+// on OpenGL on the processor costs what the draws cover.
+void clearTiles(Compose& c) {
+    c.tilesX = (gW + kTile - 1) / kTile, c.tilesY = (gH + kTile - 1) / kTile;
+    gLitTiles.assign(size_t(c.tilesX) * size_t(c.tilesY), 0);
+}
+
+// The grid's lit rows stretched across the frame, each frame row then
+// between two of them.
+void stretchLitRows(Compose& c) {
+    const int x1 = c.x1, x2 = c.x2;
+    c.rowW = size_t(x2 - x1);
+    const size_t rowW = c.rowW;
+    if (c.lit) {
+        gStretched.resize(size_t(gLight.h + 1) * rowW);
+        std::fill(gStretched.end() - std::ptrdiff_t(rowW), gStretched.end(), 0u);
+        const size_t stride = size_t(gLight.w + 1);
+        for (int j = gLight.y1; j < gLight.y2; ++j)
+            ComposeRows::stretch(&c.light[size_t(j) * stride], c.atX.data() + x1, c.wX.data() + x1,
+                                 &gStretched[size_t(j) * rowW], x2 - x1);
+    }
+}
+
+// A grid row the light does not reach: the clear one past the last.
+uint32_t* stretched(int j, size_t rowW) {
+    return &gStretched[size_t(j >= gLight.y1 && j < gLight.y2 ? j : gLight.h) * rowW];
+}
+
+// The tiles of frame row y, pixel x at row[x - x1], that are not clear.
+void markLitTiles(const Compose& c, int y, const uint32_t* row) {
+    const int x1 = c.x1, x2 = c.x2;
+    uint8_t* tiles = &gLitTiles[size_t(y / kTile) * size_t(c.tilesX)];
+    for (int tx = x1 / kTile; tx * kTile < x2; ++tx) {
+        const int from = std::max(x1, tx * kTile), to = std::min(x2, (tx + 1) * kTile);
+        if (!tiles[tx]) tiles[tx] = !ComposeRows::clear(row + (from - x1), to - from);
+    }
+}
+
+// Frame row y: the light, then the logo, its glow and the emblem's parts
+// over it, the emblem's part above the kept box into that box; and, off
+// the screen, which of its tiles are lit.
+void composeRow(const Compose& c, int y) {
+    const int x1 = c.x1, x2 = c.x2, ax1 = c.ax1, ax2 = c.ax2, ay1 = c.ay1, ay2 = c.ay2;
+    uint8_t* const frame = c.frame;
+    // Pixel x of the row at row[x - x1].
+    uint32_t* row = frame ? reinterpret_cast<uint32_t*>(frame + size_t(y - c.y1) * size_t(c.pitch))
+                          : &gFrame[size_t(y) * size_t(gW) + size_t(x1)];
+    if (!frame) std::fill(row, row + (x2 - x1), 0u);
+    if (c.lit) {
+        const int top = c.atY[size_t(y)], bottom = std::min(top + 1, gLight.h - 1);
+        if (bottom >= gLight.y1 && top < gLight.y2)
+            ComposeRows::between(stretched(top, c.rowW), stretched(bottom, c.rowW), c.wY[size_t(y)],
+                                 row, x2 - x1, frame != nullptr);
+    }
+    // p's pixels of the row over columns [from, to) onto `to`'s, pixel
+    // x at onto[x - at].
+    auto each = [&](const Placed& p, auto op, int from, int to, uint32_t* onto, int at) {
+        if (!p.layer || y < p.y || y >= p.y + p.layer->h || to <= from) return;
+        const Layer& l = *p.layer;
+        const int ly = y - p.y;
+        const int first = std::max(l.first[size_t(ly)], from - p.x),
+                  end = std::min(l.end[size_t(ly)], to - p.x);
+        if (end > first)
+            op(&l.px[size_t(ly) * size_t(l.w) + size_t(first)], onto + (p.x + first - at),
+               end - first, p.a);
+    };
+    each(gLogoPlaced, ComposeRows::over, x1, x2, row, x1);
+    each(gGlowPlaced, ComposeRows::add, x1, x2, row, x1);
+    const bool split = c.above && y >= ay1 && y < ay2;
+    for (int i = 0; i < gPlacedCount; ++i) {
+        if (!split) {
+            each(gPlaced[i], ComposeRows::over, x1, x2, row, x1);
+            continue;
+        }
+        each(gPlaced[i], ComposeRows::over, x1, ax1, row, x1);
+        each(gPlaced[i], ComposeRows::over, ax1, ax2, &gAbove[size_t(y - ay1) * size_t(c.aw)], ax1);
+        each(gPlaced[i], ComposeRows::over, ax2, x2, row, x1);
+    }
+    if (!frame) markLitTiles(c, y, row);
+}
+
+// Scaled, the pixels about a tile smooth into it: a tile beside a lit
+// one is drawn too.
+void spreadLitTiles(const Compose& c) {
+    const int tilesX = c.tilesX, tilesY = c.tilesY;
+    const std::vector<uint8_t> lit = gLitTiles;
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx)
+            for (int ny = std::max(0, ty - 1); ny <= std::min(tilesY - 1, ty + 1); ++ny)
+                for (int nx = std::max(0, tx - 1); nx <= std::min(tilesX - 1, tx + 1); ++nx)
+                    gLitTiles[size_t(ty) * size_t(tilesX) + size_t(tx)] |=
+                        lit[size_t(ny) * size_t(tilesX) + size_t(nx)];
+}
+
+// Each run of lit tiles along a row of them, within the part put together.
+void drawLitRuns(const Compose& c, SDL_Renderer* r) {
+    const int x1 = c.x1, x2 = c.x2, y1 = c.y1, y2 = c.y2;
+    for (int ty = y1 / kTile; ty * kTile < y2; ++ty) {
+        const uint8_t* tiles = &gLitTiles[size_t(ty) * size_t(c.tilesX)];
+        const int top = std::max(y1, ty * kTile), bottom = std::min(y2, (ty + 1) * kTile);
+        for (int tx = x1 / kTile; tx * kTile < x2;) {
+            if (!tiles[tx]) {
+                ++tx;
+                continue;
+            }
+            const int left = std::max(x1, tx * kTile);
+            while (tx * kTile < x2 && tiles[tx]) ++tx;
+            const int right = std::min(x2, tx * kTile);
+            const SDL_FRect from{float(left), float(top), float(right - left), float(bottom - top)};
+            const SDL_FRect to{float(left) / gScaleX, float(top) / gScaleY,
+                               float(right - left) / gScaleX, float(bottom - top) / gScaleY};
+            SDL_RenderTexture(r, gTexture, &from, &to);
+        }
+    }
+}
+
 }  // namespace
 
 namespace ComposedTitle {
@@ -527,165 +717,34 @@ void end() {
     if (!gOn) return;
     gOn = false;
     addFlares();
-    int still = 0;
-    for (int i = 0; i < gPlacedCount; ++i)
-        if (gPlaced[i].pulses) still = i + 1;
-    if (gPlacedCount - still > 1) {
-        merge(gPlaced + still, gPlacedCount - still);
-        gPlacedCount = still + 1;
-    }
-    // The rows and columns anything reaches.
-    int x1 = gW, x2 = 0, y1 = gH, y2 = 0;
-    auto reach = [&](const Placed& p) {
-        if (!p.layer || p.layer->litX2 <= p.layer->litX1) return;
-        x1 = std::min(x1, p.x + p.layer->litX1), x2 = std::max(x2, p.x + p.layer->litX2);
-        y1 = std::min(y1, p.y + p.layer->litY1), y2 = std::max(y2, p.y + p.layer->litY2);
-    };
-    std::vector<uint64_t> light;
-    std::vector<int> atX, atY;
-    std::vector<uint32_t> wX, wY;
-    const bool lit = gLight.y2 > gLight.y1;
-    if (lit) {
-        spreadRows(gLight, light);
-        taps(gLight.w, gW, atX, wX);
-        taps(gLight.h, gH, atY, wY);
-        x1 = 0, x2 = gW;
-        for (int y = 0; y < gH; ++y) {
-            const int top = atY[size_t(y)];
-            if (std::min(top + 1, gLight.h - 1) < gLight.y1 || top >= gLight.y2) continue;
-            y1 = std::min(y1, y), y2 = std::max(y2, y + 1);
-        }
-    }
-    reach(gLogoPlaced);
-    reach(gGlowPlaced);
-    for (int i = 0; i < gPlacedCount; ++i) reach(gPlaced[i]);
-    // The part of the box kept under the emblem that the emblem reaches.
-    int ax1 = gW, ax2 = 0, ay1 = gH, ay2 = 0;
-    if (gUnderX2 > gUnderX1 && gUnderY2 > gUnderY1)
-        for (int i = 0; i < gPlacedCount; ++i) {
-            const Placed& p = gPlaced[i];
-            if (!p.layer || p.layer->litX2 <= p.layer->litX1) continue;
-            ax1 = std::min(ax1, p.x + p.layer->litX1), ax2 = std::max(ax2, p.x + p.layer->litX2);
-            ay1 = std::min(ay1, p.y + p.layer->litY1), ay2 = std::max(ay2, p.y + p.layer->litY2);
-        }
-    ax1 = std::max({ax1, 0, px(gUnderX1, gScaleX)}),
-    ax2 = std::min({ax2, gW, px(gUnderX2, gScaleX)});
-    ay1 = std::max({ay1, 0, px(gUnderY1, gScaleY)}),
-    ay2 = std::min({ay2, gH, px(gUnderY2, gScaleY)});
-    const bool above = ax2 > ax1 && ay2 > ay1;
-    const int aw = above ? ax2 - ax1 : 0;
-    if (above) gAbove.assign(size_t(aw) * size_t(ay2 - ay1), 0);
-    x1 = std::max(x1, 0), y1 = std::max(y1, 0), x2 = std::min(x2, gW), y2 = std::min(y2, gH);
-    if (x2 <= x1 || y2 <= y1) {
+    mergeStillParts();
+    Compose c;
+    reachOfAll(c);
+    boxAboveEmblem(c);
+    c.x1 = std::max(c.x1, 0), c.y1 = std::max(c.y1, 0), c.x2 = std::min(c.x2, gW),
+    c.y2 = std::min(c.y2, gH);
+    if (c.x2 <= c.x1 || c.y2 <= c.y1) {
         gComposed = true;
         return;
     }
     SDL_Renderer* r = Graphic::renderer();
-    const SDL_Rect part{x1, y1, x2 - x1, y2 - y1};
-    int pitch = 0;
-    uint8_t* frame = onScreen(r, part, pitch);
-    // Where the light has faded to nothing, a good part of the frame, the
-    // picture is clear: its tiles with nothing in them are not drawn, which
-    // on OpenGL on the processor costs what the draws cover.
-    const int tilesX = (gW + kTile - 1) / kTile, tilesY = (gH + kTile - 1) / kTile;
-    gLitTiles.assign(size_t(tilesX) * size_t(tilesY), 0);
-    // The grid's lit rows stretched across the frame, each frame row then
-    // between two of them.
-    const size_t rowW = size_t(x2 - x1);
-    if (lit) {
-        gStretched.resize(size_t(gLight.h + 1) * rowW);
-        std::fill(gStretched.end() - std::ptrdiff_t(rowW), gStretched.end(), 0u);
-        const size_t stride = size_t(gLight.w + 1);
-        for (int j = gLight.y1; j < gLight.y2; ++j)
-            ComposeRows::stretch(&light[size_t(j) * stride], atX.data() + x1, wX.data() + x1,
-                                 &gStretched[size_t(j) * rowW], x2 - x1);
-    }
-    // A grid row the light does not reach: the clear one past the last.
-    auto stretched = [&](int j) {
-        return &gStretched[size_t(j >= gLight.y1 && j < gLight.y2 ? j : gLight.h) * rowW];
-    };
-    for (int y = y1; y < y2; ++y) {
-        // Pixel x of the row at row[x - x1].
-        uint32_t* row = frame ? reinterpret_cast<uint32_t*>(frame + size_t(y - y1) * size_t(pitch))
-                              : &gFrame[size_t(y) * size_t(gW) + size_t(x1)];
-        if (!frame) std::fill(row, row + (x2 - x1), 0u);
-        if (lit) {
-            const int top = atY[size_t(y)], bottom = std::min(top + 1, gLight.h - 1);
-            if (bottom >= gLight.y1 && top < gLight.y2)
-                ComposeRows::between(stretched(top), stretched(bottom), wY[size_t(y)], row, x2 - x1,
-                                     frame != nullptr);
-        }
-        // p's pixels of the row over columns [from, to) onto `to`'s, pixel
-        // x at onto[x - at].
-        auto each = [&](const Placed& p, auto op, int from, int to, uint32_t* onto, int at) {
-            if (!p.layer || y < p.y || y >= p.y + p.layer->h || to <= from) return;
-            const Layer& l = *p.layer;
-            const int ly = y - p.y;
-            const int first = std::max(l.first[size_t(ly)], from - p.x),
-                      end = std::min(l.end[size_t(ly)], to - p.x);
-            if (end > first)
-                op(&l.px[size_t(ly) * size_t(l.w) + size_t(first)], onto + (p.x + first - at),
-                   end - first, p.a);
-        };
-        each(gLogoPlaced, ComposeRows::over, x1, x2, row, x1);
-        each(gGlowPlaced, ComposeRows::add, x1, x2, row, x1);
-        const bool split = above && y >= ay1 && y < ay2;
-        for (int i = 0; i < gPlacedCount; ++i) {
-            if (!split) {
-                each(gPlaced[i], ComposeRows::over, x1, x2, row, x1);
-                continue;
-            }
-            each(gPlaced[i], ComposeRows::over, x1, ax1, row, x1);
-            each(gPlaced[i], ComposeRows::over, ax1, ax2, &gAbove[size_t(y - ay1) * size_t(aw)],
-                 ax1);
-            each(gPlaced[i], ComposeRows::over, ax2, x2, row, x1);
-        }
-        if (frame) continue;
-        uint8_t* tiles = &gLitTiles[size_t(y / kTile) * size_t(tilesX)];
-        for (int tx = x1 / kTile; tx * kTile < x2; ++tx) {
-            const int from = std::max(x1, tx * kTile), to = std::min(x2, (tx + 1) * kTile);
-            if (!tiles[tx]) tiles[tx] = !ComposeRows::clear(row + (from - x1), to - from);
-        }
-    }
-    if (above) queueAbove(ax1, ay1, aw, ay2 - ay1);
-    if (frame) {
+    const SDL_Rect part{c.x1, c.y1, c.x2 - c.x1, c.y2 - c.y1};
+    c.frame = onScreen(r, part, c.pitch);
+    clearTiles(c);
+    stretchLitRows(c);
+    for (int y = c.y1; y < c.y2; ++y) composeRow(c, y);
+    if (c.above) queueAbove(c.ax1, c.ay1, c.aw, c.ay2 - c.ay1);
+    if (c.frame) {
         SDL_UnlockSurface(gScreen);
         gComposed = true;
         return;
     }
-    SDL_UpdateTexture(gTexture, &part, &gFrame[size_t(y1) * size_t(gW) + size_t(x1)],
+    SDL_UpdateTexture(gTexture, &part, &gFrame[size_t(c.y1) * size_t(gW) + size_t(c.x1)],
                       gW * int(sizeof(uint32_t)));
     const bool scaled = gScaleX != 1 || gScaleY != 1;
     SDL_SetTextureScaleMode(gTexture, scaled ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST);
-    // Scaled, the pixels about a tile smooth into it: a tile beside a lit
-    // one is drawn too.
-    if (scaled) {
-        const std::vector<uint8_t> lit = gLitTiles;
-        for (int ty = 0; ty < tilesY; ++ty)
-            for (int tx = 0; tx < tilesX; ++tx)
-                for (int ny = std::max(0, ty - 1); ny <= std::min(tilesY - 1, ty + 1); ++ny)
-                    for (int nx = std::max(0, tx - 1); nx <= std::min(tilesX - 1, tx + 1); ++nx)
-                        gLitTiles[size_t(ty) * size_t(tilesX) + size_t(tx)] |=
-                            lit[size_t(ny) * size_t(tilesX) + size_t(nx)];
-    }
-    // Each run of lit tiles along a row of them, within the part put together.
-    for (int ty = y1 / kTile; ty * kTile < y2; ++ty) {
-        const uint8_t* tiles = &gLitTiles[size_t(ty) * size_t(tilesX)];
-        const int top = std::max(y1, ty * kTile), bottom = std::min(y2, (ty + 1) * kTile);
-        for (int tx = x1 / kTile; tx * kTile < x2;) {
-            if (!tiles[tx]) {
-                ++tx;
-                continue;
-            }
-            const int left = std::max(x1, tx * kTile);
-            while (tx * kTile < x2 && tiles[tx]) ++tx;
-            const int right = std::min(x2, tx * kTile);
-            const SDL_FRect from{float(left), float(top), float(right - left), float(bottom - top)};
-            const SDL_FRect to{float(left) / gScaleX, float(top) / gScaleY,
-                               float(right - left) / gScaleX, float(bottom - top) / gScaleY};
-            SDL_RenderTexture(r, gTexture, &from, &to);
-        }
-    }
+    if (scaled) spreadLitTiles(c);
+    drawLitRuns(c, r);
     gComposed = true;
 }
 

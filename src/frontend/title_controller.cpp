@@ -25,6 +25,7 @@
 #include "frontend/help_pages.h"
 #include "frontend/manual.h"
 #include "frontend/menu_buttons.h"
+#include "frontend/settings_panel.h"
 #include "play/stars.h"
 #include "frontend/title.h"
 #include "flow/net_duel_hooks.h"
@@ -51,11 +52,12 @@
 
 namespace {
 
+// --- pages, click state and keys ---------------------------------------------
+
 constexpr int kIdleFrames = 299;
 constexpr int kTimeTrialMs = 181000;
 // How long each page stays when the rotation reaches it.
 constexpr int kPageMs[Title::kPageCount] = {60000, 30000, 30000, 15000, 15000, 15000};
-constexpr int kControlsPage = 3;
 constexpr int kHallOfFamePage = 5;
 // The hall-of-fame page's submit button and the buttons of its dialog.
 constexpr int kSubmitButton = 555, kSubmitOnlinePage = 8802, kSubmitOk = 8803;
@@ -128,6 +130,8 @@ bool pressed(LatchId latch, bool isDown) {
     return true;
 }
 
+// --- the calls it hands to other parts ---------------------------------------
+
 // This machine's time: the game clock is the duel's clock during a duel and
 // need not move while no frame runs.
 void defaultGoodbyeWait(int ms) { Platform::waitMilliseconds(ms); }
@@ -158,6 +162,8 @@ const Title::Calls kDefaultCalls = {
 };
 Title::Calls gCalls = kDefaultCalls;
 
+// --- shared small steps ------------------------------------------------------
+
 void block(int ms) {
     Game::inputBlockedUntil = Game::now + ms;
     Game::inputBlocked = true;
@@ -172,24 +178,28 @@ void consumeClick() {
 int loggedIn() { return Profiles::current; }
 
 // The setting steps the title shares with the in-game hotkeys.
-using SettingSteps::backgroundDarker;
 using SettingSteps::difficulty;
 using SettingSteps::easyProfile;
-using SettingSteps::lowerDifficulty;
-using SettingSteps::raiseDifficulty;
 using SettingSteps::setDifficulty;
 using SettingSteps::stepSparks;
 using SettingSteps::stepStars;
 using SettingSteps::toggleByte;
-using SettingSteps::toggleCollision;
 using SettingSteps::toggleInt;
 using SettingSteps::toggleSoundMixer;
+// The title's steps around them, the settings panel's.
+using SettingsPanel::applyMusic;
+using SettingsPanel::collisionKey;
+using SettingsPanel::stepAlienBuffer;
+using SettingsPanel::stepBulletIntensity;
+using SettingsPanel::toggleFlares;
+using SettingsPanel::toggleStarStyle;
+using Title::kControlsPage;
 
 void storeProfileSettings() {
     if (loggedIn() >= 0) Profiles::storeSettings(loggedIn());
 }
 
-// --- game starts -----------------------------------------------------------
+// --- game starts -------------------------------------------------------------
 
 void startNewGame() { gCalls.startGame(true); }
 
@@ -258,7 +268,7 @@ void startFromFire() {
     startNewGame();
 }
 
-// --- quit question -----------------------------------------------------------
+// --- quit question and dialog results ----------------------------------------
 
 void openQuitQuestion() {
     const int d =
@@ -410,54 +420,7 @@ void detectClick() {
     }
 }
 
-// --- settings ----------------------------------------------------------------
-// The steps themselves are flow/setting_steps (named above), shared
-// with the in-game hotkeys; here the title's click, page and input block
-// around them.
-
-void stepVolume(uint32_t key, int button, void (*apply)(int)) {
-    SettingSteps::volumeButton(key, button, apply);
-    block(button == 1 || button == 2 ? 50 : 500);
-}
-
-void applyMusic(int) { ApplyMusicVolume(); }
-
-void stepAlienBuffer(int by) {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 60000);
-    SettingSteps::alienBufferBy(by);
-    block(62);
-    memoryHintUntil = Game::now + 10000;
-}
-
-void toggleFlares() {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 60000);
-    toggleInt(Settings::flareEffects);
-    block(500);
-}
-
-void stepBulletIntensity() {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 60000);
-    SettingSteps::nextBulletIntensity();
-    block(500);
-}
-
-void toggleStarStyle() {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 15000);
-    toggleInt(Settings::starStyle);
-    SelectStarsAfterToggle();
-    block(500);
-}
-
-void collisionKey() {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 60000);
-    toggleCollision();
-    block(500);
-}
+// --- page and screen actions -------------------------------------------------
 
 void showHallOfFame(int table) {
     Game::hiscoreTable = table;
@@ -510,7 +473,7 @@ void profileListKey() {
     PlayMenuClick();
 }
 
-// --- action groups -------------------------------------------------------------
+// --- action groups -----------------------------------------------------------
 
 bool is(int id) { return gClickedButton == id; }
 bool isIn(int lo, int hi) { return gClickedButton >= lo && gClickedButton <= hi; }
@@ -626,6 +589,8 @@ bool alwaysActions() {
     return true;
 }
 
+// --- setting keys ------------------------------------------------------------
+
 void volumeKeys(uint32_t setting, int lowerKey, int raiseKey, int lowest, void (*apply)(int)) {
     const bool lower = down(lowerKey), raise = down(raiseKey);
     if (!lower && !raise) return;
@@ -709,6 +674,8 @@ void settingsKeys() {
         PlayMenuClick();
     }
 }
+
+// --- game-start keys and the no-dialog group ---------------------------------
 
 void openDuelMenu() {
     NetDuelHooks::openMenu();
@@ -825,6 +792,8 @@ bool noDialogActions() {
     return true;
 }
 
+// --- page rotation and upkeep ------------------------------------------------
+
 int nextPage(int page) {
     for (int step = 1; step <= Title::kPageCount; ++step) {
         const int p = (page + step) % Title::kPageCount;
@@ -871,6 +840,8 @@ void logOutSteps() {
 }
 
 }  // namespace
+
+// --- pages and seams ---------------------------------------------------------
 
 namespace Title {
 
@@ -934,6 +905,8 @@ int quitDialog() { return DialogIsOpen() ? gQuitDialog : -1; }
 
 }  // namespace Title
 
+// --- the frame ---------------------------------------------------------------
+
 namespace {
 
 bool titleFrame() {
@@ -968,86 +941,7 @@ bool HandleMenuAction() {
 
 void PressMenuButton(int id) { gPendingPress = id; }
 
-void settingsButtons(int id) {
-    Title::showPage(kControlsPage, 60000);
-    switch (id) {
-        case 101:
-            lowerDifficulty();
-            block(500);
-            return;
-        case 102:
-            raiseDifficulty();
-            block(500);
-            return;
-        case 103:
-        case 104:
-            NextMusicMode();
-            PlayMenuClick();
-            block(500);
-            return;
-        case 105:
-        case 106:
-        case 107:
-        case 108:
-            stepVolume(Settings::musicVolume, id - 105, applyMusic);
-            return;
-        case 109:
-        case 110:
-        case 111:
-        case 112:
-            stepVolume(Settings::effectVolume, id - 109, SetSoundVolume);
-            return;
-        case 700:
-        case 701:
-        case 702:
-        case 703:
-            stepVolume(Settings::voiceVolume, id - 700, SetVoiceVolume);
-            return;
-        case 113:
-        case 114:
-            toggleInt(Settings::voiceMessages);
-            PlayMenuClick();
-            block(500);
-            return;
-        case 115:
-        case 116:
-            CycleBorder();
-            PlayMenuClick();
-            block(500);
-            return;
-        case 117:
-        case 118:
-            toggleInt(Settings::background);
-            PlayMenuClick();
-            block(500);
-            return;
-        case 119:
-            backgroundDarker();
-            PlayMenuClick();
-            block(500);
-            return;
-        case 120:
-            BackgroundLightUp();
-            PlayMenuClick();
-            block(500);
-            return;
-        case 127:
-            stepStars(-25.0f);
-            block(50);
-            return;
-        case 128:
-            stepStars(+25.0f);
-            block(50);
-            return;
-        case 129:
-        case 130:
-            toggleCollision();
-            block(500);
-            return;
-        default:
-            return;
-    }
-}
+// --- title actions others reuse ----------------------------------------------
 
 void logOutProfile() { logOutSteps(); }
 void LogOutForDuel() { logOutSteps(); }

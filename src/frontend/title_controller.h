@@ -11,7 +11,6 @@
 
 bool HandleMenuAction();       // false: the player quit or asked for an edition switch
 void PressMenuButton(int id);  // the next frame takes id as its click
-void settingsButtons(int id);  // the settings panel's rows; other ids do nothing
 void StartNetworkDuel();
 void QuitToWindows();
 void quitGame();
@@ -23,6 +22,8 @@ namespace Title {
 inline constexpr int kPageCount = 6;
 inline constexpr int kGoodbyeMs = 2500;
 inline constexpr int kDemoAfterMs = 120000;
+// The page of the game controls and the settings panel.
+inline constexpr int kControlsPage = 3;
 
 // Quit question buttons.
 inline constexpr int kQuitYes = 203;

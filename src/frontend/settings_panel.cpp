@@ -1,0 +1,161 @@
+#include "frontend/settings_panel.h"
+
+#include "game/game.h"
+#include "audio/music.h"
+#include "audio/sfx.h"
+#include "flow/setting_steps.h"
+#include "frontend/help_pages.h"
+#include "frontend/title_controller.h"
+#include "play/stars.h"
+#include "resources/settings.h"
+
+namespace {
+
+// What paces a held button: it repeats every frame once the block is over.
+void block(int ms) {
+    Game::inputBlockedUntil = Game::now + ms;
+    Game::inputBlocked = true;
+}
+
+using Title::kControlsPage;
+
+using SettingSteps::backgroundDarker;
+using SettingSteps::lowerDifficulty;
+using SettingSteps::raiseDifficulty;
+using SettingSteps::stepStars;
+using SettingSteps::toggleCollision;
+using SettingSteps::toggleInt;
+
+}  // namespace
+
+namespace SettingsPanel {
+
+void stepVolume(uint32_t key, int button, void (*apply)(int)) {
+    SettingSteps::volumeButton(key, button, apply);
+    block(button == 1 || button == 2 ? 50 : 500);
+}
+
+void applyMusic(int) { ApplyMusicVolume(); }
+
+void stepAlienBuffer(int by) {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 60000);
+    SettingSteps::alienBufferBy(by);
+    block(62);
+    memoryHintUntil = Game::now + 10000;
+}
+
+void toggleFlares() {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 60000);
+    toggleInt(Settings::flareEffects);
+    block(500);
+}
+
+void stepBulletIntensity() {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 60000);
+    SettingSteps::nextBulletIntensity();
+    block(500);
+}
+
+void toggleStarStyle() {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 15000);
+    toggleInt(Settings::starStyle);
+    SelectStarsAfterToggle();
+    block(500);
+}
+
+void collisionKey() {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, 60000);
+    toggleCollision();
+    block(500);
+}
+
+}  // namespace SettingsPanel
+
+using SettingsPanel::applyMusic;
+using SettingsPanel::stepVolume;
+
+void settingsButtons(int id) {
+    Title::showPage(kControlsPage, 60000);
+    switch (id) {
+        case 101:
+            lowerDifficulty();
+            block(500);
+            return;
+        case 102:
+            raiseDifficulty();
+            block(500);
+            return;
+        case 103:
+        case 104:
+            NextMusicMode();
+            PlayMenuClick();
+            block(500);
+            return;
+        case 105:
+        case 106:
+        case 107:
+        case 108:
+            stepVolume(Settings::musicVolume, id - 105, applyMusic);
+            return;
+        case 109:
+        case 110:
+        case 111:
+        case 112:
+            stepVolume(Settings::effectVolume, id - 109, SetSoundVolume);
+            return;
+        case 700:
+        case 701:
+        case 702:
+        case 703:
+            stepVolume(Settings::voiceVolume, id - 700, SetVoiceVolume);
+            return;
+        case 113:
+        case 114:
+            toggleInt(Settings::voiceMessages);
+            PlayMenuClick();
+            block(500);
+            return;
+        case 115:
+        case 116:
+            CycleBorder();
+            PlayMenuClick();
+            block(500);
+            return;
+        case 117:
+        case 118:
+            toggleInt(Settings::background);
+            PlayMenuClick();
+            block(500);
+            return;
+        case 119:
+            backgroundDarker();
+            PlayMenuClick();
+            block(500);
+            return;
+        case 120:
+            BackgroundLightUp();
+            PlayMenuClick();
+            block(500);
+            return;
+        case 127:
+            stepStars(-25.0f);
+            block(50);
+            return;
+        case 128:
+            stepStars(+25.0f);
+            block(50);
+            return;
+        case 129:
+        case 130:
+            toggleCollision();
+            block(500);
+            return;
+        default:
+            return;
+    }
+}
