@@ -5,10 +5,10 @@
 
 namespace {
 const HookRow kHooks[] = {
-    KORVANTH_HOOK(NewsHooks::menuInput, "online", "the news dialogs take no input"),
-    KORVANTH_HOOK(NewsHooks::askToEnable, "online", "nobody is asked to enable the news"),
-    KORVANTH_HOOK(NewsHooks::enable, "online", "the news stays off"),
-    KORVANTH_HOOK(NewsHooks::askAtTitle, "online", "the title asks nothing about the news"),
+    KORVANTH_HOOK(FrontendNewsHooks::menuInput, "online", "the news dialogs take no input"),
+    KORVANTH_HOOK(FrontendNewsHooks::askToEnable, "online", "nobody is asked to enable the news"),
+    KORVANTH_HOOK(FrontendNewsHooks::enable, "online", "the news stays off"),
+    KORVANTH_HOOK(FrontendNewsHooks::askAtTitle, "online", "the title asks nothing about the news"),
     KORVANTH_HOOK(OnlineHofHooks::submitAll, "online", "nothing is submitted"),
     KORVANTH_HOOK(OnlineHofHooks::drawStatus, "online", "no submission status is drawn"),
     KORVANTH_HOOK(OnlineHofHooks::available, "online", "the online hall of fame is not available"),

@@ -57,7 +57,7 @@ void beginPage(const char* heading, int leftX, int rightX, bool endSong) {
 
 void endPage(bool panel) {
     DrawTitleHints();
-    if (*News::setting() == 2) NewsHooks::drawLine();
+    if (*News::setting() == 2) PlayNewsHooks::drawLine();
     if (panel)
         DrawMenuButtons(MenuButtons::kPanel);
     else

@@ -9,11 +9,11 @@ inline constexpr int kDialogNo = 79999;
 
 }  // namespace News
 
-namespace NewsHooks {
+namespace FrontendNewsHooks {
 
 extern void (*menuInput)(int pressedButton, int clickedButton);  // News::menuInput
 extern void (*askToEnable)();                                    // News::askToEnable
 extern void (*enable)();                                         // News::enable
 extern void (*askAtTitle)();                                     // News::askAtTitle
 
-}  // namespace NewsHooks
+}  // namespace FrontendNewsHooks

@@ -331,7 +331,7 @@ bool dialogResults() {
     switch (id) {
         case News::kDialogYes:
             resetDialogIds();
-            NewsHooks::enable();
+            FrontendNewsHooks::enable();
             break;
         case News::kDialogNo:
             resetDialogIds();
@@ -762,7 +762,7 @@ bool noDialogActions() {
     }
     const bool vKey = down(key('V')) && !alt();
     if (pressed(LV, vKey || is(150) || is(151))) nextVoicePack();
-    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) NewsHooks::askToEnable();
+    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) FrontendNewsHooks::askToEnable();
     if (pressed(LF9, down(LegacyKey::F1 + 8) || is(139))) openInputConfig();
     if (is(173)) {
         Title::showPage(kControlsPage, 15000);
@@ -945,7 +945,7 @@ bool titleFrame() {
     if (!dialogResults()) return false;
     NetDuelHooks::menuFrame();
     detectClick();
-    NewsHooks::menuInput(gPressedButton, gClickedButton);
+    FrontendNewsHooks::menuInput(gPressedButton, gClickedButton);
     if (!Game::inputBlocked && !DialogHasInputFocus()) {
         const Next next = unblockedActions();
         if (next == Next::Return) return true;

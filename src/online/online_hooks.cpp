@@ -20,12 +20,12 @@ void InstallOnlineHooks() {
                       NetDuel::now,           NetDuel::clockOffset,
                       NetDuel::catchingUp,    NetDuel::frameBoundary,
                       NetLink::draw,          NetLink::handleEvent};
-    NewsHooks::drawLine = News::drawLine;
-    NewsHooks::menuInput = News::menuInput;
-    NewsHooks::askToEnable = News::askToEnable;
-    NewsHooks::enable = News::enable;
-    NewsHooks::checkAtLogin = News::checkAtLogin;
-    NewsHooks::askAtTitle = News::askAtTitle;
+    PlayNewsHooks::drawLine = News::drawLine;
+    FrontendNewsHooks::menuInput = News::menuInput;
+    FrontendNewsHooks::askToEnable = News::askToEnable;
+    FrontendNewsHooks::enable = News::enable;
+    RecordsNewsHooks::checkAtLogin = News::checkAtLogin;
+    FrontendNewsHooks::askAtTitle = News::askAtTitle;
     OnlineHofHooks::recordEntry = OnlineHof::recordEntry;
     OnlineHofHooks::submitInBackground = OnlineHof::submitInBackground;
     OnlineHofHooks::submitAll = OnlineHof::submitAll;

@@ -413,7 +413,7 @@ void drawShip(bool twin) {
     }
     if (Gameplay::showDemo) {
         if (Title::drawHints) Title::drawHints();
-        if (*News::setting() == 2) NewsHooks::drawLine();
+        if (*News::setting() == 2) PlayNewsHooks::drawLine();
     }
 }
 

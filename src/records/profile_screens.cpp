@@ -359,7 +359,7 @@ void logIn(int dialog) {
     Settings::save();
     forceDifficulty(easy);
     repairSettings();
-    NewsHooks::checkAtLogin();
+    RecordsNewsHooks::checkAtLogin();
     SetSoundVolume(Settings::getInt(Settings::effectVolume));
     SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
     chooseLoginVoice(p);
