@@ -398,7 +398,7 @@ void confirmName() {
         }
     }
     nameSlot = -1;
-    OnlineHofHooks::submitInBackground();
+    FlowOnlineHofHooks::submitInBackground();
     Game::demoAt = Game::now + 120000;
     keyDelayFrames = 100;
     InitStarDrift();
@@ -706,7 +706,7 @@ void insertEntry(int table, int position, int slot, int64_t score) {
                               dt.hour, dt.minute, dt.second,      dt.nanosecond / 1000000};
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = (uint16_t)parts[k];
     }
-    OnlineHofHooks::recordEntry(table, slot, e);
+    FlowOnlineHofHooks::recordEntry(table, slot, e);
     SDL_Log("hall of fame: player %d enters table %d at row %d with %lld", slot + 1, table,
             position, (long long)score);
 }

@@ -5,9 +5,9 @@ namespace Hiscore {
 struct Entry;
 }
 
-namespace OnlineHofHooks {
+namespace FlowOnlineHofHooks {
 
 extern void (*recordEntry)(int table, int player, Hiscore::Entry& entry);  // OnlineHof::recordEntry
 extern void (*submitInBackground)();  // OnlineHof::submitInBackground
 
-}  // namespace OnlineHofHooks
+}  // namespace FlowOnlineHofHooks

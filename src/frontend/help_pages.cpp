@@ -663,11 +663,11 @@ void ScreenHallOfFame() {
         gap(20);
         drawDetails(table);
     }
-    OnlineHofHooks::drawStatus(464);
+    FrontendOnlineHofHooks::drawStatus(464);
     DrawTextSmall("PRESS UP OR DOWN TO CHANGE HALL OF FAME", Text::kCentre, 488, 3);
     DrawTextSmall("HOLD MOUSEPOINTER OVER SCORE AND PRESS LEFT MOUSEBUTTON FOR MORE INFO",
                   Text::kCentre, Text::kContinue, 3);
-    if (OnlineHofHooks::available()) {
+    if (FrontendOnlineHofHooks::available()) {
         if (!submitButtonAdded())
             AddMenuButton(-1, 516, "SUBMIT HISCORE TO ONLINE HALL OF FAME", MenuButtons::kSubmit,
                           HelpPages::kSubmitButton, -1, 2);

@@ -139,8 +139,8 @@ void blackScreen() {
 
 // The online hall of fame sets its hooks after this table is made, so the
 // table holds these, which ask the hooks when they are called.
-bool submitOnline() { return OnlineHofHooks::submitAll(); }
-void openOnlinePage(int table) { OnlineHofHooks::openPage(table); }
+bool submitOnline() { return FrontendOnlineHofHooks::submitAll(); }
+void openOnlinePage(int table) { FrontendOnlineHofHooks::openPage(table); }
 
 const Title::Calls kDefaultCalls = {
     Gameplay::StartGame,
@@ -287,7 +287,7 @@ void openSubmitDialog() {
         DialogAddText(Dialogs::kCentred, 65, d, "HALL OF FAME LIST", 11);
     } else {
         DialogAddText(Dialogs::kCentred, 50, d, "NO NEW HISCORE WAS ADDED", 11);
-        if (OnlineHofHooks::clockWrong())
+        if (FrontendOnlineHofHooks::clockWrong())
             DialogAddText(Dialogs::kCentred, 65, d, "CHECK THE CLOCK OF THIS DEVICE", 9);
     }
     const int y = accepted ? 105 : 85;
@@ -587,7 +587,7 @@ Next unblockedActions() {
 // Every frame, dialog or not. False when the frame ends here.
 bool alwaysActions() {
     if (is(kSubmitButton) && Game::screen == gPageDrawers[kHallOfFamePage] && !DialogIsOpen() &&
-        OnlineHofHooks::available()) {
+        FrontendOnlineHofHooks::available()) {
         openSubmitDialog();
         Title::showPage(kHallOfFamePage, 50000);
         return false;
