@@ -1,9 +1,7 @@
 #pragma once
 // What the game over calls of the online hall of fame, which it sets at
 // start-up. Unset, nothing is kept or sent.
-namespace Hiscore {
-struct Entry;
-}
+#include "records/hiscore.h"
 
 namespace FlowOnlineHofHooks {
 

@@ -7,10 +7,7 @@
 #include <string>
 
 #include "play/online_hof_stats.h"
-
-namespace Hiscore {
-struct Entry;
-}
+#include "records/hiscore.h"
 
 namespace OnlineHof {
 
