@@ -452,8 +452,8 @@ void advanceStage() {
         if (twoPlayerMode()) Game::players[1].score += bonus[1].total;
         // The bonus is no award of play: its site below 0 keeps it out of the
         // online statistics.
-        OnlineHof::countAward(0, bonus[0].total, -1);
-        if (twoPlayerMode()) OnlineHof::countAward(1, bonus[1].total, -1);
+        HofStats::countAward(0, bonus[0].total, -1);
+        if (twoPlayerMode()) HofStats::countAward(1, bonus[1].total, -1);
         Game::screen = ScreenBlank;
         stage = 1;
         hiscoreCheckDue = true;

@@ -610,7 +610,7 @@ void addScore(int slot, int64_t award, int site) {
     const int64_t old = p.score;
     int64_t sum = 0;
     if (sumFits(old, award, sum)) p.score = award >= 0 && award > kAwardLimit ? -1 : sum;
-    OnlineHof::countAward(slot, award, site);
+    HofStats::countAward(slot, award, site);
     if (p.score != -1) return;
     SDL_Log("SCORE ERROR S:%lld P:%d M:%lld B:%lld POS:%d", (long long)old, slot,
             (long long)multiplier(slot), (long long)award, site);
@@ -620,7 +620,7 @@ void addScore(int slot, int64_t award, int site) {
 void countKill(int slot) {
     Player& p = player(slot);
     p.waveKilled += 1;
-    OnlineHof::countKill(slot);
+    HofStats::countKill(slot);
     if (Game::mode == Game::Mode::Together) player(slot == 1 ? 0 : 1).waveGone += 1;
     p.waveCleared = 0;
     if (p.waveKilled + p.waveGone < p.waveTotal) return;

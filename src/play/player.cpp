@@ -168,7 +168,7 @@ void InitPlayer(int slot) {
     p.hitmask = slot == 0 ? Gfx::fighter1Hitmask : Gfx::fighter2Hitmask;
     p.level = Gameplay::showDemo ? RandomInt(1, 8) : DebugKeys::startLevel();
     p.score = 0;
-    OnlineHof::resetStats(slot);
+    HofStats::resetStats(slot);
     setStartValues(p);
     p.weapon = Gameplay::showDemo ? (int16_t)RandomInt(0, 3) : 0;
     if (Game::mode == Game::Mode::TimeTrial) {

@@ -148,7 +148,7 @@ struct Records : ::testing::Test {
         std::memcpy(Pickups::scoopSparks, sparks, sizeof sparks);
         Pickups::scoopHeight = scoopHeight;
         std::memcpy(Effects::popups, popups, sizeof popups);
-        for (int p = 0; p < 4; ++p) OnlineHof::resetStats(p);
+        for (int p = 0; p < 4; ++p) HofStats::resetStats(p);
         RandomSetState(random);
         ProfileStats::value = value;
         ProfileStats::text[0] = 0;
