@@ -350,7 +350,7 @@ void StartGame(bool newGame) {
     duelPointers = Game::mode == Game::Mode::Together;
     ProfileStats::startRewards();
     if (demo) startAutoPlay();
-    ProfileStats::resetClocks();
+    GameStats::resetClocks();
     Game::phase = Game::Phase::GetReady;
     Level::lastEnemyDrawnAt = (uint32_t)Game::now;
     lastFrameAt = (uint32_t)Game::now;
@@ -367,7 +367,7 @@ void ResumeSavedGame() {
     Level::SetUpLevel();
     getReadyEndsAt = 0;
     getReadyShown = false;
-    ProfileStats::waveClockStart();
+    GameStats::waveClockStart();
     Game::phase = Game::Phase::Playing;
     Hud::useSingle();
     SaveGame::load(slot);

@@ -287,9 +287,9 @@ void stormMedals(Player& p) {
 void finishStorm(Player& p, int slot) {
     gStorm.drunk = p.drunkUntil != 0;
     if (profileCounts(true)) {
-        ProfileStats::stormClockStop();
+        GameStats::stormClockStop();
         if (Game::mode == Game::Mode::Single)
-            ProfileStats::fastestStormTime(Profiles::current, ProfileStats::fastestStorm);
+            ProfileStats::fastestStormTime(Profiles::current, GameStats::fastestStorm);
     }
     blockInput(500);
     gStorm.introUntil = now() + 3000;
@@ -592,7 +592,7 @@ int fallingMeteors(Falling* out, int max) {
 
 void meteorFrame() {
     introFrame();
-    if (gMeteorIntro && profileCounts(true)) ProfileStats::stormClockStart();
+    if (gMeteorIntro && profileCounts(true)) GameStats::stormClockStart();
     UpdateFlares();
     if (together()) Game::current = Hud::stormPlayer;
     const int slot = Game::current & 3;

@@ -240,7 +240,7 @@ void getReadyStep() {
         getReadyEndsAt = 0;
         getReadyShown = false;
         Game::phase = Game::Phase::Playing;
-        ProfileStats::waveClockStart();
+        GameStats::waveClockStart();
     }
     if (getReadyEndsAt == 0 || getReadyShown) return;
     if (together()) Game::current = 0;

@@ -1125,7 +1125,7 @@ void enemyGone(int player) {
     Player& p = Game::players[player];
     p.waveCleared = 0;
     if (p.waveGone + p.waveKilled >= p.waveTotal) {
-        ProfileStats::waveClockStop();
+        GameStats::waveClockStop();
         p.waveCleared = 1;
         if (p.nextWaveAt == 0) p.nextWaveAt = Game::now + 3000;
     }

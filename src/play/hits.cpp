@@ -624,7 +624,7 @@ void countKill(int slot) {
     if (Game::mode == Game::Mode::Together) player(slot == 1 ? 0 : 1).waveGone += 1;
     p.waveCleared = 0;
     if (p.waveKilled + p.waveGone < p.waveTotal) return;
-    ProfileStats::waveClockStop();
+    GameStats::waveClockStop();
     p.waveCleared = 1;
     if (!Level::rocketUsed && Level::enemiesFired) {
         const int c = Game::current & 3;
@@ -783,7 +783,7 @@ void CheckWaveCleared() {
     }
     if (q.waveCleared != 0) return;
     if (q.waveKilled + q.waveGone >= q.waveTotal) {
-        ProfileStats::waveClockStop();
+        GameStats::waveClockStop();
         q.waveCleared = 1;
         if (q.nextWaveAt == 0) q.nextWaveAt = Game::now + 3000;
     }

@@ -282,7 +282,7 @@ void profileStatistics(Player& p) {
     auto hitPercent = [&](const Player& q) {
         if (q.level > 25)
             ProfileStats::bestHitPercent(profile,
-                                         ProfileStats::hitPercentOf(q.shotsHit, q.shotsFired));
+                                         GameStats::hitPercentOf(q.shotsHit, q.shotsFired));
     };
     if (Game::mode == Game::Mode::Together) {
         hitPercent(Game::players[0]);

@@ -405,8 +405,8 @@ const Reset kResets[7] = {
      {4, 16},
      "BONUS ROUNDS RESET"},
     {[] {
-         set64(Block::fastestWaveTime, ProfileStats::kNoTime);
-         set64(Block::fastestStormTime, ProfileStats::kNoTime);
+         set64(Block::fastestWaveTime, GameStats::kNoTime);
+         set64(Block::fastestStormTime, GameStats::kNoTime);
      },
      {16, 0},
      "FASTEST TIMES RESET"},
@@ -434,8 +434,8 @@ const Reset kResets[7] = {
          Profiles::intAt(Block::rankLimit) = 20;
          Profiles::intAt(Block::secretsTotal) = 30;
          Profiles::intAt(Block::medalSequence) = -1;
-         set64(Block::fastestWaveTime, ProfileStats::kNoTime);
-         set64(Block::fastestStormTime, ProfileStats::kNoTime);
+         set64(Block::fastestWaveTime, GameStats::kNoTime);
+         set64(Block::fastestStormTime, GameStats::kNoTime);
          std::memset(&Profiles::byteAt(Block::secretFound), 0, 50);
      },
      {0, 0},

@@ -111,7 +111,7 @@ void countGame(int slot, const Player& p) {
         gameToCount = 0;
         commit(slot);
     }
-    if (p.level >= 26) bestHitPercent(slot, hitPercentOf(p.shotsHit, p.shotsFired));
+    if (p.level >= 26) bestHitPercent(slot, GameStats::hitPercentOf(p.shotsHit, p.shotsFired));
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ void perfectRatio(int slot) {
     if (slot == -1) return;
     int bonus = readInt(slot, Block::bonusLevels);
     int perfect = readInt(slot, Block::perfectBonusLevels);
-    setText("%lld %%", bonus == 0 ? 0 : hitPercentOf(perfect, bonus));
+    setText("%lld %%", bonus == 0 ? 0 : GameStats::hitPercentOf(perfect, bonus));
 }
 
 void hitRatio(int slot) {
@@ -188,7 +188,7 @@ void hitRatio(int slot) {
     if (slot == -1) return;
     int shots = readInt(slot, Block::shotsFired);
     int hits = readInt(slot, Block::shotsHit);
-    setText("%lld %%", shots == 0 ? 0 : hitPercentOf(hits, shots));
+    setText("%lld %%", shots == 0 ? 0 : GameStats::hitPercentOf(hits, shots));
 }
 
 void secretsInOneGame(int slot) {
@@ -243,7 +243,7 @@ void fastestLevel(int slot) {
     const bool isHidden = hidden();
     Profiles::close();
     std::snprintf(text, sizeof text, "%s", kNoTimeText);
-    if (ticks >= kNoTime) return;
+    if (ticks >= GameStats::kNoTime) return;
     if (isHidden) {
         value = 59099;
         Gameplay::powerupSecondsMax = 30;
@@ -265,7 +265,7 @@ void fastestMeteorStorm(int slot) {
     const Hiscore::CivilTime t = Hiscore::fromFileTime(ticks);
     const int64_t minutes = minutesOf(ticks);
     value = minutes * 60000 + t.second * 1000 + t.millisecond;
-    if (ticks >= kNoTime || minutes > 14)
+    if (ticks >= GameStats::kNoTime || minutes > 14)
         std::snprintf(text, sizeof text, "%s", kNoTimeText);
     else
         setTimeText(minutes, t.second, t.millisecond);
@@ -420,7 +420,7 @@ void bonusLevelMedal(int slot) {
     const int bonus = field(Block::bonusLevels);
     const int perfect = field(Block::perfectBonusLevels);
     Profiles::close();
-    if (bonus >= 500 && hitPercentOf(perfect, bonus) > 74 &&
+    if (bonus >= 500 && GameStats::hitPercentOf(perfect, bonus) > 74 &&
         !(medals(Profiles::current) & Medal::BonusLevels))
         planetRanks(slot, Medal::BonusLevels);
 }
@@ -435,8 +435,8 @@ void gameOver() {
         keepLarger64(slot, Block::bestStormScore, p.bestStormScore);
         addBonusLevels(slot);
         bonusLevelMedal(slot);
-        fastestWaveTime(slot, fastestWave);
-        fastestStormTime(slot, fastestStorm);
+        fastestWaveTime(slot, GameStats::fastestWave);
+        fastestStormTime(slot, GameStats::fastestStorm);
         highestLevelReached(slot, p.level);
         moveLevels(slot);
         if (p.level > 1) countGame(slot, p);
@@ -458,8 +458,8 @@ void saveAll(bool countGameNow) {
     addBonusLevels(slot);
     bonusLevelMedal(slot);
     if (single) {
-        fastestWaveTime(slot, fastestWave);
-        fastestStormTime(slot, fastestStorm);
+        fastestWaveTime(slot, GameStats::fastestWave);
+        fastestStormTime(slot, GameStats::fastestStorm);
     }
     addShotsAndHits(slot);
     if (single) {

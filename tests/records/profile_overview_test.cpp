@@ -229,7 +229,7 @@ TEST_F(Overview, ResetTable) {
         }
         EXPECT_EQ(intOf(Block::medals), c.medalsLeft);
         const bool times = c.id == 2654 || c.id == 2656;
-        EXPECT_EQ(int64Of(Block::fastestWaveTime), times ? ProfileStats::kNoTime : 12345);
+        EXPECT_EQ(int64Of(Block::fastestWaveTime), times ? GameStats::kNoTime : 12345);
         EXPECT_EQ(intOf(Block::gamesPlayed), 7) << "games played are kept";
         EXPECT_EQ(int64Of(Block::playTime), 777) << "the play time is kept";
         EXPECT_STREQ(Profiles::nameOf(0), "PILOT");

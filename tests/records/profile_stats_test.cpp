@@ -184,14 +184,14 @@ TEST_F(Stats, FastestLevelSetsTheExtraTimeCap) {
         int mode;
         int cap;
     } cases[] = {
-        {"no level timed", ProfileStats::kNoTime, false, 0, 45},
+        {"no level timed", GameStats::kNoTime, false, 0, 45},
         {"2.001 s", 2001 * kMs, false, 0, 45},
         {"exactly 2 s", 2000 * kMs, false, 0, 60},
         {"exactly 1 s", 1000 * kMs, false, 0, 90},
         {"1 min 0.5 s", 60500 * kMs, false, 0, 45},
         {"1 s in a time trial", 1000 * kMs, false, Game::Mode::TimeTrial, 45},
         {"hidden statistics", 1000 * kMs, true, 0, 30},
-        {"hidden without a time", ProfileStats::kNoTime, true, 0, 45},
+        {"hidden without a time", GameStats::kNoTime, true, 0, 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,8 +228,8 @@ TEST_F(Stats, RecordersKeepTheBetterValue) {
     });
     ProfileStats::bestGameScore(0, 999);
     ProfileStats::highestLevelReached(0, 31);
-    ProfileStats::bestHitPercent(0, ProfileStats::hitPercentOf(5, 0));  // no shots: never a best
-    ProfileStats::fastestWaveTime(0, 0);                                // outside 1..9,999,999,998
+    ProfileStats::bestHitPercent(0, GameStats::hitPercentOf(5, 0));  // no shots: never a best
+    ProfileStats::fastestWaveTime(0, 0);                             // outside 1..9,999,999,998
     ProfileStats::fastestWaveTime(0, 400 * kMs);
     ProfileStats::fastestWaveTime(0, 450 * kMs);
     ProfileStats::mostMoneyHeld(0, 5000000000LL);
@@ -243,11 +243,11 @@ TEST_F(Stats, RecordersKeepTheBetterValue) {
 }
 
 TEST_F(Stats, HitPercentagesTruncateAndAZeroDivisorIsTheLowestInt) {
-    EXPECT_EQ(ProfileStats::hitPercentOf(1, 3), 33);
-    EXPECT_EQ(ProfileStats::hitPercentOf(2, 3), 66);
-    EXPECT_EQ(ProfileStats::hitPercentOf(3, 3), 100);
-    EXPECT_EQ(ProfileStats::hitPercentOf(0, 0), INT_MIN);
-    EXPECT_EQ(ProfileStats::hitPercentOf(7, 0), INT_MIN);
+    EXPECT_EQ(GameStats::hitPercentOf(1, 3), 33);
+    EXPECT_EQ(GameStats::hitPercentOf(2, 3), 66);
+    EXPECT_EQ(GameStats::hitPercentOf(3, 3), 100);
+    EXPECT_EQ(GameStats::hitPercentOf(0, 0), INT_MIN);
+    EXPECT_EQ(GameStats::hitPercentOf(7, 0), INT_MIN);
 }
 
 // A game of mode 0 that ends at level 1 adds its levels and shots but no
@@ -285,7 +285,7 @@ TEST_F(Stats, GameOverMovesTheGamesCountersIntoTheProfile) {
         Shots::shotCount = 50;
         Hits::hitCount = 20;
         Pickups::maxCash = 600;
-        ProfileStats::fastestWave = 3 * kSecond;
+        GameStats::fastestWave = 3 * kSecond;
         ProfileStats::gameOver();
         EXPECT_EQ(intOf(Block::gamesPlayed), c.gamesPlayed);
         EXPECT_EQ(intOf(Block::bestHitPercent), c.hitPercent);
@@ -294,7 +294,7 @@ TEST_F(Stats, GameOverMovesTheGamesCountersIntoTheProfile) {
         EXPECT_EQ(int64Of(Block::bestTrialScore), c.bestTrialScore);
         EXPECT_EQ(intOf(Block::highestLevel), c.mode == Game::Mode::Single ? c.level : 0);
         EXPECT_EQ(int64Of(Block::fastestWaveTime),
-                  c.mode == Game::Mode::Single ? 3 * kSecond : ProfileStats::kNoTime);
+                  c.mode == Game::Mode::Single ? 3 * kSecond : GameStats::kNoTime);
         // Every mode moves its shots, hits and money.
         EXPECT_EQ(intOf(Block::shotsFired), 50);
         EXPECT_EQ(intOf(Block::shotsHit), 20);
@@ -410,23 +410,23 @@ TEST_F(Stats, BonusLevelMedalNeedsFiveHundredLevelsAndSeventyFivePercent) {
 }
 
 TEST_F(Stats, ClocksKeepTheShortestWaveAndStorm) {
-    ProfileStats::resetClocks();
-    EXPECT_EQ(ProfileStats::fastestWave, ProfileStats::kNoTime);
-    EXPECT_EQ(ProfileStats::fastestStorm, ProfileStats::kNoTime);
-    ProfileStats::waveStart = Hiscore::fileTimeNow() - 30 * kSecond;
-    ProfileStats::waveClockStop();
-    const int64_t first = ProfileStats::fastestWave;
+    GameStats::resetClocks();
+    EXPECT_EQ(GameStats::fastestWave, GameStats::kNoTime);
+    EXPECT_EQ(GameStats::fastestStorm, GameStats::kNoTime);
+    GameStats::waveStart = Hiscore::fileTimeNow() - 30 * kSecond;
+    GameStats::waveClockStop();
+    const int64_t first = GameStats::fastestWave;
     EXPECT_GE(first, 30 * kSecond);
     EXPECT_LT(first, 40 * kSecond);
-    ProfileStats::waveStart = Hiscore::fileTimeNow() - 60 * kSecond;
-    ProfileStats::waveClockStop();
-    EXPECT_EQ(ProfileStats::fastestWave, first);
-    ProfileStats::waveClockStart();
-    ProfileStats::waveClockStop();
-    EXPECT_LT(ProfileStats::fastestWave, first);
-    ProfileStats::stormClockStart();
-    ProfileStats::stormClockStop();
-    EXPECT_LT(ProfileStats::fastestStorm, kSecond);
+    GameStats::waveStart = Hiscore::fileTimeNow() - 60 * kSecond;
+    GameStats::waveClockStop();
+    EXPECT_EQ(GameStats::fastestWave, first);
+    GameStats::waveClockStart();
+    GameStats::waveClockStop();
+    EXPECT_LT(GameStats::fastestWave, first);
+    GameStats::stormClockStart();
+    GameStats::stormClockStop();
+    EXPECT_LT(GameStats::fastestStorm, kSecond);
 }
 
 }  // namespace

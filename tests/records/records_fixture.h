@@ -92,8 +92,8 @@ struct Records : ::testing::Test {
         std::memcpy(popups, Effects::popups, sizeof popups);
         RandomGetState(random);
         value = ProfileStats::value;
-        fastestWave = ProfileStats::fastestWave;
-        fastestStorm = ProfileStats::fastestStorm;
+        fastestWave = GameStats::fastestWave;
+        fastestStorm = GameStats::fastestStorm;
         highestRank = ProfileStats::highestRank;
         gameToCount = ProfileStats::gameToCount;
 
@@ -114,7 +114,7 @@ struct Records : ::testing::Test {
         Shots::shotCount = Hits::hitCount = Level::bonusLevelsPlayed = 0;
         Pickups::maxCash = 0;
         for (Effects::Popup& p : Effects::popups) p = Effects::Popup{};
-        ProfileStats::resetClocks();
+        GameStats::resetClocks();
         ProfileStats::gameToCount = 0;
         Profiles::current = 0;
     }
@@ -152,8 +152,8 @@ struct Records : ::testing::Test {
         RandomSetState(random);
         ProfileStats::value = value;
         ProfileStats::text[0] = 0;
-        ProfileStats::fastestWave = fastestWave;
-        ProfileStats::fastestStorm = fastestStorm;
+        GameStats::fastestWave = fastestWave;
+        GameStats::fastestStorm = fastestStorm;
         ProfileStats::highestRank = highestRank;
         ProfileStats::gameToCount = gameToCount;
         Settings::forgetBaseDataDir();

@@ -23,8 +23,8 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Hiscore::frozen);
     KEEP(Profiles::current);
     KEEP(ProfileStats::gameToCount);
-    KEEP(ProfileStats::fastestWave);
-    KEEP(ProfileStats::fastestStorm);
+    KEEP(GameStats::fastestWave);
+    KEEP(GameStats::fastestStorm);
     KEEP(ProfileStats::value);
     KEEP(ProfileStats::text);
 }
