@@ -216,8 +216,8 @@ bool HasPlaylist() { return gPlaylistLoaded; }
 
 std::string PlayerListPath() {
     bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    int slot = Profiles::current;
-    if (slot >= 0 && slot < Profiles::kSlots && ownGame && !Gameplay::showDemo) {
+    int slot = ProfileSlot::current;
+    if (slot >= 0 && slot < ProfileSlot::kSlots && ownGame && !Gameplay::showDemo) {
         char name[32];
         SDL_snprintf(name, sizeof name, "profiles/profile%03d.wpl", slot);
         return Settings::dataDir() + name;

@@ -280,7 +280,7 @@ void goToTitle() {
     blockInput();
 }
 
-bool profilePlays() { return Profiles::current != -1 && !Gameplay::showDemo; }
+bool profilePlays() { return ProfileSlot::current != -1 && !Gameplay::showDemo; }
 bool profileGameMode() { return Game::mode == Game::Mode::Single || timeTrial(); }
 
 void startNameEntry(int slot, int keyDelay) {
@@ -326,7 +326,7 @@ void checkHallOfFame() {
         return;
     }
     if (profilePlays() && Game::mode == Game::Mode::Single)
-        ProfileStats::bestGameScore(Profiles::current, Game::players[Game::current & 3].score);
+        ProfileStats::bestGameScore(ProfileSlot::current, Game::players[Game::current & 3].score);
     for (int s = 0; s < 4; ++s)
         if (meteorPlayer[s] != -1) clearNew(Hiscore::MeteorStorm);
     if (timeTrial()) {
@@ -779,10 +779,10 @@ void ScreenGameOverZoom() {
 }
 
 void ScreenNameEntry() {
-    bool fromProfile = Profiles::current != -1 && profileGameMode() && !Gameplay::showDemo;
+    bool fromProfile = ProfileSlot::current != -1 && profileGameMode() && !Gameplay::showDemo;
     if (fromProfile) {
         std::memset(entryName, 0, sizeof entryName);
-        const char* name = Profiles::nameOf(Profiles::current);
+        const char* name = Profiles::nameOf(ProfileSlot::current);
         if (name) std::strncpy(entryName, name, kNameLength);  // entryName[30] stays the terminator
         autoEnter = true;
         keyDelayFrames = 0;

@@ -77,13 +77,13 @@ bool profileGameMode() {
 // Adds the span gStartCopy..gEndCopy less the paused time to the profile,
 // once per game, when the profile may be written.
 void addProfileTimeOnce() {
-    if (gProfileTimeAdded || Profiles::current == -1 || !ProfileStats::gameMayWrite()) return;
+    if (gProfileTimeAdded || ProfileSlot::current == -1 || !ProfileStats::gameMayWrite()) return;
     // Opened first: a store of the closed block would write zeros holding
     // only the play time.
-    Profiles::open(Profiles::current);
+    Profiles::open(ProfileSlot::current);
     addToTotal(Profiles::int64At(Profiles::Block::playTime), gEndCopy - gStartCopy - gPausedFor);
-    Profiles::store(Profiles::current);
-    Profiles::save(Profiles::current);
+    Profiles::store(ProfileSlot::current);
+    Profiles::save(ProfileSlot::current);
     gProfileTimeAdded = true;
 }
 
@@ -233,7 +233,7 @@ void drawSaveScrambleRows() {
 void startProfileGame() {
     ProfileStats::gameToCount = 1;
     Level::magnetUsed = false;
-    int slot = Profiles::current;
+    int slot = ProfileSlot::current;
     Profiles::open(slot);
     uint8_t* copy = &Profiles::byteAt(Profiles::Block::settingsCopy);
     int64_t oldTotal = 0;
@@ -277,10 +277,10 @@ void StartGame(bool newGame) {
     Shop::left = false;
     DebugKeys::startGame();
     bonusAt = 21000 + RandomInt(-2000, 6000);
-    if (newGame && Profiles::current != -1) {
-        Profiles::open(Profiles::current);
+    if (newGame && ProfileSlot::current != -1) {
+        Profiles::open(ProfileSlot::current);
         Profiles::intAt(Profiles::Block::savesLeft) = 5;
-        ProfileStats::commit(Profiles::current);
+        ProfileStats::commit(ProfileSlot::current);
     }
     Hud::meteorMeterY = 550.0f;
     // A gem drop left by quitting must not make the next game's drop super.
@@ -296,7 +296,7 @@ void StartGame(bool newGame) {
     Level::bulletSpeedDropWeight = 0;
     perfectStep = 0;
     Platform::setMaxFrameRate(60);
-    if (Profiles::current != -1 && profileGameMode() && !showDemo) startProfileGame();
+    if (ProfileSlot::current != -1 && profileGameMode() && !showDemo) startProfileGame();
     perfectBonusLevels = 0;
     Shots::shotCount = 0;
     Game::mouseActive = false;
@@ -358,7 +358,7 @@ void StartGame(bool newGame) {
 }
 
 void ResumeSavedGame() {
-    int slot = Profiles::current;
+    int slot = ProfileSlot::current;
     if (Game::pac) SaveGame::useWavePack(*Game::pac, Game::installDir, SaveGame::file(slot));
     StartGame(false);
     SaveGame::resumePending = false;
@@ -573,7 +573,7 @@ void startPlayClockForLoad(int64_t played) { gStartedAt = playClockNow() - playe
 void addProfilePlayTime() { addProfileTimeOnce(); }
 
 int64_t currentProfileId() {
-    return Profiles::current == -1 ? 0 : Profiles::idOf(Profiles::current);
+    return ProfileSlot::current == -1 ? 0 : Profiles::idOf(ProfileSlot::current);
 }
 
 // The title and the presets keep the star field's own choice

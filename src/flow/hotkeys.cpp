@@ -147,7 +147,7 @@ void pauseKeys() {
 }
 
 void openOverview() {
-    if (Profiles::current == -1 || !ownGame()) return;
+    if (ProfileSlot::current == -1 || !ownGame()) return;
     ProfileStats::saveAll(false);
     quickViewOpen = true;
     Pause();
@@ -176,11 +176,11 @@ void overviewKeys() {
 }
 
 // The pack number the V key starts from and where it is kept.
-bool voiceFromProfile() { return Profiles::current != -1 && ownGame() && !showDemo; }
+bool voiceFromProfile() { return ProfileSlot::current != -1 && ownGame() && !showDemo; }
 
 int currentVoicePack() {
     if (!voiceFromProfile()) return Settings::getInt(Settings::voicePack);
-    Profiles::open(Profiles::current);
+    Profiles::open(ProfileSlot::current);
     const int n = Profiles::intAt(Profiles::Block::voicePack);
     Profiles::close();
     return n;
@@ -191,10 +191,10 @@ void storeVoicePack(int n) {
         Settings::setInt(Settings::voicePack, n);
         return;
     }
-    Profiles::open(Profiles::current);
+    Profiles::open(ProfileSlot::current);
     Profiles::intAt(Profiles::Block::voicePack) = n;
-    Profiles::store(Profiles::current);
-    Profiles::save(Profiles::current);
+    Profiles::store(ProfileSlot::current);
+    Profiles::save(ProfileSlot::current);
 }
 
 // The next pack after `from` that exists, counting 1..99 round; 0 when none.

@@ -309,7 +309,7 @@ void luckCard() {
         play(Sfx::guit, -1, 255, 0);
         return;
     }
-    if (Hits::medal(22)) ProfileStats::tenthLuckCard(Profiles::current);
+    if (Hits::medal(22)) ProfileStats::tenthLuckCard(ProfileSlot::current);
     p.memoryMoneyMax = 1000006;
     play(Sfx::kanganang, -1, 255, 0);
 }

@@ -92,7 +92,7 @@ Player& stormer() { return Game::players[Game::current & 3]; }
 bool profileCounts(bool timeTrialToo) {
     const bool mode =
         Game::mode == Game::Mode::Single || (timeTrialToo && Game::mode == Game::Mode::TimeTrial);
-    return mode && Profiles::current != -1 && !Gameplay::showDemo;
+    return mode && ProfileSlot::current != -1 && !Gameplay::showDemo;
 }
 
 void blockInput(int ms) {
@@ -271,7 +271,7 @@ void countFlight(Player& p, int slot) {
 void stormMedals(Player& p) {
     const float percent = gStorm.speedPercent;
     const bool counts = profileCounts(false);
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     if (counts && gStorm.drunk && percent >= 99.0f && !(ProfileStats::medals(profile) & 1))
         ProfileStats::planetRanks(profile, 1);
     if (percent >= 99.0f) {
@@ -289,7 +289,7 @@ void finishStorm(Player& p, int slot) {
     if (profileCounts(true)) {
         GameStats::stormClockStop();
         if (Game::mode == Game::Mode::Single)
-            ProfileStats::fastestStormTime(Profiles::current, GameStats::fastestStorm);
+            ProfileStats::fastestStormTime(ProfileSlot::current, GameStats::fastestStorm);
     }
     blockInput(500);
     gStorm.introUntil = now() + 3000;

@@ -330,7 +330,7 @@ void openPanel() {
 void setUp() {
     gDemoSkip = 0;
     gAllItems = false;
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     ProfileView v = readProfile();
     if (profileGame())
         gAllItems = v.statsHidden == 0 && (v.planetStage == 1 || v.planetStage == 2) &&
@@ -568,7 +568,7 @@ void drawSecretScreen() {
     }
     FlushAllLayers();
     if (profileGame() && gSecret >= 0 && gSecret < 50) {
-        Profiles::open(Profiles::current);
+        Profiles::open(ProfileSlot::current);
         const bool found = (&Profiles::byteAt(Profiles::Block::secretFound))[gSecret] != 0;
         Profiles::close();
         if (found) QueueStretchRect(613 - sx, 439, 16, 18, Gfx::div, 21, 81, 9, 7);
@@ -594,7 +594,7 @@ void drawSecretScreen() {
 // secret in a profile game marks its medal s + 50 (sold in this game).
 int chooseSecret(Player& p) {
     ProfileView v = readProfile();
-    if (Profiles::current != -1 && v.statsHidden == 0 && v.planetStage == 2) return 30;
+    if (ProfileSlot::current != -1 && v.statsHidden == 0 && v.planetStage == 2) return 30;
     int s = 0;
     for (int k = 0; k < 250; ++k) {
         s = RandomInt(0, 30);
@@ -669,7 +669,7 @@ void showSaveFailure() {
     PlaySampleEx(Sfx::buzzer2, -1, 200, 0);
 }
 
-bool maySave() { return Profiles::current != -1 && gSavesLeft > 0 && !DebugKeys::cheated(); }
+bool maySave() { return ProfileSlot::current != -1 && gSavesLeft > 0 && !DebugKeys::cheated(); }
 
 void waitForGoodbye() {
     const int bye = Voices::sample("goodbye");
@@ -681,7 +681,7 @@ void waitForGoodbye() {
 }
 
 void saveAndQuit() {
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     if (!SaveGame::save(profile)) {
         showSaveFailure();
         return;
@@ -702,7 +702,7 @@ void saveAndQuit() {
 }
 
 void saveAndLeaveToTitle() {
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     if (!SaveGame::save(profile)) {
         showSaveFailure();
         return;
@@ -855,7 +855,7 @@ void announceNewRank() {
 }
 
 void unlockRanks(Player& p, int slot) {
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     if (!profileGame()) return;
     const ProfileView v = readProfile();
     const int64_t m = Gameplay::scoreMultiplier[slot];
@@ -880,7 +880,7 @@ void unlockRanks(Player& p, int slot) {
 bool promote(Player& p, int slot) {
     if ((int)p.rankMarks != 63 || Level::rankStepTaken != 0) return false;
     Hud::refreshMoney();
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     const ProfileView v = readProfile();
     const bool ownLimit = profile != -1 && v.statsHidden == 0;
     const int limit = ownLimit ? v.rankLimit : 20;
@@ -967,7 +967,7 @@ void slidePanel() {
 }
 
 void chooseItemCode() {
-    if (Profiles::current != -1) {
+    if (ProfileSlot::current != -1) {
         const ProfileView v = readProfile();
         gHitPercent = v.statsHidden ? 0 : v.bestHitPercent;
     }
@@ -1063,7 +1063,7 @@ void screen() {
 
     slidePanel();
     const int x0 = (int)gX, y0 = (int)gY;
-    const bool profile = Profiles::current != -1;
+    const bool profile = ProfileSlot::current != -1;
     if (profile) drawHintStrip(x0);
     BlitClipped(x0, y0, Gfx::butikk3, 0, 0, 800 - x0, 522);
     drawList(x0, y0, n);

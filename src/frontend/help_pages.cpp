@@ -203,8 +203,8 @@ void drawRow(const char* text, const char* leader, int gapAfter) {
 int volumeOf(uint32_t key) { return (int)(Settings::getInt(key) / 2.55); }
 
 int voicePackShown() {
-    if (Profiles::current < 0) return Settings::getInt(Settings::voicePack);
-    Profiles::open(Profiles::current);
+    if (ProfileSlot::current < 0) return Settings::getInt(Settings::voicePack);
+    Profiles::open(ProfileSlot::current);
     const int v = Profiles::intAt(Profiles::Block::voicePack);
     Profiles::close();
     return v;

@@ -397,7 +397,7 @@ void open() {
     Platform::markHeldKeysUsed();
     gPath = Music::PlayerListPath();
     if (gPath.find("/profiles/") != std::string::npos) {
-        const char* name = Profiles::nameOf(Profiles::current);
+        const char* name = Profiles::nameOf(ProfileSlot::current);
         gTitle = "PLAYLIST OF " + shown(name ? name : "", 30);
     } else {
         gTitle = "PLAYLIST WITHOUT A PROFILE";

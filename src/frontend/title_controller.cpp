@@ -169,7 +169,7 @@ void consumeClick() {
     Game::mouseDown = false;
 }
 
-int loggedIn() { return Profiles::current; }
+int loggedIn() { return ProfileSlot::current; }
 
 // The setting steps the title shares with the in-game hotkeys.
 using SettingSteps::backgroundDarker;

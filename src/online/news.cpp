@@ -46,7 +46,7 @@ int numberSum() {
 bool feedOn() { return *setting() == On; }
 
 void storeAndSave() {
-    Profiles::storeSettings(Profiles::current);
+    Profiles::storeSettings(ProfileSlot::current);
     Settings::save();
 }
 

@@ -642,11 +642,11 @@ void countKill(int slot) {
 }
 
 bool medal(int n) {
-    if (Game::mode != Game::Mode::Single || Profiles::current == -1 || Gameplay::showDemo)
+    if (Game::mode != Game::Mode::Single || ProfileSlot::current == -1 || Gameplay::showDemo)
         return false;
     if (n < 0 || n >= 100) return false;
     player(Game::current).medals[n] = 1;
-    ProfileStats::secret(Profiles::current, n + 1);
+    ProfileStats::secret(ProfileSlot::current, n + 1);
     return true;
 }
 

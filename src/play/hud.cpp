@@ -285,8 +285,8 @@ void drawRank(const Player& p, int cx) {
 
 bool luckCardsShown(int slot) {
     if (slot != 0 || Game::mode != Game::Mode::Single || Gameplay::showDemo) return false;
-    if (Profiles::current < 0 || Profiles::current >= Profiles::kSlots) return false;
-    const int64_t best = ProfileStats::bestLevel100Score(Profiles::current);
+    if (ProfileSlot::current < 0 || ProfileSlot::current >= ProfileSlot::kSlots) return false;
+    const int64_t best = ProfileStats::bestLevel100Score(ProfileSlot::current);
     return best >= kLuckCardScore;
 }
 

@@ -256,7 +256,7 @@ void resetLevelCounters(Player& p) {
 void centuryStep(Player& p) {
     if (!p.centuryStepDone) {
         bulletSpeedDropWeight = 60;
-        int profile = Profiles::current;
+        int profile = ProfileSlot::current;
         if (Game::mode == Game::Mode::Single && profile != -1 && !Gameplay::showDemo) {
             ProfileStats::level100(profile, p.score);
             if (p.score > 199999999) {
@@ -277,7 +277,7 @@ void centuryStep(Player& p) {
 }
 
 void profileStatistics(Player& p) {
-    int profile = Profiles::current;
+    int profile = ProfileSlot::current;
     if (profile == -1 || Gameplay::showDemo) return;
     auto hitPercent = [&](const Player& q) {
         if (q.level > 25)

@@ -119,7 +119,7 @@ void maxedBonus(int site) {
 }
 
 bool profileGame() {
-    return Game::mode == Game::Mode::Single && Profiles::current != -1 && !Gameplay::showDemo;
+    return Game::mode == Game::Mode::Single && ProfileSlot::current != -1 && !Gameplay::showDemo;
 }
 
 // Only below two plates: every caller pays points at the cap.
@@ -402,7 +402,7 @@ void descendingRunDone(Player& p) {
     Hits::medal(18);
     if (profileGame()) {
         Gameplay::levelsPlayed += 500;
-        ProfileStats::addLevels(Profiles::current, Gameplay::levelsPlayed);
+        ProfileStats::addLevels(ProfileSlot::current, Gameplay::levelsPlayed);
         Gameplay::levelsPlayed = 0;
     }
     show("*** 500 LEVELS ADDED ***", 3000);

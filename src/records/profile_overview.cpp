@@ -556,7 +556,7 @@ void message(const char* text) {
 }
 
 void ShowProfileOverview(bool fromKey) {
-    const int e = Profiles::current;
+    const int e = ProfileSlot::current;
     if (e < 0 || e >= Profiles::count) return;
     const Player& player = Game::players[Game::current & 3];
     if (player.money == kExactMoney && (ProfileStats::medals(e) & kMedalExactMoney) == 0)
@@ -597,7 +597,7 @@ bool ProfileOverviewUp() {
 }
 
 bool handleOverviewButton(int id) {
-    const int p = Profiles::current;
+    const int p = ProfileSlot::current;
     const int dialog = Dialogs::clickedDialog;
     switch (id) {
         case OverviewButton::Close:

@@ -421,14 +421,14 @@ void bonusLevelMedal(int slot) {
     const int perfect = field(Block::perfectBonusLevels);
     Profiles::close();
     if (bonus >= 500 && GameStats::hitPercentOf(perfect, bonus) > 74 &&
-        !(medals(Profiles::current) & Medal::BonusLevels))
+        !(medals(ProfileSlot::current) & Medal::BonusLevels))
         planetRanks(slot, Medal::BonusLevels);
 }
 
 // ---- game level ----
 
 void gameOver() {
-    const int slot = Profiles::current;
+    const int slot = ProfileSlot::current;
     const Player& p = currentPlayer();
     if (Game::mode == Game::Mode::Single) {
         bestGameScore(slot, p.score);
@@ -449,7 +449,7 @@ void gameOver() {
 }
 
 void saveAll(bool countGameNow) {
-    const int slot = Profiles::current;
+    const int slot = ProfileSlot::current;
     const Player& p = currentPlayer();
     const bool single = Game::mode == Game::Mode::Single;
     if (single) bestGameScore(slot, p.score);

@@ -206,7 +206,7 @@ bool allSecretsFound() {
 }  // namespace
 
 void startRewards() {
-    const int slot = Profiles::current;
+    const int slot = ProfileSlot::current;
     const bool normal = Game::mode == Game::Mode::Single;
     if (slot == -1 || (!normal && Game::mode != Game::Mode::TimeTrial) || Gameplay::showDemo)
         return;
@@ -279,7 +279,7 @@ void secret(int slot, int n) {
     Profiles::open(slot);
     const bool all = allSecretsFound();
     Profiles::close();
-    if (all && !(medals(Profiles::current) & Medal::AllSecrets))
+    if (all && !(medals(ProfileSlot::current) & Medal::AllSecrets))
         planetRanks(slot, Medal::AllSecrets);
 }
 

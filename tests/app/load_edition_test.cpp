@@ -26,13 +26,13 @@ TEST(EditionSwitch, TheLoggedInProfileKeepsItsSettingsAndItsSavedGameStopsWaitin
     Profiles::setDefaults();
     Profiles::store(0);
     ASSERT_TRUE(Profiles::save(0));
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     SaveGame::resumePending = true;
     Settings::setInt(Settings::difficulty, 2);  // HARD, chosen while logged in
 
     releaseEdition();
 
-    EXPECT_EQ(Profiles::current, -1);
+    EXPECT_EQ(ProfileSlot::current, -1);
     EXPECT_FALSE(SaveGame::resumePending);
     Profiles::reset();
     Profiles::loadAll();  // as the next edition's start reads it

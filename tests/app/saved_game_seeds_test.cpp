@@ -134,7 +134,7 @@ struct SavedGameSeeds : ::testing::Test {
         Settings::setDefaults();
         Game::pac = &pac;
         ASSERT_TRUE(loadEdition(pac));
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         Profiles::open(0);
         Profiles::intAt(Profiles::Block::savesLeft) = 5;
         Profiles::store(0);
@@ -149,7 +149,7 @@ struct SavedGameSeeds : ::testing::Test {
         Graphic::useRenderer(nullptr);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_DestroySurface(surface);
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Profiles::reset();
         Settings::forgetBaseDataDir();
     }

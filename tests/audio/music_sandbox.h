@@ -75,7 +75,7 @@ struct Sandbox {
         Game::songPosition = 0;
         Game::hiscoreSong = false;
         Game::currentSong.clear();
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Gameplay::showDemo = false;
     }
     ~Sandbox() {

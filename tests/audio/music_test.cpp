@@ -249,7 +249,7 @@ TEST(MusicLists, WhereThePlayerListLives) {
     Sandbox box;
     std::string data = box.dataDir();
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
-    Profiles::current = 3;
+    ProfileSlot::current = 3;
     EXPECT_EQ(Music::PlayerListPath(), data + "profiles/profile003.wpl");
     Game::mode = Game::Mode::TimeTrial;
     EXPECT_EQ(Music::PlayerListPath(), data + "profiles/profile003.wpl");
@@ -259,9 +259,9 @@ TEST(MusicLists, WhereThePlayerListLives) {
     Gameplay::showDemo = true;
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
     Gameplay::showDemo = false;
-    Profiles::current = 42;  // not a slot
+    ProfileSlot::current = 42;  // not a slot
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
 
     // An older game's list is used while the data folder has none.
     std::vector<std::string> old = Settings::originalDataDirs();

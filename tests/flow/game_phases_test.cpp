@@ -111,7 +111,7 @@ protected:
     void SetUp() override {
         Settings::setDefaults();
         Settings::frozen = true;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Gameplay::playClockNow = fakeClock;
         gFakeTicks = 1'000'000'000;
         Gameplay::showDemo = false;
@@ -524,7 +524,7 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
                                     &Profiles::byteAt(Profiles::kBase) + Profiles::kSize);
         Profiles::store(0);
         Profiles::save(0);
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         const int savedDifficulty = Settings::getInt(Settings::difficulty);
         const int savedSpeed = Settings::getInt(Settings::gameSpeed);
         Settings::setInt(Settings::difficulty, 2);
@@ -557,7 +557,7 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
                 ASSERT_EQ(after[at], before[at]) << "byte 0x" << std::hex << at;
             }
         EXPECT_TRUE(Profiles::checkPassword(0, "pw"));
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Profiles::reset();
         Profiles::passwordIterations = savedIterations;
         Settings::forgetBaseDataDir();

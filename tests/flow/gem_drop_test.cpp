@@ -249,7 +249,7 @@ int64_t fixedClock() { return 1000000000; }
 
 TEST_F(GemDrop, ANewGameHasNoSuperDropPending) {
     Settings::frozen = true;
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
     Gameplay::playClockNow = fixedClock;
     p().gems = 999;
     ASSERT_TRUE(Specials::addGems(1, false));

@@ -53,7 +53,7 @@ struct Hotkeys : FlowFixture::Game {
         Gameplay::resetHotkeys();
         DebugKeys::reset();
         DialogResetAll();
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Gameplay::pLatch = false;
         ::Game::escapeLatch = false;
         // A still mouse, so that no frame clears the keyboard selection.
@@ -83,7 +83,7 @@ struct Hotkeys : FlowFixture::Game {
         InputScript::reloadFromEnvironment();
         DialogResetAll();
         Gameplay::resetHotkeys();
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         FlowFixture::Game::TearDown();
     }
     // One hotkey frame with the keys held, after one with none.
@@ -234,7 +234,7 @@ TEST_F(Hotkeys, KeysBoundByAKeyboardPlayerAreNotHotkeys) {
 }
 
 TEST_F(Hotkeys, ProfileOverviewCannotToggleWithin750Ms) {
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     const int start = ::Game::now;
     auto at = [&](int ms, bool tab) {
         ::Game::now = start + ms;
@@ -266,7 +266,7 @@ TEST_F(Hotkeys, ProfileOverviewCannotToggleWithin750Ms) {
     for (int mode : {::Game::Mode::Single, ::Game::Mode::Together}) {
         Gameplay::resetHotkeys();
         ::Game::phase = ::Game::Phase::Playing;
-        Profiles::current = mode == ::Game::Mode::Single ? -1 : 0;
+        ProfileSlot::current = mode == ::Game::Mode::Single ? -1 : 0;
         ::Game::mode = mode;
         at(5000, false);
         at(5100, true);
@@ -275,7 +275,7 @@ TEST_F(Hotkeys, ProfileOverviewCannotToggleWithin750Ms) {
 }
 
 TEST_F(Hotkeys, OverviewStateIsTheOneTheShopAndTheLogOutClear) {
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     press({LegacyKey::Tab});
     ASSERT_TRUE(Gameplay::profileOverviewOpen());
     EXPECT_TRUE(::quickViewOpen);

@@ -117,7 +117,7 @@ struct SavedGame : ::testing::Test {
         Gfx::fighter2 = &shipB;
         Gfx::fighter1Hitmask = &maskA;
         Gfx::fighter2Hitmask = &maskB;
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         Profiles::open(0);
         Profiles::intAt(Profiles::Block::savesLeft) = 5;
         Profiles::int64At(Profiles::Block::pendingSaveId) = 0;
@@ -126,7 +126,7 @@ struct SavedGame : ::testing::Test {
     void TearDown() override {
         Gfx::fighter1 = Gfx::fighter2 = nullptr;
         Gfx::fighter1Hitmask = Gfx::fighter2Hitmask = nullptr;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Settings::forgetBaseDataDir();
     }
     static int32_t profileInt(uint32_t key) {

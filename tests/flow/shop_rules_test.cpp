@@ -25,7 +25,7 @@ struct ShopRulesTest : ::testing::Test {
         Gameplay::powerupSecondsMax = 45;
         Gameplay::showDemo = false;
         for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Level::markBonusGiven = false;
         Level::armourTally = 10;
         Level::extraLivesTally = 20;

@@ -44,7 +44,7 @@ struct ShopTest : FlowFixture::Game {
         ::Game::quitRequested = false;
         ::Game::mouseActive = false;
         ::Game::mouseDown = false;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Level::markBonusGiven = false;
         Level::rankStepTaken = 0;
         Level::armourTally = 10;
@@ -61,7 +61,7 @@ struct ShopTest : FlowFixture::Game {
         holdKeys({});
         unsetenv("KORVANTH_KEYS");
         InputScript::reloadFromEnvironment();
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Profiles::close();
         Profiles::store(0);  // the slot the tests log in goes back to empty
         Gfx::butikk3 = nullptr;
@@ -101,7 +101,7 @@ void logIn(const std::vector<std::pair<uint32_t, int>>& fields) {
     Profiles::close();
     for (auto [key, value] : fields) Profiles::intAt(key) = value;
     Profiles::store(0);
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
 }
 
 int profileInt(uint32_t key) {
@@ -446,7 +446,7 @@ TEST_F(ShopTest, AFailedSaveKeepsTheGameInTheShop) {
         EXPECT_TRUE(Shop::saveFailed());
         EXPECT_FALSE(::Game::quitRequested);
         EXPECT_EQ(::Game::phase, ::Game::Phase::Shop);
-        EXPECT_EQ(Profiles::current, 0);
+        EXPECT_EQ(ProfileSlot::current, 0);
         EXPECT_EQ(profileInt(Profiles::Block::savesLeft), 3);
         TearDown();
     }

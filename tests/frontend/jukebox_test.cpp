@@ -433,7 +433,7 @@ TEST(Jukebox, PlaylistImportAndDeletion) {
 
 TEST(Jukebox, ProfileListTitle) {
     Page page;
-    Profiles::current = 2;
+    ProfileSlot::current = 2;
     Jukebox::open();
     EXPECT_EQ(Jukebox::title().rfind("PLAYLIST OF ", 0), 0u);
     gAnswer = {"/m/t.mp3"};

@@ -171,7 +171,7 @@ struct TitleControllerTest : ::testing::Test {
             if (sample == Sfx::tast) ++rec().clicks;
         });
         for (MenuButton& b : menuButtons) b = MenuButton{};
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Game::now = 100000;
         Game::demoAt = Game::now + Title::kDemoAfterMs;
         Game::mode = Game::Mode::Single;
@@ -205,7 +205,7 @@ struct TitleControllerTest : ::testing::Test {
         Title::setCalls(nullptr);
         SetSampleWatch(nullptr);
         Sfx::tast = saved.tast;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Profiles::reset();
         for (int p = 1; p < 6; ++p) Title::setPageDrawer(p, saved.pages[p]);
         std::copy(buttons.begin(), buttons.end(), menuButtons);
@@ -295,7 +295,7 @@ struct TitleControllerTest : ::testing::Test {
         Profiles::byteAt(Profiles::Block::easy) = easy ? 1 : 0;
         Profiles::store(0);
         Profiles::close();
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
     }
 
     static int setting(uint32_t key) { return Settings::getInt(key); }

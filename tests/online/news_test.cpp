@@ -107,7 +107,7 @@ struct NewsTest : ::testing::Test, NewsBase {
         setUpNews();
         std::remove(settingsFile().c_str());
         Settings::setDefaults();
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
     }
     void TearDown() override { tearDownNews(); }
 };
@@ -565,7 +565,7 @@ TEST_F(NewsLoginTest, ALoginChecksWhileNoReplyCameInThisRun) {
             ASSERT_TRUE(site.script("/api/news.php", "", c.replies));
         }
         logIn(0, "");
-        ASSERT_EQ(Profiles::current, 0);
+        ASSERT_EQ(ProfileSlot::current, 0);
         EXPECT_EQ(site.count("/api/news.php"), c.requests);
         EXPECT_EQ(countDrawn("CHECKING FOR NEWSFEED!  PLEASE WAIT..."), c.waitScreens);
         drawn().clear();

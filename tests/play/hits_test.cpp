@@ -121,7 +121,7 @@ protected:
         Game::mode = Game::Mode::Single;
         Game::current = 0;
         Game::now = 100000;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Gameplay::showDemo = false;
         Gameplay::difficulty = Gameplay::difficultyFor(1);
         Gameplay::difficulty.dropOdds = 1000000;  // no drops in the way

@@ -102,13 +102,13 @@ protected:
         Gameplay::difficulty.shipSpeed = 3.0f;
         Gameplay::difficulty.shipSpeedStep = 0.25f;
         for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         for (Player& p : Game::players) p.rank = 99;  // no insignia unless a test asks
         QueuedDraws::clear();
     }
     void TearDown() override {
         PortSettings::parse("currency=EUR\n");
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
     }
 
     static Player& player(int slot = 0) { return Game::players[slot]; }

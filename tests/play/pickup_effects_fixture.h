@@ -72,7 +72,7 @@ protected:
         Gameplay::rewardMessageUntil = 0;
         Gameplay::demo = Gameplay::showDemo = false;
         for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         for (Player& p : Game::players) p = Player{};
         Player& p = ship();
         p.x = 380;

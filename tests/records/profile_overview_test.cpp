@@ -19,7 +19,7 @@ struct Overview : ProfileScreens {
     // Slot 0 logged in with what `fill` sets, and its overview built.
     int show(const std::function<void()>& fill, bool fromKey = false) {
         addProfile(0, "PILOT", "", fill);
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         ShowProfileOverview(fromKey);
         return top();
     }
@@ -209,7 +209,7 @@ TEST_F(Overview, ResetTable) {
             const int16_t count = 3;
             std::memcpy(&Profiles::byteAt(Block::recentMedalCount), &count, sizeof count);
         });
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         EXPECT_TRUE(handleOverviewButton(c.id));
         for (uint32_t k : c.zeroed) {
             SCOPED_TRACE(testing::Message() << std::hex << k);
@@ -243,7 +243,7 @@ TEST_F(Overview, ResetTable) {
 }
 
 TEST_F(Overview, ResetWithoutAProfileOnlyClosesTheDialogs) {
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
     message("SOMETHING");
     EXPECT_TRUE(handleOverviewButton(2656));
     EXPECT_EQ(top(), -1);
@@ -279,7 +279,7 @@ TEST_F(Overview, RenameTouchesOnlyThisProfilesEntries) {
 
 TEST_F(Overview, PasswordChange) {
     addProfile(0, "PILOT", "old");
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     struct Case {
         const char* old;
         const char* fresh;
@@ -343,7 +343,7 @@ TEST_F(Overview, LogOutKeepsTheSettingsInTheProfile) {
     show([] {});
     Settings::setInt(Settings::gameSpeed, 88);
     EXPECT_TRUE(handleOverviewButton(OverviewButton::LogOut));
-    EXPECT_EQ(Profiles::current, -1);
+    EXPECT_EQ(ProfileSlot::current, -1);
     Profiles::open(0);
     int32_t speed, marker;
     std::memcpy(&speed,

@@ -61,7 +61,7 @@ struct ProfileScreens : RecordsFixture::Records {
             for (int i = 0; i < Hiscore::kEntries; ++i) hiscore.push_back(Hiscore::entry(t, i));
 
         Profiles::passwordIterations = 2;  // a real count costs a quarter second a hash
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Gfx::planeter = &sheet;
         SaveGame::resumePending = false;
         DialogResetAll();

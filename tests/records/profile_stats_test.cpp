@@ -333,7 +333,7 @@ TEST_F(Stats, SavingTwiceAddsOnlyWhatWasPlayedBetween) {
 }
 
 TEST_F(Stats, WithoutAProfileOnlyThePlayCountersEmpty) {
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
     Gameplay::levelsPlayed = 4;
     Shots::shotCount = 10;
     Hits::hitCount = 5;

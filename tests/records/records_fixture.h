@@ -70,7 +70,7 @@ struct Records : ::testing::Test {
         current = ::Game::current;
         mode = ::Game::mode;
         now = ::Game::now;
-        profile = Profiles::current;
+        profile = ProfileSlot::current;
         demo = Gameplay::demo;
         showDemo = Gameplay::showDemo;
         viewingOther = showingOther;
@@ -116,7 +116,7 @@ struct Records : ::testing::Test {
         for (Effects::Popup& p : Effects::popups) p = Effects::Popup{};
         GameStats::resetClocks();
         ProfileStats::gameToCount = 0;
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
     }
 
     void TearDown() override {
@@ -126,7 +126,7 @@ struct Records : ::testing::Test {
         ::Game::current = current;
         ::Game::mode = mode;
         ::Game::now = now;
-        Profiles::current = profile;
+        ProfileSlot::current = profile;
         Gameplay::demo = demo;
         Gameplay::showDemo = showDemo;
         showingOther = viewingOther;
@@ -167,7 +167,7 @@ struct Records : ::testing::Test {
     static void makeProfile(
         const std::function<void()>& fill = [] {}, int slot = 0) {
         Profiles::reset();
-        Profiles::current = slot;
+        ProfileSlot::current = slot;
         Profiles::count = slot + 1;
         Profiles::setDefaults();
         fill();

@@ -151,7 +151,7 @@ TEST_F(Rewards, NothingIsGrantedOutsideAProfilesOwnGame) {
         const char* what;
         std::function<void()> set;
     } cases[] = {
-        {"no profile", [] { Profiles::current = -1; }},
+        {"no profile", [] { ProfileSlot::current = -1; }},
         {"two players", [] { Game::mode = Game::Mode::Together; }},
         {"attract demo", [] { Gameplay::showDemo = true; }},
         {"hidden statistics",
@@ -171,7 +171,7 @@ TEST_F(Rewards, NothingIsGrantedOutsideAProfilesOwnGame) {
         });
         Game::mode = Game::Mode::Single;
         Gameplay::showDemo = false;
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         c.set();
         Player& p = freshPlayer();
         ProfileStats::startRewards();

@@ -21,7 +21,7 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(overviewTabLatch);
     KEEP(showingOther);
     KEEP(Hiscore::frozen);
-    KEEP(Profiles::current);
+    KEEP(ProfileSlot::current);
     KEEP(ProfileStats::gameToCount);
     KEEP(GameStats::fastestWave);
     KEEP(GameStats::fastestStorm);
