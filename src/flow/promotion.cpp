@@ -116,7 +116,7 @@ void announce(int r) {
 void close() {
     gFireFrom = gUntil = now();
     gShown = false;
-    fireShown = 0;
+    Game::fireShown = 0;
     planet = false;
     congratulations = false;
 }
@@ -159,7 +159,7 @@ void turn(float& angle, float step) {
 }
 
 void drawPrompt() {
-    if (!fireShown) return;
+    if (!Game::fireShown) return;
     if (now() > gBlinkAt) {
         gBlinkAt = now() + kBlinkMs;
         gBlinkOn = !gBlinkOn;
@@ -252,7 +252,7 @@ void start(int slot) {
     promoted = slot >= 0 && slot < 4 ? slot : 0;
     gUntil = now() + kLimitMs;
     gFireFrom = now() + kFireAfterMs;
-    fireShown = 0;
+    Game::fireShown = 0;
     gShown = true;
     if (!Music::UserPlaylistPlaying()) {
         SaveSongPosition();
@@ -272,7 +272,7 @@ bool frame() {
     Specials::introFlareKill = gShown ? 0 : 1;
     if (gShown && SkipWait::pressed(true)) close();
     if (now() >= gFireFrom) {
-        fireShown = 1;
+        Game::fireShown = 1;
         if (IsFireDown(promoted)) close();
     }
     UpdateExplosions();
@@ -339,7 +339,7 @@ void songEnded() {
 void endAtTitle() {
     gFireFrom = gUntil = now();
     gShown = false;
-    fireShown = 0;
+    Game::fireShown = 0;
     planet = false;
     congratulations = false;
 }

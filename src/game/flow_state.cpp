@@ -2,11 +2,8 @@
 
 namespace Game {
 int hiscoreTable = 1;
-}  // namespace Game
-
-namespace Promotion {
 int fireShown = 0;
-}  // namespace Promotion
+}  // namespace Game
 
 namespace SaveGame {
 bool resumePending = false;

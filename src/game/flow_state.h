@@ -7,11 +7,8 @@
 
 namespace Game {
 extern int hiscoreTable;  // 0..3 by difficulty, 4 meteor storm, 5 time trial
+extern int fireShown;     // the promotion's fire prompt is due
 }  // namespace Game
-
-namespace Promotion {
-extern int fireShown;  // the fire prompt is due
-}  // namespace Promotion
 
 namespace SaveGame {
 extern bool resumePending;   // a logged-in profile's saved game waits to be resumed

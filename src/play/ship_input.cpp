@@ -122,7 +122,7 @@ bool pilotFire(int slot) {
         return DemoAI::meteorThrottle();
     if (Game::phase == Game::Phase::MemoryStation) return true;
     if (Game::phase == Game::Phase::Shop && RandomInt(0, 100) < 10) return DemoAI::shopMayBuy();
-    if (Promotion::fireShown && RandomInt(0, 100) < 10) return true;
+    if (Game::fireShown && RandomInt(0, 100) < 10) return true;
     if (Game::phase == Game::Phase::Shop) return devicesFire(slot);
     searchTargets();
     if (gEnemyY > gPickupY) return pilotShootsEnemy();

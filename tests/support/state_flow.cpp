@@ -71,7 +71,7 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Specials::endFlareKill);
     KEEP(Specials::memoryPlayer);
     KEEP(Promotion::promoted);
-    KEEP(Promotion::fireShown);
+    KEEP(Game::fireShown);
     KEEP(Promotion::planet);
     KEEP(Promotion::congratulations);
     KEEP(Promotion::speak);
