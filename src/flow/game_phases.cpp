@@ -222,7 +222,7 @@ void initPlayersForMode() {
 }
 
 void drawSaveScrambleRows() {
-    if (SaveGame::resumePending) return;
+    if (Game::resumePending) return;
     bool two = Game::mode == Game::Mode::Turns || Game::mode == Game::Mode::Together;
     Game::players[0].saveScrambleRow = RandomInt(0, 10);
     if (two) Game::players[1].saveScrambleRow = RandomInt(0, 10);
@@ -361,7 +361,7 @@ void ResumeSavedGame() {
     int slot = ProfileSlot::current;
     if (Game::pac) SaveGame::useWavePack(*Game::pac, Game::installDir, SaveGame::file(slot));
     StartGame(false);
-    SaveGame::resumePending = false;
+    Game::resumePending = false;
     active().levelSetUp = 1;
     active().warpSkipsLevels = 0;
     Level::SetUpLevel();

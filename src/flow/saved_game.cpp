@@ -752,7 +752,7 @@ void noteSavedInProfile(int profile) {
     Profiles::int64At(Profiles::Block::pendingSaveId) = gGameId;
     Profiles::store(profile);
     Profiles::save(profile);
-    if (Shop::left || overviewClosed) {
+    if (Shop::left || Game::overviewClosed) {
         Profiles::open(profile);
         Profiles::intAt(Profiles::Block::savesLeft) =
             Profiles::intAt(Profiles::Block::savesLeft) - 1;

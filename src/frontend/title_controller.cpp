@@ -620,7 +620,7 @@ bool alwaysActions() {
             gQuitDialog = -1;
             quickViewOpen = false;
             Game::mouseActive = false;
-            if (SaveGame::resumePending) gCalls.resumeSavedGame();
+            if (Game::resumePending) gCalls.resumeSavedGame();
         }
     }
     return true;

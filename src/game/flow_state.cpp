@@ -3,12 +3,9 @@
 namespace Game {
 int hiscoreTable = 1;
 int fireShown = 0;
-}  // namespace Game
-
-namespace SaveGame {
 bool resumePending = false;
 bool overviewClosed = true;
-}  // namespace SaveGame
+}  // namespace Game
 
 namespace Shop {
 int itemCode = 83;

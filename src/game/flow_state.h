@@ -6,14 +6,11 @@
 // flow/shop.h).
 
 namespace Game {
-extern int hiscoreTable;  // 0..3 by difficulty, 4 meteor storm, 5 time trial
-extern int fireShown;     // the promotion's fire prompt is due
-}  // namespace Game
-
-namespace SaveGame {
+extern int hiscoreTable;     // 0..3 by difficulty, 4 meteor storm, 5 time trial
+extern int fireShown;        // the promotion's fire prompt is due
 extern bool resumePending;   // a logged-in profile's saved game waits to be resumed
 extern bool overviewClosed;  // cleared by the profile overview right before it resumes a save
-}  // namespace SaveGame
+}  // namespace Game
 
 namespace Shop {
 extern int itemCode;  // letter code of the last row offered: rows 0..itemCode-66 are listed

@@ -301,7 +301,7 @@ void medalRowAndPlanets(int d, int e, int h, int rank, const ProfileView& v) {
 }
 
 void buttons(int d, int e, int h) {
-    if (!SaveGame::resumePending && !showingOther) {
+    if (!Game::resumePending && !showingOther) {
         const bool isDefault = e == Settings::getInt(Settings::defaultProfile);
         DialogAddButton(25, h - 55, d, OverviewButton::LogOut, "CLOSE PROFILE", 5);
         DialogAddButton(150, h - 55, d, OverviewButton::DefaultToggle,
@@ -459,12 +459,12 @@ void reset(int index, int p) {
 void closeOverview(int p) {
     PlayDialogClose();
     closeAll();
-    if (SaveGame::resumePending) {
-        SaveGame::overviewClosed = false;
+    if (Game::resumePending) {
+        Game::overviewClosed = false;
         Gameplay::ResumeSavedGame();
         return;
     }
-    SaveGame::overviewClosed = true;
+    Game::overviewClosed = true;
     if (p == -1) return;
     Profiles::open(p);
     Profiles::intAt(Block::savesLeft) = 5;

@@ -227,7 +227,7 @@ void applyPreset(int index) {
 void failedLogin(int dialog) {
     Profiles::close();
     resetIds();
-    SaveGame::resumePending = false;
+    Game::resumePending = false;
     DialogClearInput(dialog, 0);
 }
 
@@ -368,7 +368,7 @@ void logIn(int dialog) {
     titleMusicAt = Game::now + 1500;
     Profiles::close();
     resetIds();
-    SaveGame::resumePending = SaveGame::exists(ProfileSlot::current);
+    Game::resumePending = SaveGame::exists(ProfileSlot::current);
     DialogCloseAll();
     showingOther = false;
     SDL_Log("profiles: profile %d logged in", p);

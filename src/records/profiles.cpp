@@ -607,7 +607,7 @@ void logOut() {
     if (ProfileSlot::current >= 0) storeSettings(ProfileSlot::current);
     close();
     ProfileSlot::current = -1;
-    SaveGame::resumePending = false;
+    Game::resumePending = false;
 }
 
 void clearMedals(int slot, int medal) {

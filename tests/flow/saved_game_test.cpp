@@ -98,7 +98,7 @@ struct SavedGame : ::testing::Test {
         Game::phase = Game::Phase::Shop;
         Shop::player = Promotion::promoted = Specials::memoryPlayer = Hud::stormPlayer = 0;
         Shop::left = true;
-        SaveGame::overviewClosed = true;
+        Game::overviewClosed = true;
         Gameplay::perfectStep = 0;
         Level::sideShipLevelL = Level::sideShipLevelR = -1;
         Gameplay::difficulty = Gameplay::difficultyFor(1);
@@ -481,7 +481,7 @@ TEST_F(SavedGame, RefusedFilesChangeNothing) {
 TEST_F(SavedGame, ASaveIsChargedOnlyOnceItIsOnTheDisk) {
     // The first shop visit of a game resumed from the overview is free.
     Shop::left = false;
-    SaveGame::overviewClosed = false;
+    Game::overviewClosed = false;
     ASSERT_TRUE(SaveGame::save(0));
     EXPECT_EQ(profileInt(Profiles::Block::savesLeft), 5);
     const int64_t first = profileInt64(Profiles::Block::pendingSaveId);

@@ -300,13 +300,13 @@ struct TitleWithProfiles : TitleControllerTest {
 
     void SetUp() override {
         TitleControllerTest::SetUp();
-        resume = SaveGame::resumePending;
+        resume = Game::resumePending;
         welcome = welcomePlayed;
         pending = Profiles::pending;
         Settings::forgetBaseDataDir();
         Profiles::reset();
         ResetProfileScreens();
-        SaveGame::resumePending = false;
+        Game::resumePending = false;
         Title::Calls calls = kRecording;
         calls.openProfileList = nullptr;  // the real list
         Title::setCalls(&calls);
@@ -315,7 +315,7 @@ struct TitleWithProfiles : TitleControllerTest {
     void TearDown() override {
         ResetProfileScreens();
         TitleControllerTest::TearDown();
-        SaveGame::resumePending = resume;
+        Game::resumePending = resume;
         welcomePlayed = welcome;
         Profiles::pending = pending;
         Settings::forgetBaseDataDir();
@@ -537,7 +537,7 @@ TEST_F(TitleWithProfiles, ATenthProfileMadeOnTheTitleResumesNoGameLeftAtItsNumbe
     ASSERT_TRUE(SaveGame::exists(9));
     auto nothingOffered = [&](const char* step) {
         SCOPED_TRACE(step);
-        EXPECT_FALSE(SaveGame::resumePending);
+        EXPECT_FALSE(Game::resumePending);
         EXPECT_EQ(joined(rec().calls).find("resume"), std::string::npos);
     };
     auto frames = [&](const std::vector<int>& keys, int n, const char* step) {
@@ -736,7 +736,7 @@ TEST_F(TitleAndGame, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     click(ProfileButton::Use + 0);
     tap(LegacyKey::Return);
     ASSERT_EQ(ProfileSlot::current, 0);
-    ASSERT_TRUE(SaveGame::resumePending);
+    ASSERT_TRUE(Game::resumePending);
     tap(LegacyKey::A);  // the overview closes without resuming
     settle();
     auto noResume = [&](const char* step) {
@@ -767,7 +767,7 @@ TEST_F(TitleAndGame, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     ASSERT_FALSE(Shop::saveFailed());
     ASSERT_EQ(Game::phase, Game::Phase::Title);
     EXPECT_EQ(ProfileSlot::current, -1);
-    EXPECT_FALSE(SaveGame::resumePending);
+    EXPECT_FALSE(Game::resumePending);
     EXPECT_TRUE(SaveGame::exists(0));
     // Escape asks to quit, a second Escape closes the question; no saved
     // game starts without its profile.

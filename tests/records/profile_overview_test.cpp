@@ -309,17 +309,17 @@ TEST_F(Overview, PasswordChange) {
 
 TEST_F(Overview, CloseWithoutAWaitingSaveGivesFiveSaves) {
     show([] { Profiles::intAt(Block::savesLeft) = 2; });
-    SaveGame::overviewClosed = false;
+    Game::overviewClosed = false;
     quickViewOpen = true;
     EXPECT_TRUE(press(top(), OverviewButton::Close));
     EXPECT_EQ(intOf(Block::savesLeft), 5);
-    EXPECT_TRUE(SaveGame::overviewClosed);
+    EXPECT_TRUE(Game::overviewClosed);
     EXPECT_FALSE(quickViewOpen);
     EXPECT_EQ(top(), -1);
 }
 
 TEST_F(Overview, WaitingSaveLeavesOnlyClose) {
-    SaveGame::resumePending = true;
+    Game::resumePending = true;
     const int d = show([] {});
     EXPECT_TRUE(hasButton(d, OverviewButton::Close));
     EXPECT_FALSE(hasButton(d, OverviewButton::LogOut));

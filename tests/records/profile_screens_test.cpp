@@ -39,7 +39,7 @@ TEST_F(ProfileScreens, LoginTable) {
         DialogResetAll();
         Profiles::reset();
         addProfile(0, "PILOT", c.password);
-        SaveGame::resumePending = true;
+        Game::resumePending = true;
         OpenProfileList();
         press(top(), ProfileButton::Use + 0);
         const int login = top();
@@ -51,7 +51,7 @@ TEST_F(ProfileScreens, LoginTable) {
         EXPECT_EQ(ProfileSlot::current, c.loggedIn ? 0 : -1);
         if (c.loggedIn) {
             EXPECT_TRUE(overviewShown());
-            EXPECT_FALSE(SaveGame::resumePending);  // no saved game lies there
+            EXPECT_FALSE(Game::resumePending);  // no saved game lies there
             EXPECT_FALSE(welcomePlayed);
             EXPECT_EQ(titleMusicAt, Game::now + 1500);
         } else {
@@ -59,7 +59,7 @@ TEST_F(ProfileScreens, LoginTable) {
             EXPECT_STREQ(DialogInputText(login, 0), c.inputAfter);
         }
         if (c.typed[0] && !c.loggedIn) {
-            EXPECT_FALSE(SaveGame::resumePending);
+            EXPECT_FALSE(Game::resumePending);
         }
     }
 }

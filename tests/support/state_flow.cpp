@@ -75,8 +75,8 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Promotion::planet);
     KEEP(Promotion::congratulations);
     KEEP(Promotion::speak);
-    KEEP(SaveGame::resumePending);
-    KEEP(SaveGame::overviewClosed);
+    KEEP(Game::resumePending);
+    KEEP(Game::overviewClosed);
     KEEP(Shop::left);
     KEEP(Shop::player);
     KEEP(Shop::itemCode);
