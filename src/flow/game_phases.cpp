@@ -286,7 +286,7 @@ void StartGame(bool newGame) {
     // A gem drop left by quitting must not make the next game's drop super.
     Specials::resetGemDrop();
     drawSaveScrambleRows();
-    Shop::itemCode = 83;
+    Game::shopItemCode = 83;
     powerupSecondsMax = 45;
     gPausedFor = 0;
     gProfileTimeAdded = gPlayTimeAdded = false;

@@ -254,7 +254,7 @@ Player& served() { return Game::players[std::clamp(player, 0, 3)]; }
 int servedSlot() { return std::clamp(player, 0, 3); }
 bool together() { return Game::mode == Game::Mode::Together; }
 bool affordable(int row) { return served().money >= kPrices[row]; }
-int rows() { return rowsOffered(itemCode); }
+int rows() { return rowsOffered(Game::shopItemCode); }
 bool passed(uint32_t at) { return (uint32_t)Game::now >= at; }
 
 void blockInput(int ms) {
@@ -731,16 +731,16 @@ void functionKey(int key, bool& latch, void (*action)()) {
 
 int demoTarget(const Player& p) {
     // The pilot's dice are rolled every frame, whatever it then chooses.
-    RandomInt(0, itemCode - 64);
+    RandomInt(0, Game::shopItemCode - 64);
     RandomInt(4, 8);
-    if (itemCode < 67) return 0;
+    if (Game::shopItemCode < 67) return 0;
     auto skipped = [](int row) { return (gDemoSkip >> row) & 1u; };
     int fallback = (p.money >= 50 && !skipped(1)) ? 1 : 0;
-    if (itemCode >= 68 && p.money >= 75 && !skipped(2)) fallback = 2;
-    if (itemCode >= 69 && p.weapon == 0 && p.money >= 100 && !skipped(3)) fallback = 3;
-    if (itemCode < 71) return fallback;
+    if (Game::shopItemCode >= 68 && p.money >= 75 && !skipped(2)) fallback = 2;
+    if (Game::shopItemCode >= 69 && p.weapon == 0 && p.money >= 100 && !skipped(3)) fallback = 3;
+    if (Game::shopItemCode < 71) return fallback;
     int target = fallback;
-    const int last = std::min(std::min(itemCode - 67, 20) + 1, kRows - 1);
+    const int last = std::min(std::min(Game::shopItemCode - 67, 20) + 1, kRows - 1);
     for (int r = 5; r <= last; ++r) {
         if (p.money < kPrices[r] || skipped(r)) continue;
         if (kDemoShop[r] < 0 || kDemoShop[r] > p.weapon) target = r;
@@ -973,15 +973,15 @@ void chooseItemCode() {
     }
     if (Game::mode != Game::Mode::TimeTrial) {
         if (gAllItems)
-            itemCode = 87;
+            Game::shopItemCode = 87;
         else if (gHitPercent >= 90)
-            itemCode = 86;
+            Game::shopItemCode = 86;
         else if (gHitPercent >= 80)
-            itemCode = 85;
+            Game::shopItemCode = 85;
         else if (gHitPercent >= 70)
-            itemCode = 84;
+            Game::shopItemCode = 84;
     }
-    if (Gameplay::demo && itemCode < 86) itemCode = 86;
+    if (Gameplay::demo && Game::shopItemCode < 86) Game::shopItemCode = 86;
 }
 
 // Testers and the end-to-end runs follow a game's visits in the log.

@@ -5,8 +5,5 @@ int hiscoreTable = 1;
 int fireShown = 0;
 bool resumePending = false;
 bool overviewClosed = true;
+int shopItemCode = 83;
 }  // namespace Game
-
-namespace Shop {
-int itemCode = 83;
-}  // namespace Shop

@@ -10,8 +10,5 @@ extern int hiscoreTable;     // 0..3 by difficulty, 4 meteor storm, 5 time trial
 extern int fireShown;        // the promotion's fire prompt is due
 extern bool resumePending;   // a logged-in profile's saved game waits to be resumed
 extern bool overviewClosed;  // cleared by the profile overview right before it resumes a save
+extern int shopItemCode;  // letter code of the last row offered: rows 0..shopItemCode-66 are listed
 }  // namespace Game
-
-namespace Shop {
-extern int itemCode;  // letter code of the last row offered: rows 0..itemCode-66 are listed
-}  // namespace Shop

@@ -238,9 +238,9 @@ void startRewards() {
             raiseWeapon(p, 4);
         }
         hitPercent(slot);
-        if (value >= 70) Shop::itemCode = 84;
-        if (value >= 80) Shop::itemCode = 85;
-        if (value >= 90) Shop::itemCode = 86;
+        if (value >= 70) Game::shopItemCode = 84;
+        if (value >= 80) Game::shopItemCode = 85;
+        if (value >= 90) Game::shopItemCode = 86;
         level100Score(slot);  // shows the secret count above 199,999,999
     }
     levelsPlayed(slot);  // the level-count rewards outside time trial

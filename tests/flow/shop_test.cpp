@@ -49,7 +49,7 @@ struct ShopTest : FlowFixture::Game {
         Level::rankStepTaken = 0;
         Level::armourTally = 10;
         Level::extraLivesTally = 20;
-        Shop::itemCode = 87;
+        ::Game::shopItemCode = 87;
         Shop::left = false;
         holdKeys({});
         player().money = 1000;
@@ -301,10 +301,10 @@ TEST_F(ShopTest, RowsOfferedFollowTheItemCodeAndAutoPlay) {
         SetUp();
         ::Game::mode = c.mode;
         Gameplay::demo = c.demo;
-        Shop::itemCode = c.code;
+        ::Game::shopItemCode = c.code;
         open();
         shopFrame();
-        EXPECT_EQ(Shop::itemCode, c.expectCode);
+        EXPECT_EQ(::Game::shopItemCode, c.expectCode);
         Gameplay::demo = false;
         TearDown();
     }
@@ -326,10 +326,10 @@ TEST_F(ShopTest, ItemCodeRisesWithTheBestHitPercentage) {
         SetUp();
         logIn({{Profiles::Block::bestHitPercent, c.percent},
                {Profiles::Block::statsHidden, c.hidden}});
-        Shop::itemCode = 83;
+        ::Game::shopItemCode = 83;
         open();
         shopFrame();
-        EXPECT_EQ(Shop::itemCode, c.expect);
+        EXPECT_EQ(::Game::shopItemCode, c.expect);
         TearDown();
     }
 }
@@ -494,7 +494,7 @@ TEST_F(ShopTest, ThePilotBuysTheDearestUsefulRowAndGivesUpOnWhatItCannotHave) {
     // BALLS (990), whose purchase leaves 10 credits and closes the shop.
     Gameplay::demo = true;
     DemoAI::seed(5);
-    Shop::itemCode = 83;  // auto play sees at least the rows up to SUPER AUTOFIRE
+    ::Game::shopItemCode = 83;  // auto play sees at least the rows up to SUPER AUTOFIRE
     player().money = 1000;
     open();
     for (int i = 0; i < 3000 && ::Game::phase == ::Game::Phase::Shop; ++i) shopFrame();
@@ -503,5 +503,5 @@ TEST_F(ShopTest, ThePilotBuysTheDearestUsefulRowAndGivesUpOnWhatItCannotHave) {
     EXPECT_EQ(player().weapon, 6);
     EXPECT_EQ(player().money, 10);
     EXPECT_TRUE(Shop::demoSkip() & (1u << 13));
-    EXPECT_EQ(Shop::itemCode, 86);
+    EXPECT_EQ(::Game::shopItemCode, 86);
 }

@@ -80,7 +80,7 @@ struct Records : ::testing::Test {
         std::memcpy(scoreMultiplier, Gameplay::scoreMultiplier, sizeof scoreMultiplier);
         messageUntil = Gameplay::messageUntil;
         difficulty = Gameplay::difficulty;
-        itemCode = Shop::itemCode;
+        itemCode = Game::shopItemCode;
         timeTrialEndsAt = Hud::timeTrialEndsAt;
         shotCount = Shots::shotCount;
         hitCount = Hits::hitCount;
@@ -110,7 +110,7 @@ struct Records : ::testing::Test {
         Gameplay::powerupSecondsMax = 45;
         for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
         Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Shop::itemCode = 83;
+        Game::shopItemCode = 83;
         Shots::shotCount = Hits::hitCount = Level::bonusLevelsPlayed = 0;
         Pickups::maxCash = 0;
         for (Effects::Popup& p : Effects::popups) p = Effects::Popup{};
@@ -138,7 +138,7 @@ struct Records : ::testing::Test {
         Gameplay::showMessage("", 0, messageUntil);
         Gameplay::messageUntil = messageUntil;
         Gameplay::difficulty = difficulty;
-        Shop::itemCode = itemCode;
+        Game::shopItemCode = itemCode;
         Hud::timeTrialEndsAt = timeTrialEndsAt;
         Shots::shotCount = shotCount;
         Hits::hitCount = hitCount;

@@ -123,7 +123,7 @@ TEST_F(Rewards, CountsRankAndHitPercentOpenTheirRewards) {
     Pickups::weights[12] = Pickups::weights[13] = Pickups::weights[14] = 5;
     Player& p = freshPlayer();
     ProfileStats::startRewards();
-    EXPECT_EQ(Shop::itemCode, 85);
+    EXPECT_EQ(Game::shopItemCode, 85);
     EXPECT_EQ(p.showSecretCount, 1);
     EXPECT_EQ(p.memoryMoneyMax, 1000006);
     EXPECT_EQ(p.autofireKept, 1);

@@ -79,7 +79,7 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Game::overviewClosed);
     KEEP(Shop::left);
     KEEP(Shop::player);
-    KEEP(Shop::itemCode);
+    KEEP(Game::shopItemCode);
     KEEP(Specials::memoryState());
     KEEP(Specials::stormState());
     out.push_back(
