@@ -274,7 +274,7 @@ void fillBonus(int slot) {
 void goToTitle() {
     Game::phase = Game::Phase::Title;
     titleStartIntro = true;
-    Game::screen = Title::screen;
+    Game::screen = TitleState::screen;
     InitStarDrift();
     Game::infoPageAdvance = true;
     blockInput();
@@ -408,7 +408,7 @@ void confirmName() {
     Game::hiscoreSong = true;
     blockInput();
     Game::phase = Game::Phase::Title;
-    Game::screen = Title::screen;
+    Game::screen = TitleState::screen;
 }
 
 void setUpZoom() {
@@ -749,7 +749,7 @@ void ScreenWinner() {
     else
         DrawTextMedium("I T   W A S   A   D R A W ,   S O   Y O U   B O T H   W I N", Text::kCentre,
                        300, 2);
-    if (Title::drawHints) Title::drawHints();
+    if (TitleState::drawHints) TitleState::drawHints();
 }
 
 void ScreenGameOverZoom() {

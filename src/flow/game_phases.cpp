@@ -494,7 +494,7 @@ void ReturnToTitle() {
     Platform::markHeldKeysUsed();
     titleStartIntro = true;
     PlaySampleEx(Sfx::zoom, 54000, 200, 0.0f);
-    Game::screen = Title::screen;
+    Game::screen = TitleState::screen;
 }
 
 void Pause() {

@@ -404,7 +404,7 @@ bool quitDialogInput() {
             showGameOver();
             return true;
         case QuitButton::QuitToSystem:
-            if (Title::quitToWindows) Title::quitToWindows();
+            if (TitleState::quitToWindows) TitleState::quitToWindows();
             return false;
         default:
             if (Game::phase != Game::Phase::Title) Resume();

@@ -412,7 +412,7 @@ void drawShip(bool twin) {
         drawTimers(p);
     }
     if (Gameplay::showDemo) {
-        if (Title::drawHints) Title::drawHints();
+        if (TitleState::drawHints) TitleState::drawHints();
         if (*News::setting() == 2) PlayNewsHooks::drawLine();
     }
 }
