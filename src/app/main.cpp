@@ -82,7 +82,7 @@ void enterTitle() {
 // (asked again while a Ctrl key is held) and the performance presets.
 void askStartQuestions() {
     AskDefaultProfilePassword();
-    FieldPtr<int16_t> news = News::setting();
+    FieldPtr<int16_t> news = NewsSetting::setting();
     if (Platform::isKeyDown(LegacyKey::LCtrl) || Platform::isKeyDown(LegacyKey::RCtrl)) *news = 0;
     if (Settings::getInt(Settings::defaultProfile) == -1 && *news == 0 &&
         Settings::getInt(Settings::gamesPlayed) >= 11)

@@ -57,7 +57,7 @@ void beginPage(const char* heading, int leftX, int rightX, bool endSong) {
 
 void endPage(bool panel) {
     DrawTitleHints();
-    if (*News::setting() == 2) PlayNewsHooks::drawLine();
+    if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
     if (panel)
         DrawMenuButtons(MenuButtons::kPanel);
     else
@@ -313,8 +313,8 @@ void drawOptionRows() {
     drawRow("F9           CONFIG INPUT DEVICES          ", kKeyDots, 3);
     drawRow("F10          CHECK FOR NEW VERSION         ",
             "   ..........                              ", 3);
-    drawRow(*News::setting() == 2 ? "F11          CHECK FOR NEWS ITEMS   :ON    "
-                                  : "F11          CHECK FOR NEWS ITEMS   :OFF   ",
+    drawRow(*NewsSetting::setting() == 2 ? "F11          CHECK FOR NEWS ITEMS   :ON    "
+                                         : "F11          CHECK FOR NEWS ITEMS   :OFF   ",
             "   ..........                              ", 3);
     drawRow(settingByte(Settings::songRandom) ? "  ALT + M      SONG PLAY MODE         :RANDOM  "
                                               : "  ALT + M      SONG PLAY MODE         :SEQUENCE",

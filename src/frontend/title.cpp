@@ -427,7 +427,7 @@ void ScreenTitle() {
     shake();
     pulseLogoGlow();
     DrawTitleHints();
-    if (*News::setting() == 2) PlayNewsHooks::drawLine();
+    if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
     HideMenuButtons(MenuButtons::kPanel);
     DrawMenuButtons(MenuButtons::kBar);
 }

@@ -329,13 +329,13 @@ bool dialogResults() {
     if (HandleProfileDialogButton()) return true;
     if (id >= 0 && NetDuelHooks::handleDialogButton(id)) return true;
     switch (id) {
-        case News::kDialogYes:
+        case FrontendNewsHooks::kDialogYes:
             resetDialogIds();
             FrontendNewsHooks::enable();
             break;
-        case News::kDialogNo:
+        case FrontendNewsHooks::kDialogNo:
             resetDialogIds();
-            *News::setting() = 1;
+            *NewsSetting::setting() = 1;
             closeDialogs();
             storeProfileSettings();
             Settings::save();

@@ -413,7 +413,7 @@ void drawShip(bool twin) {
     }
     if (Gameplay::showDemo) {
         if (TitleState::drawHints) TitleState::drawHints();
-        if (*News::setting() == 2) PlayNewsHooks::drawLine();
+        if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
     }
 }
 
