@@ -308,7 +308,7 @@ void checkHallOfFame() {
     Game::infoPageTimeout = 5000;
     Game::infoPageSince = Game::now - 10000;
     Game::hiscoreTable = tableOfGame();
-    if (Gameplay::demo || DebugKeys::cheated()) {
+    if (Gameplay::demo || DebugSwitches::cheated()) {
         goToTitle();
         return;
     }
@@ -342,7 +342,7 @@ void checkHallOfFame() {
         Game::current = slot;
     }
     startNameEntry(nameSlot, 30);
-    if (profilePlays() && profileGameMode() && !DebugKeys::cheated()) {
+    if (profilePlays() && profileGameMode() && !DebugSwitches::cheated()) {
         Gameplay::addProfilePlayTime();
         ProfileStats::saveAll(true);
     }

@@ -275,7 +275,7 @@ void setTimeTrialWeights() {
 void StartGame(bool newGame) {
     DemoAI::startGame();
     Shop::left = false;
-    DebugKeys::startGame();
+    DebugSwitches::startGame();
     bonusAt = 21000 + RandomInt(-2000, 6000);
     if (newGame && ProfileSlot::current != -1) {
         Profiles::open(ProfileSlot::current);

@@ -426,7 +426,7 @@ void shipVsMeteors(Player& p, int slot) {
                               m.maskHeight, p.maskHeight, detail))
             continue;
         if (m.kind == MeteorKind::Rock) {
-            if (!DebugKeys::god()) crash(p);
+            if (!DebugSwitches::god()) crash(p);
             continue;
         }
         m.active = 0;

@@ -359,7 +359,7 @@ void setUp() {
     }
     gHintOn = false;
     gSavesLeft = v.savesLeft;
-    gHintOn = gSavesLeft > 0 && !DebugKeys::cheated();
+    gHintOn = gSavesLeft > 0 && !DebugSwitches::cheated();
 }
 
 void addGlint(int x, int y, uint8_t r, uint8_t g, uint8_t b, float alpha, float fade) {
@@ -669,7 +669,7 @@ void showSaveFailure() {
     PlaySampleEx(Sfx::buzzer2, -1, 200, 0);
 }
 
-bool maySave() { return ProfileSlot::current != -1 && gSavesLeft > 0 && !DebugKeys::cheated(); }
+bool maySave() { return ProfileSlot::current != -1 && gSavesLeft > 0 && !DebugSwitches::cheated(); }
 
 void waitForGoodbye() {
     const int bye = Voices::sample("goodbye");

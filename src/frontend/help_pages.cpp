@@ -342,8 +342,8 @@ void drawOptionRows() {
     std::snprintf(buf, sizeof buf, "Y            MONEY SYMBOL           :%s     ",
                   PortSettings::money());
     drawRow(buf, kLetterDots, 3);
-    drawRow(DebugKeys::enabled() ? "D            DEBUG MODE             :ON    "
-                                 : "D            DEBUG MODE             :OFF   ",
+    drawRow(DebugSwitches::enabled() ? "D            DEBUG MODE             :ON    "
+                                     : "D            DEBUG MODE             :OFF   ",
             kLetterDots, 3);
     std::snprintf(buf, sizeof buf, "               PC PRESETS             :%-8s",
                   PortSettings::presetName().c_str());

@@ -782,7 +782,7 @@ bool noDialogActions() {
     if (pressed(LR, down(key('R')) || is(178))) portToggle(PortSettings::toggleDisplay);
     if (pressed(LX, down(key('X')) || is(179))) portToggle(PortSettings::toggleMouse);
     if (pressed(LY, down(key('Y')) || is(180))) portToggle(PortSettings::toggleMoney);
-    if (pressed(LD, down(key('D')) || is(181))) portToggle(DebugKeys::toggle);
+    if (pressed(LD, down(key('D')) || is(181))) portToggle(DebugSwitches::toggle);
     if (is(175)) {
         ToggleInputPlayers();
         consumeClick();

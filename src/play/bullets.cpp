@@ -567,7 +567,7 @@ void EnemyBulletsVsShip() {
     Player& p = Game::players[slot];
     if (p.dying || p.lives <= 0) return;
     const bool shielded = p.shieldUntil != 0;
-    const bool god = DebugKeys::god();
+    const bool god = DebugSwitches::god();
     if (shielded && !god) return;
 
     float sx = p.x;

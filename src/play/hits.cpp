@@ -161,7 +161,7 @@ void killDone(Frame& f, int owner, float soundX, float dropX, float dropY) {
     explo1Sound(soundX, 200);
     f.kills += 1;
     Hits::countKill(owner);
-    if (RandomInt(1, int(Gameplay::difficulty.dropOdds)) < DebugKeys::dropBelow(4))
+    if (RandomInt(1, int(Gameplay::difficulty.dropOdds)) < DebugSwitches::dropBelow(4))
         DropPickup(dropX, dropY);
     countBonusKill(owner);
 }

@@ -609,7 +609,7 @@ void suckerVoice() {
 void sucker(int index) {
     Player& p = me();
     const SuckerRule& rule = kSuckers[index];
-    if (!DebugKeys::god()) powerDown(p);
+    if (!DebugSwitches::god()) powerDown(p);
     Hits::medal(1);
     raiseWeight(MoneyDoubler, 15);
     raiseWeight(MoneyBomb, 35);

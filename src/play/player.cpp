@@ -166,7 +166,7 @@ void InitPlayer(int slot) {
     placeShip(p, slot);
     p.sprite = slot == 0 ? Gfx::fighter1 : Gfx::fighter2;
     p.hitmask = slot == 0 ? Gfx::fighter1Hitmask : Gfx::fighter2Hitmask;
-    p.level = Gameplay::showDemo ? RandomInt(1, 8) : DebugKeys::startLevel();
+    p.level = Gameplay::showDemo ? RandomInt(1, 8) : DebugSwitches::startLevel();
     p.score = 0;
     HofStats::resetStats(slot);
     setStartValues(p);
@@ -175,7 +175,7 @@ void InitPlayer(int slot) {
         p.weapon = 9;
         p.bullets = 10;
     }
-    if (DebugKeys::testMode()) p.rockets = 10;
+    if (DebugSwitches::testMode()) p.rockets = 10;
     p.profileId = Gameplay::currentProfileId();
 }
 

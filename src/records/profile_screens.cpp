@@ -93,7 +93,7 @@ void resetBindings(int player) {
 // ---- dialogs ----
 
 void addDebugClear(int d) {
-    if (DebugKeys::enabled())
+    if (DebugSwitches::enabled())
         DialogAddButton(Dialogs::kCentred, 75, d, ProfileButton::ClearPassword, "CLEAR PASSWORD",
                         5);
 }

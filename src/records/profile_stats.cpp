@@ -116,7 +116,7 @@ void countGame(int slot, const Player& p) {
 
 }  // namespace
 
-bool gameMayWrite() { return !Gameplay::demo && !Gameplay::showDemo && !DebugKeys::cheated(); }
+bool gameMayWrite() { return !Gameplay::demo && !Gameplay::showDemo && !DebugSwitches::cheated(); }
 
 void commit(int slot) {
     if (!gameMayWrite()) {

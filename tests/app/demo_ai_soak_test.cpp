@@ -33,7 +33,7 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     ASSERT_TRUE(pac.open(TestSupport::gamedataPack()));
     char arg0[] = "soak", arg1[] = "--test";
     char* argv[] = {arg0, arg1, nullptr};
-    DebugKeys::readArguments(2, argv);
+    DebugSwitches::readArguments(2, argv);
     SDL_Surface* surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);

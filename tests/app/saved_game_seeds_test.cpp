@@ -126,7 +126,7 @@ struct SavedGameSeeds : ::testing::Test {
         ASSERT_TRUE(pac.open(TestSupport::gamedataPack()));
         char arg0[] = "seeds", arg1[] = "--test";
         char* argv[] = {arg0, arg1, nullptr};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
         renderer = SDL_CreateSoftwareRenderer(surface);

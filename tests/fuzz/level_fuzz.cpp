@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
         char arg0[] = "fuzz", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         return true;
     }();
     (void)once;

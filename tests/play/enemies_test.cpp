@@ -1011,7 +1011,7 @@ protected:
     void SetUp() override {
         char arg0[] = "test", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         Levels::RetireBuffer();
         std::memset(&enemies, 0, sizeof enemies);
         std::memset(&Game::players, 0, sizeof Game::players);

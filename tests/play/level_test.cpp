@@ -29,7 +29,7 @@ struct LevelTest : ::testing::Test {
     void SetUp() override {
         char arg0[] = "test", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         Levels::RetireBuffer();
         Levels::timeTrialCount = 0;
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);

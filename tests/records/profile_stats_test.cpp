@@ -382,7 +382,7 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         // The game still sees what it earned.
         EXPECT_EQ(p.showSecretCount, 1);
         Gameplay::demo = Gameplay::showDemo = false;
-        DebugKeys::resetSwitches();
+        DebugSwitches::resetSwitches();
     }
     EXPECT_TRUE(ProfileStats::gameMayWrite());
 }

@@ -121,7 +121,7 @@ struct Records : ::testing::Test {
 
     void TearDown() override {
         clearProfiles();
-        DebugKeys::resetSwitches();
+        DebugSwitches::resetSwitches();
         std::memcpy(::Game::players, players, sizeof players);
         ::Game::current = current;
         ::Game::mode = mode;
@@ -204,8 +204,8 @@ struct Records : ::testing::Test {
     static void cheat() {
         char name[] = "korvanth", debug[] = "--debug";
         char* argv[] = {name, debug};
-        DebugKeys::readArguments(2, argv);
-        DebugKeys::startGame();
+        DebugSwitches::readArguments(2, argv);
+        DebugSwitches::startGame();
     }
 
     static Player& player() { return ::Game::players[0]; }
