@@ -602,7 +602,7 @@ void EnemyBulletsVsShip() {
         if (god) {
             if (!shielded) continue;  // invulnerable: the bullet flies on
             b.active = 0;
-            if (!hit) DebugKeys::shieldCatch(sx, sy);
+            if (!hit) Bullets::shieldCatch(sx, sy);
         } else if (!p.sideShipLeft && !p.sideShipRight) {
             b.active = 0;
             if (!hit) hitShip(p, slot, sx, sy);
@@ -637,11 +637,11 @@ void DrawEnemyBullets() {
     }
 }
 
-namespace DebugKeys {
+namespace Bullets {
 
 void shieldCatch(float x, float y) {
     SpawnDebris(x + 20, y + 13, 500, 255, 0, 0);
     PlaySampleEx(Sfx::explo2, -1, 255, PanAt(int(x)));
 }
 
-}  // namespace DebugKeys
+}  // namespace Bullets
