@@ -20,10 +20,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Game {
-Player players[4] = {};
-}  // namespace Game
-
 namespace {
 
 // A captured alien flying beside the ship is let go: its slot in the first
