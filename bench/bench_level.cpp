@@ -89,7 +89,7 @@ void BM_SetUpLargestLevel(benchmark::State& state) {
     }
     Game::mode = Game::Mode::Single;
     Game::phase = Game::Phase::GetReady;
-    Game::musicKind = 1;
+    Music::musicKind = 1;
     for (auto _ : state) {
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
         std::memset(&Game::players, 0, sizeof Game::players);

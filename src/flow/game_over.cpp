@@ -381,7 +381,7 @@ void confirmName() {
     PlayMenuClick();
     Game::infoPageSince = Game::now;
     Game::infoPage = 5;
-    Game::hiscoreSong = true;
+    Music::hiscoreSong = true;
     Game::infoPageTimeout = 25000;
     Game::hiscoreTable = tableOfGame();
     blockInput();
@@ -405,7 +405,7 @@ void confirmName() {
     Game::infoPageSince = Game::now;
     Game::infoPage = 5;
     Game::infoPageTimeout = 60000;
-    Game::hiscoreSong = true;
+    Music::hiscoreSong = true;
     blockInput();
     Game::phase = Game::Phase::Title;
     Game::screen = TitleState::screen;

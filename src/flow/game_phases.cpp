@@ -485,7 +485,7 @@ void ReturnToTitle() {
     showDemo = false;
     Game::demoAt = Game::now + 120000;
     if (!Music::UserPlaylistPlaying()) {
-        Game::musicKind = Game::MusicKind::Title;
+        Music::musicKind = MusicKind::Title;
         PlayMusicTrack("title");
     }
     Game::phase = Game::Phase::Title;
@@ -547,7 +547,7 @@ void shiftPausedDeadlines() {
 void playEndMusic() {
     if (Music::UserPlaylistPlaying()) return;
     SaveSongPosition();
-    Game::musicKind = Game::MusicKind::End;
+    Music::musicKind = MusicKind::End;
     PlayMusicTrack("end");
 }
 

@@ -181,7 +181,7 @@ void startGemDrop() {
         g.frame = RandomInt(0, 11);
         g.animReload = g.animWait = float(RandomInt(3, 6));
     }
-    stageMusic(Game::MusicKind::GemDrop, "gems");
+    stageMusic(MusicKind::GemDrop, "gems");
     gGemIntroUntil = now() + kIntroMs;
     Game::phase = Game::Phase::GemDrop;
     Game::mouseActive = false;

@@ -300,7 +300,7 @@ void volumeAndMusicKeys() {
     if (volumeKeys(Settings::musicVolume, LegacyKey::KpMinus, LegacyKey::KpPlus,
                    "MUSIC VOLUM : %d"))
         ApplyMusicVolume();
-    if (hotkey(LegacyKey::KpMultiply)) PlayMusicTrack(Game::currentSong.c_str());
+    if (hotkey(LegacyKey::KpMultiply)) PlayMusicTrack(Music::currentSong.c_str());
     if (volumeKeys(Settings::voiceVolume, LegacyKey::End, LegacyKey::Home, "VOICE VOLUM : %d"))
         SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
 }

@@ -712,7 +712,7 @@ void startMemoryStation() {
     saveWarp(p);
     p.memoryShown = 0;
     releaseSideShips(slot(), table);
-    stageMusic(Game::MusicKind::MemoryStation, "memory");
+    stageMusic(MusicKind::MemoryStation, "memory");
     s.introUntil = now() + 3000;
     Gameplay::startBackgroundFlash(1);
     s.killTimeAt = 0;

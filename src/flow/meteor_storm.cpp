@@ -537,7 +537,7 @@ void startMeteorStorm() {
     for (Meteor& m : gMeteors) m.active = 0;
     gStorm.meteorsFalling = 0;
     if (p.stormMultiplierOn) DropMeteorStormBonus();
-    stageMusic(Game::MusicKind::MeteorStorm, "meteor");
+    stageMusic(MusicKind::MeteorStorm, "meteor");
     gStorm.introUntil = now() + 3000;
     p.stormScore = 0;
     Gameplay::startBackgroundFlash(1);

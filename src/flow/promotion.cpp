@@ -256,7 +256,7 @@ void start(int slot) {
     gShown = true;
     if (!Music::UserPlaylistPlaying()) {
         SaveSongPosition();
-        Game::musicKind = Game::MusicKind::Promoted;
+        Music::musicKind = MusicKind::Promoted;
         PlayMusicTrack("promoted");
     }
     announce(rankOf());

@@ -27,7 +27,7 @@ void NextMusicMode() {
 }
 
 void RestartSong() {
-    const std::string song = Game::currentSong;
+    const std::string song = Music::currentSong;
     PlayMusicTrack(song.c_str());
 }
 

@@ -306,7 +306,7 @@ void slideSound() { PlaySampleEx(Sfx::slide, 20000, 200, 0); }
 void playShopMusic() {
     if (Music::UserPlaylistPlaying()) return;
     SaveSongPosition();
-    Game::musicKind = Game::MusicKind::Shop;
+    Music::musicKind = MusicKind::Shop;
     PlayMusicTrack("shop");
 }
 
@@ -715,7 +715,7 @@ void saveAndLeaveToTitle() {
     Dialogs::clickedButton = -1;
     quickViewOpen = false;
     Music::LoadPlayerList();
-    PlayMusicTrack(Game::currentSong.c_str());
+    PlayMusicTrack(Music::currentSong.c_str());
 }
 
 // A function key acts once per press, and only with the secret screen out.

@@ -174,9 +174,9 @@ void waveEndCheck() {
     CheckWaveCleared();
     Player& q = flowPlayer();
     if (!q.waveCleared || !passed((uint32_t)q.nextWaveAt)) return;
-    if (Game::mode == Game::Mode::TimeTrial && Game::musicKind != Game::MusicKind::TimeTrial &&
+    if (Game::mode == Game::Mode::TimeTrial && Music::musicKind != MusicKind::TimeTrial &&
         !Music::UserPlaylistPlaying()) {
-        Game::musicKind = Game::MusicKind::TimeTrial;
+        Music::musicKind = MusicKind::TimeTrial;
         PlayMusicTrack("timetrial");
     }
     if (q.bonusLevel != 0) {

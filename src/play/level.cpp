@@ -861,7 +861,7 @@ void SetUpLevel() {
         return;
     }
     bool timeTrial = Game::mode == Game::Mode::TimeTrial;
-    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main))
+    if (Music::musicKind != (timeTrial ? MusicKind::TimeTrial : MusicKind::Main))
         Gameplay::playGameMusic();
     int members = spawnMembers(t);
     forWavePlayers(*p, [members](Player& q) {
@@ -956,10 +956,10 @@ void playGameMusic() {
 
 void startGameMusic() {
     if (Game::mode == Game::Mode::TimeTrial) {
-        Game::musicKind = Game::MusicKind::TimeTrial;
+        Music::musicKind = MusicKind::TimeTrial;
         PlayMusicTrack("timetrial");
     } else {
-        Game::musicKind = Game::MusicKind::Main;
+        Music::musicKind = MusicKind::Main;
         PlayMusicTrack("korvanth");
     }
 }

@@ -477,7 +477,7 @@ void logOut() {
     PlayDialogClose();
     closeAll();
     Music::LoadPlayerList();
-    PlayMusicTrack(Game::currentSong.c_str());
+    PlayMusicTrack(Music::currentSong.c_str());
 }
 
 void toggleDefault(int p) {

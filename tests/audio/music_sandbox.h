@@ -71,10 +71,10 @@ struct Sandbox {
         Game::now = 1000;
         Game::phase = Game::Phase::Title;
         Game::mode = Game::Mode::Single;
-        Game::musicKind = 0;
-        Game::songPosition = 0;
-        Game::hiscoreSong = false;
-        Game::currentSong.clear();
+        Music::musicKind = 0;
+        Music::songPosition = 0;
+        Music::hiscoreSong = false;
+        Music::currentSong.clear();
         ProfileSlot::current = -1;
         Gameplay::showDemo = false;
     }
@@ -91,7 +91,7 @@ struct Sandbox {
 };
 
 inline void play(int kind, const char* situation) {
-    Game::musicKind = kind;
+    Music::musicKind = kind;
     PlayMusicTrack(situation);
 }
 

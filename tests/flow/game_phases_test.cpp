@@ -146,7 +146,7 @@ TEST_F(PhasesTest, StartEndsInGetReadyWithFreshState) {
     EXPECT_EQ(Gameplay::powerupSecondsMax, 45);
     EXPECT_EQ(Game::players[0].hurryUpAt, Game::now + 40000);
     EXPECT_EQ(Game::players[0].lives, 3);
-    EXPECT_EQ(Game::musicKind, Game::MusicKind::Main);
+    EXPECT_EQ(Music::musicKind, MusicKind::Main);
     EXPECT_FALSE(Gameplay::duelPointers);
     EXPECT_EQ(Settings::getInt(Settings::gamesPlayed), 1);
 }
@@ -238,7 +238,7 @@ TEST_F(PhasesTest, TimeTrialOnEasyAndItsEnds) {
         EXPECT_EQ(Pickups::weights[Pickups::kDrunk], 10);
         EXPECT_EQ(Pickups::weights[0], 0);
         EXPECT_EQ(Pickups::weights[7], 90);  // kept from the program's start
-        EXPECT_EQ(Game::musicKind, Game::MusicKind::TimeTrial);
+        EXPECT_EQ(Music::musicKind, MusicKind::TimeTrial);
         Hud::timeTrialEndsAt = Game::now + 181000;
         if (viaTitle)
             Gameplay::ReturnToTitle();
@@ -459,7 +459,7 @@ TEST_F(PhasesTest, ReturnToTitleLeavesTheGame) {
     EXPECT_EQ(Game::demoAt, Game::now + 120000);
     EXPECT_EQ(Game::players[0].warpAccelFrames, 0.0f);
     EXPECT_EQ(Game::players[0].warpPhaseFrames, 100.0f);
-    EXPECT_EQ(Game::musicKind, Game::MusicKind::Title);
+    EXPECT_EQ(Music::musicKind, MusicKind::Title);
     EXPECT_TRUE(Game::inputBlocked);
 }
 

@@ -285,26 +285,26 @@ TEST_F(Hotkeys, OverviewStateIsTheOneTheShopAndTheLogOutClear) {
 }
 
 TEST_F(Hotkeys, F6HeldIntoThePauseRestartsTheMusicOnce) {
-    const int savedKind = ::Game::musicKind;
-    const std::string savedSong = ::Game::currentSong;
+    const int savedKind = ::Music::musicKind;
+    const std::string savedSong = ::Music::currentSong;
     holdKeys({});
     Gameplay::hotkeys();
     holdKeys({LegacyKey::F6});
     Gameplay::hotkeys();
-    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Main);
-    ::Game::musicKind = ::Game::MusicKind::Shop;  // marks a second restart
+    EXPECT_EQ(::Music::musicKind, ::MusicKind::Main);
+    ::Music::musicKind = ::MusicKind::Shop;  // marks a second restart
     Gameplay::Pause();
     ASSERT_EQ(::Game::phase, ::Game::Phase::Paused);
     Gameplay::UpdatePhase();
-    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Shop);
+    EXPECT_EQ(::Music::musicKind, ::MusicKind::Shop);
     holdKeys({});
     Gameplay::UpdatePhase();
     holdKeys({LegacyKey::F6});
     Gameplay::UpdatePhase();
-    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Main);
+    EXPECT_EQ(::Music::musicKind, ::MusicKind::Main);
     holdKeys({});
-    ::Game::musicKind = savedKind;
-    ::Game::currentSong = savedSong;
+    ::Music::musicKind = savedKind;
+    ::Music::currentSong = savedSong;
 }
 
 TEST_F(Hotkeys, VoiceKeyTakesTheNextPackThatExists) {

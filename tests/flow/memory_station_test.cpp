@@ -533,7 +533,7 @@ TEST_F(MemoryTest, TokenFromAWaveLeadsBackToTheLevels) {
     Gameplay::rewardMessageUntil = 0;
     ApplyPickup(Pickups::Kind::MemoryStation);
     ASSERT_EQ(::Game::phase, ::Game::Phase::MemoryStation);
-    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::MemoryStation);
+    EXPECT_EQ(::Music::musicKind, ::MusicKind::MemoryStation);
     frame(3001);  // past the intro
     EXPECT_EQ(::Game::screen, &Specials::memoryScreen);
     st().timeUp = uint32_t(::Game::now) + 5;

@@ -327,8 +327,8 @@ TEST_F(LevelFlow, TheWarpEndOfEveryHundredthLevelShowsTheSlideshow) {
             return true;
         },
     };
-    const int savedKind = ::Game::musicKind;
-    const std::string savedSong = ::Game::currentSong;
+    const int savedKind = ::Music::musicKind;
+    const std::string savedSong = ::Music::currentSong;
     const int savedLeft = Render::clipLeft, savedRight = Render::clipRight;
     Slideshow::setIo(&io);
     struct Case {
@@ -361,8 +361,8 @@ TEST_F(LevelFlow, TheWarpEndOfEveryHundredthLevelShowsTheSlideshow) {
     Slideshow::setIo(nullptr);
     Render::clipLeft = savedLeft;
     Render::clipRight = savedRight;
-    ::Game::musicKind = savedKind;
-    ::Game::currentSong = savedSong;
+    ::Music::musicKind = savedKind;
+    ::Music::currentSong = savedSong;
 }
 
 TEST_F(LevelFlow, MalfunctionComesOnceTheWarpHasPassedStarSpeed120) {

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Game::mode = Game::Mode::Single;
     Game::phase = Game::Phase::GetReady;
     Game::current = 0;
-    Game::musicKind = 1;
+    Music::musicKind = 1;
     // Every set-up adds a century step's worth at most; keep the run's start equal.
     Gameplay::difficulty = Gameplay::difficultyFor(1);
 

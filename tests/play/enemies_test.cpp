@@ -1025,7 +1025,7 @@ protected:
         Game::phase = Game::Phase::GetReady;
         Game::current = 0;
         Game::now = 1000;
-        Game::musicKind = 1;  // the game music plays already
+        Music::musicKind = 1;  // the game music plays already
         Gameplay::difficulty = Gameplay::difficultyFor(1);
         Gameplay::speedScale = 1;
         Gameplay::getReadyEndsAt = 0;

@@ -42,7 +42,7 @@ struct LevelTest : ::testing::Test {
         Game::phase = Game::Phase::GetReady;
         Game::current = 0;
         Game::now = 1000;
-        Game::musicKind = 1;  // game music already playing
+        Music::musicKind = 1;  // game music already playing
         Gameplay::difficulty = Gameplay::Difficulty{};
         Gameplay::difficulty.shootRateShift = 200;
         Gameplay::difficulty.shootRateFloor = 200;
@@ -385,7 +385,7 @@ TEST_F(LevelTest, LevelTypeSetsTheLevelFlags) {
     }
     // The time trial never counts the rocket or the enemies' fire.
     Game::mode = Game::Mode::TimeTrial;
-    Game::musicKind = 2;
+    Music::musicKind = 2;
     put(100, Levels::TimeTrial, 1, formation(1, 3));
     Levels::timeTrialCount = 1;
     Game::players[0].level = 1;
