@@ -299,7 +299,7 @@ void drawMessages() {
         }
         DrawTextMedium(gBlinkText, Text::kCentre, 300, gBlinkOn ? 0 : 2);
     }
-    if (!still) drawMessageLine();
+    if (!still) Hud::drawMessageLine();
     if (showing(getReadyUntil)) {
         DrawTextMedium(gGetReadyText, Text::kCentre, 250, 2);
         DrawTextMedium(gLevelText, Text::kCentre, 275, 5);

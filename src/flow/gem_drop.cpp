@@ -150,12 +150,12 @@ bool addGems(int count, bool announce) {
     p.gems += count;
     if (floorHundreds(p.gems) == floorHundreds(old)) return false;
     Voices::say(Voices::sample("gemdrop"), 50, 0);
-    Gameplay::setMessageText("G E M   D R O P");
+    Hud::setMessageText("G E M   D R O P");
     if (announce) Gameplay::messageUntil = now() + 2000;
     if (p.gems >= 1000) {
         gSuperGemDrop = true;
         p.gems -= 1000;
-        Gameplay::setMessageText("S U P E R   G E M   D R O P");
+        Hud::setMessageText("S U P E R   G E M   D R O P");
         if (announce) Gameplay::messageUntil = now() + 3000;
         Hits::medal(29);
     }
@@ -166,7 +166,7 @@ void startGemDrop() {
     const int slot = Game::current;
     releaseSideShips(slot, Game::mode == Game::Mode::Together ? 0 : slot);
     Hits::medal(11);
-    Gameplay::setMessageColour(3);
+    Hud::setMessageColour(3);
     Gameplay::startBackgroundFlash(1);
     clearField();
     gGemTime = kGemSteps;

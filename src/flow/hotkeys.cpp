@@ -216,7 +216,7 @@ void voiceKey() {
     storeVoicePack(n);
     char text[64];
     std::snprintf(text, sizeof text, "*  L O A D I N G   V O I C E  *  :%d", n);
-    showMessage(text, 2, (uint32_t)Game::now + 1000);
+    Hud::showMessage(text, 2, (uint32_t)Game::now + 1000);
     presentNow();
     Voices::load();
     Voices::playNow(Voices::sample("getready"));

@@ -214,8 +214,8 @@ void lifeOrArmour(bool fanfare, int site) {
         else
             say("extralife");
     } else if (PickupEffects::grantArmour(p, false)) {
-        Gameplay::setMessageText("ARMOUR");
-        Gameplay::setMessageColour(together() && slot() == 1 ? 4 : 1);
+        Hud::setMessageText("ARMOUR");
+        Hud::setMessageColour(together() && slot() == 1 ? 4 : 1);
         Gameplay::messageUntil = now() + 1000;
         say("armour");
     } else {
@@ -229,7 +229,7 @@ void moneyDoubler() {
     if (p.money > 449999) {
         const int rate = RandomInt(12000, 16000);
         play(Sfx::chaching, rate, 255, 0);
-        Gameplay::showMessage("MONEY DOUBLER MALFUNCTION", 0, now() + 1000);
+        Hud::showMessage("MONEY DOUBLER MALFUNCTION", 0, now() + 1000);
     } else {
         play(Sfx::chaching, -1, 255, 0);
         const int64_t doubled = int64_t(p.money) * 2;

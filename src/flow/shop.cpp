@@ -846,8 +846,7 @@ void resetMarkRuns(Player& p) {
 }
 
 void announceNewRank() {
-    Gameplay::showMessage("******  NEW RANK IS NOW AVAILABLE  ******", 8,
-                          (uint32_t)Game::now + 5000);
+    Hud::showMessage("******  NEW RANK IS NOW AVAILABLE  ******", 8, (uint32_t)Game::now + 5000);
     for (const char* word : {"new", "rank", "available"}) {
         const int id = Voices::sample(word);
         if (id >= 0) Voices::say(id, 40, 1);

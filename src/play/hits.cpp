@@ -635,7 +635,7 @@ void countKill(int slot) {
             SpawnScorePopup(int(cp.x), int(cp.y - 30), 50000, false);
         } else {
             cp.rockets = std::min(cp.rockets, 40) + 10;
-            Gameplay::showMessage("10 ROCKETS ADDED", 0, now() + 1500);
+            Hud::showMessage("10 ROCKETS ADDED", 0, now() + 1500);
         }
     }
     if (p.nextWaveAt == 0) p.nextWaveAt = Game::now + 3000;

@@ -416,7 +416,7 @@ void reset() {
 
 }  // namespace Hud
 
-namespace Gameplay {
+namespace Hud {
 
 namespace {
 
@@ -432,7 +432,7 @@ void copyText(char* to, size_t size, const char* from) {
 void showMessage(const char* text, int colour, uint32_t until) {
     copyText(gMessage, sizeof gMessage, text);
     gTopLineColour = colour;
-    messageUntil = until;
+    Gameplay::messageUntil = until;
 }
 
 void setMessageText(const char* text) { copyText(gMessage, sizeof gMessage, text); }
@@ -440,13 +440,13 @@ void setMessageColour(int colour) { gTopLineColour = colour; }
 
 void drawMessageLine() {
     // Deadlines are Game::now times compared unsigned.
-    if (messageUntil == 0) return;
-    if (messageUntil < (uint32_t)Game::now) {
-        messageUntil = 0;
+    if (Gameplay::messageUntil == 0) return;
+    if (Gameplay::messageUntil < (uint32_t)Game::now) {
+        Gameplay::messageUntil = 0;
         return;
     }
     int colour = gTopLineColour == 8 ? RandomInt(0, 7) : gTopLineColour;
     DrawTextMedium(gMessage, Text::kCentre, 400, colour);
 }
 
-}  // namespace Gameplay
+}  // namespace Hud

@@ -33,7 +33,7 @@ void reset();
 }  // namespace Hud
 
 // The message line across the play field.
-namespace Gameplay {
+namespace Hud {
 
 // The message line (at most 127 characters) until `until` (a Game::now time);
 // colour 8 picks a random colour row every frame.
@@ -43,4 +43,4 @@ void setMessageColour(int colour);
 // One frame of the line while messageUntil has not passed; a passed time clears.
 void drawMessageLine();
 
-}  // namespace Gameplay
+}  // namespace Hud

@@ -107,8 +107,8 @@ void award(int64_t points, int site) { Hits::addScore(slot(), points * mult(), s
 void popupAtShip(int64_t value) { SpawnScorePopup(int(me().x), int(me().y) - 30, value, false); }
 
 void show(const char* text, uint32_t ms = 1000) {
-    Gameplay::setMessageText(text);
-    Gameplay::setMessageColour(Game::mode == Game::Mode::Together && slot() == 1 ? 4 : 1);
+    Hud::setMessageText(text);
+    Hud::setMessageColour(Game::mode == Game::Mode::Together && slot() == 1 ? 4 : 1);
     Gameplay::messageUntil = uint32_t(Game::now) + ms;
 }
 
@@ -352,8 +352,8 @@ void moneyDoubler() {
     Player& p = me();
     if (p.money > 449999) {
         play(Sfx::chaching, RandomInt(15000, 18000), 255, 0);
-        Gameplay::setMessageText("MONEY DOUBLER MALFUNCTION");
-        Gameplay::setMessageColour(0);
+        Hud::setMessageText("MONEY DOUBLER MALFUNCTION");
+        Hud::setMessageColour(0);
         Gameplay::messageUntil = uint32_t(Game::now) + 1000;
         return;
     }

@@ -117,7 +117,7 @@ bool devicesFire(int slot) {
 }
 
 bool pilotFire(int slot) {
-    Gameplay::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
+    Hud::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
     if (Game::phase == Game::Phase::MeteorStorm && RandomInt(0, 100) < 90)
         return DemoAI::meteorThrottle();
     if (Game::phase == Game::Phase::MemoryStation) return true;
@@ -386,7 +386,7 @@ void UpdatePlayerInput() {
 
 void ShowDemo() {
     Player& p = currentPlayer();
-    Gameplay::showMessage("D E M O", 2, uint32_t(Game::now) + 5000);
+    Hud::showMessage("D E M O", 2, uint32_t(Game::now) + 5000);
     if (Platform::isKeyDown(LegacyKey::Space) || Platform::isKeyDown(LegacyKey::Escape) ||
         IsFireDown(0) || IsFireDown(1)) {
         Gameplay::ReturnToTitle();

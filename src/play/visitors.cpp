@@ -129,7 +129,7 @@ void spawnHurryUpChaser() {
     loop = PlayLoopEx(loop, Sfx::mother, -1, 0, 0);
     SlideLoopVolume(loop, 190, 800);
     sayHurryUp();
-    Gameplay::showMessage("H U R R Y   U P", 0, (uint32_t)Game::now + 1000);
+    Hud::showMessage("H U R R Y   U P", 0, (uint32_t)Game::now + 1000);
 
     const int rockets = std::clamp(Level::chaserRockets, 0, 8);
     for (int j = 0; j < rockets; ++j) Level::chaserRocketX[j] = RandomInt(128, 672);

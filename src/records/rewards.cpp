@@ -153,13 +153,13 @@ void openPlanetRanks() {
     restartMedals();
     const int bonus = field(Block::bonusLevels);
     if (bonus >= kBonusBase + 1) scaleBonusLevels((float)(bonus / (double)kBonusBase));
-    Gameplay::setMessageText("**** *  PLANET RANKS NOW AVAILABLE  * ****");
+    Hud::setMessageText("**** *  PLANET RANKS NOW AVAILABLE  * ****");
     say("planet", 40, 1);
     say("rank", 40, 1);
     say("available", 40, 1);
     bigBonus(1);
     Gameplay::messageUntil = (uint32_t)Game::now + 7000u;
-    Gameplay::setMessageColour(8);
+    Hud::setMessageColour(8);
 }
 
 void addMedal(int bit) {
@@ -180,12 +180,12 @@ void newPlanetRank() {
     const int bonus = field(Block::bonusLevels);
     scaleBonusLevels((float)bonus / (float)kBonusBase);
     bigBonus(2);
-    Gameplay::setMessageText("NEW PLANET RANK AVAILABLE");
+    Hud::setMessageText("NEW PLANET RANK AVAILABLE");
     say("new", 40, 1);
     say("planet", 40, 1);
     say("rank", 200, 1);
     say("available", 40, 1);
-    Gameplay::setMessageColour(Game::mode == Game::Mode::Together && Game::current != 0 ? 4 : 1);
+    Hud::setMessageColour(Game::mode == Game::Mode::Together && Game::current != 0 ? 4 : 1);
     Gameplay::messageUntil = (uint32_t)Game::now + 5000u;
     field(Block::rankLimit) = std::min<int>(field(Block::rankLimit), kRankTop - 1) + 1;
 }
@@ -271,7 +271,7 @@ void secret(int slot, int n) {
     if (c > before && isNew && c == kSecrets) {
         Hits::addScore(Game::current, kBigBonus, 3);
         SpawnScorePopup(400, 300, kBigBonus, true);
-        Gameplay::setMessageColour(8);
+        Hud::setMessageColour(8);
         Gameplay::messageUntil = (uint32_t)Game::now + 7000u;
     }
     commit(slot);

@@ -37,7 +37,7 @@ TEST_F(GameScreen, TextsShowUntilTheirEndTimeAndThenClear) {
         SCOPED_TRACE(c.name);
         ::Game::phase = c.paused ? ::Game::Phase::Paused : ::Game::Phase::Playing;
         uint32_t at = (uint32_t)::Game::now;
-        Gameplay::showMessage("TEN ROCKETS", 3, at + 1000);
+        Hud::showMessage("TEN ROCKETS", 3, at + 1000);
         Gameplay::setGetReadyTexts("G E T   R E A D Y", "LEVEL 5", "THE FIRST WAVE");
         Gameplay::getReadyUntil = at + 2000;
         ::Game::now = (int)(at + c.after);
@@ -60,16 +60,16 @@ TEST_F(GameScreen, TextsShowUntilTheirEndTimeAndThenClear) {
 }
 
 TEST_F(GameScreen, MessageTextAndColourSetAlone) {
-    Gameplay::showMessage("ARMOUR", 1, (uint32_t)::Game::now + 1000);
-    Gameplay::setMessageText("GEM DROP");
-    Gameplay::setMessageColour(4);
+    Hud::showMessage("ARMOUR", 1, (uint32_t)::Game::now + 1000);
+    Hud::setMessageText("GEM DROP");
+    Hud::setMessageColour(4);
     std::map<float, Line> text = mediumLines(drawFrame());
     EXPECT_TRUE(has(text, 400, "GEMDROP"));
     EXPECT_EQ(text[400].colour, 4);
 }
 
 TEST_F(GameScreen, ColourEightChangesEveryFrame) {
-    Gameplay::showMessage("HURRY UP", 8, (uint32_t)::Game::now + 100000);
+    Hud::showMessage("HURRY UP", 8, (uint32_t)::Game::now + 100000);
     std::map<int, int> seen;
     for (int i = 0; i < 40; ++i) ++seen[mediumLines(drawFrame())[400].colour];
     EXPECT_GE(seen.size(), 4u);

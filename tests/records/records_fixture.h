@@ -135,7 +135,7 @@ struct Records : ::testing::Test {
         Gameplay::powerupSecondsMax = powerupSecondsMax;
         std::memcpy(Gameplay::scoreMultiplier, scoreMultiplier, sizeof scoreMultiplier);
         // The message line's text too, not only its end time.
-        Gameplay::showMessage("", 0, messageUntil);
+        Hud::showMessage("", 0, messageUntil);
         Gameplay::messageUntil = messageUntil;
         Gameplay::difficulty = difficulty;
         Game::shopItemCode = itemCode;
