@@ -735,7 +735,7 @@ void ScreenBonuses() {
 }
 
 void ScreenWinner() {
-    Gameplay::drawGameBackground();
+    Effects::drawGameBackground();
     DrawTitleBackground();
     DrawStars();
     fireworks(2, true);

@@ -344,7 +344,7 @@ void StartGame(bool newGame) {
     playGameMusic();
     rewardMessageUntil = getReadyUntil = hotkeyUntil = blinkUntil = messageUntil = 0;
     active().bonusLevel = active().resultsDone = 0;
-    stopBackgroundFlash();
+    Effects::stopBackgroundFlash();
     choosePlayStars();
     Bullets::bright = *Settings::byteAt(Settings::bulletIntensity) == 1;  // a one-byte field
     duelPointers = Game::mode == Game::Mode::Together;

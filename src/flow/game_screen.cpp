@@ -394,7 +394,7 @@ void stepColour(float& channel, float& step) {
 
 void ScreenGame() {
     if (!paused()) advanceAnimation();
-    drawGameBackground();
+    Effects::drawGameBackground();
     DrawTitleBackground();
     drawDebrisClipped();
     DrawStars();
@@ -409,7 +409,7 @@ void ScreenGame() {
     DrawPopups();
     drawMessages();
     DrawFlares();
-    drawFlash();
+    Effects::drawFlash();
     drawBossBar();
     drawBorders();
     if (paused()) drawPause();
@@ -494,7 +494,7 @@ void shiftResultsClock(uint32_t delta) {
 }
 
 void drawScreenBackground(bool effects) {
-    drawGameBackground();
+    Effects::drawGameBackground();
     DrawTitleBackground();
     if (effects) {
         drawDebrisClipped();
@@ -509,19 +509,19 @@ void drawScreenPause() { drawPause(); }
 void drawScreenBorders() { drawBorders(); }
 
 void drawShopBackground() {
-    drawGameBackground();
+    Effects::drawGameBackground();
     DrawTitleBackground();
     drawDebrisClipped();
     DrawStars();
     DrawPlayer();
-    drawFlash();
+    Effects::drawFlash();
     drawBorders();
     Hud::draw();
 }
 
 void initTables() {
     for (int16_t& c : gColourTable) c = (int16_t)RandomInt(0, 7);
-    initFlashRamps();
+    Effects::initFlashRamps();
 }
 
 }  // namespace Gameplay

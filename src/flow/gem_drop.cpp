@@ -131,7 +131,7 @@ void catchGems(int slot) {
 }
 
 void endStage() {
-    Gameplay::startBackgroundFlash(1);
+    Effects::startBackgroundFlash(1);
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
     finishWave(Game::players[Game::current]);
@@ -167,7 +167,7 @@ void startGemDrop() {
     releaseSideShips(slot, Game::mode == Game::Mode::Together ? 0 : slot);
     Hits::medal(11);
     Hud::setMessageColour(3);
-    Gameplay::startBackgroundFlash(1);
+    Effects::startBackgroundFlash(1);
     clearField();
     gGemTime = kGemSteps;
     gGemsAllowed = 1.0f;
@@ -248,7 +248,7 @@ void gemDropScreen() {
         DrawTextMedium("G E T   R E A D Y", -5000, 310, 0);
     }
     DrawFlares();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     if (Game::phase == Game::Phase::Paused) Gameplay::drawScreenPause();
     Gameplay::drawScreenBorders();
     Hud::draw();

@@ -714,7 +714,7 @@ void startMemoryStation() {
     releaseSideShips(slot(), table);
     stageMusic(MusicKind::MemoryStation, "memory");
     s.introUntil = now() + 3000;
-    Gameplay::startBackgroundFlash(1);
+    Effects::startBackgroundFlash(1);
     s.killTimeAt = 0;
     p.memoryColumns = clampSize(p.memoryColumns);
     p.memoryRows = clampSize(p.memoryRows);
@@ -790,7 +790,7 @@ void memoryScreen() {
     if (s.intro) drawIntro();
     if (s.ending) drawEnding();
     if (Game::phase == Game::Phase::Paused) Gameplay::drawScreenPause();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     Gameplay::drawScreenBorders();
     Hud::draw();
 }

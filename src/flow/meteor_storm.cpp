@@ -315,7 +315,7 @@ void finishStorm(Player& p, int slot) {
 
 void crash(Player& p) {
     p.topStormsInRow = 0;
-    Gameplay::startBackgroundFlash(0);
+    Effects::startBackgroundFlash(0);
     blockInput(500);
     gStorm.distance = 1;
     p.starSpeedY = p.stormStarSpeed;
@@ -540,7 +540,7 @@ void startMeteorStorm() {
     stageMusic(MusicKind::MeteorStorm, "meteor");
     gStorm.introUntil = now() + 3000;
     p.stormScore = 0;
-    Gameplay::startBackgroundFlash(1);
+    Effects::startBackgroundFlash(1);
     Game::inputBlocked = false;
     Game::phase = Game::Phase::MeteorStorm;
     Voices::say(Voices::sample("meteorstorm"), 50, 0);
@@ -656,7 +656,7 @@ void meteorScreen() {
     DrawPopups();
     Gameplay::drawScreenMessages();
     DrawFlares();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     drawStormTexts();
     if (Game::phase == Game::Phase::Paused) Gameplay::drawScreenPause();
     Gameplay::drawScreenBorders();
@@ -669,7 +669,7 @@ void meteorResultsScreen() {
     DrawPlayer();
     Gameplay::drawScreenMessages();
     DrawFlares();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     drawStormTexts();
     if (Game::phase == Game::Phase::Paused) Gameplay::drawScreenPause();
     Gameplay::drawScreenBorders();

@@ -297,7 +297,7 @@ void screen() {
     DrawPlayer();
     Gameplay::drawScreenMessages();
     DrawFlares();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     if (Game::phase != Game::Phase::Paused) {
         planet = false;
         congratulations = false;

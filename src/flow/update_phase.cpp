@@ -291,7 +291,7 @@ void malfunctionRoll() {
         bonusAt = 22000 + RandomInt(-2000, 6000);
     PlaySampleEx(Sfx::alienShoot15, RandomInt(10000, 14000), 255, PanAt(400));
     showBlinkText("W A R P   M A L F U N C T I O N", (uint32_t)Game::now + 2000);
-    startBackgroundFlash(2);
+    Effects::startBackgroundFlash(2);
     Game::phase = Game::Phase::WarpMalfunction;
     m.waveTotal = 0;
     m.warpRequested = 0;

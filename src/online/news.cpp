@@ -207,7 +207,7 @@ void check() {
 }
 
 void drawWaitScreen() {
-    Gameplay::drawGameBackground();
+    Effects::drawGameBackground();
     const int count = RandomInt(40, 50);
     for (int band = 0; band < 2; ++band) {
         const int top = band == 0 ? 0 : 350, bottom = band == 0 ? 250 : 600;

@@ -339,7 +339,7 @@ void SpawnExplosionLarge(float x, float y, int w, int h, int kind, int mode, int
 
 void SpawnExplosionBig(float x, float y, int w, int h, int kind, int mode, int r, int g, int b,
                        int ringType) {
-    Gameplay::startBackgroundFlash(0);
+    Effects::startBackgroundFlash(0);
     const float cx = x + w / 2, cy = y + h / 2;
     if (ringType == 1 || ringType == 2) startRing(int(cx), int(cy), r, g, b, ringType);
     Explosion* e = takeExplosion(cx, cy, kind, mode, r, g, b);
@@ -624,7 +624,7 @@ void ClearDebris() {
     debrisCount = 0;
 }
 
-namespace Gameplay {
+namespace Effects {
 
 namespace {
 
@@ -687,4 +687,4 @@ void initFlashRamps() {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Effects

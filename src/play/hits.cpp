@@ -314,7 +314,7 @@ void bombChain(Frame& f, const Enemy& bomb, int bombSlot, int owner, const Box& 
             continue;
         e.hitPoints -= 100;
         if (e.hitPoints > 0) continue;
-        Gameplay::startBackgroundFlash(0);
+        Effects::startBackgroundFlash(0);
         e.active = 0;
         e.faceOverride = -1;
         Hits::countKill(owner);

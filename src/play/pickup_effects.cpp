@@ -527,7 +527,7 @@ void bomb(bool isMoney) {
         Enemy& e = Enemies::enemies[table][k];
         if (!e.active || !(e.appearDelay < 1.0f) || bombSpares(e.state)) continue;
         e.hitPoints = 0;
-        Gameplay::startBackgroundFlash(0);
+        Effects::startBackgroundFlash(0);
         e.faceOverride = -1;
         Hits::countKill(slot());
         if (p.bonusLevel) p.bonusKills += 1;

@@ -97,7 +97,7 @@ struct Game : ::testing::Test {
         perfectStep = 0;
         perfectBonusLevels = 0;
         for (int64_t& m : scoreMultiplier) m = 1;
-        stopBackgroundFlash();
+        Effects::stopBackgroundFlash();
         Hud::draw = [] {};
         TestSupport::QueuedDraws::clear();
     }
