@@ -326,7 +326,7 @@ void StartGame(bool newGame) {
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
     Platform::markHeldKeysUsed();
-    startHurryUp();
+    Level::startHurryUp();
     warpStarted = false;
     for (Player& p : Game::players) {
         p.shopPending = 0;
@@ -341,7 +341,7 @@ void StartGame(bool newGame) {
         Stars::backgroundImage = 5;
         setTimeTrialWeights();
     }
-    playGameMusic();
+    Level::playGameMusic();
     rewardMessageUntil = getReadyUntil = hotkeyUntil = blinkUntil = messageUntil = 0;
     active().bonusLevel = active().resultsDone = 0;
     Effects::stopBackgroundFlash();
@@ -424,7 +424,7 @@ void switchPlayers() {
         return;
     }
     loadLevel(p.level);
-    startHurryUp();
+    Level::startHurryUp();
     getReadyShown = false;
     p.waveCleared = 0;
     p.nextWaveAt = 0;

@@ -136,7 +136,7 @@ void endStage() {
     Game::inputBlocked = true;
     finishWave(Game::players[Game::current]);
     clearField();
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     gSuperGemDrop = false;
     Game::phase = Game::Phase::Playing;
 }

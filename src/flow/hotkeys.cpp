@@ -345,7 +345,7 @@ void restartMusicOnF6() {
         gF6Latch = false;
     } else if (!gF6Latch) {
         gF6Latch = true;
-        startGameMusic();
+        Level::startGameMusic();
     }
 }
 

@@ -421,7 +421,7 @@ void blockInput() {
 void backToWave() {
     finishWave(wavePlayer());
     clearField();
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     restoreWarp(me(), wavePlayer());
 }
 

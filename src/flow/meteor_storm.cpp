@@ -320,7 +320,7 @@ void crash(Player& p) {
     gStorm.distance = 1;
     p.starSpeedY = p.stormStarSpeed;
     clearField();
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     gStorm.introUntil = now() + 3000;
     Game::phase = Game::Phase::MeteorResults;
     slideMeterOut();
@@ -641,7 +641,7 @@ void meteorResultsFrame() {
     clearField();
     bestStormScores();
     restoreStormWarp();
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     Game::phase = Game::Phase::Playing;
     gMeterShown = false;
     slideMeterOut();

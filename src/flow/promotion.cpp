@@ -148,7 +148,7 @@ void handOver() {
     p.waveGone = 0;
     Gameplay::clearEntitiesForBonus();
     for (Player& each : Game::players) each.shotsInFlight = 0;
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     Gameplay::nextLevel();
 }
 

@@ -826,7 +826,7 @@ void SetUpLevel() {
         if (e.state != Enemies::State::SideShip) resetEnemy(e);
 
     std::fill(std::begin(specialCount), std::end(specialCount), 0);
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
 
     p->swayX = p->swayY = 0;
     p->swayXSpeed = 0.5f;
@@ -848,7 +848,7 @@ void SetUpLevel() {
     }
     Game::players[0].idBonus = 2000;
     Game::players[1].idBonus = 2000;
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
 
     setLevelFlags(*p);
 
@@ -862,7 +862,7 @@ void SetUpLevel() {
     }
     bool timeTrial = Game::mode == Game::Mode::TimeTrial;
     if (Music::musicKind != (timeTrial ? MusicKind::TimeTrial : MusicKind::Main))
-        Gameplay::playGameMusic();
+        Level::playGameMusic();
     int members = spawnMembers(t);
     forWavePlayers(*p, [members](Player& q) {
         q.waveTotal = members;
@@ -939,14 +939,14 @@ void DrawLoadIndicator() {
 
 }  // namespace Level
 
-namespace Gameplay {
+namespace Level {
 
 void startHurryUp() {
     if (Game::mode == 3) return;
     Player& p =
         Game::mode == Game::Mode::Together ? Game::players[0] : Game::players[Game::current & 3];
-    p.hurryUpInterval = difficulty.hurryUpTime;
-    p.hurryUpAt = Game::now + difficulty.hurryUpTime;
+    p.hurryUpInterval = Gameplay::difficulty.hurryUpTime;
+    p.hurryUpAt = Game::now + Gameplay::difficulty.hurryUpTime;
 }
 
 void playGameMusic() {
@@ -964,4 +964,4 @@ void startGameMusic() {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Level

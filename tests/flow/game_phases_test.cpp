@@ -474,13 +474,13 @@ TEST_F(PhasesTest, HurryUpGoesToTheShipThatHasIt) {
         std::memset((void*)Game::players, 0, sizeof Game::players);
         Game::mode = c.mode;
         Game::current = c.current;
-        Gameplay::startHurryUp();
+        Level::startHurryUp();
         EXPECT_EQ(Game::players[c.slot].hurryUpInterval, 20000);
         EXPECT_EQ(Game::players[c.slot].hurryUpAt, Game::now + 20000);
     }
     Game::mode = 3;
     std::memset((void*)Game::players, 0, sizeof Game::players);
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     EXPECT_EQ(Game::players[0].hurryUpAt, 0);
 }
 
