@@ -690,7 +690,7 @@ void updateSideShip(Enemy& e) {
         if (e.sideOffsetX == target && std::fabs(e.y - owner.y) <= 1) e.sideSettled = 1;
     }
     e.x = owner.x + (float)e.sideOffsetX;
-    if (!e.sideSettled && Gameplay::streakLevel == 0) {
+    if (!e.sideSettled && ShipDraw::streakLevel == 0) {
         setFrame(e, std::clamp((int)e.frame, 0, 15));
         animateWrap(e, e.frameDelay, 15);
         return;

@@ -268,7 +268,7 @@ TEST_F(ShipDrawTest, TheWarpLiftsTheShipsAndBringsThemBack) {
     p.warpAccelFrames = 100;
     for (int i = 0; i < 79; ++i) DrawPlayer();
     EXPECT_FLOAT_EQ(p.y, 550 - 79 * 0.5f);
-    EXPECT_EQ(Gameplay::streakLevel, 60);
+    EXPECT_EQ(ShipDraw::streakLevel, 60);
     for (int i = 0; i < 10; ++i) DrawPlayer();
     EXPECT_FLOAT_EQ(p.y, 510);
     for (const Player& other : Game::players) EXPECT_FLOAT_EQ(other.y, 510);
@@ -277,7 +277,7 @@ TEST_F(ShipDrawTest, TheWarpLiftsTheShipsAndBringsThemBack) {
     p.warpCruiseFrames = 90;
     DrawPlayer();
     EXPECT_FLOAT_EQ(p.y, 510);
-    EXPECT_EQ(Gameplay::streakLevel, 30);
+    EXPECT_EQ(ShipDraw::streakLevel, 30);
 
     p.warpCruiseFrames = 0;
     p.warpBrakeFrames = 100;
@@ -290,7 +290,7 @@ TEST_F(ShipDrawTest, TheWarpLiftsTheShipsAndBringsThemBack) {
     p.warpBrakeFrames = 0;
     p.y = 540;
     Game::phase = Game::Phase::WarpMalfunction;
-    Gameplay::streakLevel = 60;
+    ShipDraw::streakLevel = 60;
     QueuedDraws::clear();
     for (int i = 0; i < 8; ++i) DrawPlayer();
     EXPECT_NEAR(p.y, 549.6f, 1e-3);
