@@ -96,7 +96,7 @@ void BM_SetUpLargestLevel(benchmark::State& state) {
         Game::players[0].lives = 3;
         Game::players[0].level = largest;
         Game::current = 0;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
+        Game::difficulty = Game::difficultyFor(1);
         Level::SetUpLevel();
         benchmark::DoNotOptimize(Game::players[0].waveTotal);
     }

@@ -217,7 +217,7 @@ bool HasPlaylist() { return gPlaylistLoaded; }
 std::string PlayerListPath() {
     bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
     int slot = ProfileSlot::current;
-    if (slot >= 0 && slot < ProfileSlot::kSlots && ownGame && !Gameplay::showDemo) {
+    if (slot >= 0 && slot < ProfileSlot::kSlots && ownGame && !Game::showDemo) {
         char name[32];
         SDL_snprintf(name, sizeof name, "profiles/profile%03d.wpl", slot);
         return Settings::dataDir() + name;

@@ -149,7 +149,7 @@ std::string packFolder(int n) {
 
 int chosenPack() {
     const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    if (ProfileSlot::current != -1 && ownGame && !Gameplay::showDemo)
+    if (ProfileSlot::current != -1 && ownGame && !Game::showDemo)
         return profilePack(ProfileSlot::current);
     return *Settings::intAt(Settings::voicePack);
 }

@@ -220,7 +220,7 @@ bool act(int id, Player& p) {
         case Button::Reset:
             p.weapon = 0;
             p.bullets = 8;
-            p.speed = Gameplay::difficulty.shipSpeed;
+            p.speed = Game::difficulty.shipSpeed;
             if (p.shieldUntil != 0) shieldOff(p);
             DebugSwitches::setDrops(0);
             DebugSwitches::setGod(false);
@@ -268,7 +268,7 @@ bool gameKeys() {
         gLatchD = true;
     } else if (gLatchD) {
         gLatchD = false;
-        if (!Gameplay::showDemo && Game::phase != Game::Phase::Paused) openDialog();
+        if (!Game::showDemo && Game::phase != Game::Phase::Paused) openDialog();
     }
     return true;
 }

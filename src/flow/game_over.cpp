@@ -280,7 +280,7 @@ void goToTitle() {
     blockInput();
 }
 
-bool profilePlays() { return ProfileSlot::current != -1 && !Gameplay::showDemo; }
+bool profilePlays() { return ProfileSlot::current != -1 && !Game::showDemo; }
 bool profileGameMode() { return Game::mode == Game::Mode::Single || timeTrial(); }
 
 void startNameEntry(int slot, int keyDelay) {
@@ -308,7 +308,7 @@ void checkHallOfFame() {
     Game::infoPageTimeout = 5000;
     Game::infoPageSince = Game::now - 10000;
     Game::hiscoreTable = tableOfGame();
-    if (Gameplay::demo || DebugSwitches::cheated()) {
+    if (Game::demo || DebugSwitches::cheated()) {
         goToTitle();
         return;
     }
@@ -754,7 +754,7 @@ void ScreenWinner() {
 
 void ScreenGameOverZoom() {
     Gameplay::drawScreenBackground(false);
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     ZoomSprite& skull = sprites[0];
     if (skull.active) {
         float a = std::max(skull.size, 1.0f);
@@ -779,7 +779,7 @@ void ScreenGameOverZoom() {
 }
 
 void ScreenNameEntry() {
-    bool fromProfile = ProfileSlot::current != -1 && profileGameMode() && !Gameplay::showDemo;
+    bool fromProfile = ProfileSlot::current != -1 && profileGameMode() && !Game::showDemo;
     if (fromProfile) {
         std::memset(entryName, 0, sizeof entryName);
         const char* name = Profiles::nameOf(ProfileSlot::current);

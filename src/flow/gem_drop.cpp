@@ -83,7 +83,7 @@ void dropIntoFreeSlot(bool first) {
 }
 
 void moveGems() {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     for (Gem& g : gGems) {
         if (!g.active) continue;
         g.animWait -= 1.0f;
@@ -124,7 +124,7 @@ void catchGems(int slot) {
         PlaySampleEx(Sfx::jingles, RandomInt(30000, 45000), 255, PanAt(int(g.x) + g.width / 2));
         Voices::say(Voices::sample("bonus"), 50, 0);
         const int colour = (g.srcX / 80) % 3;
-        Hits::addScore(slot, Gameplay::scoreMultiplier[slot] * kValue[table][colour],
+        Hits::addScore(slot, Game::scoreMultiplier[slot] * kValue[table][colour],
                        kPos[table][colour]);
         SpawnScorePopup(int(g.x) + 20, int(g.y) + 20, kValue[table][colour], false);
     }
@@ -151,12 +151,12 @@ bool addGems(int count, bool announce) {
     if (floorHundreds(p.gems) == floorHundreds(old)) return false;
     Voices::say(Voices::sample("gemdrop"), 50, 0);
     Hud::setMessageText("G E M   D R O P");
-    if (announce) Gameplay::messageUntil = now() + 2000;
+    if (announce) Game::messageUntil = now() + 2000;
     if (p.gems >= 1000) {
         gSuperGemDrop = true;
         p.gems -= 1000;
         Hud::setMessageText("S U P E R   G E M   D R O P");
-        if (announce) Gameplay::messageUntil = now() + 3000;
+        if (announce) Game::messageUntil = now() + 3000;
         Hits::medal(29);
     }
     return true;
@@ -212,7 +212,7 @@ void gemDropFrame() {
         gGemsAllowed += 0.002f;
         if (gGemsFalling < int(gGemsAllowed) && gGemTime > 0) dropIntoFreeSlot(true);
         moveGems();
-        gGemTime -= Gameplay::speedScale;
+        gGemTime -= Game::speedScale;
         if (gGemTime < 0) endStage();
     }
     Gameplay::runWarp();

@@ -96,7 +96,7 @@ void escapeKey() {
     }
     if (!Game::escapeLatch) return;
     Game::escapeLatch = false;
-    if (showDemo) {
+    if (Game::showDemo) {
         ReturnToTitle();
         return;
     }
@@ -126,10 +126,10 @@ void backgroundKey() {
 
 void pauseKeys() {
     if (!down(LegacyKey::P)) {
-        pLatch = false;
-    } else if (!pLatch) {
-        pLatch = true;
-        if (showDemo)
+        Game::pLatch = false;
+    } else if (!Game::pLatch) {
+        Game::pLatch = true;
+        if (Game::showDemo)
             ReturnToTitle();
         else
             Pause();
@@ -139,7 +139,7 @@ void pauseKeys() {
         p.pauseReleased = 1;
     } else if (p.pauseReleased) {
         p.pauseReleased = 0;
-        if (showDemo)
+        if (Game::showDemo)
             ReturnToTitle();
         else
             Pause();
@@ -156,7 +156,7 @@ void openOverview() {
     overviewReopenAt = (uint32_t)Game::now + kOverviewLockMs;
 }
 
-bool overviewMayToggle() { return passed(overviewReopenAt) && !showDemo; }
+bool overviewMayToggle() { return passed(overviewReopenAt) && !Game::showDemo; }
 
 void overviewKeys() {
     const bool tab = down(LegacyKey::Tab);
@@ -176,7 +176,7 @@ void overviewKeys() {
 }
 
 // The pack number the V key starts from and where it is kept.
-bool voiceFromProfile() { return ProfileSlot::current != -1 && ownGame() && !showDemo; }
+bool voiceFromProfile() { return ProfileSlot::current != -1 && ownGame() && !Game::showDemo; }
 
 int currentVoicePack() {
     if (!voiceFromProfile()) return Settings::getInt(Settings::voicePack);
@@ -237,8 +237,8 @@ void effectKeys() {
 void flareKey() {
     if (!gF.fresh(hotkey(LegacyKey::F) && !DialogIsOpen())) return;
     if (shift() && alt()) {
-        showHotkeyText(showFrameRate ? "HIDE FRAME RATE" : "SHOW FRAME RATE");
-        showFrameRate = !showFrameRate;
+        showHotkeyText(Game::showFrameRate ? "HIDE FRAME RATE" : "SHOW FRAME RATE");
+        Game::showFrameRate = !Game::showFrameRate;
         PlayMenuClick();
     } else if (!shift() && !alt()) {
         SettingSteps::toggleInt(Settings::flareEffects);
@@ -395,7 +395,7 @@ bool quitDialogInput() {
             Resume();
             closeQuitDialog();
             ReturnToTitle();
-            demo = false;
+            Game::demo = false;
             return true;
         case QuitButton::Retire:
             Resume();

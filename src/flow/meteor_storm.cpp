@@ -92,7 +92,7 @@ Player& stormer() { return Game::players[Game::current & 3]; }
 bool profileCounts(bool timeTrialToo) {
     const bool mode =
         Game::mode == Game::Mode::Single || (timeTrialToo && Game::mode == Game::Mode::TimeTrial);
-    return mode && ProfileSlot::current != -1 && !Gameplay::showDemo;
+    return mode && ProfileSlot::current != -1 && !Game::showDemo;
 }
 
 void blockInput(int ms) {
@@ -136,7 +136,7 @@ void setFrame(Meteor& m, int x, int y, int w, int h) {
 }
 
 void spawnMeteor(Meteor& m) {
-    if (RandomInt(0, 99) < Gameplay::difficulty.bonusMeteorChance) {
+    if (RandomInt(0, 99) < Game::difficulty.bonusMeteorChance) {
         if (RandomInt(0, 99) > 49) {
             m.picture = Gfx::meteorbonuses;
             m.hitMask = nullptr;
@@ -220,7 +220,7 @@ void countdownVoices() {
 }
 
 void moveMeteors() {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     const float push = gStorm.drift + gStorm.speed;
     for (Meteor& m : gMeteors) {
         if (!m.active) continue;
@@ -249,7 +249,7 @@ void moveMeteors() {
 }
 
 void countFlight(Player& p, int slot) {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     gStorm.drift += 0.0012f * s;
     if (gStorm.speed < kFastSpeed)
         ++gStorm.slowFrames;
@@ -259,7 +259,7 @@ void countFlight(Player& p, int slot) {
         gStorm.slowFrames < gStorm.fastFrames
             ? (1.0f - float(gStorm.slowFrames) / float(gStorm.fastFrames)) * 100.0f
             : 0.0f;
-    int64_t& m = Gameplay::scoreMultiplier[slot];
+    int64_t& m = Game::scoreMultiplier[slot];
     if (m < 1) m = 1;
     const int64_t points = (int64_t(gStorm.speed / kTopSpeed * 50.0f) * 10 + 10) * m;
     Hits::addScore(slot, points, 101);
@@ -301,7 +301,7 @@ void finishStorm(Player& p, int slot) {
     stormMedals(p);
     const StormReward& r =
         stormReward(stormRewardRow(gStorm.speedPercent, gStorm.slowed), gStorm.drunk);
-    const int64_t m = Gameplay::scoreMultiplier[slot];
+    const int64_t m = Game::scoreMultiplier[slot];
     const int64_t points = r.points * m;
     p.stormScore += points;
     Hits::addScore(slot, points, r.site);
@@ -360,7 +360,7 @@ void restoreStormWarp() {
 }
 
 void catchBonus(Player& p, int slot, const Meteor& m) {
-    const int64_t mult = Gameplay::scoreMultiplier[slot];
+    const int64_t mult = Game::scoreMultiplier[slot];
     switch (m.srcX) {
         case 0:
             p.money += 50;
@@ -393,7 +393,7 @@ void catchBonus(Player& p, int slot, const Meteor& m) {
 
 void catchGemMeteor(Player& p, int slot, const Meteor& m) {
     const int colour = (m.srcX / 80) % 3;
-    const int64_t points = Gameplay::scoreMultiplier[slot] * kValue[colour];
+    const int64_t points = Game::scoreMultiplier[slot] * kValue[colour];
     Hits::addScore(slot, points, kPos[colour]);
     p.stormScore += points;
     SpawnScorePopup(int(m.x) + 20, int(m.y) + 20, kValue[colour], false);
@@ -547,7 +547,7 @@ void startMeteorStorm() {
 }
 
 void meteorThrottle(bool accelerate, bool markSlowed) {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     if (accelerate) {
         if (flightStarted() && gStorm.speed < kTopSpeed) gStorm.speed += 0.1f * s;
         return;
@@ -572,7 +572,7 @@ float meteorTargetX() {
 }
 
 int fallingMeteors(Falling* out, int max) {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     const bool moving = flightStarted();
     int n = 0;
     for (const Meteor& m : gMeteors) {
@@ -597,11 +597,11 @@ void meteorFrame() {
     if (together()) Game::current = Hud::stormPlayer;
     const int slot = Game::current & 3;
     Player& p = Game::players[slot];
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     const bool started = flightStarted();
     if (started)
         gStorm.meteorsAllowed +=
-            Gameplay::difficulty.meteorDensityGrowth * (gStorm.speed / 30.0f * s + 1.0f) * s;
+            Game::difficulty.meteorDensityGrowth * (gStorm.speed / 30.0f * s + 1.0f) * s;
     countdownVoices();
     if (gStorm.meteorsFalling < int(gStorm.meteorsAllowed) && gStorm.distance > 0)
         spawnInFreeSlot();
@@ -631,7 +631,7 @@ void meteorResultsFrame() {
     introFrame();
     Gameplay::runWarp();
     UpdatePopups();
-    UpdateDebris(Gameplay::speedScale);
+    UpdateDebris(Game::speedScale);
     UpdateExplosions();
     Gameplay::runPlayer();
     if (gMeteorIntro) return;

@@ -277,7 +277,7 @@ bool frame() {
     }
     UpdateExplosions();
     UpdateParticles();
-    UpdateDebris(Gameplay::speedScale);
+    UpdateDebris(Game::speedScale);
     Gameplay::runWarp();
     Gameplay::runPlayer();
     // Drawn before the phase test: the draw order of the generator is kept.

@@ -503,7 +503,7 @@ void drawStats(int x0, int y0) {
 }
 
 void hover(int x0, int n) {
-    if (!Game::mouseActive || Gameplay::demo || gSecretOpen) return;
+    if (!Game::mouseActive || Game::demo || gSecretOpen) return;
     if (!(Game::mouseX > x0 + 464 && Game::mouseX < x0 + 704)) return;
     const int row = std::clamp((int)((502 - Game::mouseY) / (380.0f / n)), 0, n - 1);
     gItem = row;
@@ -646,7 +646,7 @@ void buyRow(int row, bool byMouse) {
         if (sale == Sale::Refused) PlaySampleEx(Sfx::buzzer2, -1, 200, 0);
     }
     if (p.money <= 49 && !gSecretOpen) leave();
-    if (Gameplay::demo && p.money == before && !gSecretOpen && row < 32) gDemoSkip |= 1u << row;
+    if (Game::demo && p.money == before && !gSecretOpen && row < 32) gDemoSkip |= 1u << row;
 }
 
 // ---- input ----
@@ -766,7 +766,7 @@ void cursorKeys(int n) {
     const int slot = servedSlot();
     if (!IsUpDown(slot)) {
         gUpLatch = true;
-    } else if (gUpLatch && !Gameplay::demo && !gSecretOpen) {
+    } else if (gUpLatch && !Game::demo && !gSecretOpen) {
         Game::mouseActive = false;
         const int next = std::min(gItem + 1, n - 1);
         // An unaffordable row is never reached; the press waits for one.
@@ -779,7 +779,7 @@ void cursorKeys(int n) {
     }
     if (!IsMagnetDown(slot)) {
         gDownLatch = true;
-    } else if (gDownLatch && !Gameplay::demo && !gSecretOpen) {
+    } else if (gDownLatch && !Game::demo && !gSecretOpen) {
         Game::mouseActive = false;
         gItem = std::max(gItem - 1, 0);
         gDownLatch = false;
@@ -794,7 +794,7 @@ void input(int n) {
     functionKey(LegacyKey::F2, gF2Latch, saveAndLeaveToTitle);
     if (Game::phase != Game::Phase::Shop) return;
     Screenshot::checkKey(true);
-    if (Gameplay::demo) pilot(n);
+    if (Game::demo) pilot(n);
     cursorKeys(n);
 
     const int slot = servedSlot();
@@ -857,7 +857,7 @@ void unlockRanks(Player& p, int slot) {
     const int profile = ProfileSlot::current;
     if (!profileGame()) return;
     const ProfileView v = readProfile();
-    const int64_t m = Gameplay::scoreMultiplier[slot];
+    const int64_t m = Game::scoreMultiplier[slot];
     if (v.statsHidden == 0 && (v.medals & 0x3F) == 0x3F && p.level > 500 && p.rank == 21 &&
         p.secretsThisGame == 30 && v.rankLimit <= 21) {
         resetMarkRuns(p);
@@ -883,7 +883,7 @@ bool promote(Player& p, int slot) {
     const ProfileView v = readProfile();
     const bool ownLimit = profile != -1 && v.statsHidden == 0;
     const int limit = ownLimit ? v.rankLimit : 20;
-    const int64_t m = Gameplay::scoreMultiplier[slot];
+    const int64_t m = Game::scoreMultiplier[slot];
     resetMarkRuns(p);
     if (p.rank >= limit) {
         Hits::addScore(slot, m * 1000000, 11);
@@ -980,7 +980,7 @@ void chooseItemCode() {
         else if (gHitPercent >= 70)
             Game::shopItemCode = 84;
     }
-    if (Gameplay::demo && Game::shopItemCode < 86) Game::shopItemCode = 86;
+    if (Game::demo && Game::shopItemCode < 86) Game::shopItemCode = 86;
 }
 
 // Testers and the end-to-end runs follow a game's visits in the log.

@@ -33,7 +33,7 @@ Sale rankMarker(Player& p, int slot) {
     }
     if (Level::markBonusGiven) return Sale::Refused;
     Level::markBonusGiven = true;
-    Hits::addScore(slot, Gameplay::scoreMultiplier[slot] * 1000000, 6);
+    Hits::addScore(slot, Game::scoreMultiplier[slot] * 1000000, 6);
     p.money -= kPrices[14];
     if (!p.shopMarkDone) p.badMarkPossible = 1;
     return Sale::Done;
@@ -85,7 +85,7 @@ Sale clearShields(Player& p) {
 // The effect of a row the player can pay for; a Counted sale is not yet
 // charged.
 Sale apply(int row, Player& p, int slot) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     switch (row) {
         case 1: {
             const float top = d.shipSpeed + 16 * d.shipSpeedStep;
@@ -149,7 +149,7 @@ void countPurchase(Player& p, int row) {
 
 // A profile's records count in this game: one player, no attract demo.
 bool profileGame() {
-    return ProfileSlot::current != -1 && Game::mode == Game::Mode::Single && !Gameplay::showDemo;
+    return ProfileSlot::current != -1 && Game::mode == Game::Mode::Single && !Game::showDemo;
 }
 
 ProfileView readProfile() {

@@ -231,14 +231,14 @@ void startAutoPlay(int chance, bool click) {
 void startAttractDemo() {
     Game::savedMode = Game::mode;
     Game::mode = Game::Mode::Single;
-    Gameplay::showDemo = true;
+    Game::showDemo = true;
     PlayMenuClick();
     Hud::timeTrialEndsAt = (uint32_t)Game::now + kTimeTrialMs;
     startNewGame();
 }
 
 bool playerOneFire() {
-    if (Gameplay::demo && Gameplay::demoStarted) return RandomInt(0, 100) < 90;
+    if (Game::demo && Game::demoStarted) return RandomInt(0, 100) < 90;
     const int device = Settings::getInt(Settings::inputDevice);
     if (device == 0) return down(Settings::getInt(Settings::keyFire));
     if (device == 1 || device == 2)
@@ -248,7 +248,7 @@ bool playerOneFire() {
 }
 
 void startFromFire() {
-    if (Gameplay::demo) {
+    if (Game::demo) {
         startAutoPlay(49, false);
         return;
     }
@@ -682,7 +682,7 @@ void settingsKeys() {
             CycleBorder();
     }
     if (down(key('F')) && alt() && shift() && !DialogIsOpen())
-        Gameplay::showFrameRate = !Gameplay::showFrameRate;
+        Game::showFrameRate = !Game::showFrameRate;
     if (pressed(LM, down(key('M')))) {
         Title::showPage(kControlsPage, 15000);
         if (alt())
@@ -728,7 +728,7 @@ bool gameStartKeys() {
     }
     if (down(LegacyKey::F1)) {
         if (alt() && shift()) {
-            Gameplay::demo = true;
+            Game::demo = true;
             startAutoPlay(9, true);
         } else {
             startInMode(Game::Mode::Single);
@@ -756,7 +756,7 @@ bool noDialogActions() {
         return false;
     }
     if (is(17) && !esc) {
-        Gameplay::demo = true;
+        Game::demo = true;
         startAutoPlay(9, true);
         return false;
     }
@@ -1082,6 +1082,6 @@ void ToggleInputPlayers() {
     Title::showPage(kControlsPage, 15000);
     SwapInputPlayers();
     const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    if (loggedIn() >= 0 && ownGame && !Gameplay::showDemo) Profiles::storeSettings(loggedIn());
+    if (loggedIn() >= 0 && ownGame && !Game::showDemo) Profiles::storeSettings(loggedIn());
     inputSummaryUntil = Game::now + 10000;
 }

@@ -10,7 +10,7 @@ int current = 0;
 Player players[4] = {};
 }  // namespace Game
 
-namespace Gameplay {
+namespace Game {
 
 namespace {
 
@@ -73,4 +73,4 @@ bool fillDifficulty(int setting) {
     return true;
 }
 
-}  // namespace Gameplay
+}  // namespace Game

@@ -43,7 +43,7 @@ extern int current;    // the player whose turn is active
 
 }  // namespace Game
 
-namespace Gameplay {
+namespace Game {
 
 // Tuning of one game, filled at its start from the difficulty setting.
 struct Difficulty {
@@ -82,7 +82,7 @@ static_assert(sizeof(Difficulty) == 28 * 4);
 // time trial: NORMAL at 7/6 speed.
 Difficulty difficultyFor(int setting);
 Difficulty timeTrialDifficulty();
-// Fills Gameplay::difficulty for the setting; outside 0..3 it keeps its
+// Fills Game::difficulty for the setting; outside 0..3 it keeps its
 // contents and the answer is false.
 bool fillDifficulty(int setting);
 
@@ -114,4 +114,4 @@ extern bool pLatch;           // the P key latch
 extern int pausedPhase;       // the phase a resume returns to
 extern uint32_t lastFrameAt;  // ms of the last paused frame
 
-}  // namespace Gameplay
+}  // namespace Game

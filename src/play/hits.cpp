@@ -57,7 +57,7 @@ bool mayPlay(uint32_t& at) { return at < now(); }
 
 Player& player(int slot) { return Game::players[slot & 3]; }
 
-int64_t multiplier(int slot) { return Gameplay::scoreMultiplier[slot & 3]; }
+int64_t multiplier(int slot) { return Game::scoreMultiplier[slot & 3]; }
 
 // a x b, held at the int64 limit instead of wrapping.
 int64_t times(int64_t a, int64_t b) {
@@ -161,7 +161,7 @@ void killDone(Frame& f, int owner, float soundX, float dropX, float dropY) {
     explo1Sound(soundX, 200);
     f.kills += 1;
     Hits::countKill(owner);
-    if (RandomInt(1, int(Gameplay::difficulty.dropOdds)) < DebugSwitches::dropBelow(4))
+    if (RandomInt(1, int(Game::difficulty.dropOdds)) < DebugSwitches::dropBelow(4))
         DropPickup(dropX, dropY);
     countBonusKill(owner);
 }
@@ -285,7 +285,7 @@ void killBonusAlien(int owner, float x, float y) {
     Hits::countKill(owner);
     DropCoinBurst(int(x + 64), int(y + 28), 1, 0);
     ReleaseSuckedMoney();
-    Gameplay::difficulty.suckerHitPoints += 20;
+    Game::difficulty.suckerHitPoints += 20;
 }
 
 void killRareAlien(const Enemy& e, int table, int slot, int owner, float x, float y) {
@@ -295,7 +295,7 @@ void killRareAlien(const Enemy& e, int table, int slot, int owner, float x, floa
     flare(Gfx::flareTable[0], x + 64, y + 19, 255, 200, 255, 600, 29, 128);
     SpawnDebris(x + 48, y + 19.5f, 100, 255, 0, 100);
     Hits::countKill(owner);
-    Gameplay::difficulty.rareAlienHitPoints += 250;
+    Game::difficulty.rareAlienHitPoints += 250;
     stopEngine(table, slot);
 }
 
@@ -551,8 +551,8 @@ void raiseAggression(const Frame& f) {
         if (e.active != 1 || e.state == State::SideShip || e.attackChance == 0) continue;
         const int64_t chance = int64_t(e.attackChance) - int64_t(e.attackChanceStep) * f.kills;
         const int64_t rate = int64_t(e.shootRate) - int64_t(e.shootRateStep) * f.kills;
-        e.attackChance = int32_t(std::max<int64_t>(chance, Gameplay::difficulty.attackChanceFloor));
-        e.shootRate = int32_t(std::max<int64_t>(rate, Gameplay::difficulty.shootRateFloor));
+        e.attackChance = int32_t(std::max<int64_t>(chance, Game::difficulty.attackChanceFloor));
+        e.shootRate = int32_t(std::max<int64_t>(rate, Game::difficulty.shootRateFloor));
     }
 }
 
@@ -642,7 +642,7 @@ void countKill(int slot) {
 }
 
 bool medal(int n) {
-    if (Game::mode != Game::Mode::Single || ProfileSlot::current == -1 || Gameplay::showDemo)
+    if (Game::mode != Game::Mode::Single || ProfileSlot::current == -1 || Game::showDemo)
         return false;
     if (n < 0 || n >= 100) return false;
     player(Game::current).medals[n] = 1;

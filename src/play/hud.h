@@ -1,7 +1,7 @@
 #pragma once
 // The in-game heads-up display: the score line at the top and one narrow
 // information column per player. Drawing it also ends expired freeze and
-// score-multiplier timers and keeps Gameplay::hiscore at least as high as
+// score-multiplier timers and keeps Game::hiscore at least as high as
 // the players' scores, so those happen only on frames that draw a HUD.
 #include <cstdint>
 

@@ -366,7 +366,7 @@ void reset() {
 }  // namespace ShipDraw
 
 void DrawPlayer() {
-    if (!Gameplay::duelPointers) {
+    if (!Game::duelPointers) {
         drawCurrent();
         return;
     }
@@ -411,7 +411,7 @@ void drawShip(bool twin) {
         if (p.shieldUntil) drawShield(p);
         drawTimers(p);
     }
-    if (Gameplay::showDemo) {
+    if (Game::showDemo) {
         if (TitleState::drawHints) TitleState::drawHints();
         if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
     }
@@ -420,8 +420,8 @@ void drawShip(bool twin) {
 namespace ShipDraw {
 
 void drawWarpStreaks(float x, float y) {
-    const Player& w = Game::players[Gameplay::duelPointers ? 0 : Game::current];
-    const float s = Gameplay::speedScale;
+    const Player& w = Game::players[Game::duelPointers ? 0 : Game::current];
+    const float s = Game::speedScale;
     const bool malfunction = Game::phase == Game::Phase::WarpMalfunction;
     if (streakLevel > 0 && !malfunction) drawStreaks(x, y, s);
     const bool start = RandomInt(0, 100) < streakLevel;

@@ -100,8 +100,8 @@ void add32(int slot, uint32_t key, int v) {
 // Moves this game's levels into the profile; the counter empties even
 // without a profile.
 void moveLevels(int slot) {
-    add32(slot, Block::levelsPlayed, Gameplay::levelsPlayed);
-    Gameplay::levelsPlayed = 0;
+    add32(slot, Block::levelsPlayed, Game::levelsPlayed);
+    Game::levelsPlayed = 0;
 }
 
 void countGame(int slot, const Player& p) {
@@ -116,7 +116,7 @@ void countGame(int slot, const Player& p) {
 
 }  // namespace
 
-bool gameMayWrite() { return !Gameplay::demo && !Gameplay::showDemo && !DebugSwitches::cheated(); }
+bool gameMayWrite() { return !Game::demo && !Game::showDemo && !DebugSwitches::cheated(); }
 
 void commit(int slot) {
     if (!gameMayWrite()) {
@@ -246,7 +246,7 @@ void fastestLevel(int slot) {
     if (ticks >= GameStats::kNoTime) return;
     if (isHidden) {
         value = 59099;
-        Gameplay::powerupSecondsMax = 30;
+        Game::powerupSecondsMax = 30;
         return;
     }
     const Hiscore::CivilTime t = Hiscore::fromFileTime(ticks);
@@ -255,8 +255,8 @@ void fastestLevel(int slot) {
     if (minutes <= 43) setTimeText(minutes, t.second, t.millisecond);
     // The profile's level-clearing reward: longer timed power-ups.
     if (timeTrial()) return;
-    if (value <= 2000) Gameplay::powerupSecondsMax = 60;
-    if (value <= 1000) Gameplay::powerupSecondsMax = 90;
+    if (value <= 2000) Game::powerupSecondsMax = 60;
+    if (value <= 1000) Game::powerupSecondsMax = 90;
 }
 
 void fastestMeteorStorm(int slot) {
@@ -397,9 +397,9 @@ void addBonusLevels(int slot) {
     if (slot == -1) return;
     Profiles::open(slot);
     field(Block::perfectBonusLevels) =
-        (int32_t)field(Block::perfectBonusLevels) + Gameplay::perfectBonusLevels;
+        (int32_t)field(Block::perfectBonusLevels) + Game::perfectBonusLevels;
     field(Block::bonusLevels) = (int32_t)field(Block::bonusLevels) + Level::bonusLevelsPlayed;
-    Gameplay::perfectBonusLevels = 0;
+    Game::perfectBonusLevels = 0;
     Level::bonusLevelsPlayed = 0;
     commit(slot);
 }

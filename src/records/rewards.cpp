@@ -38,7 +38,7 @@ uint8_t* secretFlags() { return &Profiles::byteAt(Block::secretFound); }
 bool hidden() { return field(Block::statsHidden) != 0; }
 
 void speedSteps(Player& p, int steps) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     p.speed = (float)((double)d.shipSpeed + steps * (double)d.shipSpeedStep);
 }
 void raiseWeapon(Player& p, int weapon) { p.weapon = (int16_t)std::max<int>(p.weapon, weapon); }
@@ -64,7 +64,7 @@ void timeTrialRewards(Player& p, int64_t best) {
     if (best >= 5000000) {
         p.times2Until = t;
         p.times5Until = 0;
-        Gameplay::scoreMultiplier[Game::current & 3] = 2;
+        Game::scoreMultiplier[Game::current & 3] = 2;
     }
     if (best >= 6000000) {
         // The scoop beam as its pickup starts it, without the sound.
@@ -79,7 +79,7 @@ void timeTrialRewards(Player& p, int64_t best) {
     if (best >= 7000000) {
         p.times5Until = t;
         p.times2Until = 0;
-        Gameplay::scoreMultiplier[Game::current & 3] = 5;
+        Game::scoreMultiplier[Game::current & 3] = 5;
     }
     if (best >= 8000000) p.autofire = 1;
     if (best >= 9000000) {
@@ -101,13 +101,13 @@ void levelRewards(Player& p, int64_t levels) {
     if (levels >= 100000) {
         speedSteps(p, 8);
         p.bullets = 25;
-        p.powerupSeconds = Gameplay::powerupSecondsMax / 2;
+        p.powerupSeconds = Game::powerupSecondsMax / 2;
         p.money = 5000;
     }
 }
 
 void topRankRewards(Player& p) {
-    p.powerupSeconds = Gameplay::powerupSecondsMax;
+    p.powerupSeconds = Game::powerupSecondsMax;
     p.bulletSpeed = 1.5f;
     p.weapon = 8;  // Kor-I plasma
     p.alienLock = 1;
@@ -158,7 +158,7 @@ void openPlanetRanks() {
     say("rank", 40, 1);
     say("available", 40, 1);
     bigBonus(1);
-    Gameplay::messageUntil = (uint32_t)Game::now + 7000u;
+    Game::messageUntil = (uint32_t)Game::now + 7000u;
     Hud::setMessageColour(8);
 }
 
@@ -186,7 +186,7 @@ void newPlanetRank() {
     say("rank", 200, 1);
     say("available", 40, 1);
     Hud::setMessageColour(Game::mode == Game::Mode::Together && Game::current != 0 ? 4 : 1);
-    Gameplay::messageUntil = (uint32_t)Game::now + 5000u;
+    Game::messageUntil = (uint32_t)Game::now + 5000u;
     field(Block::rankLimit) = std::min<int>(field(Block::rankLimit), kRankTop - 1) + 1;
 }
 
@@ -208,8 +208,7 @@ bool allSecretsFound() {
 void startRewards() {
     const int slot = ProfileSlot::current;
     const bool normal = Game::mode == Game::Mode::Single;
-    if (slot == -1 || (!normal && Game::mode != Game::Mode::TimeTrial) || Gameplay::showDemo)
-        return;
+    if (slot == -1 || (!normal && Game::mode != Game::Mode::TimeTrial) || Game::showDemo) return;
     Player& p = currentPlayer();
 
     if (tenthLuckFound(slot)) p.memoryMoneyMax = 1000006;
@@ -272,7 +271,7 @@ void secret(int slot, int n) {
         Hits::addScore(Game::current, kBigBonus, 3);
         SpawnScorePopup(400, 300, kBigBonus, true);
         Hud::setMessageColour(8);
-        Gameplay::messageUntil = (uint32_t)Game::now + 7000u;
+        Game::messageUntil = (uint32_t)Game::now + 7000u;
     }
     commit(slot);
 

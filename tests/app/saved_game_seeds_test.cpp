@@ -143,7 +143,7 @@ struct SavedGameSeeds : ::testing::Test {
     }
     void TearDown() override {
         DiscardLayers(true);
-        Gameplay::demo = false;
+        Game::demo = false;
         Gameplay::playClockNow = clock;
         Game::pac = nullptr;
         Graphic::useRenderer(nullptr);
@@ -160,7 +160,7 @@ struct SavedGameSeeds : ::testing::Test {
         DemoAI::seed(seed + 1);
         Game::now = 1000000;
         Game::mode = mode;
-        Gameplay::demo = true;
+        Game::demo = true;
         Gameplay::StartGame(false);
     }
 
@@ -168,7 +168,7 @@ struct SavedGameSeeds : ::testing::Test {
     // it did not within the frames given.
     static bool playUntil(int frames, const std::function<bool()>& moment) {
         for (int frame = 0; frame < frames; ++frame) {
-            Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
+            Game::speedScale = Game::difficulty.gameSpeed;
             DemoAI::adjustFrameStep();
             Game::now += kFrameMs;
             if (int(uint32_t(Game::now) - uint32_t(Game::inputBlockedUntil)) >= 0)

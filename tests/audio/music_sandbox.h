@@ -76,7 +76,7 @@ struct Sandbox {
         Music::hiscoreSong = false;
         Music::currentSong.clear();
         ProfileSlot::current = -1;
-        Gameplay::showDemo = false;
+        Game::showDemo = false;
     }
     ~Sandbox() {
         Music::setMixer(nullptr);

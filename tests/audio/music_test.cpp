@@ -256,9 +256,9 @@ TEST(MusicLists, WhereThePlayerListLives) {
     Game::mode = Game::Mode::Together;
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
     Game::mode = Game::Mode::Single;
-    Gameplay::showDemo = true;
+    Game::showDemo = true;
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
-    Gameplay::showDemo = false;
+    Game::showDemo = false;
     ProfileSlot::current = 42;  // not a slot
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
     ProfileSlot::current = -1;

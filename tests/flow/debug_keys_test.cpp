@@ -94,7 +94,7 @@ struct DebugGame : FlowFixture::Game {
         p.speed = 5.0f;
         p.rockets = 3;
         p.powerupSeconds = 20;
-        Gameplay::pLatch = false;
+        ::Game::pLatch = false;
         // A still mouse, so that no frame clears the keyboard selection.
         ::Game::mouseX = ::Game::lastMouseX = 400;
         ::Game::mouseY = ::Game::lastMouseY = 300;
@@ -212,7 +212,7 @@ TEST_F(DebugGame, DialogButtonsKeepEveryFieldInItsLimits) {
              q.shieldUntil = 9;
          },
          [](const Player& q) {
-             return q.weapon == 0 && q.bullets == 8 && q.speed == Gameplay::difficulty.shipSpeed &&
+             return q.weapon == 0 && q.bullets == 8 && q.speed == ::Game::difficulty.shipSpeed &&
                     q.shieldUntil == 0;
          }},
     };

@@ -88,6 +88,7 @@ struct Game : ::testing::Test {
         Level::perfectStepPending = 0;
         Levels::malfunctionCount = 0;
         using namespace Gameplay;
+        using namespace ::Game;
         duelPointers = showDemo = demo = false;
         warpStarted = getReadyShown = false;
         getReady2EndsAt = getReadyEndsAt = getReadyUntil = messageUntil = blinkUntil = 0;

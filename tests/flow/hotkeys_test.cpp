@@ -54,7 +54,7 @@ struct Hotkeys : FlowFixture::Game {
         DebugKeys::reset();
         DialogResetAll();
         ProfileSlot::current = -1;
-        Gameplay::pLatch = false;
+        ::Game::pLatch = false;
         ::Game::escapeLatch = false;
         // A still mouse, so that no frame clears the keyboard selection.
         ::Game::mouseX = ::Game::lastMouseX = 400;
@@ -96,7 +96,7 @@ struct Hotkeys : FlowFixture::Game {
     }
     // The notice line as the game screen draws it (mode 0: top left).
     std::string notice() {
-        if (Gameplay::hotkeyUntil <= (uint32_t)::Game::now) return "";
+        if (::Game::hotkeyUntil <= (uint32_t)::Game::now) return "";
         std::map<float, FlowFixture::Line> text = smallLines(drawFrame());
         return text.count(1) ? text[1].text : "";
     }
@@ -123,14 +123,14 @@ TEST_F(Hotkeys, EachKeyChangesItsSettingWithItsNotice) {
         {"flares off", K{LegacyKey::F}, [] { Settings::setInt(Settings::flareEffects, 1); },
          [&] { return i(Settings::flareEffects) == 0; }, "NO FLARE EFFECTS"},
         {"frame rate", K{LegacyKey::F, LegacyKey::LShift, LegacyKey::Alt},
-         [] { Gameplay::showFrameRate = false; }, [] { return Gameplay::showFrameRate; },
+         [] { ::Game::showFrameRate = false; }, [] { return ::Game::showFrameRate; },
          "SHOW FRAME RATE"},
         {"F with Shift alone", K{LegacyKey::F, LegacyKey::RShift},
          [] {
              Settings::setInt(Settings::flareEffects, 0);
-             Gameplay::showFrameRate = false;
+             ::Game::showFrameRate = false;
          },
-         [&] { return i(Settings::flareEffects) == 0 && !Gameplay::showFrameRate; }, ""},
+         [&] { return i(Settings::flareEffects) == 0 && !::Game::showFrameRate; }, ""},
         {"bright bullets", K{LegacyKey::I},
          [] { *Settings::byteAt(Settings::bulletIntensity) = 0; },
          [&] { return intensity() == 1 && Bullets::bright; }, "BULLET INTENSITY :BRIGHT"},
@@ -179,7 +179,7 @@ TEST_F(Hotkeys, EachKeyChangesItsSettingWithItsNotice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Gameplay::hotkeyUntil = 0;
+        ::Game::hotkeyUntil = 0;
         c.before();
         press(c.keys);
         EXPECT_TRUE(c.after());
@@ -370,7 +370,7 @@ TEST_F(Hotkeys, QuitDialogOpensOnEscapeAndAnswersItsButtons) {
 
     // In the attract demo Escape goes back to the title without a dialog.
     DialogResetAll();
-    Gameplay::showDemo = true;
+    ::Game::showDemo = true;
     press({LegacyKey::Escape});
     EXPECT_FALSE(Gameplay::quitDialogOpen());
     EXPECT_EQ(::Game::phase, ::Game::Phase::Title);

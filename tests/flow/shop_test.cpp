@@ -38,8 +38,8 @@ struct ShopTest : FlowFixture::Game {
         Gfx::flare[10] = &flare;
         Settings::setInt(Settings::keyFire, LegacyKey::Space);
         Settings::setInt(Settings::keyUp, LegacyKey::Up);
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::powerupSecondsMax = 45;
+        ::Game::difficulty = ::Game::difficultyFor(1);
+        ::Game::powerupSecondsMax = 45;
         ::Game::inputBlocked = false;
         ::Game::quitRequested = false;
         ::Game::mouseActive = false;
@@ -53,7 +53,7 @@ struct ShopTest : FlowFixture::Game {
         Shop::left = false;
         holdKeys({});
         player().money = 1000;
-        player().speed = Gameplay::difficulty.shipSpeed;
+        player().speed = ::Game::difficulty.shipSpeed;
         player().bullets = 4;
         player().markRunUp = player().markRunDown = 3;
     }
@@ -130,7 +130,7 @@ TEST(ShopRows, EachRowShowsItsPriceInOneColumn) {
 }
 
 TEST_F(ShopTest, EachRowAppliesItsRuleAndChargesOnlyWhatItSells) {
-    const float base = Gameplay::difficulty.shipSpeed, step = Gameplay::difficulty.shipSpeedStep;
+    const float base = ::Game::difficulty.shipSpeed, step = ::Game::difficulty.shipSpeedStep;
     struct Case {
         const char* what;
         int row;
@@ -300,12 +300,12 @@ TEST_F(ShopTest, RowsOfferedFollowTheItemCodeAndAutoPlay) {
     for (const Case& c : cases) {
         SetUp();
         ::Game::mode = c.mode;
-        Gameplay::demo = c.demo;
+        ::Game::demo = c.demo;
         ::Game::shopItemCode = c.code;
         open();
         shopFrame();
         EXPECT_EQ(::Game::shopItemCode, c.expectCode);
-        Gameplay::demo = false;
+        ::Game::demo = false;
         TearDown();
     }
     EXPECT_EQ(Shop::rowsOffered(83), 18);
@@ -492,13 +492,13 @@ TEST_F(ShopTest, ThePilotBuysTheDearestUsefulRowAndGivesUpOnWhatItCannotHave) {
     // 1000 credits: GAME SECRET is the last row it can pay, but without the
     // secret screen's picture it sells nothing, so the pilot turns to FIRE
     // BALLS (990), whose purchase leaves 10 credits and closes the shop.
-    Gameplay::demo = true;
+    ::Game::demo = true;
     DemoAI::seed(5);
     ::Game::shopItemCode = 83;  // auto play sees at least the rows up to SUPER AUTOFIRE
     player().money = 1000;
     open();
     for (int i = 0; i < 3000 && ::Game::phase == ::Game::Phase::Shop; ++i) shopFrame();
-    Gameplay::demo = false;
+    ::Game::demo = false;
     EXPECT_NE(::Game::phase, ::Game::Phase::Shop);
     EXPECT_EQ(player().weapon, 6);
     EXPECT_EQ(player().money, 10);

@@ -135,10 +135,10 @@ struct TitleControllerTest : ::testing::Test {
         saved.mouseActive = Game::mouseActive;
         saved.escapeLatch = Game::escapeLatch;
         saved.quitRequested = Game::quitRequested;
-        saved.demo = Gameplay::demo;
-        saved.showDemo = Gameplay::showDemo;
-        saved.demoStarted = Gameplay::demoStarted;
-        saved.showFrameRate = Gameplay::showFrameRate;
+        saved.demo = Game::demo;
+        saved.showDemo = Game::showDemo;
+        saved.demoStarted = Game::demoStarted;
+        saved.showFrameRate = Game::showFrameRate;
         saved.intro = titleStartIntro;
         saved.overviewOpen = quickViewOpen;
         saved.viewingOther = showingOther;
@@ -191,7 +191,7 @@ struct TitleControllerTest : ::testing::Test {
         Game::hiscoreTable = 1;
         Game::current = 0;
         Game::quitRequested = false;
-        Gameplay::demo = Gameplay::showDemo = Gameplay::demoStarted = false;
+        Game::demo = Game::showDemo = Game::demoStarted = false;
         quickViewOpen = showingOther = false;
         overviewReopenAt = 0;
         Game::players[0] = Player{};
@@ -233,10 +233,10 @@ struct TitleControllerTest : ::testing::Test {
         Game::mouseActive = saved.mouseActive;
         Game::escapeLatch = saved.escapeLatch;
         Game::quitRequested = saved.quitRequested;
-        Gameplay::demo = saved.demo;
-        Gameplay::showDemo = saved.showDemo;
-        Gameplay::demoStarted = saved.demoStarted;
-        Gameplay::showFrameRate = saved.showFrameRate;
+        Game::demo = saved.demo;
+        Game::showDemo = saved.showDemo;
+        Game::demoStarted = saved.demoStarted;
+        Game::showFrameRate = saved.showFrameRate;
         titleStartIntro = saved.intro;
         quickViewOpen = saved.overviewOpen;
         showingOther = saved.viewingOther;

@@ -204,7 +204,7 @@ TEST_F(TitleControllerTest, LeftAloneTheAttractDemoStartsAfterTwoMinutes) {
     }
     EXPECT_GT(startedAt, 120000);
     EXPECT_LE(startedAt, 120200);
-    EXPECT_TRUE(Gameplay::showDemo);
+    EXPECT_TRUE(Game::showDemo);
     EXPECT_EQ(joined(rec().calls), "start");
 }
 
@@ -887,7 +887,7 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
                 EXPECT_FALSE(goOn);
             }
             // The next start and the same login.
-            Gameplay::demo = Gameplay::demoStarted = false;
+            Game::demo = Game::demoStarted = false;
             Profiles::reset();
             Settings::setDefaults();
             Settings::load();

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Game::current = 0;
     Music::musicKind = 1;
     // Every set-up adds a century step's worth at most; keep the run's start equal.
-    Gameplay::difficulty = Gameplay::difficultyFor(1);
+    Game::difficulty = Game::difficultyFor(1);
 
     Levels::storeLevel(0, Levels::Campaign, 1, std::vector<uint8_t>(data, data + size));
     Level::SetUpLevel();

@@ -183,12 +183,12 @@ TEST_F(TitleControllerTest, EachMenuIdAndHotkeyGivesItsSettingPageBlockAndCall) 
         {"auto play", 17, -1, nullptr,
          [&] {
              calls("start")();
-             EXPECT_TRUE(Gameplay::demo);
+             EXPECT_TRUE(Game::demo);
          }},
         {"attract demo", 16, -1, [] { Game::mode = 1; },
          [&] {
              calls("start")();
-             EXPECT_TRUE(Gameplay::showDemo);
+             EXPECT_TRUE(Game::showDemo);
              EXPECT_EQ(Game::savedMode, 1);
              EXPECT_EQ(Game::mode, 0);
          }},

@@ -66,7 +66,7 @@ TEST_F(HudWithProfiles, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
         ProfileSlot::current = row.profile;
         storeLevel100Score(row.score);
         Game::mode = row.mode;
-        Gameplay::showDemo = row.demo;
+        Game::showDemo = row.demo;
         column();
         EXPECT_TRUE(divAt(80, 254).empty()) << row.why;
     }

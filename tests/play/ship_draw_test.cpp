@@ -65,9 +65,9 @@ protected:
         Game::current = 0;
         Game::phase = Game::Phase::Playing;
         Game::now = 100000;
-        Gameplay::duelPointers = false;
-        Gameplay::showDemo = false;
-        Gameplay::speedScale = 1.0f;
+        Game::duelPointers = false;
+        Game::showDemo = false;
+        Game::speedScale = 1.0f;
         Settings::setInt(Settings::flareEffects, 0);
         RandomSeed(99);
         for (int slot = 0; slot < 2; ++slot) {
@@ -250,7 +250,7 @@ TEST_F(ShipDrawTest, ADeadShipIsNotDrawn) {
 }
 
 TEST_F(ShipDrawTest, TogetherDrawsPlayerTwoFirstAndLeavesPlayerOneCurrent) {
-    Gameplay::duelPointers = true;
+    Game::duelPointers = true;
     Game::mode = Game::Mode::Together;
     Game::players[1].x = 500;
     DrawPlayer();

@@ -200,9 +200,9 @@ TEST_F(Stats, FastestLevelSetsTheExtraTimeCap) {
             setInt(Block::statsHidden, c.hidden);
         });
         Game::mode = c.mode;
-        Gameplay::powerupSecondsMax = 45;
+        Game::powerupSecondsMax = 45;
         ProfileStats::fastestLevel(0);
-        EXPECT_EQ(Gameplay::powerupSecondsMax, c.cap);
+        EXPECT_EQ(Game::powerupSecondsMax, c.cap);
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(Stats, ImpossibleBestRankIsResetAndSavedEvenInAutoPlay) {
         setInt(Block::rankLimit, 24);
         setInt(Block::bestRank, 25);
     });
-    Gameplay::demo = true;
+    Game::demo = true;
     ProfileStats::rank(0);
     EXPECT_STREQ(ProfileStats::text, "ENSIGN");
     EXPECT_EQ(ProfileStats::highestRank, 0);
@@ -281,7 +281,7 @@ TEST_F(Stats, GameOverMovesTheGamesCountersIntoTheProfile) {
         p.shotsFired = 50;
         p.shotsHit = 20;
         ProfileStats::gameToCount = 1;
-        Gameplay::levelsPlayed = 7;
+        Game::levelsPlayed = 7;
         Shots::shotCount = 50;
         Hits::hitCount = 20;
         Pickups::maxCash = 600;
@@ -311,15 +311,15 @@ TEST_F(Stats, SavingTwiceAddsOnlyWhatWasPlayedBetween) {
     makeProfile();
     Player& p = player();
     p.level = 30;
-    Gameplay::levelsPlayed = 4;
+    Game::levelsPlayed = 4;
     Shots::shotCount = 10;
     Hits::hitCount = 5;
     Level::bonusLevelsPlayed = 2;
-    Gameplay::perfectBonusLevels = 1;
+    Game::perfectBonusLevels = 1;
     ProfileStats::gameToCount = 1;
     ProfileStats::saveAll(false);  // the profile hotkey: no game counted yet
     EXPECT_EQ(intOf(Block::gamesPlayed), 0);
-    Gameplay::levelsPlayed = 1;
+    Game::levelsPlayed = 1;
     Shots::shotCount = 3;
     ProfileStats::saveAll(true);
     EXPECT_EQ(intOf(Block::levelsPlayed), 5);
@@ -334,19 +334,19 @@ TEST_F(Stats, SavingTwiceAddsOnlyWhatWasPlayedBetween) {
 
 TEST_F(Stats, WithoutAProfileOnlyThePlayCountersEmpty) {
     ProfileSlot::current = -1;
-    Gameplay::levelsPlayed = 4;
+    Game::levelsPlayed = 4;
     Shots::shotCount = 10;
     Hits::hitCount = 5;
     Level::bonusLevelsPlayed = 2;
-    Gameplay::perfectBonusLevels = 1;
+    Game::perfectBonusLevels = 1;
     ProfileStats::gameToCount = 1;
     player().level = 30;
     ProfileStats::gameOver();
-    EXPECT_EQ(Gameplay::levelsPlayed, 0);
+    EXPECT_EQ(Game::levelsPlayed, 0);
     EXPECT_EQ(Shots::shotCount, 0);
     EXPECT_EQ(Hits::hitCount, 0);
     EXPECT_EQ(Level::bonusLevelsPlayed, 2);
-    EXPECT_EQ(Gameplay::perfectBonusLevels, 1);
+    EXPECT_EQ(Game::perfectBonusLevels, 1);
     EXPECT_EQ(ProfileStats::gameToCount, 1);
 }
 
@@ -355,8 +355,8 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         const char* what;
         std::function<void()> set;
     } cases[] = {
-        {"auto play", [] { Gameplay::demo = true; }},
-        {"attract demo", [] { Gameplay::showDemo = true; }},
+        {"auto play", [] { Game::demo = true; }},
+        {"attract demo", [] { Game::showDemo = true; }},
         {"cheated game", [] { cheat(); }},
     };
     for (const Case& c : cases) {
@@ -371,7 +371,7 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         p.level = 40;
         p.score = 9000000;
         p.rank = 12;
-        Gameplay::levelsPlayed = 39;
+        Game::levelsPlayed = 39;
         Shots::shotCount = 100;
         ProfileStats::gameToCount = 1;
         ProfileStats::gameOver();
@@ -381,7 +381,7 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         EXPECT_EQ(fileOf(), file);
         // The game still sees what it earned.
         EXPECT_EQ(p.showSecretCount, 1);
-        Gameplay::demo = Gameplay::showDemo = false;
+        Game::demo = Game::showDemo = false;
         DebugSwitches::resetSwitches();
     }
     EXPECT_TRUE(ProfileStats::gameMayWrite());
