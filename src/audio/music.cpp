@@ -21,9 +21,7 @@ std::string currentSong;
 int musicKind = 0;
 int songPosition = 0;
 bool hiscoreSong = false;
-}  // namespace Music
 
-namespace Music {
 namespace {
 
 constexpr int kTries = 10;

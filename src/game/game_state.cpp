@@ -8,9 +8,6 @@ int mode = Mode::Single;
 int savedMode = -1;
 int current = 0;
 Player players[4] = {};
-}  // namespace Game
-
-namespace Game {
 
 namespace {
 

@@ -41,10 +41,6 @@ extern int mode;
 extern int savedMode;  // the player's mode while the attract demo runs, else -1
 extern int current;    // the player whose turn is active
 
-}  // namespace Game
-
-namespace Game {
-
 // Tuning of one game, filled at its start from the difficulty setting.
 struct Difficulty {
     float gameSpeed;    // copied every frame into speedScale
