@@ -23,7 +23,7 @@ void setUpPlay() {
     InitStarTables();
     RandomSeed(5);
     Settings::setInt(Settings::flareEffects, 1);
-    Gameplay::speedScale = 1.0f;
+    Game::speedScale = 1.0f;
     Game::mode = Game::Mode::Single;
     Game::current = 0;
     Game::phase = Game::Phase::Playing;

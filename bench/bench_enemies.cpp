@@ -25,9 +25,9 @@ void fullField() {
     Game::current = 0;
     Game::phase = Game::Phase::Playing;
     Game::now = 100000;
-    Gameplay::speedScale = 1;
-    Gameplay::getReadyEndsAt = 0;
-    Gameplay::difficulty = Gameplay::difficultyFor(1);
+    Game::speedScale = 1;
+    Game::getReadyEndsAt = 0;
+    Game::difficulty = Game::difficultyFor(1);
     Player& p = Game::players[0];
     std::memset(&p, 0, sizeof p);
     p.lives = 3;

@@ -28,7 +28,7 @@ std::string packPath() {
 void useTestMode() {
     char arg0[] = "bench", arg1[] = "--test";
     char* argv[] = {arg0, arg1, nullptr};
-    DebugKeys::readArguments(2, argv);
+    DebugSwitches::readArguments(2, argv);
 }
 
 void seedRandom(uint32_t seed) {

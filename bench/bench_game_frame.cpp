@@ -30,7 +30,7 @@ void startGame() {
     BenchFixture::seedRandom(20261215);
     Game::now = 1000000;
     Game::mode = Game::Mode::Single;
-    Gameplay::demo = true;
+    Game::demo = true;
     Gameplay::StartGame(false);
 }
 

@@ -89,14 +89,14 @@ void BM_SetUpLargestLevel(benchmark::State& state) {
     }
     Game::mode = Game::Mode::Single;
     Game::phase = Game::Phase::GetReady;
-    Game::musicKind = 1;
+    Music::musicKind = 1;
     for (auto _ : state) {
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
         std::memset(&Game::players, 0, sizeof Game::players);
         Game::players[0].lives = 3;
         Game::players[0].level = largest;
         Game::current = 0;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
+        Game::difficulty = Game::difficultyFor(1);
         Level::SetUpLevel();
         benchmark::DoNotOptimize(Game::players[0].waveTotal);
     }

@@ -11,6 +11,10 @@ step() { echo "test: $1 ($(( SECONDS - started )) s so far)"; }
 # catching an upward include of each form.
 bash tools/check_layers.sh --self-test
 bash tools/check_layers.sh
+# Each namespace is opened in one folder of src/, so its name says where
+# it lives; the self-test shows a namespace of two folders named.
+bash tools/check_namespaces.sh --self-test
+bash tools/check_namespaces.sh
 bash tools/setup.sh
 # The tree keeps .clang-format's layout.
 bash tools/check_format.sh

@@ -82,7 +82,7 @@ void enterTitle() {
 // (asked again while a Ctrl key is held) and the performance presets.
 void askStartQuestions() {
     AskDefaultProfilePassword();
-    FieldPtr<int16_t> news = News::setting();
+    FieldPtr<int16_t> news = NewsSetting::setting();
     if (Platform::isKeyDown(LegacyKey::LCtrl) || Platform::isKeyDown(LegacyKey::RCtrl)) *news = 0;
     if (Settings::getInt(Settings::defaultProfile) == -1 && *news == 0 &&
         Settings::getInt(Settings::gamesPlayed) >= 11)
@@ -110,8 +110,8 @@ bool switchEdition(Pac& pack) {
 
 int SDL_main(int argc, char** argv) {
     InstallHooks();
-    DebugKeys::readArguments(argc, argv);
-    if (DebugKeys::testMode()) Platform::messageBoxHook = logOnlyBox;
+    DebugSwitches::readArguments(argc, argv);
+    if (DebugSwitches::testMode()) Platform::messageBoxHook = logOnlyBox;
     Game::installDir = InstallFolder::findOnDisk(argc, argv);
     if (Game::installDir.empty()) {
         showError(InstallFolder::kMissingMessage);
@@ -135,7 +135,7 @@ int SDL_main(int argc, char** argv) {
     loadSettings();
     seedRandom();
 
-    bool testMode = DebugKeys::testMode();
+    bool testMode = DebugSwitches::testMode();
     int requested = Edition::requested(argc, argv);
     int kind = requested >= 0 ? Edition::choose(pack, Game::installDir, requested) : 0;
     if (!testMode) {

@@ -97,7 +97,7 @@ bool dispatchPhase() {
 
 bool UpdateMenuInput() {
     if (Game::quitRequested) return false;
-    Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
+    Game::speedScale = Game::difficulty.gameSpeed;
     DemoAI::adjustFrameStep();
     sampleMouseButtons();
     sampleClock();

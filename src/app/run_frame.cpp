@@ -65,7 +65,7 @@ void drawFps() {
 
 void RunFrame() {
     if (Game::screen) Game::screen();
-    if (Gameplay::showFrameRate) drawFps();
+    if (Game::showFrameRate) drawFps();
     FlushAllLayers();
     Promotion::drawPlanet();
     drawDialogs();

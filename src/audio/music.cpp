@@ -16,14 +16,12 @@
 #include "resources/random.h"
 #include "resources/settings.h"
 
-namespace Game {
+namespace Music {
 std::string currentSong;
 int musicKind = 0;
 int songPosition = 0;
 bool hiscoreSong = false;
-}  // namespace Game
 
-namespace Music {
 namespace {
 
 constexpr int kTries = 10;
@@ -107,9 +105,9 @@ void started() {
         gSongLengthMs = length > INT32_MAX ? INT32_MAX : int(length);
         gSongEndsAt = uint32_t(Game::now) + uint32_t(gSongLengthMs);
     }
-    if (Game::songPosition != 0 && Game::musicKind == Game::MusicKind::Main) {
-        gMixer->setMusicPosition(Game::songPosition);
-        Game::songPosition = 0;
+    if (Music::songPosition != 0 && Music::musicKind == MusicKind::Main) {
+        gMixer->setMusicPosition(Music::songPosition);
+        Music::songPosition = 0;
     }
     float gain = musicGain();
     if (Game::phase == Game::Phase::Paused) gain *= kPausedGain;
@@ -146,7 +144,7 @@ void playFromPlaylist() {
 }
 
 void playFromPlayerList(const std::string& situation) {
-    if (Game::songPosition == 0) {
+    if (Music::songPosition == 0) {
         if (Settings::byteAt(Settings::songRandom)[0] != 0) {
             gGamePick = RandomInt(0, gGameCount);
         } else {
@@ -155,8 +153,8 @@ void playFromPlayerList(const std::string& situation) {
         }
     }
     std::string song;
-    int kind = Game::musicKind;
-    if (kind == Game::MusicKind::Main) {
+    int kind = Music::musicKind;
+    if (kind == MusicKind::Main) {
         if (gGamePick >= 0 && size_t(gGamePick) < gList.gameSongs.size())
             song = gList.gameSongs[size_t(gGamePick)];
     } else if (kind >= 0 && kind < kKinds) {
@@ -203,7 +201,7 @@ int playlistCount() { return gPlaylistCount; }
 
 void CheckSongEnd() {
     if (gSongEndsAt == 0 || uint32_t(Game::now) <= gSongEndsAt) return;
-    std::string situation = Game::currentSong;
+    std::string situation = Music::currentSong;
     PlayMusicTrack(situation.c_str());
     if (uint32_t(gSongLengthMs) <= kLongSongMs) Music::songEnded();
 }
@@ -216,8 +214,8 @@ bool HasPlaylist() { return gPlaylistLoaded; }
 
 std::string PlayerListPath() {
     bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    int slot = Profiles::current;
-    if (slot >= 0 && slot < Profiles::kSlots && ownGame && !Gameplay::showDemo) {
+    int slot = ProfileSlot::current;
+    if (slot >= 0 && slot < ProfileSlot::kSlots && ownGame && !Game::showDemo) {
         char name[32];
         SDL_snprintf(name, sizeof name, "profiles/profile%03d.wpl", slot);
         return Settings::dataDir() + name;
@@ -267,38 +265,38 @@ void LoadPlaylist() {
 
 void PlayMusicTrack(const char* situation) {
     using namespace Music;
-    Game::currentSong = situation ? situation : "";
+    Music::currentSong = situation ? situation : "";
     gSongLengthMs = 0;
     gSongEndsAt = 0;
     if (gPlaylistLoaded && musicMode() == kModePlaylist && !Platform::duel.active()) {
         playFromPlaylist();
     } else if (Platform::duel.active() || !gListLoaded) {
-        SDL_Log("OPENING SONG %s", Game::currentSong.c_str());
-        playOwn(Game::currentSong);
+        SDL_Log("OPENING SONG %s", Music::currentSong.c_str());
+        playOwn(Music::currentSong);
     } else {
-        playFromPlayerList(Game::currentSong);
+        playFromPlayerList(Music::currentSong);
     }
 }
 
 void SaveSongPosition() {
-    if (Game::musicKind != Game::MusicKind::Main) return;
+    if (Music::musicKind != MusicKind::Main) return;
     int64_t position = Music::mixer().musicPosition();
-    if (position >= 0) Game::songPosition = position > INT32_MAX ? INT32_MAX : int(position);
+    if (position >= 0) Music::songPosition = position > INT32_MAX ? INT32_MAX : int(position);
 }
 
 void PlayMusicHiscore() {
     if (Music::UserPlaylistPlaying()) return;
-    Game::musicKind = Game::MusicKind::Hiscore;
+    Music::musicKind = MusicKind::Hiscore;
     PlayMusicTrack("hiscore");
 }
 
 void EndHiscoreSong() {
-    if (!Game::hiscoreSong) return;
-    if (Game::musicKind != Game::MusicKind::Title && !Music::UserPlaylistPlaying()) {
-        Game::musicKind = Game::MusicKind::Title;
+    if (!Music::hiscoreSong) return;
+    if (Music::musicKind != MusicKind::Title && !Music::UserPlaylistPlaying()) {
+        Music::musicKind = MusicKind::Title;
         PlayMusicTrack("title");
     }
-    Game::hiscoreSong = false;
+    Music::hiscoreSong = false;
 }
 
 void ApplyMusicVolume() { Music::mixer().setMusicVolume(Music::musicGain()); }

@@ -8,10 +8,8 @@
 
 #include "audio/playlist.h"
 
-namespace Game {
-
 // The music slot of a situation, the values of musicKind, in the order of
-// Music::kLetters. A namespace keeps the short names off Game:: while the
+// Music::kLetters. A namespace keeps the short names apart while the
 // values stay plain ints, as musicKind and the song lists hold them.
 namespace MusicKind {
 enum Kind : int {
@@ -29,14 +27,14 @@ enum Kind : int {
 };
 }  // namespace MusicKind
 
+namespace Music {
 extern std::string currentSong;  // situation name last asked for
 extern int musicKind;            // set by the caller before PlayMusicTrack
 extern int songPosition;         // saved game-music position (bytes), 0 none
 extern bool hiscoreSong;         // the hall-of-fame song is playing
+}  // namespace Music
 
-}  // namespace Game
-
-// Callers set Game::musicKind first.
+// Callers set Music::musicKind first.
 void PlayMusicTrack(const char* situation);
 void SaveSongPosition();
 void PlayMusicHiscore();

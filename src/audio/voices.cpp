@@ -149,8 +149,8 @@ std::string packFolder(int n) {
 
 int chosenPack() {
     const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    if (Profiles::current != -1 && ownGame && !Gameplay::showDemo)
-        return profilePack(Profiles::current);
+    if (ProfileSlot::current != -1 && ownGame && !Game::showDemo)
+        return profilePack(ProfileSlot::current);
     return *Settings::intAt(Settings::voicePack);
 }
 

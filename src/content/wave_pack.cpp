@@ -199,7 +199,7 @@ void choose(Pac& pac, const std::string& installDir, int kind, bool showScreen) 
     const char* env = std::getenv("KORVANTH_WAVEPACK");
     const std::string wanted = env ? env : "";
     // The base edition never offers wave packs; test mode may lay one over.
-    if (kind == Edition::kPrael && (wanted.empty() || !DebugKeys::testMode())) return;
+    if (kind == Edition::kPrael && (wanted.empty() || !DebugSwitches::testMode())) return;
     // An id asked for here shows no screen, even one that is laid over as
     // no pack: layOver keeps every id inside the folders of wave packs.
     if (!wanted.empty()) {

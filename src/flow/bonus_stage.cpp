@@ -147,7 +147,7 @@ void shiftTimers(uint32_t delta) { shiftMemoryClocks(delta); }
 void stageMusic(int kind, const char* song) {
     if (Music::UserPlaylistPlaying()) return;
     SaveSongPosition();
-    Game::musicKind = kind;
+    Music::musicKind = kind;
     PlayMusicTrack(song);
 }
 

@@ -87,8 +87,9 @@ void refresh() {
     std::snprintf(lines[3], 48, "ROCKETS       :%d", p.rockets);
     std::snprintf(lines[4], 48, "LIVES         :%d", p.lives);
     std::snprintf(lines[5], 48, "SHIELD        :%s", p.shieldUntil != 0 ? "ON" : "OFF");
-    std::snprintf(lines[6], 48, "ITEM DROPS    :%s", kNames[drops() & 3]);
-    std::snprintf(lines[7], 48, "GOD MODE      :%s", godFlag() ? "ON" : "OFF");
+    std::snprintf(lines[6], 48, "ITEM DROPS    :%s",
+                  DebugSwitches::kNames[DebugSwitches::drops() & 3]);
+    std::snprintf(lines[7], 48, "GOD MODE      :%s", DebugSwitches::godFlag() ? "ON" : "OFF");
     std::snprintf(lines[8], 48, "LEVEL         :%d", p.level);
     std::snprintf(lines[9], 48, "GO TO LEVEL   :");
     for (int i = 0; i < kLines; ++i) DialogSetText(gDialog, i + 1, lines[i]);
@@ -149,7 +150,7 @@ bool goToLevel(Player& p) {
         return true;
     }
     const long n = std::strtol(text, nullptr, 10);
-    if (n < kLevelMin || n > kLevelMax) {
+    if (n < DebugSwitches::kLevelMin || n > DebugSwitches::kLevelMax) {
         DialogClearInput(gDialog, kInput);
         return false;
     }
@@ -197,10 +198,10 @@ bool act(int id, Player& p) {
             }
             break;
         case Button::Drops:
-            setDrops((drops() + 1) % 4);
+            DebugSwitches::setDrops((DebugSwitches::drops() + 1) % 4);
             break;
         case Button::God:
-            setGod(!godFlag());
+            DebugSwitches::setGod(!DebugSwitches::godFlag());
             break;
         case Button::LevelDown:
             if (p.level < 2) break;
@@ -219,16 +220,16 @@ bool act(int id, Player& p) {
         case Button::Reset:
             p.weapon = 0;
             p.bullets = 8;
-            p.speed = Gameplay::difficulty.shipSpeed;
+            p.speed = Game::difficulty.shipSpeed;
             if (p.shieldUntil != 0) shieldOff(p);
-            setDrops(0);
-            setGod(false);
+            DebugSwitches::setDrops(0);
+            DebugSwitches::setGod(false);
             break;
         case Button::DebugOff:
             closeDialog();
-            setGod(false);
-            setDrops(0);
-            if (enabled()) toggle();
+            DebugSwitches::setGod(false);
+            DebugSwitches::setDrops(0);
+            if (DebugSwitches::enabled()) DebugSwitches::toggle();
             say("DEBUG : OFF");
             return true;
         case Button::Close:
@@ -243,7 +244,7 @@ bool act(int id, Player& p) {
 }  // namespace
 
 void keepShield() {
-    if (!god()) return;
+    if (!DebugSwitches::god()) return;
     for (int slot = 0; slot < 2; ++slot) {
         if (Game::current != slot && Game::mode != Game::Mode::Together) continue;
         Player& p = Game::players[slot];
@@ -252,7 +253,7 @@ void keepShield() {
 }
 
 bool gameKeys() {
-    if (!enabled()) return false;
+    if (!DebugSwitches::enabled()) return false;
     Player& p = active();
     if (fresh(LegacyKey::F8, gLatchWeapon)) {
         p.weapon = weaponStep(p.weapon, 1);
@@ -260,14 +261,14 @@ bool gameKeys() {
     }
     if (fresh(LegacyKey::F9, gLatchLevel) && inLevelPhase()) levelStep();
     if (fresh(LegacyKey::F10, gLatchGod)) {
-        setGod(!godFlag());
-        say(godFlag() ? "DEBUG : GOD MODE ON" : "DEBUG : GOD MODE OFF");
+        DebugSwitches::setGod(!DebugSwitches::godFlag());
+        say(DebugSwitches::godFlag() ? "DEBUG : GOD MODE ON" : "DEBUG : GOD MODE OFF");
     }
     if (!Platform::isKeyDown(LegacyKey::D)) {
         gLatchD = true;
     } else if (gLatchD) {
         gLatchD = false;
-        if (!Gameplay::showDemo && Game::phase != Game::Phase::Paused) openDialog();
+        if (!Game::showDemo && Game::phase != Game::Phase::Paused) openDialog();
     }
     return true;
 }
@@ -302,7 +303,7 @@ bool dialogFrame() {
 }
 
 void reset() {
-    resetSwitches();
+    DebugSwitches::resetSwitches();
     gDialog = -1;
     gResumeOnClose = true;
     gLatchD = true;

@@ -76,7 +76,7 @@ void boostSchedule(Player& p) {
 }
 
 bool scoopOn(const Player& p) {
-    return Gameplay::demo && at(Game::Phase::Playing) && p.scoopUntil != 0;
+    return Game::demo && at(Game::Phase::Playing) && p.scoopUntil != 0;
 }
 
 // The lowest diver or wanderer above the ship, else the lowest other enemy
@@ -140,7 +140,7 @@ void bulletThreats(const Player& p) {
 }
 
 void enemyThreats() {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     const Enemy* table = currentTable();
     for (int i = 0; i < Enemies::kPerTable; ++i) {
         const Enemy& e = table[i];
@@ -254,7 +254,7 @@ void startGame() {
 int startingMoney() { return 100; }
 
 void adjustFrameStep() {
-    if (Gameplay::demo) Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
+    if (Game::demo) Game::speedScale = Game::difficulty.gameSpeed;
 }
 
 void steer(Player& p, bool& left, bool& right, float target) {
@@ -265,13 +265,13 @@ void steer(Player& p, bool& left, bool& right, float target) {
     }
     const bool scoop = scoopOn(p);
     float own = scoop ? scoopTarget(p) : -1.0f;
-    if (Gameplay::demo && at(Game::Phase::MeteorStorm)) own = stormTarget(p);
+    if (Game::demo && at(Game::Phase::MeteorStorm)) own = stormTarget(p);
     buildThreats(p, scoop);
 
     float step = std::min(p.speed, kMaxShipStep);
     if (!inStorms()) step *= float(gBoost) * 0.25f;
-    step *= Gameplay::speedScale;
-    Steering s{p, left, right, Gameplay::showDemo && p.drunkUntil != 0, step, step / 2.0f};
+    step *= Game::speedScale;
+    Steering s{p, left, right, Game::showDemo && p.drunkUntil != 0, step, step / 2.0f};
     const int h = s.given();
 
     float t = target;
@@ -280,7 +280,7 @@ void steer(Player& p, bool& left, bool& right, float target) {
         t = own;
     }
     bool still = false;
-    if (Gameplay::demo && at(Game::Phase::Playing) && t < 0.0f && waveEmpty()) {
+    if (Game::demo && at(Game::Phase::Playing) && t < 0.0f && waveEmpty()) {
         gWanderGoal = -1.0f;
         left = right = false;
         t = p.x;
@@ -331,7 +331,7 @@ bool mayFire() {
 }
 
 bool scooping(const Player& p) {
-    return Gameplay::demo && at(Game::Phase::Playing) && p.scoopUntil != 0 && p.dying == 0;
+    return Game::demo && at(Game::Phase::Playing) && p.scoopUntil != 0 && p.dying == 0;
 }
 
 bool meteorThrottle() { return Specials::meteorSpeed() < 6.0f; }

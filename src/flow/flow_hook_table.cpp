@@ -17,9 +17,9 @@ const HookRow kHooks[] = {
                   "test mode's deadline never ends a slideshow"),
     KORVANTH_HOOK(SaveGame::noteWavePack, "content", "no note is written beside a save"),
     KORVANTH_HOOK(SaveGame::useWavePack, "content", "a resumed game keeps the waves in force"),
-    KORVANTH_HOOK(OnlineHofHooks::recordEntry, "online",
+    KORVANTH_HOOK(FlowOnlineHofHooks::recordEntry, "online",
                   "no entry is kept for the online hall of fame"),
-    KORVANTH_HOOK(OnlineHofHooks::submitInBackground, "online", "nothing is submitted"),
+    KORVANTH_HOOK(FlowOnlineHofHooks::submitInBackground, "online", "nothing is submitted"),
 };
 }  // namespace
 

@@ -273,13 +273,13 @@ void fillBonus(int slot) {
 void goToTitle() {
     Game::phase = Game::Phase::Title;
     titleStartIntro = true;
-    Game::screen = Title::screen;
+    Game::screen = TitleState::screen;
     InitStarDrift();
     Game::infoPageAdvance = true;
     blockInput();
 }
 
-bool profilePlays() { return Profiles::current != -1 && !Gameplay::showDemo; }
+bool profilePlays() { return ProfileSlot::current != -1 && !Game::showDemo; }
 bool profileGameMode() { return Game::mode == Game::Mode::Single || timeTrial(); }
 
 void startNameEntry(int slot, int keyDelay) {
@@ -307,7 +307,7 @@ void checkHallOfFame() {
     Game::infoPageTimeout = 5000;
     Game::infoPageSince = Game::now - 10000;
     Game::hiscoreTable = tableOfGame();
-    if (Gameplay::demo || DebugKeys::cheated()) {
+    if (Game::demo || DebugSwitches::cheated()) {
         goToTitle();
         return;
     }
@@ -325,7 +325,7 @@ void checkHallOfFame() {
         return;
     }
     if (profilePlays() && Game::mode == Game::Mode::Single)
-        ProfileStats::bestGameScore(Profiles::current, Game::players[Game::current & 3].score);
+        ProfileStats::bestGameScore(ProfileSlot::current, Game::players[Game::current & 3].score);
     for (int s = 0; s < 4; ++s)
         if (meteorPlayer[s] != -1) clearNew(Hiscore::MeteorStorm);
     if (timeTrial()) {
@@ -341,7 +341,7 @@ void checkHallOfFame() {
         Game::current = slot;
     }
     startNameEntry(nameSlot, 30);
-    if (profilePlays() && profileGameMode() && !DebugKeys::cheated()) {
+    if (profilePlays() && profileGameMode() && !DebugSwitches::cheated()) {
         Gameplay::addProfilePlayTime();
         ProfileStats::saveAll(true);
     }
@@ -380,7 +380,7 @@ void confirmName() {
     PlayMenuClick();
     Game::infoPageSince = Game::now;
     Game::infoPage = 5;
-    Game::hiscoreSong = true;
+    Music::hiscoreSong = true;
     Game::infoPageTimeout = 25000;
     Game::hiscoreTable = tableOfGame();
     blockInput();
@@ -397,17 +397,17 @@ void confirmName() {
         }
     }
     nameSlot = -1;
-    OnlineHofHooks::submitInBackground();
+    FlowOnlineHofHooks::submitInBackground();
     Game::demoAt = Game::now + 120000;
     keyDelayFrames = 100;
     InitStarDrift();
     Game::infoPageSince = Game::now;
     Game::infoPage = 5;
     Game::infoPageTimeout = 60000;
-    Game::hiscoreSong = true;
+    Music::hiscoreSong = true;
     blockInput();
     Game::phase = Game::Phase::Title;
-    Game::screen = Title::screen;
+    Game::screen = TitleState::screen;
 }
 
 void setUpZoom() {
@@ -451,8 +451,8 @@ void advanceStage() {
         if (twoPlayerMode()) Game::players[1].score += bonus[1].total;
         // The bonus is no award of play: its site below 0 keeps it out of the
         // online statistics.
-        OnlineHof::countAward(0, bonus[0].total, -1);
-        if (twoPlayerMode()) OnlineHof::countAward(1, bonus[1].total, -1);
+        HofStats::countAward(0, bonus[0].total, -1);
+        if (twoPlayerMode()) HofStats::countAward(1, bonus[1].total, -1);
         Game::screen = ScreenBlank;
         stage = 1;
         hiscoreCheckDue = true;
@@ -705,7 +705,7 @@ void insertEntry(int table, int position, int slot, int64_t score) {
                               dt.hour, dt.minute, dt.second,      dt.nanosecond / 1000000};
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = (uint16_t)parts[k];
     }
-    OnlineHofHooks::recordEntry(table, slot, e);
+    FlowOnlineHofHooks::recordEntry(table, slot, e);
     SDL_Log("hall of fame: player %d enters table %d at row %d with %lld", slot + 1, table,
             position, (long long)score);
 }
@@ -734,7 +734,7 @@ void ScreenBonuses() {
 }
 
 void ScreenWinner() {
-    Gameplay::drawGameBackground();
+    Effects::drawGameBackground();
     DrawTitleBackground();
     DrawStars();
     fireworks(2, true);
@@ -748,12 +748,12 @@ void ScreenWinner() {
     else
         DrawTextMedium("I T   W A S   A   D R A W ,   S O   Y O U   B O T H   W I N", Text::kCentre,
                        300, 2);
-    if (Title::drawHints) Title::drawHints();
+    if (TitleState::drawHints) TitleState::drawHints();
 }
 
 void ScreenGameOverZoom() {
     Gameplay::drawScreenBackground(false);
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     ZoomSprite& skull = sprites[0];
     if (skull.active) {
         float a = std::max(skull.size, 1.0f);
@@ -778,10 +778,10 @@ void ScreenGameOverZoom() {
 }
 
 void ScreenNameEntry() {
-    bool fromProfile = Profiles::current != -1 && profileGameMode() && !Gameplay::showDemo;
+    bool fromProfile = ProfileSlot::current != -1 && profileGameMode() && !Game::showDemo;
     if (fromProfile) {
         std::memset(entryName, 0, sizeof entryName);
-        const char* name = Profiles::nameOf(Profiles::current);
+        const char* name = Profiles::nameOf(ProfileSlot::current);
         if (name) std::strncpy(entryName, name, kNameLength);  // entryName[30] stays the terminator
         autoEnter = true;
         keyDelayFrames = 0;

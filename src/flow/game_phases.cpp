@@ -77,13 +77,13 @@ bool profileGameMode() {
 // Adds the span gStartCopy..gEndCopy less the paused time to the profile,
 // once per game, when the profile may be written.
 void addProfileTimeOnce() {
-    if (gProfileTimeAdded || Profiles::current == -1 || !ProfileStats::gameMayWrite()) return;
+    if (gProfileTimeAdded || ProfileSlot::current == -1 || !ProfileStats::gameMayWrite()) return;
     // Opened first: a store of the closed block would write zeros holding
     // only the play time.
-    Profiles::open(Profiles::current);
+    Profiles::open(ProfileSlot::current);
     addToTotal(Profiles::int64At(Profiles::Block::playTime), gEndCopy - gStartCopy - gPausedFor);
-    Profiles::store(Profiles::current);
-    Profiles::save(Profiles::current);
+    Profiles::store(ProfileSlot::current);
+    Profiles::save(ProfileSlot::current);
     gProfileTimeAdded = true;
 }
 
@@ -135,7 +135,7 @@ void writeLevelRecord(const Player& p) { Level::writeRecord(p); }
 void releaseAlien(const Enemy& e) { Levels::ReleaseAlien(e.sheet); }
 
 void startAutoPlay() {
-    demoStarted = true;
+    Game::demoStarted = true;
     Player& p = active();
     p.lives = 10;
     p.score = 0;
@@ -222,7 +222,7 @@ void initPlayersForMode() {
 }
 
 void drawSaveScrambleRows() {
-    if (SaveGame::resumePending) return;
+    if (Game::resumePending) return;
     bool two = Game::mode == Game::Mode::Turns || Game::mode == Game::Mode::Together;
     Game::players[0].saveScrambleRow = RandomInt(0, 10);
     if (two) Game::players[1].saveScrambleRow = RandomInt(0, 10);
@@ -233,7 +233,7 @@ void drawSaveScrambleRows() {
 void startProfileGame() {
     ProfileStats::gameToCount = 1;
     Level::magnetUsed = false;
-    int slot = Profiles::current;
+    int slot = ProfileSlot::current;
     Profiles::open(slot);
     uint8_t* copy = &Profiles::byteAt(Profiles::Block::settingsCopy);
     int64_t oldTotal = 0;
@@ -257,8 +257,8 @@ void startProfileGame() {
 void setScoreToBeat() {
     int table = Settings::getInt(Settings::difficulty);
     if (Game::mode == Game::Mode::TimeTrial) table = 5;
-    if ((table >= 0 && table <= 3) || table == 5) hiscore = Hiscore::entry(table, 0).score;
-    hiscore = std::max({hiscore, Game::players[0].score, Game::players[1].score});
+    if ((table >= 0 && table <= 3) || table == 5) Game::hiscore = Hiscore::entry(table, 0).score;
+    Game::hiscore = std::max({Game::hiscore, Game::players[0].score, Game::players[1].score});
 }
 
 // The time trial's pickups: almost everything off, Drunk and faster shots on.
@@ -275,19 +275,19 @@ void setTimeTrialWeights() {
 void StartGame(bool newGame) {
     DemoAI::startGame();
     Shop::left = false;
-    DebugKeys::startGame();
-    bonusAt = 21000 + RandomInt(-2000, 6000);
-    if (newGame && Profiles::current != -1) {
-        Profiles::open(Profiles::current);
+    DebugSwitches::startGame();
+    Game::bonusAt = 21000 + RandomInt(-2000, 6000);
+    if (newGame && ProfileSlot::current != -1) {
+        Profiles::open(ProfileSlot::current);
         Profiles::intAt(Profiles::Block::savesLeft) = 5;
-        ProfileStats::commit(Profiles::current);
+        ProfileStats::commit(ProfileSlot::current);
     }
     Hud::meteorMeterY = 550.0f;
     // A gem drop left by quitting must not make the next game's drop super.
     Specials::resetGemDrop();
     drawSaveScrambleRows();
-    Shop::itemCode = 83;
-    powerupSecondsMax = 45;
+    Game::shopItemCode = 83;
+    Game::powerupSecondsMax = 45;
     gPausedFor = 0;
     gProfileTimeAdded = gPlayTimeAdded = false;
     GameOver::newGame();
@@ -296,23 +296,23 @@ void StartGame(bool newGame) {
     Level::bulletSpeedDropWeight = 0;
     perfectStep = 0;
     Platform::setMaxFrameRate(60);
-    if (Profiles::current != -1 && profileGameMode() && !showDemo) startProfileGame();
-    perfectBonusLevels = 0;
+    if (ProfileSlot::current != -1 && profileGameMode() && !Game::showDemo) startProfileGame();
+    Game::perfectBonusLevels = 0;
     Shots::shotCount = 0;
     Game::mouseActive = false;
     EndHiscoreSong();
     Audio::stopAll();
     DialogCloseAll();
-    if (!showDemo)
+    if (!Game::showDemo)
         Settings::setInt(Settings::gamesPlayed, Settings::getInt(Settings::gamesPlayed) + 1);
     gStartedAt = playClockNow();
     // Read before a time trial forces NORMAL: an EASY player keeps 54 fps.
     Platform::setMaxFrameRate(Settings::getInt(Settings::difficulty) == 0 ? 54 : 60);
     active().gameSpeed = Settings::getInt(Settings::gameSpeed);
-    fillDifficulty(Settings::getInt(Settings::difficulty));
+    Game::fillDifficulty(Settings::getInt(Settings::difficulty));
     initPlayersForMode();
     Game::current = 0;
-    levelsPlayed = 0;
+    Game::levelsPlayed = 0;
     Hits::hitCount = 0;
     setScoreToBeat();
     SetSoundVolume(Settings::getInt(Settings::effectVolume));
@@ -320,13 +320,13 @@ void StartGame(bool newGame) {
     clearEntities(false);
     ClearDebris();
     getReadyShown = false;
-    getReadyUntil = 0;
+    Game::getReadyUntil = 0;
     for (Player& p : Game::players) p.waveCleared = p.nextWaveAt = 0;
-    getReadyEndsAt = (uint32_t)Game::now + 2000;
+    Game::getReadyEndsAt = (uint32_t)Game::now + 2000;
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
     Platform::markHeldKeysUsed();
-    startHurryUp();
+    Level::startHurryUp();
     warpStarted = false;
     for (Player& p : Game::players) {
         p.shopPending = 0;
@@ -337,37 +337,38 @@ void StartGame(bool newGame) {
         Settings::force(Settings::difficulty, 1);
         Settings::force(Settings::gameSpeed, 70);
         initPlayersForMode();
-        difficulty = timeTrialDifficulty();
+        Game::difficulty = Game::timeTrialDifficulty();
         Stars::backgroundImage = 5;
         setTimeTrialWeights();
     }
-    playGameMusic();
-    rewardMessageUntil = getReadyUntil = hotkeyUntil = blinkUntil = messageUntil = 0;
+    Level::playGameMusic();
+    Game::rewardMessageUntil = Game::getReadyUntil = Game::hotkeyUntil = Game::blinkUntil =
+        Game::messageUntil = 0;
     active().bonusLevel = active().resultsDone = 0;
-    stopBackgroundFlash();
+    Effects::stopBackgroundFlash();
     choosePlayStars();
     Bullets::bright = *Settings::byteAt(Settings::bulletIntensity) == 1;  // a one-byte field
-    duelPointers = Game::mode == Game::Mode::Together;
+    Game::duelPointers = Game::mode == Game::Mode::Together;
     ProfileStats::startRewards();
-    if (demo) startAutoPlay();
-    ProfileStats::resetClocks();
+    if (Game::demo) startAutoPlay();
+    GameStats::resetClocks();
     Game::phase = Game::Phase::GetReady;
     Level::lastEnemyDrawnAt = (uint32_t)Game::now;
-    lastFrameAt = (uint32_t)Game::now;
+    Game::lastFrameAt = (uint32_t)Game::now;
     SDL_Log("game: mode %d starts at level %d", Game::mode, active().level);
 }
 
 void ResumeSavedGame() {
-    int slot = Profiles::current;
+    int slot = ProfileSlot::current;
     if (Game::pac) SaveGame::useWavePack(*Game::pac, Game::installDir, SaveGame::file(slot));
     StartGame(false);
-    SaveGame::resumePending = false;
+    Game::resumePending = false;
     active().levelSetUp = 1;
     active().warpSkipsLevels = 0;
     Level::SetUpLevel();
-    getReadyEndsAt = 0;
+    Game::getReadyEndsAt = 0;
     getReadyShown = false;
-    ProfileStats::waveClockStart();
+    GameStats::waveClockStart();
     Game::phase = Game::Phase::Playing;
     Hud::useSingle();
     SaveGame::load(slot);
@@ -424,11 +425,11 @@ void switchPlayers() {
         return;
     }
     loadLevel(p.level);
-    startHurryUp();
+    Level::startHurryUp();
     getReadyShown = false;
     p.waveCleared = 0;
     p.nextWaveAt = 0;
-    getReadyEndsAt = (uint32_t)Game::now + 1500;
+    Game::getReadyEndsAt = (uint32_t)Game::now + 1500;
     getReady2EndsAt = (uint32_t)Game::now + 5000;
     Game::phase = Game::Phase::NextPlayerReady;
 }
@@ -453,7 +454,7 @@ void showGameOver() {
     for (int slot = 0; slot < 2; ++slot)
         Game::players[slot].scoopUntil = Game::players[slot].shieldUntil = 0;
     Audio::stopAll();
-    if (!showDemo) {
+    if (!Game::showDemo) {
         closePlayClocks();
         ProfileStats::gameOver();
     }
@@ -469,7 +470,7 @@ void ReturnToTitle() {
     Stars::backgroundImage = 1;
     Settings::endForced();
     Settings::setInt(Settings::gameSpeed, 60);
-    if (!showDemo) closePlayClocks();
+    if (!Game::showDemo) closePlayClocks();
     // The time-trial check runs in every phase: a clock left running would
     // end a game from the title.
     Hud::timeTrialEndsAt = 0xFFFFFFFFu;
@@ -482,10 +483,10 @@ void ReturnToTitle() {
     p0.warpPhaseFrames = 100.0f;
     p0.scroll = 0.0f;
     InitStarDrift();
-    showDemo = false;
+    Game::showDemo = false;
     Game::demoAt = Game::now + 120000;
     if (!Music::UserPlaylistPlaying()) {
-        Game::musicKind = Game::MusicKind::Title;
+        Music::musicKind = MusicKind::Title;
         PlayMusicTrack("title");
     }
     Game::phase = Game::Phase::Title;
@@ -494,22 +495,22 @@ void ReturnToTitle() {
     Platform::markHeldKeysUsed();
     titleStartIntro = true;
     PlaySampleEx(Sfx::zoom, 54000, 200, 0.0f);
-    Game::screen = Title::screen;
+    Game::screen = TitleState::screen;
 }
 
 void Pause() {
     if (Game::phase == Game::Phase::Paused) return;
-    pLatch = true;
-    pausedPhase = Game::phase;
+    Game::pLatch = true;
+    Game::pausedPhase = Game::phase;
     gPauseStartedAt = playClockNow();
     Game::phase = Game::Phase::Paused;
-    lastFrameAt = (uint32_t)Game::now;
+    Game::lastFrameAt = (uint32_t)Game::now;
     resetPauseOverlay();
     Audio::pauseAll();
 }
 
 void Resume() {
-    Game::phase = pausedPhase;
+    Game::phase = Game::pausedPhase;
     for (int i = 0; i < Shots::kSlots; ++i)
         if (Shots::shots[i].active && Shots::shots[i].beam) Shots::endShot(i);
     if (gPauseStartedAt != 0) gPausedFor += playClockNow() - gPauseStartedAt;
@@ -521,7 +522,7 @@ void Resume() {
 }
 
 void shiftPausedDeadlines() {
-    uint32_t delta = (uint32_t)Game::now - lastFrameAt;
+    uint32_t delta = (uint32_t)Game::now - Game::lastFrameAt;
     for (Player& p : Game::players) {
         shiftIfNonZero(p.drunkUntil, delta);
         shiftIfNonZero(p.scoopUntil, delta);
@@ -533,21 +534,21 @@ void shiftPausedDeadlines() {
         shiftIfRunning(p.hurryUpAt, delta);
     }
     shiftIfNonZero(Hud::timeTrialEndsAt, delta);
-    shiftIfNonZero(getReadyUntil, delta);
-    shiftIfNonZero(messageUntil, delta);
-    shiftIfNonZero(blinkUntil, delta);
-    shiftIfNonZero(hotkeyUntil, delta);
-    shiftIfNonZero(rewardMessageUntil, delta);
+    shiftIfNonZero(Game::getReadyUntil, delta);
+    shiftIfNonZero(Game::messageUntil, delta);
+    shiftIfNonZero(Game::blinkUntil, delta);
+    shiftIfNonZero(Game::hotkeyUntil, delta);
+    shiftIfNonZero(Game::rewardMessageUntil, delta);
     shiftResultsClock(delta);
     Specials::shiftTimers(delta);
     Promotion::shiftTimers(delta);
-    lastFrameAt = (uint32_t)Game::now;
+    Game::lastFrameAt = (uint32_t)Game::now;
 }
 
 void playEndMusic() {
     if (Music::UserPlaylistPlaying()) return;
     SaveSongPosition();
-    Game::musicKind = Game::MusicKind::End;
+    Music::musicKind = MusicKind::End;
     PlayMusicTrack("end");
 }
 
@@ -573,7 +574,7 @@ void startPlayClockForLoad(int64_t played) { gStartedAt = playClockNow() - playe
 void addProfilePlayTime() { addProfileTimeOnce(); }
 
 int64_t currentProfileId() {
-    return Profiles::current == -1 ? 0 : Profiles::idOf(Profiles::current);
+    return ProfileSlot::current == -1 ? 0 : Profiles::idOf(ProfileSlot::current);
 }
 
 // The title and the presets keep the star field's own choice

@@ -1,7 +1,7 @@
 #pragma once
 // The game-phase machine: the operations that begin and end a game. The
 // phase, the mode and the difficulty block they change are the game's
-// shared state (game/game_state.h); the music kinds are Game::MusicKind of
+// shared state (game/game_state.h); the music kinds are MusicKind of
 // audio/music.h.
 #include <cstdint>
 

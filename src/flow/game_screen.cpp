@@ -130,7 +130,7 @@ void countFlare(int x, int y) {
 }
 
 void flareFountain() {
-    if (RandomInt(0, (int)(1.0f / speedScale)) != 0) return;
+    if (RandomInt(0, (int)(1.0f / Game::speedScale)) != 0) return;
     int x = (int)gFlareX;
     countFlare(x, 130);
     countFlare(800 - x, 130);
@@ -171,7 +171,7 @@ void drawResultLines(int slot, const char* who, int firstGap, int secondGap, int
 void payPerfect(int slot) {
     Player& p = Game::players[slot];
     p.perfectPaid = 1;
-    int64_t amount = scoreMultiplier[slot] * p.perfectBonus;
+    int64_t amount = Game::scoreMultiplier[slot] * p.perfectBonus;
     Hits::addScore(slot, amount, 97);
     p.perfects += 1.0f;
     putPerfectAmount(amount);
@@ -186,8 +186,8 @@ void payPerfect(int slot) {
     int streakBefore = p.perfectStreak;
     p.perfectStreak += 1;
     if (streakBefore > 0) Hits::medal(21);
-    perfectBonusLevels += 1;
-    rewardMessageUntil = (uint32_t)Game::now + 4000;
+    Game::perfectBonusLevels += 1;
+    Game::rewardMessageUntil = (uint32_t)Game::now + 4000;
     PlaySampleEx(Voices::sample("alright"), -1, 255, 0.0f);
     PlaySampleEx(Sfx::orkhit, -1, 255, 0.0f);
 }
@@ -221,7 +221,7 @@ void perfectTest(int slot, int y) {
 // One alien counted every fourth frame, with the size pulse of the perfect text.
 bool countStep(int slot) {
     Player& p = Game::players[slot];
-    p.pulseWait -= speedScale;
+    p.pulseWait -= Game::speedScale;
     if (p.pulseWait < 0) {
         p.pulseWait = 1.0f;
         p.pulseSize += p.pulseStep;
@@ -232,10 +232,10 @@ bool countStep(int slot) {
     p.resultsWait = 3;
     if (p.resultsShown >= p.bonusKills) return false;
     int code = Game::mode == Game::Mode::Together ? 99 + slot : 98;
-    Hits::addScore(slot, scoreMultiplier[slot] * 500, code);
+    Hits::addScore(slot, Game::scoreMultiplier[slot] * 500, code);
     p.resultsShown += 1;
     gCountNext = (uint32_t)Game::now + 1000;
-    rewardMessageUntil = (uint32_t)Game::now + 4000;
+    Game::rewardMessageUntil = (uint32_t)Game::now + 4000;
     return true;
 }
 
@@ -249,7 +249,7 @@ void endResults(const int* slots, int n) {
             Level::perfectStepPending = 0;
         }
     }
-    rewardMessageUntil = 0;
+    Game::rewardMessageUntil = 0;
     active().bonusLevel = 0;
     active().resultsDone = 0;
 }
@@ -257,7 +257,7 @@ void endResults(const int* slots, int n) {
 void drawResults() {
     int slots[2];
     int n = resultSlots(slots);
-    if (!paused() && passed(rewardMessageUntil)) {
+    if (!paused() && passed(Game::rewardMessageUntil)) {
         endResults(slots, n);
         return;
     }
@@ -286,26 +286,26 @@ void drawResults() {
 void drawMessages() {
     const bool still = paused();
     const bool twoPlayers = Game::mode == Game::Mode::Turns || Game::mode == Game::Mode::Together;
-    if (!still && showing(hotkeyUntil)) {
+    if (!still && showing(Game::hotkeyUntil)) {
         if (twoPlayers)
             DrawTextSmall(gHotkeyText, Text::kCentre, 15, 4);
         else
             DrawTextSmall(gHotkeyText, 67, 1, 4);
     }
-    if (!still && showing(blinkUntil)) {
+    if (!still && showing(Game::blinkUntil)) {
         if (passed(gBlinkAt)) {
             gBlinkAt = (uint32_t)Game::now + 70;
             gBlinkOn = !gBlinkOn;
         }
         DrawTextMedium(gBlinkText, Text::kCentre, 300, gBlinkOn ? 0 : 2);
     }
-    if (!still) drawMessageLine();
-    if (showing(getReadyUntil)) {
+    if (!still) Hud::drawMessageLine();
+    if (showing(Game::getReadyUntil)) {
         DrawTextMedium(gGetReadyText, Text::kCentre, 250, 2);
         DrawTextMedium(gLevelText, Text::kCentre, 275, 5);
         DrawTextMedium(gLevelName, Text::kCentre, 300, 0);
     }
-    if (rewardMessageUntil != 0) drawResults();
+    if (Game::rewardMessageUntil != 0) drawResults();
 }
 
 Graphic* borderPicture() {
@@ -394,7 +394,7 @@ void stepColour(float& channel, float& step) {
 
 void ScreenGame() {
     if (!paused()) advanceAnimation();
-    drawGameBackground();
+    Effects::drawGameBackground();
     DrawTitleBackground();
     drawDebrisClipped();
     DrawStars();
@@ -409,7 +409,7 @@ void ScreenGame() {
     DrawPopups();
     drawMessages();
     DrawFlares();
-    drawFlash();
+    Effects::drawFlash();
     drawBossBar();
     drawBorders();
     if (paused()) drawPause();
@@ -418,12 +418,12 @@ void ScreenGame() {
 
 void showHotkeyText(const char* text) {
     copyText(gHotkeyText, sizeof gHotkeyText, text);
-    hotkeyUntil = (uint32_t)Game::now + 2000;
+    Game::hotkeyUntil = (uint32_t)Game::now + 2000;
 }
 
 void showBlinkText(const char* text, uint32_t until) {
     copyText(gBlinkText, sizeof gBlinkText, text);
-    blinkUntil = until;
+    Game::blinkUntil = until;
     gBlinkAt = (uint32_t)Game::now + 100;
 }
 
@@ -494,7 +494,7 @@ void shiftResultsClock(uint32_t delta) {
 }
 
 void drawScreenBackground(bool effects) {
-    drawGameBackground();
+    Effects::drawGameBackground();
     DrawTitleBackground();
     if (effects) {
         drawDebrisClipped();
@@ -509,19 +509,19 @@ void drawScreenPause() { drawPause(); }
 void drawScreenBorders() { drawBorders(); }
 
 void drawShopBackground() {
-    drawGameBackground();
+    Effects::drawGameBackground();
     DrawTitleBackground();
     drawDebrisClipped();
     DrawStars();
     DrawPlayer();
-    drawFlash();
+    Effects::drawFlash();
     drawBorders();
     Hud::draw();
 }
 
 void initTables() {
     for (int16_t& c : gColourTable) c = (int16_t)RandomInt(0, 7);
-    initFlashRamps();
+    Effects::initFlashRamps();
 }
 
 }  // namespace Gameplay

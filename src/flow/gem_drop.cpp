@@ -83,7 +83,7 @@ void dropIntoFreeSlot(bool first) {
 }
 
 void moveGems() {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     for (Gem& g : gGems) {
         if (!g.active) continue;
         g.animWait -= 1.0f;
@@ -124,19 +124,19 @@ void catchGems(int slot) {
         PlaySampleEx(Sfx::jingles, RandomInt(30000, 45000), 255, PanAt(int(g.x) + g.width / 2));
         Voices::say(Voices::sample("bonus"), 50, 0);
         const int colour = (g.srcX / 80) % 3;
-        Hits::addScore(slot, Gameplay::scoreMultiplier[slot] * kValue[table][colour],
+        Hits::addScore(slot, Game::scoreMultiplier[slot] * kValue[table][colour],
                        kPos[table][colour]);
         SpawnScorePopup(int(g.x) + 20, int(g.y) + 20, kValue[table][colour], false);
     }
 }
 
 void endStage() {
-    Gameplay::startBackgroundFlash(1);
+    Effects::startBackgroundFlash(1);
     Game::inputBlockedUntil = Game::now + 500;
     Game::inputBlocked = true;
     finishWave(Game::players[Game::current]);
     clearField();
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     gSuperGemDrop = false;
     Game::phase = Game::Phase::Playing;
 }
@@ -150,13 +150,13 @@ bool addGems(int count, bool announce) {
     p.gems += count;
     if (floorHundreds(p.gems) == floorHundreds(old)) return false;
     Voices::say(Voices::sample("gemdrop"), 50, 0);
-    Gameplay::setMessageText("G E M   D R O P");
-    if (announce) Gameplay::messageUntil = now() + 2000;
+    Hud::setMessageText("G E M   D R O P");
+    if (announce) Game::messageUntil = now() + 2000;
     if (p.gems >= 1000) {
         gSuperGemDrop = true;
         p.gems -= 1000;
-        Gameplay::setMessageText("S U P E R   G E M   D R O P");
-        if (announce) Gameplay::messageUntil = now() + 3000;
+        Hud::setMessageText("S U P E R   G E M   D R O P");
+        if (announce) Game::messageUntil = now() + 3000;
         Hits::medal(29);
     }
     return true;
@@ -166,8 +166,8 @@ void startGemDrop() {
     const int slot = Game::current;
     releaseSideShips(slot, Game::mode == Game::Mode::Together ? 0 : slot);
     Hits::medal(11);
-    Gameplay::setMessageColour(3);
-    Gameplay::startBackgroundFlash(1);
+    Hud::setMessageColour(3);
+    Effects::startBackgroundFlash(1);
     clearField();
     gGemTime = kGemSteps;
     gGemsAllowed = 1.0f;
@@ -181,7 +181,7 @@ void startGemDrop() {
         g.frame = RandomInt(0, 11);
         g.animReload = g.animWait = float(RandomInt(3, 6));
     }
-    stageMusic(Game::MusicKind::GemDrop, "gems");
+    stageMusic(MusicKind::GemDrop, "gems");
     gGemIntroUntil = now() + kIntroMs;
     Game::phase = Game::Phase::GemDrop;
     Game::mouseActive = false;
@@ -212,7 +212,7 @@ void gemDropFrame() {
         gGemsAllowed += 0.002f;
         if (gGemsFalling < int(gGemsAllowed) && gGemTime > 0) dropIntoFreeSlot(true);
         moveGems();
-        gGemTime -= Gameplay::speedScale;
+        gGemTime -= Game::speedScale;
         if (gGemTime < 0) endStage();
     }
     Gameplay::runWarp();
@@ -248,7 +248,7 @@ void gemDropScreen() {
         DrawTextMedium("G E T   R E A D Y", -5000, 310, 0);
     }
     DrawFlares();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     if (Game::phase == Game::Phase::Paused) Gameplay::drawScreenPause();
     Gameplay::drawScreenBorders();
     Hud::draw();

@@ -96,7 +96,7 @@ void escapeKey() {
     }
     if (!Game::escapeLatch) return;
     Game::escapeLatch = false;
-    if (showDemo) {
+    if (Game::showDemo) {
         ReturnToTitle();
         return;
     }
@@ -126,10 +126,10 @@ void backgroundKey() {
 
 void pauseKeys() {
     if (!down(LegacyKey::P)) {
-        pLatch = false;
-    } else if (!pLatch) {
-        pLatch = true;
-        if (showDemo)
+        Game::pLatch = false;
+    } else if (!Game::pLatch) {
+        Game::pLatch = true;
+        if (Game::showDemo)
             ReturnToTitle();
         else
             Pause();
@@ -139,7 +139,7 @@ void pauseKeys() {
         p.pauseReleased = 1;
     } else if (p.pauseReleased) {
         p.pauseReleased = 0;
-        if (showDemo)
+        if (Game::showDemo)
             ReturnToTitle();
         else
             Pause();
@@ -147,7 +147,7 @@ void pauseKeys() {
 }
 
 void openOverview() {
-    if (Profiles::current == -1 || !ownGame()) return;
+    if (ProfileSlot::current == -1 || !ownGame()) return;
     ProfileStats::saveAll(false);
     quickViewOpen = true;
     Pause();
@@ -156,7 +156,7 @@ void openOverview() {
     overviewReopenAt = (uint32_t)Game::now + kOverviewLockMs;
 }
 
-bool overviewMayToggle() { return passed(overviewReopenAt) && !showDemo; }
+bool overviewMayToggle() { return passed(overviewReopenAt) && !Game::showDemo; }
 
 void overviewKeys() {
     const bool tab = down(LegacyKey::Tab);
@@ -176,11 +176,11 @@ void overviewKeys() {
 }
 
 // The pack number the V key starts from and where it is kept.
-bool voiceFromProfile() { return Profiles::current != -1 && ownGame() && !showDemo; }
+bool voiceFromProfile() { return ProfileSlot::current != -1 && ownGame() && !Game::showDemo; }
 
 int currentVoicePack() {
     if (!voiceFromProfile()) return Settings::getInt(Settings::voicePack);
-    Profiles::open(Profiles::current);
+    Profiles::open(ProfileSlot::current);
     const int n = Profiles::intAt(Profiles::Block::voicePack);
     Profiles::close();
     return n;
@@ -191,10 +191,10 @@ void storeVoicePack(int n) {
         Settings::setInt(Settings::voicePack, n);
         return;
     }
-    Profiles::open(Profiles::current);
+    Profiles::open(ProfileSlot::current);
     Profiles::intAt(Profiles::Block::voicePack) = n;
-    Profiles::store(Profiles::current);
-    Profiles::save(Profiles::current);
+    Profiles::store(ProfileSlot::current);
+    Profiles::save(ProfileSlot::current);
 }
 
 // The next pack after `from` that exists, counting 1..99 round; 0 when none.
@@ -216,7 +216,7 @@ void voiceKey() {
     storeVoicePack(n);
     char text[64];
     std::snprintf(text, sizeof text, "*  L O A D I N G   V O I C E  *  :%d", n);
-    showMessage(text, 2, (uint32_t)Game::now + 1000);
+    Hud::showMessage(text, 2, (uint32_t)Game::now + 1000);
     presentNow();
     Voices::load();
     Voices::playNow(Voices::sample("getready"));
@@ -237,8 +237,8 @@ void effectKeys() {
 void flareKey() {
     if (!gF.fresh(hotkey(LegacyKey::F) && !DialogIsOpen())) return;
     if (shift() && alt()) {
-        showHotkeyText(showFrameRate ? "HIDE FRAME RATE" : "SHOW FRAME RATE");
-        showFrameRate = !showFrameRate;
+        showHotkeyText(Game::showFrameRate ? "HIDE FRAME RATE" : "SHOW FRAME RATE");
+        Game::showFrameRate = !Game::showFrameRate;
         PlayMenuClick();
     } else if (!shift() && !alt()) {
         SettingSteps::toggleInt(Settings::flareEffects);
@@ -300,7 +300,7 @@ void volumeAndMusicKeys() {
     if (volumeKeys(Settings::musicVolume, LegacyKey::KpMinus, LegacyKey::KpPlus,
                    "MUSIC VOLUM : %d"))
         ApplyMusicVolume();
-    if (hotkey(LegacyKey::KpMultiply)) PlayMusicTrack(Game::currentSong.c_str());
+    if (hotkey(LegacyKey::KpMultiply)) PlayMusicTrack(Music::currentSong.c_str());
     if (volumeKeys(Settings::voiceVolume, LegacyKey::End, LegacyKey::Home, "VOICE VOLUM : %d"))
         SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
 }
@@ -345,7 +345,7 @@ void restartMusicOnF6() {
         gF6Latch = false;
     } else if (!gF6Latch) {
         gF6Latch = true;
-        startGameMusic();
+        Level::startGameMusic();
     }
 }
 
@@ -395,7 +395,7 @@ bool quitDialogInput() {
             Resume();
             closeQuitDialog();
             ReturnToTitle();
-            demo = false;
+            Game::demo = false;
             return true;
         case QuitButton::Retire:
             Resume();
@@ -404,7 +404,7 @@ bool quitDialogInput() {
             showGameOver();
             return true;
         case QuitButton::QuitToSystem:
-            if (Title::quitToWindows) Title::quitToWindows();
+            if (TitleState::quitToWindows) TitleState::quitToWindows();
             return false;
         default:
             if (Game::phase != Game::Phase::Title) Resume();

@@ -63,7 +63,7 @@ bool passed(uint32_t at) { return at < now(); }
 bool together() { return Game::mode == Game::Mode::Together; }
 int slot() { return Game::current & 3; }
 Player& me() { return Game::players[slot()]; }
-int64_t mult() { return Gameplay::scoreMultiplier[slot()]; }
+int64_t mult() { return Game::scoreMultiplier[slot()]; }
 // The player whose wave the stage interrupted: both ships of mode Together
 // fly slot 0's wave.
 Player& wavePlayer() { return together() ? Game::players[0] : me(); }
@@ -214,9 +214,9 @@ void lifeOrArmour(bool fanfare, int site) {
         else
             say("extralife");
     } else if (PickupEffects::grantArmour(p, false)) {
-        Gameplay::setMessageText("ARMOUR");
-        Gameplay::setMessageColour(together() && slot() == 1 ? 4 : 1);
-        Gameplay::messageUntil = now() + 1000;
+        Hud::setMessageText("ARMOUR");
+        Hud::setMessageColour(together() && slot() == 1 ? 4 : 1);
+        Game::messageUntil = now() + 1000;
         say("armour");
     } else {
         award(1000000, site);
@@ -229,7 +229,7 @@ void moneyDoubler() {
     if (p.money > 449999) {
         const int rate = RandomInt(12000, 16000);
         play(Sfx::chaching, rate, 255, 0);
-        Gameplay::showMessage("MONEY DOUBLER MALFUNCTION", 0, now() + 1000);
+        Hud::showMessage("MONEY DOUBLER MALFUNCTION", 0, now() + 1000);
     } else {
         play(Sfx::chaching, -1, 255, 0);
         const int64_t doubled = int64_t(p.money) * 2;
@@ -309,7 +309,7 @@ void luckCard() {
         play(Sfx::guit, -1, 255, 0);
         return;
     }
-    if (Hits::medal(22)) ProfileStats::tenthLuckCard(Profiles::current);
+    if (Hits::medal(22)) ProfileStats::tenthLuckCard(ProfileSlot::current);
     p.memoryMoneyMax = 1000006;
     play(Sfx::kanganang, -1, 255, 0);
 }
@@ -319,7 +319,7 @@ void times(int factor) {
     const uint32_t until = now() + 1000u * uint32_t(p.powerupSeconds);
     p.times2Until = factor == 2 ? int32_t(until) : 0;
     p.times5Until = factor == 5 ? int32_t(until) : 0;
-    Gameplay::scoreMultiplier[slot()] = factor;
+    Game::scoreMultiplier[slot()] = factor;
     say(factor == 2 ? "times2" : "times5");
 }
 
@@ -421,7 +421,7 @@ void blockInput() {
 void backToWave() {
     finishWave(wavePlayer());
     clearField();
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     restoreWarp(me(), wavePlayer());
 }
 
@@ -581,13 +581,13 @@ void turnCards() {
     }
     if (&cursor == open) return;
     p.memoryShown += 1;
-    s.showUntil = now() + uint32_t(Gameplay::demo ? kDemoShowMs : kMissShowMs);
+    s.showUntil = now() + uint32_t(Game::demo ? kDemoShowMs : kMissShowMs);
     turnUp(cursor);
     // A single card turned second is free: the try does not count.
     if (turnSpecial(cursor.type)) p.memoryShown -= 1;
     if (cursor.type == open->type) {
         s.turned = cursor.type;
-        s.showUntil = now() + uint32_t(Gameplay::demo ? kDemoShowMs : kPairShowMs);
+        s.showUntil = now() + uint32_t(Game::demo ? kDemoShowMs : kPairShowMs);
         play(Sfx::foundit, -1, 170, 0);
     }
 }
@@ -712,9 +712,9 @@ void startMemoryStation() {
     saveWarp(p);
     p.memoryShown = 0;
     releaseSideShips(slot(), table);
-    stageMusic(Game::MusicKind::MemoryStation, "memory");
+    stageMusic(MusicKind::MemoryStation, "memory");
     s.introUntil = now() + 3000;
-    Gameplay::startBackgroundFlash(1);
+    Effects::startBackgroundFlash(1);
     s.killTimeAt = 0;
     p.memoryColumns = clampSize(p.memoryColumns);
     p.memoryRows = clampSize(p.memoryRows);
@@ -761,7 +761,7 @@ bool memoryFrame() {
     if (s.intro || s.ending) return true;
     mouseCursor();
     if (Platform::isKeyDown(LegacyKey::Escape)) {
-        if (Gameplay::showDemo)
+        if (Game::showDemo)
             Gameplay::ReturnToTitle();
         else
             Gameplay::openQuitDialog();
@@ -774,9 +774,9 @@ bool memoryFrame() {
     if (passed(s.showUntil) && s.turned == -1) {
         s.showUntil = 0;
         turnCards();
-        if (!Gameplay::demo) cursorKeys();
+        if (!Game::demo) cursorKeys();
     }
-    if (Gameplay::demo) autoPlayCursor();
+    if (Game::demo) autoPlayCursor();
     return true;
 }
 
@@ -790,7 +790,7 @@ void memoryScreen() {
     if (s.intro) drawIntro();
     if (s.ending) drawEnding();
     if (Game::phase == Game::Phase::Paused) Gameplay::drawScreenPause();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     Gameplay::drawScreenBorders();
     Hud::draw();
 }

@@ -92,7 +92,7 @@ Player& stormer() { return Game::players[Game::current & 3]; }
 bool profileCounts(bool timeTrialToo) {
     const bool mode =
         Game::mode == Game::Mode::Single || (timeTrialToo && Game::mode == Game::Mode::TimeTrial);
-    return mode && Profiles::current != -1 && !Gameplay::showDemo;
+    return mode && ProfileSlot::current != -1 && !Game::showDemo;
 }
 
 void blockInput(int ms) {
@@ -136,7 +136,7 @@ void setFrame(Meteor& m, int x, int y, int w, int h) {
 }
 
 void spawnMeteor(Meteor& m) {
-    if (RandomInt(0, 99) < Gameplay::difficulty.bonusMeteorChance) {
+    if (RandomInt(0, 99) < Game::difficulty.bonusMeteorChance) {
         if (RandomInt(0, 99) > 49) {
             m.picture = Gfx::meteorbonuses;
             m.hitMask = nullptr;
@@ -220,7 +220,7 @@ void countdownVoices() {
 }
 
 void moveMeteors() {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     const float push = gStorm.drift + gStorm.speed;
     for (Meteor& m : gMeteors) {
         if (!m.active) continue;
@@ -249,7 +249,7 @@ void moveMeteors() {
 }
 
 void countFlight(Player& p, int slot) {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     gStorm.drift += 0.0012f * s;
     if (gStorm.speed < kFastSpeed)
         ++gStorm.slowFrames;
@@ -259,7 +259,7 @@ void countFlight(Player& p, int slot) {
         gStorm.slowFrames < gStorm.fastFrames
             ? (1.0f - float(gStorm.slowFrames) / float(gStorm.fastFrames)) * 100.0f
             : 0.0f;
-    int64_t& m = Gameplay::scoreMultiplier[slot];
+    int64_t& m = Game::scoreMultiplier[slot];
     if (m < 1) m = 1;
     const int64_t points = (int64_t(gStorm.speed / kTopSpeed * 50.0f) * 10 + 10) * m;
     Hits::addScore(slot, points, 101);
@@ -271,7 +271,7 @@ void countFlight(Player& p, int slot) {
 void stormMedals(Player& p) {
     const float percent = gStorm.speedPercent;
     const bool counts = profileCounts(false);
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     if (counts && gStorm.drunk && percent >= 99.0f && !(ProfileStats::medals(profile) & 1))
         ProfileStats::planetRanks(profile, 1);
     if (percent >= 99.0f) {
@@ -287,9 +287,9 @@ void stormMedals(Player& p) {
 void finishStorm(Player& p, int slot) {
     gStorm.drunk = p.drunkUntil != 0;
     if (profileCounts(true)) {
-        ProfileStats::stormClockStop();
+        GameStats::stormClockStop();
         if (Game::mode == Game::Mode::Single)
-            ProfileStats::fastestStormTime(Profiles::current, ProfileStats::fastestStorm);
+            ProfileStats::fastestStormTime(ProfileSlot::current, GameStats::fastestStorm);
     }
     blockInput(500);
     gStorm.introUntil = now() + 3000;
@@ -301,7 +301,7 @@ void finishStorm(Player& p, int slot) {
     stormMedals(p);
     const StormReward& r =
         stormReward(stormRewardRow(gStorm.speedPercent, gStorm.slowed), gStorm.drunk);
-    const int64_t m = Gameplay::scoreMultiplier[slot];
+    const int64_t m = Game::scoreMultiplier[slot];
     const int64_t points = r.points * m;
     p.stormScore += points;
     Hits::addScore(slot, points, r.site);
@@ -315,12 +315,12 @@ void finishStorm(Player& p, int slot) {
 
 void crash(Player& p) {
     p.topStormsInRow = 0;
-    Gameplay::startBackgroundFlash(0);
+    Effects::startBackgroundFlash(0);
     blockInput(500);
     gStorm.distance = 1;
     p.starSpeedY = p.stormStarSpeed;
     clearField();
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     gStorm.introUntil = now() + 3000;
     Game::phase = Game::Phase::MeteorResults;
     slideMeterOut();
@@ -360,7 +360,7 @@ void restoreStormWarp() {
 }
 
 void catchBonus(Player& p, int slot, const Meteor& m) {
-    const int64_t mult = Gameplay::scoreMultiplier[slot];
+    const int64_t mult = Game::scoreMultiplier[slot];
     switch (m.srcX) {
         case 0:
             p.money += 50;
@@ -393,7 +393,7 @@ void catchBonus(Player& p, int slot, const Meteor& m) {
 
 void catchGemMeteor(Player& p, int slot, const Meteor& m) {
     const int colour = (m.srcX / 80) % 3;
-    const int64_t points = Gameplay::scoreMultiplier[slot] * kValue[colour];
+    const int64_t points = Game::scoreMultiplier[slot] * kValue[colour];
     Hits::addScore(slot, points, kPos[colour]);
     p.stormScore += points;
     SpawnScorePopup(int(m.x) + 20, int(m.y) + 20, kValue[colour], false);
@@ -426,7 +426,7 @@ void shipVsMeteors(Player& p, int slot) {
                               m.maskHeight, p.maskHeight, detail))
             continue;
         if (m.kind == MeteorKind::Rock) {
-            if (!DebugKeys::god()) crash(p);
+            if (!DebugSwitches::god()) crash(p);
             continue;
         }
         m.active = 0;
@@ -537,17 +537,17 @@ void startMeteorStorm() {
     for (Meteor& m : gMeteors) m.active = 0;
     gStorm.meteorsFalling = 0;
     if (p.stormMultiplierOn) DropMeteorStormBonus();
-    stageMusic(Game::MusicKind::MeteorStorm, "meteor");
+    stageMusic(MusicKind::MeteorStorm, "meteor");
     gStorm.introUntil = now() + 3000;
     p.stormScore = 0;
-    Gameplay::startBackgroundFlash(1);
+    Effects::startBackgroundFlash(1);
     Game::inputBlocked = false;
     Game::phase = Game::Phase::MeteorStorm;
     Voices::say(Voices::sample("meteorstorm"), 50, 0);
 }
 
 void meteorThrottle(bool accelerate, bool markSlowed) {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     if (accelerate) {
         if (flightStarted() && gStorm.speed < kTopSpeed) gStorm.speed += 0.1f * s;
         return;
@@ -572,7 +572,7 @@ float meteorTargetX() {
 }
 
 int fallingMeteors(Falling* out, int max) {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     const bool moving = flightStarted();
     int n = 0;
     for (const Meteor& m : gMeteors) {
@@ -592,16 +592,16 @@ int fallingMeteors(Falling* out, int max) {
 
 void meteorFrame() {
     introFrame();
-    if (gMeteorIntro && profileCounts(true)) ProfileStats::stormClockStart();
+    if (gMeteorIntro && profileCounts(true)) GameStats::stormClockStart();
     UpdateFlares();
     if (together()) Game::current = Hud::stormPlayer;
     const int slot = Game::current & 3;
     Player& p = Game::players[slot];
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     const bool started = flightStarted();
     if (started)
         gStorm.meteorsAllowed +=
-            Gameplay::difficulty.meteorDensityGrowth * (gStorm.speed / 30.0f * s + 1.0f) * s;
+            Game::difficulty.meteorDensityGrowth * (gStorm.speed / 30.0f * s + 1.0f) * s;
     countdownVoices();
     if (gStorm.meteorsFalling < int(gStorm.meteorsAllowed) && gStorm.distance > 0)
         spawnInFreeSlot();
@@ -631,7 +631,7 @@ void meteorResultsFrame() {
     introFrame();
     Gameplay::runWarp();
     UpdatePopups();
-    UpdateDebris(Gameplay::speedScale);
+    UpdateDebris(Game::speedScale);
     UpdateExplosions();
     Gameplay::runPlayer();
     if (gMeteorIntro) return;
@@ -641,7 +641,7 @@ void meteorResultsFrame() {
     clearField();
     bestStormScores();
     restoreStormWarp();
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     Game::phase = Game::Phase::Playing;
     gMeterShown = false;
     slideMeterOut();
@@ -656,7 +656,7 @@ void meteorScreen() {
     DrawPopups();
     Gameplay::drawScreenMessages();
     DrawFlares();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     drawStormTexts();
     if (Game::phase == Game::Phase::Paused) Gameplay::drawScreenPause();
     Gameplay::drawScreenBorders();
@@ -669,7 +669,7 @@ void meteorResultsScreen() {
     DrawPlayer();
     Gameplay::drawScreenMessages();
     DrawFlares();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     drawStormTexts();
     if (Game::phase == Game::Phase::Paused) Gameplay::drawScreenPause();
     Gameplay::drawScreenBorders();

@@ -1,6 +1,6 @@
 #include "flow/online_hof_hooks.h"
 
-namespace OnlineHofHooks {
+namespace FlowOnlineHofHooks {
 
 namespace {
 void noEntry(int, int, Hiscore::Entry&) {}
@@ -10,4 +10,4 @@ void none() {}
 void (*recordEntry)(int table, int player, Hiscore::Entry& entry) = noEntry;
 void (*submitInBackground)() = none;
 
-}  // namespace OnlineHofHooks
+}  // namespace FlowOnlineHofHooks

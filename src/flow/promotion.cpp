@@ -115,7 +115,7 @@ void announce(int r) {
 void close() {
     gFireFrom = gUntil = now();
     gShown = false;
-    fireShown = 0;
+    Game::fireShown = 0;
     planet = false;
     congratulations = false;
 }
@@ -147,7 +147,7 @@ void handOver() {
     p.waveGone = 0;
     Gameplay::clearEntitiesForBonus();
     for (Player& each : Game::players) each.shotsInFlight = 0;
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     Gameplay::nextLevel();
 }
 
@@ -158,7 +158,7 @@ void turn(float& angle, float step) {
 }
 
 void drawPrompt() {
-    if (!fireShown) return;
+    if (!Game::fireShown) return;
     if (now() > gBlinkAt) {
         gBlinkAt = now() + kBlinkMs;
         gBlinkOn = !gBlinkOn;
@@ -251,11 +251,11 @@ void start(int slot) {
     promoted = slot >= 0 && slot < 4 ? slot : 0;
     gUntil = now() + kLimitMs;
     gFireFrom = now() + kFireAfterMs;
-    fireShown = 0;
+    Game::fireShown = 0;
     gShown = true;
     if (!Music::UserPlaylistPlaying()) {
         SaveSongPosition();
-        Game::musicKind = Game::MusicKind::Promoted;
+        Music::musicKind = MusicKind::Promoted;
         PlayMusicTrack("promoted");
     }
     announce(rankOf());
@@ -271,12 +271,12 @@ bool frame() {
     Specials::introFlareKill = gShown ? 0 : 1;
     if (gShown && SkipWait::pressed(true)) close();
     if (now() >= gFireFrom) {
-        fireShown = 1;
+        Game::fireShown = 1;
         if (IsFireDown(promoted)) close();
     }
     UpdateExplosions();
     UpdateParticles();
-    UpdateDebris(Gameplay::speedScale);
+    UpdateDebris(Game::speedScale);
     Gameplay::runWarp();
     Gameplay::runPlayer();
     // Drawn before the phase test: the draw order of the generator is kept.
@@ -296,7 +296,7 @@ void screen() {
     DrawPlayer();
     Gameplay::drawScreenMessages();
     DrawFlares();
-    Gameplay::drawFlash();
+    Effects::drawFlash();
     if (Game::phase != Game::Phase::Paused) {
         planet = false;
         congratulations = false;
@@ -338,7 +338,7 @@ void songEnded() {
 void endAtTitle() {
     gFireFrom = gUntil = now();
     gShown = false;
-    fireShown = 0;
+    Game::fireShown = 0;
     planet = false;
     congratulations = false;
 }

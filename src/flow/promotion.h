@@ -5,7 +5,7 @@
 // frame.
 #include <cstdint>
 
-#include "game/flow_state.h"  // Promotion::fireShown
+#include "game/flow_state.h"  // Game::fireShown
 
 namespace Promotion {
 

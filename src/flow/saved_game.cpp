@@ -100,7 +100,7 @@ std::vector<uint8_t> gInflated;
 struct Tail {
     int32_t levelNumber, setUpDone, setUpLevel, sideShipLevelR, sideShipLevelL;
     bool markBonusGiven, driftingShots, fastShots;
-    Gameplay::Difficulty difficulty;
+    Game::Difficulty difficulty;
     int32_t current, shopPlayer, promoted, memoryPlayer, stormPlayer, endMarker;
     int32_t powerupSecondsMax, rareAlienLevel;
     int64_t played;
@@ -230,7 +230,7 @@ constexpr void levelRuns(Io& io, Level::Record& r) {
 // Offsets from the start of the snapshot.
 template <class Io>
 constexpr void tailRuns(Io& io, Tail& t) {
-    Gameplay::Difficulty& d = t.difficulty;
+    Game::Difficulty& d = t.difficulty;
     io.at(kTailAt);
     io(t.levelNumber, t.setUpDone, t.setUpLevel, t.sideShipLevelR, t.sideShipLevelL,
        t.markBonusGiven, t.driftingShots, t.fastShots);
@@ -369,7 +369,7 @@ constexpr int tailAt(F Tail::*field) {
     return tailLayout(t, &(t.*field)).found;
 }
 template <class F>
-constexpr int tailAt(F Gameplay::Difficulty::*field) {
+constexpr int tailAt(F Game::Difficulty::*field) {
     Tail t{};
     return tailLayout(t, &(t.difficulty.*field)).found;
 }
@@ -442,14 +442,14 @@ void capture(State& s) {
     t.markBonusGiven = Level::markBonusGiven;
     t.driftingShots = Level::driftingShots;
     t.fastShots = Level::fastShots;
-    t.difficulty = Gameplay::difficulty;
+    t.difficulty = Game::difficulty;
     t.current = Game::current;
     t.shopPlayer = Shop::player;
     t.promoted = Promotion::promoted;
     t.memoryPlayer = Specials::memoryPlayer;
     t.stormPlayer = Hud::stormPlayer;
     t.endMarker = gEndMarker;
-    t.powerupSecondsMax = Gameplay::powerupSecondsMax;
+    t.powerupSecondsMax = Game::powerupSecondsMax;
     t.rareAlienLevel = Enemies::rareAlienLevel;
     t.played = gPlayed;
     t.perfectStep = Gameplay::perfectStep;
@@ -460,7 +460,7 @@ void capture(State& s) {
     t.savedMode = Game::savedMode;
     t.hiscoreTable = Game::hiscoreTable;
     t.difficultySetting = gDifficulty;
-    t.perfectBonusLevels = Gameplay::perfectBonusLevels;
+    t.perfectBonusLevels = Game::perfectBonusLevels;
     t.bonusLevelsPlayed = Level::bonusLevelsPlayed;
 }
 
@@ -476,14 +476,14 @@ void applyTail(int64_t header, int64_t gameId, const Tail& t) {
     Level::markBonusGiven = t.markBonusGiven;
     Level::driftingShots = t.driftingShots;
     Level::fastShots = t.fastShots;
-    Gameplay::difficulty = t.difficulty;  // its gameSpeed was never read over
+    Game::difficulty = t.difficulty;  // its gameSpeed was never read over
     Game::current = t.current;
     Shop::player = t.shopPlayer;
     Promotion::promoted = t.promoted;
     Specials::memoryPlayer = t.memoryPlayer;
     Hud::stormPlayer = t.stormPlayer;
     gEndMarker = t.endMarker;
-    Gameplay::powerupSecondsMax = t.powerupSecondsMax;
+    Game::powerupSecondsMax = t.powerupSecondsMax;
     Enemies::rareAlienLevel = t.rareAlienLevel;
     gPlayed = t.played;
     Gameplay::perfectStep = t.perfectStep;
@@ -494,7 +494,7 @@ void applyTail(int64_t header, int64_t gameId, const Tail& t) {
     Game::savedMode = t.savedMode;
     Game::hiscoreTable = t.hiscoreTable;
     gDifficulty = t.difficultySetting;
-    Gameplay::perfectBonusLevels = t.perfectBonusLevels;
+    Game::perfectBonusLevels = t.perfectBonusLevels;
     Level::bonusLevelsPlayed = t.bonusLevelsPlayed;
 }
 
@@ -610,7 +610,7 @@ const char* refusal(const uint8_t* image) {
                pending = valueIn<&Tail::perfectStepPending>(t);
     if (step < 0 || step > 9) return "perfect ladder out of range";
     if (pending < 0 || pending > 9) return "perfect ladder step out of range";
-    if (!within(valueIn<&Gameplay::Difficulty::dropOdds>(t), 0, kFarAway))
+    if (!within(valueIn<&Game::Difficulty::dropOdds>(t), 0, kFarAway))
         return "drop odds out of range";
     if (valueIn<&Tail::sideShipLevelL>(t) < -1 || valueIn<&Tail::sideShipLevelR>(t) < -1)
         return "side-ship level out of range";
@@ -644,7 +644,7 @@ bool readChecked(const std::vector<uint8_t>& image) {
 void applyChecked(const std::vector<uint8_t>& image) {
     int64_t header = 0, gameId = 0;
     Tail tail{};
-    tail.difficulty = Gameplay::difficulty;
+    tail.difficulty = Game::difficulty;
     Reader r{{}, ByteReader(image.data(), image.size()), kNoRecord};
     imageRuns(r, Fields{header, gameId, Game::players, Enemies::enemies, Level::records, tail});
     for (Player& p : Game::players) unscramble(p);
@@ -726,10 +726,10 @@ int centurySteps(const Player& p) {
 // not hold follows from the century steps taken.
 void settleDifficulty(const Player& p) {
     const int steps = centurySteps(p);
-    const Gameplay::Difficulty start = Game::mode == Game::Mode::TimeTrial
-                                           ? Gameplay::timeTrialDifficulty()
-                                           : Gameplay::difficultyFor(gDifficulty);
-    Gameplay::difficulty.gameSpeed = start.gameSpeed + 0.12f * float(steps);
+    const Game::Difficulty start = Game::mode == Game::Mode::TimeTrial
+                                       ? Game::timeTrialDifficulty()
+                                       : Game::difficultyFor(gDifficulty);
+    Game::difficulty.gameSpeed = start.gameSpeed + 0.12f * float(steps);
     Level::hitPointBonus = float(steps);
     Level::specialHitPointBonus = 5.0f * float(steps);
     if (steps > 0 || p.centuryStepDone) Level::bulletSpeedDropWeight = 60;
@@ -752,7 +752,7 @@ void noteSavedInProfile(int profile) {
     Profiles::int64At(Profiles::Block::pendingSaveId) = gGameId;
     Profiles::store(profile);
     Profiles::save(profile);
-    if (Shop::left || overviewClosed) {
+    if (Shop::left || Game::overviewClosed) {
         Profiles::open(profile);
         Profiles::intAt(Profiles::Block::savesLeft) =
             Profiles::intAt(Profiles::Block::savesLeft) - 1;
@@ -882,16 +882,16 @@ void load(int profile) {
     const int32_t now = Game::now;
     if (p.times2Until != 0) {
         p.times2Until = int32_t(uint32_t(p.times2Until) + uint32_t(now));
-        Gameplay::scoreMultiplier[Game::current] = 2;
+        Game::scoreMultiplier[Game::current] = 2;
     }
     if (p.times5Until != 0) {
         p.times5Until = int32_t(uint32_t(p.times5Until) + uint32_t(now));
-        Gameplay::scoreMultiplier[Game::current] = 5;
+        Game::scoreMultiplier[Game::current] = 5;
     }
     for (int32_t* t : {&p.drunkUntil, &p.mirrorUntil, &p.shieldUntil})
         if (*t != 0) *t = int32_t(uint32_t(*t) + uint32_t(now));
     settleDeadlines(Game::current);
-    Gameplay::rewardMessageUntil = 0;
+    Game::rewardMessageUntil = 0;
 
     Settings::setInt(Settings::difficulty, gDifficulty);
     static constexpr int kGameSpeeds[4] = {50, 60, 70, 80};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow_state.h"  // SaveGame::resumePending, overviewClosed
+#include "game/flow_state.h"  // Game::resumePending, overviewClosed
 
 class Pac;
 

@@ -27,7 +27,7 @@ void NextMusicMode() {
 }
 
 void RestartSong() {
-    const std::string song = Game::currentSong;
+    const std::string song = Music::currentSong;
     PlayMusicTrack(song.c_str());
 }
 
@@ -71,7 +71,7 @@ void BackgroundLightUp() {
 namespace SettingSteps {
 
 int difficulty() { return Settings::getInt(Settings::difficulty); }
-bool easyProfile() { return Profiles::current >= 0 && Profiles::isEasy(Profiles::current); }
+bool easyProfile() { return ProfileSlot::current >= 0 && Profiles::isEasy(ProfileSlot::current); }
 
 void setDifficulty(int level, int speed) {
     Settings::setInt(Settings::difficulty, level);
@@ -106,7 +106,7 @@ void lowerDifficulty() {
     }
     Game::hiscoreTable = difficulty();
     // A normal profile plays at NORMAL or above; an easy one stays at EASY.
-    if (Profiles::current >= 0 && !easyProfile() && difficulty() == 0) setDifficulty(1, 60);
+    if (ProfileSlot::current >= 0 && !easyProfile() && difficulty() == 0) setDifficulty(1, 60);
 }
 
 void raiseDifficulty() {

@@ -254,7 +254,7 @@ Player& served() { return Game::players[std::clamp(player, 0, 3)]; }
 int servedSlot() { return std::clamp(player, 0, 3); }
 bool together() { return Game::mode == Game::Mode::Together; }
 bool affordable(int row) { return served().money >= kPrices[row]; }
-int rows() { return rowsOffered(itemCode); }
+int rows() { return rowsOffered(Game::shopItemCode); }
 bool passed(uint32_t at) { return (uint32_t)Game::now >= at; }
 
 void blockInput(int ms) {
@@ -306,7 +306,7 @@ void slideSound() { PlaySampleEx(Sfx::slide, 20000, 200, 0); }
 void playShopMusic() {
     if (Music::UserPlaylistPlaying()) return;
     SaveSongPosition();
-    Game::musicKind = Game::MusicKind::Shop;
+    Music::musicKind = MusicKind::Shop;
     PlayMusicTrack("shop");
 }
 
@@ -330,7 +330,7 @@ void openPanel() {
 void setUp() {
     gDemoSkip = 0;
     gAllItems = false;
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     ProfileView v = readProfile();
     if (profileGame())
         gAllItems = v.statsHidden == 0 && (v.planetStage == 1 || v.planetStage == 2) &&
@@ -359,7 +359,7 @@ void setUp() {
     }
     gHintOn = false;
     gSavesLeft = v.savesLeft;
-    gHintOn = gSavesLeft > 0 && !DebugKeys::cheated();
+    gHintOn = gSavesLeft > 0 && !DebugSwitches::cheated();
 }
 
 void addGlint(int x, int y, uint8_t r, uint8_t g, uint8_t b, float alpha, float fade) {
@@ -503,7 +503,7 @@ void drawStats(int x0, int y0) {
 }
 
 void hover(int x0, int n) {
-    if (!Game::mouseActive || Gameplay::demo || gSecretOpen) return;
+    if (!Game::mouseActive || Game::demo || gSecretOpen) return;
     if (!(Game::mouseX > x0 + 464 && Game::mouseX < x0 + 704)) return;
     const int row = std::clamp((int)((502 - Game::mouseY) / (380.0f / n)), 0, n - 1);
     gItem = row;
@@ -568,7 +568,7 @@ void drawSecretScreen() {
     }
     FlushAllLayers();
     if (profileGame() && gSecret >= 0 && gSecret < 50) {
-        Profiles::open(Profiles::current);
+        Profiles::open(ProfileSlot::current);
         const bool found = (&Profiles::byteAt(Profiles::Block::secretFound))[gSecret] != 0;
         Profiles::close();
         if (found) QueueStretchRect(613 - sx, 439, 16, 18, Gfx::div, 21, 81, 9, 7);
@@ -594,7 +594,7 @@ void drawSecretScreen() {
 // secret in a profile game marks its medal s + 50 (sold in this game).
 int chooseSecret(Player& p) {
     ProfileView v = readProfile();
-    if (Profiles::current != -1 && v.statsHidden == 0 && v.planetStage == 2) return 30;
+    if (ProfileSlot::current != -1 && v.statsHidden == 0 && v.planetStage == 2) return 30;
     int s = 0;
     for (int k = 0; k < 250; ++k) {
         s = RandomInt(0, 30);
@@ -646,7 +646,7 @@ void buyRow(int row, bool byMouse) {
         if (sale == Sale::Refused) PlaySampleEx(Sfx::buzzer2, -1, 200, 0);
     }
     if (p.money <= 49 && !gSecretOpen) leave();
-    if (Gameplay::demo && p.money == before && !gSecretOpen && row < 32) gDemoSkip |= 1u << row;
+    if (Game::demo && p.money == before && !gSecretOpen && row < 32) gDemoSkip |= 1u << row;
 }
 
 // ---- input ----
@@ -669,7 +669,7 @@ void showSaveFailure() {
     PlaySampleEx(Sfx::buzzer2, -1, 200, 0);
 }
 
-bool maySave() { return Profiles::current != -1 && gSavesLeft > 0 && !DebugKeys::cheated(); }
+bool maySave() { return ProfileSlot::current != -1 && gSavesLeft > 0 && !DebugSwitches::cheated(); }
 
 void waitForGoodbye() {
     const int bye = Voices::sample("goodbye");
@@ -681,7 +681,7 @@ void waitForGoodbye() {
 }
 
 void saveAndQuit() {
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     if (!SaveGame::save(profile)) {
         showSaveFailure();
         return;
@@ -702,7 +702,7 @@ void saveAndQuit() {
 }
 
 void saveAndLeaveToTitle() {
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     if (!SaveGame::save(profile)) {
         showSaveFailure();
         return;
@@ -715,7 +715,7 @@ void saveAndLeaveToTitle() {
     Dialogs::clickedButton = -1;
     quickViewOpen = false;
     Music::LoadPlayerList();
-    PlayMusicTrack(Game::currentSong.c_str());
+    PlayMusicTrack(Music::currentSong.c_str());
 }
 
 // A function key acts once per press, and only with the secret screen out.
@@ -731,16 +731,16 @@ void functionKey(int key, bool& latch, void (*action)()) {
 
 int demoTarget(const Player& p) {
     // The pilot's dice are rolled every frame, whatever it then chooses.
-    RandomInt(0, itemCode - 64);
+    RandomInt(0, Game::shopItemCode - 64);
     RandomInt(4, 8);
-    if (itemCode < 67) return 0;
+    if (Game::shopItemCode < 67) return 0;
     auto skipped = [](int row) { return (gDemoSkip >> row) & 1u; };
     int fallback = (p.money >= 50 && !skipped(1)) ? 1 : 0;
-    if (itemCode >= 68 && p.money >= 75 && !skipped(2)) fallback = 2;
-    if (itemCode >= 69 && p.weapon == 0 && p.money >= 100 && !skipped(3)) fallback = 3;
-    if (itemCode < 71) return fallback;
+    if (Game::shopItemCode >= 68 && p.money >= 75 && !skipped(2)) fallback = 2;
+    if (Game::shopItemCode >= 69 && p.weapon == 0 && p.money >= 100 && !skipped(3)) fallback = 3;
+    if (Game::shopItemCode < 71) return fallback;
     int target = fallback;
-    const int last = std::min(std::min(itemCode - 67, 20) + 1, kRows - 1);
+    const int last = std::min(std::min(Game::shopItemCode - 67, 20) + 1, kRows - 1);
     for (int r = 5; r <= last; ++r) {
         if (p.money < kPrices[r] || skipped(r)) continue;
         if (kDemoShop[r] < 0 || kDemoShop[r] > p.weapon) target = r;
@@ -766,7 +766,7 @@ void cursorKeys(int n) {
     const int slot = servedSlot();
     if (!IsUpDown(slot)) {
         gUpLatch = true;
-    } else if (gUpLatch && !Gameplay::demo && !gSecretOpen) {
+    } else if (gUpLatch && !Game::demo && !gSecretOpen) {
         Game::mouseActive = false;
         const int next = std::min(gItem + 1, n - 1);
         // An unaffordable row is never reached; the press waits for one.
@@ -779,7 +779,7 @@ void cursorKeys(int n) {
     }
     if (!IsMagnetDown(slot)) {
         gDownLatch = true;
-    } else if (gDownLatch && !Gameplay::demo && !gSecretOpen) {
+    } else if (gDownLatch && !Game::demo && !gSecretOpen) {
         Game::mouseActive = false;
         gItem = std::max(gItem - 1, 0);
         gDownLatch = false;
@@ -794,7 +794,7 @@ void input(int n) {
     functionKey(LegacyKey::F2, gF2Latch, saveAndLeaveToTitle);
     if (Game::phase != Game::Phase::Shop) return;
     if (Screenshot::checkKey()) PlayMenuClick();
-    if (Gameplay::demo) pilot(n);
+    if (Game::demo) pilot(n);
     cursorKeys(n);
 
     const int slot = servedSlot();
@@ -846,8 +846,7 @@ void resetMarkRuns(Player& p) {
 }
 
 void announceNewRank() {
-    Gameplay::showMessage("******  NEW RANK IS NOW AVAILABLE  ******", 8,
-                          (uint32_t)Game::now + 5000);
+    Hud::showMessage("******  NEW RANK IS NOW AVAILABLE  ******", 8, (uint32_t)Game::now + 5000);
     for (const char* word : {"new", "rank", "available"}) {
         const int id = Voices::sample(word);
         if (id >= 0) Voices::say(id, 40, 1);
@@ -855,10 +854,10 @@ void announceNewRank() {
 }
 
 void unlockRanks(Player& p, int slot) {
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     if (!profileGame()) return;
     const ProfileView v = readProfile();
-    const int64_t m = Gameplay::scoreMultiplier[slot];
+    const int64_t m = Game::scoreMultiplier[slot];
     if (v.statsHidden == 0 && (v.medals & 0x3F) == 0x3F && p.level > 500 && p.rank == 21 &&
         p.secretsThisGame == 30 && v.rankLimit <= 21) {
         resetMarkRuns(p);
@@ -880,11 +879,11 @@ void unlockRanks(Player& p, int slot) {
 bool promote(Player& p, int slot) {
     if ((int)p.rankMarks != 63 || Level::rankStepTaken != 0) return false;
     Hud::refreshMoney();
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     const ProfileView v = readProfile();
     const bool ownLimit = profile != -1 && v.statsHidden == 0;
     const int limit = ownLimit ? v.rankLimit : 20;
-    const int64_t m = Gameplay::scoreMultiplier[slot];
+    const int64_t m = Game::scoreMultiplier[slot];
     resetMarkRuns(p);
     if (p.rank >= limit) {
         Hits::addScore(slot, m * 1000000, 11);
@@ -967,21 +966,21 @@ void slidePanel() {
 }
 
 void chooseItemCode() {
-    if (Profiles::current != -1) {
+    if (ProfileSlot::current != -1) {
         const ProfileView v = readProfile();
         gHitPercent = v.statsHidden ? 0 : v.bestHitPercent;
     }
     if (Game::mode != Game::Mode::TimeTrial) {
         if (gAllItems)
-            itemCode = 87;
+            Game::shopItemCode = 87;
         else if (gHitPercent >= 90)
-            itemCode = 86;
+            Game::shopItemCode = 86;
         else if (gHitPercent >= 80)
-            itemCode = 85;
+            Game::shopItemCode = 85;
         else if (gHitPercent >= 70)
-            itemCode = 84;
+            Game::shopItemCode = 84;
     }
-    if (Gameplay::demo && itemCode < 86) itemCode = 86;
+    if (Game::demo && Game::shopItemCode < 86) Game::shopItemCode = 86;
 }
 
 // Testers and the end-to-end runs follow a game's visits in the log.
@@ -1063,7 +1062,7 @@ void screen() {
 
     slidePanel();
     const int x0 = (int)gX, y0 = (int)gY;
-    const bool profile = Profiles::current != -1;
+    const bool profile = ProfileSlot::current != -1;
     if (profile) drawHintStrip(x0);
     BlitClipped(x0, y0, Gfx::butikk3, 0, 0, 800 - x0, 522);
     drawList(x0, y0, n);

@@ -5,7 +5,7 @@
 // 49 or less; a full set of six rank marks then leads to a promotion.
 #include <cstdint>
 
-#include "game/flow_state.h"  // Shop::itemCode
+#include "game/flow_state.h"  // Game::shopItemCode
 
 namespace Shop {
 

@@ -29,11 +29,11 @@ Sale rankMarker(Player& p, int slot) {
     }
     if (profileGame()) {
         p.medals[8] = 1;
-        ProfileStats::secret(Profiles::current, 9);
+        ProfileStats::secret(ProfileSlot::current, 9);
     }
     if (Level::markBonusGiven) return Sale::Refused;
     Level::markBonusGiven = true;
-    Hits::addScore(slot, Gameplay::scoreMultiplier[slot] * 1000000, 6);
+    Hits::addScore(slot, Game::scoreMultiplier[slot] * 1000000, 6);
     p.money -= kPrices[14];
     if (!p.shopMarkDone) p.badMarkPossible = 1;
     return Sale::Done;
@@ -41,7 +41,7 @@ Sale rankMarker(Player& p, int slot) {
 
 Sale clearShields(Player& p) {
     if (!profileGame()) return Sale::Done;
-    const int profile = Profiles::current;
+    const int profile = ProfileSlot::current;
     p.luckCardOdds = 20;
     p.luckCardWait = 3;
     p.luckCards = 0;
@@ -85,7 +85,7 @@ Sale clearShields(Player& p) {
 // The effect of a row the player can pay for; a Counted sale is not yet
 // charged.
 Sale apply(int row, Player& p, int slot) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     switch (row) {
         case 1: {
             const float top = d.shipSpeed + 16 * d.shipSpeedStep;
@@ -149,13 +149,13 @@ void countPurchase(Player& p, int row) {
 
 // A profile's records count in this game: one player, no attract demo.
 bool profileGame() {
-    return Profiles::current != -1 && Game::mode == Game::Mode::Single && !Gameplay::showDemo;
+    return ProfileSlot::current != -1 && Game::mode == Game::Mode::Single && !Game::showDemo;
 }
 
 ProfileView readProfile() {
     ProfileView v;
-    if (Profiles::current == -1) return v;
-    Profiles::open(Profiles::current);
+    if (ProfileSlot::current == -1) return v;
+    Profiles::open(ProfileSlot::current);
     v.statsHidden = Profiles::intAt(Profiles::Block::statsHidden);
     v.planetStage = Profiles::intAt(Profiles::Block::planetStage);
     v.medals = Profiles::intAt(Profiles::Block::medals);

@@ -75,7 +75,7 @@ bool warpLevel(int type) {
 
 // A per-ship test, for both ships in a random order when two fly.
 void forEachShip(void (*test)()) {
-    if (!duelPointers) {
+    if (!Game::duelPointers) {
         test();
         return;
     }
@@ -92,7 +92,7 @@ void movers() {
     UpdatePopups();
     UpdateExplosions();
     UpdateParticles();
-    UpdateDebris(speedScale);
+    UpdateDebris(Game::speedScale);
     UpdateShots();
     runWarp();
     UpdatePickups();
@@ -102,8 +102,8 @@ void movers() {
 }
 
 void lowerBonusAt() {
-    bonusAt -= RandomInt(100, 1500);
-    if (bonusAt < 2000) bonusAt = RandomInt(2300, 4000);
+    Game::bonusAt -= RandomInt(100, 1500);
+    if (Game::bonusAt < 2000) Game::bonusAt = RandomInt(2300, 4000);
 }
 
 // The next-level step itself, without the once-per-level latch.
@@ -115,9 +115,10 @@ void advanceLevel() {
     p.nextWaveAt = 0;
     lowerBonusAt();
     p.level += 1;
-    levelsPlayed += 1;
+    Game::levelsPlayed += 1;
     p.warpRequested = 0;
-    getReadyEndsAt = (uint32_t)Game::now + (Game::mode == Game::Mode::TimeTrial ? 1000 : 2000);
+    Game::getReadyEndsAt =
+        (uint32_t)Game::now + (Game::mode == Game::Mode::TimeTrial ? 1000 : 2000);
     Game::phase = Game::Phase::GetReady;
     Level::advanced = true;
     SDL_Log("game: on to level %d", p.level);
@@ -174,9 +175,9 @@ void waveEndCheck() {
     CheckWaveCleared();
     Player& q = flowPlayer();
     if (!q.waveCleared || !passed((uint32_t)q.nextWaveAt)) return;
-    if (Game::mode == Game::Mode::TimeTrial && Game::musicKind != Game::MusicKind::TimeTrial &&
+    if (Game::mode == Game::Mode::TimeTrial && Music::musicKind != MusicKind::TimeTrial &&
         !Music::UserPlaylistPlaying()) {
-        Game::musicKind = Game::MusicKind::TimeTrial;
+        Music::musicKind = MusicKind::TimeTrial;
         PlayMusicTrack("timetrial");
     }
     if (q.bonusLevel != 0) {
@@ -187,7 +188,7 @@ void waveEndCheck() {
             } else {
                 beginResults(q);
             }
-            rewardMessageUntil = (uint32_t)Game::now + 4000;
+            Game::rewardMessageUntil = (uint32_t)Game::now + 4000;
         }
         return;
     }
@@ -236,27 +237,27 @@ void setUpIfNeeded(Player& p) {
 }
 
 void getReadyStep() {
-    if (getReadyEndsAt != 0 && passed(getReadyEndsAt)) {
-        getReadyEndsAt = 0;
+    if (Game::getReadyEndsAt != 0 && passed(Game::getReadyEndsAt)) {
+        Game::getReadyEndsAt = 0;
         getReadyShown = false;
         Game::phase = Game::Phase::Playing;
-        ProfileStats::waveClockStart();
+        GameStats::waveClockStart();
     }
-    if (getReadyEndsAt == 0 || getReadyShown) return;
+    if (Game::getReadyEndsAt == 0 || getReadyShown) return;
     if (together()) Game::current = 0;
     setUpIfNeeded(flowPlayer());
     fillGetReadyTexts(Game::mode != Game::Mode::TimeTrial);
-    getReadyUntil = (uint32_t)Game::now + 2000;
+    Game::getReadyUntil = (uint32_t)Game::now + 2000;
     Voices::clearQueue();
     sayGetReady();
     getReadyShown = true;
     // Counted from the first get-ready frame, whatever the step before set.
-    getReadyEndsAt = (uint32_t)Game::now + 2000;
+    Game::getReadyEndsAt = (uint32_t)Game::now + 2000;
 }
 
 void otherPlayerReady() {
     if (Game::phase == Game::Phase::GameOver) return;
-    if (getReadyEndsAt != 0 && passed(getReadyEndsAt)) getReadyEndsAt = 0;
+    if (Game::getReadyEndsAt != 0 && passed(Game::getReadyEndsAt)) Game::getReadyEndsAt = 0;
     if (getReady2EndsAt != 0 && passed(getReady2EndsAt)) {
         getReady2EndsAt = 0;
         getReadyShown = false;
@@ -266,7 +267,7 @@ void otherPlayerReady() {
     if (getReady2EndsAt == 0 || getReadyShown) return;
     setUpIfNeeded(active());
     fillGetReadyTexts(true);
-    getReadyUntil = (uint32_t)Game::now + 2000;
+    Game::getReadyUntil = (uint32_t)Game::now + 2000;
     sayGetReady();
     getReadyShown = true;
 }
@@ -283,15 +284,15 @@ void malfunctionRoll() {
     int slot = together() ? 0 : (Game::current & 3);
     Player& m = Game::players[slot];
     Player& p = active();
-    int roll = RandomInt(0, bonusAt);
+    int roll = RandomInt(0, Game::bonusAt);
     if (roll > 3 || !(p.starSpeedY > 120.0f)) return;
     if (RandomInt(0, 100) <= 10)
-        bonusAt = 6000 + RandomInt(0, 12000);
+        Game::bonusAt = 6000 + RandomInt(0, 12000);
     else
-        bonusAt = 22000 + RandomInt(-2000, 6000);
+        Game::bonusAt = 22000 + RandomInt(-2000, 6000);
     PlaySampleEx(Sfx::alienShoot15, RandomInt(10000, 14000), 255, PanAt(400));
     showBlinkText("W A R P   M A L F U N C T I O N", (uint32_t)Game::now + 2000);
-    startBackgroundFlash(2);
+    Effects::startBackgroundFlash(2);
     Game::phase = Game::Phase::WarpMalfunction;
     m.waveTotal = 0;
     m.warpRequested = 0;
@@ -346,7 +347,7 @@ void warpEnd(Player& p) {
         if (e.active && e.state != Enemies::State::SideShip) Enemies::endEnemy(table, i);
     }
     if (p.warpSkipsLevels) skipLevels(p);
-    if (showDemo) {
+    if (Game::showDemo) {
         p.shopPending = 0;
         ReturnToTitle();
         return;
@@ -363,7 +364,7 @@ void warpEnd(Player& p) {
             nextLevel();
         }
     } else {
-        if (p.level % 100 == 0 && p.level >= 6 && !demo) missionComplete();
+        if (p.level % 100 == 0 && p.level >= 6 && !Game::demo) missionComplete();
         if (p.money < 50 || Game::mode == Game::Mode::TimeTrial) {
             p.shopPending = 0;
             if (Game::mode == Game::Mode::TimeTrial || !Level::advanced) advanceLevel();
@@ -515,7 +516,7 @@ void resumeOnce() {
 }
 
 Game::Screen pausedScreen() {
-    switch (pausedPhase) {
+    switch (Game::pausedPhase) {
         case Game::Phase::Shop:
             return Shop::screen;
         case Game::Phase::MeteorStorm:
@@ -547,9 +548,9 @@ bool pausedFrame() {
     const bool free = !capture && !focus;
     // One resume per press: the latch is set by the press that paused.
     if (!Platform::isKeyDown(LegacyKey::P)) {
-        pLatch = false;
-    } else if (free && !pLatch) {
-        pLatch = true;
+        Game::pLatch = false;
+    } else if (free && !Game::pLatch) {
+        Game::pLatch = true;
         resumeOnce();
     }
     Player& a = active();
@@ -562,7 +563,7 @@ bool pausedFrame() {
         a.pauseReleased = 1;
     }
     bool fire = Platform::isKeyDown(LegacyKey::Space);
-    if (!demo) fire = fire || IsFireDown(0) || IsFireDown(1);
+    if (!Game::demo) fire = fire || IsFireDown(0) || IsFireDown(1);
     if (fire && free) resumeOnce();
     shiftPausedDeadlines();
     if (!NetDuelHooks::chatOpen()) stepPauseOverlay();
@@ -636,11 +637,11 @@ bool runHotkeys() {
 void runWarp() { updateWarp(); }
 
 void runPlayer() {
-    if (showDemo) {
+    if (Game::showDemo) {
         ShowDemo();
         return;
     }
-    if (!duelPointers) {
+    if (!Game::duelPointers) {
         UpdatePlayerInput();
         return;
     }

@@ -230,7 +230,7 @@ void backToTitle() {
     Game::infoPageTimeout = 25000;
     Game::phase = Game::Phase::Title;
     Platform::markHeldKeysUsed();
-    if (Profiles::current != -1) Profiles::storeSettings(Profiles::current);
+    if (ProfileSlot::current != -1) Profiles::storeSettings(ProfileSlot::current);
 }
 
 void capture() {

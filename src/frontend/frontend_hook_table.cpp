@@ -5,15 +5,16 @@
 
 namespace {
 const HookRow kHooks[] = {
-    KORVANTH_HOOK(NewsHooks::menuInput, "online", "the news dialogs take no input"),
-    KORVANTH_HOOK(NewsHooks::askToEnable, "online", "nobody is asked to enable the news"),
-    KORVANTH_HOOK(NewsHooks::enable, "online", "the news stays off"),
-    KORVANTH_HOOK(NewsHooks::askAtTitle, "online", "the title asks nothing about the news"),
-    KORVANTH_HOOK(OnlineHofHooks::submitAll, "online", "nothing is submitted"),
-    KORVANTH_HOOK(OnlineHofHooks::drawStatus, "online", "no submission status is drawn"),
-    KORVANTH_HOOK(OnlineHofHooks::available, "online", "the online hall of fame is not available"),
-    KORVANTH_HOOK(OnlineHofHooks::clockWrong, "online", "the clock is taken as right"),
-    KORVANTH_HOOK(OnlineHofHooks::openPage, "online", "no page opens"),
+    KORVANTH_HOOK(FrontendNewsHooks::menuInput, "online", "the news dialogs take no input"),
+    KORVANTH_HOOK(FrontendNewsHooks::askToEnable, "online", "nobody is asked to enable the news"),
+    KORVANTH_HOOK(FrontendNewsHooks::enable, "online", "the news stays off"),
+    KORVANTH_HOOK(FrontendNewsHooks::askAtTitle, "online", "the title asks nothing about the news"),
+    KORVANTH_HOOK(FrontendOnlineHofHooks::submitAll, "online", "nothing is submitted"),
+    KORVANTH_HOOK(FrontendOnlineHofHooks::drawStatus, "online", "no submission status is drawn"),
+    KORVANTH_HOOK(FrontendOnlineHofHooks::available, "online",
+                  "the online hall of fame is not available"),
+    KORVANTH_HOOK(FrontendOnlineHofHooks::clockWrong, "online", "the clock is taken as right"),
+    KORVANTH_HOOK(FrontendOnlineHofHooks::openPage, "online", "no page opens"),
 };
 }  // namespace
 

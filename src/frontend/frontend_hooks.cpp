@@ -10,7 +10,7 @@
 void InstallFrontendHooks() {
     ProfileOverview::openJukebox = Jukebox::open;
     ProfileScreens::removeDuplicateKeys = RemoveDuplicateKeys;
-    Title::screen = ScreenTitle;
-    Title::drawHints = DrawTitleHints;
-    Title::quitToWindows = QuitToWindows;
+    TitleState::screen = ScreenTitle;
+    TitleState::drawHints = DrawTitleHints;
+    TitleState::quitToWindows = QuitToWindows;
 }

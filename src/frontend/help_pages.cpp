@@ -57,7 +57,7 @@ void beginPage(const char* heading, int leftX, int rightX, bool endSong) {
 
 void endPage(bool panel) {
     DrawTitleHints();
-    if (*News::setting() == 2) NewsHooks::drawLine();
+    if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
     if (panel)
         DrawMenuButtons(MenuButtons::kPanel);
     else
@@ -203,8 +203,8 @@ void drawRow(const char* text, const char* leader, int gapAfter) {
 int volumeOf(uint32_t key) { return (int)(Settings::getInt(key) / 2.55); }
 
 int voicePackShown() {
-    if (Profiles::current < 0) return Settings::getInt(Settings::voicePack);
-    Profiles::open(Profiles::current);
+    if (ProfileSlot::current < 0) return Settings::getInt(Settings::voicePack);
+    Profiles::open(ProfileSlot::current);
     const int v = Profiles::intAt(Profiles::Block::voicePack);
     Profiles::close();
     return v;
@@ -313,8 +313,8 @@ void drawOptionRows() {
     drawRow("F9           CONFIG INPUT DEVICES          ", kKeyDots, 3);
     drawRow("F10          CHECK FOR NEW VERSION         ",
             "   ..........                              ", 3);
-    drawRow(*News::setting() == 2 ? "F11          CHECK FOR NEWS ITEMS   :ON    "
-                                  : "F11          CHECK FOR NEWS ITEMS   :OFF   ",
+    drawRow(*NewsSetting::setting() == 2 ? "F11          CHECK FOR NEWS ITEMS   :ON    "
+                                         : "F11          CHECK FOR NEWS ITEMS   :OFF   ",
             "   ..........                              ", 3);
     drawRow(settingByte(Settings::songRandom) ? "  ALT + M      SONG PLAY MODE         :RANDOM  "
                                               : "  ALT + M      SONG PLAY MODE         :SEQUENCE",
@@ -342,8 +342,8 @@ void drawOptionRows() {
     std::snprintf(buf, sizeof buf, "Y            MONEY SYMBOL           :%s     ",
                   PortSettings::money());
     drawRow(buf, kLetterDots, 3);
-    drawRow(DebugKeys::enabled() ? "D            DEBUG MODE             :ON    "
-                                 : "D            DEBUG MODE             :OFF   ",
+    drawRow(DebugSwitches::enabled() ? "D            DEBUG MODE             :ON    "
+                                     : "D            DEBUG MODE             :OFF   ",
             kLetterDots, 3);
     std::snprintf(buf, sizeof buf, "               PC PRESETS             :%-8s",
                   PortSettings::presetName().c_str());
@@ -663,11 +663,11 @@ void ScreenHallOfFame() {
         gap(20);
         drawDetails(table);
     }
-    OnlineHofHooks::drawStatus(464);
+    FrontendOnlineHofHooks::drawStatus(464);
     DrawTextSmall("PRESS UP OR DOWN TO CHANGE HALL OF FAME", Text::kCentre, 488, 3);
     DrawTextSmall("HOLD MOUSEPOINTER OVER SCORE AND PRESS LEFT MOUSEBUTTON FOR MORE INFO",
                   Text::kCentre, Text::kContinue, 3);
-    if (OnlineHofHooks::available()) {
+    if (FrontendOnlineHofHooks::available()) {
         if (!submitButtonAdded())
             AddMenuButton(-1, 516, "SUBMIT HISCORE TO ONLINE HALL OF FAME", MenuButtons::kSubmit,
                           HelpPages::kSubmitButton, -1, 2);

@@ -88,7 +88,7 @@ std::vector<std::string> gDialogFiles;
 
 uint32_t now() { return uint32_t(Game::now); }
 
-bool isMainMusic(const Row& row) { return row.kind == 0 && row.value == Game::MusicKind::Main; }
+bool isMainMusic(const Row& row) { return row.kind == 0 && row.value == MusicKind::Main; }
 
 int clampRow(int row) {
     int last = int(gRows.size()) - 1;
@@ -107,7 +107,7 @@ std::string fileName(const std::string& path) {
 }
 
 std::string songOf(const Row& row) {
-    if (row.kind == 0 && row.value == Game::MusicKind::Main)
+    if (row.kind == 0 && row.value == MusicKind::Main)
         return gGameSongs.empty() ? "" : gGameSongs[0];
     if (row.kind == 0 && row.value >= 0 && row.value < Music::kKinds) return gSongs[row.value];
     if (row.kind == 1 && row.value >= 0 && size_t(row.value) < gGameSongs.size())
@@ -128,7 +128,7 @@ void buildRows() {
     gRows.clear();
     for (const Category& c : kCategories) {
         gRows.push_back({0, c.kind});
-        if (c.kind == Game::MusicKind::Main)
+        if (c.kind == MusicKind::Main)
             for (size_t j = 0; j < gGameSongs.size(); ++j) gRows.push_back({1, int(j)});
     }
     gRows.push_back({2, 0});
@@ -196,7 +196,7 @@ void takeAnswer(const Row& row, const std::vector<std::string>& files) {
 void writeList() {
     Playlist::PlayerList list;
     for (int k = 0; k < Music::kKinds; ++k)
-        if (k != Game::MusicKind::Main) list.songs[k] = gSongs[k];
+        if (k != MusicKind::Main) list.songs[k] = gSongs[k];
     list.gameSongs = gGameSongs;
     std::string text = Playlist::writePlayerList(list);
     if (text.empty()) {
@@ -213,7 +213,7 @@ void leave() {
     PlayMenuClick();
     if (gChanged) writeList();
     Music::LoadPlayerList();
-    std::string situation = Game::currentSong;
+    std::string situation = Music::currentSong;
     PlayMusicTrack(situation.c_str());
     Game::phase = Game::Phase::Title;
     Game::inputBlockedUntil = Game::now + 500;
@@ -397,7 +397,7 @@ void open() {
     Platform::markHeldKeysUsed();
     gPath = Music::PlayerListPath();
     if (gPath.find("/profiles/") != std::string::npos) {
-        const char* name = Profiles::nameOf(Profiles::current);
+        const char* name = Profiles::nameOf(ProfileSlot::current);
         gTitle = "PLAYLIST OF " + shown(name ? name : "", 30);
     } else {
         gTitle = "PLAYLIST WITHOUT A PROFILE";
@@ -406,7 +406,7 @@ void open() {
     std::string text;
     if (FileBytes::readText(gPath, text)) list = Playlist::readPlayerList(text, true);
     for (int k = 0; k < Music::kKinds; ++k)
-        gSongs[k] = k == Game::MusicKind::Main ? std::string() : list.songs[k];
+        gSongs[k] = k == MusicKind::Main ? std::string() : list.songs[k];
     gGameSongs = std::move(list.gameSongs);
 
     gChanged = false;

@@ -1,6 +1,6 @@
 #include "frontend/news_hooks.h"
 
-namespace NewsHooks {
+namespace FrontendNewsHooks {
 
 namespace {
 void none() {}
@@ -12,4 +12,4 @@ void (*askToEnable)() = none;
 void (*enable)() = none;
 void (*askAtTitle)() = none;
 
-}  // namespace NewsHooks
+}  // namespace FrontendNewsHooks

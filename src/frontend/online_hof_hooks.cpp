@@ -1,6 +1,6 @@
 #include "frontend/online_hof_hooks.h"
 
-namespace OnlineHofHooks {
+namespace FrontendOnlineHofHooks {
 
 namespace {
 bool no() { return false; }
@@ -13,4 +13,4 @@ bool (*available)() = no;
 bool (*clockWrong)() = no;
 void (*openPage)(int table) = noY;
 
-}  // namespace OnlineHofHooks
+}  // namespace FrontendOnlineHofHooks

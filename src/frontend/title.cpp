@@ -404,7 +404,7 @@ void ScreenTitle() {
     DrawStars();
     DrawTitleExtra();
     const bool dialog = DialogIsOpen();
-    if (titleStartIntro && !dialog) NewsHooks::askAtTitle();
+    if (titleStartIntro && !dialog) FrontendNewsHooks::askAtTitle();
     if (DialogIsOpen()) {
         Game::infoPageSince = Game::now;
         Game::infoPageTimeout = 60000;
@@ -427,7 +427,7 @@ void ScreenTitle() {
     shake();
     pulseLogoGlow();
     DrawTitleHints();
-    if (*News::setting() == 2) NewsHooks::drawLine();
+    if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
     HideMenuButtons(MenuButtons::kPanel);
     DrawMenuButtons(MenuButtons::kBar);
 }

@@ -143,8 +143,8 @@ void blackScreen() {
 
 // The online hall of fame sets its hooks after this table is made, so the
 // table holds these, which ask the hooks when they are called.
-bool submitOnline() { return OnlineHofHooks::submitAll(); }
-void openOnlinePage(int table) { OnlineHofHooks::openPage(table); }
+bool submitOnline() { return FrontendOnlineHofHooks::submitAll(); }
+void openOnlinePage(int table) { FrontendOnlineHofHooks::openPage(table); }
 
 const Title::Calls kDefaultCalls = {
     Gameplay::StartGame,
@@ -175,7 +175,7 @@ void consumeClick() {
     Game::mouseDown = false;
 }
 
-int loggedIn() { return Profiles::current; }
+int loggedIn() { return ProfileSlot::current; }
 
 // The setting steps the title shares with the in-game hotkeys.
 using SettingSteps::difficulty;
@@ -241,14 +241,14 @@ void startAutoPlay(int chance, bool click) {
 void startAttractDemo() {
     Game::savedMode = Game::mode;
     Game::mode = Game::Mode::Single;
-    Gameplay::showDemo = true;
+    Game::showDemo = true;
     PlayMenuClick();
     Hud::timeTrialEndsAt = (uint32_t)Game::now + kTimeTrialMs;
     startNewGame();
 }
 
 bool playerOneFire() {
-    if (Gameplay::demo && Gameplay::demoStarted) return RandomInt(0, 100) < 90;
+    if (Game::demo && Game::demoStarted) return RandomInt(0, 100) < 90;
     const int device = Settings::getInt(Settings::inputDevice);
     if (device == 0) return down(Settings::getInt(Settings::keyFire));
     if (device == 1 || device == 2)
@@ -258,7 +258,7 @@ bool playerOneFire() {
 }
 
 void startFromFire() {
-    if (Gameplay::demo) {
+    if (Game::demo) {
         startAutoPlay(49, false);
         return;
     }
@@ -297,7 +297,7 @@ void openSubmitDialog() {
         DialogAddText(Dialogs::kCentred, 65, d, "HALL OF FAME LIST", 11);
     } else {
         DialogAddText(Dialogs::kCentred, 50, d, "NO NEW HISCORE WAS ADDED", 11);
-        if (OnlineHofHooks::clockWrong())
+        if (FrontendOnlineHofHooks::clockWrong())
             DialogAddText(Dialogs::kCentred, 65, d, "CHECK THE CLOCK OF THIS DEVICE", 9);
     }
     const int y = accepted ? 105 : 85;
@@ -339,13 +339,13 @@ bool dialogResults() {
     if (HandleProfileDialogButton()) return true;
     if (id >= 0 && NetDuelHooks::handleDialogButton(id)) return true;
     switch (id) {
-        case News::kDialogYes:
+        case FrontendNewsHooks::kDialogYes:
             resetDialogIds();
-            NewsHooks::enable();
+            FrontendNewsHooks::enable();
             break;
-        case News::kDialogNo:
+        case FrontendNewsHooks::kDialogNo:
             resetDialogIds();
-            *News::setting() = 1;
+            *NewsSetting::setting() = 1;
             closeDialogs();
             storeProfileSettings();
             Settings::save();
@@ -550,7 +550,7 @@ Next unblockedActions() {
 // Every frame, dialog or not. False when the frame ends here.
 bool alwaysActions() {
     if (is(kSubmitButton) && Game::screen == gPageDrawers[kHallOfFamePage] && !DialogIsOpen() &&
-        OnlineHofHooks::available()) {
+        FrontendOnlineHofHooks::available()) {
         openSubmitDialog();
         Title::showPage(kHallOfFamePage, 50000);
         return false;
@@ -583,7 +583,7 @@ bool alwaysActions() {
             gQuitDialog = -1;
             quickViewOpen = false;
             Game::mouseActive = false;
-            if (SaveGame::resumePending) gCalls.resumeSavedGame();
+            if (Game::resumePending) gCalls.resumeSavedGame();
         }
     }
     return true;
@@ -647,7 +647,7 @@ void settingsKeys() {
             CycleBorder();
     }
     if (down(key('F')) && alt() && shift() && !DialogIsOpen())
-        Gameplay::showFrameRate = !Gameplay::showFrameRate;
+        Game::showFrameRate = !Game::showFrameRate;
     if (pressed(LM, down(key('M')))) {
         Title::showPage(kControlsPage, 15000);
         if (alt())
@@ -695,7 +695,7 @@ bool gameStartKeys() {
     }
     if (down(LegacyKey::F1)) {
         if (alt() && shift()) {
-            Gameplay::demo = true;
+            Game::demo = true;
             startAutoPlay(9, true);
         } else {
             startInMode(Game::Mode::Single);
@@ -723,13 +723,13 @@ bool noDialogActions() {
         return false;
     }
     if (is(17) && !esc) {
-        Gameplay::demo = true;
+        Game::demo = true;
         startAutoPlay(9, true);
         return false;
     }
     const bool vKey = down(key('V')) && !alt();
     if (pressed(LV, vKey || is(150) || is(151))) nextVoicePack();
-    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) NewsHooks::askToEnable();
+    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) FrontendNewsHooks::askToEnable();
     if (pressed(LF9, down(LegacyKey::F1 + 8) || is(139))) openInputConfig();
     if (is(173)) {
         Title::showPage(kControlsPage, 15000);
@@ -749,7 +749,7 @@ bool noDialogActions() {
     if (pressed(LR, down(key('R')) || is(178))) portToggle(PortSettings::toggleDisplay);
     if (pressed(LX, down(key('X')) || is(179))) portToggle(PortSettings::toggleMouse);
     if (pressed(LY, down(key('Y')) || is(180))) portToggle(PortSettings::toggleMoney);
-    if (pressed(LD, down(key('D')) || is(181))) portToggle(DebugKeys::toggle);
+    if (pressed(LD, down(key('D')) || is(181))) portToggle(DebugSwitches::toggle);
     if (is(175)) {
         ToggleInputPlayers();
         consumeClick();
@@ -918,7 +918,7 @@ bool titleFrame() {
     if (!dialogResults()) return false;
     NetDuelHooks::menuFrame();
     detectClick();
-    NewsHooks::menuInput(gPressedButton, gClickedButton);
+    FrontendNewsHooks::menuInput(gPressedButton, gClickedButton);
     if (!Game::inputBlocked && !DialogHasInputFocus()) {
         const Next next = unblockedActions();
         if (next == Next::Return) return true;
@@ -976,6 +976,6 @@ void ToggleInputPlayers() {
     Title::showPage(kControlsPage, 15000);
     SwapInputPlayers();
     const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    if (loggedIn() >= 0 && ownGame && !Gameplay::showDemo) Profiles::storeSettings(loggedIn());
+    if (loggedIn() >= 0 && ownGame && !Game::showDemo) Profiles::storeSettings(loggedIn());
     inputSummaryUntil = Game::now + 10000;
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace DebugKeys {
+namespace DebugSwitches {
 
 namespace {
 
@@ -83,4 +83,4 @@ void resetSwitches() {
     gDrops = 0;
 }
 
-}  // namespace DebugKeys
+}  // namespace DebugSwitches

@@ -5,7 +5,7 @@
 // it is cheated for its whole length. Test mode starts a game at once. The
 // keys and the dialog are the game flow's (flow/debug_keys.h).
 
-namespace DebugKeys {
+namespace DebugSwitches {
 
 // Item-drop boost steps, by the drop step.
 inline constexpr const char* kNames[4] = {"NORMAL", "X2", "X4", "X8"};
@@ -31,4 +31,4 @@ void setGod(bool on);
 // The switches back to their program-start values (tests).
 void resetSwitches();
 
-}  // namespace DebugKeys
+}  // namespace DebugSwitches

@@ -6,18 +6,9 @@
 // flow/shop.h).
 
 namespace Game {
-extern int hiscoreTable;  // 0..3 by difficulty, 4 meteor storm, 5 time trial
-}  // namespace Game
-
-namespace Promotion {
-extern int fireShown;  // the fire prompt is due
-}  // namespace Promotion
-
-namespace SaveGame {
+extern int hiscoreTable;     // 0..3 by difficulty, 4 meteor storm, 5 time trial
+extern int fireShown;        // the promotion's fire prompt is due
 extern bool resumePending;   // a logged-in profile's saved game waits to be resumed
 extern bool overviewClosed;  // cleared by the profile overview right before it resumes a save
-}  // namespace SaveGame
-
-namespace Shop {
-extern int itemCode;  // letter code of the last row offered: rows 0..itemCode-66 are listed
-}  // namespace Shop
+extern int shopItemCode;  // letter code of the last row offered: rows 0..shopItemCode-66 are listed
+}  // namespace Game

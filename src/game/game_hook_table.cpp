@@ -4,9 +4,9 @@
 
 namespace {
 const HookRow kHooks[] = {
-    KORVANTH_HOOK(Title::screen, "frontend", "null: a return to the title leaves no screen"),
-    KORVANTH_HOOK(Title::drawHints, "frontend", "null: no start hint or menu bar is drawn"),
-    KORVANTH_HOOK(Title::quitToWindows, "frontend", "null: the quit hotkey does nothing"),
+    KORVANTH_HOOK(TitleState::screen, "frontend", "null: a return to the title leaves no screen"),
+    KORVANTH_HOOK(TitleState::drawHints, "frontend", "null: no start hint or menu bar is drawn"),
+    KORVANTH_HOOK(TitleState::quitToWindows, "frontend", "null: the quit hotkey does nothing"),
 };
 }  // namespace
 

@@ -3,4 +3,4 @@
 #include "game/debug_switches.h"
 #include "resources/gfx.h"
 
-void InstallGameHooks() { Gfx::quietLoading = DebugKeys::testMode; }
+void InstallGameHooks() { Gfx::quietLoading = DebugSwitches::testMode; }

@@ -1,14 +1,13 @@
 // The game's shared state and the difficulty blocks.
 #include "game/game_state.h"
+#include "game/player_record.h"
 
 namespace Game {
 int phase = Phase::Title;
 int mode = Mode::Single;
 int savedMode = -1;
 int current = 0;
-}  // namespace Game
-
-namespace Gameplay {
+Player players[4] = {};
 
 namespace {
 
@@ -71,4 +70,4 @@ bool fillDifficulty(int setting) {
     return true;
 }
 
-}  // namespace Gameplay
+}  // namespace Game

@@ -41,10 +41,6 @@ extern int mode;
 extern int savedMode;  // the player's mode while the attract demo runs, else -1
 extern int current;    // the player whose turn is active
 
-}  // namespace Game
-
-namespace Gameplay {
-
 // Tuning of one game, filled at its start from the difficulty setting.
 struct Difficulty {
     float gameSpeed;    // copied every frame into speedScale
@@ -82,7 +78,7 @@ static_assert(sizeof(Difficulty) == 28 * 4);
 // time trial: NORMAL at 7/6 speed.
 Difficulty difficultyFor(int setting);
 Difficulty timeTrialDifficulty();
-// Fills Gameplay::difficulty for the setting; outside 0..3 it keeps its
+// Fills Game::difficulty for the setting; outside 0..3 it keeps its
 // contents and the answer is false.
 bool fillDifficulty(int setting);
 
@@ -114,4 +110,4 @@ extern bool pLatch;           // the P key latch
 extern int pausedPhase;       // the phase a resume returns to
 extern uint32_t lastFrameAt;  // ms of the last paused frame
 
-}  // namespace Gameplay
+}  // namespace Game

@@ -1,7 +1,7 @@
 #include "game/profile_slot.h"
 
-namespace Profiles {
+namespace ProfileSlot {
 
 int current = -1;
 
-}  // namespace Profiles
+}  // namespace ProfileSlot

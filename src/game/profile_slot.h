@@ -3,10 +3,10 @@
 // The play field, the sound and every screen above read it; the profile
 // store (records/profiles.h) logs in and out.
 
-namespace Profiles {
+namespace ProfileSlot {
 
 inline constexpr int kSlots = 10;
 
 extern int current;  // logged-in slot, -1 when none
 
-}  // namespace Profiles
+}  // namespace ProfileSlot

@@ -10,8 +10,8 @@ int infoPageSince = 0;
 bool infoPageAdvance = true;
 }  // namespace Game
 
-namespace Title {
+namespace TitleState {
 void (*screen)() = nullptr;
 void (*drawHints)() = nullptr;
 void (*quitToWindows)() = nullptr;
-}  // namespace Title
+}  // namespace TitleState

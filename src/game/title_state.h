@@ -15,9 +15,9 @@ extern int infoPageSince;     // ms; compare unsigned
 extern bool infoPageAdvance;  // the next frame shows the next page
 }  // namespace Game
 
-namespace Title {
+namespace TitleState {
 extern void (*screen)();     // the title page's screen, for Game::screen
 extern void (*drawHints)();  // the blinking start hint and the menu bar
 // The title's quit, which the in-game hotkeys reuse.
 extern void (*quitToWindows)();
-}  // namespace Title
+}  // namespace TitleState

@@ -227,8 +227,9 @@ std::string joinLabel(const ListedGame& game) {
 }
 
 std::string ownName() {
-    std::string name =
-        Profiles::current == -1 ? gCalls.text(4) : std::string(Profiles::nameOf(Profiles::current));
+    std::string name = ProfileSlot::current == -1
+                           ? gCalls.text(4)
+                           : std::string(Profiles::nameOf(ProfileSlot::current));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;
 }

@@ -589,8 +589,8 @@ bool startPending() {
     Hud::reset();
     Hits::resetThrottles();
     Voices::clearQueue();
-    Gameplay::demo = false;
-    Gameplay::showDemo = false;
+    Game::demo = false;
+    Game::showDemo = false;
     Game::savedMode = -1;
     return true;
 }

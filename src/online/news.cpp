@@ -43,10 +43,10 @@ int numberSum() {
     return sum;
 }
 
-bool feedOn() { return *setting() == On; }
+bool feedOn() { return *NewsSetting::setting() == NewsSetting::On; }
 
 void storeAndSave() {
-    Profiles::storeSettings(Profiles::current);
+    Profiles::storeSettings(ProfileSlot::current);
     Settings::save();
 }
 
@@ -207,7 +207,7 @@ void check() {
 }
 
 void drawWaitScreen() {
-    Gameplay::drawGameBackground();
+    Effects::drawGameBackground();
     const int count = RandomInt(40, 50);
     for (int band = 0; band < 2; ++band) {
         const int top = band == 0 ? 0 : 350, bottom = band == 0 ? 250 : 600;
@@ -273,15 +273,16 @@ void askToEnable() {
     addDialogText(d, 85, "NEW LEVEL PACKS AND OTHER IMPORTANT NEWS ABOUT KORVANTH", 4);
     addDialogText(d, 105, "DO NOT USE THIS OPTION ON DIAL UP CONNECTIONS!", 2);
     addDialogText(d, 115, "SOME FIREWALL SOFTWARE MUST BE CONFIGURED BEFORE THIS WILL WORK!", 2);
-    DialogAddButton(20, 140, d, kDialogYes, on ? " KEEP NEWS FEED ON " : " YES! TURN NEWS FEED ON ",
+    DialogAddButton(20, 140, d, FrontendNewsHooks::kDialogYes,
+                    on ? " KEEP NEWS FEED ON " : " YES! TURN NEWS FEED ON ",
                     Dialogs::ButtonStyle::Green);
-    DialogAddButton(on ? 350 : 470, 140, d, kDialogNo, on ? " TURN OFF NEWS FEED " : " NO ",
-                    Dialogs::ButtonStyle::Orange);
-    DialogSetDefaultButton(d, kDialogNo);
+    DialogAddButton(on ? 350 : 470, 140, d, FrontendNewsHooks::kDialogNo,
+                    on ? " TURN OFF NEWS FEED " : " NO ", Dialogs::ButtonStyle::Orange);
+    DialogSetDefaultButton(d, FrontendNewsHooks::kDialogNo);
 }
 
 void enable() {
-    *setting() = On;
+    *NewsSetting::setting() = NewsSetting::On;
     for (int j = 0; j < kSlots; ++j) shownCount(j) = 0;
     PlayDialogClose();
     DialogCloseAll();
@@ -304,8 +305,10 @@ void checkAtLogin() {
 }
 
 void askAtTitle() {
-    if (*setting() >= 3) *setting() = NotAsked;
-    if (*setting() == NotAsked && Settings::getInt(Settings::gamesPlayed) >= 11) askToEnable();
+    if (*NewsSetting::setting() >= 3) *NewsSetting::setting() = NewsSetting::NotAsked;
+    if (*NewsSetting::setting() == NewsSetting::NotAsked &&
+        Settings::getInt(Settings::gamesPlayed) >= 11)
+        askToEnable();
 }
 
 }  // namespace News

@@ -27,7 +27,7 @@ namespace OnlineHof {
 
 namespace {
 
-using StatsMap = std::map<std::pair<int, uint32_t>, Stats>;
+using StatsMap = std::map<std::pair<int, uint32_t>, HofStats::Stats>;
 
 // The worker may still be sending when the program ends: the map and its
 // lock are never destroyed, so exit cannot pull them from under it.
@@ -271,10 +271,10 @@ int runWorker(void* data) {
 
 void recordEntry(int table, int player, Hiscore::Entry& entry) {
     entry.tag = 0;
-    if (const Stats* s = statsOf(player)) signEntry(table, entry, *s);
+    if (const HofStats::Stats* s = HofStats::statsOf(player)) signEntry(table, entry, *s);
 }
 
-void signEntry(int table, Hiscore::Entry& entry, const Stats& stats) {
+void signEntry(int table, Hiscore::Entry& entry, const HofStats::Stats& stats) {
     entry.tag = entryTag(table, entry);
     if (entry.tag == 0) return;
     std::lock_guard<std::mutex> hold(gStatsLock);
@@ -353,7 +353,7 @@ void setAvailable(bool on) { gAvailable = on; }
 
 void reset() {
     while (gSending) SDL_Delay(1);
-    for (Stats& s : playerStats) s = Stats{};
+    for (HofStats::Stats& s : HofStats::playerStats) s = HofStats::Stats{};
     {
         std::lock_guard<std::mutex> hold(gStatsLock);
         gStats.clear();

@@ -7,10 +7,7 @@
 #include <string>
 
 #include "play/online_hof_stats.h"
-
-namespace Hiscore {
-struct Entry;
-}
+#include "records/hiscore.h"
 
 namespace OnlineHof {
 
@@ -23,7 +20,7 @@ inline constexpr int64_t kMinScore[6] = {100000000, 10000000, 100000, 100000, 10
 void recordEntry(int table, int player, Hiscore::Entry& entry);
 
 // Stores the entry's tag and, for a tag other than 0, the statistics under it.
-void signEntry(int table, Hiscore::Entry& entry, const Stats& stats);
+void signEntry(int table, Hiscore::Entry& entry, const HofStats::Stats& stats);
 // HMAC-SHA256 of text under the entry-tag key, 64 lower-case hex characters.
 std::string sign(const std::string& text);
 

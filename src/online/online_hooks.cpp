@@ -18,19 +18,19 @@ void InstallOnlineHooks() {
         NetDuel::active,        NetDuel::keyDown,   NetDuel::mouseLeftDown, NetDuel::mouseRightDown,
         NetDuel::mousePosition, NetDuel::takeWheel, NetDuel::now,           NetDuel::clockOffset,
         NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};
-    NewsHooks::drawLine = News::drawLine;
-    NewsHooks::menuInput = News::menuInput;
-    NewsHooks::askToEnable = News::askToEnable;
-    NewsHooks::enable = News::enable;
-    NewsHooks::checkAtLogin = News::checkAtLogin;
-    NewsHooks::askAtTitle = News::askAtTitle;
-    OnlineHofHooks::recordEntry = OnlineHof::recordEntry;
-    OnlineHofHooks::submitInBackground = OnlineHof::submitInBackground;
-    OnlineHofHooks::submitAll = OnlineHof::submitAll;
-    OnlineHofHooks::drawStatus = OnlineHof::drawStatus;
-    OnlineHofHooks::available = OnlineHof::available;
-    OnlineHofHooks::clockWrong = OnlineHof::clockWrong;
-    OnlineHofHooks::openPage = OnlineHof::openPage;
+    PlayNewsHooks::drawLine = News::drawLine;
+    FrontendNewsHooks::menuInput = News::menuInput;
+    FrontendNewsHooks::askToEnable = News::askToEnable;
+    FrontendNewsHooks::enable = News::enable;
+    RecordsNewsHooks::checkAtLogin = News::checkAtLogin;
+    FrontendNewsHooks::askAtTitle = News::askAtTitle;
+    FlowOnlineHofHooks::recordEntry = OnlineHof::recordEntry;
+    FlowOnlineHofHooks::submitInBackground = OnlineHof::submitInBackground;
+    FrontendOnlineHofHooks::submitAll = OnlineHof::submitAll;
+    FrontendOnlineHofHooks::drawStatus = OnlineHof::drawStatus;
+    FrontendOnlineHofHooks::available = OnlineHof::available;
+    FrontendOnlineHofHooks::clockWrong = OnlineHof::clockWrong;
+    FrontendOnlineHofHooks::openPage = OnlineHof::openPage;
     NetDuelHooks::guest = NetDuel::guest;
     NetDuelHooks::chatOpen = NetDuel::chatOpen;
     NetDuelHooks::available = NetDuel::available;

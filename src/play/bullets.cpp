@@ -54,7 +54,7 @@ constexpr int kVolleyY[6] = {0, 32, 64, 0, 32, 64};
 constexpr int kPlainCellX = 480;
 constexpr int kAimedCellX = 448;
 
-float step() { return Gameplay::speedScale; }
+float step() { return Game::speedScale; }
 bool paused() { return Game::phase == Game::Phase::Paused; }
 bool flaresOn() { return Settings::getInt(Settings::flareEffects) != 0; }
 int bulletIntensity() { return *Settings::byteAt(Settings::bulletIntensity); }
@@ -132,7 +132,7 @@ int wrapHeading(int h) {
 }
 
 void steer(Bullet& b, const Player& target) {
-    const float chance = Gameplay::difficulty.rocketWanderChance;
+    const float chance = Game::difficulty.rocketWanderChance;
     if (RandomInt(0, 102 - target.rocketHoming) < int(chance)) {
         if (RandomInt(0, 100) < 33) b.heading = wrapHeading(b.heading - 1);
         if (RandomInt(0, 100) > 66) b.heading = wrapHeading(b.heading + 1);
@@ -380,7 +380,7 @@ int fire(const Enemy& enemy, const Player& player, bool drift, float vx) {
     } else if (Game::mode == Game::Mode::TimeTrial || Level::driftingShots) {
         bvx = enemy.x <= player.x ? RandomFloat(0, 1.5f) * s : RandomFloat(-1.5f, 0) * s;
     }
-    float vy = Gameplay::difficulty.bulletSpeed * s;
+    float vy = Game::difficulty.bulletSpeed * s;
     if (Level::fastShots) vy *= 1.25f;
     return fillShot(i, enemy, Kind::Plain, enemy.x + 13, enemy.y + 16, bvx, vy);
 }
@@ -405,7 +405,7 @@ int fireRocket(const Enemy& enemy) {
     b.frameWait = float(RandomInt(0, 3) + 3);
     b.turnDelay = b.turnWait = float(RandomInt(0, 5) + 3);
     b.beepWait = 1.0f;
-    const auto& d = Gameplay::difficulty;
+    const auto& d = Game::difficulty;
     b.life = float(RandomInt(0, d.rocketLifeRandom) + d.rocketLifeMin);
     if (Game::mode == Game::Mode::Together) {
         int t = RandomInt(0, 2);
@@ -567,7 +567,7 @@ void EnemyBulletsVsShip() {
     Player& p = Game::players[slot];
     if (p.dying || p.lives <= 0) return;
     const bool shielded = p.shieldUntil != 0;
-    const bool god = DebugKeys::god();
+    const bool god = DebugSwitches::god();
     if (shielded && !god) return;
 
     float sx = p.x;
@@ -602,7 +602,7 @@ void EnemyBulletsVsShip() {
         if (god) {
             if (!shielded) continue;  // invulnerable: the bullet flies on
             b.active = 0;
-            if (!hit) DebugKeys::shieldCatch(sx, sy);
+            if (!hit) Bullets::shieldCatch(sx, sy);
         } else if (!p.sideShipLeft && !p.sideShipRight) {
             b.active = 0;
             if (!hit) hitShip(p, slot, sx, sy);
@@ -637,11 +637,11 @@ void DrawEnemyBullets() {
     }
 }
 
-namespace DebugKeys {
+namespace Bullets {
 
 void shieldCatch(float x, float y) {
     SpawnDebris(x + 20, y + 13, 500, 255, 0, 0);
     PlaySampleEx(Sfx::explo2, -1, 255, PanAt(int(x)));
 }
 
-}  // namespace DebugKeys
+}  // namespace Bullets

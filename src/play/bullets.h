@@ -81,7 +81,7 @@ void UpdateEnemyBullets();
 void EnemyBulletsVsShip();
 void DrawEnemyBullets();
 
-namespace DebugKeys {
+namespace Bullets {
 // God mode's shield caught a shot: a burst of red debris and a bang.
 void shieldCatch(float x, float y);
-}  // namespace DebugKeys
+}  // namespace Bullets

@@ -102,8 +102,8 @@ void spawnSparks(int n, float x, float y, float speedMin, float speedMax, float 
         s.vx = Stars::sinTable[angle] * speed;
         s.vy = Stars::cosTable[angle] * speed;
         const float drift = RandomFloat(driftMin, driftMax) / 20.0f;
-        s.driftX = Stars::sinTable[angle] * drift * Gameplay::speedScale;
-        s.driftY = Stars::cosTable[angle] * drift * Gameplay::speedScale;
+        s.driftX = Stars::sinTable[angle] * drift * Game::speedScale;
+        s.driftY = Stars::cosTable[angle] * drift * Game::speedScale;
         s.variant = RandomInt(0, 5);
         s.row = RandomInt(0, 2) * 13;
         float q = speed / (drift == 0 ? 1.0f : drift);
@@ -205,7 +205,7 @@ void addFirework(float x, float y, float vx, float vy, int head, int picture, in
 }
 
 void stepFirework(Firework& f) {
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     if (f.head) {
         f.trailWait -= 1;
         if (f.trailWait < 0) {
@@ -339,7 +339,7 @@ void SpawnExplosionLarge(float x, float y, int w, int h, int kind, int mode, int
 
 void SpawnExplosionBig(float x, float y, int w, int h, int kind, int mode, int r, int g, int b,
                        int ringType) {
-    Gameplay::startBackgroundFlash(0);
+    Effects::startBackgroundFlash(0);
     const float cx = x + w / 2, cy = y + h / 2;
     if (ringType == 1 || ringType == 2) startRing(int(cx), int(cy), r, g, b, ringType);
     Explosion* e = takeExplosion(cx, cy, kind, mode, r, g, b);
@@ -624,7 +624,7 @@ void ClearDebris() {
     debrisCount = 0;
 }
 
-namespace Gameplay {
+namespace Effects {
 
 namespace {
 
@@ -687,4 +687,4 @@ void initFlashRamps() {
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Effects

@@ -147,7 +147,7 @@ void ClearEffects(bool rings);
 void ClearDebris();
 
 // The background flash of a big explosion, a gem drop or a storm.
-namespace Gameplay {
+namespace Effects {
 
 // A 30-frame flash of ramp `row` (0 white, 1 cyan, 2 orange) from frame 0.
 void startBackgroundFlash(int row);
@@ -160,4 +160,4 @@ void drawFlash();
 // The flash ramps; once at start-up.
 void initFlashRamps();
 
-}  // namespace Gameplay
+}  // namespace Effects

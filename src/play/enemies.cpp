@@ -83,7 +83,7 @@ Frame gFrame;
 
 Player& currentPlayer() { return Game::players[Game::current]; }
 
-bool frozen() { return Gameplay::getReadyEndsAt != 0 || currentPlayer().freezeUntil != 0; }
+bool frozen() { return Game::getReadyEndsAt != 0 || currentPlayer().freezeUntil != 0; }
 
 int levelType() { return Level::current.type; }
 
@@ -122,7 +122,7 @@ bool fewLeft() {
 
 void restoreLeader(Enemy& e) {
     if (e.escortLeader) {
-        e.shootRate = std::max(e.savedShootRate, Gameplay::difficulty.shootRateFloor);
+        e.shootRate = std::max(e.savedShootRate, Game::difficulty.shootRateFloor);
         e.hitPoints = e.savedHitPoints;
     }
     e.escortLeader = 0;
@@ -173,8 +173,8 @@ void queueSound(const Bullets::Bullet& b) {
 
 // The velocity of an aimed shot from e at one of the ships.
 void aimedVelocity(const Enemy& e, float& vx, float& vy) {
-    float t = RandomFloat(45, 55) * Gameplay::difficulty.aimedShotTime;
-    if (Gameplay::difficulty.aimedShotTime == 0) t = 1;
+    float t = RandomFloat(45, 55) * Game::difficulty.aimedShotTime;
+    if (Game::difficulty.aimedShotTime == 0) t = 1;
     int target = Game::current;
     if (Game::mode == Game::Mode::Together) {
         target = RandomInt(0, 2);
@@ -371,7 +371,7 @@ void takeEscorts(int leaderSlot) {
     if (any) {
         leader.escortLeader = 1;
         leader.savedShootRate = leader.shootRate;
-        leader.shootRate = std::max(leader.shootRate / 2, Gameplay::difficulty.shootRateFloor);
+        leader.shootRate = std::max(leader.shootRate / 2, Game::difficulty.shootRateFloor);
         leader.savedHitPoints = leader.hitPoints;
         leader.hitPoints *= 2;
     }
@@ -405,7 +405,7 @@ void startDive(Enemy& e, int slot) {
     e.stepTimer = gFrame.s;
     e.pointIndex = 0;
     e.patternEnd = p.endKind;
-    const int chance = Gameplay::difficulty.escortChance;
+    const int chance = Game::difficulty.escortChance;
     if (RandomInt(0, 100) < chance && freeAgent(e)) {
         gEscorted = false;
         takeEscorts(slot);
@@ -571,7 +571,7 @@ void updateWandering(Enemy& e, int slot) {
 // ---- Beamed up ----
 
 void updateBeamedUp(Enemy& e, int slot) {
-    if (Gameplay::getReadyEndsAt != 0) return;
+    if (Game::getReadyEndsAt != 0) return;
     const float s = gFrame.s;
     e.x += e.beamVx * s;
     e.y += e.beamVy * s;
@@ -690,7 +690,7 @@ void updateSideShip(Enemy& e) {
         if (e.sideOffsetX == target && std::fabs(e.y - owner.y) <= 1) e.sideSettled = 1;
     }
     e.x = owner.x + (float)e.sideOffsetX;
-    if (!e.sideSettled && Gameplay::streakLevel == 0) {
+    if (!e.sideSettled && ShipDraw::streakLevel == 0) {
         setFrame(e, std::clamp((int)e.frame, 0, 15));
         animateWrap(e, e.frameDelay, 15);
         return;
@@ -1085,8 +1085,8 @@ void frameStart() {
     if (Game::mode == Game::Mode::Together) Game::current = 0;
     Player& p = currentPlayer();
     idleFrames += 1;
-    if (Game::phase != Game::Phase::Playing || p.freezeUntil != 0 ||
-        Gameplay::getReadyEndsAt != 0 || gMoved)
+    if (Game::phase != Game::Phase::Playing || p.freezeUntil != 0 || Game::getReadyEndsAt != 0 ||
+        gMoved)
         idleFrames = 0;
     gMoved = false;
     const float s = gFrame.s;
@@ -1125,7 +1125,7 @@ void enemyGone(int player) {
     Player& p = Game::players[player];
     p.waveCleared = 0;
     if (p.waveGone + p.waveKilled >= p.waveTotal) {
-        ProfileStats::waveClockStop();
+        GameStats::waveClockStop();
         p.waveCleared = 1;
         if (p.nextWaveAt == 0) p.nextWaveAt = Game::now + 3000;
     }
@@ -1172,7 +1172,7 @@ int facingOf(float vx, float vy) {
 }  // namespace Enemies
 
 void UpdateEnemies() {
-    gFrame.s = Gameplay::speedScale;
+    gFrame.s = Game::speedScale;
     frameStart();
     gFrame.table = Enemies::tableInPlay();
     Enemy* table = Enemies::enemies[gFrame.table];

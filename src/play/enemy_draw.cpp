@@ -66,7 +66,7 @@ void sparkleFlare(Enemy& e) {
     const float spin = RandomFloat(-5, 5);
     SpawnFlare(Gfx::flareTable[8], (int)(e.x + 16), (int)e.y + 16, 35, sizeStep, rotation, spin, 0,
                255, 255, 255, 600, 15, 0, -1, 0, 0, nullptr, nullptr, 1);
-    e.sparkleTimer -= Gameplay::speedScale;
+    e.sparkleTimer -= Game::speedScale;
     if (e.sparkleTimer < 0) e.sparkle = 0;
 }
 

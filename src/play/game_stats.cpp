@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-namespace ProfileStats {
+namespace GameStats {
 
 int64_t fastestWave = kNoTime;
 int64_t fastestStorm = kNoTime;
@@ -40,4 +40,4 @@ void stormClockStop() {
     if (elapsed < fastestStorm) fastestStorm = elapsed;
 }
 
-}  // namespace ProfileStats
+}  // namespace GameStats

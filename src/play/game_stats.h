@@ -4,7 +4,7 @@
 // storm, which play stops as a wave is cleared, and the hit percentage.
 #include <cstdint>
 
-namespace ProfileStats {
+namespace GameStats {
 
 inline constexpr int64_t kNoTime = 999999999;  // a fastest time not yet recorded
 
@@ -24,4 +24,4 @@ void waveClockStop();
 void stormClockStart();
 void stormClockStop();
 
-}  // namespace ProfileStats
+}  // namespace GameStats

@@ -57,7 +57,7 @@ bool mayPlay(uint32_t& at) { return at < now(); }
 
 Player& player(int slot) { return Game::players[slot & 3]; }
 
-int64_t multiplier(int slot) { return Gameplay::scoreMultiplier[slot & 3]; }
+int64_t multiplier(int slot) { return Game::scoreMultiplier[slot & 3]; }
 
 // a x b, held at the int64 limit instead of wrapping.
 int64_t times(int64_t a, int64_t b) {
@@ -161,7 +161,7 @@ void killDone(Frame& f, int owner, float soundX, float dropX, float dropY) {
     explo1Sound(soundX, 200);
     f.kills += 1;
     Hits::countKill(owner);
-    if (RandomInt(1, int(Gameplay::difficulty.dropOdds)) < DebugKeys::dropBelow(4))
+    if (RandomInt(1, int(Game::difficulty.dropOdds)) < DebugSwitches::dropBelow(4))
         DropPickup(dropX, dropY);
     countBonusKill(owner);
 }
@@ -285,7 +285,7 @@ void killBonusAlien(int owner, float x, float y) {
     Hits::countKill(owner);
     DropCoinBurst(int(x + 64), int(y + 28), 1, 0);
     ReleaseSuckedMoney();
-    Gameplay::difficulty.suckerHitPoints += 20;
+    Game::difficulty.suckerHitPoints += 20;
 }
 
 void killRareAlien(const Enemy& e, int table, int slot, int owner, float x, float y) {
@@ -295,7 +295,7 @@ void killRareAlien(const Enemy& e, int table, int slot, int owner, float x, floa
     flare(Gfx::flareTable[0], x + 64, y + 19, 255, 200, 255, 600, 29, 128);
     SpawnDebris(x + 48, y + 19.5f, 100, 255, 0, 100);
     Hits::countKill(owner);
-    Gameplay::difficulty.rareAlienHitPoints += 250;
+    Game::difficulty.rareAlienHitPoints += 250;
     stopEngine(table, slot);
 }
 
@@ -314,7 +314,7 @@ void bombChain(Frame& f, const Enemy& bomb, int bombSlot, int owner, const Box& 
             continue;
         e.hitPoints -= 100;
         if (e.hitPoints > 0) continue;
-        Gameplay::startBackgroundFlash(0);
+        Effects::startBackgroundFlash(0);
         e.active = 0;
         e.faceOverride = -1;
         Hits::countKill(owner);
@@ -551,8 +551,8 @@ void raiseAggression(const Frame& f) {
         if (e.active != 1 || e.state == State::SideShip || e.attackChance == 0) continue;
         const int64_t chance = int64_t(e.attackChance) - int64_t(e.attackChanceStep) * f.kills;
         const int64_t rate = int64_t(e.shootRate) - int64_t(e.shootRateStep) * f.kills;
-        e.attackChance = int32_t(std::max<int64_t>(chance, Gameplay::difficulty.attackChanceFloor));
-        e.shootRate = int32_t(std::max<int64_t>(rate, Gameplay::difficulty.shootRateFloor));
+        e.attackChance = int32_t(std::max<int64_t>(chance, Game::difficulty.attackChanceFloor));
+        e.shootRate = int32_t(std::max<int64_t>(rate, Game::difficulty.shootRateFloor));
     }
 }
 
@@ -610,7 +610,7 @@ void addScore(int slot, int64_t award, int site) {
     const int64_t old = p.score;
     int64_t sum = 0;
     if (sumFits(old, award, sum)) p.score = award >= 0 && award > kAwardLimit ? -1 : sum;
-    OnlineHof::countAward(slot, award, site);
+    HofStats::countAward(slot, award, site);
     if (p.score != -1) return;
     SDL_Log("SCORE ERROR S:%lld P:%d M:%lld B:%lld POS:%d", (long long)old, slot,
             (long long)multiplier(slot), (long long)award, site);
@@ -620,11 +620,11 @@ void addScore(int slot, int64_t award, int site) {
 void countKill(int slot) {
     Player& p = player(slot);
     p.waveKilled += 1;
-    OnlineHof::countKill(slot);
+    HofStats::countKill(slot);
     if (Game::mode == Game::Mode::Together) player(slot == 1 ? 0 : 1).waveGone += 1;
     p.waveCleared = 0;
     if (p.waveKilled + p.waveGone < p.waveTotal) return;
-    ProfileStats::waveClockStop();
+    GameStats::waveClockStop();
     p.waveCleared = 1;
     if (!Level::rocketUsed && Level::enemiesFired) {
         const int c = Game::current & 3;
@@ -635,18 +635,18 @@ void countKill(int slot) {
             SpawnScorePopup(int(cp.x), int(cp.y - 30), 50000, false);
         } else {
             cp.rockets = std::min(cp.rockets, 40) + 10;
-            Gameplay::showMessage("10 ROCKETS ADDED", 0, now() + 1500);
+            Hud::showMessage("10 ROCKETS ADDED", 0, now() + 1500);
         }
     }
     if (p.nextWaveAt == 0) p.nextWaveAt = Game::now + 3000;
 }
 
 bool medal(int n) {
-    if (Game::mode != Game::Mode::Single || Profiles::current == -1 || Gameplay::showDemo)
+    if (Game::mode != Game::Mode::Single || ProfileSlot::current == -1 || Game::showDemo)
         return false;
     if (n < 0 || n >= 100) return false;
     player(Game::current).medals[n] = 1;
-    ProfileStats::secret(Profiles::current, n + 1);
+    ProfileStats::secret(ProfileSlot::current, n + 1);
     return true;
 }
 
@@ -783,7 +783,7 @@ void CheckWaveCleared() {
     }
     if (q.waveCleared != 0) return;
     if (q.waveKilled + q.waveGone >= q.waveTotal) {
-        ProfileStats::waveClockStop();
+        GameStats::waveClockStop();
         q.waveCleared = 1;
         if (q.nextWaveAt == 0) q.nextWaveAt = Game::now + 3000;
     }

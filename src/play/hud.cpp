@@ -80,7 +80,7 @@ int32_t msUntil(int32_t deadline) { return (int32_t)((uint32_t)deadline - (uint3
 
 bool expired(int32_t until) { return until != 0 && (uint32_t)until < (uint32_t)Game::now; }
 
-void raiseHiscore(int64_t score) { Gameplay::hiscore = std::max(Gameplay::hiscore, score); }
+void raiseHiscore(int64_t score) { Game::hiscore = std::max(Game::hiscore, score); }
 
 // The formatted number in `out`; its length is the answer.
 int thousands(int64_t value, char (&out)[32]) {
@@ -90,7 +90,7 @@ int thousands(int64_t value, char (&out)[32]) {
 
 void drawHiscore(int y) {
     char text[32];
-    const int len = thousands(Gameplay::hiscore, text);
+    const int len = thousands(Game::hiscore, text);
     DrawTextMedium(text, 436 - 6 * len, y, 5);
     DrawTextMedium("HISCORE", 340 - 6 * len, y, 2);
 }
@@ -210,7 +210,7 @@ void drawFreeze(Player& p, int cx) {
 }
 
 void drawMultiplier(Player& p, int slot, int cx) {
-    int64_t& m = Gameplay::scoreMultiplier[slot];
+    int64_t& m = Game::scoreMultiplier[slot];
     if (expired(p.times2Until)) {
         p.times2Until = 0;
         m = 1;
@@ -244,12 +244,12 @@ void drawArmour(const Player& p, int cx) {
 int barLength(float value) { return std::clamp(toInt(value), 0, 45); }
 
 void computeBars(const Player& p, int (&bars)[4]) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     int fastest = toInt(d.shipSpeed + 16 * d.shipSpeedStep);  // the shop's top speed
     if (fastest == 0) fastest = 1;
     bars[0] = barLength(p.speed / fastest * 45);
     bars[1] = std::min(barLength(p.bullets / 50.0f * 45), 44) + 1;
-    bars[2] = barLength((float)p.powerupSeconds / std::max(Gameplay::powerupSecondsMax, 1) * 45);
+    bars[2] = barLength((float)p.powerupSeconds / std::max(Game::powerupSecondsMax, 1) * 45);
     bars[3] = p.bulletSpeed > 0 ? barLength((p.bulletSpeed - 1) * 45) : 0;
 }
 
@@ -284,9 +284,9 @@ void drawRank(const Player& p, int cx) {
 }
 
 bool luckCardsShown(int slot) {
-    if (slot != 0 || Game::mode != Game::Mode::Single || Gameplay::showDemo) return false;
-    if (Profiles::current < 0 || Profiles::current >= Profiles::kSlots) return false;
-    const int64_t best = ProfileStats::bestLevel100Score(Profiles::current);
+    if (slot != 0 || Game::mode != Game::Mode::Single || Game::showDemo) return false;
+    if (ProfileSlot::current < 0 || ProfileSlot::current >= ProfileSlot::kSlots) return false;
+    const int64_t best = ProfileStats::bestLevel100Score(ProfileSlot::current);
     return best >= kLuckCardScore;
 }
 
@@ -416,7 +416,7 @@ void reset() {
 
 }  // namespace Hud
 
-namespace Gameplay {
+namespace Hud {
 
 namespace {
 
@@ -432,7 +432,7 @@ void copyText(char* to, size_t size, const char* from) {
 void showMessage(const char* text, int colour, uint32_t until) {
     copyText(gMessage, sizeof gMessage, text);
     gTopLineColour = colour;
-    messageUntil = until;
+    Game::messageUntil = until;
 }
 
 void setMessageText(const char* text) { copyText(gMessage, sizeof gMessage, text); }
@@ -440,13 +440,13 @@ void setMessageColour(int colour) { gTopLineColour = colour; }
 
 void drawMessageLine() {
     // Deadlines are Game::now times compared unsigned.
-    if (messageUntil == 0) return;
-    if (messageUntil < (uint32_t)Game::now) {
-        messageUntil = 0;
+    if (Game::messageUntil == 0) return;
+    if (Game::messageUntil < (uint32_t)Game::now) {
+        Game::messageUntil = 0;
         return;
     }
     int colour = gTopLineColour == 8 ? RandomInt(0, 7) : gTopLineColour;
     DrawTextMedium(gMessage, Text::kCentre, 400, colour);
 }
 
-}  // namespace Gameplay
+}  // namespace Hud

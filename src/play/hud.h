@@ -1,7 +1,7 @@
 #pragma once
 // The in-game heads-up display: the score line at the top and one narrow
 // information column per player. Drawing it also ends expired freeze and
-// score-multiplier timers and keeps Gameplay::hiscore at least as high as
+// score-multiplier timers and keeps Game::hiscore at least as high as
 // the players' scores, so those happen only on frames that draw a HUD.
 #include <cstdint>
 
@@ -33,7 +33,7 @@ void reset();
 }  // namespace Hud
 
 // The message line across the play field.
-namespace Gameplay {
+namespace Hud {
 
 // The message line (at most 127 characters) until `until` (a Game::now time);
 // colour 8 picks a random colour row every frame.
@@ -43,4 +43,4 @@ void setMessageColour(int colour);
 // One frame of the line while messageUntil has not passed; a passed time clears.
 void drawMessageLine();
 
-}  // namespace Gameplay
+}  // namespace Hud

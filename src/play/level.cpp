@@ -256,8 +256,8 @@ void resetLevelCounters(Player& p) {
 void centuryStep(Player& p) {
     if (!p.centuryStepDone) {
         bulletSpeedDropWeight = 60;
-        int profile = Profiles::current;
-        if (Game::mode == Game::Mode::Single && profile != -1 && !Gameplay::showDemo) {
+        int profile = ProfileSlot::current;
+        if (Game::mode == Game::Mode::Single && profile != -1 && !Game::showDemo) {
             ProfileStats::level100(profile, p.score);
             if (p.score > 199999999) {
                 p.medals[25] = 1;
@@ -266,7 +266,7 @@ void centuryStep(Player& p) {
         }
         p.centuryStepDone = 1;
     }
-    Gameplay::Difficulty& d = Gameplay::difficulty;
+    Game::Difficulty& d = Game::difficulty;
     d.attackChanceShift = std::max(d.attackChanceShift, -450) - 50;
     d.shootRateShift = std::max(d.shootRateShift, -450) - 50;
     hitPointBonus += 1;
@@ -277,12 +277,12 @@ void centuryStep(Player& p) {
 }
 
 void profileStatistics(Player& p) {
-    int profile = Profiles::current;
-    if (profile == -1 || Gameplay::showDemo) return;
+    int profile = ProfileSlot::current;
+    if (profile == -1 || Game::showDemo) return;
     auto hitPercent = [&](const Player& q) {
         if (q.level > 25)
             ProfileStats::bestHitPercent(profile,
-                                         ProfileStats::hitPercentOf(q.shotsHit, q.shotsFired));
+                                         GameStats::hitPercentOf(q.shotsHit, q.shotsFired));
     };
     if (Game::mode == Game::Mode::Together) {
         hitPercent(Game::players[0]);
@@ -297,8 +297,8 @@ void profileStatistics(Player& p) {
         ProfileStats::secret(profile, 4);
     }
     ProfileStats::highestLevelReached(profile, p.level);
-    ProfileStats::addLevels(profile, Gameplay::levelsPlayed);
-    Gameplay::levelsPlayed = 0;
+    ProfileStats::addLevels(profile, Game::levelsPlayed);
+    Game::levelsPlayed = 0;
     ProfileStats::mostMoneyHeld(profile, Pickups::maxCash);
 }
 
@@ -376,7 +376,7 @@ int nextFree(Enemy* table, int from) {
 
 int spawnMembers(int t) {
     Enemy* table = Enemies::enemies[t];
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     int groups = clampCount(current.groupCount, kMaxGroups);
     int slot = 0;
     int spawned = 0;
@@ -421,7 +421,7 @@ int spawnMembers(int t) {
             e.ay = first.ay;
             e.curveFactor = mem.attackChanceStep;
             e.curveRate = float(mem.attackChance) / 512.0f;
-            e.stepTimer = Gameplay::speedScale;
+            e.stepTimer = Game::speedScale;
             e.frameLoop = current.animations[0].pingPong;
             ++groupMembers[g];
             e.group = g;
@@ -454,7 +454,7 @@ int spawnMembers(int t) {
 
 int spawnWanderers(int t) {
     Enemy* table = Enemies::enemies[t];
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     int slot = 0;
     int spawned = 0;
     for (int r = 0; r < 4; ++r) {
@@ -516,7 +516,7 @@ int spawnBoss(int t) {
     e.vy = g0.vy;
     e.ax = current.path[0][0].ax;
     e.ay = current.path[0][0].ay;
-    e.stepTimer = Gameplay::speedScale;
+    e.stepTimer = Game::speedScale;
     e.pointIndex = 0;
     e.state = Enemies::State::Boss;
     e.special = 0;
@@ -542,7 +542,7 @@ int spawnBoss(int t) {
         ++specialCount[i];
         specialFound[i] = 1;
     }
-    e.shootRate = std::max(x.shootRate, Gameplay::difficulty.shootRateFloor);
+    e.shootRate = std::max(x.shootRate, Game::difficulty.shootRateFloor);
     e.shootRateStep = x.shootRateStep;
     return 1;
 }
@@ -577,12 +577,12 @@ void setLevelFlags(Player& p) {
             break;
         case Rising:
             driftingShots = level > 750;
-            Gameplay::difficulty.chaserSpeedMax += 0.1f;
+            Game::difficulty.chaserSpeedMax += 0.1f;
             enemiesFired = true;
             levelFlags(1, 0);
             break;
         case Bonus:
-            Gameplay::difficulty.chaserSpeedMax += 0.1f;
+            Game::difficulty.chaserSpeedMax += 0.1f;
             ++bonusLevelsPlayed;
             rocketUsed = true;
             enemiesFired = false;
@@ -826,7 +826,7 @@ void SetUpLevel() {
         if (e.state != Enemies::State::SideShip) resetEnemy(e);
 
     std::fill(std::begin(specialCount), std::end(specialCount), 0);
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
 
     p->swayX = p->swayY = 0;
     p->swayXSpeed = 0.5f;
@@ -848,7 +848,7 @@ void SetUpLevel() {
     }
     Game::players[0].idBonus = 2000;
     Game::players[1].idBonus = 2000;
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
 
     setLevelFlags(*p);
 
@@ -861,8 +861,8 @@ void SetUpLevel() {
         return;
     }
     bool timeTrial = Game::mode == Game::Mode::TimeTrial;
-    if (Game::musicKind != (timeTrial ? Game::MusicKind::TimeTrial : Game::MusicKind::Main))
-        Gameplay::playGameMusic();
+    if (Music::musicKind != (timeTrial ? MusicKind::TimeTrial : MusicKind::Main))
+        Level::playGameMusic();
     int members = spawnMembers(t);
     forWavePlayers(*p, [members](Player& q) {
         q.waveTotal = members;
@@ -881,7 +881,7 @@ void spawnMalfunctionAliens(int table) {
     for (int i = 0; i < Enemies::kPerTable; ++i)
         if (enemies[i].state != Enemies::State::SideShip) enemies[i].active = 0;
     Player& p = Game::players[std::clamp(Game::current, 0, 3)];
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     int n = RandomInt(1, std::max(1, int(p.malfunctionAliens)));
     int spawned = 0;
     for (int slot = 0; slot < Enemies::kPerTable && spawned < n + 1; ++slot) {
@@ -939,14 +939,14 @@ void DrawLoadIndicator() {
 
 }  // namespace Level
 
-namespace Gameplay {
+namespace Level {
 
 void startHurryUp() {
     if (Game::mode == 3) return;
     Player& p =
         Game::mode == Game::Mode::Together ? Game::players[0] : Game::players[Game::current & 3];
-    p.hurryUpInterval = difficulty.hurryUpTime;
-    p.hurryUpAt = Game::now + difficulty.hurryUpTime;
+    p.hurryUpInterval = Game::difficulty.hurryUpTime;
+    p.hurryUpAt = Game::now + Game::difficulty.hurryUpTime;
 }
 
 void playGameMusic() {
@@ -956,12 +956,12 @@ void playGameMusic() {
 
 void startGameMusic() {
     if (Game::mode == Game::Mode::TimeTrial) {
-        Game::musicKind = Game::MusicKind::TimeTrial;
+        Music::musicKind = MusicKind::TimeTrial;
         PlayMusicTrack("timetrial");
     } else {
-        Game::musicKind = Game::MusicKind::Main;
+        Music::musicKind = MusicKind::Main;
         PlayMusicTrack("korvanth");
     }
 }
 
-}  // namespace Gameplay
+}  // namespace Level

@@ -234,7 +234,7 @@ void applyTimeTrialLook(int level);
 
 }  // namespace Level
 
-namespace Gameplay {
+namespace Level {
 // The hurry-up clock of the player in turn (both in the together mode) from
 // now, by the difficulty's interval; none in mode 3.
 void startHurryUp();
@@ -242,4 +242,4 @@ void startHurryUp();
 void playGameMusic();
 // The game's song for the mode from its start, over the playlist too.
 void startGameMusic();
-}  // namespace Gameplay
+}  // namespace Level

@@ -93,7 +93,7 @@ HitMask* loadHitmask(const std::string& name, size_t size) {
 void clearAlien(Alien& a) { a = Alien{}; }
 
 void drawProgress(int count, bool force) {
-    if (DebugKeys::testMode()) return;
+    if (DebugSwitches::testMode()) return;
     Platform::waitMilliseconds(18);
     int now = Platform::getMilliseconds();
     if (!force && count > 1 && uint32_t(now - gLastDrawnAt) < 50u) return;
@@ -289,7 +289,7 @@ void FillLevelBuffer(const Pac& pack) {
         bufferLevel(pack, slot++, n, Malfunction);
         drawProgress(slot, false);
     }
-    if (DebugKeys::testMode()) return;
+    if (DebugSwitches::testMode()) return;
     while (uint32_t(Platform::getMilliseconds() - gStartedAt) < 1000u) drawProgress(slot, true);
 }
 

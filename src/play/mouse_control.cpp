@@ -49,7 +49,7 @@ int direction(const Player& p, int slot) {
     else if (!gFollow[slot])
         return 0;
     const float d = shipCentreDistance(p);
-    float step = std::min(p.speed, 14.0f) * Gameplay::speedScale;
+    float step = std::min(p.speed, 14.0f) * Game::speedScale;
     if (gSettled[slot] && std::fabs(d) < kDeadZone) return 0;
     gSettled[slot] = false;
     step = std::max(step, 4.0f);
@@ -77,7 +77,7 @@ bool armedPress(Button& b, bool down) {
 bool applies(int slot) {
     if (!PortSettings::mouseControl() || Platform::duel.active() || Platform::touchInput())
         return false;
-    if (Gameplay::demo || (slot != 0 && slot != 1)) return false;
+    if (Game::demo || (slot != 0 && slot != 1)) return false;
     if (Game::players[slot].inputDevice != 0 || Game::phase == Game::Phase::Shop) return false;
     // The mouse belongs to the first keyboard player.
     if (slot == 1 && Game::mode == Game::Mode::Together && Game::players[0].inputDevice == 0)
@@ -108,8 +108,8 @@ void updateGrab() {
     const int ph = Game::phase;
     const bool flying = ph == Game::Phase::Playing || ph == Game::Phase::GetReady ||
                         ph == Game::Phase::WarpOut || ph == Game::Phase::NextPlayerReady;
-    Platform::setMouseGrab(flying && PortSettings::mouseControl() && !Gameplay::demo &&
-                           !Gameplay::showDemo && !DialogIsOpen());
+    Platform::setMouseGrab(flying && PortSettings::mouseControl() && !Game::demo &&
+                           !Game::showDemo && !DialogIsOpen());
 }
 
 void reset() {

@@ -1,6 +1,6 @@
 #include "play/news_hooks.h"
 
-namespace NewsHooks {
+namespace PlayNewsHooks {
 
 namespace {
 void none() {}
@@ -8,4 +8,4 @@ void none() {}
 
 void (*drawLine)() = none;
 
-}  // namespace NewsHooks
+}  // namespace PlayNewsHooks

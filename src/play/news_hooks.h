@@ -1,8 +1,8 @@
 #pragma once
 // The news line as the play field sees it, which the online services set at
 // start-up. Unset, nothing is drawn.
-namespace NewsHooks {
+namespace PlayNewsHooks {
 
 extern void (*drawLine)();  // News::drawLine
 
-}  // namespace NewsHooks
+}  // namespace PlayNewsHooks

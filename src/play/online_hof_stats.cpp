@@ -1,6 +1,6 @@
 #include "play/online_hof_stats.h"
 
-namespace OnlineHof {
+namespace HofStats {
 
 Stats playerStats[2];
 
@@ -21,4 +21,4 @@ void countAward(int player, int64_t points, int awardSite) {
     if (points > s->largest) s->largest = points;
 }
 
-}  // namespace OnlineHof
+}  // namespace HofStats

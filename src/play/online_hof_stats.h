@@ -3,7 +3,7 @@
 // entries with, counted by the play field.
 #include <cstdint>
 
-namespace OnlineHof {
+namespace HofStats {
 
 struct Stats {
     int64_t kills;
@@ -22,4 +22,4 @@ void countKill(int player);
 // An award site below 0 (the end-of-game bonus count) is not counted.
 void countAward(int player, int64_t points, int awardSite);
 
-}  // namespace OnlineHof
+}  // namespace HofStats

@@ -36,7 +36,7 @@ SoundWatch gWatch = nullptr;
 void setSoundWatch(SoundWatch watch) { gWatch = watch; }
 
 bool raiseSpeed(Player& p) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     p.speed += d.shipSpeedStep;
     const float top = d.shipSpeed + 16 * d.shipSpeedStep;
     if (p.speed <= top) return false;
@@ -65,11 +65,11 @@ bool grantArmour(Player& p, bool settle) {
 }
 
 bool grantTime(Player& p, bool settle) {
-    if (p.powerupSeconds < Gameplay::powerupSecondsMax) {
+    if (p.powerupSeconds < Game::powerupSecondsMax) {
         p.powerupSeconds += 5;
         return true;
     }
-    if (settle) p.powerupSeconds = Gameplay::powerupSecondsMax;
+    if (settle) p.powerupSeconds = Game::powerupSecondsMax;
     return false;
 }
 
@@ -84,7 +84,7 @@ bool gRandomBusy = false;  // a random bonus is being applied
 
 int slot() { return Game::current & 3; }
 Player& me() { return Game::players[slot()]; }
-int64_t mult() { return Gameplay::scoreMultiplier[slot()]; }
+int64_t mult() { return Game::scoreMultiplier[slot()]; }
 uint32_t powerEnd() { return uint32_t(Game::now) + uint32_t(me().powerupSeconds) * 1000u; }
 
 void play(int sample, int frequency, int volume, float pan) {
@@ -107,9 +107,9 @@ void award(int64_t points, int site) { Hits::addScore(slot(), points * mult(), s
 void popupAtShip(int64_t value) { SpawnScorePopup(int(me().x), int(me().y) - 30, value, false); }
 
 void show(const char* text, uint32_t ms = 1000) {
-    Gameplay::setMessageText(text);
-    Gameplay::setMessageColour(Game::mode == Game::Mode::Together && slot() == 1 ? 4 : 1);
-    Gameplay::messageUntil = uint32_t(Game::now) + ms;
+    Hud::setMessageText(text);
+    Hud::setMessageColour(Game::mode == Game::Mode::Together && slot() == 1 ? 4 : 1);
+    Game::messageUntil = uint32_t(Game::now) + ms;
 }
 
 void maxedBonus(int site) {
@@ -119,7 +119,7 @@ void maxedBonus(int site) {
 }
 
 bool profileGame() {
-    return Game::mode == Game::Mode::Single && Profiles::current != -1 && !Gameplay::showDemo;
+    return Game::mode == Game::Mode::Single && ProfileSlot::current != -1 && !Game::showDemo;
 }
 
 // Only below two plates: every caller pays points at the cap.
@@ -352,9 +352,9 @@ void moneyDoubler() {
     Player& p = me();
     if (p.money > 449999) {
         play(Sfx::chaching, RandomInt(15000, 18000), 255, 0);
-        Gameplay::setMessageText("MONEY DOUBLER MALFUNCTION");
-        Gameplay::setMessageColour(0);
-        Gameplay::messageUntil = uint32_t(Game::now) + 1000;
+        Hud::setMessageText("MONEY DOUBLER MALFUNCTION");
+        Hud::setMessageColour(0);
+        Game::messageUntil = uint32_t(Game::now) + 1000;
         return;
     }
     play(Sfx::chaching, -1, 200, 0);
@@ -367,7 +367,7 @@ void moneyDoubler() {
         Hits::medal(27);
     } else {
         if (p.money == 0) {
-            p.powerupSeconds = std::min(p.powerupSeconds + 30, Gameplay::powerupSecondsMax);
+            p.powerupSeconds = std::min(p.powerupSeconds + 30, Game::powerupSecondsMax);
             Hits::medal(15);
         }
         p.money = int32_t(doubled);
@@ -401,9 +401,9 @@ void badMark() {
 void descendingRunDone(Player& p) {
     Hits::medal(18);
     if (profileGame()) {
-        Gameplay::levelsPlayed += 500;
-        ProfileStats::addLevels(Profiles::current, Gameplay::levelsPlayed);
-        Gameplay::levelsPlayed = 0;
+        Game::levelsPlayed += 500;
+        ProfileStats::addLevels(ProfileSlot::current, Game::levelsPlayed);
+        Game::levelsPlayed = 0;
     }
     show("*** 500 LEVELS ADDED ***", 3000);
     p.markRunCooldown = 50;
@@ -527,7 +527,7 @@ void bomb(bool isMoney) {
         Enemy& e = Enemies::enemies[table][k];
         if (!e.active || !(e.appearDelay < 1.0f) || bombSpares(e.state)) continue;
         e.hitPoints = 0;
-        Gameplay::startBackgroundFlash(0);
+        Effects::startBackgroundFlash(0);
         e.faceOverride = -1;
         Hits::countKill(slot());
         if (p.bonusLevel) p.bonusKills += 1;
@@ -571,7 +571,7 @@ constexpr SuckerRule kSuckers[3] = {
 };
 
 void powerDown(Player& p) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     if (p.bullets > 4) p.bullets -= 1;
     if (p.weapon > (p.weaponFloor ? 1 : 0)) p.weapon -= 1;
     p.speed = std::max(p.speed - d.shipSpeedStep, d.shipSpeed);
@@ -579,7 +579,7 @@ void powerDown(Player& p) {
 }
 
 bool superTripleShot(Player& p) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     if (p.weapon <= 3) {
         p.weapon = 4;
         say("supertripleshot");
@@ -609,7 +609,7 @@ void suckerVoice() {
 void sucker(int index) {
     Player& p = me();
     const SuckerRule& rule = kSuckers[index];
-    if (!DebugKeys::god()) powerDown(p);
+    if (!DebugSwitches::god()) powerDown(p);
     Hits::medal(1);
     raiseWeight(MoneyDoubler, 15);
     raiseWeight(MoneyBomb, 35);
@@ -650,7 +650,7 @@ void times(int multiplier) {
         p.times2Until = 0;
         say("times5");
     }
-    Gameplay::scoreMultiplier[slot()] = multiplier;
+    Game::scoreMultiplier[slot()] = multiplier;
 }
 
 void timedPowerUps(int kind) {
@@ -684,11 +684,11 @@ void timedPowerUps(int kind) {
 }
 
 void stageToken(int kind) {
-    if (kind == MemoryStation && Gameplay::showDemo) {
+    if (kind == MemoryStation && Game::showDemo) {
         Gameplay::ReturnToTitle();
         return;
     }
-    if (Gameplay::rewardMessageUntil != 0) return;
+    if (Game::rewardMessageUntil != 0) return;
     if (kind == MemoryStation) {
         Specials::startMemoryStation();
     } else {

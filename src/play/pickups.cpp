@@ -118,8 +118,7 @@ bool magnetHeldBy(int slot) {
     const Player& p = Game::players[slot];
     if (p.dying) return false;
     if (!IsMagnetDown(slot)) return false;
-    if (Game::mode == Game::Mode::Single && Gameplay::currentProfileId() != 0 &&
-        !Gameplay::showDemo)
+    if (Game::mode == Game::Mode::Single && Gameplay::currentProfileId() != 0 && !Game::showDemo)
         Level::magnetUsed = true;
     return true;
 }
@@ -430,7 +429,7 @@ bool FindLowestPickup(float limitY, float& x, float& y) {
 }
 
 bool IsMagnetDown(int player) {
-    if (Gameplay::demo) return RandomInt(0, 100) < 50;
+    if (Game::demo) return RandomInt(0, 100) < 50;
     if (player < 0 || player > 3) return false;
     const int device = Game::players[player].inputDevice;
     if (device == 1 || device == 2) return Platform::joystickAxisY(device - 1) > 40767;
@@ -441,7 +440,7 @@ bool IsMagnetDown(int player) {
 
 void UpdatePickups() {
     const Player& pl = current();
-    const float s = Gameplay::speedScale;
+    const float s = Game::speedScale;
     for (Pickup& p : pickups)
         if (p.active) update(p, pl, s);
 }

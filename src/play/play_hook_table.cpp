@@ -4,7 +4,7 @@
 
 namespace {
 const HookRow kHooks[] = {
-    KORVANTH_HOOK(NewsHooks::drawLine, "online", "no news line is drawn"),
+    KORVANTH_HOOK(PlayNewsHooks::drawLine, "online", "no news line is drawn"),
 };
 }  // namespace
 

@@ -20,10 +20,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Game {
-Player players[4] = {};
-}  // namespace Game
-
 namespace {
 
 // A captured alien flying beside the ship is let go: its slot in the first
@@ -49,7 +45,7 @@ void placeShip(Player& p, int slot) {
 // The values every new game starts with, apart from those that depend on the
 // mode, the demo or the slot.
 void setStartValues(Player& p) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     p.letterE = p.letterR = p.letterX = p.letterA = p.letterT = 0;
     p.speed = d.shipSpeed;
     p.bank = 5.0f;
@@ -160,27 +156,27 @@ void setStartValues(Player& p) {
 void InitPlayer(int slot) {
     slot &= 3;
     Player& p = Game::players[slot];
-    Gameplay::scoreMultiplier[slot] = 1;
+    Game::scoreMultiplier[slot] = 1;
     // Slots 2 and 3 have no device setting of their own.
     p.inputDevice = slot < 2 ? Settings::getInt(Settings::inputDevice + 4 * slot) : 0;
     placeShip(p, slot);
     p.sprite = slot == 0 ? Gfx::fighter1 : Gfx::fighter2;
     p.hitmask = slot == 0 ? Gfx::fighter1Hitmask : Gfx::fighter2Hitmask;
-    p.level = Gameplay::showDemo ? RandomInt(1, 8) : DebugKeys::startLevel();
+    p.level = Game::showDemo ? RandomInt(1, 8) : DebugSwitches::startLevel();
     p.score = 0;
-    OnlineHof::resetStats(slot);
+    HofStats::resetStats(slot);
     setStartValues(p);
-    p.weapon = Gameplay::showDemo ? (int16_t)RandomInt(0, 3) : 0;
+    p.weapon = Game::showDemo ? (int16_t)RandomInt(0, 3) : 0;
     if (Game::mode == Game::Mode::TimeTrial) {
         p.weapon = 9;
         p.bullets = 10;
     }
-    if (DebugKeys::testMode()) p.rockets = 10;
+    if (DebugSwitches::testMode()) p.rockets = 10;
     p.profileId = Gameplay::currentProfileId();
 }
 
 void applyLossPenalties(Player& p) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     p.alienLock = 0;
     p.superAutofire = 0;
     p.autofireInterval = 100;
@@ -192,7 +188,7 @@ void applyLossPenalties(Player& p) {
 }
 
 void respawn(Player& player, int slot) {
-    if (Gameplay::showDemo) {
+    if (Game::showDemo) {
         Gameplay::ReturnToTitle();
         return;
     }

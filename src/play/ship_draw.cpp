@@ -18,9 +18,9 @@
 #include "resources/random.h"
 #include "resources/settings.h"
 
-namespace Gameplay {
+namespace ShipDraw {
 int streakLevel = 0;
-}  // namespace Gameplay
+}  // namespace ShipDraw
 
 namespace {
 
@@ -360,13 +360,13 @@ void reset() {
     }
     gShieldAngle = 0;
     for (Streak& k : gStreaks) k = Streak{};
-    Gameplay::streakLevel = 0;
+    ShipDraw::streakLevel = 0;
 }
 
 }  // namespace ShipDraw
 
 void DrawPlayer() {
-    if (!Gameplay::duelPointers) {
+    if (!Game::duelPointers) {
         drawCurrent();
         return;
     }
@@ -407,21 +407,21 @@ void drawShip(bool twin) {
         gShipX = x;
         gShipY = y;
         drawGlints(column);
-        Gameplay::drawWarpStreaks(p.x, p.y);
+        ShipDraw::drawWarpStreaks(p.x, p.y);
         if (p.shieldUntil) drawShield(p);
         drawTimers(p);
     }
-    if (Gameplay::showDemo) {
-        if (Title::drawHints) Title::drawHints();
-        if (*News::setting() == 2) NewsHooks::drawLine();
+    if (Game::showDemo) {
+        if (TitleState::drawHints) TitleState::drawHints();
+        if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
     }
 }
 
-namespace Gameplay {
+namespace ShipDraw {
 
 void drawWarpStreaks(float x, float y) {
-    const Player& w = Game::players[duelPointers ? 0 : Game::current];
-    const float s = speedScale;
+    const Player& w = Game::players[Game::duelPointers ? 0 : Game::current];
+    const float s = Game::speedScale;
     const bool malfunction = Game::phase == Game::Phase::WarpMalfunction;
     if (streakLevel > 0 && !malfunction) drawStreaks(x, y, s);
     const bool start = RandomInt(0, 100) < streakLevel;
@@ -443,4 +443,4 @@ void drawWarpStreaks(float x, float y) {
     if (!paused() && !malfunction && streakLevel >= 11) drawExhaustGlow(x, y);
 }
 
-}  // namespace Gameplay
+}  // namespace ShipDraw

@@ -10,7 +10,7 @@ void DrawPlayer();
 // and scoop cells.
 void drawShip(bool twin);
 
-namespace Gameplay {
+namespace ShipDraw {
 
 // Streak density of the warp, set each drawn frame from the warp's phases.
 extern int streakLevel;
@@ -19,7 +19,7 @@ extern int streakLevel;
 // ships up while the warp accelerates and back down while it brakes.
 void drawWarpStreaks(float x, float y);
 
-}  // namespace Gameplay
+}  // namespace ShipDraw
 
 namespace ShipDraw {
 

@@ -117,12 +117,12 @@ bool devicesFire(int slot) {
 }
 
 bool pilotFire(int slot) {
-    Gameplay::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
+    Hud::showMessage("A U T O   P L A Y   G A M E", 2, uint32_t(Game::now) + 5000);
     if (Game::phase == Game::Phase::MeteorStorm && RandomInt(0, 100) < 90)
         return DemoAI::meteorThrottle();
     if (Game::phase == Game::Phase::MemoryStation) return true;
     if (Game::phase == Game::Phase::Shop && RandomInt(0, 100) < 10) return DemoAI::shopMayBuy();
-    if (Promotion::fireShown && RandomInt(0, 100) < 10) return true;
+    if (Game::fireShown && RandomInt(0, 100) < 10) return true;
     if (Game::phase == Game::Phase::Shop) return devicesFire(slot);
     searchTargets();
     if (gEnemyY > gPickupY) return pilotShootsEnemy();
@@ -220,7 +220,7 @@ void steerShip(Player& p, int dir, float step) {
     }
 }
 
-bool pilotOrDemo() { return Gameplay::demo || Gameplay::showDemo; }
+bool pilotOrDemo() { return Game::demo || Game::showDemo; }
 
 // One press of fire: the weapon, twice without the bullet limit while the
 // mirror's twin flies.
@@ -282,22 +282,22 @@ void timersAndRespawn(Player& p, int slot, bool steered) {
 }  // namespace
 
 bool IsFireDown(int slot) {
-    if (Gameplay::demo) return pilotFire(slot);
+    if (Game::demo) return pilotFire(slot);
     return devicesFire(slot);
 }
 
 bool IsLeftDown(int slot) {
-    if (Gameplay::demo) return pilotSteer(-1);
+    if (Game::demo) return pilotSteer(-1);
     return devicesSteer(slot, -1);
 }
 
 bool IsRightDown(int slot) {
-    if (Gameplay::demo) return pilotSteer(1);
+    if (Game::demo) return pilotSteer(1);
     return devicesSteer(slot, 1);
 }
 
 bool IsRocketDown(int slot) {
-    if (Gameplay::demo) return RandomInt(0, 100) < 4;
+    if (Game::demo) return RandomInt(0, 100) < 4;
     if (!validSlot(slot)) return false;
     const Player& p = Game::players[slot];
     const bool held = actionHeld(slot, Settings::keyRocket, Settings::buttonRocket);
@@ -306,7 +306,7 @@ bool IsRocketDown(int slot) {
 }
 
 bool IsUpDown(int slot) {
-    if (Gameplay::demo) {
+    if (Game::demo) {
         if (gUpHeld > 0) {
             --gUpHeld;
             return true;
@@ -338,7 +338,7 @@ void UpdatePlayerInput() {
 
     bool left = IsLeftDown(slot);
     bool right = !left && IsRightDown(slot);
-    if (Gameplay::demo) {
+    if (Game::demo) {
         float target = gEnemyX;
         if (inPhase({Game::Phase::MeteorStorm, Game::Phase::GemDrop}))
             target = -1.0f;
@@ -351,9 +351,9 @@ void UpdatePlayerInput() {
     const bool steered = left || right;
     if (steered) {
         float step = std::min(p.speed * gAnalog, kMaxStep);
-        if (p.drunkUntil != 0 && !Gameplay::demo) step = -step;
-        if (Gameplay::demo) step = DemoAI::shipStep(step);
-        steerShip(p, left ? -1 : 1, step * Gameplay::speedScale);
+        if (p.drunkUntil != 0 && !Game::demo) step = -step;
+        if (Game::demo) step = DemoAI::shipStep(step);
+        steerShip(p, left ? -1 : 1, step * Game::speedScale);
     }
 
     if (!IsRocketDown(slot)) {
@@ -368,7 +368,7 @@ void UpdatePlayerInput() {
     const bool fire = IsFireDown(slot);
     if (inPhase({Game::Phase::Shop, Game::Phase::Promotion, Game::Phase::MeteorResults,
                  Game::Phase::WarpOut}) ||
-        Gameplay::rewardMessageUntil != 0 || !fire || Game::inputBlocked) {
+        Game::rewardMessageUntil != 0 || !fire || Game::inputBlocked) {
         Specials::meteorThrottle(false, true);
         p.fireReleased = 1;
     } else if (inPhase({Game::Phase::GemDrop, Game::Phase::MeteorStorm})) {
@@ -386,7 +386,7 @@ void UpdatePlayerInput() {
 
 void ShowDemo() {
     Player& p = currentPlayer();
-    Gameplay::showMessage("D E M O", 2, uint32_t(Game::now) + 5000);
+    Hud::showMessage("D E M O", 2, uint32_t(Game::now) + 5000);
     if (Platform::isKeyDown(LegacyKey::Space) || Platform::isKeyDown(LegacyKey::Escape) ||
         IsFireDown(0) || IsFireDown(1)) {
         Gameplay::ReturnToTitle();
@@ -405,7 +405,7 @@ void ShowDemo() {
 
     float step = DemoAI::shipStep(p.speed);
     if (p.drunkUntil != 0) step = -step;
-    step *= Gameplay::speedScale;
+    step *= Game::speedScale;
     if (left) steerShip(p, -1, step);
     if (right) steerShip(p, 1, step);
 

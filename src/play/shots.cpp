@@ -197,7 +197,7 @@ Graphic* glowPicture(int kind) {
 
 void drawRocket(Shot& s) {
     const int h = wrapHeading(s.rocket.heading);
-    const float step = Gameplay::speedScale;
+    const float step = Game::speedScale;
     if (flareEffects() && !paused()) {
         const int hi = step > 0 ? int(1 / step) : 1;
         if (RandomInt(0, hi) == 0) {
@@ -365,7 +365,7 @@ int SpawnShot(float x, float y, int owner, int type, float damage, int cost, flo
     if (tvx > 160 && tvx < 170) {
         s.vx = (tvx - 160) * -0.5f + RandomFloat(0, tvx - 160);
     } else if (tvx > 170) {
-        s.x += ((tvx - 170) * -0.5f + RandomFloat(0, tvx - 170)) * Gameplay::speedScale;
+        s.x += ((tvx - 170) * -0.5f + RandomFloat(0, tvx - 170)) * Game::speedScale;
         s.vx = 0;
     }
 
@@ -459,7 +459,7 @@ void LaunchRocket(int player) {
 }
 
 void UpdateShots() {
-    const float step = Gameplay::speedScale;
+    const float step = Game::speedScale;
     for (int i = 0; i < kSlots; ++i) {
         Shot& s = shots[i];
         if (!s.active) continue;

@@ -93,10 +93,10 @@ void rearmAfterChaser(Player& p) {
         p.hurryUpInterval = 10000;
         p.hurryUpAt = Game::now + 10000;
     } else if (mode == 3) {
-        Gameplay::difficulty.hurryUpTime = 10000;
+        Game::difficulty.hurryUpTime = 10000;
     }
     if (mode >= 0 && mode <= 3)
-        Gameplay::difficulty.chaserDecay = std::max(Gameplay::difficulty.chaserDecay, 48) - 8;
+        Game::difficulty.chaserDecay = std::max(Game::difficulty.chaserDecay, 48) - 8;
 }
 
 }  // namespace
@@ -129,13 +129,13 @@ void spawnHurryUpChaser() {
     loop = PlayLoopEx(loop, Sfx::mother, -1, 0, 0);
     SlideLoopVolume(loop, 190, 800);
     sayHurryUp();
-    Gameplay::showMessage("H U R R Y   U P", 0, (uint32_t)Game::now + 1000);
+    Hud::showMessage("H U R R Y   U P", 0, (uint32_t)Game::now + 1000);
 
     const int rockets = std::clamp(Level::chaserRockets, 0, 8);
     for (int j = 0; j < rockets; ++j) Level::chaserRocketX[j] = RandomInt(128, 672);
     Level::chaserRockets = std::min(Level::chaserRockets, 7) + 1;
 
-    e.speed = RandomFloat(2, Gameplay::difficulty.chaserSpeedMax);
+    e.speed = RandomFloat(2, Game::difficulty.chaserSpeedMax);
     e.active = 1;
     e.y = 20;
     e.turnStep = RandomFloat(2, 4);
@@ -146,7 +146,7 @@ void spawnHurryUpChaser() {
     e.maskHeight = 512;
     e.frameY = e.frameX = 0;
     e.points = 2500;
-    e.hitPoints = (float)((int)Level::hitPointBonus + Gameplay::difficulty.chaserHitPoints);
+    e.hitPoints = (float)((int)Level::hitPointBonus + Game::difficulty.chaserHitPoints);
     e.special = 0;
     e.state = State::HurryUpChaser;
     addToWave(current);
@@ -180,7 +180,7 @@ bool spawnMoneyShip(float chaserHitPoints) {
     e.state = State::MoneyShip;
     e.directionMode = 2;
     e.direction = RandomInt(0, 5) + 18;
-    e.hitPoints = (float)((int)Level::hitPointBonus + Gameplay::difficulty.moneyShipHitPoints);
+    e.hitPoints = (float)((int)Level::hitPointBonus + Game::difficulty.moneyShipHitPoints);
     e.special = 0;
     e.appearDelay = 0;
     e.turnTimer = RandomFloat(0, 100) + 50;
@@ -210,7 +210,7 @@ void spawnBonusAlien() {
     const int draw = RandomInt(0, 40000);
     const int odds = p.money / 1340 + RandomInt(3, 10);
     if (!(draw < odds)) return;
-    if (!(RandomFloat(0, 200) < 7 * Gameplay::speedScale)) return;
+    if (!(RandomFloat(0, 200) < 7 * Game::speedScale)) return;
     if (!((uint32_t)Game::now > gBonusAlienAt)) return;
     const int table = tableInPlay();
     if (anyInState(table, State::MoneySucker)) return;
@@ -231,8 +231,7 @@ void spawnBonusAlien() {
     e.maskHeight = pictureHeight(Gfx::moneysucker2);
     e.frameY = e.frameX = 0;
     e.points = 50000;
-    e.hitPoints =
-        (float)(2 * (int)Level::specialHitPointBonus + Gameplay::difficulty.suckerHitPoints);
+    e.hitPoints = (float)(2 * (int)Level::specialHitPointBonus + Game::difficulty.suckerHitPoints);
     e.special = 0;
     e.state = State::MoneySucker;
     const int rect[4] = {0, 0, 128, 50};
@@ -245,7 +244,7 @@ void spawnRareAlien() {
     const Player& p = Game::players[t];
     if (Game::mode == Game::Mode::TimeTrial || p.waveCleared || p.level < 16) return;
     if (noVisitorLevel() || p.level - rareAlienLevel < 10) return;
-    if (!(RandomFloat(0, 60000) < 20 * Gameplay::speedScale)) return;
+    if (!(RandomFloat(0, 60000) < 20 * Game::speedScale)) return;
     if (!(RandomInt(0, 20000) >= 19501)) return;
     if (anyInState(t, State::Guard)) return;
     const int slot = firstFree(t);
@@ -254,7 +253,7 @@ void spawnRareAlien() {
     enterFromSide(e);
     rareAlienLevel = p.level;
     addToWave(std::clamp(Game::current, 0, 3));
-    e.speed = RandomFloat(0.3f, 1) * Gameplay::speedScale;
+    e.speed = RandomFloat(0.3f, 1) * Game::speedScale;
     e.active = 1;
     e.y = (float)(RandomInt(0, 150) + 200);
     e.turnStep = RandomFloat(2, 5);
@@ -266,7 +265,7 @@ void spawnRareAlien() {
     e.frameY = e.frameX = 0;
     e.points = 10000000;
     e.hitPoints =
-        (float)(10 * (int)Level::specialHitPointBonus + Gameplay::difficulty.rareAlienHitPoints);
+        (float)(10 * (int)Level::specialHitPointBonus + Game::difficulty.rareAlienHitPoints);
     e.state = State::Guard;
     e.special = 0;
     const int rect[4] = {0, 0, 128, 64};

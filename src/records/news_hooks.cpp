@@ -1,6 +1,6 @@
 #include "records/news_hooks.h"
 
-namespace NewsHooks {
+namespace RecordsNewsHooks {
 
 namespace {
 void none() {}
@@ -8,4 +8,4 @@ void none() {}
 
 void (*checkAtLogin)() = none;
 
-}  // namespace NewsHooks
+}  // namespace RecordsNewsHooks

@@ -301,7 +301,7 @@ void medalRowAndPlanets(int d, int e, int h, int rank, const ProfileView& v) {
 }
 
 void buttons(int d, int e, int h) {
-    if (!SaveGame::resumePending && !showingOther) {
+    if (!Game::resumePending && !showingOther) {
         const bool isDefault = e == Settings::getInt(Settings::defaultProfile);
         DialogAddButton(25, h - 55, d, OverviewButton::LogOut, "CLOSE PROFILE", 5);
         DialogAddButton(150, h - 55, d, OverviewButton::DefaultToggle,
@@ -405,8 +405,8 @@ const Reset kResets[7] = {
      {4, 16},
      "BONUS ROUNDS RESET"},
     {[] {
-         set64(Block::fastestWaveTime, ProfileStats::kNoTime);
-         set64(Block::fastestStormTime, ProfileStats::kNoTime);
+         set64(Block::fastestWaveTime, GameStats::kNoTime);
+         set64(Block::fastestStormTime, GameStats::kNoTime);
      },
      {16, 0},
      "FASTEST TIMES RESET"},
@@ -434,8 +434,8 @@ const Reset kResets[7] = {
          Profiles::intAt(Block::rankLimit) = 20;
          Profiles::intAt(Block::secretsTotal) = 30;
          Profiles::intAt(Block::medalSequence) = -1;
-         set64(Block::fastestWaveTime, ProfileStats::kNoTime);
-         set64(Block::fastestStormTime, ProfileStats::kNoTime);
+         set64(Block::fastestWaveTime, GameStats::kNoTime);
+         set64(Block::fastestStormTime, GameStats::kNoTime);
          std::memset(&Profiles::byteAt(Block::secretFound), 0, 50);
      },
      {0, 0},
@@ -459,12 +459,12 @@ void reset(int index, int p) {
 void closeOverview(int p) {
     PlayDialogClose();
     closeAll();
-    if (SaveGame::resumePending) {
-        SaveGame::overviewClosed = false;
+    if (Game::resumePending) {
+        Game::overviewClosed = false;
         Gameplay::ResumeSavedGame();
         return;
     }
-    SaveGame::overviewClosed = true;
+    Game::overviewClosed = true;
     if (p == -1) return;
     Profiles::open(p);
     Profiles::intAt(Block::savesLeft) = 5;
@@ -477,7 +477,7 @@ void logOut() {
     PlayDialogClose();
     closeAll();
     Music::LoadPlayerList();
-    PlayMusicTrack(Game::currentSong.c_str());
+    PlayMusicTrack(Music::currentSong.c_str());
 }
 
 void toggleDefault(int p) {
@@ -556,7 +556,7 @@ void message(const char* text) {
 }
 
 void ShowProfileOverview(bool fromKey) {
-    const int e = Profiles::current;
+    const int e = ProfileSlot::current;
     if (e < 0 || e >= Profiles::count) return;
     const Player& player = Game::players[Game::current & 3];
     if (player.money == kExactMoney && (ProfileStats::medals(e) & kMedalExactMoney) == 0)
@@ -597,7 +597,7 @@ bool ProfileOverviewUp() {
 }
 
 bool handleOverviewButton(int id) {
-    const int p = Profiles::current;
+    const int p = ProfileSlot::current;
     const int dialog = Dialogs::clickedDialog;
     switch (id) {
         case OverviewButton::Close:

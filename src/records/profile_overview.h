@@ -21,7 +21,7 @@ inline constexpr int RenameOk = 2680;
 inline constexpr int PasswordOk = 2690;
 }  // namespace OverviewButton
 
-// Overview of Profiles::current; fromKey (the quick view of the profile key)
+// Overview of ProfileSlot::current; fromKey (the quick view of the profile key)
 // leaves out every button and the closing hint.
 void ShowProfileOverview(bool fromKey);
 // An overview is up and not sliding out, whatever showed it: the profile

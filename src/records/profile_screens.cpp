@@ -93,7 +93,7 @@ void resetBindings(int player) {
 // ---- dialogs ----
 
 void addDebugClear(int d) {
-    if (DebugKeys::enabled())
+    if (DebugSwitches::enabled())
         DialogAddButton(Dialogs::kCentred, 75, d, ProfileButton::ClearPassword, "CLEAR PASSWORD",
                         5);
 }
@@ -227,7 +227,7 @@ void applyPreset(int index) {
 void failedLogin(int dialog) {
     Profiles::close();
     resetIds();
-    SaveGame::resumePending = false;
+    Game::resumePending = false;
     DialogClearInput(dialog, 0);
 }
 
@@ -349,9 +349,9 @@ void logIn(int dialog) {
     DialogClearInput(dialog, 0);
     gPromptDialog = -1;
     // Another profile logs out here: what its player changed goes with it.
-    if (Profiles::current >= 0 && Profiles::current != p)
-        Profiles::storeSettings(Profiles::current);
-    Profiles::current = p;
+    if (ProfileSlot::current >= 0 && ProfileSlot::current != p)
+        Profiles::storeSettings(ProfileSlot::current);
+    ProfileSlot::current = p;
     Profiles::open(p);
     takeSettingsCopy();
     const bool easy = Profiles::byteAt(Profiles::Block::easy) != 0;
@@ -359,7 +359,7 @@ void logIn(int dialog) {
     Settings::save();
     forceDifficulty(easy);
     repairSettings();
-    NewsHooks::checkAtLogin();
+    RecordsNewsHooks::checkAtLogin();
     SetSoundVolume(Settings::getInt(Settings::effectVolume));
     SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
     chooseLoginVoice(p);
@@ -368,7 +368,7 @@ void logIn(int dialog) {
     titleMusicAt = Game::now + 1500;
     Profiles::close();
     resetIds();
-    SaveGame::resumePending = SaveGame::exists(Profiles::current);
+    Game::resumePending = SaveGame::exists(ProfileSlot::current);
     DialogCloseAll();
     showingOther = false;
     SDL_Log("profiles: profile %d logged in", p);
@@ -450,15 +450,15 @@ void easyProfile() {
 // ---- the list ----
 
 bool listIds(int id) {
-    const bool use = id >= ProfileButton::Use && id < ProfileButton::Use + Profiles::kSlots;
-    const bool view = id >= ProfileButton::View && id < ProfileButton::View + Profiles::kSlots;
+    const bool use = id >= ProfileButton::Use && id < ProfileButton::Use + ProfileSlot::kSlots;
+    const bool view = id >= ProfileButton::View && id < ProfileButton::View + ProfileSlot::kSlots;
     if (!use && !view) return false;
     if (DialogHasInputFocus()) return true;
     const int slot = id - (use ? ProfileButton::Use : ProfileButton::View);
     resetIds();
     DialogCloseAll();
     if (slot >= Profiles::count) return true;
-    if (slot == Profiles::current) {
+    if (slot == ProfileSlot::current) {
         showingOther = false;
         ShowProfileOverview(false);
     } else if (use) {
@@ -466,10 +466,10 @@ bool listIds(int id) {
         openLogin();
     } else {
         showingOther = true;
-        const int own = Profiles::current;
-        Profiles::current = slot;
+        const int own = ProfileSlot::current;
+        ProfileSlot::current = slot;
         ShowProfileOverview(false);
-        Profiles::current = own;
+        ProfileSlot::current = own;
     }
     return true;
 }
@@ -552,7 +552,7 @@ void OpenProfileList() {
         DialogAddText(30, y + 4, d, Profiles::nameOf(i), 8);
         if (i == defaultProfile) DialogAddText(20, y + 4, d, "*", 6);
         DialogAddButton(270, y, d, ProfileButton::Use + i,
-                        i == Profiles::current ? "  IN  USE  " : "USE PROFILE", 5);
+                        i == ProfileSlot::current ? "  IN  USE  " : "USE PROFILE", 5);
         DialogAddButton(374, y, d, ProfileButton::View + i, "VIEW", 5);
     }
     if (Profiles::roomForNew()) DialogAddButton(27, 220, d, ProfileButton::New, "NEW", 5);
@@ -593,7 +593,7 @@ void ChoosePresets() {
 // rounds on every press, the pack of the running game's profile), so the
 // two are kept apart.
 void NextVoicePack() {
-    const int slot = Profiles::current;
+    const int slot = ProfileSlot::current;
     int v;
     if (slot >= 0) {
         Profiles::open(slot);

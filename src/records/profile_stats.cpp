@@ -100,8 +100,8 @@ void add32(int slot, uint32_t key, int v) {
 // Moves this game's levels into the profile; the counter empties even
 // without a profile.
 void moveLevels(int slot) {
-    add32(slot, Block::levelsPlayed, Gameplay::levelsPlayed);
-    Gameplay::levelsPlayed = 0;
+    add32(slot, Block::levelsPlayed, Game::levelsPlayed);
+    Game::levelsPlayed = 0;
 }
 
 void countGame(int slot, const Player& p) {
@@ -111,12 +111,12 @@ void countGame(int slot, const Player& p) {
         gameToCount = 0;
         commit(slot);
     }
-    if (p.level >= 26) bestHitPercent(slot, hitPercentOf(p.shotsHit, p.shotsFired));
+    if (p.level >= 26) bestHitPercent(slot, GameStats::hitPercentOf(p.shotsHit, p.shotsFired));
 }
 
 }  // namespace
 
-bool gameMayWrite() { return !Gameplay::demo && !Gameplay::showDemo && !DebugKeys::cheated(); }
+bool gameMayWrite() { return !Game::demo && !Game::showDemo && !DebugSwitches::cheated(); }
 
 void commit(int slot) {
     if (!gameMayWrite()) {
@@ -180,7 +180,7 @@ void perfectRatio(int slot) {
     if (slot == -1) return;
     int bonus = readInt(slot, Block::bonusLevels);
     int perfect = readInt(slot, Block::perfectBonusLevels);
-    setText("%lld %%", bonus == 0 ? 0 : hitPercentOf(perfect, bonus));
+    setText("%lld %%", bonus == 0 ? 0 : GameStats::hitPercentOf(perfect, bonus));
 }
 
 void hitRatio(int slot) {
@@ -188,7 +188,7 @@ void hitRatio(int slot) {
     if (slot == -1) return;
     int shots = readInt(slot, Block::shotsFired);
     int hits = readInt(slot, Block::shotsHit);
-    setText("%lld %%", shots == 0 ? 0 : hitPercentOf(hits, shots));
+    setText("%lld %%", shots == 0 ? 0 : GameStats::hitPercentOf(hits, shots));
 }
 
 void secretsInOneGame(int slot) {
@@ -243,10 +243,10 @@ void fastestLevel(int slot) {
     const bool isHidden = hidden();
     Profiles::close();
     std::snprintf(text, sizeof text, "%s", kNoTimeText);
-    if (ticks >= kNoTime) return;
+    if (ticks >= GameStats::kNoTime) return;
     if (isHidden) {
         value = 59099;
-        Gameplay::powerupSecondsMax = 30;
+        Game::powerupSecondsMax = 30;
         return;
     }
     const Hiscore::CivilTime t = Hiscore::fromFileTime(ticks);
@@ -255,8 +255,8 @@ void fastestLevel(int slot) {
     if (minutes <= 43) setTimeText(minutes, t.second, t.millisecond);
     // The profile's level-clearing reward: longer timed power-ups.
     if (timeTrial()) return;
-    if (value <= 2000) Gameplay::powerupSecondsMax = 60;
-    if (value <= 1000) Gameplay::powerupSecondsMax = 90;
+    if (value <= 2000) Game::powerupSecondsMax = 60;
+    if (value <= 1000) Game::powerupSecondsMax = 90;
 }
 
 void fastestMeteorStorm(int slot) {
@@ -265,7 +265,7 @@ void fastestMeteorStorm(int slot) {
     const Hiscore::CivilTime t = Hiscore::fromFileTime(ticks);
     const int64_t minutes = minutesOf(ticks);
     value = minutes * 60000 + t.second * 1000 + t.millisecond;
-    if (ticks >= kNoTime || minutes > 14)
+    if (ticks >= GameStats::kNoTime || minutes > 14)
         std::snprintf(text, sizeof text, "%s", kNoTimeText);
     else
         setTimeText(minutes, t.second, t.millisecond);
@@ -397,9 +397,9 @@ void addBonusLevels(int slot) {
     if (slot == -1) return;
     Profiles::open(slot);
     field(Block::perfectBonusLevels) =
-        (int32_t)field(Block::perfectBonusLevels) + Gameplay::perfectBonusLevels;
+        (int32_t)field(Block::perfectBonusLevels) + Game::perfectBonusLevels;
     field(Block::bonusLevels) = (int32_t)field(Block::bonusLevels) + Level::bonusLevelsPlayed;
-    Gameplay::perfectBonusLevels = 0;
+    Game::perfectBonusLevels = 0;
     Level::bonusLevelsPlayed = 0;
     commit(slot);
 }
@@ -420,23 +420,23 @@ void bonusLevelMedal(int slot) {
     const int bonus = field(Block::bonusLevels);
     const int perfect = field(Block::perfectBonusLevels);
     Profiles::close();
-    if (bonus >= 500 && hitPercentOf(perfect, bonus) > 74 &&
-        !(medals(Profiles::current) & Medal::BonusLevels))
+    if (bonus >= 500 && GameStats::hitPercentOf(perfect, bonus) > 74 &&
+        !(medals(ProfileSlot::current) & Medal::BonusLevels))
         planetRanks(slot, Medal::BonusLevels);
 }
 
 // ---- game level ----
 
 void gameOver() {
-    const int slot = Profiles::current;
+    const int slot = ProfileSlot::current;
     const Player& p = currentPlayer();
     if (Game::mode == Game::Mode::Single) {
         bestGameScore(slot, p.score);
         keepLarger64(slot, Block::bestStormScore, p.bestStormScore);
         addBonusLevels(slot);
         bonusLevelMedal(slot);
-        fastestWaveTime(slot, fastestWave);
-        fastestStormTime(slot, fastestStorm);
+        fastestWaveTime(slot, GameStats::fastestWave);
+        fastestStormTime(slot, GameStats::fastestStorm);
         highestLevelReached(slot, p.level);
         moveLevels(slot);
         if (p.level > 1) countGame(slot, p);
@@ -449,7 +449,7 @@ void gameOver() {
 }
 
 void saveAll(bool countGameNow) {
-    const int slot = Profiles::current;
+    const int slot = ProfileSlot::current;
     const Player& p = currentPlayer();
     const bool single = Game::mode == Game::Mode::Single;
     if (single) bestGameScore(slot, p.score);
@@ -458,8 +458,8 @@ void saveAll(bool countGameNow) {
     addBonusLevels(slot);
     bonusLevelMedal(slot);
     if (single) {
-        fastestWaveTime(slot, fastestWave);
-        fastestStormTime(slot, fastestStorm);
+        fastestWaveTime(slot, GameStats::fastestWave);
+        fastestStormTime(slot, GameStats::fastestStorm);
     }
     addShotsAndHits(slot);
     if (single) {

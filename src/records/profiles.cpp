@@ -33,12 +33,12 @@ int64_t (*newId)() = nullptr;
 namespace {
 
 alignas(8) uint8_t gBlock[kSize];
-std::vector<uint8_t> gStored[kSlots];
+std::vector<uint8_t> gStored[ProfileSlot::kSlots];
 char gName[kNameSize + 1];
 // Numbers whose file is on disk but was not loaded (it could not be read, or
 // lies past a gap that could only be closed by moving such a file): nothing
 // writes, renames or hands out these numbers until a later start reads them.
-bool gLeftAlone[kSlots];
+bool gLeftAlone[ProfileSlot::kSlots];
 
 // The password hash. The older layout names no field for it, so it sits in
 // the 5,107 unused bytes between `easy` (0x11C) and `settingsCopy` (0x1510),
@@ -62,7 +62,7 @@ constexpr size_t kCopyTotal = Settings::totalPlayTime - Settings::kBase;
 constexpr size_t kCopyMarker = Settings::settingsMarker - Settings::kBase;
 
 uint8_t* field(uint32_t key) { return gBlock + (key - kBase); }
-bool validSlot(int slot) { return slot >= 0 && slot < kSlots; }
+bool validSlot(int slot) { return slot >= 0 && slot < ProfileSlot::kSlots; }
 int32_t getInt(uint32_t key) { return int32_t(ByteIO::loadU32(field(key))); }
 void setInt(uint32_t key, int32_t v) { ByteIO::storeU32(field(key), uint32_t(v)); }
 int64_t getInt64(uint32_t key) { return int64_t(ByteIO::loadU64(field(key))); }
@@ -344,7 +344,7 @@ void import(const std::vector<std::string>& originalDirs) {
     for (const std::string& dir : originalDirs) {
         std::string from = dir + "profiles/";
         if (!exists(from + "profile000.acc")) continue;
-        for (int n = 0; n < kSlots; ++n) {
+        for (int n = 0; n < ProfileSlot::kSlots; ++n) {
             auto older = [&](const char* ext) {
                 char name[32];
                 std::snprintf(name, sizeof name, "profile%03d.%s", n, ext);
@@ -402,7 +402,7 @@ void holdUnreadable(int slot) {
     SDL_Log("profiles: %s can't be read (%s); it is left as it is", path.c_str(), SDL_GetError());
     setDefaults();
     char name[kNameSize + 1] = {};
-    std::snprintf(name, sizeof name, "PROFILE%03d.ACC CANNOT BE READ", slot % kSlots);
+    std::snprintf(name, sizeof name, "PROFILE%03d.ACC CANNOT BE READ", slot % ProfileSlot::kSlots);
     std::memcpy(field(Block::name), name, kNameSize);
     store(slot);
     gLeftAlone[slot] = true;
@@ -414,12 +414,12 @@ void holdUnreadable(int slot) {
 // profiles take meanwhile, so what was left there goes aside at once.
 bool gapStuck(int slot) {
     int next = slot + 1;
-    while (next < kSlots && !exists(numbered("profiles/", next, "acc"))) ++next;
-    if (next >= kSlots || !unreadable(next)) return false;
+    while (next < ProfileSlot::kSlots && !exists(numbered("profiles/", next, "acc"))) ++next;
+    if (next >= ProfileSlot::kSlots || !unreadable(next)) return false;
     SDL_Log("profiles: %s can't be read (%s); the profiles from number %d on are not loaded",
             numbered("profiles/", next, "acc").c_str(), SDL_GetError(), slot + 1);
     for (int n = slot; n < next; ++n) setAsideLeftover(n);
-    for (int n = slot + 1; n < kSlots; ++n)
+    for (int n = slot + 1; n < ProfileSlot::kSlots; ++n)
         if (exists(numbered("profiles/", n, "acc"))) gLeftAlone[n] = true;
     return true;
 }
@@ -445,7 +445,7 @@ void reset() {
     std::fill(std::begin(gLeftAlone), std::end(gLeftAlone), false);
     close();
     count = 0;
-    current = -1;
+    ProfileSlot::current = -1;
     pending = -1;
 }
 
@@ -546,7 +546,7 @@ bool save(int slot) {
 }
 
 bool roomForNew() {
-    if (count >= kSlots) return false;
+    if (count >= ProfileSlot::kSlots) return false;
     if (!gLeftAlone[count]) return true;
     SDL_Log("profiles: no new profile can be made: %s, which holds the next number, was not loaded",
             filePath(count, "acc").c_str());
@@ -604,10 +604,10 @@ void storeSettings(int slot) {
 }
 
 void logOut() {
-    if (current >= 0) storeSettings(current);
+    if (ProfileSlot::current >= 0) storeSettings(ProfileSlot::current);
     close();
-    current = -1;
-    SaveGame::resumePending = false;
+    ProfileSlot::current = -1;
+    Game::resumePending = false;
 }
 
 void clearMedals(int slot, int medal) {
@@ -635,7 +635,7 @@ void loadAllFrom(const std::vector<std::string>& originalDirs) {
     import(originalDirs);
     int d = Settings::getInt(Settings::defaultProfile);
     int slot = 0;
-    for (int tries = 0; tries < kSlots && count < kSlots; ++tries) {
+    for (int tries = 0; tries < ProfileSlot::kSlots && count < ProfileSlot::kSlots; ++tries) {
         std::vector<uint8_t> bytes;
         const FileState state = readProfileFile(slot, bytes);
         if (state != FileState::Missing) {
@@ -661,7 +661,7 @@ void loadAllFrom(const std::vector<std::string>& originalDirs) {
     // opening a slot past the count would offer a profile that isn't there.
     // One whose file is on disk but was left alone keeps the player's choice
     // for a start that reads it; until then nothing asks for it.
-    if (d < -1 || (d >= count && !(d < kSlots && gLeftAlone[d]))) d = -1;
+    if (d < -1 || (d >= count && !(d < ProfileSlot::kSlots && gLeftAlone[d]))) d = -1;
     Settings::setInt(Settings::defaultProfile, d);
 }
 
@@ -708,9 +708,9 @@ bool logInForTest() {
         SDL_Log("profiles: KORVANTH_PROFILE=%s names no profile (%d loaded)", value, count);
         return false;
     }
-    current = int(slot);
+    ProfileSlot::current = int(slot);
     pending = -1;
-    SDL_Log("profiles: test mode logs in profile %d", current);
+    SDL_Log("profiles: test mode logs in profile %d", ProfileSlot::current);
     return true;
 }
 

@@ -14,7 +14,7 @@ const HookRow kHooks[] = {
                   "null: a login's copied bindings stay as they are"),
     KORVANTH_HOOK(ProfileOverview::openJukebox, "frontend",
                   "null: the playlist button only closes the overview"),
-    KORVANTH_HOOK(NewsHooks::checkAtLogin, "online", "a login checks no news"),
+    KORVANTH_HOOK(RecordsNewsHooks::checkAtLogin, "online", "a login checks no news"),
 };
 }  // namespace
 

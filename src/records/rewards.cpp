@@ -38,7 +38,7 @@ uint8_t* secretFlags() { return &Profiles::byteAt(Block::secretFound); }
 bool hidden() { return field(Block::statsHidden) != 0; }
 
 void speedSteps(Player& p, int steps) {
-    const Gameplay::Difficulty& d = Gameplay::difficulty;
+    const Game::Difficulty& d = Game::difficulty;
     p.speed = (float)((double)d.shipSpeed + steps * (double)d.shipSpeedStep);
 }
 void raiseWeapon(Player& p, int weapon) { p.weapon = (int16_t)std::max<int>(p.weapon, weapon); }
@@ -64,7 +64,7 @@ void timeTrialRewards(Player& p, int64_t best) {
     if (best >= 5000000) {
         p.times2Until = t;
         p.times5Until = 0;
-        Gameplay::scoreMultiplier[Game::current & 3] = 2;
+        Game::scoreMultiplier[Game::current & 3] = 2;
     }
     if (best >= 6000000) {
         // The scoop beam as its pickup starts it, without the sound.
@@ -79,7 +79,7 @@ void timeTrialRewards(Player& p, int64_t best) {
     if (best >= 7000000) {
         p.times5Until = t;
         p.times2Until = 0;
-        Gameplay::scoreMultiplier[Game::current & 3] = 5;
+        Game::scoreMultiplier[Game::current & 3] = 5;
     }
     if (best >= 8000000) p.autofire = 1;
     if (best >= 9000000) {
@@ -101,13 +101,13 @@ void levelRewards(Player& p, int64_t levels) {
     if (levels >= 100000) {
         speedSteps(p, 8);
         p.bullets = 25;
-        p.powerupSeconds = Gameplay::powerupSecondsMax / 2;
+        p.powerupSeconds = Game::powerupSecondsMax / 2;
         p.money = 5000;
     }
 }
 
 void topRankRewards(Player& p) {
-    p.powerupSeconds = Gameplay::powerupSecondsMax;
+    p.powerupSeconds = Game::powerupSecondsMax;
     p.bulletSpeed = 1.5f;
     p.weapon = 8;  // Kor-I plasma
     p.alienLock = 1;
@@ -153,13 +153,13 @@ void openPlanetRanks() {
     restartMedals();
     const int bonus = field(Block::bonusLevels);
     if (bonus >= kBonusBase + 1) scaleBonusLevels((float)(bonus / (double)kBonusBase));
-    Gameplay::setMessageText("**** *  PLANET RANKS NOW AVAILABLE  * ****");
+    Hud::setMessageText("**** *  PLANET RANKS NOW AVAILABLE  * ****");
     say("planet", 40, 1);
     say("rank", 40, 1);
     say("available", 40, 1);
     bigBonus(1);
-    Gameplay::messageUntil = (uint32_t)Game::now + 7000u;
-    Gameplay::setMessageColour(8);
+    Game::messageUntil = (uint32_t)Game::now + 7000u;
+    Hud::setMessageColour(8);
 }
 
 void addMedal(int bit) {
@@ -180,13 +180,13 @@ void newPlanetRank() {
     const int bonus = field(Block::bonusLevels);
     scaleBonusLevels((float)bonus / (float)kBonusBase);
     bigBonus(2);
-    Gameplay::setMessageText("NEW PLANET RANK AVAILABLE");
+    Hud::setMessageText("NEW PLANET RANK AVAILABLE");
     say("new", 40, 1);
     say("planet", 40, 1);
     say("rank", 200, 1);
     say("available", 40, 1);
-    Gameplay::setMessageColour(Game::mode == Game::Mode::Together && Game::current != 0 ? 4 : 1);
-    Gameplay::messageUntil = (uint32_t)Game::now + 5000u;
+    Hud::setMessageColour(Game::mode == Game::Mode::Together && Game::current != 0 ? 4 : 1);
+    Game::messageUntil = (uint32_t)Game::now + 5000u;
     field(Block::rankLimit) = std::min<int>(field(Block::rankLimit), kRankTop - 1) + 1;
 }
 
@@ -206,10 +206,9 @@ bool allSecretsFound() {
 }  // namespace
 
 void startRewards() {
-    const int slot = Profiles::current;
+    const int slot = ProfileSlot::current;
     const bool normal = Game::mode == Game::Mode::Single;
-    if (slot == -1 || (!normal && Game::mode != Game::Mode::TimeTrial) || Gameplay::showDemo)
-        return;
+    if (slot == -1 || (!normal && Game::mode != Game::Mode::TimeTrial) || Game::showDemo) return;
     Player& p = currentPlayer();
 
     if (tenthLuckFound(slot)) p.memoryMoneyMax = 1000006;
@@ -238,9 +237,9 @@ void startRewards() {
             raiseWeapon(p, 4);
         }
         hitPercent(slot);
-        if (value >= 70) Shop::itemCode = 84;
-        if (value >= 80) Shop::itemCode = 85;
-        if (value >= 90) Shop::itemCode = 86;
+        if (value >= 70) Game::shopItemCode = 84;
+        if (value >= 80) Game::shopItemCode = 85;
+        if (value >= 90) Game::shopItemCode = 86;
         level100Score(slot);  // shows the secret count above 199,999,999
     }
     levelsPlayed(slot);  // the level-count rewards outside time trial
@@ -271,15 +270,15 @@ void secret(int slot, int n) {
     if (c > before && isNew && c == kSecrets) {
         Hits::addScore(Game::current, kBigBonus, 3);
         SpawnScorePopup(400, 300, kBigBonus, true);
-        Gameplay::setMessageColour(8);
-        Gameplay::messageUntil = (uint32_t)Game::now + 7000u;
+        Hud::setMessageColour(8);
+        Game::messageUntil = (uint32_t)Game::now + 7000u;
     }
     commit(slot);
 
     Profiles::open(slot);
     const bool all = allSecretsFound();
     Profiles::close();
-    if (all && !(medals(Profiles::current) & Medal::AllSecrets))
+    if (all && !(medals(ProfileSlot::current) & Medal::AllSecrets))
         planetRanks(slot, Medal::AllSecrets);
 }
 

@@ -2,8 +2,8 @@
 
 #include "resources/settings.h"
 
-namespace News {
+namespace NewsSetting {
 
 FieldPtr<int16_t> setting() { return Settings::shortAt(Settings::newsSetting); }
 
-}  // namespace News
+}  // namespace NewsSetting

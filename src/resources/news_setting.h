@@ -4,10 +4,10 @@
 
 #include "resources/byte_field.h"
 
-namespace News {
+namespace NewsSetting {
 
 enum Setting : int16_t { NotAsked = 0, Off = 1, On = 2 };  // any other value counts as off
 
 FieldPtr<int16_t> setting();  // Settings::newsSetting
 
-}  // namespace News
+}  // namespace NewsSetting

@@ -33,7 +33,7 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     ASSERT_TRUE(pac.open(TestSupport::gamedataPack()));
     char arg0[] = "soak", arg1[] = "--test";
     char* argv[] = {arg0, arg1, nullptr};
-    DebugKeys::readArguments(2, argv);
+    DebugSwitches::readArguments(2, argv);
     SDL_Surface* surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -46,7 +46,7 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     DemoAI::seed(78);
     Game::now = 1000000;
     Game::mode = Game::Mode::Single;
-    Gameplay::demo = true;
+    Game::demo = true;
     Gameplay::StartGame(false);
     constexpr int kFrameMs = 17;
     constexpr int kFrames = 6 * 60 * 60;  // six minutes at 60 frames a second
@@ -54,7 +54,7 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     int levels = 0, lastLevel = Game::players[Game::current].level, games = 1;
     for (int frame = 0; frame < kFrames; ++frame) {
         // What the frame dispatcher does around the phase, on the test's clock.
-        Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
+        Game::speedScale = Game::difficulty.gameSpeed;
         DemoAI::adjustFrameStep();
         Game::now += kFrameMs;
         if (int(uint32_t(Game::now) - uint32_t(Game::inputBlockedUntil)) >= 0)
@@ -72,14 +72,14 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
         lastLevel = level;
         if (Game::phase == Game::Phase::Title || Game::phase == Game::Phase::GameOver ||
             Game::phase == Game::Phase::NameEntry) {
-            Gameplay::demo = true;
+            Game::demo = true;
             Gameplay::StartGame(false);
             lastLevel = Game::players[Game::current].level;
             ++games;
         }
     }
     DiscardLayers(true);
-    Gameplay::demo = false;
+    Game::demo = false;
     Game::pac = nullptr;
     Graphic::useRenderer(nullptr);
     SDL_DestroyRenderer(renderer);

@@ -115,7 +115,7 @@ TEST_F(FastPress, AClickWithinOneFramesEventsIsOneClickOnADialogButton) {
     frame();
     ASSERT_EQ(Game::mouseX, int(x));
     ASSERT_EQ(Game::mouseY, int(y));
-    ASSERT_EQ(*News::setting(), News::NotAsked);
+    ASSERT_EQ(*NewsSetting::setting(), NewsSetting::NotAsked);
 
     queueButton(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y);
     queueButton(SDL_EVENT_MOUSE_BUTTON_UP, x, y);
@@ -123,7 +123,7 @@ TEST_F(FastPress, AClickWithinOneFramesEventsIsOneClickOnADialogButton) {
     ASSERT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u)
         << "the device never holds the button";
     for (int i = 0; i < 3; ++i) frame();
-    EXPECT_EQ(*News::setting(), News::Off) << "NO was clicked";
+    EXPECT_EQ(*NewsSetting::setting(), NewsSetting::Off) << "NO was clicked";
 }
 
 }  // namespace

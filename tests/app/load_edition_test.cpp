@@ -19,21 +19,21 @@ TEST(EditionSwitch, TheLoggedInProfileKeepsItsSettingsAndItsSavedGameStopsWaitin
     TestSupport::EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
     uint8_t settings[Settings::kSize];
     std::memcpy(settings, Settings::raw(), sizeof settings);
-    const bool resume = SaveGame::resumePending;
+    const bool resume = Game::resumePending;
     Settings::forgetBaseDataDir();
     Profiles::reset();
     ASSERT_EQ(Profiles::newSlot(), 1);
     Profiles::setDefaults();
     Profiles::store(0);
     ASSERT_TRUE(Profiles::save(0));
-    Profiles::current = 0;
-    SaveGame::resumePending = true;
+    ProfileSlot::current = 0;
+    Game::resumePending = true;
     Settings::setInt(Settings::difficulty, 2);  // HARD, chosen while logged in
 
     releaseEdition();
 
-    EXPECT_EQ(Profiles::current, -1);
-    EXPECT_FALSE(SaveGame::resumePending);
+    EXPECT_EQ(ProfileSlot::current, -1);
+    EXPECT_FALSE(Game::resumePending);
     Profiles::reset();
     Profiles::loadAll();  // as the next edition's start reads it
     Profiles::open(0);
@@ -42,7 +42,7 @@ TEST(EditionSwitch, TheLoggedInProfileKeepsItsSettingsAndItsSavedGameStopsWaitin
     EXPECT_EQ(int(Profiles::intAt(copied)), 2);
     Profiles::close();
     Profiles::reset();
-    SaveGame::resumePending = resume;
+    Game::resumePending = resume;
     std::memcpy(Settings::raw(), settings, sizeof settings);
     Settings::forgetBaseDataDir();
 }

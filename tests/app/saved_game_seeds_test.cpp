@@ -126,7 +126,7 @@ struct SavedGameSeeds : ::testing::Test {
         ASSERT_TRUE(pac.open(TestSupport::gamedataPack()));
         char arg0[] = "seeds", arg1[] = "--test";
         char* argv[] = {arg0, arg1, nullptr};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         surface = SDL_CreateSurface(800, 600, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
         renderer = SDL_CreateSoftwareRenderer(surface);
@@ -134,7 +134,7 @@ struct SavedGameSeeds : ::testing::Test {
         Settings::setDefaults();
         Game::pac = &pac;
         ASSERT_TRUE(loadEdition(pac));
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         Profiles::open(0);
         Profiles::intAt(Profiles::Block::savesLeft) = 5;
         Profiles::store(0);
@@ -143,13 +143,13 @@ struct SavedGameSeeds : ::testing::Test {
     }
     void TearDown() override {
         DiscardLayers(true);
-        Gameplay::demo = false;
+        Game::demo = false;
         Gameplay::playClockNow = clock;
         Game::pac = nullptr;
         Graphic::useRenderer(nullptr);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_DestroySurface(surface);
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Profiles::reset();
         Settings::forgetBaseDataDir();
     }
@@ -160,7 +160,7 @@ struct SavedGameSeeds : ::testing::Test {
         DemoAI::seed(seed + 1);
         Game::now = 1000000;
         Game::mode = mode;
-        Gameplay::demo = true;
+        Game::demo = true;
         Gameplay::StartGame(false);
     }
 
@@ -168,7 +168,7 @@ struct SavedGameSeeds : ::testing::Test {
     // it did not within the frames given.
     static bool playUntil(int frames, const std::function<bool()>& moment) {
         for (int frame = 0; frame < frames; ++frame) {
-            Gameplay::speedScale = Gameplay::difficulty.gameSpeed;
+            Game::speedScale = Game::difficulty.gameSpeed;
             DemoAI::adjustFrameStep();
             Game::now += kFrameMs;
             if (int(uint32_t(Game::now) - uint32_t(Game::inputBlockedUntil)) >= 0)

@@ -71,12 +71,12 @@ struct Sandbox {
         Game::now = 1000;
         Game::phase = Game::Phase::Title;
         Game::mode = Game::Mode::Single;
-        Game::musicKind = 0;
-        Game::songPosition = 0;
-        Game::hiscoreSong = false;
-        Game::currentSong.clear();
-        Profiles::current = -1;
-        Gameplay::showDemo = false;
+        Music::musicKind = 0;
+        Music::songPosition = 0;
+        Music::hiscoreSong = false;
+        Music::currentSong.clear();
+        ProfileSlot::current = -1;
+        Game::showDemo = false;
     }
     ~Sandbox() {
         Music::setMixer(nullptr);
@@ -91,7 +91,7 @@ struct Sandbox {
 };
 
 inline void play(int kind, const char* situation) {
-    Game::musicKind = kind;
+    Music::musicKind = kind;
     PlayMusicTrack(situation);
 }
 

@@ -37,7 +37,7 @@ TEST(MusicSelection, OwnMusicByModeWithNamesAsFoundOnDisk) {
         Settings::byteAt(Settings::musicMode)[0] = uint8_t(c.mode);
         play(0, c.situation);
         EXPECT_EQ(startsOnly(), Starts{c.expected}) << c.mode << " " << c.situation;
-        EXPECT_EQ(Game::currentSong, c.situation);
+        EXPECT_EQ(Music::currentSong, c.situation);
     }
 }
 
@@ -206,7 +206,7 @@ TEST(MusicSelection, GameMusicPositionSurvivesOtherSituations) {
     play(1, "korvanth");  // g2
     position = 123456;
     SaveSongPosition();
-    EXPECT_EQ(Game::songPosition, 123456);
+    EXPECT_EQ(Music::songPosition, 123456);
     play(9, "shop");      // no seek outside the game music
     play(1, "korvanth");  // the same pick, at the saved place
     play(1, "korvanth");  // the next pick, from its start
@@ -214,33 +214,33 @@ TEST(MusicSelection, GameMusicPositionSurvivesOtherSituations) {
     int seeks = 0;
     for (const std::string& c : calls) seeks += c == "seek 123456";
     EXPECT_EQ(seeks, 1);
-    EXPECT_EQ(Game::songPosition, 0);
+    EXPECT_EQ(Music::songPosition, 0);
     EXPECT_EQ(Music::songEndsAt(), uint32_t(Game::now) + 90000u);
 
     // Only the game music saves, and only a real position.
-    Game::musicKind = 9;
+    Music::musicKind = 9;
     SaveSongPosition();
-    EXPECT_EQ(Game::songPosition, 0);
-    Game::musicKind = 1;
+    EXPECT_EQ(Music::songPosition, 0);
+    Music::musicKind = 1;
     position = -1;
     SaveSongPosition();
-    EXPECT_EQ(Game::songPosition, 0);
+    EXPECT_EQ(Music::songPosition, 0);
 }
 
 TEST(MusicSelection, HallOfFameSongAndItsReturn) {
     Sandbox box;
     box.writeData("korvanth.wpl", "Hfame.mp3\r\nTtitle.mp3\r\n");
     Music::LoadPlayerList();
-    Game::musicKind = 1;
+    Music::musicKind = 1;
     PlayMusicHiscore();
-    EXPECT_EQ(Game::musicKind, 8);
-    EXPECT_EQ(Game::currentSong, "hiscore");
+    EXPECT_EQ(Music::musicKind, 8);
+    EXPECT_EQ(Music::currentSong, "hiscore");
     EndHiscoreSong();  // not set: nothing
-    Game::hiscoreSong = true;
+    Music::hiscoreSong = true;
     EndHiscoreSong();
-    EXPECT_FALSE(Game::hiscoreSong);
-    EXPECT_EQ(Game::musicKind, 0);
-    Game::hiscoreSong = true;
+    EXPECT_FALSE(Music::hiscoreSong);
+    EXPECT_EQ(Music::musicKind, 0);
+    Music::hiscoreSong = true;
     EndHiscoreSong();  // already the title: no restart
     EXPECT_EQ(startsOnly(), (Starts{"file fame.mp3", "file title.mp3"}));
 }
@@ -249,19 +249,19 @@ TEST(MusicLists, WhereThePlayerListLives) {
     Sandbox box;
     std::string data = box.dataDir();
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
-    Profiles::current = 3;
+    ProfileSlot::current = 3;
     EXPECT_EQ(Music::PlayerListPath(), data + "profiles/profile003.wpl");
     Game::mode = Game::Mode::TimeTrial;
     EXPECT_EQ(Music::PlayerListPath(), data + "profiles/profile003.wpl");
     Game::mode = Game::Mode::Together;
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
     Game::mode = Game::Mode::Single;
-    Gameplay::showDemo = true;
+    Game::showDemo = true;
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
-    Gameplay::showDemo = false;
-    Profiles::current = 42;  // not a slot
+    Game::showDemo = false;
+    ProfileSlot::current = 42;  // not a slot
     EXPECT_EQ(Music::PlayerListPath(), data + "korvanth.wpl");
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
 
     // An older game's list is used while the data folder has none.
     std::vector<std::string> old = Settings::originalDataDirs();

@@ -125,7 +125,7 @@ TEST(VoicePacks, LoadThePackOfTheSetting) {
     SampleFiles::modFile = noFile;
     SampleFiles::hdSoundFile = noHdFile;
     Game::installDir = dir.path();
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
     *Settings::intAt(Settings::voicePack) = 1;
 
     Voices::load();

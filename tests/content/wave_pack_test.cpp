@@ -406,8 +406,8 @@ TEST_F(WavePacks, WhenNoScreenIsShown) {
         mPac.open(basePath());
         SDL_RemovePath(cfgPath().c_str());
         EnvGuard wanted("KORVANTH_WAVEPACK", r.wanted);
-        DebugKeys::resetSwitches();
-        if (r.testMode) DebugKeys::readArguments(2, args);
+        DebugSwitches::resetSwitches();
+        if (r.testMode) DebugSwitches::readArguments(2, args);
         Screen::use(1);
         WavePack::choose(mPac, mInstall.path(), r.kind, r.showScreen);
         EXPECT_EQ(Screen::calls, 0);
@@ -676,7 +676,7 @@ TEST_F(WavePacks, TheNoteBesideASavedGame) {
     char name[] = "korvanth",
          test[] = "--test";  // the level buffer fills without its loading screen
     char* args[] = {name, test};
-    DebugKeys::readArguments(2, args);
+    DebugSwitches::readArguments(2, args);
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("beta.pac"), wavePack("Beta", "N", "beta")));
     offer("");
     const std::string save = mDataDir.file("profile000.sav");
@@ -742,7 +742,7 @@ TEST_F(WavePacks, ALocalPackOfAnyNameIsRememberedAcrossARestartAndAResumedSave) 
     char name[] = "korvanth",
          test[] = "--test";  // the level buffer fills without its loading screen
     char* args[] = {name, test};
-    DebugKeys::readArguments(2, args);
+    DebugSwitches::readArguments(2, args);
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("Nebula Run.pac"),
                                               wavePack("Nebula Run", "Kaia", "nebula")));
     ASSERT_TRUE(GraphicsFixture::writeTarPack(local("iron.tide.pac"),
@@ -789,7 +789,7 @@ TEST_F(WavePacks, ALocalPackOfAnyNameIsRememberedAcrossARestartAndAResumedSave) 
 TEST_F(WavePacks, NoIdLeadsOutOfItsFolder) {
     char name[] = "korvanth", test[] = "--test";
     char* args[] = {name, test};
-    DebugKeys::readArguments(2, args);
+    DebugSwitches::readArguments(2, args);
     // Packs a path could reach from the folders of wave packs.
     ASSERT_TRUE(
         GraphicsFixture::writeTarPack(mInstall.file("data/x.pac"), wavePack("X", "x", "outside")));

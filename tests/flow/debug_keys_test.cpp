@@ -22,15 +22,15 @@ using TestSupport::EnvGuard;
 
 void readArgs(std::vector<const char*> args) {
     args.insert(args.begin(), "korvanth");
-    DebugKeys::readArguments((int)args.size(), const_cast<char**>(args.data()));
+    DebugSwitches::readArguments((int)args.size(), const_cast<char**>(args.data()));
 }
 
 TEST(DebugKeys, LevelIgnoredOutsideTestMode) {
     EnvGuard level("KORVANTH_LEVEL", "40");
     DebugKeys::reset();  // test mode is sticky once an argument asked for it
     readArgs({});
-    EXPECT_FALSE(DebugKeys::testMode());
-    EXPECT_EQ(DebugKeys::startLevel(), 1);
+    EXPECT_FALSE(DebugSwitches::testMode());
+    EXPECT_EQ(DebugSwitches::startLevel(), 1);
 }
 
 TEST(DebugKeys, DebugOverrideFromEnvironmentAndOption) {
@@ -50,13 +50,13 @@ TEST(DebugKeys, DebugOverrideFromEnvironmentAndOption) {
             readArgs({"/games/kv", "--debug"});
         else
             readArgs({"/games/kv"});
-        EXPECT_EQ(DebugKeys::enabled(), c.expected);
+        EXPECT_EQ(DebugSwitches::enabled(), c.expected);
     }
 }
 
 TEST(DebugKeys, StartLevelInTestMode) {
     readArgs({"--test"});
-    ASSERT_TRUE(DebugKeys::testMode());
+    ASSERT_TRUE(DebugSwitches::testMode());
     struct Case {
         const char* value;
         int expected;
@@ -68,7 +68,7 @@ TEST(DebugKeys, StartLevelInTestMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
         EnvGuard level("KORVANTH_LEVEL", c.value);
-        EXPECT_EQ(DebugKeys::startLevel(), c.expected);
+        EXPECT_EQ(DebugSwitches::startLevel(), c.expected);
     }
 }
 
@@ -94,7 +94,7 @@ struct DebugGame : FlowFixture::Game {
         p.speed = 5.0f;
         p.rockets = 3;
         p.powerupSeconds = 20;
-        Gameplay::pLatch = false;
+        ::Game::pLatch = false;
         // A still mouse, so that no frame clears the keyboard selection.
         ::Game::mouseX = ::Game::lastMouseX = 400;
         ::Game::mouseY = ::Game::lastMouseY = 300;
@@ -147,20 +147,20 @@ TEST_F(DebugGame, DropThresholdByBoostStep) {
     openDialog();
     for (int step = 0; step < 4; ++step) {
         SCOPED_TRACE(step);
-        EXPECT_EQ(DebugKeys::drops(), step);
-        EXPECT_EQ(DebugKeys::dropBelow(4), expected[step]);
-        EXPECT_EQ(DebugKeys::dropBelow(1), 1);
+        EXPECT_EQ(DebugSwitches::drops(), step);
+        EXPECT_EQ(DebugSwitches::dropBelow(4), expected[step]);
+        EXPECT_EQ(DebugSwitches::dropBelow(1), 1);
         choose(DebugKeys::Button::Drops);
     }
-    EXPECT_EQ(DebugKeys::drops(), 0);  // the fourth step wraps to NORMAL
+    EXPECT_EQ(DebugSwitches::drops(), 0);  // the fourth step wraps to NORMAL
     choose(DebugKeys::Button::Drops);
     choose(DebugKeys::Button::Drops);
-    EXPECT_EQ(DebugKeys::dropBelow(4), 13);
+    EXPECT_EQ(DebugSwitches::dropBelow(4), 13);
     // Out of debug mode the boost stays set but does nothing.
     EnvGuard off("KORVANTH_DEBUG", "0");
     readArgs({});
-    ASSERT_FALSE(DebugKeys::enabled());
-    EXPECT_EQ(DebugKeys::dropBelow(4), 4);
+    ASSERT_FALSE(DebugSwitches::enabled());
+    EXPECT_EQ(DebugSwitches::dropBelow(4), 4);
 }
 
 TEST_F(DebugGame, DialogButtonsKeepEveryFieldInItsLimits) {
@@ -212,7 +212,7 @@ TEST_F(DebugGame, DialogButtonsKeepEveryFieldInItsLimits) {
              q.shieldUntil = 9;
          },
          [](const Player& q) {
-             return q.weapon == 0 && q.bullets == 8 && q.speed == Gameplay::difficulty.shipSpeed &&
+             return q.weapon == 0 && q.bullets == 8 && q.speed == ::Game::difficulty.shipSpeed &&
                     q.shieldUntil == 0;
          }},
     };
@@ -266,15 +266,15 @@ TEST_F(DebugGame, FunctionKeysActOncePerPressOnlyInDebugMode) {
     for (int i = 0; i < 3; ++i) DebugKeys::gameKeys();
     EXPECT_EQ(p().weapon, 2);
     tap(LegacyKey::F10);
-    EXPECT_TRUE(DebugKeys::god());
+    EXPECT_TRUE(DebugSwitches::god());
     tap(LegacyKey::F9);
     EXPECT_EQ(p().level, 6);
     EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady);
 
     EnvGuard off("KORVANTH_DEBUG", "0");
     readArgs({});
-    ASSERT_FALSE(DebugKeys::enabled());
-    EXPECT_FALSE(DebugKeys::god());  // kept, but acts only in debug mode
+    ASSERT_FALSE(DebugSwitches::enabled());
+    EXPECT_FALSE(DebugSwitches::god());  // kept, but acts only in debug mode
     tap(LegacyKey::F8);
     tap(LegacyKey::D);
     EXPECT_EQ(p().weapon, 2);
@@ -283,7 +283,7 @@ TEST_F(DebugGame, FunctionKeysActOncePerPressOnlyInDebugMode) {
 
 TEST_F(DebugGame, GodModeKeepsARunningShieldUp) {
     tap(LegacyKey::F10);
-    ASSERT_TRUE(DebugKeys::god());
+    ASSERT_TRUE(DebugSwitches::god());
     ::Game::mode = ::Game::Mode::Together;
     Player& two = ::Game::players[1];
     two.powerupSeconds = 10;

@@ -33,9 +33,9 @@ struct Pilot : ::testing::Test {
         Game::phase = Game::Phase::Playing;
         Game::mode = Game::Mode::Single;
         Game::current = 0;
-        Gameplay::demo = true;
-        Gameplay::showDemo = false;
-        Gameplay::speedScale = 1.0f;
+        Game::demo = true;
+        Game::showDemo = false;
+        Game::speedScale = 1.0f;
         for (Bullets::Bullet& b : Bullets::bullets) b = Bullets::Bullet{};
         for (Enemy& e : Enemies::enemies[0]) e = Enemy{};
         p = Player{};
@@ -45,7 +45,7 @@ struct Pilot : ::testing::Test {
         p.lives = 3;
     }
     void TearDown() override {
-        Gameplay::demo = Gameplay::showDemo = false;
+        Game::demo = Game::showDemo = false;
         DemoAI::reset();
     }
     // The boost the schedule has reached after the given seconds of play.
@@ -328,8 +328,8 @@ TEST_F(Pilot, InTheStormRocksThreatenAndBonusMeteorsAreChased) {
 }
 
 TEST_F(Pilot, DrunkAttractDemoPressesTheOppositeWay) {
-    Gameplay::demo = false;
-    Gameplay::showDemo = true;
+    Game::demo = false;
+    Game::showDemo = true;
     bulletAt(396, 300, 0, 6);
     bool soberLeft = false, soberRight = false;
     DemoAI::steer(p, soberLeft, soberRight, -1.0f);

@@ -88,6 +88,7 @@ struct Game : ::testing::Test {
         Level::perfectStepPending = 0;
         Levels::malfunctionCount = 0;
         using namespace Gameplay;
+        using namespace ::Game;
         duelPointers = showDemo = demo = false;
         warpStarted = getReadyShown = false;
         getReady2EndsAt = getReadyEndsAt = getReadyUntil = messageUntil = blinkUntil = 0;
@@ -97,7 +98,7 @@ struct Game : ::testing::Test {
         perfectStep = 0;
         perfectBonusLevels = 0;
         for (int64_t& m : scoreMultiplier) m = 1;
-        stopBackgroundFlash();
+        Effects::stopBackgroundFlash();
         Hud::draw = [] {};
         TestSupport::QueuedDraws::clear();
     }

@@ -480,11 +480,11 @@ TEST_F(GameOverTest, StormScoreGoesIntoTheStormList) {
 
 TEST_F(GameOverTest, AutoPlayAndCheatedGamesNeverEnter) {
     ::Game::players[0].score = 5000;
-    Gameplay::demo = true;
+    ::Game::demo = true;
     checkNow();
     EXPECT_EQ(::Game::phase, ::Game::Phase::Title);
     EXPECT_EQ(GameOver::entryPos[0], -1);
-    Gameplay::demo = false;
+    ::Game::demo = false;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-using Gameplay::Difficulty;
+using Game::Difficulty;
 
 // One row per field: EASY, NORMAL, HARD, ACE, time trial.
 struct DifficultyRow {
@@ -82,9 +82,8 @@ double fieldOf(const Difficulty& d, const DifficultyRow& r) {
 
 TEST(Difficulty, BlockForEverySettingAndTheTimeTrial) {
     ASSERT_EQ(std::size(kDifficultyRows), 28u);
-    Difficulty blocks[5] = {Gameplay::difficultyFor(0), Gameplay::difficultyFor(1),
-                            Gameplay::difficultyFor(2), Gameplay::difficultyFor(3),
-                            Gameplay::timeTrialDifficulty()};
+    Difficulty blocks[5] = {Game::difficultyFor(0), Game::difficultyFor(1), Game::difficultyFor(2),
+                            Game::difficultyFor(3), Game::timeTrialDifficulty()};
     for (const DifficultyRow& r : kDifficultyRows) {
         for (int c = 0; c < 5; ++c) {
             SCOPED_TRACE(testing::Message() << r.name << " column " << c);
@@ -94,10 +93,10 @@ TEST(Difficulty, BlockForEverySettingAndTheTimeTrial) {
 }
 
 TEST(Difficulty, SettingOutsideRangeKeepsTheBlock) {
-    ASSERT_TRUE(Gameplay::fillDifficulty(2));
+    ASSERT_TRUE(Game::fillDifficulty(2));
     for (int bad : {-1, 4, 1000}) {
-        EXPECT_FALSE(Gameplay::fillDifficulty(bad));
-        EXPECT_EQ(Gameplay::difficulty.hurryUpTime, 30000);
+        EXPECT_FALSE(Game::fillDifficulty(bad));
+        EXPECT_EQ(Game::difficulty.hurryUpTime, 30000);
     }
 }
 
@@ -111,11 +110,11 @@ protected:
     void SetUp() override {
         Settings::setDefaults();
         Settings::frozen = true;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Gameplay::playClockNow = fakeClock;
         gFakeTicks = 1'000'000'000;
-        Gameplay::showDemo = false;
-        Gameplay::demo = false;
+        Game::showDemo = false;
+        Game::demo = false;
         Game::mode = Game::Mode::Single;
         Game::current = 0;
         Game::now = 50000;
@@ -133,21 +132,21 @@ protected:
 };
 
 TEST_F(PhasesTest, StartEndsInGetReadyWithFreshState) {
-    Gameplay::messageUntil = 123;
-    Gameplay::levelsPlayed = 9;
-    Gameplay::powerupSecondsMax = 60;
+    Game::messageUntil = 123;
+    Game::levelsPlayed = 9;
+    Game::powerupSecondsMax = 60;
     startIn(Game::Mode::Single);
     EXPECT_EQ(Game::phase, Game::Phase::GetReady);
-    EXPECT_EQ(Gameplay::getReadyEndsAt, (uint32_t)Game::now + 2000);
+    EXPECT_EQ(Game::getReadyEndsAt, (uint32_t)Game::now + 2000);
     EXPECT_TRUE(Game::inputBlocked);
     EXPECT_EQ(Game::inputBlockedUntil, Game::now + 500);
-    EXPECT_EQ(Gameplay::messageUntil, 0u);
-    EXPECT_EQ(Gameplay::levelsPlayed, 0);
-    EXPECT_EQ(Gameplay::powerupSecondsMax, 45);
+    EXPECT_EQ(Game::messageUntil, 0u);
+    EXPECT_EQ(Game::levelsPlayed, 0);
+    EXPECT_EQ(Game::powerupSecondsMax, 45);
     EXPECT_EQ(Game::players[0].hurryUpAt, Game::now + 40000);
     EXPECT_EQ(Game::players[0].lives, 3);
-    EXPECT_EQ(Game::musicKind, Game::MusicKind::Main);
-    EXPECT_FALSE(Gameplay::duelPointers);
+    EXPECT_EQ(Music::musicKind, MusicKind::Main);
+    EXPECT_FALSE(Game::duelPointers);
     EXPECT_EQ(Settings::getInt(Settings::gamesPlayed), 1);
 }
 
@@ -155,8 +154,8 @@ TEST_F(PhasesTest, BonusAtStaysInItsRange) {
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         RandomSeed(seed);
         startIn(Game::Mode::Single);
-        ASSERT_GE(Gameplay::bonusAt, 19000);
-        ASSERT_LE(Gameplay::bonusAt, 26999);
+        ASSERT_GE(Game::bonusAt, 19000);
+        ASSERT_LE(Game::bonusAt, 26999);
     }
 }
 
@@ -178,7 +177,7 @@ TEST_F(PhasesTest, StartDrawsInOrder) {
         RandomSetState(state);
         Game::players[1].saveScrambleRow = -7;
         startIn(c.mode);
-        EXPECT_EQ(Gameplay::bonusAt, 21000 + bonus);
+        EXPECT_EQ(Game::bonusAt, 21000 + bonus);
         EXPECT_EQ(Game::players[0].saveScrambleRow, row0);
         EXPECT_EQ(Game::players[1].saveScrambleRow, c.secondRow ? row1 : -7);
     }
@@ -186,7 +185,7 @@ TEST_F(PhasesTest, StartDrawsInOrder) {
 
 TEST_F(PhasesTest, PlayerSlotsAndHurryUpByMode) {
     startIn(Game::Mode::Together);
-    EXPECT_TRUE(Gameplay::duelPointers);
+    EXPECT_TRUE(Game::duelPointers);
     EXPECT_EQ(Game::players[0].x, 246.0f);
     EXPECT_EQ(Game::players[1].x, 512.0f);
     EXPECT_EQ(Game::players[0].hurryUpAt, Game::now + 40000);
@@ -196,12 +195,12 @@ TEST_F(PhasesTest, PlayerSlotsAndHurryUpByMode) {
 }
 
 TEST_F(PhasesTest, AutoPlayStartsStrong) {
-    Gameplay::demo = true;
-    Gameplay::demoStarted = false;
+    Game::demo = true;
+    Game::demoStarted = false;
     startIn(Game::Mode::Single);
-    Gameplay::demo = false;
+    Game::demo = false;
     const Player& p = Game::players[0];
-    EXPECT_TRUE(Gameplay::demoStarted);
+    EXPECT_TRUE(Game::demoStarted);
     EXPECT_EQ(p.lives, 10);
     EXPECT_EQ(p.bullets, 50);
     EXPECT_EQ(p.armour, 2);
@@ -215,7 +214,7 @@ TEST_F(PhasesTest, AutoPlayStartsStrong) {
 TEST_F(PhasesTest, ResumeSavedGameGoesStraightToPlay) {
     Gameplay::ResumeSavedGame();
     EXPECT_EQ(Game::phase, Game::Phase::Playing);
-    EXPECT_EQ(Gameplay::getReadyEndsAt, 0u);
+    EXPECT_EQ(Game::getReadyEndsAt, 0u);
     EXPECT_FALSE(Gameplay::getReadyShown);
     EXPECT_EQ(Game::players[0].levelSetUp, 1);
 }
@@ -229,8 +228,8 @@ TEST_F(PhasesTest, TimeTrialOnEasyAndItsEnds) {
         Settings::setInt(Settings::difficulty, 0);
         startIn(Game::Mode::TimeTrial);
         EXPECT_EQ(Platform::frameNs(), Pacing::periodFor(54));
-        EXPECT_NEAR(Gameplay::difficulty.gameSpeed, 1.1666666, 1e-6);
-        EXPECT_EQ(Gameplay::difficulty.shipSpeed, 4.0f);
+        EXPECT_NEAR(Game::difficulty.gameSpeed, 1.1666666, 1e-6);
+        EXPECT_EQ(Game::difficulty.shipSpeed, 4.0f);
         EXPECT_EQ(Settings::getInt(Settings::difficulty), 1);
         EXPECT_EQ(Settings::getInt(Settings::gameSpeed), 70);
         EXPECT_EQ(Game::players[0].weapon, 9);
@@ -238,7 +237,7 @@ TEST_F(PhasesTest, TimeTrialOnEasyAndItsEnds) {
         EXPECT_EQ(Pickups::weights[Pickups::kDrunk], 10);
         EXPECT_EQ(Pickups::weights[0], 0);
         EXPECT_EQ(Pickups::weights[7], 90);  // kept from the program's start
-        EXPECT_EQ(Game::musicKind, Game::MusicKind::TimeTrial);
+        EXPECT_EQ(Music::musicKind, MusicKind::TimeTrial);
         Hud::timeTrialEndsAt = Game::now + 181000;
         if (viaTitle)
             Gameplay::ReturnToTitle();
@@ -283,12 +282,12 @@ TEST_F(PhasesTest, GameOverByModeAndLives) {
 TEST_F(PhasesTest, SwitchPlayersHandsOverTheTurn) {
     Game::mode = Game::Mode::Turns;
     Game::phase = Game::Phase::Playing;
-    Gameplay::fillDifficulty(1);
+    Game::fillDifficulty(1);
     Game::players[1].level = 4;
     Gameplay::switchPlayers();
     EXPECT_EQ(Game::current, 1);
     EXPECT_EQ(Game::phase, Game::Phase::NextPlayerReady);
-    EXPECT_EQ(Gameplay::getReadyEndsAt, (uint32_t)Game::now + 1500);
+    EXPECT_EQ(Game::getReadyEndsAt, (uint32_t)Game::now + 1500);
     EXPECT_EQ(Gameplay::getReady2EndsAt, (uint32_t)Game::now + 5000);
     EXPECT_EQ(Game::players[1].hurryUpAt, Game::now + 40000);
 
@@ -365,17 +364,17 @@ TEST_F(PhasesTest, PauseShiftsDeadlinesAndLeavesOutThePausedTime) {
     p.drunkUntil = 0;
     p.freezeUntil = -5;              // not running
     p.respawnAt = Game::now + 2000;  // not shifted
-    Gameplay::messageUntil = (uint32_t)Game::now + 700;
-    Gameplay::getReadyEndsAt = (uint32_t)Game::now + 800;  // not shifted
+    Game::messageUntil = (uint32_t)Game::now + 700;
+    Game::getReadyEndsAt = (uint32_t)Game::now + 800;  // not shifted
     Hud::timeTrialEndsAt = (uint32_t)Game::now + 90000;
     const int32_t start = Game::now;
     const int64_t startTicks = gFakeTicks;
 
     Gameplay::Pause();
     EXPECT_EQ(Game::phase, Game::Phase::Paused);
-    EXPECT_TRUE(Gameplay::pLatch);
+    EXPECT_TRUE(Game::pLatch);
     Gameplay::Pause();  // a second pause changes nothing
-    EXPECT_EQ(Gameplay::pausedPhase, Game::Phase::Playing);
+    EXPECT_EQ(Game::pausedPhase, Game::Phase::Playing);
     for (int frame = 0; frame < 600; ++frame) {  // 10 s of ~16.7 ms frames
         Game::now = start + (frame + 1) * 10000 / 600;
         Gameplay::shiftPausedDeadlines();
@@ -388,8 +387,8 @@ TEST_F(PhasesTest, PauseShiftsDeadlinesAndLeavesOutThePausedTime) {
     EXPECT_EQ(p.drunkUntil, 0);
     EXPECT_EQ(p.freezeUntil, -5);
     EXPECT_EQ(p.respawnAt, start + 2000);
-    EXPECT_EQ(Gameplay::messageUntil, (uint32_t)Game::now + 700);
-    EXPECT_EQ(Gameplay::getReadyEndsAt, (uint32_t)start + 800);
+    EXPECT_EQ(Game::messageUntil, (uint32_t)Game::now + 700);
+    EXPECT_EQ(Game::getReadyEndsAt, (uint32_t)start + 800);
     EXPECT_EQ(Hud::timeTrialEndsAt, (uint32_t)Game::now + 90000);
 
     gFakeTicks += 5000 * kTicksPerMs;
@@ -452,19 +451,19 @@ TEST_F(PhasesTest, ReturnToTitleLeavesTheGame) {
     startIn(Game::Mode::Single);
     Game::players[0].warpAccelFrames = 12.0f;
     Game::players[0].warpPhaseFrames = 5.0f;
-    Gameplay::showDemo = true;
+    Game::showDemo = true;
     Gameplay::ReturnToTitle();
     EXPECT_EQ(Game::phase, Game::Phase::Title);
-    EXPECT_FALSE(Gameplay::showDemo);
+    EXPECT_FALSE(Game::showDemo);
     EXPECT_EQ(Game::demoAt, Game::now + 120000);
     EXPECT_EQ(Game::players[0].warpAccelFrames, 0.0f);
     EXPECT_EQ(Game::players[0].warpPhaseFrames, 100.0f);
-    EXPECT_EQ(Game::musicKind, Game::MusicKind::Title);
+    EXPECT_EQ(Music::musicKind, MusicKind::Title);
     EXPECT_TRUE(Game::inputBlocked);
 }
 
 TEST_F(PhasesTest, HurryUpGoesToTheShipThatHasIt) {
-    Gameplay::fillDifficulty(3);
+    Game::fillDifficulty(3);
     struct Case {
         int mode, current, slot;
     };
@@ -474,13 +473,13 @@ TEST_F(PhasesTest, HurryUpGoesToTheShipThatHasIt) {
         std::memset((void*)Game::players, 0, sizeof Game::players);
         Game::mode = c.mode;
         Game::current = c.current;
-        Gameplay::startHurryUp();
+        Level::startHurryUp();
         EXPECT_EQ(Game::players[c.slot].hurryUpInterval, 20000);
         EXPECT_EQ(Game::players[c.slot].hurryUpAt, Game::now + 20000);
     }
     Game::mode = 3;
     std::memset((void*)Game::players, 0, sizeof Game::players);
-    Gameplay::startHurryUp();
+    Level::startHurryUp();
     EXPECT_EQ(Game::players[0].hurryUpAt, 0);
 }
 
@@ -524,7 +523,7 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
                                     &Profiles::byteAt(Profiles::kBase) + Profiles::kSize);
         Profiles::store(0);
         Profiles::save(0);
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         const int savedDifficulty = Settings::getInt(Settings::difficulty);
         const int savedSpeed = Settings::getInt(Settings::gameSpeed);
         Settings::setInt(Settings::difficulty, 2);
@@ -539,7 +538,7 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
         EXPECT_EQ(Settings::getInt(Settings::gameSpeed), easy ? 50 : 70);
         EXPECT_EQ(Game::players[0].gameSpeed, easy ? 50 : 70);
         EXPECT_EQ(Game::hiscoreTable, easy ? 0 : 4);
-        EXPECT_FLOAT_EQ(Gameplay::difficulty.gameSpeed, easy ? 1.0f : 1.1666666f);
+        EXPECT_FLOAT_EQ(Game::difficulty.gameSpeed, easy ? 1.0f : 1.1666666f);
         Game::hiscoreTable = savedTable;
         Settings::setInt(Settings::difficulty, savedDifficulty);
         Settings::setInt(Settings::gameSpeed, savedSpeed);
@@ -557,7 +556,7 @@ TEST_F(PhasesTest, AGameWithAProfileChangesOnlyWhatItRecords) {
                 ASSERT_EQ(after[at], before[at]) << "byte 0x" << std::hex << at;
             }
         EXPECT_TRUE(Profiles::checkPassword(0, "pw"));
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Profiles::reset();
         Profiles::passwordIterations = savedIterations;
         Settings::forgetBaseDataDir();

@@ -37,16 +37,16 @@ TEST_F(GameScreen, TextsShowUntilTheirEndTimeAndThenClear) {
         SCOPED_TRACE(c.name);
         ::Game::phase = c.paused ? ::Game::Phase::Paused : ::Game::Phase::Playing;
         uint32_t at = (uint32_t)::Game::now;
-        Gameplay::showMessage("TEN ROCKETS", 3, at + 1000);
+        Hud::showMessage("TEN ROCKETS", 3, at + 1000);
         Gameplay::setGetReadyTexts("G E T   R E A D Y", "LEVEL 5", "THE FIRST WAVE");
-        Gameplay::getReadyUntil = at + 2000;
+        ::Game::getReadyUntil = at + 2000;
         ::Game::now = (int)(at + c.after);
         std::map<float, Line> text = mediumLines(drawFrame());
         EXPECT_EQ(has(text, 400, "TENROCKETS"), c.messageShown);
         if (c.messageShown) {
             EXPECT_EQ(text[400].colour, 3);
         }
-        EXPECT_EQ(Gameplay::messageUntil == 0, c.messageCleared);
+        EXPECT_EQ(::Game::messageUntil == 0, c.messageCleared);
         EXPECT_EQ(has(text, 250, "GETREADY"), c.readyShown);
         EXPECT_EQ(has(text, 275, "LEVEL5"), c.readyShown);
         EXPECT_EQ(has(text, 300, "THEFIRSTWAVE"), c.readyShown);
@@ -55,21 +55,21 @@ TEST_F(GameScreen, TextsShowUntilTheirEndTimeAndThenClear) {
             EXPECT_EQ(text[275].colour, 5);
             EXPECT_EQ(text[300].colour, 0);
         }
-        EXPECT_EQ(Gameplay::getReadyUntil == 0, !c.readyShown);
+        EXPECT_EQ(::Game::getReadyUntil == 0, !c.readyShown);
     }
 }
 
 TEST_F(GameScreen, MessageTextAndColourSetAlone) {
-    Gameplay::showMessage("ARMOUR", 1, (uint32_t)::Game::now + 1000);
-    Gameplay::setMessageText("GEM DROP");
-    Gameplay::setMessageColour(4);
+    Hud::showMessage("ARMOUR", 1, (uint32_t)::Game::now + 1000);
+    Hud::setMessageText("GEM DROP");
+    Hud::setMessageColour(4);
     std::map<float, Line> text = mediumLines(drawFrame());
     EXPECT_TRUE(has(text, 400, "GEMDROP"));
     EXPECT_EQ(text[400].colour, 4);
 }
 
 TEST_F(GameScreen, ColourEightChangesEveryFrame) {
-    Gameplay::showMessage("HURRY UP", 8, (uint32_t)::Game::now + 100000);
+    Hud::showMessage("HURRY UP", 8, (uint32_t)::Game::now + 100000);
     std::map<int, int> seen;
     for (int i = 0; i < 40; ++i) ++seen[mediumLines(drawFrame())[400].colour];
     EXPECT_GE(seen.size(), 4u);
@@ -92,7 +92,7 @@ TEST_F(GameScreen, HotkeyNoticeTopCentreInTwoPlayerModesElseTopLeft) {
         SCOPED_TRACE(c.mode);
         ::Game::mode = c.mode;
         Gameplay::showHotkeyText("VOICE ON");
-        EXPECT_EQ(Gameplay::hotkeyUntil, (uint32_t)::Game::now + 2000);
+        EXPECT_EQ(::Game::hotkeyUntil, (uint32_t)::Game::now + 2000);
         std::map<float, Line> text = smallLines(drawFrame());
         float y = c.centred ? 15 : 1;
         ASSERT_TRUE(has(text, y, "VOICEON"));
@@ -122,7 +122,7 @@ TEST_F(GameScreen, BlinkingWarningTogglesEvery70Ms) {
     EXPECT_TRUE(second == 0 || second == 2);
     ::Game::now = (int)(at + 2001);
     EXPECT_EQ(mediumLines(drawFrame()).count(300), 0u);
-    EXPECT_EQ(Gameplay::blinkUntil, 0u);
+    EXPECT_EQ(::Game::blinkUntil, 0u);
 }
 
 // Texts, then the boss bar, the borders, the pause overlay and the HUD last.
@@ -136,7 +136,7 @@ TEST_F(GameScreen, DrawingOrderOfAPausedBossFrame) {
     boss.hitPoints = 50;
     boss.maxHitPoints = 100;
     Gameplay::setGetReadyTexts("G E T   R E A D Y", "", "");
-    Gameplay::getReadyUntil = (uint32_t)::Game::now + 1000;
+    ::Game::getReadyUntil = (uint32_t)::Game::now + 1000;
     Gameplay::resetPauseOverlay();
     ::Game::phase = ::Game::Phase::Paused;
     std::vector<Queued> draws = drawFrame();
@@ -285,7 +285,7 @@ void startResults(Player& p, int total, int killed) {
     p.perfectPaid = 0;
     p.waveTotal = total;
     p.bonusKills = killed;
-    Gameplay::rewardMessageUntil = (uint32_t)::Game::now + 4000;
+    Game::rewardMessageUntil = (uint32_t)::Game::now + 4000;
 }
 
 struct Showing {
@@ -296,7 +296,7 @@ struct Showing {
 
 Showing runResults(GameScreen& t) {
     Showing s;
-    while (Gameplay::rewardMessageUntil != 0 && s.frames < 2000) {
+    while (Game::rewardMessageUntil != 0 && s.frames < 2000) {
         ::Game::now += 16;
         std::map<float, Line> text = t.mediumLines(t.drawFrame());
         ++s.frames;
@@ -330,7 +330,7 @@ TEST_F(GameScreen, BonusResultsCountTheKillsAndResetTheLadderWhenNotPerfect) {
     EXPECT_EQ(Level::perfectStepPending, 0);
     EXPECT_EQ(p.bonusLevel, 0);
     EXPECT_EQ(p.resultsDone, 0);
-    EXPECT_EQ(Gameplay::perfectBonusLevels, 0);
+    EXPECT_EQ(::Game::perfectBonusLevels, 0);
 }
 
 TEST_F(GameScreen, PerfectWavesClimbTheLadder) {
@@ -358,7 +358,7 @@ TEST_F(GameScreen, PerfectWavesClimbTheLadder) {
         EXPECT_EQ(Gameplay::perfectStep, st.step);
         EXPECT_EQ(p.perfectStreak, ++n);
         EXPECT_EQ(p.perfects, (float)n);
-        EXPECT_EQ(Gameplay::perfectBonusLevels, n);
+        EXPECT_EQ(::Game::perfectBonusLevels, n);
         EXPECT_EQ(p.bonusLevel, 0);
     }
 }
@@ -413,11 +413,11 @@ TEST_F(GameScreen, PauseShiftsTheResultsClock) {
     ASSERT_EQ(p.resultsShown, 2);
     Gameplay::shiftResultsClock(5000);
     ::Game::now += 2000;
-    Gameplay::rewardMessageUntil = (uint32_t)::Game::now + 4000;
+    ::Game::rewardMessageUntil = (uint32_t)::Game::now + 4000;
     drawFrame();
     EXPECT_EQ(p.perfectPaid, 0);
     ::Game::now += 5000;
-    Gameplay::rewardMessageUntil = (uint32_t)::Game::now + 4000;
+    ::Game::rewardMessageUntil = (uint32_t)::Game::now + 4000;
     drawFrame();
     EXPECT_EQ(p.perfectPaid, 1);
 }

@@ -19,7 +19,7 @@ struct GemDrop : FlowFixture::Game {
     void SetUp() override {
         FlowFixture::Game::SetUp();
         Gfx::diamantbig = &gems;
-        Gameplay::speedScale = 1.0f;
+        ::Game::speedScale = 1.0f;
         Specials::resetGemDrop();
         for (int slot = 0; slot < 2; ++slot) {
             ::Game::players[slot].x = 0;  // clear of every gem lane
@@ -76,13 +76,13 @@ TEST_F(GemDrop, TheCounterReportsEachHundredCrossedAndTheThousandsMakeItSuper) {
         EXPECT_EQ(p().gems, c.after);
         EXPECT_EQ(Specials::superGemDrop(), c.super);
         const uint32_t shown = c.super ? 3000 : c.due ? 2000 : 0;
-        EXPECT_EQ(Gameplay::messageUntil, shown ? uint32_t(::Game::now) + shown : 0u);
+        EXPECT_EQ(::Game::messageUntil, shown ? uint32_t(::Game::now) + shown : 0u);
     }
     // The stages' own gems leave the message's end time alone.
     SetUp();
     p().gems = 99;
     EXPECT_TRUE(Specials::addGems(2, false));
-    EXPECT_EQ(Gameplay::messageUntil, 0u);
+    EXPECT_EQ(::Game::messageUntil, 0u);
 }
 
 TEST_F(GemDrop, OneGemFallsAtFirstAndASecondOnlyAfterFiveHundredFrames) {
@@ -146,7 +146,7 @@ TEST_F(GemDrop, TheStageEndsAfterItsFrameStepsAndClearsTheSuperDrop) {
         Specials::startGemDrop();
         for (int i = 0; i < 200; ++i) frame();  // the intro holds the clock
         EXPECT_EQ(Specials::gemTimeLeft(), 2680.0f);
-        Gameplay::speedScale = c.speed;
+        ::Game::speedScale = c.speed;
         ::Game::now += 4001;
         for (int i = 1; i < c.lastFrame; ++i) frame();
         EXPECT_EQ(::Game::phase, ::Game::Phase::GemDrop);
@@ -175,7 +175,7 @@ TEST_F(GemDrop, AGemOnTheShipPaysByItsColourAndTheDropsKind) {
             p().gems = 999;
             Specials::addGems(1, false);
         }
-        Gameplay::scoreMultiplier[0] = c.multiplier;
+        ::Game::scoreMultiplier[0] = c.multiplier;
         raining();
         p().x = 380;
         place(9, c.colour, 360, 530);
@@ -217,7 +217,7 @@ TEST_F(GemDrop, AMirroredShipCatchesEitherAtItselfOrAtItsTwin) {
 
 TEST_F(GemDrop, BothShipsCatchTogether) {
     ::Game::mode = ::Game::Mode::Together;
-    Gameplay::duelPointers = true;
+    ::Game::duelPointers = true;
     p(1).lives = 3;
     raining();
     p(0).x = 150;
@@ -249,7 +249,7 @@ int64_t fixedClock() { return 1000000000; }
 
 TEST_F(GemDrop, ANewGameHasNoSuperDropPending) {
     Settings::frozen = true;
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
     Gameplay::playClockNow = fixedClock;
     p().gems = 999;
     ASSERT_TRUE(Specials::addGems(1, false));

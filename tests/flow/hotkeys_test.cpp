@@ -53,8 +53,8 @@ struct Hotkeys : FlowFixture::Game {
         Gameplay::resetHotkeys();
         DebugKeys::reset();
         DialogResetAll();
-        Profiles::current = -1;
-        Gameplay::pLatch = false;
+        ProfileSlot::current = -1;
+        ::Game::pLatch = false;
         ::Game::escapeLatch = false;
         // A still mouse, so that no frame clears the keyboard selection.
         ::Game::mouseX = ::Game::lastMouseX = 400;
@@ -83,7 +83,7 @@ struct Hotkeys : FlowFixture::Game {
         InputScript::reloadFromEnvironment();
         DialogResetAll();
         Gameplay::resetHotkeys();
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         FlowFixture::Game::TearDown();
     }
     // One hotkey frame with the keys held, after one with none.
@@ -96,7 +96,7 @@ struct Hotkeys : FlowFixture::Game {
     }
     // The notice line as the game screen draws it (mode 0: top left).
     std::string notice() {
-        if (Gameplay::hotkeyUntil <= (uint32_t)::Game::now) return "";
+        if (::Game::hotkeyUntil <= (uint32_t)::Game::now) return "";
         std::map<float, FlowFixture::Line> text = smallLines(drawFrame());
         return text.count(1) ? text[1].text : "";
     }
@@ -123,14 +123,14 @@ TEST_F(Hotkeys, EachKeyChangesItsSettingWithItsNotice) {
         {"flares off", K{LegacyKey::F}, [] { Settings::setInt(Settings::flareEffects, 1); },
          [&] { return i(Settings::flareEffects) == 0; }, "NO FLARE EFFECTS"},
         {"frame rate", K{LegacyKey::F, LegacyKey::LShift, LegacyKey::Alt},
-         [] { Gameplay::showFrameRate = false; }, [] { return Gameplay::showFrameRate; },
+         [] { ::Game::showFrameRate = false; }, [] { return ::Game::showFrameRate; },
          "SHOW FRAME RATE"},
         {"F with Shift alone", K{LegacyKey::F, LegacyKey::RShift},
          [] {
              Settings::setInt(Settings::flareEffects, 0);
-             Gameplay::showFrameRate = false;
+             ::Game::showFrameRate = false;
          },
-         [&] { return i(Settings::flareEffects) == 0 && !Gameplay::showFrameRate; }, ""},
+         [&] { return i(Settings::flareEffects) == 0 && !::Game::showFrameRate; }, ""},
         {"bright bullets", K{LegacyKey::I},
          [] { *Settings::byteAt(Settings::bulletIntensity) = 0; },
          [&] { return intensity() == 1 && Bullets::bright; }, "BULLET INTENSITY :BRIGHT"},
@@ -179,7 +179,7 @@ TEST_F(Hotkeys, EachKeyChangesItsSettingWithItsNotice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Gameplay::hotkeyUntil = 0;
+        ::Game::hotkeyUntil = 0;
         c.before();
         press(c.keys);
         EXPECT_TRUE(c.after());
@@ -234,7 +234,7 @@ TEST_F(Hotkeys, KeysBoundByAKeyboardPlayerAreNotHotkeys) {
 }
 
 TEST_F(Hotkeys, ProfileOverviewCannotToggleWithin750Ms) {
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     const int start = ::Game::now;
     auto at = [&](int ms, bool tab) {
         ::Game::now = start + ms;
@@ -266,7 +266,7 @@ TEST_F(Hotkeys, ProfileOverviewCannotToggleWithin750Ms) {
     for (int mode : {::Game::Mode::Single, ::Game::Mode::Together}) {
         Gameplay::resetHotkeys();
         ::Game::phase = ::Game::Phase::Playing;
-        Profiles::current = mode == ::Game::Mode::Single ? -1 : 0;
+        ProfileSlot::current = mode == ::Game::Mode::Single ? -1 : 0;
         ::Game::mode = mode;
         at(5000, false);
         at(5100, true);
@@ -275,7 +275,7 @@ TEST_F(Hotkeys, ProfileOverviewCannotToggleWithin750Ms) {
 }
 
 TEST_F(Hotkeys, OverviewStateIsTheOneTheShopAndTheLogOutClear) {
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     press({LegacyKey::Tab});
     ASSERT_TRUE(Gameplay::profileOverviewOpen());
     EXPECT_TRUE(::quickViewOpen);
@@ -285,26 +285,26 @@ TEST_F(Hotkeys, OverviewStateIsTheOneTheShopAndTheLogOutClear) {
 }
 
 TEST_F(Hotkeys, F6HeldIntoThePauseRestartsTheMusicOnce) {
-    const int savedKind = ::Game::musicKind;
-    const std::string savedSong = ::Game::currentSong;
+    const int savedKind = ::Music::musicKind;
+    const std::string savedSong = ::Music::currentSong;
     holdKeys({});
     Gameplay::hotkeys();
     holdKeys({LegacyKey::F6});
     Gameplay::hotkeys();
-    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Main);
-    ::Game::musicKind = ::Game::MusicKind::Shop;  // marks a second restart
+    EXPECT_EQ(::Music::musicKind, ::MusicKind::Main);
+    ::Music::musicKind = ::MusicKind::Shop;  // marks a second restart
     Gameplay::Pause();
     ASSERT_EQ(::Game::phase, ::Game::Phase::Paused);
     Gameplay::UpdatePhase();
-    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Shop);
+    EXPECT_EQ(::Music::musicKind, ::MusicKind::Shop);
     holdKeys({});
     Gameplay::UpdatePhase();
     holdKeys({LegacyKey::F6});
     Gameplay::UpdatePhase();
-    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::Main);
+    EXPECT_EQ(::Music::musicKind, ::MusicKind::Main);
     holdKeys({});
-    ::Game::musicKind = savedKind;
-    ::Game::currentSong = savedSong;
+    ::Music::musicKind = savedKind;
+    ::Music::currentSong = savedSong;
 }
 
 TEST_F(Hotkeys, VoiceKeyTakesTheNextPackThatExists) {
@@ -370,7 +370,7 @@ TEST_F(Hotkeys, QuitDialogOpensOnEscapeAndAnswersItsButtons) {
 
     // In the attract demo Escape goes back to the title without a dialog.
     DialogResetAll();
-    Gameplay::showDemo = true;
+    ::Game::showDemo = true;
     press({LegacyKey::Escape});
     EXPECT_FALSE(Gameplay::quitDialogOpen());
     EXPECT_EQ(::Game::phase, ::Game::Phase::Title);

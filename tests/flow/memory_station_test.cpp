@@ -55,8 +55,8 @@ struct MemoryTest : FlowFixture::Game {
         ::Game::mouseActive = false;
         ::Game::mouseIdleFrames = 0;
         ::Game::inputBlocked = false;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::powerupSecondsMax = 45;
+        ::Game::difficulty = ::Game::difficultyFor(1);
+        ::Game::powerupSecondsMax = 45;
         Pickups::maxCash = 0;
         Player& p = me();
         p.lives = 3;
@@ -285,7 +285,7 @@ TEST_F(MemoryTest, CardEffects) {
          [](Player& p) { EXPECT_EQ(p.powerupSeconds, 45); }},
         {"times five", 3, [](Player& p) { p.times2Until = 5; }, 0,
          [](Player& p) {
-             EXPECT_EQ(Gameplay::scoreMultiplier[0], 5);
+             EXPECT_EQ(::Game::scoreMultiplier[0], 5);
              EXPECT_EQ(p.times2Until, 0);
              EXPECT_GT(p.times5Until, ::Game::now);
          }},
@@ -304,7 +304,7 @@ TEST_F(MemoryTest, CardEffects) {
         p.gems = 0;
         p.letterE = p.letterX = p.letterT = p.letterR = p.letterA = 0;
         Pickups::maxCash = 0;
-        Gameplay::scoreMultiplier[0] = 2;
+        ::Game::scoreMultiplier[0] = 2;
         c.setUp(p);
         const int64_t before = p.score;
         play(c.type, false);
@@ -444,7 +444,7 @@ TEST_F(MemoryTest, CountdownWindows) {
 // 100..1000 unmultiplied points each time, and can burn the limit away.
 TEST_F(MemoryTest, BurningTime) {
     start();
-    Gameplay::scoreMultiplier[0] = 5;
+    ::Game::scoreMultiplier[0] = 5;
     const uint32_t limit = st().timeUp;
     ::Game::mouseRightDown = true;
     std::vector<int64_t> paid;
@@ -530,10 +530,10 @@ TEST_F(MemoryTest, BoardGrowsFromFourToEight) {
 // the interrupted level ends as after a cleared wave and the next one comes.
 TEST_F(MemoryTest, TokenFromAWaveLeadsBackToTheLevels) {
     ::Game::phase = ::Game::Phase::Playing;
-    Gameplay::rewardMessageUntil = 0;
+    ::Game::rewardMessageUntil = 0;
     ApplyPickup(Pickups::Kind::MemoryStation);
     ASSERT_EQ(::Game::phase, ::Game::Phase::MemoryStation);
-    EXPECT_EQ(::Game::musicKind, ::Game::MusicKind::MemoryStation);
+    EXPECT_EQ(::Music::musicKind, ::MusicKind::MemoryStation);
     frame(3001);  // past the intro
     EXPECT_EQ(::Game::screen, &Specials::memoryScreen);
     st().timeUp = uint32_t(::Game::now) + 5;

@@ -22,8 +22,8 @@ struct Storm : FlowFixture::Game {
         Gfx::meteors = &rocks;
         Gfx::meteorbonuses = &bonuses;
         Gfx::diamantbig = &gems;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::speedScale = 1.0f;
+        ::Game::difficulty = ::Game::difficultyFor(1);
+        ::Game::speedScale = 1.0f;
         Player& q = p();
         q.x = 380;
         q.y = 540;
@@ -52,7 +52,7 @@ struct Storm : FlowFixture::Game {
         for (int i = 0; i < Specials::kMeteorSlots; ++i) Specials::meteorSlots()[i].active = 0;
         s().meteorsFalling = 0;
         s().meteorsAllowed = 0.5f;  // nothing new spawns
-        Gameplay::difficulty.meteorDensityGrowth = 0;
+        ::Game::difficulty.meteorDensityGrowth = 0;
     }
     // A still meteor over the ship (or at x, y).
     Meteor& place(int slot, int kind, float x, float y, int srcX = 0) {
@@ -102,7 +102,7 @@ TEST_F(Storm, AFinishedStormPaysTheRowOfItsSpeedPercentage) {
         SCOPED_TRACE(testing::Message()
                      << c.slow << "/" << c.fast << " slowed " << c.slowed << " drunk " << c.drunk);
         SetUp();
-        Gameplay::scoreMultiplier[0] = 2;
+        ::Game::scoreMultiplier[0] = 2;
         p().drunkUntil = c.drunk ? ::Game::now + 99999 : 0;
         flying();
         const int64_t score = p().score;
@@ -168,7 +168,7 @@ TEST_F(Storm, OnlyRocksCountTowardTheRocksAllowedAtOnce) {
     for (int chance : {0, 100}) {
         SCOPED_TRACE(chance);
         SetUp();
-        Gameplay::difficulty.bonusMeteorChance = chance;
+        ::Game::difficulty.bonusMeteorChance = chance;
         Specials::startMeteorStorm();
         for (int i = 0; i < 12; ++i) frame();  // before the flight: meteors wait above
         const int specials = active(Bonus) + active(Gem);
@@ -199,7 +199,7 @@ TEST_F(Storm, BonusMeteorsPayMoneyOrPoints) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.srcX);
         SetUp();
-        Gameplay::scoreMultiplier[0] = 3;
+        ::Game::scoreMultiplier[0] = 3;
         flying();
         const int64_t score = p().score, storm = p().stormScore;
         place(0, Bonus, 370, 530, c.srcX);
@@ -255,9 +255,9 @@ TEST_F(Storm, TheThrottleSpeedsUpOnlyInFlightAndSlowingSpoilsThePerfectRun) {
 }
 
 TEST_F(Storm, TheMultiplierIsAtLeastOneInFlight) {
-    Gameplay::scoreMultiplier[0] = 0;
+    ::Game::scoreMultiplier[0] = 0;
     flying();
-    EXPECT_EQ(Gameplay::scoreMultiplier[0], 1);
+    EXPECT_EQ(::Game::scoreMultiplier[0], 1);
 }
 
 TEST_F(Storm, TargetsAndTheFallingRecordsFollowTheMeteors) {
@@ -279,7 +279,7 @@ TEST_F(Storm, TargetsAndTheFallingRecordsFollowTheMeteors) {
     EXPECT_EQ(out[1].dx, 0.0f);  // nothing moves before the flight
     EXPECT_EQ(out[1].dy, 0.0f);
     ::Game::now = int(s().startsAt) + 1;
-    Gameplay::speedScale = 2.0f;
+    ::Game::speedScale = 2.0f;
     Specials::meteorSlots()[1].fallSpeed = 2.0f;
     EXPECT_EQ(Specials::fallingMeteors(out, 30), 5);
     EXPECT_FLOAT_EQ(out[1].dx, 0.5f);

@@ -204,7 +204,7 @@ TEST_F(PromotionTest, FireClosesOnlyFromFourSeconds) {
     while (::Game::now - started < 3984) {
         ceremonyFrame();
         ASSERT_EQ(::Game::phase, ::Game::Phase::Promotion) << ::Game::now - started;
-        ASSERT_EQ(Promotion::fireShown, 0);
+        ASSERT_EQ(::Game::fireShown, 0);
     }
     ceremonyFrame();  // 4000 ms
     EXPECT_NE(::Game::phase, ::Game::Phase::Promotion);
@@ -241,10 +241,10 @@ TEST_F(PromotionTest, PauseKeepsThePromptsRemainingTime) {
     const int resumed = ::Game::now;
     while (::Game::now - resumed < 2992) {
         ceremonyFrame();
-        ASSERT_EQ(Promotion::fireShown, 0) << ::Game::now - resumed;
+        ASSERT_EQ(::Game::fireShown, 0) << ::Game::now - resumed;
     }
     ceremonyFrame(8);  // 3000 ms after the resume
-    EXPECT_EQ(Promotion::fireShown, 1);
+    EXPECT_EQ(::Game::fireShown, 1);
 }
 
 TEST_F(PromotionTest, ShiftTooFarAheadRestartsBothDeadlines) {
@@ -252,9 +252,9 @@ TEST_F(PromotionTest, ShiftTooFarAheadRestartsBothDeadlines) {
     ceremonyFrame(2000);
     Promotion::shiftTimers(5000);  // would leave 7000 ms to the prompt
     ceremonyFrame(3999);
-    EXPECT_EQ(Promotion::fireShown, 0);
+    EXPECT_EQ(::Game::fireShown, 0);
     ceremonyFrame(1);
-    EXPECT_EQ(Promotion::fireShown, 1);
+    EXPECT_EQ(::Game::fireShown, 1);
     ceremonyFrame(Promotion::kLimitMs - 4001);
     EXPECT_TRUE(Promotion::shown());
 }

@@ -98,10 +98,10 @@ struct SavedGame : ::testing::Test {
         Game::phase = Game::Phase::Shop;
         Shop::player = Promotion::promoted = Specials::memoryPlayer = Hud::stormPlayer = 0;
         Shop::left = true;
-        SaveGame::overviewClosed = true;
+        Game::overviewClosed = true;
         Gameplay::perfectStep = 0;
         Level::sideShipLevelL = Level::sideShipLevelR = -1;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
+        Game::difficulty = Game::difficultyFor(1);
         for (Player& p : Game::players) p = Player{};
         for (auto& t : Enemies::enemies)
             for (Enemy& e : t) e = Enemy{};
@@ -112,12 +112,12 @@ struct SavedGame : ::testing::Test {
             p.memoryColumns = p.memoryRows = 4;
             p.saveScrambleRow = 2;
         }
-        for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
+        for (int64_t& m : Game::scoreMultiplier) m = 1;
         Gfx::fighter1 = &shipA;
         Gfx::fighter2 = &shipB;
         Gfx::fighter1Hitmask = &maskA;
         Gfx::fighter2Hitmask = &maskB;
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         Profiles::open(0);
         Profiles::intAt(Profiles::Block::savesLeft) = 5;
         Profiles::int64At(Profiles::Block::pendingSaveId) = 0;
@@ -126,7 +126,7 @@ struct SavedGame : ::testing::Test {
     void TearDown() override {
         Gfx::fighter1 = Gfx::fighter2 = nullptr;
         Gfx::fighter1Hitmask = Gfx::fighter2Hitmask = nullptr;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Settings::forgetBaseDataDir();
     }
     static int32_t profileInt(uint32_t key) {
@@ -223,7 +223,7 @@ TEST_F(SavedGame, RoundTripOfARandomGameKeepsEveryFieldAndThePointers) {
     randomBytes(Game::players, sizeof Game::players);
     randomBytes(Enemies::enemies, sizeof Enemies::enemies);
     randomBytes(Level::records, sizeof Level::records);
-    randomBytes(&Gameplay::difficulty, sizeof Gameplay::difficulty);
+    randomBytes(&Game::difficulty, sizeof Game::difficulty);
     for (Player& p : Game::players) {
         p.rank = p.highestRank = RandomInt(0, 33);
         p.weapon = int16_t(RandomInt(0, 10));
@@ -239,7 +239,7 @@ TEST_F(SavedGame, RoundTripOfARandomGameKeepsEveryFieldAndThePointers) {
         p.bank = RandomFloat(0, 10);
         p.hurryUpInterval = RandomInt(0, 60000);
     }
-    Gameplay::difficulty.dropOdds = RandomFloat(1, 60);
+    Game::difficulty.dropOdds = RandomFloat(1, 60);
     for (auto& t : Enemies::enemies)
         for (Enemy& e : t) {
             e.pattern = RandomInt(0, 50);
@@ -273,7 +273,7 @@ TEST_F(SavedGame, RoundTripOfARandomGameKeepsEveryFieldAndThePointers) {
     flipBytes(Game::players, sizeof Game::players);
     flipBytes(Enemies::enemies, sizeof Enemies::enemies);
     flipBytes(Level::records, sizeof Level::records);
-    flipBytes(&Gameplay::difficulty, sizeof Gameplay::difficulty);
+    flipBytes(&Game::difficulty, sizeof Game::difficulty);
     Level::number = 5;
     Game::current = 0;
     Game::mode = Game::Mode::Single;
@@ -282,7 +282,7 @@ TEST_F(SavedGame, RoundTripOfARandomGameKeepsEveryFieldAndThePointers) {
     std::memcpy(flipped, Game::players, sizeof flipped);
     Enemy flippedEnemy = Enemies::enemies[3][149];
     const uint8_t flippedTail = Level::records[3999].unused[3];
-    const float flippedSpeed = Gameplay::difficulty.gameSpeed;
+    const float flippedSpeed = Game::difficulty.gameSpeed;
     ASSERT_TRUE(SaveGame::restore(saved));
 
     // Every stored field came back: the state gives the same snapshot again.
@@ -302,7 +302,7 @@ TEST_F(SavedGame, RoundTripOfARandomGameKeepsEveryFieldAndThePointers) {
     EXPECT_EQ(e.hitmask, flippedEnemy.hitmask);
     EXPECT_EQ(e.shotCooldown, flippedEnemy.shotCooldown);  // not in the file
     EXPECT_EQ(Level::records[3999].unused[3], flippedTail);
-    EXPECT_EQ(Gameplay::difficulty.gameSpeed, flippedSpeed);
+    EXPECT_EQ(Game::difficulty.gameSpeed, flippedSpeed);
     EXPECT_EQ(Game::current, 1);
     EXPECT_EQ(Game::mode, Game::Mode::Together);
     EXPECT_EQ(Level::number, 77);
@@ -340,7 +340,7 @@ TEST_F(SavedGame, ResumedTimersRunOnWithTheirMultiplier) {
         EXPECT_EQ(r.times2Until, c.times2 ? 23000 : 0);
         EXPECT_EQ(r.times5Until, c.times5 ? 24000 : 0);
         EXPECT_EQ(r.shieldUntil, 21500);
-        EXPECT_EQ(Gameplay::scoreMultiplier[0], c.multiplier);
+        EXPECT_EQ(Game::scoreMultiplier[0], c.multiplier);
         EXPECT_EQ(r.scoopUntil, 0);
         EXPECT_EQ(r.hurryUpAt, 40000);
         EXPECT_EQ(Game::players[1].drunkUntil, 0);
@@ -358,21 +358,21 @@ TEST_F(SavedGame, ResumeGoesOnAtTheSavedDifficulty) {
     p.level = 250;  // two century steps taken, at 101 and 201
     p.centuryStepDone = 1;
     p.gameSpeed = 90;
-    Gameplay::difficulty = Gameplay::difficultyFor(3);
-    Gameplay::difficulty.attackChanceShift = -100;
-    Gameplay::difficulty.bulletSpeed = 9.5f;
+    Game::difficulty = Game::difficultyFor(3);
+    Game::difficulty.attackChanceShift = -100;
+    Game::difficulty.bulletSpeed = 9.5f;
     Settings::setInt(Settings::difficulty, 3);
     ASSERT_TRUE(SaveGame::save(0));
 
     Settings::setInt(Settings::difficulty, 0);
-    Gameplay::difficulty = Gameplay::difficultyFor(0);
+    Game::difficulty = Game::difficultyFor(0);
     Level::hitPointBonus = 0;
     SaveGame::load(0);
     EXPECT_EQ(Settings::getInt(Settings::difficulty), 3);
     EXPECT_EQ(Settings::getInt(Settings::gameSpeed), 80);
-    EXPECT_EQ(Gameplay::difficulty.attackChanceShift, -100);
-    EXPECT_FLOAT_EQ(Gameplay::difficulty.bulletSpeed, 9.5f);
-    EXPECT_FLOAT_EQ(Gameplay::difficulty.gameSpeed, Gameplay::difficultyFor(3).gameSpeed + 0.24f);
+    EXPECT_EQ(Game::difficulty.attackChanceShift, -100);
+    EXPECT_FLOAT_EQ(Game::difficulty.bulletSpeed, 9.5f);
+    EXPECT_FLOAT_EQ(Game::difficulty.gameSpeed, Game::difficultyFor(3).gameSpeed + 0.24f);
     EXPECT_EQ(Level::hitPointBonus, 2.0f);
     EXPECT_EQ(Level::specialHitPointBonus, 10.0f);
     EXPECT_EQ(Game::players[0].gameSpeed, 90);
@@ -481,7 +481,7 @@ TEST_F(SavedGame, RefusedFilesChangeNothing) {
 TEST_F(SavedGame, ASaveIsChargedOnlyOnceItIsOnTheDisk) {
     // The first shop visit of a game resumed from the overview is free.
     Shop::left = false;
-    SaveGame::overviewClosed = false;
+    Game::overviewClosed = false;
     ASSERT_TRUE(SaveGame::save(0));
     EXPECT_EQ(profileInt(Profiles::Block::savesLeft), 5);
     const int64_t first = profileInt64(Profiles::Block::pendingSaveId);

@@ -21,11 +21,11 @@ struct ShopRulesTest : ::testing::Test {
     void SetUp() override {
         Game::mode = Game::Mode::Single;
         Game::players[0] = Player{};
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::powerupSecondsMax = 45;
-        Gameplay::showDemo = false;
-        for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
-        Profiles::current = -1;
+        Game::difficulty = Game::difficultyFor(1);
+        Game::powerupSecondsMax = 45;
+        Game::showDemo = false;
+        for (int64_t& m : Game::scoreMultiplier) m = 1;
+        ProfileSlot::current = -1;
         Level::markBonusGiven = false;
         Level::armourTally = 10;
         Level::extraLivesTally = 20;
@@ -33,7 +33,7 @@ struct ShopRulesTest : ::testing::Test {
 };
 
 TEST_F(ShopRulesTest, APurchaseChecksThePriceThenTheLimitAndChargesOnlyASale) {
-    const float base = Gameplay::difficulty.shipSpeed, step = Gameplay::difficulty.shipSpeedStep;
+    const float base = Game::difficulty.shipSpeed, step = Game::difficulty.shipSpeedStep;
     struct Case {
         const char* what;
         int row;

@@ -38,22 +38,22 @@ struct ShopTest : FlowFixture::Game {
         Gfx::flare[10] = &flare;
         Settings::setInt(Settings::keyFire, LegacyKey::Space);
         Settings::setInt(Settings::keyUp, LegacyKey::Up);
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::powerupSecondsMax = 45;
+        ::Game::difficulty = ::Game::difficultyFor(1);
+        ::Game::powerupSecondsMax = 45;
         ::Game::inputBlocked = false;
         ::Game::quitRequested = false;
         ::Game::mouseActive = false;
         ::Game::mouseDown = false;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Level::markBonusGiven = false;
         Level::rankStepTaken = 0;
         Level::armourTally = 10;
         Level::extraLivesTally = 20;
-        Shop::itemCode = 87;
+        ::Game::shopItemCode = 87;
         Shop::left = false;
         holdKeys({});
         player().money = 1000;
-        player().speed = Gameplay::difficulty.shipSpeed;
+        player().speed = ::Game::difficulty.shipSpeed;
         player().bullets = 4;
         player().markRunUp = player().markRunDown = 3;
     }
@@ -61,7 +61,7 @@ struct ShopTest : FlowFixture::Game {
         holdKeys({});
         unsetenv("KORVANTH_KEYS");
         InputScript::reloadFromEnvironment();
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Profiles::close();
         Profiles::store(0);  // the slot the tests log in goes back to empty
         Gfx::butikk3 = nullptr;
@@ -101,7 +101,7 @@ void logIn(const std::vector<std::pair<uint32_t, int>>& fields) {
     Profiles::close();
     for (auto [key, value] : fields) Profiles::intAt(key) = value;
     Profiles::store(0);
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
 }
 
 int profileInt(uint32_t key) {
@@ -130,7 +130,7 @@ TEST(ShopRows, EachRowShowsItsPriceInOneColumn) {
 }
 
 TEST_F(ShopTest, EachRowAppliesItsRuleAndChargesOnlyWhatItSells) {
-    const float base = Gameplay::difficulty.shipSpeed, step = Gameplay::difficulty.shipSpeedStep;
+    const float base = ::Game::difficulty.shipSpeed, step = ::Game::difficulty.shipSpeedStep;
     struct Case {
         const char* what;
         int row;
@@ -300,12 +300,12 @@ TEST_F(ShopTest, RowsOfferedFollowTheItemCodeAndAutoPlay) {
     for (const Case& c : cases) {
         SetUp();
         ::Game::mode = c.mode;
-        Gameplay::demo = c.demo;
-        Shop::itemCode = c.code;
+        ::Game::demo = c.demo;
+        ::Game::shopItemCode = c.code;
         open();
         shopFrame();
-        EXPECT_EQ(Shop::itemCode, c.expectCode);
-        Gameplay::demo = false;
+        EXPECT_EQ(::Game::shopItemCode, c.expectCode);
+        ::Game::demo = false;
         TearDown();
     }
     EXPECT_EQ(Shop::rowsOffered(83), 18);
@@ -326,10 +326,10 @@ TEST_F(ShopTest, ItemCodeRisesWithTheBestHitPercentage) {
         SetUp();
         logIn({{Profiles::Block::bestHitPercent, c.percent},
                {Profiles::Block::statsHidden, c.hidden}});
-        Shop::itemCode = 83;
+        ::Game::shopItemCode = 83;
         open();
         shopFrame();
-        EXPECT_EQ(Shop::itemCode, c.expect);
+        EXPECT_EQ(::Game::shopItemCode, c.expect);
         TearDown();
     }
 }
@@ -446,7 +446,7 @@ TEST_F(ShopTest, AFailedSaveKeepsTheGameInTheShop) {
         EXPECT_TRUE(Shop::saveFailed());
         EXPECT_FALSE(::Game::quitRequested);
         EXPECT_EQ(::Game::phase, ::Game::Phase::Shop);
-        EXPECT_EQ(Profiles::current, 0);
+        EXPECT_EQ(ProfileSlot::current, 0);
         EXPECT_EQ(profileInt(Profiles::Block::savesLeft), 3);
         TearDown();
     }
@@ -492,16 +492,16 @@ TEST_F(ShopTest, ThePilotBuysTheDearestUsefulRowAndGivesUpOnWhatItCannotHave) {
     // 1000 credits: GAME SECRET is the last row it can pay, but without the
     // secret screen's picture it sells nothing, so the pilot turns to FIRE
     // BALLS (990), whose purchase leaves 10 credits and closes the shop.
-    Gameplay::demo = true;
+    ::Game::demo = true;
     DemoAI::seed(5);
-    Shop::itemCode = 83;  // auto play sees at least the rows up to SUPER AUTOFIRE
+    ::Game::shopItemCode = 83;  // auto play sees at least the rows up to SUPER AUTOFIRE
     player().money = 1000;
     open();
     for (int i = 0; i < 3000 && ::Game::phase == ::Game::Phase::Shop; ++i) shopFrame();
-    Gameplay::demo = false;
+    ::Game::demo = false;
     EXPECT_NE(::Game::phase, ::Game::Phase::Shop);
     EXPECT_EQ(player().weapon, 6);
     EXPECT_EQ(player().money, 10);
     EXPECT_TRUE(Shop::demoSkip() & (1u << 13));
-    EXPECT_EQ(Shop::itemCode, 86);
+    EXPECT_EQ(::Game::shopItemCode, 86);
 }

@@ -40,11 +40,11 @@ TEST_F(LevelFlow, FormationLevelsGoStraightToTheNextGetReady) {
         EXPECT_EQ(p().level, 6);
         EXPECT_EQ(p().warpRequested, 0);
         EXPECT_EQ(p().shopPending, 0);
-        EXPECT_EQ(Gameplay::levelsPlayed, 1);
+        EXPECT_EQ(::Game::levelsPlayed, 1);
         EXPECT_TRUE(Level::advanced);
-        EXPECT_GE(Gameplay::bonusAt, 20000 - 1499);
-        EXPECT_LE(Gameplay::bonusAt, 20000 - 100);
-        EXPECT_EQ(Gameplay::getReadyEndsAt, (uint32_t)::Game::now + 2000);
+        EXPECT_GE(::Game::bonusAt, 20000 - 1499);
+        EXPECT_LE(::Game::bonusAt, 20000 - 100);
+        EXPECT_EQ(::Game::getReadyEndsAt, (uint32_t)::Game::now + 2000);
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(LevelFlow, TimeTrialWarpLevelsGoOnWithoutAWarp) {
     frame();
     EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady);
     EXPECT_EQ(p().level, 6);
-    EXPECT_EQ(Gameplay::getReadyEndsAt, (uint32_t)::Game::now + 1000);
+    EXPECT_EQ(::Game::getReadyEndsAt, (uint32_t)::Game::now + 1000);
 }
 
 TEST_F(LevelFlow, WarpWaitsForThePickupsToLeave) {
@@ -127,11 +127,11 @@ TEST_F(LevelFlow, BonusLevelShowsItsResultsThenWarps) {
     frame();
     EXPECT_EQ(p().resultsDone, 1);
     uint32_t resultsFrom = (uint32_t)::Game::now;
-    EXPECT_EQ(Gameplay::rewardMessageUntil, resultsFrom + 4000);
+    EXPECT_EQ(::Game::rewardMessageUntil, resultsFrom + 4000);
     int frames = framesUntil(::Game::Phase::WarpOut, 2000);
     ASSERT_GT(frames, 0);
     EXPECT_EQ(p().resultsShown, 10);
-    EXPECT_EQ(Gameplay::perfectBonusLevels, 1);
+    EXPECT_EQ(::Game::perfectBonusLevels, 1);
     EXPECT_EQ(p().bonusLevel, 0);
     EXPECT_EQ(p().shopPending, 1);
     // Ten counts, a second, the perfect bonus and its 4000 ms.
@@ -142,18 +142,18 @@ TEST_F(LevelFlow, BonusLevelShowsItsResultsThenWarps) {
 TEST_F(LevelFlow, GetReadyLastsTwoSecondsFromItsFirstFrame) {
     ::Game::phase = ::Game::Phase::GetReady;
     p().levelSetUp = 0;
-    Gameplay::getReadyEndsAt = (uint32_t)::Game::now + 500;  // the first frame sets its own
+    ::Game::getReadyEndsAt = (uint32_t)::Game::now + 500;  // the first frame sets its own
     frame();
     uint32_t first = (uint32_t)::Game::now;
     EXPECT_EQ(p().levelSetUp, 1);
     EXPECT_TRUE(Gameplay::getReadyShown);
-    EXPECT_EQ(Gameplay::getReadyEndsAt, first + 2000);
-    EXPECT_EQ(Gameplay::getReadyUntil, first + 2000);
+    EXPECT_EQ(::Game::getReadyEndsAt, first + 2000);
+    EXPECT_EQ(::Game::getReadyUntil, first + 2000);
     int frames = framesUntil(::Game::Phase::Playing, 500);
     ASSERT_GT(frames, 0);
     EXPECT_GT((uint32_t)::Game::now, first + 2000);
     EXPECT_LE((uint32_t)::Game::now, first + 2016);
-    EXPECT_EQ(Gameplay::getReadyEndsAt, 0u);
+    EXPECT_EQ(::Game::getReadyEndsAt, 0u);
     EXPECT_FALSE(Gameplay::getReadyShown);
 }
 
@@ -172,10 +172,10 @@ TEST_F(LevelFlow, GetReadyTextsByMode) {
         SCOPED_TRACE(c.ready);
         SetUp();
         ::Game::mode = c.mode;
-        Gameplay::duelPointers = c.mode == ::Game::Mode::Together;
+        ::Game::duelPointers = c.mode == ::Game::Mode::Together;
         ::Game::players[1] = p();
         ::Game::phase = ::Game::Phase::GetReady;
-        Gameplay::getReadyEndsAt = (uint32_t)::Game::now + 2000;
+        ::Game::getReadyEndsAt = (uint32_t)::Game::now + 2000;
         ::Game::now += 16;
         Gameplay::UpdatePhase();
         ASSERT_EQ(::Game::screen, &Gameplay::ScreenGame);
@@ -192,13 +192,13 @@ TEST_F(LevelFlow, TurnsModeGetReadyOfPlayerTwo) {
     ::Game::current = 1;
     ::Game::phase = ::Game::Phase::NextPlayerReady;
     uint32_t at = (uint32_t)::Game::now;
-    Gameplay::getReadyEndsAt = at + 1500;
+    ::Game::getReadyEndsAt = at + 1500;
     Gameplay::getReady2EndsAt = at + 5000;
     frame();
     std::map<float, Line> text = mediumLines(drawFrame());
     EXPECT_EQ(text[250].text, "GETREADYPLAYER2");
     EXPECT_EQ(text[275].text, "LEVEL7");
-    EXPECT_EQ(Gameplay::getReadyUntil, (uint32_t)::Game::now + 2000);
+    EXPECT_EQ(::Game::getReadyUntil, (uint32_t)::Game::now + 2000);
     int frames = framesUntil(::Game::Phase::Playing, 1000);
     ASSERT_GT(frames, 0);
     EXPECT_GT((uint32_t)::Game::now, at + 5000);
@@ -219,15 +219,15 @@ TEST_F(LevelFlow, NextLevelCountsOncePerLevelOutsideTimeTrial) {
         Gameplay::nextLevel();
         Gameplay::nextLevel();
         EXPECT_EQ(p().level, 5 + c.levels);
-        EXPECT_EQ(Gameplay::levelsPlayed, c.levels);
+        EXPECT_EQ(::Game::levelsPlayed, c.levels);
     }
 }
 
 TEST_F(LevelFlow, BonusAtFallsAndRestartsLow) {
-    Gameplay::bonusAt = 2050;
+    ::Game::bonusAt = 2050;
     Gameplay::nextLevel();
-    EXPECT_GE(Gameplay::bonusAt, 2300);
-    EXPECT_LT(Gameplay::bonusAt, 4000);
+    EXPECT_GE(::Game::bonusAt, 2300);
+    EXPECT_LT(::Game::bonusAt, 4000);
 }
 
 TEST_F(LevelFlow, WarpRunsAccelerationCruiseAndBrakingThenTheNextLevel) {
@@ -327,8 +327,8 @@ TEST_F(LevelFlow, TheWarpEndOfEveryHundredthLevelShowsTheSlideshow) {
             return true;
         },
     };
-    const int savedKind = ::Game::musicKind;
-    const std::string savedSong = ::Game::currentSong;
+    const int savedKind = ::Music::musicKind;
+    const std::string savedSong = ::Music::currentSong;
     const int savedLeft = Render::clipLeft, savedRight = Render::clipRight;
     Slideshow::setIo(&io);
     struct Case {
@@ -348,7 +348,7 @@ TEST_F(LevelFlow, TheWarpEndOfEveryHundredthLevelShowsTheSlideshow) {
         SCOPED_TRACE(c.what);
         SetUp();
         ::Game::mode = c.mode;
-        Gameplay::demo = c.autoPlay;
+        ::Game::demo = c.autoPlay;
         p().level = c.level;
         ::Game::phase = ::Game::Phase::WarpOut;
         p().warpBrakeFrames = 1.0f;
@@ -357,27 +357,27 @@ TEST_F(LevelFlow, TheWarpEndOfEveryHundredthLevelShowsTheSlideshow) {
         EXPECT_EQ(gSlideshowRuns > 0, c.shown);
         EXPECT_EQ(::Game::phase, ::Game::Phase::GetReady) << "the flow goes on to the next level";
     }
-    Gameplay::demo = false;
+    ::Game::demo = false;
     Slideshow::setIo(nullptr);
     Render::clipLeft = savedLeft;
     Render::clipRight = savedRight;
-    ::Game::musicKind = savedKind;
-    ::Game::currentSong = savedSong;
+    ::Music::musicKind = savedKind;
+    ::Music::currentSong = savedSong;
 }
 
 TEST_F(LevelFlow, MalfunctionComesOnceTheWarpHasPassedStarSpeed120) {
     Levels::malfunctionCount = 1;
-    Gameplay::bonusAt = 1;  // the roll always draws 0
+    ::Game::bonusAt = 1;  // the roll always draws 0
     ::Game::phase = ::Game::Phase::WarpOut;
     p().warpAccelFrames = 100.0f;
     p().waveTotal = 30;
     int frames = framesUntil(::Game::Phase::WarpMalfunction, 100);
     // 54 frames of acceleration pass 120; the next frame's roll fires.
     EXPECT_EQ(frames, 55);
-    EXPECT_TRUE((Gameplay::bonusAt >= 6000 && Gameplay::bonusAt < 18000) ||
-                (Gameplay::bonusAt >= 20000 && Gameplay::bonusAt < 28000))
-        << Gameplay::bonusAt;
-    EXPECT_EQ(Gameplay::blinkUntil, (uint32_t)::Game::now + 2000);
+    EXPECT_TRUE((::Game::bonusAt >= 6000 && ::Game::bonusAt < 18000) ||
+                (::Game::bonusAt >= 20000 && ::Game::bonusAt < 28000))
+        << ::Game::bonusAt;
+    EXPECT_EQ(::Game::blinkUntil, (uint32_t)::Game::now + 2000);
     EXPECT_FLOAT_EQ(p().warpAccelFrames, 0.0f);
     EXPECT_FLOAT_EQ(p().starSpeedY, 0.0f);
     EXPECT_FLOAT_EQ(p().starSpeedZ, -5.0f);
@@ -386,7 +386,7 @@ TEST_F(LevelFlow, MalfunctionComesOnceTheWarpHasPassedStarSpeed120) {
 
 TEST_F(LevelFlow, NoMalfunctionWithoutItsLevelFiles) {
     Levels::malfunctionCount = 0;
-    Gameplay::bonusAt = 1;
+    ::Game::bonusAt = 1;
     ::Game::phase = ::Game::Phase::WarpOut;
     p().warpAccelFrames = 100.0f;
     EXPECT_EQ(framesUntil(::Game::Phase::WarpMalfunction, 120), -1);
@@ -405,16 +405,16 @@ TEST_F(LevelFlow, ClearedMalfunctionWaveWarpsOn) {
 
 TEST_F(LevelFlow, PausedFramesShiftTheDeadlinesButNotTheGetReadyEnd) {
     uint32_t at = (uint32_t)::Game::now;
-    Gameplay::messageUntil = at + 1000;
-    Gameplay::getReadyEndsAt = at + 1500;
+    ::Game::messageUntil = at + 1000;
+    ::Game::getReadyEndsAt = at + 1500;
     p().shieldUntil = (int)(at + 3000);
     Gameplay::Pause();
     for (int i = 0; i < 100; ++i) frame(50);  // 5 s paused
     EXPECT_EQ(::Game::phase, ::Game::Phase::Paused);
     EXPECT_EQ(::Game::screen, &Gameplay::ScreenGame);
-    EXPECT_EQ(Gameplay::messageUntil, at + 6000);
+    EXPECT_EQ(::Game::messageUntil, at + 6000);
     EXPECT_EQ((uint32_t)p().shieldUntil, at + 8000);
-    EXPECT_EQ(Gameplay::getReadyEndsAt, at + 1500);
+    EXPECT_EQ(::Game::getReadyEndsAt, at + 1500);
     Gameplay::Resume();
     EXPECT_EQ(::Game::phase, ::Game::Phase::Playing);
 }

@@ -100,7 +100,7 @@ struct HelpPage : ::testing::Test {
         Game::infoPage = 0;
         Game::infoPageSince = 0;
         Game::infoPageTimeout = 30000;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         inputSummaryUntil = 0;
         memoryHintUntil = 0;
     }

@@ -228,15 +228,15 @@ TEST(Jukebox, LongListsAndDeleting) {
 TEST(Jukebox, LeavingWithoutChangesWritesNothing) {
     Page page;
     writeText(page.listPath(), "Tt.mp3\nGg.mp3\n");  // not in the jukebox's own layout
-    Game::currentSong = "shop";
-    Game::musicKind = 9;
+    Music::currentSong = "shop";
+    Music::musicKind = 9;
     Jukebox::open();
     tap(LegacyKey::Space);  // listen to the title song
     EXPECT_EQ(startsOnly(), Starts{"file t.mp3"});
     calls.clear();
     leavePage();
     EXPECT_EQ(page.listText(), "Tt.mp3\nGg.mp3\n");
-    EXPECT_EQ(Game::currentSong, "shop");
+    EXPECT_EQ(Music::currentSong, "shop");
     EXPECT_EQ(startsOnly().size(), 1u) << "the situation's music starts again";
 }
 
@@ -433,7 +433,7 @@ TEST(Jukebox, PlaylistImportAndDeletion) {
 
 TEST(Jukebox, ProfileListTitle) {
     Page page;
-    Profiles::current = 2;
+    ProfileSlot::current = 2;
     Jukebox::open();
     EXPECT_EQ(Jukebox::title().rfind("PLAYLIST OF ", 0), 0u);
     gAnswer = {"/m/t.mp3"};

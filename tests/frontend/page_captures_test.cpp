@@ -104,7 +104,7 @@ struct PageCaptures : ::testing::Test {
         // advance the frame counter that scripted input counts by.
         char name[] = "korvanth", test[] = "--test";
         char* args[] = {name, test};
-        DebugKeys::readArguments(2, args);
+        DebugSwitches::readArguments(2, args);
         const bool loaded = LoadGraphics(*pack);
         DebugKeys::reset();
         ASSERT_TRUE(loaded);

@@ -27,7 +27,7 @@ TEST_F(ProfileScreens, BindingsComeBackUsable) {
         copyInt(Settings::keyRocket + 4, 44);
     });
     logIn(0, "");
-    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_EQ(ProfileSlot::current, 0);
     struct Want {
         uint32_t key;
         int player, value;

@@ -135,10 +135,10 @@ struct TitleControllerTest : ::testing::Test {
         saved.mouseActive = Game::mouseActive;
         saved.escapeLatch = Game::escapeLatch;
         saved.quitRequested = Game::quitRequested;
-        saved.demo = Gameplay::demo;
-        saved.showDemo = Gameplay::showDemo;
-        saved.demoStarted = Gameplay::demoStarted;
-        saved.showFrameRate = Gameplay::showFrameRate;
+        saved.demo = Game::demo;
+        saved.showDemo = Game::showDemo;
+        saved.demoStarted = Game::demoStarted;
+        saved.showFrameRate = Game::showFrameRate;
         saved.intro = titleStartIntro;
         saved.overviewOpen = quickViewOpen;
         saved.viewingOther = showingOther;
@@ -171,7 +171,7 @@ struct TitleControllerTest : ::testing::Test {
             if (sample == Sfx::tast) ++rec().clicks;
         });
         for (MenuButton& b : menuButtons) b = MenuButton{};
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Game::now = 100000;
         Game::demoAt = Game::now + Title::kDemoAfterMs;
         Game::mode = Game::Mode::Single;
@@ -191,7 +191,7 @@ struct TitleControllerTest : ::testing::Test {
         Game::hiscoreTable = 1;
         Game::current = 0;
         Game::quitRequested = false;
-        Gameplay::demo = Gameplay::showDemo = Gameplay::demoStarted = false;
+        Game::demo = Game::showDemo = Game::demoStarted = false;
         quickViewOpen = showingOther = false;
         overviewReopenAt = 0;
         Game::players[0] = Player{};
@@ -205,7 +205,7 @@ struct TitleControllerTest : ::testing::Test {
         Title::setCalls(nullptr);
         SetSampleWatch(nullptr);
         Sfx::tast = saved.tast;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Profiles::reset();
         for (int p = 1; p < 6; ++p) Title::setPageDrawer(p, saved.pages[p]);
         std::copy(buttons.begin(), buttons.end(), menuButtons);
@@ -233,10 +233,10 @@ struct TitleControllerTest : ::testing::Test {
         Game::mouseActive = saved.mouseActive;
         Game::escapeLatch = saved.escapeLatch;
         Game::quitRequested = saved.quitRequested;
-        Gameplay::demo = saved.demo;
-        Gameplay::showDemo = saved.showDemo;
-        Gameplay::demoStarted = saved.demoStarted;
-        Gameplay::showFrameRate = saved.showFrameRate;
+        Game::demo = saved.demo;
+        Game::showDemo = saved.showDemo;
+        Game::demoStarted = saved.demoStarted;
+        Game::showFrameRate = saved.showFrameRate;
         titleStartIntro = saved.intro;
         quickViewOpen = saved.overviewOpen;
         showingOther = saved.viewingOther;
@@ -295,7 +295,7 @@ struct TitleControllerTest : ::testing::Test {
         Profiles::byteAt(Profiles::Block::easy) = easy ? 1 : 0;
         Profiles::store(0);
         Profiles::close();
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
     }
 
     static int setting(uint32_t key) { return Settings::getInt(key); }

@@ -204,7 +204,7 @@ TEST_F(TitleControllerTest, LeftAloneTheAttractDemoStartsAfterTwoMinutes) {
     }
     EXPECT_GT(startedAt, 120000);
     EXPECT_LE(startedAt, 120200);
-    EXPECT_TRUE(Gameplay::showDemo);
+    EXPECT_TRUE(Game::showDemo);
     EXPECT_EQ(joined(rec().calls), "start");
 }
 
@@ -300,13 +300,13 @@ struct TitleWithProfiles : TitleControllerTest {
 
     void SetUp() override {
         TitleControllerTest::SetUp();
-        resume = SaveGame::resumePending;
+        resume = Game::resumePending;
         welcome = welcomePlayed;
         pending = Profiles::pending;
         Settings::forgetBaseDataDir();
         Profiles::reset();
         ResetProfileScreens();
-        SaveGame::resumePending = false;
+        Game::resumePending = false;
         Title::Calls calls = kRecording;
         calls.openProfileList = nullptr;  // the real list
         Title::setCalls(&calls);
@@ -315,7 +315,7 @@ struct TitleWithProfiles : TitleControllerTest {
     void TearDown() override {
         ResetProfileScreens();
         TitleControllerTest::TearDown();
-        SaveGame::resumePending = resume;
+        Game::resumePending = resume;
         welcomePlayed = welcome;
         Profiles::pending = pending;
         Settings::forgetBaseDataDir();
@@ -397,7 +397,7 @@ TEST_F(TitleWithProfiles, AfterALogOutEscapeResumesNoSavedGame) {
     tap(LegacyKey::A);
     click(ProfileButton::Use + 0);
     tap(LegacyKey::Return);
-    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_EQ(ProfileSlot::current, 0);
     ASSERT_TRUE(overviewUp());
     // A again closes it without resuming; F2 logs out and starts a game
     // for two.
@@ -408,7 +408,7 @@ TEST_F(TitleWithProfiles, AfterALogOutEscapeResumesNoSavedGame) {
     frame();  // the game takes over from the title here
     hold({});
     EXPECT_EQ(joined(rec().calls), "start");
-    EXPECT_EQ(Profiles::current, -1);
+    EXPECT_EQ(ProfileSlot::current, -1);
     // Back on the title: Escape asks to quit, a second Escape closes it.
     Game::escapeLatch = true;
     tap(LegacyKey::Escape);
@@ -420,7 +420,7 @@ TEST_F(TitleWithProfiles, AfterALogOutEscapeResumesNoSavedGame) {
 
 TEST_F(TitleWithProfiles, OneTabOpensTheQuickProfileViewAndItStaysOpen) {
     addProfile(0, "PILOT");
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     ASSERT_EQ(setting(Settings::keyProfile), LegacyKey::Tab);  // player one's profile key
     frame();
     tap(LegacyKey::Tab);
@@ -441,7 +441,7 @@ TEST_F(TitleWithProfiles, TabClosesTheOverviewALoginShowedAtTheFirstPress) {
     tap(LegacyKey::A);
     click(ProfileButton::Use + 0);
     tap(LegacyKey::Return);
-    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_EQ(ProfileSlot::current, 0);
     ASSERT_TRUE(overviewUp());
     for (int i = 0; i < 60; ++i) frame();
     hold({LegacyKey::Tab});
@@ -492,7 +492,7 @@ TEST_F(TitleWithProfiles, AStartUpPromptClosedWithoutALoginLetsTheGreetingPlayAn
         tap(LegacyKey::A);
         click(ProfileButton::Use + 1);
         tap(LegacyKey::Return);
-        EXPECT_EQ(Profiles::current, 1);
+        EXPECT_EQ(ProfileSlot::current, 1);
         EXPECT_TRUE(overviewUp());
     }
 }
@@ -537,7 +537,7 @@ TEST_F(TitleWithProfiles, ATenthProfileMadeOnTheTitleResumesNoGameLeftAtItsNumbe
     ASSERT_TRUE(SaveGame::exists(9));
     auto nothingOffered = [&](const char* step) {
         SCOPED_TRACE(step);
-        EXPECT_FALSE(SaveGame::resumePending);
+        EXPECT_FALSE(Game::resumePending);
         EXPECT_EQ(joined(rec().calls).find("resume"), std::string::npos);
     };
     auto frames = [&](const std::vector<int>& keys, int n, const char* step) {
@@ -570,13 +570,13 @@ TEST_F(TitleWithProfiles, ATenthProfileMadeOnTheTitleResumesNoGameLeftAtItsNumbe
     nothingOffered("USE PROFILE");
     frames({LegacyKey::Return}, 4, "the login's Return");
     frames({}, 4, "Return let go");
-    ASSERT_EQ(Profiles::current, 9);
+    ASSERT_EQ(ProfileSlot::current, 9);
     ASSERT_TRUE(overviewUp());
     Game::escapeLatch = true;
     frames({LegacyKey::Escape}, 4, "Escape");
     frames({}, 4, "Escape let go");
     EXPECT_FALSE(overviewUp());
-    EXPECT_EQ(Profiles::current, 9);
+    EXPECT_EQ(ProfileSlot::current, 9);
 }
 
 // Logged in, the player sets HARD and 50 more stars with the title's keys
@@ -588,7 +588,7 @@ TEST_F(TitleWithProfiles, SettingsChangedWhileLoggedInSurviveQuitAndTheNextLogin
     tap(LegacyKey::A);
     click(ProfileButton::Use + 0);
     tap(LegacyKey::Return);
-    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_EQ(ProfileSlot::current, 0);
     tap(LegacyKey::A);  // the overview closes
     settle();
     const float stars = Settings::getFloat(Settings::starCount);
@@ -619,7 +619,7 @@ TEST_F(TitleWithProfiles, SettingsChangedWhileLoggedInSurviveQuitAndTheNextLogin
     tap(LegacyKey::A);
     click(ProfileButton::Use + 0);
     tap(LegacyKey::Return);
-    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_EQ(ProfileSlot::current, 0);
     EXPECT_EQ(setting(Settings::difficulty), 2);
     EXPECT_EQ(Settings::getFloat(Settings::starCount), stars + 50);
 }
@@ -735,8 +735,8 @@ TEST_F(TitleAndGame, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     tap(LegacyKey::A);
     click(ProfileButton::Use + 0);
     tap(LegacyKey::Return);
-    ASSERT_EQ(Profiles::current, 0);
-    ASSERT_TRUE(SaveGame::resumePending);
+    ASSERT_EQ(ProfileSlot::current, 0);
+    ASSERT_TRUE(Game::resumePending);
     tap(LegacyKey::A);  // the overview closes without resuming
     settle();
     auto noResume = [&](const char* step) {
@@ -766,8 +766,8 @@ TEST_F(TitleAndGame, AfterTheShopsSaveAndLeaveEscapeResumesNoSavedGame) {
     hold({});
     ASSERT_FALSE(Shop::saveFailed());
     ASSERT_EQ(Game::phase, Game::Phase::Title);
-    EXPECT_EQ(Profiles::current, -1);
-    EXPECT_FALSE(SaveGame::resumePending);
+    EXPECT_EQ(ProfileSlot::current, -1);
+    EXPECT_FALSE(Game::resumePending);
     EXPECT_TRUE(SaveGame::exists(0));
     // Escape asks to quit, a second Escape closes the question; no saved
     // game starts without its profile.
@@ -821,7 +821,7 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
             tap(LegacyKey::A);
             click(ProfileButton::Use + 0);
             tap(LegacyKey::Return);
-            ASSERT_EQ(Profiles::current, 0);
+            ASSERT_EQ(ProfileSlot::current, 0);
             tap(LegacyKey::A);  // the overview closes
             settle();
             tap(LegacyKey::Num3);
@@ -845,7 +845,7 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
                 ASSERT_TRUE(press({LegacyKey::F2}, kHard));
                 ASSERT_FALSE(Shop::saveFailed());
                 ASSERT_EQ(Game::phase, Game::Phase::Title);
-                EXPECT_EQ(Profiles::current, -1);
+                EXPECT_EQ(ProfileSlot::current, -1);
             } else if (ending == ShopF1) {
                 // F1 saves and ends the program.
                 ASSERT_NO_FATAL_FAILURE(warpIntoShop(*this, kHard));
@@ -887,7 +887,7 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
                 EXPECT_FALSE(goOn);
             }
             // The next start and the same login.
-            Gameplay::demo = Gameplay::demoStarted = false;
+            Game::demo = Game::demoStarted = false;
             Profiles::reset();
             Settings::setDefaults();
             Settings::load();
@@ -900,7 +900,7 @@ TEST_F(TitleAndGame, EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings) {
             tap(LegacyKey::A);
             click(ProfileButton::Use + 0);
             tap(LegacyKey::Return);
-            ASSERT_EQ(Profiles::current, 0);
+            ASSERT_EQ(ProfileSlot::current, 0);
             EXPECT_EQ(setting(Settings::difficulty), kHard);
         }
     }
@@ -995,7 +995,7 @@ TEST_F(LetterHeldPastReturn, ThroughTheLoginsPassword) {
         click(ProfileButton::Use + 0);
         frame();
         typeThenReturn(letter);
-        ASSERT_EQ(Profiles::current, 0);
+        ASSERT_EQ(ProfileSlot::current, 0);
         staysDownUnused(letter);
         ASSERT_TRUE(overviewUp());
         if (letter != LegacyKey::A) {

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
         char arg0[] = "fuzz", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         return true;
     }();
     (void)once;
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Game::mode = Game::Mode::Single;
     Game::phase = Game::Phase::GetReady;
     Game::current = 0;
-    Game::musicKind = 1;
+    Music::musicKind = 1;
     // Every set-up adds a century step's worth at most; keep the run's start equal.
-    Gameplay::difficulty = Gameplay::difficultyFor(1);
+    Game::difficulty = Game::difficultyFor(1);
 
     Levels::storeLevel(0, Levels::Campaign, 1, std::vector<uint8_t>(data, data + size));
     Level::SetUpLevel();

@@ -565,7 +565,7 @@ TEST_F(DuelMenu, TheOwnNameIsTheProfilesWithoutTrailingBlanks) {
     Profiles::setDefaults();
     std::memcpy(&Profiles::byteAt(Profiles::Block::name), "ACE PILOT   ", 12);
     Profiles::store(slot);
-    Profiles::current = slot;
+    ProfileSlot::current = slot;
     EXPECT_EQ(ownName(), "ACE PILOT");
     Profiles::reset();
 }

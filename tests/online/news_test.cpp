@@ -107,7 +107,7 @@ struct NewsTest : ::testing::Test, NewsBase {
         setUpNews();
         std::remove(settingsFile().c_str());
         Settings::setDefaults();
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
     }
     void TearDown() override { tearDownNews(); }
 };
@@ -137,7 +137,7 @@ struct NewsSiteTest : NewsTest {
         ASSERT_TRUE(gSite->reset());
         siteUrl = std::make_unique<TestSupport::EnvGuard>("KORVANTH_NEWS_URL",
                                                           gSite->url("/api/news.php").c_str());
-        *News::setting() = News::On;
+        *NewsSetting::setting() = NewsSetting::On;
     }
     void TearDown() override {
         siteUrl.reset();
@@ -434,9 +434,9 @@ TEST_F(NewsSiteTest, FeedOffAsksNobodyAndDarkensTheLine) {
     serve("NEWS1:001 A\n");
     News::check();
     ASSERT_EQ(News::line().number[0], 1);
-    for (int16_t off : {int16_t(News::Off), int16_t(News::NotAsked), int16_t(7)}) {
+    for (int16_t off : {int16_t(NewsSetting::Off), int16_t(NewsSetting::NotAsked), int16_t(7)}) {
         SCOPED_TRACE(off);
-        *News::setting() = off;
+        *NewsSetting::setting() = off;
         News::check();
         EXPECT_EQ(News::line().number[0], 0);
         EXPECT_EQ(News::line().shown[0], -1);
@@ -472,14 +472,14 @@ TEST_F(NewsSiteTest, AnEmptyAddressFailsBothAttempts) {
 
 TEST_F(NewsSiteTest, EnableTurnsTheFeedOnAndChecksBehindTheWaitScreen) {
     serve("NEWS1:005 FIVE\n");
-    *News::setting() = News::Off;
+    *NewsSetting::setting() = NewsSetting::Off;
     setHistory({5, 0, 0, 0}, {100, 100, 100, 100});
     News::line().x = -300;
     News::line().speed = 3.1f;
     News::askToEnable();
     ASSERT_TRUE(dialogUp());
     News::enable();
-    EXPECT_EQ(*News::setting(), News::On);
+    EXPECT_EQ(*NewsSetting::setting(), NewsSetting::On);
     EXPECT_EQ(requests(), 1);
     EXPECT_EQ(countDrawn("CHECKING FOR NEWSFEED!  PLEASE WAIT..."), 1);
     // Seen items may scroll again: 5 is met once more, at count 1.
@@ -543,12 +543,12 @@ TEST_F(NewsLoginTest, ALoginChecksWhileNoReplyCameInThisRun) {
     const char* dropped = R"([{"status":0},{"status":0},{"status":0},{"status":0}])";
     const Case cases[] = {
         // Unreachable after 11 games: two checks of two attempts each.
-        {"site down, 11 games", News::On, 11, false, dropped, 4, 2, true},
-        {"site down, 10 games", News::On, 10, false, dropped, 2, 1, true},
-        {"served, 11 games", News::On, 11, false, "", 1, 1, true},
-        {"a reply came already", News::On, 11, true, "", 0, 0, false},
-        {"feed off", News::Off, 11, false, "", 0, 0, false},
-        {"not asked", News::NotAsked, 11, false, "", 0, 0, false},
+        {"site down, 11 games", NewsSetting::On, 11, false, dropped, 4, 2, true},
+        {"site down, 10 games", NewsSetting::On, 10, false, dropped, 2, 1, true},
+        {"served, 11 games", NewsSetting::On, 11, false, "", 1, 1, true},
+        {"a reply came already", NewsSetting::On, 11, true, "", 0, 0, false},
+        {"feed off", NewsSetting::Off, 11, false, "", 0, 0, false},
+        {"not asked", NewsSetting::NotAsked, 11, false, "", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -565,7 +565,7 @@ TEST_F(NewsLoginTest, ALoginChecksWhileNoReplyCameInThisRun) {
             ASSERT_TRUE(site.script("/api/news.php", "", c.replies));
         }
         logIn(0, "");
-        ASSERT_EQ(Profiles::current, 0);
+        ASSERT_EQ(ProfileSlot::current, 0);
         EXPECT_EQ(site.count("/api/news.php"), c.requests);
         EXPECT_EQ(countDrawn("CHECKING FOR NEWSFEED!  PLEASE WAIT..."), c.waitScreens);
         drawn().clear();
@@ -579,7 +579,7 @@ TEST_F(NewsLoginTest, ALoginChecksWhileNoReplyCameInThisRun) {
 struct NewsLineTest : NewsTest {
     void SetUp() override {
         NewsTest::SetUp();
-        *News::setting() = News::On;
+        *NewsSetting::setting() = NewsSetting::On;
     }
     static void items(std::vector<std::string> texts) {
         News::Line& l = News::line();
@@ -748,7 +748,7 @@ TEST_F(NewsInputTest, HoverTable) {
         {"below", 578, -1, -1, nullptr, 12},
         {"a menu button pressed", 574, 10, -1, nullptr, 12},
         {"a menu button clicked", 574, -1, 10, nullptr, 12},
-        {"feed off", 574, -1, -1, [] { *News::setting() = News::Off; }, 12},
+        {"feed off", 574, -1, -1, [] { *NewsSetting::setting() = NewsSetting::Off; }, 12},
         {"the failure line", 574, -1, -1, [] { News::line().down = false; }, 12},
         {"no items", 574, -1, -1, [] { items({}); }, 12},
     };
@@ -835,14 +835,14 @@ TEST_F(NewsTest, TheQuestionOffersToTurnTheFeedOnOrOff) {
         int noX;
     };
     const Case cases[] = {
-        {News::NotAsked, " YES! TURN NEWS FEED ON ", " NO ", 470},
-        {News::Off, " YES! TURN NEWS FEED ON ", " NO ", 470},
-        {News::On, " KEEP NEWS FEED ON ", " TURN OFF NEWS FEED ", 350},
+        {NewsSetting::NotAsked, " YES! TURN NEWS FEED ON ", " NO ", 470},
+        {NewsSetting::Off, " YES! TURN NEWS FEED ON ", " NO ", 470},
+        {NewsSetting::On, " KEEP NEWS FEED ON ", " TURN OFF NEWS FEED ", 350},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.feed);
         DialogResetAll();
-        *News::setting() = c.feed;
+        *NewsSetting::setting() = c.feed;
         News::askToEnable();
         const Dialogs::Dialog* d = Dialogs::slot(0);
         ASSERT_TRUE(d->open);
@@ -856,14 +856,14 @@ TEST_F(NewsTest, TheQuestionOffersToTurnTheFeedOnOrOff) {
                      "SOME FIREWALL SOFTWARE MUST BE CONFIGURED BEFORE THIS WILL WORK!");
         EXPECT_EQ(d->texts[4].colour, 2);
         ASSERT_EQ(d->buttonCount, 2);
-        EXPECT_EQ(d->buttons[0].id, News::kDialogYes);
+        EXPECT_EQ(d->buttons[0].id, FrontendNewsHooks::kDialogYes);
         EXPECT_STREQ(d->buttons[0].label, c.yes);
         EXPECT_EQ(d->buttons[0].x, 20);
-        EXPECT_EQ(d->buttons[1].id, News::kDialogNo);
+        EXPECT_EQ(d->buttons[1].id, FrontendNewsHooks::kDialogNo);
         EXPECT_STREQ(d->buttons[1].label, c.no);
         EXPECT_EQ(d->buttons[1].x, c.noX);
         EXPECT_EQ(d->buttons[1].y, 140);
-        EXPECT_EQ(d->defaultButton, News::kDialogNo);
+        EXPECT_EQ(d->defaultButton, FrontendNewsHooks::kDialogNo);
     }
 }
 
@@ -875,22 +875,22 @@ TEST_F(NewsTest, TheTitleAsksWhileTheSettingIsUnaskedAfterElevenGames) {
         int16_t after;
     };
     const Case cases[] = {
-        {News::NotAsked, 11, true, News::NotAsked},
-        {News::NotAsked, 10, false, News::NotAsked},
-        {5, 11, true, News::NotAsked},
-        {3, 10, false, News::NotAsked},
-        {News::Off, 11, false, News::Off},
-        {News::On, 11, false, News::On},
+        {NewsSetting::NotAsked, 11, true, NewsSetting::NotAsked},
+        {NewsSetting::NotAsked, 10, false, NewsSetting::NotAsked},
+        {5, 11, true, NewsSetting::NotAsked},
+        {3, 10, false, NewsSetting::NotAsked},
+        {NewsSetting::Off, 11, false, NewsSetting::Off},
+        {NewsSetting::On, 11, false, NewsSetting::On},
         {-1, 11, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.feed << " after " << c.games);
         DialogResetAll();
-        *News::setting() = c.feed;
+        *NewsSetting::setting() = c.feed;
         Settings::setInt(Settings::gamesPlayed, c.games);
         News::askAtTitle();
         EXPECT_EQ(dialogUp(), c.asks);
-        EXPECT_EQ(*News::setting(), c.after);
+        EXPECT_EQ(*NewsSetting::setting(), c.after);
     }
 }
 

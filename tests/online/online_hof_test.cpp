@@ -144,7 +144,7 @@ protected:
     // An entry of the current month, tagged as a new entry of player one
     // with the statistics given.
     static Hiscore::Entry& put(int table, int row, const char* name, int64_t score,
-                               OnlineHof::Stats stats = {120, 130, 5000}, int monthsBack = 0) {
+                               HofStats::Stats stats = {120, 130, 5000}, int monthsBack = 0) {
         Hiscore::Entry& e = Hiscore::entry(table, row);
         std::memset(&e, 0, sizeof e);
         std::memcpy(e.name, name, std::min(std::strlen(name), sizeof e.name));
@@ -160,7 +160,7 @@ protected:
         const int parts[8] = {year,      month,    t.tm_wday, t.tm_mday,
                               t.tm_hour, t.tm_min, t.tm_sec,  250};
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = uint16_t(parts[k]);
-        OnlineHof::playerStats[0] = stats;
+        HofStats::playerStats[0] = stats;
         OnlineHof::recordEntry(table, 0, e);
         return e;
     }
@@ -612,7 +612,7 @@ TEST_F(OnlineHofTest, TagsComeFromTheEntryTextUnderTheTagKey) {
     e.shotsHit = 450;
     e.profileId = 42;
     e.tag = 99;
-    OnlineHof::playerStats[1] = {5, 6, 7};
+    HofStats::playerStats[1] = {5, 6, 7};
     OnlineHof::recordEntry(Hiscore::Normal, 1, e);
 
     const std::string text = "entry|1|12345678|3|7|2026-12-05 10:20:30.456|7540000000|900|450|42";
@@ -645,28 +645,28 @@ TEST_F(OnlineHofTest, TagsComeFromTheEntryTextUnderTheTagKey) {
 }
 
 TEST_F(OnlineHofTest, PlayStatistics) {
-    OnlineHof::playerStats[0] = {9, 9, 9};
-    OnlineHof::resetStats(0);
-    OnlineHof::countKill(0);
-    OnlineHof::countKill(0);
-    OnlineHof::countAward(0, 500, 52);
-    OnlineHof::countAward(0, 2500, 0);
-    OnlineHof::countAward(0, 1000, 48);
-    OnlineHof::countAward(0, 999999999, -1);  // the end-of-game bonus
-    EXPECT_EQ(OnlineHof::playerStats[0].kills, 2);
-    EXPECT_EQ(OnlineHof::playerStats[0].awards, 3);
-    EXPECT_EQ(OnlineHof::playerStats[0].largest, 2500);
+    HofStats::playerStats[0] = {9, 9, 9};
+    HofStats::resetStats(0);
+    HofStats::countKill(0);
+    HofStats::countKill(0);
+    HofStats::countAward(0, 500, 52);
+    HofStats::countAward(0, 2500, 0);
+    HofStats::countAward(0, 1000, 48);
+    HofStats::countAward(0, 999999999, -1);  // the end-of-game bonus
+    EXPECT_EQ(HofStats::playerStats[0].kills, 2);
+    EXPECT_EQ(HofStats::playerStats[0].awards, 3);
+    EXPECT_EQ(HofStats::playerStats[0].largest, 2500);
     // Player two counts apart; other slots are ignored.
-    OnlineHof::resetStats(1);
-    OnlineHof::countAward(1, 7, 3);
+    HofStats::resetStats(1);
+    HofStats::countAward(1, 7, 3);
     for (int player : {2, 3, -1, 4}) {
-        OnlineHof::resetStats(player);
-        OnlineHof::countKill(player);
-        OnlineHof::countAward(player, 1, 1);
+        HofStats::resetStats(player);
+        HofStats::countKill(player);
+        HofStats::countAward(player, 1, 1);
     }
-    EXPECT_EQ(OnlineHof::playerStats[1].awards, 1);
-    EXPECT_EQ(OnlineHof::playerStats[1].largest, 7);
-    EXPECT_EQ(OnlineHof::playerStats[0].kills, 2);
+    EXPECT_EQ(HofStats::playerStats[1].awards, 1);
+    EXPECT_EQ(HofStats::playerStats[1].largest, 7);
+    EXPECT_EQ(HofStats::playerStats[0].kills, 2);
     EXPECT_TRUE(OnlineHof::available());
 }
 

@@ -183,12 +183,12 @@ TEST_F(TitleControllerTest, EachMenuIdAndHotkeyGivesItsSettingPageBlockAndCall) 
         {"auto play", 17, -1, nullptr,
          [&] {
              calls("start")();
-             EXPECT_TRUE(Gameplay::demo);
+             EXPECT_TRUE(Game::demo);
          }},
         {"attract demo", 16, -1, [] { Game::mode = 1; },
          [&] {
              calls("start")();
-             EXPECT_TRUE(Gameplay::showDemo);
+             EXPECT_TRUE(Game::showDemo);
              EXPECT_EQ(Game::savedMode, 1);
              EXPECT_EQ(Game::mode, 0);
          }},
@@ -302,7 +302,8 @@ TEST_F(TitleControllerTest, TheNewsQuestionsAnswersTurnTheFeedOffOrOnAndTheLineT
         int answer;
         int16_t feed;
     };
-    for (const Case& c : {Case{News::kDialogNo, News::Off}, Case{News::kDialogYes, News::On}}) {
+    for (const Case& c : {Case{FrontendNewsHooks::kDialogNo, NewsSetting::Off},
+                          Case{FrontendNewsHooks::kDialogYes, NewsSetting::On}}) {
         SCOPED_TRACE(c.answer);
         DialogResetAll();  // the last answer's dialog would slide out over drawn frames
         hold({});
@@ -315,7 +316,7 @@ TEST_F(TitleControllerTest, TheNewsQuestionsAnswersTurnTheFeedOffOrOnAndTheLineT
         Dialogs::clickedButton = c.answer;
         frame();
         EXPECT_FALSE(newsQuestionUp());
-        EXPECT_EQ(*News::setting(), c.feed);
+        EXPECT_EQ(*NewsSetting::setting(), c.feed);
         EXPECT_EQ(Dialogs::clickedButton, -1);
     }
     // YES checked at once: nobody answered, so the line shows the failure

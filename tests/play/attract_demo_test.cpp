@@ -15,7 +15,7 @@ using ShipInputFixture::holdKeys;
 using ShipInputTest = ShipInputFixture::Control;
 
 TEST_F(ShipInputTest, AttractDemoEndsOnSpaceAndKeepsOffTheEdges) {
-    Gameplay::showDemo = true;
+    Game::showDemo = true;
     DemoAI::reset();
     p().x = 100.0f;
     holdKeys({});
@@ -24,7 +24,7 @@ TEST_F(ShipInputTest, AttractDemoEndsOnSpaceAndKeepsOffTheEdges) {
     EXPECT_FLOAT_EQ(p().x, 101.25f);
     holdKeys({LegacyKey::Space});
     ShowDemo();
-    EXPECT_FALSE(Gameplay::showDemo);
+    EXPECT_FALSE(Game::showDemo);
     EXPECT_EQ(Game::phase, Game::Phase::Title);
     EXPECT_FLOAT_EQ(p().x, 101.25f);
 }

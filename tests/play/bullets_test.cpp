@@ -43,7 +43,7 @@ void traceInts(char kind, uint32_t a, uint32_t b) {
 class BulletsTest : public testing::Test {
 protected:
     void SetUp() override {
-        savedDifficulty = Gameplay::difficulty;
+        savedDifficulty = Game::difficulty;
         savedFlares = Settings::getInt(Settings::flareEffects);
         savedDetail = Settings::getInt(Settings::collisionDetection);
         savedIntensity = *Settings::byteAt(Settings::bulletIntensity);
@@ -58,7 +58,7 @@ protected:
         *Settings::byteAt(Settings::bulletIntensity) = 0;
         InitStarTables();
         RandomSeed(99);
-        Gameplay::speedScale = 1.0f;
+        Game::speedScale = 1.0f;
         Game::mode = Game::Mode::Single;
         Game::current = 0;
         Game::phase = Game::Phase::Playing;
@@ -94,7 +94,7 @@ protected:
         ClearDebris();
         ClearFlares();
         RandomTraceHook = nullptr;
-        Gameplay::difficulty = savedDifficulty;
+        Game::difficulty = savedDifficulty;
         Settings::setInt(Settings::flareEffects, savedFlares);
         Settings::setInt(Settings::collisionDetection, savedDetail);
         *Settings::byteAt(Settings::bulletIntensity) = savedIntensity;
@@ -108,8 +108,8 @@ protected:
     static Player& ship() { return Game::players[0]; }
     // A rocket that decides every frame and does not move.
     Bullet& steadyRocket(float x, float y) {
-        Gameplay::difficulty.rocketSpeedMin = Gameplay::difficulty.rocketSpeedMax = 0;
-        Gameplay::difficulty.rocketLifeMin = 10000;
+        Game::difficulty.rocketSpeedMin = Game::difficulty.rocketSpeedMax = 0;
+        Game::difficulty.rocketLifeMin = 10000;
         const int i = fireRocket(enemy);
         Bullet& b = bullets[i];
         b.x = x;
@@ -146,7 +146,7 @@ protected:
 
     Enemy enemy{};
     Graphic alienSheet, alienMask, bossSheet, rocketSheet, beamSheet;
-    Gameplay::Difficulty savedDifficulty{};
+    Game::Difficulty savedDifficulty{};
     Graphic* savedRocket = nullptr;
     Graphic* savedBeam = nullptr;
     int savedFlares = 0, savedDetail = 0;
@@ -182,8 +182,8 @@ TEST_F(BulletsTest, EveryFireOperationRefusesAFullPool) {
 }
 
 TEST_F(BulletsTest, PlainShotsAreScaledOnceAndDriftOnlyWhereAllowed) {
-    Gameplay::difficulty.bulletSpeed = 4;
-    Gameplay::speedScale = 0.5f;
+    Game::difficulty.bulletSpeed = 4;
+    Game::speedScale = 0.5f;
     struct Row {
         const char* name;
         int mode;
@@ -255,7 +255,7 @@ TEST_F(BulletsTest, BossBulletsStartFromTheirGunsAndGroups) {
     boss.specialPoints.kind[0].x[0] = 99;  // gun 10 takes no offset, not gun 0's
     Level::current.groups[2].x = -60;
     Level::current.groups[2].y = 12;
-    Gameplay::speedScale = 0.5f;
+    Game::speedScale = 0.5f;
     const Bullet& shot = bullets[fireBossShot(boss, 3, 2, 4)];
     EXPECT_FLOAT_EQ(shot.x, 325);
     EXPECT_FLOAT_EQ(shot.y, 110);
@@ -355,7 +355,7 @@ TEST_F(BulletsTest, DuringTheWarpBulletsOnlyScrollDown) {
     const float life = r.life;
     ship().scroll = 10;
     ship().scrollSpeed = 6;
-    Gameplay::speedScale = 0.5f;
+    Game::speedScale = 0.5f;
     UpdateEnemyBullets();
     EXPECT_FLOAT_EQ(b.x, 232);
     EXPECT_FLOAT_EQ(b.y, 128);
@@ -364,9 +364,9 @@ TEST_F(BulletsTest, DuringTheWarpBulletsOnlyScrollDown) {
 }
 
 TEST_F(BulletsTest, RocketsLiveTheirLifeAnywhereThenExplode) {
-    Gameplay::difficulty.rocketLifeMin = 10;
-    Gameplay::difficulty.rocketLifeRandom = 0;
-    Gameplay::difficulty.rocketSpeedMin = Gameplay::difficulty.rocketSpeedMax = 3;
+    Game::difficulty.rocketLifeMin = 10;
+    Game::difficulty.rocketLifeRandom = 0;
+    Game::difficulty.rocketSpeedMin = Game::difficulty.rocketSpeedMax = 3;
     Bullet& b = bullets[fireRocket(enemy)];
     EXPECT_EQ(b.kind, Kind::Rocket);
     EXPECT_EQ(b.heading, 17);
@@ -389,7 +389,7 @@ TEST_F(BulletsTest, RocketsLiveTheirLifeAnywhereThenExplode) {
 }
 
 TEST_F(BulletsTest, RocketsTurnOneStepPerDecisionTowardsTheShipsQuadrant) {
-    Gameplay::difficulty.rocketWanderChance = 0;
+    Game::difficulty.rocketWanderChance = 0;
     struct Row {
         const char* name;
         float shipX, shipY;
@@ -421,7 +421,7 @@ TEST_F(BulletsTest, RocketsTurnOneStepPerDecisionTowardsTheShipsQuadrant) {
 }
 
 TEST_F(BulletsTest, ARocketLevelWithTheShipSwingsBetweenHeadings32And1) {
-    Gameplay::difficulty.rocketWanderChance = 0;
+    Game::difficulty.rocketWanderChance = 0;
     ship().x = 100;
     ship().y = 300;
     Bullet& b = steadyRocket(400, 300);
@@ -437,7 +437,7 @@ TEST_F(BulletsTest, ARocketLevelWithTheShipSwingsBetweenHeadings32And1) {
 }
 
 TEST_F(BulletsTest, AHeadingOppositeTheWantedOneTurnsEitherWay) {
-    Gameplay::difficulty.rocketWanderChance = 0;
+    Game::difficulty.rocketWanderChance = 0;
     ship().x = 500;
     ship().y = 100;  // wanted 5; 21 is as far one way as the other
     std::set<int> seen;
@@ -453,7 +453,7 @@ TEST_F(BulletsTest, AHeadingOppositeTheWantedOneTurnsEitherWay) {
 }
 
 TEST_F(BulletsTest, HomingUpgradesNarrowTheWanderDrawAndDeadShipsAreNotChased) {
-    Gameplay::difficulty.rocketWanderChance = 40;
+    Game::difficulty.rocketWanderChance = 40;
     struct Row {
         int homing;
         int hi;

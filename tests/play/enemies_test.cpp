@@ -35,9 +35,9 @@ protected:
         Game::current = 0;
         Game::phase = Game::Phase::Playing;
         Game::now = 10000;
-        Gameplay::speedScale = 1;
-        Gameplay::getReadyEndsAt = 0;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
+        Game::speedScale = 1;
+        Game::getReadyEndsAt = 0;
+        Game::difficulty = Game::difficultyFor(1);
         for (Player& p : Game::players) std::memset(&p, 0, sizeof p);
         for (Player& p : Game::players) {
             p.lives = 3;
@@ -228,7 +228,7 @@ TEST_F(EnemiesTest, FormationEasesHomeAtATwentiethPerFrame) {
     frames(1);
     EXPECT_FLOAT_EQ(e.x, 105);
     EXPECT_FLOAT_EQ(e.y, 295);
-    Gameplay::speedScale = 2;
+    Game::speedScale = 2;
     frames(1);
     EXPECT_FLOAT_EQ(e.x, 105 + 9.5f);
 }
@@ -312,8 +312,8 @@ TEST_F(EnemiesTest, EscortsAreTakenFromJustBelowTheLeader) {
         {0, 17, true},    {59, 59, true}, {-59, 17, true}, {0, 59, true},   {60, 30, false},
         {-60, 30, false}, {0, 16, false}, {0, 60, false},  {0, -20, false},
     };
-    Gameplay::difficulty.escortChance = 100;
-    Gameplay::difficulty.shootRateFloor = 50;
+    Game::difficulty.escortChance = 100;
+    Game::difficulty.shootRateFloor = 50;
     setPattern(0, 0, 512, 0, {{0, 0, 0, 0, 30}});
     Enemy& leader = put(0, State::Formation, 300, 100);
     leader.attackChance = 2;
@@ -352,7 +352,7 @@ TEST_F(EnemiesTest, FewLeftTurnsTheFormationIntoWanderers) {
     frames(1);
     EXPECT_EQ(e.state, State::Wandering);
     EXPECT_FLOAT_EQ(e.hitPoints, 2);
-    EXPECT_EQ(e.shootRate, std::max(300, Gameplay::difficulty.shootRateFloor));
+    EXPECT_EQ(e.shootRate, std::max(300, Game::difficulty.shootRateFloor));
     EXPECT_GE(e.vy, 1);
     EXPECT_LT(e.vy, 3) << "alien kind 1 falls slowly";
 }
@@ -411,7 +411,7 @@ TEST_F(EnemiesTest, AGuardCrossesAtItsOwnSpeedWhateverTheFrameStepAndStopsItsHum
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        Gameplay::speedScale = 2;                         // not applied to the guard
+        Game::speedScale = 2;                             // not applied to the guard
         Game::players[0].freezeUntil = Game::now + 1000;  // nor does a freeze stop it
         Enemy& e = put(0, State::Guard, c.x, 50);
         e.speed = 3;
@@ -494,7 +494,7 @@ TEST_F(EnemiesTest, TheWarpScrollClearsEnemiesBelowTheScreen) {
 }
 
 TEST_F(EnemiesTest, SideShipsSlideOnePixelPerFrameWhateverTheStep) {
-    Gameplay::speedScale = 2.5f;
+    Game::speedScale = 2.5f;
     Game::players[0].x = 300;
     Game::players[0].y = 550;
     Enemy& e = put(0, State::SideShip, 300, 545);
@@ -576,10 +576,10 @@ TEST_F(EnemiesTest, FrozenEnemiesStandStillExceptTheBoss) {
 TEST_F(EnemiesTest, BeamedUpAliensFlyOffAndAreNotCountedAgain) {
     Enemy& e = put(0, State::BeamedUp, 300, -25);
     e.beamVy = -3;
-    Gameplay::getReadyEndsAt = 1;
+    Game::getReadyEndsAt = 1;
     frames(1);
     EXPECT_FLOAT_EQ(e.y, -25) << "get ready holds it";
-    Gameplay::getReadyEndsAt = 0;
+    Game::getReadyEndsAt = 0;
     Game::players[0].freezeUntil = 20000;
     frames(1);
     EXPECT_FLOAT_EQ(e.y, -28) << "a freeze does not";
@@ -1011,7 +1011,7 @@ protected:
     void SetUp() override {
         char arg0[] = "test", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         Levels::RetireBuffer();
         std::memset(&enemies, 0, sizeof enemies);
         std::memset(&Game::players, 0, sizeof Game::players);
@@ -1025,10 +1025,10 @@ protected:
         Game::phase = Game::Phase::GetReady;
         Game::current = 0;
         Game::now = 1000;
-        Game::musicKind = 1;  // the game music plays already
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::speedScale = 1;
-        Gameplay::getReadyEndsAt = 0;
+        Music::musicKind = 1;  // the game music plays already
+        Game::difficulty = Game::difficultyFor(1);
+        Game::speedScale = 1;
+        Game::getReadyEndsAt = 0;
         Level::hitPointBonus = 0;
         Level::specialHitPointBonus = 0;
         ClearEnemyBullets();

@@ -116,17 +116,17 @@ protected:
             Game::players[i].lives = 3;
             Game::players[i].waveTotal = 100;
             Game::players[i].idBonus = 2000;
-            Gameplay::scoreMultiplier[i] = 1;
+            Game::scoreMultiplier[i] = 1;
         }
         Game::mode = Game::Mode::Single;
         Game::current = 0;
         Game::now = 100000;
-        Profiles::current = -1;
-        Gameplay::showDemo = false;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::difficulty.dropOdds = 1000000;  // no drops in the way
-        Gameplay::difficulty.attackChanceFloor = 1;
-        Gameplay::difficulty.shootRateFloor = 1;
+        ProfileSlot::current = -1;
+        Game::showDemo = false;
+        Game::difficulty = Game::difficultyFor(1);
+        Game::difficulty.dropOdds = 1000000;  // no drops in the way
+        Game::difficulty.attackChanceFloor = 1;
+        Game::difficulty.shootRateFloor = 1;
         Level::rocketUsed = true;
         Level::enemiesFired = false;
         Level::lastEnemyDrawnAt = uint32_t(Game::now);
@@ -203,7 +203,7 @@ TEST_F(HitsTest, KillPointsOnlyInRange) {
     };
     for (const auto& c : cases) {
         SetUp();
-        Gameplay::scoreMultiplier[0] = c.multiplier;
+        Game::scoreMultiplier[0] = c.multiplier;
         enemy(3, St::Diving, 100, 100).points = c.points;
         shot(0, 110, 110, 50);
         PlayerShotsVsEnemies();
@@ -310,7 +310,7 @@ TEST_F(HitsTest, BeamHitsTheBossAtDepthSixty) {
 TEST_F(HitsTest, BossKillPaysAThousandTimesItsPoints) {
     Enemy& boss = enemy(0, St::Boss, 400, 100, 2);
     boss.points = 200;
-    Gameplay::scoreMultiplier[0] = 2;
+    Game::scoreMultiplier[0] = 2;
     shot(0, 370, 150, 50);
     PlayerShotsVsEnemies();
     EXPECT_EQ(boss.active, 0);
@@ -338,7 +338,7 @@ TEST_F(HitsTest, EscortBonus) {
     } cases[] = {{2, 10000}, {5, 50000}, {6, 50000}, {140, 50000}};
     for (const auto& c : cases) {
         SetUp();
-        Gameplay::scoreMultiplier[0] = 3;
+        Game::scoreMultiplier[0] = 3;
         Enemy& leader = enemy(0, St::Diving, 100, 100);
         leader.escortLeader = 1;
         for (int i = 1; i <= c.escorts; ++i) enemy(i, St::Diving, 400, 300).escortOf = 0;

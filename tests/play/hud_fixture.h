@@ -96,19 +96,19 @@ protected:
         Game::phase = Game::Phase::Playing;
         Game::current = 0;
         Game::now = 100000;
-        Gameplay::hiscore = 0;
-        Gameplay::showDemo = false;
-        Gameplay::powerupSecondsMax = 60;
-        Gameplay::difficulty.shipSpeed = 3.0f;
-        Gameplay::difficulty.shipSpeedStep = 0.25f;
-        for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
-        Profiles::current = -1;
+        Game::hiscore = 0;
+        Game::showDemo = false;
+        Game::powerupSecondsMax = 60;
+        Game::difficulty.shipSpeed = 3.0f;
+        Game::difficulty.shipSpeedStep = 0.25f;
+        for (int64_t& m : Game::scoreMultiplier) m = 1;
+        ProfileSlot::current = -1;
         for (Player& p : Game::players) p.rank = 99;  // no insignia unless a test asks
         QueuedDraws::clear();
     }
     void TearDown() override {
         PortSettings::parse("currency=EUR\n");
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
     }
 
     static Player& player(int slot = 0) { return Game::players[slot]; }

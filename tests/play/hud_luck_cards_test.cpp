@@ -33,7 +33,7 @@ void storeLevel100Score(int64_t score) {
 }
 
 TEST_F(HudWithProfiles, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     storeLevel100Score(200000000);
     player().luckCards = 3;
     column();
@@ -63,10 +63,10 @@ TEST_F(HudWithProfiles, LuckCardsNeedAProfileWithAHighLevelHundredScore) {
     };
     player().luckCards = 3;
     for (const auto& row : hidden) {
-        Profiles::current = row.profile;
+        ProfileSlot::current = row.profile;
         storeLevel100Score(row.score);
         Game::mode = row.mode;
-        Gameplay::showDemo = row.demo;
+        Game::showDemo = row.demo;
         column();
         EXPECT_TRUE(divAt(80, 254).empty()) << row.why;
     }

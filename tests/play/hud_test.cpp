@@ -104,14 +104,14 @@ TEST_F(HudTest, ScoreLinesSitByTheirTextLengthInEachDrawer) {
         Hud::select();
         player(0).score = row.score0;
         player(1).score = row.score1;
-        Gameplay::hiscore = row.hiscoreBefore;
+        Game::hiscore = row.hiscoreBefore;
         QueuedDraws::clear();
         Hud::draw();
         const auto texts = medium();
         for (const Drawn& w : row.want)
             EXPECT_TRUE(has(texts, w)) << "mode " << row.mode << " wants " << w.text << " at "
                                        << w.x << "," << w.y << "; got " << dump(texts);
-        EXPECT_EQ(Gameplay::hiscore, row.hiscoreAfter) << row.mode;
+        EXPECT_EQ(Game::hiscore, row.hiscoreAfter) << row.mode;
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(HudTest, MultiplierAndFreezeTimersEndWhenAColumnIsDrawn) {
         {2, now, 0, 16, 2, now, 0},  // ends only once passed
     };
     for (const auto& row : rows) {
-        Gameplay::scoreMultiplier[0] = row.multiplier;
+        Game::scoreMultiplier[0] = row.multiplier;
         player().times2Until = row.times2;
         player().times5Until = row.times5;
         column();
@@ -218,7 +218,7 @@ TEST_F(HudTest, MultiplierAndFreezeTimersEndWhenAColumnIsDrawn) {
         EXPECT_EQ(drawn, row.iconSx) << row.multiplier << " " << row.times2 << " " << row.times5;
         EXPECT_EQ(x2.size() + x5.size(), row.iconSx < 0 ? 0u : 1u);
         for (const Queued& icon : x2) EXPECT_EQ(icon.y1, 68);
-        EXPECT_EQ(Gameplay::scoreMultiplier[0], row.after) << row.multiplier;
+        EXPECT_EQ(Game::scoreMultiplier[0], row.after) << row.multiplier;
         EXPECT_EQ(player().times2Until, row.times2After);
         EXPECT_EQ(player().times5Until, row.times5After);
     }

@@ -21,7 +21,7 @@ struct BufferTest : ::testing::Test {
     void SetUp() override {
         char arg0[] = "test", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         Settings::setInt(Settings::alienBufferCount, 5);
         Levels::RetireBuffer();
     }

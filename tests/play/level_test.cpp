@@ -29,7 +29,7 @@ struct LevelTest : ::testing::Test {
     void SetUp() override {
         char arg0[] = "test", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
-        DebugKeys::readArguments(2, argv);
+        DebugSwitches::readArguments(2, argv);
         Levels::RetireBuffer();
         Levels::timeTrialCount = 0;
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
@@ -42,13 +42,13 @@ struct LevelTest : ::testing::Test {
         Game::phase = Game::Phase::GetReady;
         Game::current = 0;
         Game::now = 1000;
-        Game::musicKind = 1;  // game music already playing
-        Gameplay::difficulty = Gameplay::Difficulty{};
-        Gameplay::difficulty.shootRateShift = 200;
-        Gameplay::difficulty.shootRateFloor = 200;
-        Gameplay::difficulty.attackChanceShift = 200;
-        Gameplay::difficulty.attackChanceFloor = 200;
-        Gameplay::speedScale = 1.0f;
+        Music::musicKind = 1;  // game music already playing
+        Game::difficulty = Game::Difficulty{};
+        Game::difficulty.shootRateShift = 200;
+        Game::difficulty.shootRateFloor = 200;
+        Game::difficulty.attackChanceShift = 200;
+        Game::difficulty.attackChanceFloor = 200;
+        Game::speedScale = 1.0f;
         Level::hitPointBonus = 0;
         Level::specialHitPointBonus = 0;
         RandomSeed(1234);
@@ -324,19 +324,19 @@ TEST_F(LevelTest, CenturyStepRaisesTheDifficultyEveryHundredLevels) {
         p.level = c.level;
         p.centuryStepDone = 0;
         p.gameSpeed = 60;
-        Gameplay::difficulty.attackChanceShift = c.shiftBefore;
-        Gameplay::difficulty.shootRateShift = c.shiftBefore;
-        Gameplay::difficulty.gameSpeed = 1.0f;
-        Gameplay::difficulty.bulletSpeed = 4.3f;
-        Gameplay::difficulty.speedStepPer100Levels = 3;
+        Game::difficulty.attackChanceShift = c.shiftBefore;
+        Game::difficulty.shootRateShift = c.shiftBefore;
+        Game::difficulty.gameSpeed = 1.0f;
+        Game::difficulty.bulletSpeed = 4.3f;
+        Game::difficulty.speedStepPer100Levels = 3;
         Level::hitPointBonus = 0;
         Level::specialHitPointBonus = 0;
         Level::bulletSpeedDropWeight = 0;
         Level::SetUpLevel();
-        EXPECT_EQ(Gameplay::difficulty.attackChanceShift, c.shiftAfter);
-        EXPECT_EQ(Gameplay::difficulty.shootRateShift, c.shiftAfter);
-        EXPECT_FLOAT_EQ(Gameplay::difficulty.gameSpeed, c.steps ? 1.12f : 1.0f);
-        EXPECT_FLOAT_EQ(Gameplay::difficulty.bulletSpeed, c.steps ? 4.4075f : 4.3f);
+        EXPECT_EQ(Game::difficulty.attackChanceShift, c.shiftAfter);
+        EXPECT_EQ(Game::difficulty.shootRateShift, c.shiftAfter);
+        EXPECT_FLOAT_EQ(Game::difficulty.gameSpeed, c.steps ? 1.12f : 1.0f);
+        EXPECT_FLOAT_EQ(Game::difficulty.bulletSpeed, c.steps ? 4.4075f : 4.3f);
         EXPECT_EQ(p.gameSpeed, c.steps ? 63 : 60);
         EXPECT_EQ(Level::hitPointBonus, c.steps ? 1.0f : 0.0f);
         EXPECT_EQ(Level::specialHitPointBonus, c.steps ? 5.0f : 0.0f);
@@ -385,7 +385,7 @@ TEST_F(LevelTest, LevelTypeSetsTheLevelFlags) {
     }
     // The time trial never counts the rocket or the enemies' fire.
     Game::mode = Game::Mode::TimeTrial;
-    Game::musicKind = 2;
+    Music::musicKind = 2;
     put(100, Levels::TimeTrial, 1, formation(1, 3));
     Levels::timeTrialCount = 1;
     Game::players[0].level = 1;
@@ -421,7 +421,7 @@ TEST_F(LevelTest, MembersSpawnFromTheirRecordsAndMirrorPastHundred) {
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
         Game::players[0].level = c.level;
         Game::players[0].centuryStepDone = 1;
-        Gameplay::difficulty.attackChanceShift = Gameplay::difficulty.shootRateShift = 200;
+        Game::difficulty.attackChanceShift = Game::difficulty.shootRateShift = 200;
         Level::hitPointBonus = 2.7f;
         Level::SetUpLevel();
         const Enemy* e = Enemies::enemies[0];

@@ -44,7 +44,7 @@ TEST_F(PickupEffectsTest, EffectsByKind) {
          [&](const Player& p, const std::string& w) {
              EXPECT_EQ(p.times2Until, end) << w;
              EXPECT_EQ(p.times5Until, 0) << w;
-             EXPECT_EQ(Gameplay::scoreMultiplier[0], 2) << w;
+             EXPECT_EQ(Game::scoreMultiplier[0], 2) << w;
          },
          {"times2"},
          {}},
@@ -54,7 +54,7 @@ TEST_F(PickupEffectsTest, EffectsByKind) {
          [&](const Player& p, const std::string& w) {
              EXPECT_EQ(p.times5Until, end) << w;
              EXPECT_EQ(p.times2Until, 0) << w;
-             EXPECT_EQ(Gameplay::scoreMultiplier[0], 5) << w;
+             EXPECT_EQ(Game::scoreMultiplier[0], 5) << w;
          },
          {"times5"},
          {}},

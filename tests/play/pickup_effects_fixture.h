@@ -55,24 +55,24 @@ protected:
         for (int k = 0; k < Pickups::kKinds; ++k) savedWeights[k] = Pickups::weights[k];
         savedSfx = {Sfx::coin,   Sfx::chaching,  Sfx::bell1,   Sfx::fanfare,   Sfx::fanfare1,
                     Sfx::hahaha, Sfx::moneyBomb, Sfx::gemBomb, Sfx::shieldHum, Sfx::scopeHum};
-        savedDifficulty = Gameplay::difficulty;
+        savedDifficulty = Game::difficulty;
         reset();
     }
     // A fresh game state, for each row of a table.
     void reset() {
         for (int k = 0; k < Pickups::kKinds; ++k) Pickups::weights[k] = savedWeights[k];
-        Gameplay::difficulty = savedDifficulty;
+        Game::difficulty = savedDifficulty;
         Sfx::coin = 901, Sfx::chaching = 902, Sfx::bell1 = 903, Sfx::fanfare = 904;
         Sfx::fanfare1 = 905, Sfx::hahaha = 906, Sfx::moneyBomb = 907, Sfx::gemBomb = 908;
         Sfx::shieldHum = 909, Sfx::scopeHum = 910;
-        Gameplay::difficulty.shipSpeed = 5.0f;
-        Gameplay::difficulty.shipSpeedStep = 0.5f;
-        Gameplay::difficulty.powerupSecondsMin = 10;
-        Gameplay::powerupSecondsMax = 60;
-        Gameplay::rewardMessageUntil = 0;
-        Gameplay::demo = Gameplay::showDemo = false;
-        for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
-        Profiles::current = -1;
+        Game::difficulty.shipSpeed = 5.0f;
+        Game::difficulty.shipSpeedStep = 0.5f;
+        Game::difficulty.powerupSecondsMin = 10;
+        Game::powerupSecondsMax = 60;
+        Game::rewardMessageUntil = 0;
+        Game::demo = Game::showDemo = false;
+        for (int64_t& m : Game::scoreMultiplier) m = 1;
+        ProfileSlot::current = -1;
         for (Player& p : Game::players) p = Player{};
         Player& p = ship();
         p.x = 380;
@@ -108,14 +108,14 @@ protected:
                       &Sfx::fanfare1,  &Sfx::hahaha,   &Sfx::moneyBomb, &Sfx::gemBomb,
                       &Sfx::shieldHum, &Sfx::scopeHum};
         for (size_t i = 0; i < savedSfx.size(); ++i) *ids[i] = savedSfx[i];
-        Gameplay::difficulty = savedDifficulty;
+        Game::difficulty = savedDifficulty;
         ClearPickups();
         ClearEffects(true);
     }
     static Player& ship() { return Game::players[0]; }
     int savedWeights[Pickups::kKinds] = {};
     std::vector<int> savedSfx;
-    Gameplay::Difficulty savedDifficulty{};
+    Game::Difficulty savedDifficulty{};
 };
 
 }  // namespace PickupEffectsFixture

@@ -41,7 +41,7 @@ TEST(PickupGrants, EachGrantStopsAtItsCapAndCountsOnlyWhatItGave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Player p{};
-        Gameplay::powerupSecondsMax = 45;
+        Game::powerupSecondsMax = 45;
         Level::extraLivesTally = 20;
         Level::armourTally = 10;
         bool granted = false;

@@ -54,8 +54,8 @@ protected:
         Game::mode = Game::Mode::Single;
         Game::current = 0;
         Game::now = 20000;
-        Gameplay::speedScale = 1.0f;
-        Gameplay::demo = Gameplay::showDemo = false;
+        Game::speedScale = 1.0f;
+        Game::demo = Game::showDemo = false;
         Level::magnetUsed = false;
         RandomSeed(1234);
         ClearPickups();
@@ -336,7 +336,7 @@ TEST_F(PickupsTest, MagnetPullsGemsToTheShip) {
         DropDiamond(c.gemX, 100);
         const float y = pickups[0].y, vy = pickups[0].vy;
         ship().inputDevice = c.device;
-        Gameplay::speedScale = c.s;
+        Game::speedScale = c.s;
         holdKeys(c.held ? std::vector<int>{LegacyKey::Down} : std::vector<int>{});
         Level::magnetUsed = false;
         UpdatePickups();

@@ -16,8 +16,8 @@ class NewGame : public ::testing::Test {
 protected:
     void SetUp() override {
         Settings::setDefaults();
-        Gameplay::fillDifficulty(1);
-        Gameplay::showDemo = false;
+        Game::fillDifficulty(1);
+        Game::showDemo = false;
         Game::mode = Game::Mode::Single;
         Game::current = 0;
         Game::now = 100000;

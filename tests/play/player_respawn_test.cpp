@@ -50,14 +50,14 @@ TEST_F(PlayerTest, LastShipEndsTheGameWithoutShield) {
 }
 
 TEST_F(PlayerTest, TitleDemoShipLossReturnsToTitle) {
-    Gameplay::showDemo = true;
+    Game::showDemo = true;
     InitPlayer(0);
     Player& p = Game::players[0];
     p.dying = 1;
     respawn(p, 0);
     EXPECT_EQ(Game::phase, Game::Phase::Title);
     EXPECT_EQ(p.lives, 3);  // nothing else happens
-    EXPECT_FALSE(Gameplay::showDemo);
+    EXPECT_FALSE(Game::showDemo);
 }
 
 }  // namespace

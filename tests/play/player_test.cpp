@@ -237,7 +237,7 @@ TEST_F(PlayerTest, StartValuesByModeAndSlot) {
         Game::mode = c.mode;
         Game::players[c.slot].levelHitsTaken = 7;  // kept across games
         Game::players[c.slot].score = 99;
-        Gameplay::scoreMultiplier[c.slot] = 5;
+        Game::scoreMultiplier[c.slot] = 5;
         InitPlayer(c.slot);
         const Player& p = Game::players[c.slot];
         EXPECT_EQ(p.x, c.x);
@@ -248,7 +248,7 @@ TEST_F(PlayerTest, StartValuesByModeAndSlot) {
         EXPECT_EQ(p.hitmask, c.slot == 0 ? Gfx::fighter1Hitmask : Gfx::fighter2Hitmask);
         EXPECT_EQ(p.levelHitsTaken, 7);
         EXPECT_EQ(p.score, 0);
-        EXPECT_EQ(Gameplay::scoreMultiplier[c.slot], 1);
+        EXPECT_EQ(Game::scoreMultiplier[c.slot], 1);
         EXPECT_EQ(p.lives, 3);
         EXPECT_EQ(p.level, 1);
         EXPECT_EQ(p.speed, 4.0f);           // NORMAL ship speed
@@ -267,7 +267,7 @@ TEST_F(PlayerTest, StartValuesByModeAndSlot) {
 }
 
 TEST_F(PlayerTest, TitleDemoDrawsLevelThenWeapon) {
-    Gameplay::showDemo = true;
+    Game::showDemo = true;
     const uint32_t state[5] = {11, 22, 33, 44, 55};
     RandomSetState(state);
     InitPlayer(0);

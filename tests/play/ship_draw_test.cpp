@@ -65,9 +65,9 @@ protected:
         Game::current = 0;
         Game::phase = Game::Phase::Playing;
         Game::now = 100000;
-        Gameplay::duelPointers = false;
-        Gameplay::showDemo = false;
-        Gameplay::speedScale = 1.0f;
+        Game::duelPointers = false;
+        Game::showDemo = false;
+        Game::speedScale = 1.0f;
         Settings::setInt(Settings::flareEffects, 0);
         RandomSeed(99);
         for (int slot = 0; slot < 2; ++slot) {
@@ -250,7 +250,7 @@ TEST_F(ShipDrawTest, ADeadShipIsNotDrawn) {
 }
 
 TEST_F(ShipDrawTest, TogetherDrawsPlayerTwoFirstAndLeavesPlayerOneCurrent) {
-    Gameplay::duelPointers = true;
+    Game::duelPointers = true;
     Game::mode = Game::Mode::Together;
     Game::players[1].x = 500;
     DrawPlayer();
@@ -268,7 +268,7 @@ TEST_F(ShipDrawTest, TheWarpLiftsTheShipsAndBringsThemBack) {
     p.warpAccelFrames = 100;
     for (int i = 0; i < 79; ++i) DrawPlayer();
     EXPECT_FLOAT_EQ(p.y, 550 - 79 * 0.5f);
-    EXPECT_EQ(Gameplay::streakLevel, 60);
+    EXPECT_EQ(ShipDraw::streakLevel, 60);
     for (int i = 0; i < 10; ++i) DrawPlayer();
     EXPECT_FLOAT_EQ(p.y, 510);
     for (const Player& other : Game::players) EXPECT_FLOAT_EQ(other.y, 510);
@@ -277,7 +277,7 @@ TEST_F(ShipDrawTest, TheWarpLiftsTheShipsAndBringsThemBack) {
     p.warpCruiseFrames = 90;
     DrawPlayer();
     EXPECT_FLOAT_EQ(p.y, 510);
-    EXPECT_EQ(Gameplay::streakLevel, 30);
+    EXPECT_EQ(ShipDraw::streakLevel, 30);
 
     p.warpCruiseFrames = 0;
     p.warpBrakeFrames = 100;
@@ -290,7 +290,7 @@ TEST_F(ShipDrawTest, TheWarpLiftsTheShipsAndBringsThemBack) {
     p.warpBrakeFrames = 0;
     p.y = 540;
     Game::phase = Game::Phase::WarpMalfunction;
-    Gameplay::streakLevel = 60;
+    ShipDraw::streakLevel = 60;
     QueuedDraws::clear();
     for (int i = 0; i < 8; ++i) DrawPlayer();
     EXPECT_NEAR(p.y, 549.6f, 1e-3);

@@ -66,9 +66,9 @@ protected:
         Game::inputBlocked = false;
         Game::mouseX = Game::lastMouseX = 320;
         Game::mouseDown = Game::mouseRightDown = false;
-        Gameplay::speedScale = 1.0f;
-        Gameplay::demo = Gameplay::showDemo = false;
-        Gameplay::rewardMessageUntil = 0;
+        Game::speedScale = 1.0f;
+        Game::demo = Game::showDemo = false;
+        Game::rewardMessageUntil = 0;
         Settings::setInt(Settings::keyLeft, LegacyKey::Left);
         Settings::setInt(Settings::keyRight, LegacyKey::Right);
         Settings::setInt(Settings::keyFire, LegacyKey::Space);

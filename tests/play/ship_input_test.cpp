@@ -61,7 +61,7 @@ TEST_F(ShipInputTest, SteeringBankAndFieldLimits) {
         p().drunkUntil = c.drunk ? Game::now + 5000 : 0;
         p().speed = c.speed;
         p().bank = c.bank;
-        Gameplay::speedScale = c.scale;
+        Game::speedScale = c.scale;
         frame(c.key < 0 ? std::vector<int>{} : std::vector<int>{c.key});
         EXPECT_FLOAT_EQ(p().x, c.wantX) << c.name;
         EXPECT_FLOAT_EQ(p().bank, c.wantBank) << c.name;
@@ -185,9 +185,9 @@ TEST_F(ShipInputTest, MouseControlAppliesOnlyToTheKeyboardPlayer) {
     EXPECT_TRUE(MouseControl::applies(1));  // player one uses a joystick
     p().inputDevice = 0;
     EXPECT_FALSE(MouseControl::applies(1));  // the mouse is player one's
-    Gameplay::demo = true;
+    Game::demo = true;
     EXPECT_FALSE(MouseControl::applies(0));
-    Gameplay::demo = false;
+    Game::demo = false;
     setMouseControl(false);
     EXPECT_FALSE(MouseControl::applies(0));
 }
@@ -258,7 +258,7 @@ TEST_F(ShipInputTest, FireBlockedPhasesAndStates) {
         SetUp();
         Game::phase = c.phase;
         Game::inputBlocked = c.blocked;
-        Gameplay::rewardMessageUntil = c.reward;
+        Game::rewardMessageUntil = c.reward;
         frame({LegacyKey::Space});
         EXPECT_TRUE(fires.empty()) << c.name;
         EXPECT_EQ(p().fireReleased, 1) << c.name;
@@ -343,7 +343,7 @@ TEST_F(ShipInputTest, RespawnWhenItsTimeHasPassed) {
 }
 
 TEST_F(ShipInputTest, PilotSteersToTheLowestEnemyInReach) {
-    Gameplay::demo = true;
+    Game::demo = true;
     struct Target {
         float x, y;
         int state;
@@ -375,7 +375,7 @@ TEST_F(ShipInputTest, PilotSteersToTheLowestEnemyInReach) {
         EXPECT_EQ(IsRightDown(0), c.right) << c.name;
     }
     for (Enemy& e : Enemies::enemies[0]) e = Enemy{};
-    Gameplay::demo = false;
+    Game::demo = false;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
         Game::now = 10000;
         Game::inputBlocked = false;
         Game::inputBlockedUntil = 0;
-        Gameplay::speedScale = 1.0f;
+        Game::speedScale = 1.0f;
         Settings::setInt(Settings::flareEffects, 0);
         Level::rocketUsed = false;
         RandomSeed(1234);
@@ -158,7 +158,7 @@ TEST_F(ShotsTest, SpawnPlacesAndSpeedsTheShot) {
 
 TEST_F(ShotsTest, SpreadTypesScatterWithinTheirRange) {
     float minVx = 1e9f, maxVx = -1e9f, minDx = 1e9f, maxDx = -1e9f;
-    Gameplay::speedScale = 2.0f;
+    Game::speedScale = 2.0f;
     for (int i = 0; i < 400; ++i) {
         ClearShots();
         const int a = SpawnShot(100, 500, 0, 38, 1, 0, 1, 0);  // vx 165

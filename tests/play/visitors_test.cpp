@@ -162,9 +162,9 @@ protected:
         Game::current = 0;
         Game::phase = Game::Phase::Playing;
         Game::now = 50000;
-        Gameplay::speedScale = 1;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Gameplay::difficulty.chaserDecay = 50;
+        Game::speedScale = 1;
+        Game::difficulty = Game::difficultyFor(1);
+        Game::difficulty.chaserDecay = 50;
         for (Player& p : Game::players) {
             std::memset(&p, 0, sizeof p);
             p.lives = 3;
@@ -239,8 +239,8 @@ TEST_F(VisitorsTest, TheChaserComesWhenTheHurryUpRunsOut) {
 }
 
 TEST_F(VisitorsTest, TheChaserRecordAndItsRearm) {
-    Gameplay::difficulty.chaserHitPoints = 40;
-    Gameplay::difficulty.chaserSpeedMax = 3;
+    Game::difficulty.chaserHitPoints = 40;
+    Game::difficulty.chaserSpeedMax = 3;
     spawnHurryUpChaser();
     const Enemy& e = enemies[0][0];
     ASSERT_EQ(e.active, 1);
@@ -282,7 +282,7 @@ TEST_F(VisitorsTest, EveryChaserBringsOneRocketMoreAndEveryEighthAMoneyShip) {
         EXPECT_EQ(rockets, std::min(k, 8)) << "chaser " << k;
         EXPECT_EQ(countState(0, State::MoneyShip), k == 8 || k == 16 ? 1 : 0) << "chaser " << k;
         if (k <= 3) {
-            EXPECT_EQ(Gameplay::difficulty.chaserDecay, decay[k - 1]) << "chaser " << k;
+            EXPECT_EQ(Game::difficulty.chaserDecay, decay[k - 1]) << "chaser " << k;
         }
         for (int j = 0; j < 8; ++j) Level::chaserRocketX[j] = 0;
     }
@@ -290,8 +290,8 @@ TEST_F(VisitorsTest, EveryChaserBringsOneRocketMoreAndEveryEighthAMoneyShip) {
 }
 
 TEST_F(VisitorsTest, TheMoneyShipRecord) {
-    Gameplay::difficulty.chaserHitPoints = 40;
-    Gameplay::difficulty.moneyShipHitPoints = 18;
+    Game::difficulty.chaserHitPoints = 40;
+    Game::difficulty.moneyShipHitPoints = 18;
     Game::players[0].chasersThisLevel = 7;
     Sfx::enemyLoops[0][1] = 0;
     spawnHurryUpChaser();
@@ -371,7 +371,7 @@ TEST_F(VisitorsTest, TheBonusAlienComesAtMostEveryTwoMinutes) {
     const State5 seed = luckyState();
     ASSERT_TRUE(seed.found);
     Game::players[0].money = 40000000;
-    Gameplay::difficulty.suckerHitPoints = 30;
+    Game::difficulty.suckerHitPoints = 30;
     seed.use();
     spawnBonusAlien();
     ASSERT_EQ(countState(0, State::MoneySucker), 1);
@@ -449,7 +449,7 @@ TEST_F(VisitorsTest, TheGuardComesFromLevelSixteenTenLevelsApart) {
         Game::players[0].waveCleared = r.cleared;
         rareAlienLevel = r.lastGuard;
         Level::current.type = r.type;
-        Gameplay::difficulty.rareAlienHitPoints = 100;
+        Game::difficulty.rareAlienHitPoints = 100;
         seed.use();
         spawnRareAlien();
         EXPECT_EQ(countState(0, State::Guard), r.comes ? 1 : 0) << r.what;

@@ -19,7 +19,7 @@ struct Overview : ProfileScreens {
     // Slot 0 logged in with what `fill` sets, and its overview built.
     int show(const std::function<void()>& fill, bool fromKey = false) {
         addProfile(0, "PILOT", "", fill);
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         ShowProfileOverview(fromKey);
         return top();
     }
@@ -209,7 +209,7 @@ TEST_F(Overview, ResetTable) {
             const int16_t count = 3;
             std::memcpy(&Profiles::byteAt(Block::recentMedalCount), &count, sizeof count);
         });
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
         EXPECT_TRUE(handleOverviewButton(c.id));
         for (uint32_t k : c.zeroed) {
             SCOPED_TRACE(testing::Message() << std::hex << k);
@@ -229,7 +229,7 @@ TEST_F(Overview, ResetTable) {
         }
         EXPECT_EQ(intOf(Block::medals), c.medalsLeft);
         const bool times = c.id == 2654 || c.id == 2656;
-        EXPECT_EQ(int64Of(Block::fastestWaveTime), times ? ProfileStats::kNoTime : 12345);
+        EXPECT_EQ(int64Of(Block::fastestWaveTime), times ? GameStats::kNoTime : 12345);
         EXPECT_EQ(intOf(Block::gamesPlayed), 7) << "games played are kept";
         EXPECT_EQ(int64Of(Block::playTime), 777) << "the play time is kept";
         EXPECT_STREQ(Profiles::nameOf(0), "PILOT");
@@ -243,7 +243,7 @@ TEST_F(Overview, ResetTable) {
 }
 
 TEST_F(Overview, ResetWithoutAProfileOnlyClosesTheDialogs) {
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
     message("SOMETHING");
     EXPECT_TRUE(handleOverviewButton(2656));
     EXPECT_EQ(top(), -1);
@@ -279,7 +279,7 @@ TEST_F(Overview, RenameTouchesOnlyThisProfilesEntries) {
 
 TEST_F(Overview, PasswordChange) {
     addProfile(0, "PILOT", "old");
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     struct Case {
         const char* old;
         const char* fresh;
@@ -309,17 +309,17 @@ TEST_F(Overview, PasswordChange) {
 
 TEST_F(Overview, CloseWithoutAWaitingSaveGivesFiveSaves) {
     show([] { Profiles::intAt(Block::savesLeft) = 2; });
-    SaveGame::overviewClosed = false;
+    Game::overviewClosed = false;
     quickViewOpen = true;
     EXPECT_TRUE(press(top(), OverviewButton::Close));
     EXPECT_EQ(intOf(Block::savesLeft), 5);
-    EXPECT_TRUE(SaveGame::overviewClosed);
+    EXPECT_TRUE(Game::overviewClosed);
     EXPECT_FALSE(quickViewOpen);
     EXPECT_EQ(top(), -1);
 }
 
 TEST_F(Overview, WaitingSaveLeavesOnlyClose) {
-    SaveGame::resumePending = true;
+    Game::resumePending = true;
     const int d = show([] {});
     EXPECT_TRUE(hasButton(d, OverviewButton::Close));
     EXPECT_FALSE(hasButton(d, OverviewButton::LogOut));
@@ -343,7 +343,7 @@ TEST_F(Overview, LogOutKeepsTheSettingsInTheProfile) {
     show([] {});
     Settings::setInt(Settings::gameSpeed, 88);
     EXPECT_TRUE(handleOverviewButton(OverviewButton::LogOut));
-    EXPECT_EQ(Profiles::current, -1);
+    EXPECT_EQ(ProfileSlot::current, -1);
     Profiles::open(0);
     int32_t speed, marker;
     std::memcpy(&speed,

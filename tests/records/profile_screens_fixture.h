@@ -47,8 +47,8 @@ struct ProfileScreens : RecordsFixture::Records {
         hiscoreTable = Game::hiscoreTable;
         musicStartAt = titleMusicAt;
         welcome = welcomePlayed;
-        resume = SaveGame::resumePending;
-        closed = SaveGame::overviewClosed;
+        resume = Game::resumePending;
+        closed = Game::overviewClosed;
         overview = quickViewOpen;
         presetsAtStart = Settings::presetsAtStart;
         drawStars = DrawStars;
@@ -61,9 +61,9 @@ struct ProfileScreens : RecordsFixture::Records {
             for (int i = 0; i < Hiscore::kEntries; ++i) hiscore.push_back(Hiscore::entry(t, i));
 
         Profiles::passwordIterations = 2;  // a real count costs a quarter second a hash
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Gfx::planeter = &sheet;
-        SaveGame::resumePending = false;
+        Game::resumePending = false;
         DialogResetAll();
         ResetProfileScreens();
     }
@@ -76,8 +76,8 @@ struct ProfileScreens : RecordsFixture::Records {
         Game::hiscoreTable = hiscoreTable;
         titleMusicAt = musicStartAt;
         welcomePlayed = welcome;
-        SaveGame::resumePending = resume;
-        SaveGame::overviewClosed = closed;
+        Game::resumePending = resume;
+        Game::overviewClosed = closed;
         quickViewOpen = overview;
         Settings::presetsAtStart = presetsAtStart;
         DrawStars = drawStars;

@@ -39,7 +39,7 @@ TEST_F(ProfileScreens, LoginTable) {
         DialogResetAll();
         Profiles::reset();
         addProfile(0, "PILOT", c.password);
-        SaveGame::resumePending = true;
+        Game::resumePending = true;
         OpenProfileList();
         press(top(), ProfileButton::Use + 0);
         const int login = top();
@@ -48,10 +48,10 @@ TEST_F(ProfileScreens, LoginTable) {
         type(login, 0, c.typed);
         EXPECT_TRUE(press(login, ProfileButton::LogIn));
         EXPECT_EQ(Dialogs::clickedButton, -1);
-        EXPECT_EQ(Profiles::current, c.loggedIn ? 0 : -1);
+        EXPECT_EQ(ProfileSlot::current, c.loggedIn ? 0 : -1);
         if (c.loggedIn) {
             EXPECT_TRUE(overviewShown());
-            EXPECT_FALSE(SaveGame::resumePending);  // no saved game lies there
+            EXPECT_FALSE(Game::resumePending);  // no saved game lies there
             EXPECT_FALSE(welcomePlayed);
             EXPECT_EQ(titleMusicAt, Game::now + 1500);
         } else {
@@ -59,7 +59,7 @@ TEST_F(ProfileScreens, LoginTable) {
             EXPECT_STREQ(DialogInputText(login, 0), c.inputAfter);
         }
         if (c.typed[0] && !c.loggedIn) {
-            EXPECT_FALSE(SaveGame::resumePending);
+            EXPECT_FALSE(Game::resumePending);
         }
     }
 }
@@ -85,7 +85,7 @@ TEST_F(ProfileScreens, SettingsCopyIsTakenOnlyWithItsMarker) {
         });
         addProfile(1, "OTHER");
         logIn(0, "");
-        ASSERT_EQ(Profiles::current, 0);
+        ASSERT_EQ(ProfileSlot::current, 0);
         if (marker == 120) {
             EXPECT_EQ(Settings::getInt(Settings::gameSpeed), 80);
             EXPECT_EQ(*Settings::int64At(Settings::totalPlayTime), 9000);
@@ -176,7 +176,7 @@ TEST_F(ProfileScreens, DifficultyIsForcedAndSettingsRepaired) {
             Profiles::byteAt(Block::easy) = c.easy ? 1 : 0;
         });
         logIn(0, "");
-        ASSERT_EQ(Profiles::current, 0);
+        ASSERT_EQ(ProfileSlot::current, 0);
         const float got =
             c.isFloat ? Settings::getFloat(c.checkKey) : float(Settings::getInt(c.checkKey));
         EXPECT_EQ(got, c.expected);
@@ -277,7 +277,7 @@ TEST_F(ProfileScreens, NewProfilesNormalAndEasy) {
 }
 
 TEST_F(ProfileScreens, TenProfilesCreateNothing) {
-    for (int s = 0; s < Profiles::kSlots; ++s) addProfile(s, ("P" + std::to_string(s)).c_str());
+    for (int s = 0; s < ProfileSlot::kSlots; ++s) addProfile(s, ("P" + std::to_string(s)).c_str());
     OpenProfileList();
     EXPECT_FALSE(hasButton(top(), ProfileButton::New));
     EXPECT_TRUE(
@@ -285,8 +285,8 @@ TEST_F(ProfileScreens, TenProfilesCreateNothing) {
     const int d = top();
     type(d, 0, "ELEVENTH");
     press(d, ProfileButton::NormalProfile);
-    EXPECT_EQ(Profiles::count, Profiles::kSlots);
-    for (int s = 0; s < Profiles::kSlots; ++s) EXPECT_STRNE(Profiles::nameOf(s), "ELEVENTH");
+    EXPECT_EQ(Profiles::count, ProfileSlot::kSlots);
+    for (int s = 0; s < ProfileSlot::kSlots; ++s) EXPECT_STRNE(Profiles::nameOf(s), "ELEVENTH");
 }
 
 // Once new profiles have filled the gap below a profile file that can't be
@@ -332,13 +332,13 @@ TEST_F(ProfileScreens, StartUpPrompt) {
     EXPECT_FALSE(HandleProfileDialogButton());
     EXPECT_FALSE(welcomePlayed);
     EXPECT_EQ(Profiles::pending, -1);
-    EXPECT_EQ(Profiles::current, -1);
+    EXPECT_EQ(ProfileSlot::current, -1);
 
     AskDefaultProfilePassword();
     d = top();
     type(d, 0, "pw");
     press(d, ProfileButton::LogIn);
-    EXPECT_EQ(Profiles::current, 0);
+    EXPECT_EQ(ProfileSlot::current, 0);
     EXPECT_TRUE(overviewShown());
 }
 
@@ -348,11 +348,11 @@ TEST_F(ProfileScreens, UsingAnotherProfileStoresTheSettingsOfTheOneLoggedIn) {
     addProfile(0, "FIRST");
     addProfile(1, "SECOND");
     logIn(0, "");
-    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_EQ(ProfileSlot::current, 0);
     Settings::setInt(Settings::musicVolume, 17);
     DialogResetAll();  // the login's slide-out over
     logIn(1, "");
-    ASSERT_EQ(Profiles::current, 1);
+    ASSERT_EQ(ProfileSlot::current, 1);
     Profiles::open(0);
     int32_t volume = 0, marker = 0;
     std::memcpy(&volume, copyAt(Settings::musicVolume), sizeof volume);
@@ -369,11 +369,11 @@ TEST_F(ProfileScreens, ViewOfAnotherProfileLeavesTheLogin) {
         Profiles::intAt(Block::rankLimit) = 32;
     });
     logIn(0, "");
-    ASSERT_EQ(Profiles::current, 0);
+    ASSERT_EQ(ProfileSlot::current, 0);
     DialogResetAll();  // the login's slide-out over
     OpenProfileList();
     EXPECT_TRUE(press(top(), ProfileButton::View + 1));
-    EXPECT_EQ(Profiles::current, 0);
+    EXPECT_EQ(ProfileSlot::current, 0);
     EXPECT_TRUE(showingOther);
     const int d = top();
     EXPECT_TRUE(hasText(d, "OTHER"));
@@ -424,7 +424,7 @@ TEST_F(ProfileScreens, NextVoicePackSearch) {
         std::filesystem::create_directories(root);
         for (int p : c.packs) addPack(root, p);
         Game::installDir = root;
-        Profiles::current = -1;
+        ProfileSlot::current = -1;
         Settings::setInt(Settings::voicePack, c.from);
         NextVoicePack();
         EXPECT_EQ(Settings::getInt(Settings::voicePack), c.expected < 0 ? c.from : c.expected);
@@ -447,7 +447,7 @@ TEST_F(ProfileScreens, NextVoicePackOfTheLoggedInProfile) {
     Game::installDir = install.path();
     for (int p : {1, 3}) addPack(install.path(), p);
     addProfile(0, "PILOT", "", [] { Profiles::intAt(Block::voicePack) = 3; });
-    Profiles::current = 0;
+    ProfileSlot::current = 0;
     Settings::setInt(Settings::voicePack, 3);
     NextVoicePack();
     EXPECT_EQ(intOf(Block::voicePack), 1);

@@ -184,14 +184,14 @@ TEST_F(Stats, FastestLevelSetsTheExtraTimeCap) {
         int mode;
         int cap;
     } cases[] = {
-        {"no level timed", ProfileStats::kNoTime, false, 0, 45},
+        {"no level timed", GameStats::kNoTime, false, 0, 45},
         {"2.001 s", 2001 * kMs, false, 0, 45},
         {"exactly 2 s", 2000 * kMs, false, 0, 60},
         {"exactly 1 s", 1000 * kMs, false, 0, 90},
         {"1 min 0.5 s", 60500 * kMs, false, 0, 45},
         {"1 s in a time trial", 1000 * kMs, false, Game::Mode::TimeTrial, 45},
         {"hidden statistics", 1000 * kMs, true, 0, 30},
-        {"hidden without a time", ProfileStats::kNoTime, true, 0, 45},
+        {"hidden without a time", GameStats::kNoTime, true, 0, 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,9 +200,9 @@ TEST_F(Stats, FastestLevelSetsTheExtraTimeCap) {
             setInt(Block::statsHidden, c.hidden);
         });
         Game::mode = c.mode;
-        Gameplay::powerupSecondsMax = 45;
+        Game::powerupSecondsMax = 45;
         ProfileStats::fastestLevel(0);
-        EXPECT_EQ(Gameplay::powerupSecondsMax, c.cap);
+        EXPECT_EQ(Game::powerupSecondsMax, c.cap);
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(Stats, ImpossibleBestRankIsResetAndSavedEvenInAutoPlay) {
         setInt(Block::rankLimit, 24);
         setInt(Block::bestRank, 25);
     });
-    Gameplay::demo = true;
+    Game::demo = true;
     ProfileStats::rank(0);
     EXPECT_STREQ(ProfileStats::text, "ENSIGN");
     EXPECT_EQ(ProfileStats::highestRank, 0);
@@ -228,8 +228,8 @@ TEST_F(Stats, RecordersKeepTheBetterValue) {
     });
     ProfileStats::bestGameScore(0, 999);
     ProfileStats::highestLevelReached(0, 31);
-    ProfileStats::bestHitPercent(0, ProfileStats::hitPercentOf(5, 0));  // no shots: never a best
-    ProfileStats::fastestWaveTime(0, 0);                                // outside 1..9,999,999,998
+    ProfileStats::bestHitPercent(0, GameStats::hitPercentOf(5, 0));  // no shots: never a best
+    ProfileStats::fastestWaveTime(0, 0);                             // outside 1..9,999,999,998
     ProfileStats::fastestWaveTime(0, 400 * kMs);
     ProfileStats::fastestWaveTime(0, 450 * kMs);
     ProfileStats::mostMoneyHeld(0, 5000000000LL);
@@ -243,11 +243,11 @@ TEST_F(Stats, RecordersKeepTheBetterValue) {
 }
 
 TEST_F(Stats, HitPercentagesTruncateAndAZeroDivisorIsTheLowestInt) {
-    EXPECT_EQ(ProfileStats::hitPercentOf(1, 3), 33);
-    EXPECT_EQ(ProfileStats::hitPercentOf(2, 3), 66);
-    EXPECT_EQ(ProfileStats::hitPercentOf(3, 3), 100);
-    EXPECT_EQ(ProfileStats::hitPercentOf(0, 0), INT_MIN);
-    EXPECT_EQ(ProfileStats::hitPercentOf(7, 0), INT_MIN);
+    EXPECT_EQ(GameStats::hitPercentOf(1, 3), 33);
+    EXPECT_EQ(GameStats::hitPercentOf(2, 3), 66);
+    EXPECT_EQ(GameStats::hitPercentOf(3, 3), 100);
+    EXPECT_EQ(GameStats::hitPercentOf(0, 0), INT_MIN);
+    EXPECT_EQ(GameStats::hitPercentOf(7, 0), INT_MIN);
 }
 
 // A game of mode 0 that ends at level 1 adds its levels and shots but no
@@ -281,11 +281,11 @@ TEST_F(Stats, GameOverMovesTheGamesCountersIntoTheProfile) {
         p.shotsFired = 50;
         p.shotsHit = 20;
         ProfileStats::gameToCount = 1;
-        Gameplay::levelsPlayed = 7;
+        Game::levelsPlayed = 7;
         Shots::shotCount = 50;
         Hits::hitCount = 20;
         Pickups::maxCash = 600;
-        ProfileStats::fastestWave = 3 * kSecond;
+        GameStats::fastestWave = 3 * kSecond;
         ProfileStats::gameOver();
         EXPECT_EQ(intOf(Block::gamesPlayed), c.gamesPlayed);
         EXPECT_EQ(intOf(Block::bestHitPercent), c.hitPercent);
@@ -294,7 +294,7 @@ TEST_F(Stats, GameOverMovesTheGamesCountersIntoTheProfile) {
         EXPECT_EQ(int64Of(Block::bestTrialScore), c.bestTrialScore);
         EXPECT_EQ(intOf(Block::highestLevel), c.mode == Game::Mode::Single ? c.level : 0);
         EXPECT_EQ(int64Of(Block::fastestWaveTime),
-                  c.mode == Game::Mode::Single ? 3 * kSecond : ProfileStats::kNoTime);
+                  c.mode == Game::Mode::Single ? 3 * kSecond : GameStats::kNoTime);
         // Every mode moves its shots, hits and money.
         EXPECT_EQ(intOf(Block::shotsFired), 50);
         EXPECT_EQ(intOf(Block::shotsHit), 20);
@@ -311,15 +311,15 @@ TEST_F(Stats, SavingTwiceAddsOnlyWhatWasPlayedBetween) {
     makeProfile();
     Player& p = player();
     p.level = 30;
-    Gameplay::levelsPlayed = 4;
+    Game::levelsPlayed = 4;
     Shots::shotCount = 10;
     Hits::hitCount = 5;
     Level::bonusLevelsPlayed = 2;
-    Gameplay::perfectBonusLevels = 1;
+    Game::perfectBonusLevels = 1;
     ProfileStats::gameToCount = 1;
     ProfileStats::saveAll(false);  // the profile hotkey: no game counted yet
     EXPECT_EQ(intOf(Block::gamesPlayed), 0);
-    Gameplay::levelsPlayed = 1;
+    Game::levelsPlayed = 1;
     Shots::shotCount = 3;
     ProfileStats::saveAll(true);
     EXPECT_EQ(intOf(Block::levelsPlayed), 5);
@@ -333,20 +333,20 @@ TEST_F(Stats, SavingTwiceAddsOnlyWhatWasPlayedBetween) {
 }
 
 TEST_F(Stats, WithoutAProfileOnlyThePlayCountersEmpty) {
-    Profiles::current = -1;
-    Gameplay::levelsPlayed = 4;
+    ProfileSlot::current = -1;
+    Game::levelsPlayed = 4;
     Shots::shotCount = 10;
     Hits::hitCount = 5;
     Level::bonusLevelsPlayed = 2;
-    Gameplay::perfectBonusLevels = 1;
+    Game::perfectBonusLevels = 1;
     ProfileStats::gameToCount = 1;
     player().level = 30;
     ProfileStats::gameOver();
-    EXPECT_EQ(Gameplay::levelsPlayed, 0);
+    EXPECT_EQ(Game::levelsPlayed, 0);
     EXPECT_EQ(Shots::shotCount, 0);
     EXPECT_EQ(Hits::hitCount, 0);
     EXPECT_EQ(Level::bonusLevelsPlayed, 2);
-    EXPECT_EQ(Gameplay::perfectBonusLevels, 1);
+    EXPECT_EQ(Game::perfectBonusLevels, 1);
     EXPECT_EQ(ProfileStats::gameToCount, 1);
 }
 
@@ -355,8 +355,8 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         const char* what;
         std::function<void()> set;
     } cases[] = {
-        {"auto play", [] { Gameplay::demo = true; }},
-        {"attract demo", [] { Gameplay::showDemo = true; }},
+        {"auto play", [] { Game::demo = true; }},
+        {"attract demo", [] { Game::showDemo = true; }},
         {"cheated game", [] { cheat(); }},
     };
     for (const Case& c : cases) {
@@ -371,7 +371,7 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         p.level = 40;
         p.score = 9000000;
         p.rank = 12;
-        Gameplay::levelsPlayed = 39;
+        Game::levelsPlayed = 39;
         Shots::shotCount = 100;
         ProfileStats::gameToCount = 1;
         ProfileStats::gameOver();
@@ -381,8 +381,8 @@ TEST_F(Stats, WriteGuardKeepsTheProfileAsItWas) {
         EXPECT_EQ(fileOf(), file);
         // The game still sees what it earned.
         EXPECT_EQ(p.showSecretCount, 1);
-        Gameplay::demo = Gameplay::showDemo = false;
-        DebugKeys::resetSwitches();
+        Game::demo = Game::showDemo = false;
+        DebugSwitches::resetSwitches();
     }
     EXPECT_TRUE(ProfileStats::gameMayWrite());
 }
@@ -410,23 +410,23 @@ TEST_F(Stats, BonusLevelMedalNeedsFiveHundredLevelsAndSeventyFivePercent) {
 }
 
 TEST_F(Stats, ClocksKeepTheShortestWaveAndStorm) {
-    ProfileStats::resetClocks();
-    EXPECT_EQ(ProfileStats::fastestWave, ProfileStats::kNoTime);
-    EXPECT_EQ(ProfileStats::fastestStorm, ProfileStats::kNoTime);
-    ProfileStats::waveStart = Hiscore::fileTimeNow() - 30 * kSecond;
-    ProfileStats::waveClockStop();
-    const int64_t first = ProfileStats::fastestWave;
+    GameStats::resetClocks();
+    EXPECT_EQ(GameStats::fastestWave, GameStats::kNoTime);
+    EXPECT_EQ(GameStats::fastestStorm, GameStats::kNoTime);
+    GameStats::waveStart = Hiscore::fileTimeNow() - 30 * kSecond;
+    GameStats::waveClockStop();
+    const int64_t first = GameStats::fastestWave;
     EXPECT_GE(first, 30 * kSecond);
     EXPECT_LT(first, 40 * kSecond);
-    ProfileStats::waveStart = Hiscore::fileTimeNow() - 60 * kSecond;
-    ProfileStats::waveClockStop();
-    EXPECT_EQ(ProfileStats::fastestWave, first);
-    ProfileStats::waveClockStart();
-    ProfileStats::waveClockStop();
-    EXPECT_LT(ProfileStats::fastestWave, first);
-    ProfileStats::stormClockStart();
-    ProfileStats::stormClockStop();
-    EXPECT_LT(ProfileStats::fastestStorm, kSecond);
+    GameStats::waveStart = Hiscore::fileTimeNow() - 60 * kSecond;
+    GameStats::waveClockStop();
+    EXPECT_EQ(GameStats::fastestWave, first);
+    GameStats::waveClockStart();
+    GameStats::waveClockStop();
+    EXPECT_LT(GameStats::fastestWave, first);
+    GameStats::stormClockStart();
+    GameStats::stormClockStop();
+    EXPECT_LT(GameStats::fastestStorm, kSecond);
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST_F(ProfileStore, ANewProfileAtAnyNumberSetsAsideWhatAnotherLeftThere) {
         const char* ext;
         std::vector<uint8_t> bytes;
     } leftovers[] = {{"svg", {'g', 1}}, {"svg.wave", {'w', 2}}, {"wpl", {'s', 3}}};
-    for (int number = 0; number < Profiles::kSlots; ++number) {
+    for (int number = 0; number < ProfileSlot::kSlots; ++number) {
         SCOPED_TRACE(number);
         TempDir fresh;
         EnvGuard at{"KORVANTH_DATA", fresh.path().c_str()};

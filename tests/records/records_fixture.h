@@ -56,7 +56,7 @@ struct Records : ::testing::Test {
     int shotCount = 0, hitCount = 0, bonusLevelsPlayed = 0;
     int64_t scoreMultiplier[4] = {}, maxCash = 0;
     uint32_t messageUntil = 0, timeTrialEndsAt = 0;
-    Gameplay::Difficulty difficulty{};
+    Game::Difficulty difficulty{};
     int weights[Pickups::kKinds] = {};
     Pickups::ScoopSpark sparks[Pickups::kScoopSparks] = {};
     float scoopHeight = 0;
@@ -70,17 +70,17 @@ struct Records : ::testing::Test {
         current = ::Game::current;
         mode = ::Game::mode;
         now = ::Game::now;
-        profile = Profiles::current;
-        demo = Gameplay::demo;
-        showDemo = Gameplay::showDemo;
+        profile = ProfileSlot::current;
+        demo = Game::demo;
+        showDemo = Game::showDemo;
         viewingOther = showingOther;
-        levelsPlayed = Gameplay::levelsPlayed;
-        perfectBonusLevels = Gameplay::perfectBonusLevels;
-        powerupSecondsMax = Gameplay::powerupSecondsMax;
-        std::memcpy(scoreMultiplier, Gameplay::scoreMultiplier, sizeof scoreMultiplier);
-        messageUntil = Gameplay::messageUntil;
-        difficulty = Gameplay::difficulty;
-        itemCode = Shop::itemCode;
+        levelsPlayed = Game::levelsPlayed;
+        perfectBonusLevels = Game::perfectBonusLevels;
+        powerupSecondsMax = Game::powerupSecondsMax;
+        std::memcpy(scoreMultiplier, Game::scoreMultiplier, sizeof scoreMultiplier);
+        messageUntil = Game::messageUntil;
+        difficulty = Game::difficulty;
+        itemCode = Game::shopItemCode;
         timeTrialEndsAt = Hud::timeTrialEndsAt;
         shotCount = Shots::shotCount;
         hitCount = Hits::hitCount;
@@ -92,8 +92,8 @@ struct Records : ::testing::Test {
         std::memcpy(popups, Effects::popups, sizeof popups);
         RandomGetState(random);
         value = ProfileStats::value;
-        fastestWave = ProfileStats::fastestWave;
-        fastestStorm = ProfileStats::fastestStorm;
+        fastestWave = GameStats::fastestWave;
+        fastestStorm = GameStats::fastestStorm;
         highestRank = ProfileStats::highestRank;
         gameToCount = ProfileStats::gameToCount;
 
@@ -104,41 +104,41 @@ struct Records : ::testing::Test {
         ::Game::current = 0;
         ::Game::mode = ::Game::Mode::Single;
         ::Game::now = 1000000;
-        Gameplay::demo = Gameplay::showDemo = false;
+        Game::demo = Game::showDemo = false;
         showingOther = false;
-        Gameplay::levelsPlayed = Gameplay::perfectBonusLevels = 0;
-        Gameplay::powerupSecondsMax = 45;
-        for (int64_t& m : Gameplay::scoreMultiplier) m = 1;
-        Gameplay::difficulty = Gameplay::difficultyFor(1);
-        Shop::itemCode = 83;
+        Game::levelsPlayed = Game::perfectBonusLevels = 0;
+        Game::powerupSecondsMax = 45;
+        for (int64_t& m : Game::scoreMultiplier) m = 1;
+        Game::difficulty = Game::difficultyFor(1);
+        Game::shopItemCode = 83;
         Shots::shotCount = Hits::hitCount = Level::bonusLevelsPlayed = 0;
         Pickups::maxCash = 0;
         for (Effects::Popup& p : Effects::popups) p = Effects::Popup{};
-        ProfileStats::resetClocks();
+        GameStats::resetClocks();
         ProfileStats::gameToCount = 0;
-        Profiles::current = 0;
+        ProfileSlot::current = 0;
     }
 
     void TearDown() override {
         clearProfiles();
-        DebugKeys::resetSwitches();
+        DebugSwitches::resetSwitches();
         std::memcpy(::Game::players, players, sizeof players);
         ::Game::current = current;
         ::Game::mode = mode;
         ::Game::now = now;
-        Profiles::current = profile;
-        Gameplay::demo = demo;
-        Gameplay::showDemo = showDemo;
+        ProfileSlot::current = profile;
+        Game::demo = demo;
+        Game::showDemo = showDemo;
         showingOther = viewingOther;
-        Gameplay::levelsPlayed = levelsPlayed;
-        Gameplay::perfectBonusLevels = perfectBonusLevels;
-        Gameplay::powerupSecondsMax = powerupSecondsMax;
-        std::memcpy(Gameplay::scoreMultiplier, scoreMultiplier, sizeof scoreMultiplier);
+        Game::levelsPlayed = levelsPlayed;
+        Game::perfectBonusLevels = perfectBonusLevels;
+        Game::powerupSecondsMax = powerupSecondsMax;
+        std::memcpy(Game::scoreMultiplier, scoreMultiplier, sizeof scoreMultiplier);
         // The message line's text too, not only its end time.
-        Gameplay::showMessage("", 0, messageUntil);
-        Gameplay::messageUntil = messageUntil;
-        Gameplay::difficulty = difficulty;
-        Shop::itemCode = itemCode;
+        Hud::showMessage("", 0, messageUntil);
+        Game::messageUntil = messageUntil;
+        Game::difficulty = difficulty;
+        Game::shopItemCode = itemCode;
         Hud::timeTrialEndsAt = timeTrialEndsAt;
         Shots::shotCount = shotCount;
         Hits::hitCount = hitCount;
@@ -148,12 +148,12 @@ struct Records : ::testing::Test {
         std::memcpy(Pickups::scoopSparks, sparks, sizeof sparks);
         Pickups::scoopHeight = scoopHeight;
         std::memcpy(Effects::popups, popups, sizeof popups);
-        for (int p = 0; p < 4; ++p) OnlineHof::resetStats(p);
+        for (int p = 0; p < 4; ++p) HofStats::resetStats(p);
         RandomSetState(random);
         ProfileStats::value = value;
         ProfileStats::text[0] = 0;
-        ProfileStats::fastestWave = fastestWave;
-        ProfileStats::fastestStorm = fastestStorm;
+        GameStats::fastestWave = fastestWave;
+        GameStats::fastestStorm = fastestStorm;
         ProfileStats::highestRank = highestRank;
         ProfileStats::gameToCount = gameToCount;
         Settings::forgetBaseDataDir();
@@ -167,7 +167,7 @@ struct Records : ::testing::Test {
     static void makeProfile(
         const std::function<void()>& fill = [] {}, int slot = 0) {
         Profiles::reset();
-        Profiles::current = slot;
+        ProfileSlot::current = slot;
         Profiles::count = slot + 1;
         Profiles::setDefaults();
         fill();
@@ -204,8 +204,8 @@ struct Records : ::testing::Test {
     static void cheat() {
         char name[] = "korvanth", debug[] = "--debug";
         char* argv[] = {name, debug};
-        DebugKeys::readArguments(2, argv);
-        DebugKeys::startGame();
+        DebugSwitches::readArguments(2, argv);
+        DebugSwitches::startGame();
     }
 
     static Player& player() { return ::Game::players[0]; }

@@ -18,7 +18,7 @@ struct Rewards : RecordsFixture::Records {
     static Player& freshPlayer() {
         Player& p = player();
         p = Player{};
-        p.speed = Gameplay::difficulty.shipSpeed;
+        p.speed = Game::difficulty.shipSpeed;
         p.weapon = 0;
         p.bullets = 3;
         p.powerupSeconds = 20;
@@ -27,7 +27,7 @@ struct Rewards : RecordsFixture::Records {
         return p;
     }
     static float steps(int k) {
-        const Gameplay::Difficulty& d = Gameplay::difficulty;
+        const Game::Difficulty& d = Game::difficulty;
         return (float)((double)d.shipSpeed + k * (double)d.shipSpeedStep);
     }
     static void allSecrets() {
@@ -91,7 +91,7 @@ TEST_F(Rewards, TimeTrialBestGivesTimeMultipliersAndSpeed) {
         SCOPED_TRACE(c.what);
         makeProfile([&] { setInt64(Block::bestTrialScore, c.best); });
         Game::mode = Game::Mode::TimeTrial;
-        Gameplay::scoreMultiplier[0] = 1;
+        Game::scoreMultiplier[0] = 1;
         Hud::timeTrialEndsAt = 777;
         Pickups::scoopSparks[3].delay = 99;
         Player& p = freshPlayer();
@@ -100,7 +100,7 @@ TEST_F(Rewards, TimeTrialBestGivesTimeMultipliersAndSpeed) {
         EXPECT_EQ(p.times5Until, c.times5);
         EXPECT_EQ(p.scoopUntil, c.scoop);
         EXPECT_EQ(Pickups::scoopSparks[3].delay, c.scoop ? 8 : 99);
-        EXPECT_EQ(Gameplay::scoreMultiplier[0], c.multiplier);
+        EXPECT_EQ(Game::scoreMultiplier[0], c.multiplier);
         EXPECT_EQ(Hud::timeTrialEndsAt, c.endsAt);
         EXPECT_FLOAT_EQ(p.speed, c.speed);
         EXPECT_EQ(p.powerupSeconds, c.powerupSeconds);
@@ -123,7 +123,7 @@ TEST_F(Rewards, CountsRankAndHitPercentOpenTheirRewards) {
     Pickups::weights[12] = Pickups::weights[13] = Pickups::weights[14] = 5;
     Player& p = freshPlayer();
     ProfileStats::startRewards();
-    EXPECT_EQ(Shop::itemCode, 85);
+    EXPECT_EQ(Game::shopItemCode, 85);
     EXPECT_EQ(p.showSecretCount, 1);
     EXPECT_EQ(p.memoryMoneyMax, 1000006);
     EXPECT_EQ(p.autofireKept, 1);
@@ -151,9 +151,9 @@ TEST_F(Rewards, NothingIsGrantedOutsideAProfilesOwnGame) {
         const char* what;
         std::function<void()> set;
     } cases[] = {
-        {"no profile", [] { Profiles::current = -1; }},
+        {"no profile", [] { ProfileSlot::current = -1; }},
         {"two players", [] { Game::mode = Game::Mode::Together; }},
-        {"attract demo", [] { Gameplay::showDemo = true; }},
+        {"attract demo", [] { Game::showDemo = true; }},
         {"hidden statistics",
          [] {
              Profiles::open(0);
@@ -170,8 +170,8 @@ TEST_F(Rewards, NothingIsGrantedOutsideAProfilesOwnGame) {
             allSecrets();
         });
         Game::mode = Game::Mode::Single;
-        Gameplay::showDemo = false;
-        Profiles::current = 0;
+        Game::showDemo = false;
+        ProfileSlot::current = 0;
         c.set();
         Player& p = freshPlayer();
         ProfileStats::startRewards();
@@ -217,8 +217,8 @@ TEST_F(Secrets, ThirtiethSecretPaysOnlyWhenNewToTheProfileAndAFirstThirty) {
         EXPECT_EQ(p.secretsThisGame, 30);
         EXPECT_EQ(p.score, c.paid ? 1000 + 250000000 : 1000);
         EXPECT_EQ(intOf(Block::mostSecretsInGame), 30);
-        EXPECT_EQ(Gameplay::messageUntil, c.paid ? 1007000u : 0u);
-        Gameplay::messageUntil = 0;
+        EXPECT_EQ(Game::messageUntil, c.paid ? 1007000u : 0u);
+        Game::messageUntil = 0;
         // With all 30 found the profile earns medal 8.
         EXPECT_EQ(intOf(Block::medals) & ProfileStats::Medal::AllSecrets,
                   ProfileStats::Medal::AllSecrets);
@@ -230,7 +230,7 @@ TEST_F(Secrets, AutoPlayLeavesTheProfileButStillPays) {
     const std::vector<uint8_t> before = blockOf();
     const std::vector<uint8_t> file = fileOf();
     ASSERT_FALSE(file.empty());
-    Gameplay::demo = true;
+    Game::demo = true;
     ProfileStats::secret(0, 30);
     EXPECT_EQ(blockOf(), before);
     EXPECT_EQ(fileOf(), file);

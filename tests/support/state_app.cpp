@@ -10,7 +10,7 @@ namespace {
 // A profile a test left logged in is the test's, and so is the folder its
 // files were in, which may be gone by now: nothing is stored into it.
 void release() {
-    Profiles::current = -1;
+    ProfileSlot::current = -1;
     releaseEdition();
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 void globals(std::vector<GameState::Kept>& out) {
     {
-        using namespace Game;
+        using namespace Music;
         KEEP(currentSong);
         KEEP(musicKind);
         KEEP(songPosition);

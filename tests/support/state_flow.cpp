@@ -71,15 +71,15 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Specials::endFlareKill);
     KEEP(Specials::memoryPlayer);
     KEEP(Promotion::promoted);
-    KEEP(Promotion::fireShown);
+    KEEP(Game::fireShown);
     KEEP(Promotion::planet);
     KEEP(Promotion::congratulations);
     KEEP(Promotion::speak);
-    KEEP(SaveGame::resumePending);
-    KEEP(SaveGame::overviewClosed);
+    KEEP(Game::resumePending);
+    KEEP(Game::overviewClosed);
     KEEP(Shop::left);
     KEEP(Shop::player);
-    KEEP(Shop::itemCode);
+    KEEP(Game::shopItemCode);
     KEEP(Specials::memoryState());
     KEEP(Specials::stormState());
     out.push_back(

@@ -52,7 +52,7 @@ void globals(std::vector<GameState::Kept>& out) {
         KEEP(hintBlink);
         KEEP(hintBlinkAt);
     }
-    using namespace Gameplay;
+    using namespace Game;
     KEEP(difficulty);
     KEEP(speedScale);
     KEEP(showFrameRate);

@@ -48,7 +48,7 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Stars::driftX());
     KEEP(Stars::driftY());
     KEEP(Stars::driftZ());
-    KEEP(Gameplay::streakLevel);
+    KEEP(ShipDraw::streakLevel);
 
     KEEP(Enemies::enemies);
     KEEP(Enemies::alienIndex);

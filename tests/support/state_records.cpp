@@ -21,10 +21,10 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(overviewTabLatch);
     KEEP(showingOther);
     KEEP(Hiscore::frozen);
-    KEEP(Profiles::current);
+    KEEP(ProfileSlot::current);
     KEEP(ProfileStats::gameToCount);
-    KEEP(ProfileStats::fastestWave);
-    KEEP(ProfileStats::fastestStorm);
+    KEEP(GameStats::fastestWave);
+    KEEP(GameStats::fastestStorm);
     KEEP(ProfileStats::value);
     KEEP(ProfileStats::text);
 }
