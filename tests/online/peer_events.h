@@ -3,6 +3,7 @@
 // and a sink's event kept as plain values.
 #include <SDL3/SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,11 +11,12 @@
 
 namespace PeerEvents {
 
-// Polls `done` every 5 ms for up to `ms`; true once it holds.
+// Polls `done` every millisecond for up to `ms`; true once it holds.
 inline bool waitFor(const std::function<bool()>& done, int ms = 15000) {
-    for (int i = 0; i < ms / 5; ++i) {
+    const uint64_t until = SDL_GetTicks() + uint64_t(ms);
+    while (SDL_GetTicks() < until) {
         if (done()) return true;
-        SDL_Delay(5);
+        SDL_Delay(1);
     }
     return done();
 }

@@ -980,7 +980,11 @@ TEST_F(RtcGstLink, AFloodOfChannelsEndsTheLinkWithoutCostingTheHostThreadsOrMemo
         });
         ended = true;
     });
-    const bool open = waitFor([] { return NetLink::state() == NetLink::Open; }, 30000);
+    // The flood ends the link moments after it opens, and Lost follows only
+    // Open: either shows the link came up.
+    const bool open = waitFor(
+        [] { return NetLink::state() == NetLink::Open || NetLink::state() == NetLink::Lost; },
+        30000);
     const long before = residentBytes();
     int most = threadCount();
     while (!ended) {
