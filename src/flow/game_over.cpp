@@ -167,8 +167,7 @@ bool timeTrial() { return Game::mode == Game::Mode::TimeTrial; }
 // Each stage of the end of a game is a screen of its own: a key held across
 // it (the last letter of a name past its Return) is no key of the next.
 void blockInput() {
-    Game::inputBlocked = true;
-    Game::inputBlockedUntil = Game::now + 500;
+    Game::blockInput(500);
     Platform::markHeldKeysUsed();
 }
 

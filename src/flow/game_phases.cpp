@@ -323,8 +323,7 @@ void StartGame(bool newGame) {
     Game::getReadyUntil = 0;
     for (Player& p : Game::players) p.waveCleared = p.nextWaveAt = 0;
     Game::getReadyEndsAt = (uint32_t)Game::now + 2000;
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
+    Game::blockInput(500);
     Platform::markHeldKeysUsed();
     Level::startHurryUp();
     warpStarted = false;
@@ -490,8 +489,7 @@ void ReturnToTitle() {
         PlayMusicTrack("title");
     }
     Game::phase = Game::Phase::Title;
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
+    Game::blockInput(500);
     Platform::markHeldKeysUsed();
     titleStartIntro = true;
     PlaySampleEx(Sfx::zoom, 54000, 200, 0.0f);

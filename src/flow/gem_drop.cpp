@@ -132,8 +132,7 @@ void catchGems(int slot) {
 
 void endStage() {
     Effects::startBackgroundFlash(1);
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
+    Game::blockInput(500);
     finishWave(Game::players[Game::current]);
     clearField();
     Level::startHurryUp();

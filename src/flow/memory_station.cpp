@@ -413,10 +413,7 @@ void applyCard(int type) {
 
 // --- exits ---------------------------------------------------------------
 
-void blockInput() {
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
-}
+void blockInput() { Game::blockInput(500); }
 
 void backToWave() {
     finishWave(wavePlayer());

@@ -95,11 +95,6 @@ bool profileCounts(bool timeTrialToo) {
     return mode && ProfileSlot::current != -1 && !Game::showDemo;
 }
 
-void blockInput(int ms) {
-    Game::inputBlockedUntil = Game::now + ms;
-    Game::inputBlocked = true;
-}
-
 void capMoney(Player& p) {
     if (p.money > p.memoryMoneyMax) p.money = p.memoryMoneyMax;
     if (Pickups::maxCash < p.money) Pickups::maxCash = p.money;
@@ -291,7 +286,7 @@ void finishStorm(Player& p, int slot) {
         if (Game::mode == Game::Mode::Single)
             ProfileStats::fastestStormTime(ProfileSlot::current, GameStats::fastestStorm);
     }
-    blockInput(500);
+    Game::blockInput(500);
     gStorm.introUntil = now() + 3000;
     gStorm.distance = 0;
     p.stormDistance += 134;
@@ -316,7 +311,7 @@ void finishStorm(Player& p, int slot) {
 void crash(Player& p) {
     p.topStormsInRow = 0;
     Effects::startBackgroundFlash(0);
-    blockInput(500);
+    Game::blockInput(500);
     gStorm.distance = 1;
     p.starSpeedY = p.stormStarSpeed;
     clearField();
@@ -635,7 +630,7 @@ void meteorResultsFrame() {
     UpdateExplosions();
     Gameplay::runPlayer();
     if (gMeteorIntro) return;
-    blockInput(500);
+    Game::blockInput(500);
     gStorm.distance = 1;
     finishWave(Game::players[together() ? 0 : Game::current & 3]);
     clearField();

@@ -136,8 +136,7 @@ void handOver() {
         Shop::enter(1);
         return;
     }
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
+    Game::blockInput(500);
     Player& p = Game::players[Game::current];
     if (p.waveCleared == 0) {
         p.waveCleared = 1;

@@ -257,11 +257,6 @@ bool affordable(int row) { return served().money >= kPrices[row]; }
 int rows() { return rowsOffered(Game::shopItemCode); }
 bool passed(uint32_t at) { return (uint32_t)Game::now >= at; }
 
-void blockInput(int ms) {
-    Game::inputBlockedUntil = Game::now + ms;
-    Game::inputBlocked = true;
-}
-
 void nextPlanetStage(int profile) {
     if (profile == -1) return;
     Profiles::open(profile);
@@ -638,7 +633,7 @@ void buyRow(int row, bool byMouse) {
     Sale sale = ShopRules::purchase(row, p, servedSlot());
     if (sale == Sale::TooDear) {
         if (gSecretOpen)
-            blockInput(500);
+            Game::blockInput(500);
         else
             PlaySampleEx(Sfx::buzzer, -1, 200, 0);
     } else {
@@ -659,7 +654,7 @@ void closeSecret() {
     gSecretStep = 1.17f;
     // The press that closed it buys nothing once the screen is out.
     gBuyLatch = true;
-    blockInput(500);
+    Game::blockInput(500);
     if (served().money <= 49) leave();
 }
 
@@ -912,7 +907,7 @@ bool promote(Player& p, int slot) {
 
 void exitSequence() {
     gLeaving = false;
-    blockInput(500);
+    Game::blockInput(500);
     Hud::refreshMoney();
     if (together()) {
         Game::players[0].shopPending = 0;

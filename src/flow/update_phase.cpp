@@ -64,11 +64,6 @@ Player& active() { return Game::players[Game::current & 3]; }
 // The player whose level the flow follows: slot 0 when both ships fly.
 Player& flowPlayer() { return together() ? Game::players[0] : active(); }
 
-void blockInput(int ms) {
-    Game::inputBlockedUntil = Game::now + ms;
-    Game::inputBlocked = true;
-}
-
 bool warpLevel(int type) {
     return type == Level::Rising || type == Level::Bonus || type == Level::Boss;
 }
@@ -159,7 +154,7 @@ void endLevel(Player& player, bool bonus) {
         player.warpRequested = 1;
         Shop::reset();
         player.shopPending = 1;
-        blockInput(500);
+        Game::blockInput(500);
         return;
     }
     if (!player.warpRequested && !player.shopPending) nextLevel();
@@ -321,7 +316,7 @@ void skipLevels(Player& p) {
     Shop::reset();
     p.shopPending = 1;
     p.warpSkipsLevels = 0;
-    blockInput(500);
+    Game::blockInput(500);
 }
 
 void missionComplete() {
@@ -486,7 +481,7 @@ bool malfunctionFrame() {
     if (q.waveCleared && passed((uint32_t)q.nextWaveAt)) {
         q.warpRequested = 1;
         q.shopPending = 1;
-        blockInput(500);
+        Game::blockInput(500);
     }
     collisionTail(false);
     Game::screen = ScreenGame;

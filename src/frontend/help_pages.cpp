@@ -147,8 +147,7 @@ void runLink(int id) {
     Game::infoPageSince = Game::now;
     Game::infoPage = 1;
     Game::infoPageTimeout = 15000;
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
+    Game::blockInput(500);
     Game::mouseDown = false;
     gLinkPressed = false;
     Platform::openUrl(kMusicPage);

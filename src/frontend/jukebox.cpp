@@ -216,8 +216,7 @@ void leave() {
     std::string situation = Music::currentSong;
     PlayMusicTrack(situation.c_str());
     Game::phase = Game::Phase::Title;
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
+    Game::blockInput(500);
     Platform::markHeldKeysUsed();
 }
 

@@ -176,8 +176,7 @@ bool backKeyDown() {
 
 void backToTitle() {
     Game::phase = Game::Phase::Title;
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
+    Game::blockInput(500);
     Platform::markHeldKeysUsed();
 }
 

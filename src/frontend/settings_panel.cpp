@@ -12,11 +12,6 @@
 namespace {
 
 // What paces a held button: it repeats every frame once the block is over.
-void block(int ms) {
-    Game::inputBlockedUntil = Game::now + ms;
-    Game::inputBlocked = true;
-}
-
 using Title::kControlsPage;
 
 using SettingSteps::backgroundDarker;
@@ -32,7 +27,7 @@ namespace SettingsPanel {
 
 void stepVolume(uint32_t key, int button, void (*apply)(int)) {
     SettingSteps::volumeButton(key, button, apply);
-    block(button == 1 || button == 2 ? 50 : 500);
+    Game::blockInput(button == 1 || button == 2 ? 50 : 500);
 }
 
 void applyMusic(int) { ApplyMusicVolume(); }
@@ -41,7 +36,7 @@ void stepAlienBuffer(int by) {
     PlayMenuClick();
     Title::showPage(kControlsPage, 60000);
     SettingSteps::alienBufferBy(by);
-    block(62);
+    Game::blockInput(62);
     memoryHintUntil = Game::now + 10000;
 }
 
@@ -49,14 +44,14 @@ void toggleFlares() {
     PlayMenuClick();
     Title::showPage(kControlsPage, 60000);
     toggleInt(Settings::flareEffects);
-    block(500);
+    Game::blockInput(500);
 }
 
 void stepBulletIntensity() {
     PlayMenuClick();
     Title::showPage(kControlsPage, 60000);
     SettingSteps::nextBulletIntensity();
-    block(500);
+    Game::blockInput(500);
 }
 
 void toggleStarStyle() {
@@ -64,14 +59,14 @@ void toggleStarStyle() {
     Title::showPage(kControlsPage, 15000);
     toggleInt(Settings::starStyle);
     SelectStarsAfterToggle();
-    block(500);
+    Game::blockInput(500);
 }
 
 void collisionKey() {
     PlayMenuClick();
     Title::showPage(kControlsPage, 60000);
     toggleCollision();
-    block(500);
+    Game::blockInput(500);
 }
 
 }  // namespace SettingsPanel
@@ -84,17 +79,17 @@ void settingsButtons(int id) {
     switch (id) {
         case 101:
             lowerDifficulty();
-            block(500);
+            Game::blockInput(500);
             return;
         case 102:
             raiseDifficulty();
-            block(500);
+            Game::blockInput(500);
             return;
         case 103:
         case 104:
             NextMusicMode();
             PlayMenuClick();
-            block(500);
+            Game::blockInput(500);
             return;
         case 105:
         case 106:
@@ -118,42 +113,42 @@ void settingsButtons(int id) {
         case 114:
             toggleInt(Settings::voiceMessages);
             PlayMenuClick();
-            block(500);
+            Game::blockInput(500);
             return;
         case 115:
         case 116:
             CycleBorder();
             PlayMenuClick();
-            block(500);
+            Game::blockInput(500);
             return;
         case 117:
         case 118:
             toggleInt(Settings::background);
             PlayMenuClick();
-            block(500);
+            Game::blockInput(500);
             return;
         case 119:
             backgroundDarker();
             PlayMenuClick();
-            block(500);
+            Game::blockInput(500);
             return;
         case 120:
             BackgroundLightUp();
             PlayMenuClick();
-            block(500);
+            Game::blockInput(500);
             return;
         case 127:
             stepStars(-25.0f);
-            block(50);
+            Game::blockInput(50);
             return;
         case 128:
             stepStars(+25.0f);
-            block(50);
+            Game::blockInput(50);
             return;
         case 129:
         case 130:
             toggleCollision();
-            block(500);
+            Game::blockInput(500);
             return;
         default:
             return;

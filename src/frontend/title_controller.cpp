@@ -164,11 +164,6 @@ Title::Calls gCalls = kDefaultCalls;
 
 // --- shared small steps ------------------------------------------------------
 
-void block(int ms) {
-    Game::inputBlockedUntil = Game::now + ms;
-    Game::inputBlocked = true;
-}
-
 void consumeClick() {
     Game::mouseUp = false;
     Game::clickTaken = true;
@@ -679,7 +674,7 @@ void settingsKeys() {
 
 void openDuelMenu() {
     NetDuelHooks::openMenu();
-    block(500);
+    Game::blockInput(500);
 }
 
 // True when a game started or the duel menu opened (the frame ends).

@@ -21,7 +21,13 @@ int mouseIdleFrames = 0;
 
 bool inputBlocked = false;
 int inputBlockedUntil = 0;
+
 bool escapeLatch = false;
+
+void blockInput(int ms) {
+    inputBlockedUntil = now + ms;
+    inputBlocked = true;
+}
 
 }  // namespace Game
 

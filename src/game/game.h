@@ -27,7 +27,10 @@ extern int mouseIdleFrames;
 
 extern bool inputBlocked;
 extern int inputBlockedUntil;  // ms
-extern bool escapeLatch;       // Escape was seen up since its last action (game, shop, menus)
+// Input counts again only `ms` from now: the press that changed the screen
+// does not also act on the new one.
+void blockInput(int ms);
+extern bool escapeLatch;  // Escape was seen up since its last action (game, shop, menus)
 
 }  // namespace Game
 

@@ -252,8 +252,7 @@ void menuInput(int pressedButton, int clickedButton) {
         storeAndSave();
         DialogCloseAll();
         Game::mouseDown = false;
-        Game::inputBlockedUntil = Game::now + 500;
-        Game::inputBlocked = true;
+        Game::blockInput(500);
         // The link comes from outside: anything but a plain https address
         // opens the site's own page instead.
         const std::string url =

@@ -427,8 +427,7 @@ void LaunchRocket(int player) {
     if (e.state != Enemies::State::Boss && e.state != Enemies::State::Guard) e.special = 1;
 
     Player& p = Game::players[std::clamp(player, 0, 3)];
-    Game::inputBlockedUntil = Game::now + 500;
-    Game::inputBlocked = true;
+    Game::blockInput(500);
     p.rockets -= 1;
     p.levelRockets += 1;
     Level::rocketUsed = true;
