@@ -626,27 +626,8 @@ std::string tampered(std::string sdp) {
     return sdp;
 }
 
-// The description without its fingerprint lines.
-std::string stripped(std::string sdp) {
-    std::string out;
-    size_t at = 0;
-    while (at < sdp.size()) {
-        size_t end = sdp.find('\n', at);
-        end = end == std::string::npos ? sdp.size() : end + 1;
-        if (sdp.compare(at, 14, "a=fingerprint:") != 0) out += sdp.substr(at, end - at);
-        at = end;
-    }
-    return out;
-}
-
-// Every fingerprint named by an algorithm nobody knows.
-std::string renamed(std::string sdp) {
-    const std::string from = "a=fingerprint:sha-256 ", to = "a=fingerprint:sha-999 ";
-    for (size_t at = sdp.find(from); at != std::string::npos; at = sdp.find(from, at + 1))
-        sdp.replace(at, from.size(), to);
-    return sdp;
-}
-
+using PeerEvents::renamed;
+using PeerEvents::stripped;
 using TestSupport::ThreadLog;
 
 TEST_F(RtcGstLink, ADescriptionWhoseFingerprintWasChangedOnTheWayEndsTheLinkBeforeAnyMessage) {
