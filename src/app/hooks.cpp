@@ -4,17 +4,14 @@
 // theirs.
 #include "app/hooks.h"
 
-#include "app/main_loop.h"
 #include "audio/audio_hook_table.h"
 #include "audio/audio_hooks.h"
 #include "content/content_hooks.h"
 #include "flow/flow_hook_table.h"
 #include "flow/flow_hooks.h"
-#include "flow/slideshow.h"
 #include "frontend/frontend_hook_table.h"
 #include "frontend/frontend_hooks.h"
 #include "game/game_hook_table.h"
-#include "game/game_hooks.h"
 #include "platform/platform_hook_table.h"
 #include "play/play_hook_table.h"
 #include "online/online_hooks.h"
@@ -22,20 +19,13 @@
 #include "records/records_hooks.h"
 #include "resources/resources_hook_table.h"
 
-void InstallAppHooks() {
-    // Test mode's deadline ends the slideshow's loop too.
-    Slideshow::testDeadlinePassed = TestDeadlinePassed;
-}
-
 void InstallHooks() {
-    InstallGameHooks();
     InstallAudioHooks();
     InstallRecordsHooks();
     InstallContentHooks();
     InstallFlowHooks();
     InstallFrontendHooks();
     InstallOnlineHooks();
-    InstallAppHooks();
 }
 
 std::vector<HookRow> EveryHook() {

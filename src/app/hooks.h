@@ -7,8 +7,6 @@
 #include "platform/hook_table.h"
 
 void InstallHooks();
-// The start-up's own part of it: the main loop's functions lower folders call.
-void InstallAppHooks();
 
 // Every row of every folder's hook table, lowest folder first: after
 // InstallHooks() none of them holds its stand-in.

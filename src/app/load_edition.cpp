@@ -1,5 +1,6 @@
 #include "app/load_edition.h"
 
+#include "game/debug_switches.h"
 #include "game/game.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
@@ -20,7 +21,7 @@
 #include "resources/settings.h"
 
 bool loadEdition(Pac& pack) {
-    if (!LoadGraphics(pack)) return false;
+    if (!LoadGraphics(pack, !DebugSwitches::testMode())) return false;
     LoadSoundSamples();
     Voices::load();
     SetSoundVolume(Settings::getInt(Settings::effectVolume));

@@ -161,11 +161,11 @@ int SDL_main(int argc, char** argv) {
         Game::savedMode = -1;
         Gameplay::StartGame(false);
     }
-    uint32_t deadline = (uint32_t)Platform::getMilliseconds() + kTestModeMs;
+    DebugSwitches::setTestDeadline(uint32_t(Platform::getMilliseconds()) + kTestModeMs);
 
     int exitCode = 0;
     for (;;) {
-        RunMainLoop(testMode, deadline);
+        RunMainLoop();
         if (!Edition::switchAsked()) break;
         if (!switchEdition(pack)) {
             showError("Could not load the chosen edition's pictures.");

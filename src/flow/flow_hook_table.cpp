@@ -3,7 +3,6 @@
 #include "flow/net_duel_hooks.h"
 #include "flow/online_hof_hooks.h"
 #include "flow/saved_game.h"
-#include "flow/slideshow.h"
 
 namespace {
 const HookRow kHooks[] = {
@@ -13,8 +12,6 @@ const HookRow kHooks[] = {
     KORVANTH_HOOK(NetDuelHooks::openMenu, "online", "no duel menu opens"),
     KORVANTH_HOOK(NetDuelHooks::handleDialogButton, "online", "no dialog button is the duel's"),
     KORVANTH_HOOK(NetDuelHooks::menuFrame, "online", "the duel menu takes no frame"),
-    KORVANTH_HOOK(Slideshow::testDeadlinePassed, "app",
-                  "test mode's deadline never ends a slideshow"),
     KORVANTH_HOOK(SaveGame::noteWavePack, "content", "no note is written beside a save"),
     KORVANTH_HOOK(SaveGame::useWavePack, "content", "a resumed game keeps the waves in force"),
     KORVANTH_HOOK(FlowOnlineHofHooks::recordEntry, "online",

@@ -4,6 +4,7 @@
 // after its load and fades out by 5 a frame; the end text scrolls over it.
 #include "flow/slideshow.h"
 
+#include "game/debug_switches.h"
 #include "game/game.h"
 #include "audio/sfx.h"
 #include "flow/game_phases.h"
@@ -51,10 +52,6 @@ void endFrame() {
     Platform::processEvents();
 }
 
-bool noDeadline() { return false; }
-
-bool deadlinePassed() { return testDeadlinePassed(); }
-
 const Io kPlatformIo = {Platform::getMilliseconds,
                         Platform::isKeyDown,
                         Platform::isMouseLeftDown,
@@ -62,7 +59,7 @@ const Io kPlatformIo = {Platform::getMilliseconds,
                         loadPicture,
                         drawPicture,
                         endFrame,
-                        deadlinePassed};
+                        DebugSwitches::testDeadlinePassed};
 const Io* gIo = &kPlatformIo;
 
 // The clock reads 0 only at its very start; 0 means "no time" to the game.
@@ -166,8 +163,6 @@ void showFrame(Show& s, uint32_t now) {
 }  // namespace
 
 void setIo(const Io* io) { gIo = io ? io : &kPlatformIo; }
-
-bool (*testDeadlinePassed)() = noDeadline;
 
 }  // namespace Slideshow
 

@@ -40,8 +40,4 @@ struct Io {
 // Null puts the platform's back.
 void setIo(const Io* io);
 
-// Test mode's deadline is the main loop's, in app, which installs this at
-// start-up (TestDeadlinePassed). Unset, the run never has to end for it.
-extern bool (*testDeadlinePassed)();
-
 }  // namespace Slideshow

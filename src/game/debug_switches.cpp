@@ -17,6 +17,7 @@ bool gTest = false;
 bool gCheated = false;
 bool gGod = false;
 int gDrops = 0;
+uint32_t gDeadline = 0;  // 0: none set yet
 
 // An optional sign and the leading digits; 0 when there are none. Values
 // beyond an int read as 0 so that they fail every range check.
@@ -42,6 +43,12 @@ void readArguments(int argc, char** argv) {
 }
 
 bool testMode() { return gTest; }
+
+void setTestDeadline(uint32_t ms) { gDeadline = ms; }
+
+bool testDeadlinePassed() {
+    return gTest && gDeadline != 0 && uint32_t(Platform::getMilliseconds()) > gDeadline;
+}
 
 int startLevel() {
     if (!gTest) return 1;
@@ -81,6 +88,7 @@ void setGod(bool on) { gGod = on; }
 void resetSwitches() {
     gOverride = gTest = gCheated = gGod = false;
     gDrops = 0;
+    gDeadline = 0;
 }
 
 }  // namespace DebugSwitches

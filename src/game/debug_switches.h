@@ -4,6 +4,7 @@
 // the weapon, level and god-mode keys and the debug dialog; a game started in
 // it is cheated for its whole length. Test mode starts a game at once. The
 // keys and the dialog are the game flow's (flow/debug_keys.h).
+#include <cstdint>
 
 namespace DebugSwitches {
 
@@ -28,6 +29,11 @@ bool godFlag();
 // Set by the debug keys and the debug dialog.
 void setDrops(int step);
 void setGod(bool on);
+// Test mode's run ends when the clock passes the deadline; the main loop and
+// the slideshows' loops end on it.
+void setTestDeadline(uint32_t ms);
+bool testDeadlinePassed();
+
 // The switches back to their program-start values (tests).
 void resetSwitches();
 

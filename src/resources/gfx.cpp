@@ -277,8 +277,6 @@ void loadMasks(const Pac& pac) {
 
 }  // namespace
 
-bool (*Gfx::quietLoading)() = nullptr;
-
 void ShowLoadingScreen() {
     Platform::drawRect(0, 0, 800, 600, 0, 0, 0, 1);
     DrawTextMedium("KORVANTH VERSION 1.35", Text::kCentre, 270, 2);
@@ -287,7 +285,7 @@ void ShowLoadingScreen() {
     Platform::flipBackBuffer();
 }
 
-bool LoadGraphics(const Pac& pac) {
+bool LoadGraphics(const Pac& pac, bool loadingScreen) {
     for (int row = 0; row < kGraphicCount; ++row) {
         const GraphicRow& r = kGraphics[row];
         auto picture = std::make_unique<Graphic>();
@@ -299,7 +297,7 @@ bool LoadGraphics(const Pac& pac) {
         if (r.additive == 1) picture->setAlphaMode(Graphic::AlphaMode::Additive);
         *r.target = picture.get();
         gOwned.push_back(std::move(picture));
-        if (row == 0 && !(Gfx::quietLoading && Gfx::quietLoading())) ShowLoadingScreen();
+        if (row == 0 && loadingScreen) ShowLoadingScreen();
     }
     EuroSign::addToFonts(pac);
     buildFlareTable();

@@ -123,12 +123,9 @@ extern HitMask* diamantbigHitmask;
 }  // namespace Gfx
 
 // True when every picture of the table loaded; stops at the first failure.
-bool LoadGraphics(const Pac& pac);
-namespace Gfx {
-// Test mode loads without the loading screen; the test switches install
-// their answer at start-up. Unset, the screen is shown.
-extern bool (*quietLoading)();
-}  // namespace Gfx
+// The loading screen shows once the first picture is in (test mode loads
+// without it).
+bool LoadGraphics(const Pac& pac, bool loadingScreen = true);
 // Frees the textures of the current edition's pictures and retires them.
 void UnloadGraphics();
 // The loading screen, drawn and presented once after the medium font.

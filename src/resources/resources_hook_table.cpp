@@ -1,6 +1,5 @@
 #include "resources/resources_hook_table.h"
 
-#include "resources/gfx.h"
 #include "resources/graphic.h"
 #include "resources/settings.h"
 
@@ -9,7 +8,6 @@ const HookRow kHooks[] = {
     KORVANTH_HOOK(Settings::editionDataDir, "content", "the data folder is the base folder itself"),
     KORVANTH_HOOK(HdHooks::upgrade, "content", "every picture keeps its own pixels"),
     KORVANTH_HOOK(HdHooks::pixels, "content", "no font has HD pixels"),
-    KORVANTH_HOOK(Gfx::quietLoading, "game", "the loading screen is shown"),
 };
 }  // namespace
 

@@ -102,10 +102,7 @@ struct PageCaptures : ::testing::Test {
         Game::installDir = KORVANTH_GAMEDATA;
         // As in test mode, without the loading screen, whose present would
         // advance the frame counter that scripted input counts by.
-        char name[] = "korvanth", test[] = "--test";
-        char* args[] = {name, test};
-        DebugSwitches::readArguments(2, args);
-        const bool loaded = LoadGraphics(*pack);
+        const bool loaded = LoadGraphics(*pack, false);
         DebugKeys::reset();
         ASSERT_TRUE(loaded);
         InitStarTables();

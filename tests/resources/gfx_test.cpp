@@ -104,11 +104,9 @@ TEST(Gfx, LoadsEveryRowTheFlareListAndTheMasks) {
         EXPECT_EQ((*row.target)->alphaMode, row.additive ? Graphic::Additive : Graphic::Normal)
             << row.file;
     }
-    // One loading frame, with its two lines of text in colour 2, unless the
-    // test switches (when a program installs them) ask for quiet loading.
-    const bool quiet = Gfx::quietLoading && Gfx::quietLoading();
-    EXPECT_EQ(Platform::frameCounter() - frames, quiet ? 0u : 1u);
-    if (!quiet) {
+    // One loading frame, with its two lines of text in colour 2.
+    EXPECT_EQ(Platform::frameCounter() - frames, 1u);
+    {
         int at270 = 0, at310 = 0;
         for (const auto& c : Recorder::calls()) {
             EXPECT_EQ(c.sy1, 18);

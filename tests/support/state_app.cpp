@@ -1,7 +1,6 @@
 // What a test puts back of the start-up: the edition it loaded.
 #include "support/game_state.h"
 
-#include "app/hooks.h"
 #include "app/load_edition.h"
 #include "records/profiles.h"
 
@@ -16,7 +15,6 @@ void release() {
 
 const bool gAdded = GameState::add({
     .rank = KORVANTH_TEST_FOLDER_RANK,
-    .installHooks = InstallAppHooks,
     .release = release,
 });
 

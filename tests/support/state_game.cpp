@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/game.h"
-#include "game/game_hooks.h"
 #include "game/game_state.h"
 #include "game/hint_blink.h"
 #include "game/title_state.h"
@@ -81,7 +80,6 @@ void globals(std::vector<GameState::Kept>& out) {
 
 const bool gAdded = GameState::add({
     .rank = KORVANTH_TEST_FOLDER_RANK,
-    .installHooks = InstallGameHooks,
     .globals = globals,
 });
 
