@@ -12,7 +12,7 @@
 #include "frontend/frontend_hook_table.h"
 #include "frontend/frontend_hooks.h"
 #include "game/game_hook_table.h"
-#include "platform/platform_hook_table.h"
+#include "platform/hooks.h"
 #include "play/play_hook_table.h"
 #include "online/online_hooks.h"
 #include "records/records_hook_table.h"

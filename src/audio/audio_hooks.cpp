@@ -3,5 +3,6 @@
 #include "audio/mixer.h"
 #include "audio/sfx.h"
 #include "platform/platform.h"
+#include "platform/hooks.h"
 
-void InstallAudioHooks() { Platform::beforeQuit = Audio::shutdown; }
+void InstallAudioHooks() { PlatformHooks::beforeQuit = Audio::shutdown; }

@@ -15,6 +15,7 @@
 #include "game/profile_slot.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "platform/hooks.h"
 
 namespace Music {
 std::string currentSong;
@@ -207,7 +208,7 @@ void CheckSongEnd() {
 }
 
 bool UserPlaylistPlaying() {
-    return musicMode() == kModePlaylist && gPlaylistCount != 0 && !Platform::duel.active();
+    return musicMode() == kModePlaylist && gPlaylistCount != 0 && !PlatformHooks::duel.active();
 }
 
 bool HasPlaylist() { return gPlaylistLoaded; }
@@ -268,9 +269,9 @@ void PlayMusicTrack(const char* situation) {
     Music::currentSong = situation ? situation : "";
     gSongLengthMs = 0;
     gSongEndsAt = 0;
-    if (gPlaylistLoaded && musicMode() == kModePlaylist && !Platform::duel.active()) {
+    if (gPlaylistLoaded && musicMode() == kModePlaylist && !PlatformHooks::duel.active()) {
         playFromPlaylist();
-    } else if (Platform::duel.active() || !gListLoaded) {
+    } else if (PlatformHooks::duel.active() || !gListLoaded) {
         SDL_Log("OPENING SONG %s", Music::currentSong.c_str());
         playOwn(Music::currentSong);
     } else {

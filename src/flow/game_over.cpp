@@ -31,6 +31,7 @@
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "resources/text.h"
+#include "platform/hooks.h"
 
 #include <SDL3/SDL_log.h>
 #include <SDL3/SDL_time.h>
@@ -847,7 +848,7 @@ char gLast[4][GameOver::kNameLength + 1];
 }  // namespace
 
 void remember(int slot, const char* name) {
-    if (slot < 0 || slot > 3 || Platform::duel.active() || !name) return;
+    if (slot < 0 || slot > 3 || PlatformHooks::duel.active() || !name) return;
     int n = 0;
     while (n < GameOver::kNameLength && name[n] != 0 && name[n] != '_') ++n;
     while (n > 0 && name[n - 1] == ' ') --n;
@@ -857,7 +858,7 @@ void remember(int slot, const char* name) {
 }
 
 int recall(int slot, char* buffer) {
-    if (slot < 0 || slot > 3 || Platform::duel.active() || !buffer) return 0;
+    if (slot < 0 || slot > 3 || PlatformHooks::duel.active() || !buffer) return 0;
     int n = (int)strnlen(gLast[slot], GameOver::kNameLength);
     std::memcpy(buffer, gLast[slot], n);
     return n;

@@ -1,6 +1,6 @@
 #pragma once
 // What the game flow and the title ask of the network duel beyond the
-// platform's input and clock (Platform::duel): the duel lives with the online
+// platform's input and clock (PlatformHooks::duel): the duel lives with the online
 // services, which set these at start-up. Unset, no duel is offered or open.
 namespace NetDuelHooks {
 

@@ -47,6 +47,7 @@
 #include "resources/port_settings.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "platform/hooks.h"
 
 #include <SDL3/SDL.h>
 
@@ -498,7 +499,7 @@ Next unblockedActions() {
         return Next::Return;
     }
     if (is(174) || pressed(LA, down(key('A')))) profileListKey();
-    if (is(19) && !Platform::duel.active()) {
+    if (is(19) && !PlatformHooks::duel.active()) {
         Settings::save();
         gCalls.askEditionSwitch();
         return Next::Quit;

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "resources/port_settings.h"
+#include "platform/hooks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +59,7 @@ int startLevel() {
 }
 
 bool enabled() {
-    if (Platform::duel.active()) return false;
+    if (PlatformHooks::duel.active()) return false;
     return gOverride || PortSettings::debugMode();
 }
 

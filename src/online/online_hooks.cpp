@@ -12,9 +12,10 @@
 #include "platform/platform.h"
 #include "play/news_hooks.h"
 #include "records/news_hooks.h"
+#include "platform/hooks.h"
 
 void InstallOnlineHooks() {
-    Platform::duel = {
+    PlatformHooks::duel = {
         NetDuel::active,        NetDuel::keyDown,   NetDuel::mouseLeftDown, NetDuel::mouseRightDown,
         NetDuel::mousePosition, NetDuel::takeWheel, NetDuel::now,           NetDuel::clockOffset,
         NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};

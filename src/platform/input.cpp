@@ -7,6 +7,7 @@
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
+#include "platform/hooks.h"
 
 #include <SDL3/SDL.h>
 
@@ -268,7 +269,7 @@ bool localKeyDown(int key) {
 }
 
 bool heldKeyDown(int key) {
-    if (duel.active()) return duel.keyDown(key);
+    if (PlatformHooks::duel.active()) return PlatformHooks::duel.keyDown(key);
     return localKeyDown(key);
 }
 
@@ -315,14 +316,14 @@ bool localMouseLeftDown() {
 }
 
 bool isMouseLeftDown() {
-    if (duel.active()) return duel.mouseLeftDown();
+    if (PlatformHooks::duel.active()) return PlatformHooks::duel.mouseLeftDown();
     return localMouseLeftDown();
 }
 
 bool localMouseRightDown() { return mouseHolds(SDL_BUTTON_RMASK, SDL_BUTTON_RIGHT); }
 
 bool isMouseRightDown() {
-    if (duel.active()) return duel.mouseRightDown();
+    if (PlatformHooks::duel.active()) return PlatformHooks::duel.mouseRightDown();
     return localMouseRightDown();
 }
 
@@ -342,8 +343,8 @@ void localMousePosition(int& x, int& y) {
 }
 
 void mousePosition(int& x, int& y) {
-    if (duel.active()) {
-        duel.mousePosition(x, y);
+    if (PlatformHooks::duel.active()) {
+        PlatformHooks::duel.mousePosition(x, y);
         return;
     }
     localMousePosition(x, y);

@@ -4,6 +4,7 @@
 #include "platform/input.h"
 #include "platform/item_zoom.h"
 #include "platform/pacing.h"
+#include "platform/hooks.h"
 
 #include <SDL3/SDL.h>
 
@@ -99,7 +100,7 @@ void pace() {
 }
 
 void present() {
-    Platform::duel.drawPanel();
+    PlatformHooks::duel.drawPanel();
     SDL_RenderPresent(gRenderer);
 }
 
@@ -116,7 +117,7 @@ void handleEvent(const SDL_Event& event) {
             // Closing the window ends the game on the spot; nothing is saved.
             // The audio stream goes first: its thread must not mix into a
             // stream that SDL_Quit and the exit handlers are tearing down.
-            if (Platform::beforeQuit) Platform::beforeQuit();
+            if (PlatformHooks::beforeQuit) PlatformHooks::beforeQuit();
             Platform::shutdown();
             std::exit(0);
         case SDL_EVENT_KEY_DOWN:
@@ -168,24 +169,7 @@ View viewport(const View& view, float x, float y, float scale, float factor) {
 
 }  // namespace ItemZoom
 
-namespace {
-
-// No duel: every query answers from this machine.
-bool noDuel() { return false; }
-bool noKey(int) { return false; }
-void noPosition(int&, int&) {}
-float noWheel() { return 0.0f; }
-uint32_t noClock() { return 0; }
-void noStep() {}
-bool noPanelEvent(const SDL_Event&) { return false; }
-
-}  // namespace
-
 namespace Platform {
-
-DuelHooks duel = {noDuel,  noKey,   noDuel, noDuel, noPosition,  noWheel,
-                  noClock, noClock, noStep, noStep, noPanelEvent};
-void (*beforeQuit)() = nullptr;
 
 bool init() {
     // Audio comes up on its own in the mixer: a machine without a sound
@@ -235,7 +219,7 @@ void shutdown() {
 void processEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (duel.panelEvent(event)) continue;
+        if (PlatformHooks::duel.panelEvent(event)) continue;
         handleEvent(event);
     }
     seeUsedKeysUp();
@@ -253,7 +237,7 @@ void flipBackBuffer() {
     present();
     pace();
     clearToBlack();
-    duel.frameBoundary();
+    PlatformHooks::duel.frameBoundary();
     gPressFrame = gFrame;
 }
 
@@ -279,8 +263,8 @@ void setFrameClock(int on) { gFrameClockSet = on; }
 uint64_t clockNs() { return frameClock() ? gFrameClockNs.load() : SDL_GetTicksNS(); }
 
 int getMilliseconds() {
-    if (duel.active()) return (int)duel.now();
-    return (int)((uint32_t)(clockNs() / 1000000u) + duel.clockOffset());
+    if (PlatformHooks::duel.active()) return (int)PlatformHooks::duel.now();
+    return (int)((uint32_t)(clockNs() / 1000000u) + PlatformHooks::duel.clockOffset());
 }
 
 void waitMilliseconds(int ms) {
@@ -384,7 +368,7 @@ float localTakeWheel() {
 }
 
 float takeWheel() {
-    if (duel.active()) return (float)duel.takeWheel();
+    if (PlatformHooks::duel.active()) return (float)PlatformHooks::duel.takeWheel();
     return localTakeWheel();
 }
 

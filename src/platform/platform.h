@@ -11,28 +11,6 @@ struct SDL_Window;
 
 namespace Platform {
 
-// During a duel the plain input and clock queries answer from the duel, the
-// duel takes its step at every frame boundary and its chat panel draws over
-// the frame and takes events first. The duel lives above the platform, so
-// it installs these at start-up; until then they answer as with no duel.
-struct DuelHooks {
-    bool (*active)();
-    bool (*keyDown)(int key);
-    bool (*mouseLeftDown)();
-    bool (*mouseRightDown)();
-    void (*mousePosition)(int& x, int& y);
-    float (*takeWheel)();
-    uint32_t (*now)();
-    uint32_t (*clockOffset)();
-    void (*frameBoundary)();
-    void (*drawPanel)();
-    bool (*panelEvent)(const SDL_Event& event);  // true: the panel took it
-};
-extern DuelHooks duel;
-// Closing the window stops the sound before the platform goes down; the
-// mixer installs its shutdown here. Unset, nothing runs.
-extern void (*beforeQuit)();
-
 bool init();
 void shutdown();
 void processEvents();

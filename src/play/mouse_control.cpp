@@ -12,6 +12,7 @@
 #include "play/player.h"
 #include "resources/port_settings.h"
 #include "resources/settings.h"
+#include "platform/hooks.h"
 
 namespace MouseControl {
 
@@ -75,7 +76,7 @@ bool armedPress(Button& b, bool down) {
 }  // namespace
 
 bool applies(int slot) {
-    if (!PortSettings::mouseControl() || Platform::duel.active() || Platform::touchInput())
+    if (!PortSettings::mouseControl() || PlatformHooks::duel.active() || Platform::touchInput())
         return false;
     if (Game::demo || (slot != 0 && slot != 1)) return false;
     if (Game::players[slot].inputDevice != 0 || Game::phase == Game::Phase::Shop) return false;
