@@ -17,7 +17,7 @@
 #include "online/online_hooks.h"
 #include "records/records_hook_table.h"
 #include "records/records_hooks.h"
-#include "resources/resources_hook_table.h"
+#include "resources/hooks.h"
 
 void InstallHooks() {
     InstallAudioHooks();

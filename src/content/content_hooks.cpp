@@ -9,11 +9,12 @@
 #include "records/profile_screens.h"
 #include "resources/graphic.h"
 #include "resources/settings.h"
+#include "resources/hooks.h"
 
 void InstallContentHooks() {
-    HdHooks::upgrade = HdEdition::upgrade;
-    HdHooks::pixels = HdEdition::pixels;
-    Settings::editionDataDir = Edition::dataDir;
+    ResourcesHooks::hdUpgrade = HdEdition::upgrade;
+    ResourcesHooks::hdPixels = HdEdition::pixels;
+    ResourcesHooks::editionDataDir = Edition::dataDir;
     SampleFiles::modFile = Edition::modFile;
     SampleFiles::hdSoundFile = HdEdition::soundFile;
     Hiscore::packFile = WavePack::hiscoreFile;

@@ -10,11 +10,7 @@
 
 #include "platform/platform.h"
 #include "resources/pac.h"
-
-namespace HdHooks {
-void (*upgrade)(Graphic& graphic, const std::string& name) = nullptr;
-std::vector<uint8_t> (*pixels)(const std::string& name, int& width, int& height) = nullptr;
-}  // namespace HdHooks
+#include "resources/hooks.h"
 
 namespace {
 
@@ -149,7 +145,7 @@ bool Graphic::load(const Pac& pac, const std::string& name) {
     }
     scaleX = scaleY = 1.0f;
     if (!made) return false;
-    if (HdHooks::upgrade) HdHooks::upgrade(*this, name);
+    if (ResourcesHooks::hdUpgrade) ResourcesHooks::hdUpgrade(*this, name);
     return true;
 }
 

@@ -83,15 +83,6 @@ public:
     uint32_t drawings = 0;
 };
 
-// The HD pack lives with the editions, above the pictures, and installs
-// these at start-up. Unset, every picture and font keeps its own pixels.
-namespace HdHooks {
-// Gives a just-loaded picture the HD pixels of the same name, if any.
-extern void (*upgrade)(Graphic& graphic, const std::string& name);
-// RGBA pixels of the HD picture `name`, empty when there is none.
-extern std::vector<uint8_t> (*pixels)(const std::string& name, int& width, int& height);
-}  // namespace HdHooks
-
 // A picture drawn once from another at the pixel size it covers on the
 // screen, kept while nothing it is made from changes. A software renderer
 // makes and clears a scratch surface the size of the destination for every

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/utf8_path.h"
 #include "resources/atomic_file.h"
+#include "resources/hooks.h"
 
 namespace Settings {
 
@@ -411,9 +412,10 @@ std::string baseDataDir() {
 
 void forgetBaseDataDir() { gBaseDirKnown = false; }
 
-std::string (*editionDataDir)(const std::string& base) = nullptr;
-
-std::string dataDir() { return editionDataDir ? editionDataDir(baseDataDir()) : baseDataDir(); }
+std::string dataDir() {
+    return ResourcesHooks::editionDataDir ? ResourcesHooks::editionDataDir(baseDataDir())
+                                          : baseDataDir();
+}
 
 std::vector<std::string> originalDataDirsFrom(const char* documents, const char* home) {
     std::vector<std::string> dirs;

@@ -144,9 +144,6 @@ std::string baseDataDir();  // ends in '/', created on first use
 // directly: SDL keeps a copy of its own.
 const char* dataFolderVariable();
 std::string dataDir();  // the edition's folder under baseDataDir()
-// The edition's folder under a base; the editions install it at start-up.
-// Unset, the data folder is the base itself.
-extern std::string (*editionDataDir)(const std::string& base);
 std::vector<std::string> originalDataDirs();
 
 // The rules behind the folders, for any inputs (null or empty = not known).

@@ -9,6 +9,7 @@
 #include "resources/graphic.h"
 #include "resources/layers.h"
 #include "resources/pac.h"
+#include "resources/hooks.h"
 
 namespace Text {
 int cursor[4] = {};
@@ -550,7 +551,7 @@ void addEuro(const Pac& pac, const EuroFont& f) {
     *f.cell = w / f.cellW;
     int hw = 0, hh = 0;
     std::vector<uint8_t> hd;
-    if (HdHooks::pixels) hd = HdHooks::pixels(f.file, hw, hh);
+    if (ResourcesHooks::hdPixels) hd = ResourcesHooks::hdPixels(f.file, hw, hh);
     if (hd.empty() || hw % w != 0) return;
     const int e = hw / w;
     if (e < 2 || hh != e * h) return;
