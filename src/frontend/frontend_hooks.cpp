@@ -4,12 +4,9 @@
 #include "frontend/title.h"
 #include "game/title_state.h"
 #include "records/profile_overview.h"
-#include "records/profile_screens.h"
-#include "resources/key_bindings.h"
 
 void InstallFrontendHooks() {
     ProfileOverview::openJukebox = Jukebox::open;
-    ProfileScreens::removeDuplicateKeys = KeyBindings::removeDuplicates;
     TitleState::screen = ScreenTitle;
     TitleState::drawHints = DrawTitleHints;
     TitleState::quitToWindows = QuitToWindows;
