@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "records/profiles.h"
 #include "resources/gfx.h"
+#include "resources/key_bindings.h"
 #include "resources/layers.h"
 #include "resources/settings.h"
 #include "resources/text.h"
@@ -48,14 +49,6 @@ constexpr Row kRowTable[kRows] = {
 };
 constexpr const char* kAxisNames[4] = {"X AXIS", "X AXIS", "Y AXIS", "Y AXIS"};
 
-// The duplicate check's lists, in the order that decides who gives way.
-constexpr uint32_t kKeyList[9] = {Settings::keyLeft,  Settings::keyRight, Settings::keyUp,
-                                  Settings::keyDown,  Settings::keyFire,  Settings::keyRocket,
-                                  Settings::keySpare, Settings::keyPause, Settings::keyProfile};
-constexpr uint32_t kButtonList[5] = {Settings::buttonFire, Settings::buttonRocket,
-                                     Settings::buttonSpare, Settings::buttonPause,
-                                     Settings::buttonProfile};
-
 constexpr uint32_t kSwapFields[15] = {
     Settings::inputDevice, Settings::keyFire,      Settings::keyLeft,       Settings::keyRight,
     Settings::keyUp,       Settings::keyDown,      Settings::keyRocket,     Settings::keySpare,
@@ -89,11 +82,6 @@ void readLatches() {
     }
 }
 bool pressed(LatchKey latch) { return gPressed[latch]; }
-
-uint32_t of(uint32_t field, int player) { return field + 4 * uint32_t(player); }
-int value(uint32_t field, int player) { return Settings::getInt(of(field, player)); }
-void setValue(uint32_t field, int player, int v) { Settings::setInt(of(field, player), v); }
-int device(int player) { return value(Settings::inputDevice, player); }
 
 char gButtonName[16];
 char gKeyName[16];
@@ -134,21 +122,6 @@ const char* keyName(int key) {
     return gKeyName;
 }
 
-bool keyUsed(int player, int key) {
-    for (uint32_t f : kKeyList)
-        if (value(f, player) == key) return true;
-    return false;
-}
-
-// Q, or when Q is taken the lowest key none of the player's keys uses, so
-// a key that gave way never clashes again (nine keys leave one below 10).
-int freeKey(int player) {
-    if (!keyUsed(player, kKeyQ)) return kKeyQ;
-    for (int k = 0; k < LegacyKey::Count; ++k)
-        if (!keyUsed(player, k)) return k;
-    return kKeyQ;
-}
-
 // Keyboard, then joystick 1 and 2 as far as they are connected, then back.
 int nextDevice(int current) {
     const int sticks = gInput->joystickCount();
@@ -166,7 +139,7 @@ int lineY(int line) {
 void drawPlayer(int player, int y) {
     DrawTextSmall(player == 0 ? "PLAYER ONE   :                " : "PLAYER TWO   :                ",
                   Text::kCentre, y, 1);
-    const int dev = device(player);
+    const int dev = KeyBindings::device(player);
     DrawTextSmall(dev == 0   ? "KEYBOARD"
                   : dev == 1 ? "JOYSTICK 1 / JOYPAD 1"
                              : "JOYSTICK 2 / JOYPAD 2",
@@ -177,11 +150,11 @@ void drawPlayer(int player, int y) {
         DrawTextSmall(kRowTable[row].label, Text::kCentre, y, 1);
         const char* binding;
         if (dev == 0)
-            binding = InputBindingName(0, value(kRowTable[row].key, player));
+            binding = InputBindingName(0, KeyBindings::value(kRowTable[row].key, player));
         else if (row <= 4)
             binding = kAxisNames[row - 1];
         else
-            binding = InputBindingName(1, value(kRowTable[row].button, player));
+            binding = InputBindingName(1, KeyBindings::value(kRowTable[row].button, player));
         DrawTextSmall(binding, 400, y, 2);
     }
 }
@@ -235,10 +208,10 @@ void backToTitle() {
 
 void capture() {
     const int player = selectedLine / kRows, row = selectedLine % kRows;
-    const int dev = device(player);
+    const int dev = KeyBindings::device(player);
     const int key = ScanHeldKey(gInput->keyDown);
     if (key >= 0 && row != 0) {
-        if (dev == 0) setValue(kRowTable[row].key, player, key);
+        if (dev == 0) KeyBindings::setValue(kRowTable[row].key, player, key);
         gWaitingForKey = false;  // a key press also ends a button capture
         return;
     }
@@ -247,7 +220,7 @@ void capture() {
     if (mask == 0) {
         gButtonsReleased = true;
     } else if (gButtonsReleased) {
-        setValue(kRowTable[row].button, player, int32_t(mask));
+        KeyBindings::setValue(kRowTable[row].button, player, int32_t(mask));
         gWaitingForKey = false;
     }
 }
@@ -267,7 +240,8 @@ void browse() {
         PlayMenuClick();
         if (selectedLine % kRows == 0) {
             const int player = selectedLine / kRows;
-            setValue(Settings::inputDevice, player, nextDevice(device(player)));
+            KeyBindings::setValue(Settings::inputDevice, player,
+                                  nextDevice(KeyBindings::device(player)));
         }
     }
     if (pressed(kReturn) && selectedLine % kRows != 0) {
@@ -313,38 +287,15 @@ void ScreenConfigInput() {
     if (selectedLine < 0 || selectedLine >= kLines) selectedLine = 0;
     draw();
     keys();
-    RemoveDuplicateKeys(0);
-    RemoveDuplicateKeys(1);
-}
-
-bool RemoveDuplicateKeys(int player) {
-    if (player != 0 && player != 1) return false;
-    bool changed = false;
-    if (device(player) == 0) {
-        for (int i = 0; i < 8; ++i)
-            for (int j = i + 1; j < 9; ++j)
-                if (value(kKeyList[i], player) == value(kKeyList[j], player)) {
-                    setValue(kKeyList[j], player, freeKey(player));
-                    changed = true;
-                }
-        return changed;
-    }
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 5; ++j) {
-            const int v = value(kButtonList[i], player);
-            if (v != kNoButton && v == value(kButtonList[j], player)) {
-                setValue(kButtonList[j], player, kNoButton);
-                changed = true;
-            }
-        }
-    return changed;
+    KeyBindings::removeDuplicates(0);
+    KeyBindings::removeDuplicates(1);
 }
 
 void SwapInputPlayers() {
     for (uint32_t field : kSwapFields) {
-        const int one = value(field, 0);
-        setValue(field, 0, value(field, 1));
-        setValue(field, 1, one);
+        const int one = KeyBindings::value(field, 0);
+        KeyBindings::setValue(field, 0, KeyBindings::value(field, 1));
+        KeyBindings::setValue(field, 1, one);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The input-configuration screen (game phase 23): each player's device and
 // the key or joystick button of each game function, plus the binding helpers
-// the profile login, the title hotkeys and the help pages share.
+// the title hotkeys and the help pages share.
 #include <cstdint>
 
 // The selected line, 0..17 (player line / 9, row line % 9); the title sets
@@ -10,13 +10,6 @@ extern int selectedLine;
 
 // One frame of the screen: drawing, then keys, then duplicate removal.
 void ScreenConfigInput();
-
-// Replaces duplicate bindings of player 0 or 1, the later binding in list
-// order giving way; true when this call replaced any. One call settles: no
-// duplicates are left after it. A key that gives way becomes Q, or when Q is
-// taken the lowest key none of the player's keys uses; a button that gives
-// way becomes -1 (no button), which never clashes.
-bool RemoveDuplicateKeys(int player);
 
 // Exchanges the two players' device, keys and buttons (all fifteen fields).
 void SwapInputPlayers();

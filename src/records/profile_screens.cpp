@@ -20,12 +20,9 @@
 #include "records/news_hooks.h"
 #include "play/effects.h"
 #include "records/profiles.h"
+#include "resources/key_bindings.h"
 #include "resources/port_settings.h"
 #include "resources/settings.h"
-
-namespace ProfileScreens {
-bool (*removeDuplicateKeys)(int player) = nullptr;
-}  // namespace ProfileScreens
 
 namespace {
 
@@ -256,10 +253,8 @@ void takeSettingsCopy() {
         Settings::setInt(Settings::inputDevice, 0);
         resetBindings(0);
     }
-    if (ProfileScreens::removeDuplicateKeys && ProfileScreens::removeDuplicateKeys(0))
-        resetBindings(0);
-    if (ProfileScreens::removeDuplicateKeys && ProfileScreens::removeDuplicateKeys(1))
-        resetBindings(1);
+    if (KeyBindings::removeDuplicates(0)) resetBindings(0);
+    if (KeyBindings::removeDuplicates(1)) resetBindings(1);
     const int64_t copied = *Settings::int64At(Settings::totalPlayTime);
     *Settings::int64At(Settings::totalPlayTime) = std::max<int64_t>({playTime, copied, 0});
     Settings::setInt(Settings::alienBufferCount, buffers);

@@ -52,8 +52,4 @@ namespace ProfileScreens {
 // What the edition in force sets in a new profile, on the open block; the
 // editions install it at start-up. Unset, a new profile keeps the defaults.
 extern void (*editionDefaults)();
-// Settles a player's duplicate bindings in the settings a login copied in,
-// true when it changed any; set by the front end at start-up (the input
-// set-up's own), unset it changes nothing.
-extern bool (*removeDuplicateKeys)(int player);
 }  // namespace ProfileScreens

@@ -10,8 +10,6 @@ const HookRow kHooks[] = {
     KORVANTH_HOOK(Hiscore::packFile, "content", "the hall of fame is the plain campaign's file"),
     KORVANTH_HOOK(Hiscore::activePack, "content", "no wave pack is in force"),
     KORVANTH_HOOK(ProfileScreens::editionDefaults, "content", "a new profile keeps the defaults"),
-    KORVANTH_HOOK(ProfileScreens::removeDuplicateKeys, "frontend",
-                  "null: a login's copied bindings stay as they are"),
     KORVANTH_HOOK(ProfileOverview::openJukebox, "frontend",
                   "null: the playlist button only closes the overview"),
     KORVANTH_HOOK(RecordsNewsHooks::checkAtLogin, "online", "a login checks no news"),
