@@ -11,7 +11,7 @@
 #include "flow/flow_hooks.h"
 #include "frontend/frontend_hook_table.h"
 #include "frontend/frontend_hooks.h"
-#include "game/game_hook_table.h"
+#include "game/hooks.h"
 #include "platform/hooks.h"
 #include "play/play_hook_table.h"
 #include "online/online_hooks.h"

@@ -32,6 +32,7 @@
 #include "resources/settings.h"
 #include "resources/text.h"
 #include "platform/hooks.h"
+#include "game/hooks.h"
 
 #include <SDL3/SDL_log.h>
 #include <SDL3/SDL_time.h>
@@ -273,7 +274,7 @@ void fillBonus(int slot) {
 void goToTitle() {
     Game::phase = Game::Phase::Title;
     titleStartIntro = true;
-    Game::screen = TitleState::screen;
+    Game::screen = GameHooks::titleScreen;
     InitStarDrift();
     Game::infoPageAdvance = true;
     blockInput();
@@ -407,7 +408,7 @@ void confirmName() {
     Music::hiscoreSong = true;
     blockInput();
     Game::phase = Game::Phase::Title;
-    Game::screen = TitleState::screen;
+    Game::screen = GameHooks::titleScreen;
 }
 
 void setUpZoom() {
@@ -748,7 +749,7 @@ void ScreenWinner() {
     else
         DrawTextMedium("I T   W A S   A   D R A W ,   S O   Y O U   B O T H   W I N", Text::kCentre,
                        300, 2);
-    if (TitleState::drawHints) TitleState::drawHints();
+    if (GameHooks::drawTitleHints) GameHooks::drawTitleHints();
 }
 
 void ScreenGameOverZoom() {

@@ -37,6 +37,7 @@
 #include "records/profiles.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "game/hooks.h"
 
 #include <SDL3/SDL_log.h>
 
@@ -493,7 +494,7 @@ void ReturnToTitle() {
     Platform::markHeldKeysUsed();
     titleStartIntro = true;
     PlaySampleEx(Sfx::zoom, 54000, 200, 0.0f);
-    Game::screen = TitleState::screen;
+    Game::screen = GameHooks::titleScreen;
 }
 
 void Pause() {

@@ -26,6 +26,7 @@
 #include "records/profiles.h"
 #include "resources/layers.h"
 #include "resources/settings.h"
+#include "game/hooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -404,7 +405,7 @@ bool quitDialogInput() {
             showGameOver();
             return true;
         case QuitButton::QuitToSystem:
-            if (TitleState::quitToWindows) TitleState::quitToWindows();
+            if (GameHooks::quitToWindows) GameHooks::quitToWindows();
             return false;
         default:
             if (Game::phase != Game::Phase::Title) Resume();

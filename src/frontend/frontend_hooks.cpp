@@ -4,10 +4,11 @@
 #include "frontend/title.h"
 #include "game/title_state.h"
 #include "records/profile_overview.h"
+#include "game/hooks.h"
 
 void InstallFrontendHooks() {
     ProfileOverview::openJukebox = Jukebox::open;
-    TitleState::screen = ScreenTitle;
-    TitleState::drawHints = DrawTitleHints;
-    TitleState::quitToWindows = QuitToWindows;
+    GameHooks::titleScreen = ScreenTitle;
+    GameHooks::drawTitleHints = DrawTitleHints;
+    GameHooks::quitToWindows = QuitToWindows;
 }

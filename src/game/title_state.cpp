@@ -9,9 +9,3 @@ int infoPageTimeout = 60000;
 int infoPageSince = 0;
 bool infoPageAdvance = true;
 }  // namespace Game
-
-namespace TitleState {
-void (*screen)() = nullptr;
-void (*drawHints)() = nullptr;
-void (*quitToWindows)() = nullptr;
-}  // namespace TitleState

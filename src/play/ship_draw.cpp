@@ -17,6 +17,7 @@
 #include "resources/news_setting.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "game/hooks.h"
 
 namespace ShipDraw {
 int streakLevel = 0;
@@ -412,7 +413,7 @@ void drawShip(bool twin) {
         drawTimers(p);
     }
     if (Game::showDemo) {
-        if (TitleState::drawHints) TitleState::drawHints();
+        if (GameHooks::drawTitleHints) GameHooks::drawTitleHints();
         if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
     }
 }
