@@ -4,8 +4,7 @@
 // theirs.
 #include "app/hooks.h"
 
-#include "audio/audio_hook_table.h"
-#include "audio/audio_hooks.h"
+#include "audio/hooks.h"
 #include "content/content_hooks.h"
 #include "flow/flow_hook_table.h"
 #include "flow/flow_hooks.h"

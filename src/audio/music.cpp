@@ -16,6 +16,7 @@
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "platform/hooks.h"
+#include "audio/hooks.h"
 
 namespace Music {
 std::string currentSong;
@@ -33,8 +34,6 @@ const Mixer kRealMixer = {
     Audio::musicLengthMs, Audio::musicPosition, Audio::setMusicPosition, Audio::setMusicVolume,
 };
 const Mixer* gMixer = &kRealMixer;
-
-void noSongEnd() {}
 
 // Player song list.
 Playlist::PlayerList gList;
@@ -63,7 +62,7 @@ SDL_EnumerationResult SDLCALL addListed(void*, const char*, const char* name) {
 }
 
 std::string ownFile(const std::string& name) {
-    std::string mod = SampleFiles::modFile("music/" + name);
+    std::string mod = AudioHooks::modFile("music/" + name);
     if (!mod.empty()) return mod;
     std::string folder = Game::installDir + "/data/music/";
     if (!gListed || folder != gListedFolder) {
@@ -116,7 +115,7 @@ void started() {
 }
 
 void playOwn(const std::string& situation) {
-    std::string hd = SampleFiles::hdSoundFile("music", situation);
+    std::string hd = AudioHooks::hdSoundFile("music", situation);
     if (!hd.empty()) {
         if (gMixer->playFile(hd)) started();
         return;
@@ -194,8 +193,6 @@ void resetState() {
     gListed = false;
 }
 
-void (*songEnded)() = noSongEnd;
-
 int songLengthMs() { return gSongLengthMs; }
 uint32_t songEndsAt() { return gSongEndsAt; }
 int playlistCount() { return gPlaylistCount; }
@@ -204,7 +201,7 @@ void CheckSongEnd() {
     if (gSongEndsAt == 0 || uint32_t(Game::now) <= gSongEndsAt) return;
     std::string situation = Music::currentSong;
     PlayMusicTrack(situation.c_str());
-    if (uint32_t(gSongLengthMs) <= kLongSongMs) Music::songEnded();
+    if (uint32_t(gSongLengthMs) <= kLongSongMs) AudioHooks::songEnded();
 }
 
 bool UserPlaylistPlaying() {

@@ -54,10 +54,6 @@ inline constexpr int kModeMp3 = 1;
 inline constexpr int kModePlaylist = 2;
 
 void CheckSongEnd();  // once a frame
-// A short song that ended ends the promotion's ceremony too; the ceremony is
-// the flow's, above the music, which installs this at start-up
-// (Promotion::songEnded). Unset, nothing is told.
-extern void (*songEnded)();
 bool UserPlaylistPlaying();
 bool HasPlaylist();
 std::string PlayerListPath();

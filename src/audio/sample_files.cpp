@@ -4,6 +4,7 @@
 
 #include "audio/mixer.h"
 #include "platform/ascii.h"
+#include "audio/hooks.h"
 
 namespace SampleFiles {
 namespace {
@@ -14,14 +15,7 @@ SDL_EnumerationResult SDLCALL addEntry(void* userdata, const char*, const char* 
     return SDL_ENUM_CONTINUE;
 }
 
-// No edition installed its files: every file is the base install's.
-std::string noModFile(const std::string&) { return std::string(); }
-std::string noHdSoundFile(const std::string&, const std::string&) { return std::string(); }
-
 }  // namespace
-
-std::string (*modFile)(const std::string&) = noModFile;
-std::string (*hdSoundFile)(const std::string&, const std::string&) = noHdSoundFile;
 
 int loadFirst(const std::string& name, const Listing& listing, const std::string& folder,
               const char* modFolder, int maxVoices) {
@@ -29,7 +23,7 @@ int loadFirst(const std::string& name, const Listing& listing, const std::string
     for (const char* ext : kExtensions) {
         const std::string file = name + ext;
         if (modFolder) {
-            const std::string mod = modFile(modFolder + file);
+            const std::string mod = AudioHooks::modFile(modFolder + file);
             if (!mod.empty()) {
                 const int id = Audio::loadSample(mod, maxVoices);
                 if (id >= 0) return id;

@@ -22,10 +22,4 @@ std::string find(const Listing& listing, const std::string& name);
 int loadFirst(const std::string& name, const Listing& listing, const std::string& folder,
               const char* modFolder, int maxVoices);
 
-// The fan edition's file for a relative path, "" when none (Edition::modFile,
-// which app installs at start-up; the music asks it too).
-extern std::string (*modFile)(const std::string& relativePath);
-// The HD edition's sound for a name in a folder, "" when none (HdEdition::soundFile).
-extern std::string (*hdSoundFile)(const std::string& folder, const std::string& name);
-
 }  // namespace SampleFiles

@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "audio/mixer.h"
 #include "audio/sample_files.h"
+#include "audio/hooks.h"
 
 namespace Sfx {
 
@@ -185,7 +186,7 @@ const SampleFiles::Listing& sampleFiles() {
 // The HD file first; then per extension the fan edition's file and the base
 // file. The first that decodes wins.
 int loadSample(const char* name, int maxVoices) {
-    const std::string hd = SampleFiles::hdSoundFile("samples", name);
+    const std::string hd = AudioHooks::hdSoundFile("samples", name);
     if (!hd.empty()) {
         const int id = Audio::loadSample(hd, maxVoices);
         if (id >= 0) return id;

@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/profile_slot.h"
 #include "resources/settings.h"
+#include "audio/hooks.h"
 
 namespace Voices {
 
@@ -139,7 +140,7 @@ bool voicesOn() { return *Settings::intAt(Settings::voiceMessages) != 0; }
 // A fan edition may ship the pack; else it lies in the install folder.
 std::string packFolder(int n) {
     const std::string number = std::to_string(n);
-    const std::string mod = SampleFiles::modFile("samples/voices/" + number + "/kv.id");
+    const std::string mod = AudioHooks::modFile("samples/voices/" + number + "/kv.id");
     if (!mod.empty()) {
         const size_t slash = mod.find_last_of("/\\");
         if (slash != std::string::npos) return mod.substr(0, slash + 1);
@@ -150,7 +151,7 @@ std::string packFolder(int n) {
 int chosenPack() {
     const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
     if (ProfileSlot::current != -1 && ownGame && !Game::showDemo)
-        return profilePack(ProfileSlot::current);
+        return AudioHooks::profileVoicePack(ProfileSlot::current);
     return *Settings::intAt(Settings::voicePack);
 }
 
@@ -165,11 +166,7 @@ int loadFallback(const SampleFiles::Listing& samples, const std::string& name) {
                                   1);
 }
 
-int noProfilePack(int) { return 0; }
-
 }  // namespace
-
-int (*profilePack)(int slot) = noProfilePack;
 
 void load() {
     for (const auto& [name, id] : gSamples)
@@ -183,7 +180,7 @@ void load() {
         if (gSamples.count(name)) continue;
         int id = -1;
         if (n == 1) {
-            const std::string hd = SampleFiles::hdSoundFile("voices", name);
+            const std::string hd = AudioHooks::hdSoundFile("voices", name);
             if (!hd.empty()) id = Audio::loadSample(hd, 1);
         }
         if (id < 0) id = loadFrom(folder, pack, name);

@@ -26,10 +26,6 @@ int queueLength();
 uint32_t queueStartAt(int index);
 uint32_t freeAt();
 
-// The voice pack the logged-in profile chose (0 none); the records install it
-// at start-up. Unset, a profile chooses none.
-extern int (*profilePack)(int slot);
-
 }  // namespace Voices
 
 void SetVoiceVolume(int volume);

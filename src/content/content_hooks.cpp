@@ -10,13 +10,14 @@
 #include "resources/graphic.h"
 #include "resources/settings.h"
 #include "resources/hooks.h"
+#include "audio/hooks.h"
 
 void InstallContentHooks() {
     ResourcesHooks::hdUpgrade = HdEdition::upgrade;
     ResourcesHooks::hdPixels = HdEdition::pixels;
     ResourcesHooks::editionDataDir = Edition::dataDir;
-    SampleFiles::modFile = Edition::modFile;
-    SampleFiles::hdSoundFile = HdEdition::soundFile;
+    AudioHooks::modFile = Edition::modFile;
+    AudioHooks::hdSoundFile = HdEdition::soundFile;
     Hiscore::packFile = WavePack::hiscoreFile;
     Hiscore::activePack = WavePack::active;
     ProfileScreens::editionDefaults = Edition::newProfile;

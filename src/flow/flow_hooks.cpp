@@ -2,5 +2,6 @@
 
 #include "audio/music.h"
 #include "flow/promotion.h"
+#include "audio/hooks.h"
 
-void InstallFlowHooks() { Music::songEnded = Promotion::songEnded; }
+void InstallFlowHooks() { AudioHooks::songEnded = Promotion::songEnded; }

@@ -2,6 +2,7 @@
 
 #include "audio/voices.h"
 #include "records/profiles.h"
+#include "audio/hooks.h"
 
 namespace {
 
@@ -15,4 +16,4 @@ int voicePackOf(int slot) {
 
 }  // namespace
 
-void InstallRecordsHooks() { Voices::profilePack = voicePackOf; }
+void InstallRecordsHooks() { AudioHooks::profileVoicePack = voicePackOf; }

@@ -14,6 +14,7 @@
 #include "audio/voices.h"
 #include "resources/settings.h"
 #include "audio_fixtures.h"
+#include "audio/hooks.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ struct Install {
 class SoundEffects : public ::testing::Test {
 protected:
     void SetUp() override {
-        SampleFiles::modFile = fakeModFile;
-        SampleFiles::hdSoundFile = fakeHdFile;
+        AudioHooks::modFile = fakeModFile;
+        AudioHooks::hdSoundFile = fakeHdFile;
         gFanFolder.clear();
         gFanAsked.clear();
         gHdFile.clear();
@@ -221,8 +222,8 @@ namespace {
 
 // The development install folder holds every effect and both voice packs.
 TEST(GeneratedInstall, EveryEffectAndVoiceLoads) {
-    SampleFiles::modFile = noFileForInstall;
-    SampleFiles::hdSoundFile = noHdForInstall;
+    AudioHooks::modFile = noFileForInstall;
+    AudioHooks::hdSoundFile = noHdForInstall;
     Game::installDir = KORVANTH_GAMEDATA;
     LoadSoundSamples();
     // Ids are handed out one by one to what loads: the first and the last

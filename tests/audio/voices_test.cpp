@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/profile_slot.h"
 #include "resources/settings.h"
+#include "audio/hooks.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ TEST(VoicePacks, LoadThePackOfTheSetting) {
     TestSupport::writeFile(voices + "/1/extralife.wav", std::vector<uint8_t>(40, 1));  // damaged
     TestSupport::writeFile(voices + "/2/getready.wav", lasting(500));
     TestSupport::writeFile(dir.file("data/samples/Welcome.wav"), lasting(100));
-    SampleFiles::modFile = noFile;
-    SampleFiles::hdSoundFile = noHdFile;
+    AudioHooks::modFile = noFile;
+    AudioHooks::hdSoundFile = noHdFile;
     Game::installDir = dir.path();
     ProfileSlot::current = -1;
     *Settings::intAt(Settings::voicePack) = 1;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "audio/audio_hooks.h"
+#include "audio/hooks.h"
 #include "audio/music.h"
 #include "audio/sample_files.h"
 #include "audio/sfx.h"
@@ -22,8 +22,8 @@ void globals(std::vector<GameState::Kept>& out) {
         KEEP(songPosition);
         KEEP(hiscoreSong);
     }
-    KEEP(SampleFiles::modFile);
-    KEEP(SampleFiles::hdSoundFile);
+    KEEP(AudioHooks::modFile);
+    KEEP(AudioHooks::hdSoundFile);
 
     using namespace Sfx;
     for (int* id : {&alienShoot1,  &alienShoot2,  &alienShoot3,    &alienShoot4,  &alienShoot5,
