@@ -12,7 +12,7 @@
 #include "frontend/frontend_hooks.h"
 #include "game/hooks.h"
 #include "platform/hooks.h"
-#include "play/play_hook_table.h"
+#include "play/hooks.h"
 #include "online/online_hooks.h"
 #include "records/records_hook_table.h"
 #include "records/records_hooks.h"

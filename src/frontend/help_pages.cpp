@@ -14,7 +14,7 @@
 #include "frontend/menu_buttons.h"
 #include "play/stars.h"
 #include "frontend/title.h"
-#include "play/news_hooks.h"
+#include "play/hooks.h"
 #include "frontend/online_hof_hooks.h"
 #include "platform/platform.h"
 #include "play/effects.h"
@@ -57,7 +57,7 @@ void beginPage(const char* heading, int leftX, int rightX, bool endSong) {
 
 void endPage(bool panel) {
     DrawTitleHints();
-    if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
+    if (*NewsSetting::setting() == 2) PlayHooks::drawNewsLine();
     if (panel)
         DrawMenuButtons(MenuButtons::kPanel);
     else

@@ -15,7 +15,7 @@
 #include "frontend/menu_buttons.h"
 #include "play/stars.h"
 #include "frontend/news_hooks.h"
-#include "play/news_hooks.h"
+#include "play/hooks.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "resources/gfx.h"
@@ -427,7 +427,7 @@ void ScreenTitle() {
     shake();
     pulseLogoGlow();
     DrawTitleHints();
-    if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
+    if (*NewsSetting::setting() == 2) PlayHooks::drawNewsLine();
     HideMenuButtons(MenuButtons::kPanel);
     DrawMenuButtons(MenuButtons::kBar);
 }

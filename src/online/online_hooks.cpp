@@ -10,7 +10,7 @@
 #include "online/news.h"
 #include "online/online_hof.h"
 #include "platform/platform.h"
-#include "play/news_hooks.h"
+#include "play/hooks.h"
 #include "records/news_hooks.h"
 #include "platform/hooks.h"
 
@@ -19,7 +19,7 @@ void InstallOnlineHooks() {
         NetDuel::active,        NetDuel::keyDown,   NetDuel::mouseLeftDown, NetDuel::mouseRightDown,
         NetDuel::mousePosition, NetDuel::takeWheel, NetDuel::now,           NetDuel::clockOffset,
         NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};
-    PlayNewsHooks::drawLine = News::drawLine;
+    PlayHooks::drawNewsLine = News::drawLine;
     FrontendNewsHooks::menuInput = News::menuInput;
     FrontendNewsHooks::askToEnable = News::askToEnable;
     FrontendNewsHooks::enable = News::enable;

@@ -6,7 +6,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "game/title_state.h"
-#include "play/news_hooks.h"
+#include "play/hooks.h"
 #include "platform/platform.h"
 #include "play/flares.h"
 #include "play/hud.h"
@@ -414,7 +414,7 @@ void drawShip(bool twin) {
     }
     if (Game::showDemo) {
         if (GameHooks::drawTitleHints) GameHooks::drawTitleHints();
-        if (*NewsSetting::setting() == 2) PlayNewsHooks::drawLine();
+        if (*NewsSetting::setting() == 2) PlayHooks::drawNewsLine();
     }
 }
 
