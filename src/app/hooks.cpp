@@ -14,8 +14,7 @@
 #include "platform/hooks.h"
 #include "play/hooks.h"
 #include "online/online_hooks.h"
-#include "records/records_hook_table.h"
-#include "records/records_hooks.h"
+#include "records/hooks.h"
 #include "resources/hooks.h"
 
 void InstallHooks() {

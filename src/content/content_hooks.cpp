@@ -11,6 +11,7 @@
 #include "resources/settings.h"
 #include "resources/hooks.h"
 #include "audio/hooks.h"
+#include "records/hooks.h"
 
 void InstallContentHooks() {
     ResourcesHooks::hdUpgrade = HdEdition::upgrade;
@@ -18,9 +19,9 @@ void InstallContentHooks() {
     ResourcesHooks::editionDataDir = Edition::dataDir;
     AudioHooks::modFile = Edition::modFile;
     AudioHooks::hdSoundFile = HdEdition::soundFile;
-    Hiscore::packFile = WavePack::hiscoreFile;
-    Hiscore::activePack = WavePack::active;
-    ProfileScreens::editionDefaults = Edition::newProfile;
+    RecordsHooks::hiscorePackFile = WavePack::hiscoreFile;
+    RecordsHooks::activeWavePack = WavePack::active;
+    RecordsHooks::editionDefaults = Edition::newProfile;
     SaveGame::noteWavePack = WavePack::noteSave;
     SaveGame::useWavePack = WavePack::useForSave;
 }

@@ -5,9 +5,10 @@
 #include "game/title_state.h"
 #include "records/profile_overview.h"
 #include "game/hooks.h"
+#include "records/hooks.h"
 
 void InstallFrontendHooks() {
-    ProfileOverview::openJukebox = Jukebox::open;
+    RecordsHooks::openJukebox = Jukebox::open;
     GameHooks::titleScreen = ScreenTitle;
     GameHooks::drawTitleHints = DrawTitleHints;
     GameHooks::quitToWindows = QuitToWindows;

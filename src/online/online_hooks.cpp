@@ -11,7 +11,7 @@
 #include "online/online_hof.h"
 #include "platform/platform.h"
 #include "play/hooks.h"
-#include "records/news_hooks.h"
+#include "records/hooks.h"
 #include "platform/hooks.h"
 
 void InstallOnlineHooks() {
@@ -23,7 +23,7 @@ void InstallOnlineHooks() {
     FrontendNewsHooks::menuInput = News::menuInput;
     FrontendNewsHooks::askToEnable = News::askToEnable;
     FrontendNewsHooks::enable = News::enable;
-    RecordsNewsHooks::checkAtLogin = News::checkAtLogin;
+    RecordsHooks::checkNewsAtLogin = News::checkAtLogin;
     FrontendNewsHooks::askAtTitle = News::askAtTitle;
     FlowOnlineHofHooks::recordEntry = OnlineHof::recordEntry;
     FlowOnlineHofHooks::submitInBackground = OnlineHof::submitInBackground;

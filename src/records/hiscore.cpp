@@ -8,6 +8,7 @@
 #include "resources/byte_io.h"
 #include "resources/file_bytes.h"
 #include "resources/settings.h"
+#include "records/hooks.h"
 
 #include <SDL3/SDL.h>
 #include <zlib.h>
@@ -70,7 +71,7 @@ void writeEntry(ByteWriter& out, const Entry& e) {
     out.i64(e.profileId);
 }
 
-std::string filePath() { return Settings::dataDir() + packFile(); }
+std::string filePath() { return Settings::dataDir() + RecordsHooks::hiscorePackFile(); }
 
 // Where a stream is inflated: one byte more than the block, so that a longer
 // stream shows itself. Kept between calls, since a duel start and every load
@@ -111,17 +112,7 @@ void keepRefused(const char* path) {
     gRefused.clear();
 }
 
-std::string campaignFile() { return kFileName; }
-
-const std::string& noPack() {
-    static const std::string none;
-    return none;
-}
-
 }  // namespace
-
-std::string (*packFile)() = campaignFile;
-const std::string& (*activePack)() = noPack;
 
 void makeEmpty() {
     std::memset(gHead, 0, sizeof gHead);
@@ -206,7 +197,7 @@ void load() {
     std::string path = filePath();
     std::vector<std::string> old;
     // The older game knew no wave packs: its file serves only the plain campaign.
-    if (activePack().empty())
+    if (RecordsHooks::activeWavePack().empty())
         for (const std::string& dir : Settings::originalDataDirs()) old.push_back(dir + kFileName);
     std::vector<const char*> paths;
     for (const std::string& p : old) paths.push_back(p.c_str());

@@ -93,10 +93,6 @@ struct CivilTime {
 };
 
 extern bool frozen;  // a duel guest holds the host's block: nothing is saved
-// The wave packs lie above the hall of fame and lay their own file over it;
-// the content installs these at start-up. Unset, the plain campaign's.
-extern std::string (*packFile)();           // the file name of the pack in force
-extern const std::string& (*activePack)();  // the id of the pack in force, empty for none
 
 void load();  // from the data folder, else the older game's, else empty
 void save();  // an error box when the file cannot be written

@@ -21,6 +21,7 @@
 #include "resources/gfx.h"
 #include "resources/port_settings.h"
 #include "resources/settings.h"
+#include "records/hooks.h"
 
 bool quickViewOpen = false;
 uint32_t overviewReopenAt = 0;
@@ -32,10 +33,6 @@ namespace {
 int gOverviewSlot = -1;  // the dialog the last overview was made in
 
 }  // namespace
-
-namespace ProfileOverview {
-void (*openJukebox)() = nullptr;
-}  // namespace ProfileOverview
 
 namespace {
 
@@ -614,7 +611,7 @@ bool handleOverviewButton(int id) {
             PlayDialogClose();
             DialogCloseAll();
             quickViewOpen = false;
-            if (ProfileOverview::openJukebox) ProfileOverview::openJukebox();
+            if (RecordsHooks::openJukebox) RecordsHooks::openJukebox();
             return true;
         case OverviewButton::ResetMenu:
             closeAll();

@@ -36,9 +36,3 @@ extern bool quickViewOpen;         // the quick view of the profile key is up
 extern uint32_t overviewReopenAt;  // ms; the profile key reopens no sooner
 extern bool overviewTabLatch;
 extern bool showingOther;  // the overview shows a profile other than the logged-in one
-
-namespace ProfileOverview {
-// Opens the jukebox for the playlist button, set by the front end at
-// start-up; unset, the button only closes the overview.
-extern void (*openJukebox)();
-}  // namespace ProfileOverview

@@ -17,7 +17,7 @@
 #include "flow/saved_game.h"
 #include "play/stars.h"
 #include "platform/platform.h"
-#include "records/news_hooks.h"
+#include "records/hooks.h"
 #include "play/effects.h"
 #include "records/profiles.h"
 #include "resources/key_bindings.h"
@@ -354,7 +354,7 @@ void logIn(int dialog) {
     Settings::save();
     forceDifficulty(easy);
     repairSettings();
-    RecordsNewsHooks::checkAtLogin();
+    RecordsHooks::checkNewsAtLogin();
     SetSoundVolume(Settings::getInt(Settings::effectVolume));
     SetVoiceVolume(Settings::getInt(Settings::voiceVolume));
     chooseLoginVoice(p);
@@ -402,7 +402,7 @@ void create(const char* name, const char* password, bool easy) {
     std::memcpy(field, name, std::min<size_t>(std::strlen(name), Profiles::kNameSize));
     if (password[0] != 0) Profiles::setPassword(password);
     Profiles::byteAt(Profiles::Block::easy) = easy ? 1 : 0;
-    ProfileScreens::editionDefaults();
+    RecordsHooks::editionDefaults();
     Profiles::store(Profiles::count - 1);
     Profiles::save(Profiles::count - 1);
     SDL_Log("profiles: profile %d created%s", Profiles::count - 1, easy ? " (easy)" : "");
@@ -475,11 +475,7 @@ bool stillUp(int slot) {
     return d && d->open && d->slideFactor <= 1.0f;
 }
 
-void keepDefaults() {}
-
 }  // namespace
-
-void (*ProfileScreens::editionDefaults)() = keepDefaults;
 
 // The start-up prompt's CANCEL and the easy warning's NO are the dialog
 // system's own closing ids, which no screen sees; Escape and the A key close

@@ -47,9 +47,3 @@ const char* EasyNameHeld();
 const char* EasyPasswordHeld();
 // Every file-local state of these screens as at program start (tests, edition switch).
 void ResetProfileScreens();
-
-namespace ProfileScreens {
-// What the edition in force sets in a new profile, on the open block; the
-// editions install it at start-up. Unset, a new profile keeps the defaults.
-extern void (*editionDefaults)();
-}  // namespace ProfileScreens

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "records/hiscore.h"
-#include "records/records_hooks.h"
+#include "records/hooks.h"
 #include "records/profile_overview.h"
 #include "records/profile_stats.h"
 #include "records/profiles.h"
