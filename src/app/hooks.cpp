@@ -6,10 +6,8 @@
 
 #include "audio/hooks.h"
 #include "content/content_hooks.h"
-#include "flow/flow_hook_table.h"
-#include "flow/flow_hooks.h"
-#include "frontend/frontend_hook_table.h"
-#include "frontend/frontend_hooks.h"
+#include "flow/hooks.h"
+#include "frontend/hooks.h"
 #include "game/hooks.h"
 #include "platform/hooks.h"
 #include "play/hooks.h"

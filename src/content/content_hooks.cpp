@@ -12,6 +12,7 @@
 #include "resources/hooks.h"
 #include "audio/hooks.h"
 #include "records/hooks.h"
+#include "flow/hooks.h"
 
 void InstallContentHooks() {
     ResourcesHooks::hdUpgrade = HdEdition::upgrade;
@@ -22,6 +23,6 @@ void InstallContentHooks() {
     RecordsHooks::hiscorePackFile = WavePack::hiscoreFile;
     RecordsHooks::activeWavePack = WavePack::active;
     RecordsHooks::editionDefaults = Edition::newProfile;
-    SaveGame::noteWavePack = WavePack::noteSave;
-    SaveGame::useWavePack = WavePack::useForSave;
+    FlowHooks::noteWavePack = WavePack::noteSave;
+    FlowHooks::useWavePack = WavePack::useForSave;
 }

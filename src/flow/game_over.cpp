@@ -14,8 +14,7 @@
 #include "play/stars.h"
 #include "game/title_state.h"
 #include "dialog/typing.h"
-#include "flow/net_duel_hooks.h"
-#include "flow/online_hof_hooks.h"
+#include "flow/hooks.h"
 #include "play/online_hof_stats.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
@@ -398,7 +397,7 @@ void confirmName() {
         }
     }
     nameSlot = -1;
-    FlowOnlineHofHooks::submitInBackground();
+    FlowHooks::submitOnlineHofInBackground();
     Game::demoAt = Game::now + 120000;
     keyDelayFrames = 100;
     InitStarDrift();
@@ -706,7 +705,7 @@ void insertEntry(int table, int position, int slot, int64_t score) {
                               dt.hour, dt.minute, dt.second,      dt.nanosecond / 1000000};
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = (uint16_t)parts[k];
     }
-    FlowOnlineHofHooks::recordEntry(table, slot, e);
+    FlowHooks::recordOnlineHofEntry(table, slot, e);
     SDL_Log("hall of fame: player %d enters table %d at row %d with %lld", slot + 1, table,
             position, (long long)score);
 }
@@ -788,7 +787,8 @@ void ScreenNameEntry() {
         keyDelayFrames = 0;
     } else {
         fireworks(1, false);
-        if (!autoEnter && !NetDuelHooks::guest()) Platform::wantTextInput(160, 230, 480, 80, false);
+        if (!autoEnter && !FlowHooks::duelGuest())
+            Platform::wantTextInput(160, 230, 480, 80, false);
     }
     if (keyDown(LegacyKey::Backspace)) {
         if (backspaceLatch && keyDelayFrames <= 0) {

@@ -38,6 +38,7 @@
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "game/hooks.h"
+#include "flow/hooks.h"
 
 #include <SDL3/SDL_log.h>
 
@@ -360,7 +361,7 @@ void StartGame(bool newGame) {
 
 void ResumeSavedGame() {
     int slot = ProfileSlot::current;
-    if (Game::pac) SaveGame::useWavePack(*Game::pac, Game::installDir, SaveGame::file(slot));
+    if (Game::pac) FlowHooks::useWavePack(*Game::pac, Game::installDir, SaveGame::file(slot));
     StartGame(false);
     Game::resumePending = false;
     active().levelSetUp = 1;

@@ -50,17 +50,9 @@ extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, 
 #include "resources/gfx.h"
 #include "resources/record_walk.h"
 #include "resources/settings.h"
+#include "flow/hooks.h"
 
 namespace SaveGame {
-
-namespace {
-void noNote(const std::string&) {}
-void keepWaves(Pac&, const std::string&, const std::string&) {}
-}  // namespace
-
-void (*noteWavePack)(const std::string& savePath) = noNote;
-void (*useWavePack)(Pac& pac, const std::string& installDir,
-                    const std::string& savePath) = keepWaves;
 
 namespace {
 
@@ -840,7 +832,7 @@ bool save(int profile) {
         gEndMarker = marker;
         return false;
     }
-    noteWavePack(path);
+    FlowHooks::noteWavePack(path);
     // Only a save that is on the disk is charged to the profile.
     noteSavedInProfile(profile);
     return true;

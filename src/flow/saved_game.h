@@ -42,10 +42,4 @@ bool unpack(const uint8_t* data, size_t size, std::vector<uint8_t>& image);
 // left to load.
 bool restore(const std::vector<uint8_t>& image);
 
-// The wave packs lie above the game, and the editions install these at
-// start-up (WavePack::noteSave and WavePack::useForSave). Unset, no note is
-// written beside a save and a resumed game keeps the waves in force.
-extern void (*noteWavePack)(const std::string& savePath);
-extern void (*useWavePack)(Pac& pac, const std::string& installDir, const std::string& savePath);
-
 }  // namespace SaveGame

@@ -20,7 +20,7 @@
 #include "flow/slideshow.h"
 #include "dialog/dialogs.h"
 #include "play/stars.h"
-#include "flow/net_duel_hooks.h"
+#include "flow/hooks.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/bullets.h"
@@ -561,7 +561,7 @@ bool pausedFrame() {
     if (!Game::demo) fire = fire || IsFireDown(0) || IsFireDown(1);
     if (fire && free) resumeOnce();
     shiftPausedDeadlines();
-    if (!NetDuelHooks::chatOpen()) stepPauseOverlay();
+    if (!FlowHooks::duelChatOpen()) stepPauseOverlay();
     Game::screen = pausedScreen();
     return true;
 }

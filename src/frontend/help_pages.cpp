@@ -15,7 +15,7 @@
 #include "play/stars.h"
 #include "frontend/title.h"
 #include "play/hooks.h"
-#include "frontend/online_hof_hooks.h"
+#include "frontend/hooks.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "records/hiscore.h"
@@ -662,11 +662,11 @@ void ScreenHallOfFame() {
         gap(20);
         drawDetails(table);
     }
-    FrontendOnlineHofHooks::drawStatus(464);
+    FrontendHooks::drawOnlineHofStatus(464);
     DrawTextSmall("PRESS UP OR DOWN TO CHANGE HALL OF FAME", Text::kCentre, 488, 3);
     DrawTextSmall("HOLD MOUSEPOINTER OVER SCORE AND PRESS LEFT MOUSEBUTTON FOR MORE INFO",
                   Text::kCentre, Text::kContinue, 3);
-    if (FrontendOnlineHofHooks::available()) {
+    if (FrontendHooks::onlineHofAvailable()) {
         if (!submitButtonAdded())
             AddMenuButton(-1, 516, "SUBMIT HISCORE TO ONLINE HALL OF FAME", MenuButtons::kSubmit,
                           HelpPages::kSubmitButton, -1, 2);

@@ -6,12 +6,13 @@
 #include "game/game.h"
 #include "content/edition.h"
 #include "dialog/dialogs.h"
-#include "flow/net_duel_hooks.h"
+#include "flow/hooks.h"
 #include "platform/platform.h"
 #include "resources/gfx.h"
 #include "resources/layers.h"
 #include "resources/settings.h"
 #include "resources/text.h"
+#include "frontend/hooks.h"
 
 MenuButton menuButtons[MenuButtons::kSlots];
 
@@ -93,7 +94,7 @@ void buildBar() {
     subButton("START TIME TRIAL", 15, 10);
     subButton("DEMO GAME", 16, 10);
     subButton("AUTO PLAY - NO HISCORES", 17, 10);
-    if (NetDuelHooks::available()) subButton("NETWORK DUEL", 18, 10);
+    if (FrontendHooks::duelAvailable()) subButton("NETWORK DUEL", 18, 10);
     barButton("ABOUT", 20);
     barButton("STORY", 30);
     barButton("SETTINGS", 40);

@@ -14,7 +14,7 @@
 #include "frontend/composed_title.h"
 #include "frontend/menu_buttons.h"
 #include "play/stars.h"
-#include "frontend/news_hooks.h"
+#include "frontend/hooks.h"
 #include "play/hooks.h"
 #include "platform/platform.h"
 #include "play/effects.h"
@@ -404,7 +404,7 @@ void ScreenTitle() {
     DrawStars();
     DrawTitleExtra();
     const bool dialog = DialogIsOpen();
-    if (titleStartIntro && !dialog) FrontendNewsHooks::askAtTitle();
+    if (titleStartIntro && !dialog) FrontendHooks::askNewsAtTitle();
     if (DialogIsOpen()) {
         Game::infoPageSince = Game::now;
         Game::infoPageTimeout = 60000;

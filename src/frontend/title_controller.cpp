@@ -28,9 +28,8 @@
 #include "frontend/settings_panel.h"
 #include "play/stars.h"
 #include "frontend/title.h"
-#include "flow/net_duel_hooks.h"
-#include "frontend/news_hooks.h"
-#include "frontend/online_hof_hooks.h"
+#include "flow/hooks.h"
+#include "frontend/hooks.h"
 #include "play/effects.h"
 #include "play/hud.h"
 #include "play/level_buffer.h"
@@ -144,8 +143,8 @@ void blackScreen() {
 
 // The online hall of fame sets its hooks after this table is made, so the
 // table holds these, which ask the hooks when they are called.
-bool submitOnline() { return FrontendOnlineHofHooks::submitAll(); }
-void openOnlinePage(int table) { FrontendOnlineHofHooks::openPage(table); }
+bool submitOnline() { return FrontendHooks::submitOnlineHof(); }
+void openOnlinePage(int table) { FrontendHooks::openOnlineHofPage(table); }
 
 const Title::Calls kDefaultCalls = {
     Gameplay::StartGame,
@@ -293,7 +292,7 @@ void openSubmitDialog() {
         DialogAddText(Dialogs::kCentred, 65, d, "HALL OF FAME LIST", 11);
     } else {
         DialogAddText(Dialogs::kCentred, 50, d, "NO NEW HISCORE WAS ADDED", 11);
-        if (FrontendOnlineHofHooks::clockWrong())
+        if (FrontendHooks::onlineHofClockWrong())
             DialogAddText(Dialogs::kCentred, 65, d, "CHECK THE CLOCK OF THIS DEVICE", 9);
     }
     const int y = accepted ? 105 : 85;
@@ -333,13 +332,13 @@ bool dialogResults() {
     // The profile screens (and the overview over them) come first, in every
     // frame: they also watch for their dialogs closed without an answer.
     if (HandleProfileDialogButton()) return true;
-    if (id >= 0 && NetDuelHooks::handleDialogButton(id)) return true;
+    if (id >= 0 && FrontendHooks::duelDialogButton(id)) return true;
     switch (id) {
-        case FrontendNewsHooks::kDialogYes:
+        case FrontendHooks::kNewsDialogYes:
             resetDialogIds();
-            FrontendNewsHooks::enable();
+            FrontendHooks::enableNews();
             break;
-        case FrontendNewsHooks::kDialogNo:
+        case FrontendHooks::kNewsDialogNo:
             resetDialogIds();
             *NewsSetting::setting() = 1;
             closeDialogs();
@@ -546,7 +545,7 @@ Next unblockedActions() {
 // Every frame, dialog or not. False when the frame ends here.
 bool alwaysActions() {
     if (is(kSubmitButton) && Game::screen == gPageDrawers[kHallOfFamePage] && !DialogIsOpen() &&
-        FrontendOnlineHofHooks::available()) {
+        FrontendHooks::onlineHofAvailable()) {
         openSubmitDialog();
         Title::showPage(kHallOfFamePage, 50000);
         return false;
@@ -674,7 +673,7 @@ void settingsKeys() {
 // --- game-start keys and the no-dialog group ---------------------------------
 
 void openDuelMenu() {
-    NetDuelHooks::openMenu();
+    FrontendHooks::openDuelMenu();
     Game::blockInput(500);
 }
 
@@ -685,7 +684,7 @@ bool gameStartKeys() {
         startFromFire();
         return true;
     }
-    if (down(LegacyKey::F1 + 3) && NetDuelHooks::available()) {
+    if (down(LegacyKey::F1 + 3) && FrontendHooks::duelAvailable()) {
         openDuelMenu();
         return true;
     }
@@ -714,7 +713,7 @@ bool gameStartKeys() {
 // No dialog open or focused. False when the frame ends here.
 bool noDialogActions() {
     const bool esc = escapeHeld();
-    if (is(18) && !esc && !Game::inputBlocked && NetDuelHooks::available()) {
+    if (is(18) && !esc && !Game::inputBlocked && FrontendHooks::duelAvailable()) {
         openDuelMenu();
         return false;
     }
@@ -725,7 +724,7 @@ bool noDialogActions() {
     }
     const bool vKey = down(key('V')) && !alt();
     if (pressed(LV, vKey || is(150) || is(151))) nextVoicePack();
-    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) FrontendNewsHooks::askToEnable();
+    if (pressed(LF11, down(LegacyKey::F1 + 10) || is(171))) FrontendHooks::askToEnableNews();
     if (pressed(LF9, down(LegacyKey::F1 + 8) || is(139))) openInputConfig();
     if (is(173)) {
         Title::showPage(kControlsPage, 15000);
@@ -912,9 +911,9 @@ bool titleFrame() {
     gClickedButton = -1;
     DialogInput();
     if (!dialogResults()) return false;
-    NetDuelHooks::menuFrame();
+    FrontendHooks::duelMenuFrame();
     detectClick();
-    FrontendNewsHooks::menuInput(gPressedButton, gClickedButton);
+    FrontendHooks::newsMenuInput(gPressedButton, gClickedButton);
     if (!Game::inputBlocked && !DialogHasInputFocus()) {
         const Next next = unblockedActions();
         if (next == Next::Return) return true;

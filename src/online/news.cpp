@@ -17,6 +17,7 @@
 #include "resources/random.h"
 #include "resources/settings.h"
 #include "resources/text.h"
+#include "frontend/hooks.h"
 
 namespace News {
 
@@ -272,12 +273,12 @@ void askToEnable() {
     addDialogText(d, 85, "NEW LEVEL PACKS AND OTHER IMPORTANT NEWS ABOUT KORVANTH", 4);
     addDialogText(d, 105, "DO NOT USE THIS OPTION ON DIAL UP CONNECTIONS!", 2);
     addDialogText(d, 115, "SOME FIREWALL SOFTWARE MUST BE CONFIGURED BEFORE THIS WILL WORK!", 2);
-    DialogAddButton(20, 140, d, FrontendNewsHooks::kDialogYes,
+    DialogAddButton(20, 140, d, FrontendHooks::kNewsDialogYes,
                     on ? " KEEP NEWS FEED ON " : " YES! TURN NEWS FEED ON ",
                     Dialogs::ButtonStyle::Green);
-    DialogAddButton(on ? 350 : 470, 140, d, FrontendNewsHooks::kDialogNo,
+    DialogAddButton(on ? 350 : 470, 140, d, FrontendHooks::kNewsDialogNo,
                     on ? " TURN OFF NEWS FEED " : " NO ", Dialogs::ButtonStyle::Orange);
-    DialogSetDefaultButton(d, FrontendNewsHooks::kDialogNo);
+    DialogSetDefaultButton(d, FrontendHooks::kNewsDialogNo);
 }
 
 void enable() {

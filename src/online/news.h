@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/news_hooks.h"
+#include "frontend/hooks.h"
 #include "resources/news_setting.h"
 
 namespace News {

@@ -1,9 +1,7 @@
 #include "online/online_hooks.h"
 
-#include "flow/net_duel_hooks.h"
-#include "flow/online_hof_hooks.h"
-#include "frontend/news_hooks.h"
-#include "frontend/online_hof_hooks.h"
+#include "flow/hooks.h"
+#include "frontend/hooks.h"
 #include "online/duel_menu.h"
 #include "online/net_duel.h"
 #include "online/net_link.h"
@@ -20,22 +18,22 @@ void InstallOnlineHooks() {
         NetDuel::mousePosition, NetDuel::takeWheel, NetDuel::now,           NetDuel::clockOffset,
         NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};
     PlayHooks::drawNewsLine = News::drawLine;
-    FrontendNewsHooks::menuInput = News::menuInput;
-    FrontendNewsHooks::askToEnable = News::askToEnable;
-    FrontendNewsHooks::enable = News::enable;
+    FrontendHooks::newsMenuInput = News::menuInput;
+    FrontendHooks::askToEnableNews = News::askToEnable;
+    FrontendHooks::enableNews = News::enable;
     RecordsHooks::checkNewsAtLogin = News::checkAtLogin;
-    FrontendNewsHooks::askAtTitle = News::askAtTitle;
-    FlowOnlineHofHooks::recordEntry = OnlineHof::recordEntry;
-    FlowOnlineHofHooks::submitInBackground = OnlineHof::submitInBackground;
-    FrontendOnlineHofHooks::submitAll = OnlineHof::submitAll;
-    FrontendOnlineHofHooks::drawStatus = OnlineHof::drawStatus;
-    FrontendOnlineHofHooks::available = OnlineHof::available;
-    FrontendOnlineHofHooks::clockWrong = OnlineHof::clockWrong;
-    FrontendOnlineHofHooks::openPage = OnlineHof::openPage;
-    NetDuelHooks::guest = NetDuel::guest;
-    NetDuelHooks::chatOpen = NetDuel::chatOpen;
-    NetDuelHooks::available = NetDuel::available;
-    NetDuelHooks::openMenu = NetDuel::openMenu;
-    NetDuelHooks::handleDialogButton = NetDuel::handleDialogButton;
-    NetDuelHooks::menuFrame = NetDuel::menuFrame;
+    FrontendHooks::askNewsAtTitle = News::askAtTitle;
+    FlowHooks::recordOnlineHofEntry = OnlineHof::recordEntry;
+    FlowHooks::submitOnlineHofInBackground = OnlineHof::submitInBackground;
+    FrontendHooks::submitOnlineHof = OnlineHof::submitAll;
+    FrontendHooks::drawOnlineHofStatus = OnlineHof::drawStatus;
+    FrontendHooks::onlineHofAvailable = OnlineHof::available;
+    FrontendHooks::onlineHofClockWrong = OnlineHof::clockWrong;
+    FrontendHooks::openOnlineHofPage = OnlineHof::openPage;
+    FlowHooks::duelGuest = NetDuel::guest;
+    FlowHooks::duelChatOpen = NetDuel::chatOpen;
+    FrontendHooks::duelAvailable = NetDuel::available;
+    FrontendHooks::openDuelMenu = NetDuel::openMenu;
+    FrontendHooks::duelDialogButton = NetDuel::handleDialogButton;
+    FrontendHooks::duelMenuFrame = NetDuel::menuFrame;
 }

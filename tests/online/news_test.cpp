@@ -26,6 +26,7 @@
 #include "support/log_capture.h"
 #include "support/stand_in_site.h"
 #include "support/test_support.h"
+#include "frontend/hooks.h"
 
 namespace {
 
@@ -856,14 +857,14 @@ TEST_F(NewsTest, TheQuestionOffersToTurnTheFeedOnOrOff) {
                      "SOME FIREWALL SOFTWARE MUST BE CONFIGURED BEFORE THIS WILL WORK!");
         EXPECT_EQ(d->texts[4].colour, 2);
         ASSERT_EQ(d->buttonCount, 2);
-        EXPECT_EQ(d->buttons[0].id, FrontendNewsHooks::kDialogYes);
+        EXPECT_EQ(d->buttons[0].id, FrontendHooks::kNewsDialogYes);
         EXPECT_STREQ(d->buttons[0].label, c.yes);
         EXPECT_EQ(d->buttons[0].x, 20);
-        EXPECT_EQ(d->buttons[1].id, FrontendNewsHooks::kDialogNo);
+        EXPECT_EQ(d->buttons[1].id, FrontendHooks::kNewsDialogNo);
         EXPECT_STREQ(d->buttons[1].label, c.no);
         EXPECT_EQ(d->buttons[1].x, c.noX);
         EXPECT_EQ(d->buttons[1].y, 140);
-        EXPECT_EQ(d->defaultButton, FrontendNewsHooks::kDialogNo);
+        EXPECT_EQ(d->defaultButton, FrontendHooks::kNewsDialogNo);
     }
 }
 

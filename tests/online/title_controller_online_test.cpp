@@ -21,6 +21,7 @@
 #include "play/hud.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
+#include "frontend/hooks.h"
 
 namespace {
 
@@ -302,8 +303,8 @@ TEST_F(TitleControllerTest, TheNewsQuestionsAnswersTurnTheFeedOffOrOnAndTheLineT
         int answer;
         int16_t feed;
     };
-    for (const Case& c : {Case{FrontendNewsHooks::kDialogNo, NewsSetting::Off},
-                          Case{FrontendNewsHooks::kDialogYes, NewsSetting::On}}) {
+    for (const Case& c : {Case{FrontendHooks::kNewsDialogNo, NewsSetting::Off},
+                          Case{FrontendHooks::kNewsDialogYes, NewsSetting::On}}) {
         SCOPED_TRACE(c.answer);
         DialogResetAll();  // the last answer's dialog would slide out over drawn frames
         hold({});

@@ -9,7 +9,7 @@
 #include "flow/bonus_stage.h"
 #include "flow/debug_keys.h"
 #include "flow/demo_ai.h"
-#include "flow/flow_hooks.h"
+#include "flow/hooks.h"
 #include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"

@@ -3,7 +3,7 @@
 #include "support/game_state.h"
 
 #include "frontend/config_input.h"
-#include "frontend/frontend_hooks.h"
+#include "frontend/hooks.h"
 #include "frontend/jukebox.h"
 
 namespace {

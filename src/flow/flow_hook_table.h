@@ -1,7 +1,0 @@
-#pragma once
-// The hooks of flow/ that higher folders set at start-up, one row each.
-#include <span>
-
-#include "platform/hook_table.h"
-
-std::span<const HookRow> FlowHookTable();
