@@ -4,16 +4,9 @@
 // theirs.
 #include "app/hooks.h"
 
-#include "audio/hooks.h"
-#include "content/content_hooks.h"
-#include "flow/hooks.h"
-#include "frontend/hooks.h"
-#include "game/hooks.h"
-#include "platform/hooks.h"
-#include "play/hooks.h"
-#include "online/online_hooks.h"
-#include "records/hooks.h"
-#include "resources/hooks.h"
+#include "app/hook_tables.h"
+#include "content/hooks.h"
+#include "online/hooks.h"
 
 void InstallHooks() {
     InstallAudioHooks();
@@ -26,9 +19,12 @@ void InstallHooks() {
 
 std::vector<HookRow> EveryHook() {
     std::vector<HookRow> rows;
-    for (std::span<const HookRow> table :
-         {PlatformHookTable(), ResourcesHookTable(), GameHookTable(), AudioHookTable(),
-          PlayHookTable(), RecordsHookTable(), FlowHookTable(), FrontendHookTable()})
+    for (std::span<const HookRow> table : {KORVANTH_HOOK_TABLES})
         rows.insert(rows.end(), table.begin(), table.end());
     return rows;
+}
+
+std::span<const char* const> Folders() {
+    static const char* const kFolders[] = {KORVANTH_FOLDER_NAMES};
+    return kFolders;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // A hook is a function pointer (or a record of them) of a lower layer that a
 // higher layer sets at start-up, where the lower one must call up. Each
-// folder that has hooks lists them all in one table (<folder>/<folder>_hook_table),
-// one row each: its name, the folder whose Install<Folder>Hooks() sets it,
-// and what the lower folder does while it holds its stand-in. A check walks
-// the tables after InstallHooks(), so a hook start-up forgets is found.
+// folder declares its hooks in <folder>/hooks.h and lists them all in one
+// table (<Folder>HookTable() in its hooks.cpp), one row each: its name, the
+// folder whose Install<Folder>Hooks() sets it, and what the lower folder does
+// while it holds its stand-in. A check walks the folders after InstallHooks(),
+// so a hook start-up forgets, or a table leaves out, is found.
 #include <cstring>
 #include <span>
 #include <type_traits>

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "content/content_hooks.h"
+#include "content/hooks.h"
 #include "content/edition.h"
 #include "content/edition_choice.h"
 #include "content/wave_pack.h"

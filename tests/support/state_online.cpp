@@ -8,7 +8,7 @@
 #include "online/net_link_state.h"
 #include "online/news.h"
 #include "online/online_hof.h"
-#include "online/online_hooks.h"
+#include "online/hooks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "online/online_hooks.h"
+#include "online/hooks.h"
 
 #include "flow/hooks.h"
 #include "frontend/hooks.h"
@@ -7,10 +7,12 @@
 #include "online/net_link.h"
 #include "online/news.h"
 #include "online/online_hof.h"
-#include "platform/platform.h"
+#include "platform/hooks.h"
 #include "play/hooks.h"
 #include "records/hooks.h"
-#include "platform/hooks.h"
+
+// No folder above the online services calls down into them through a hook.
+std::span<const HookRow> OnlineHookTable() { return {}; }
 
 void InstallOnlineHooks() {
     PlatformHooks::duel = {

@@ -1,18 +1,15 @@
-#include "content/content_hooks.h"
+#include "content/hooks.h"
 
-#include "audio/sample_files.h"
+#include "audio/hooks.h"
 #include "content/edition.h"
 #include "content/hd_edition.h"
 #include "content/wave_pack.h"
-#include "flow/saved_game.h"
-#include "records/hiscore.h"
-#include "records/profile_screens.h"
-#include "resources/graphic.h"
-#include "resources/settings.h"
-#include "resources/hooks.h"
-#include "audio/hooks.h"
-#include "records/hooks.h"
 #include "flow/hooks.h"
+#include "records/hooks.h"
+#include "resources/hooks.h"
+
+// No folder above the editions calls down into them through a hook.
+std::span<const HookRow> ContentHookTable() { return {}; }
 
 void InstallContentHooks() {
     ResourcesHooks::hdUpgrade = HdEdition::upgrade;
