@@ -12,7 +12,6 @@
 #include "flow/setting_steps.h"
 #include "dialog/dialogs.h"
 #include "play/stars.h"
-#include "game/title_state.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "play/bullets.h"

@@ -10,8 +10,6 @@
 
 #include "game/flow_state.h"  // Game::resumePending, overviewClosed
 
-class Pac;
-
 namespace SaveGame {
 
 constexpr int kSnapshotSize = 694808;  // the decoded size of every save file

@@ -5,7 +5,6 @@
 
 #include "game/game.h"
 #include "game/game_state.h"
-#include "game/title_state.h"
 #include "play/hooks.h"
 #include "platform/platform.h"
 #include "play/flares.h"
