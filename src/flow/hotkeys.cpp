@@ -26,6 +26,7 @@
 #include "resources/layers.h"
 #include "resources/settings.h"
 #include "game/hooks.h"
+#include "resources/key_bindings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -326,7 +327,7 @@ bool bindsKey(int slot, int key) {
                                       Settings::keyUp,   Settings::keyFire,  Settings::keyRocket};
     if (Game::players[slot].inputDevice != 0) return false;
     for (uint32_t row : kRows)
-        if (Settings::getInt(row + 4 * uint32_t(slot)) == key) return true;
+        if (KeyBindings::value(row, slot) == key) return true;
     return false;
 }
 

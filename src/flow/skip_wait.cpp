@@ -4,6 +4,7 @@
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
 #include "resources/settings.h"
+#include "resources/key_bindings.h"
 
 namespace SkipWait {
 
@@ -13,10 +14,10 @@ bool gArmed = false;
 
 // Player `row`'s fire input on the device the settings give it.
 bool fireHeld(int row, const Input& input) {
-    int device = Settings::getInt(Settings::inputDevice + 4 * row);
-    if (device == 0) return input.keyDown(Settings::getInt(Settings::keyFire + 4 * row));
+    int device = KeyBindings::device(row);
+    if (device == 0) return input.keyDown(KeyBindings::value(Settings::keyFire, row));
     if (device == 1 || device == 2) {
-        uint32_t mask = (uint32_t)Settings::getInt(Settings::buttonFire + 4 * row);
+        uint32_t mask = (uint32_t)KeyBindings::value(Settings::buttonFire, row);
         return (input.joystickButtons(device - 1) & mask) != 0;
     }
     return false;

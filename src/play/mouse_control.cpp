@@ -13,6 +13,7 @@
 #include "resources/port_settings.h"
 #include "resources/settings.h"
 #include "platform/hooks.h"
+#include "resources/key_bindings.h"
 
 namespace MouseControl {
 
@@ -34,8 +35,8 @@ Button gRocket[2];
 float shipCentreDistance(const Player& p) { return float(Game::mouseX) - (p.x + 20.0f); }
 
 bool steeringKeyHeld(int slot) {
-    return Platform::heldKeyDown(Settings::getInt(Settings::keyLeft + 4 * uint32_t(slot))) ||
-           Platform::heldKeyDown(Settings::getInt(Settings::keyRight + 4 * uint32_t(slot)));
+    return Platform::heldKeyDown(KeyBindings::value(Settings::keyLeft, slot)) ||
+           Platform::heldKeyDown(KeyBindings::value(Settings::keyRight, slot));
 }
 
 // -1 steer left, +1 right, 0 not at all.

@@ -16,6 +16,7 @@
 #include "resources/layers.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "resources/key_bindings.h"
 
 namespace Pickups {
 
@@ -433,8 +434,7 @@ bool IsMagnetDown(int player) {
     if (player < 0 || player > 3) return false;
     const int device = Game::players[player].inputDevice;
     if (device == 1 || device == 2) return Platform::joystickAxisY(device - 1) > 40767;
-    if (device == 0)
-        return Platform::heldKeyDown(Settings::getInt(Settings::keyDown + 4 * uint32_t(player)));
+    if (device == 0) return Platform::heldKeyDown(KeyBindings::value(Settings::keyDown, player));
     return false;
 }
 

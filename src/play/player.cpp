@@ -16,6 +16,7 @@
 #include "resources/gfx.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "resources/key_bindings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -158,7 +159,7 @@ void InitPlayer(int slot) {
     Player& p = Game::players[slot];
     Game::scoreMultiplier[slot] = 1;
     // Slots 2 and 3 have no device setting of their own.
-    p.inputDevice = slot < 2 ? Settings::getInt(Settings::inputDevice + 4 * slot) : 0;
+    p.inputDevice = slot < 2 ? KeyBindings::device(slot) : 0;
     placeShip(p, slot);
     p.sprite = slot == 0 ? Gfx::fighter1 : Gfx::fighter2;
     p.hitmask = slot == 0 ? Gfx::fighter1Hitmask : Gfx::fighter2Hitmask;

@@ -24,6 +24,7 @@
 #include "play/shots.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "resources/key_bindings.h"
 
 namespace {
 
@@ -47,18 +48,17 @@ bool inPhase(std::initializer_list<int> phases) {
     return std::find(phases.begin(), phases.end(), Game::phase) != phases.end();
 }
 
-// The slot's binding in a per-player row of the settings block.
-int32_t binding(uint32_t row, int slot) { return Settings::getInt(row + 4 * uint32_t(slot)); }
-
 bool validSlot(int slot) { return slot == 0 || slot == 1; }
 
 int deviceOf(int slot) { return Game::players[slot].inputDevice; }
 
 // Steering, fire and rockets act while held, whatever screen came before.
-bool keyHeld(uint32_t row, int slot) { return Platform::heldKeyDown(binding(row, slot)); }
+bool keyHeld(uint32_t row, int slot) {
+    return Platform::heldKeyDown(KeyBindings::value(row, slot));
+}
 
 bool buttonHeld(uint32_t row, int slot, int device) {
-    return (Platform::joystickButtons(device - 1) & uint32_t(binding(row, slot))) != 0;
+    return (Platform::joystickButtons(device - 1) & uint32_t(KeyBindings::value(row, slot))) != 0;
 }
 
 // A key or joystick button action, as the slot's device answers it; a key
@@ -67,7 +67,7 @@ bool buttonHeld(uint32_t row, int slot, int device) {
 bool actionHeld(int slot, uint32_t keyRow, uint32_t buttonRow, bool press = false) {
     if (!validSlot(slot)) return false;
     const int device = deviceOf(slot);
-    if (device == 0 && press) return Platform::isKeyDown(binding(keyRow, slot));
+    if (device == 0 && press) return Platform::isKeyDown(KeyBindings::value(keyRow, slot));
     if (device == 0) return keyHeld(keyRow, slot);
     if (device == 1 || device == 2) return buttonHeld(buttonRow, slot, device);
     return false;

@@ -56,11 +56,6 @@ void wipeEasy() {
     Profiles::wipeText(gEasyPassword, sizeof gEasyPassword);
 }
 
-// Player bindings, one int of each int32[4] row per player.
-void setBinding(uint32_t field, int player, int v) {
-    Settings::setInt(field + 4 * uint32_t(player), v);
-}
-
 struct Bindings {
     int left, right, up, down, fire, rocket, pause, profile, spare;
 };
@@ -71,20 +66,20 @@ constexpr Bindings kPlayerKeys[2] = {
 
 void resetBindings(int player) {
     const Bindings& k = kPlayerKeys[player];
-    setBinding(Settings::keyLeft, player, k.left);
-    setBinding(Settings::keyRight, player, k.right);
-    setBinding(Settings::keyUp, player, k.up);
-    setBinding(Settings::keyDown, player, k.down);
-    setBinding(Settings::keyFire, player, k.fire);
-    setBinding(Settings::keyRocket, player, k.rocket);
-    setBinding(Settings::keyPause, player, k.pause);
-    setBinding(Settings::keyProfile, player, k.profile);
-    setBinding(Settings::keySpare, player, k.spare);
-    setBinding(Settings::buttonFire, player, 1);
-    setBinding(Settings::buttonRocket, player, 2);
-    setBinding(Settings::buttonSpare, player, 4);
-    setBinding(Settings::buttonPause, player, 8);
-    setBinding(Settings::buttonProfile, player, 16);
+    KeyBindings::setValue(Settings::keyLeft, player, k.left);
+    KeyBindings::setValue(Settings::keyRight, player, k.right);
+    KeyBindings::setValue(Settings::keyUp, player, k.up);
+    KeyBindings::setValue(Settings::keyDown, player, k.down);
+    KeyBindings::setValue(Settings::keyFire, player, k.fire);
+    KeyBindings::setValue(Settings::keyRocket, player, k.rocket);
+    KeyBindings::setValue(Settings::keyPause, player, k.pause);
+    KeyBindings::setValue(Settings::keyProfile, player, k.profile);
+    KeyBindings::setValue(Settings::keySpare, player, k.spare);
+    KeyBindings::setValue(Settings::buttonFire, player, 1);
+    KeyBindings::setValue(Settings::buttonRocket, player, 2);
+    KeyBindings::setValue(Settings::buttonSpare, player, 4);
+    KeyBindings::setValue(Settings::buttonPause, player, 8);
+    KeyBindings::setValue(Settings::buttonProfile, player, 16);
 }
 
 // ---- dialogs ----

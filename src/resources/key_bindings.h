@@ -7,7 +7,8 @@
 namespace KeyBindings {
 
 // A per-player field of the settings (an int32[4] row keyed by its
-// Settings:: name) of player 0 or 1.
+// Settings:: name) of player 0..3; the devices and bindings are set for
+// players 0 and 1.
 int value(uint32_t field, int player);
 void setValue(uint32_t field, int player, int v);
 int device(int player);  // 0 keyboard, 1 or 2 a joystick
