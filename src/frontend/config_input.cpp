@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kLines = 18;
 constexpr int kRows = 9;
-constexpr int kKeyQ = LegacyKey::Q;
-constexpr int kNoButton = -1;
 constexpr int kRestingCursorColour = 7;  // red, of DrawTextSmallB's colours
 
 // Per row: the keyboard field and the joystick's button field (0: the row
