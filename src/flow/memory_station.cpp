@@ -413,8 +413,6 @@ void applyCard(int type) {
 
 // --- exits ---------------------------------------------------------------
 
-void blockInput() { Game::blockInput(500); }
-
 void backToWave() {
     finishWave(wavePlayer());
     clearField();
@@ -435,13 +433,13 @@ void boardClearedExit() {
     p.memoryBonus += 25000;
     award(p.memoryBonus, 54);
     st().cleared = false;
-    blockInput();
+    Game::blockInput(500);
     backToWave();
     Game::phase = Game::Phase::Playing;
 }
 
 void timeUpExit() {
-    blockInput();
+    Game::blockInput(500);
     backToWave();
     Game::mouseActive = false;
     Game::phase = Game::Phase::Playing;

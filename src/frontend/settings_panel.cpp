@@ -11,7 +11,6 @@
 
 namespace {
 
-// What paces a held button: it repeats every frame once the block is over.
 using Title::kControlsPage;
 
 using SettingSteps::backgroundDarker;
@@ -21,10 +20,20 @@ using SettingSteps::stepStars;
 using SettingSteps::toggleCollision;
 using SettingSteps::toggleInt;
 
+// A title key's step of the controls page: the click, the page shown for
+// pageMs, the step, then input blocked for half a second.
+void controlsStep(void (*step)(), int pageMs = 60000) {
+    PlayMenuClick();
+    Title::showPage(kControlsPage, pageMs);
+    step();
+    Game::blockInput(500);
+}
+
 }  // namespace
 
 namespace SettingsPanel {
 
+// The input block paces a held button: it repeats once the block is over.
 void stepVolume(uint32_t key, int button, void (*apply)(int)) {
     SettingSteps::volumeButton(key, button, apply);
     Game::blockInput(button == 1 || button == 2 ? 50 : 500);
@@ -41,33 +50,21 @@ void stepAlienBuffer(int by) {
 }
 
 void toggleFlares() {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 60000);
-    toggleInt(Settings::flareEffects);
-    Game::blockInput(500);
+    controlsStep([] { toggleInt(Settings::flareEffects); });
 }
 
-void stepBulletIntensity() {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 60000);
-    SettingSteps::nextBulletIntensity();
-    Game::blockInput(500);
-}
+void stepBulletIntensity() { controlsStep(SettingSteps::nextBulletIntensity); }
 
 void toggleStarStyle() {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 15000);
-    toggleInt(Settings::starStyle);
-    SelectStarsAfterToggle();
-    Game::blockInput(500);
+    controlsStep(
+        [] {
+            toggleInt(Settings::starStyle);
+            SelectStarsAfterToggle();
+        },
+        15000);
 }
 
-void collisionKey() {
-    PlayMenuClick();
-    Title::showPage(kControlsPage, 60000);
-    toggleCollision();
-    Game::blockInput(500);
-}
+void collisionKey() { controlsStep(toggleCollision); }
 
 }  // namespace SettingsPanel
 
