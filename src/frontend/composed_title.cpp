@@ -447,14 +447,17 @@ void mergeStillParts() {
     }
 }
 
+// Widens the box [x1, x2) x [y1, y2) to take in p's lit pixels.
+void widenToLit(const Placed& p, int& x1, int& x2, int& y1, int& y2) {
+    if (!p.layer || p.layer->litX2 <= p.layer->litX1) return;
+    x1 = std::min(x1, p.x + p.layer->litX1), x2 = std::max(x2, p.x + p.layer->litX2);
+    y1 = std::min(y1, p.y + p.layer->litY1), y2 = std::max(y2, p.y + p.layer->litY2);
+}
+
 // The rows and columns anything reaches.
 void reachOfAll(Compose& c) {
     int x1 = gW, x2 = 0, y1 = gH, y2 = 0;
-    auto reach = [&](const Placed& p) {
-        if (!p.layer || p.layer->litX2 <= p.layer->litX1) return;
-        x1 = std::min(x1, p.x + p.layer->litX1), x2 = std::max(x2, p.x + p.layer->litX2);
-        y1 = std::min(y1, p.y + p.layer->litY1), y2 = std::max(y2, p.y + p.layer->litY2);
-    };
+    auto reach = [&](const Placed& p) { widenToLit(p, x1, x2, y1, y2); };
     c.lit = gLight.y2 > gLight.y1;
     if (c.lit) {
         spreadRows(gLight, c.light);
@@ -477,12 +480,7 @@ void reachOfAll(Compose& c) {
 void boxAboveEmblem(Compose& c) {
     int ax1 = gW, ax2 = 0, ay1 = gH, ay2 = 0;
     if (gUnderX2 > gUnderX1 && gUnderY2 > gUnderY1)
-        for (int i = 0; i < gPlacedCount; ++i) {
-            const Placed& p = gPlaced[i];
-            if (!p.layer || p.layer->litX2 <= p.layer->litX1) continue;
-            ax1 = std::min(ax1, p.x + p.layer->litX1), ax2 = std::max(ax2, p.x + p.layer->litX2);
-            ay1 = std::min(ay1, p.y + p.layer->litY1), ay2 = std::max(ay2, p.y + p.layer->litY2);
-        }
+        for (int i = 0; i < gPlacedCount; ++i) widenToLit(gPlaced[i], ax1, ax2, ay1, ay2);
     ax1 = std::max({ax1, 0, px(gUnderX1, gScaleX)}),
     ax2 = std::min({ax2, gW, px(gUnderX2, gScaleX)});
     ay1 = std::max({ay1, 0, px(gUnderY1, gScaleY)}),
