@@ -17,15 +17,13 @@ if(NOT built EQUAL 0)
   message(FATAL_ERROR "gamedata: building the data tool failed")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/gamedata_stamp.cmake)
 set(stamp ${DIR}.stamp)
 file(SHA256 ${TOOL} tool_hash)
-if(NOT "$ENV{KORVANTH_FRESH_GAMEDATA}" STREQUAL "1" AND EXISTS ${stamp}
-   AND EXISTS ${DIR}/data/korvanth.pac)
-  file(READ ${stamp} written_by)
-  if(written_by STREQUAL tool_hash)
-    message(STATUS "gamedata: ${DIR} kept, the data tool is unchanged")
-    return()
-  endif()
+korvanth_written_by(${DIR} ${tool_hash} same_tool)
+if(NOT "$ENV{KORVANTH_FRESH_GAMEDATA}" STREQUAL "1" AND same_tool)
+  message(STATUS "gamedata: ${DIR} kept, the data tool is unchanged")
+  return()
 endif()
 
 # No stamp while the tool writes: a run cut short is written again.

@@ -65,6 +65,7 @@ function(korvanth_windows_package target)
                              -DHOST_INSTALL=${KORVANTH_HOST_GAMEDATA}
                              -P ${PROJECT_SOURCE_DIR}/cmake/windows_install.cmake
                      DEPENDS ${KORVANTH_HOST_DEVDATA} ${PROJECT_SOURCE_DIR}/cmake/windows_install.cmake
+                             ${PROJECT_SOURCE_DIR}/cmake/gamedata_stamp.cmake
                      COMMENT "Writing the install")
   add_custom_command(OUTPUT ${zip}
                      COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${target}> -DINSTALL=${install}
