@@ -5,6 +5,8 @@
 #include "audio/sfx.h"
 #include "dialog/dialogs.h"
 #include "flow/game_phases.h"
+#include "frontend/title_controller.h"
+#include "game/game.h"
 #include "online/duel_chat.h"
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"
@@ -269,6 +271,9 @@ bool handleDialogButton(int id) {
 
 void menuFrame() {
     if (duelStage == Stage::Running) return;
+    // While a duel is set up the title under it stays idle: its demo would
+    // start a game of its own, whose frames leave the handshake unanswered.
+    if (duelStage != Stage::Idle) Game::demoAt = Game::now + Title::kDemoAfterMs;
     testRequest();
     const int f = link().state();
     if (gScreen == Screen::Menu && clock().ticks() - gListAt > kListRefreshMs) {

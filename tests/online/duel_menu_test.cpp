@@ -673,6 +673,25 @@ TEST_F(TitleDuel, TheTitleHandsTheDuelItsButtonsAndItsFrame) {
     EXPECT_EQ(line(2), "CODE  2468");
 }
 
+// A duel being set up keeps the title's demo away: the host's start closes
+// the lobby, and a demo that started before the other device's answer would
+// play a game of its own, whose frames leave the handshake unanswered. Each
+// frame of the setting up puts the demo a whole idle time off.
+TEST_F(DuelMenu, NoDemoComesDueWhileADuelIsSetUp) {
+    for (const int stage : {Stage::Hosting, Stage::Joining, Stage::Handshake}) {
+        SCOPED_TRACE(stage);
+        duelStage = stage;
+        Game::now = 500000;
+        Game::demoAt = 1000;  // due long ago
+        menuFrame();
+        EXPECT_EQ(Game::demoAt, Game::now + Title::kDemoAfterMs);
+    }
+    duelStage = Stage::Idle;
+    Game::demoAt = 1000;
+    menuFrame();
+    EXPECT_EQ(Game::demoAt, 1000) << "with no duel under way the demo keeps its time";
+}
+
 // The code's last character still down past the Return that joins: the
 // title behind the connecting dialog takes it for none of its keys on any
 // frame while it stays down; let go and pressed again (the menu cancelled
