@@ -46,7 +46,10 @@ namespace GameOver {
 static_assert(sizeof(Level::records) == Hiscore::kRecordsSize);
 static_assert(kNameLength == Hiscore::kNameLength);
 
-bool (*keyDown)(int key) = Platform::isKeyDown;
+bool (*keyDown)(int player, int key) = Platform::isPlayerKeyDown;
+
+MadeEntry borrowedEntries[kMadeMax];
+int borrowedCount = 0;
 
 Bonus bonus[2];
 int meteorEntryPos[4] = {-1, -1, -1, -1};
@@ -283,6 +286,7 @@ bool profilePlays() { return ProfileSlot::current != -1 && !Game::showDemo; }
 bool profileGameMode() { return Game::mode == Game::Mode::Single || timeTrial(); }
 
 void startNameEntry(int slot, int keyDelay) {
+    SDL_Log("hall of fame: player %d is asked for a name", slot + 1);
     resetName();
     cursor = NameMemory::recall(slot, entryName);
     keyDelayFrames = keyDelay;
@@ -372,8 +376,11 @@ void insertPending(int slot) {
     }
 }
 
-void confirmName() {
-    NameMemory::remember(nameSlot, entryName);
+// The end of one player's name entry: with `keep` his entries go in and
+// the hall of fame is saved; without, he enters none. Then the second
+// player of a game of two, or the title.
+void endNameEntry(bool keep) {
+    if (keep) NameMemory::remember(nameSlot, entryName);
     ++entering;
     keyDelayFrames = 100;
     autoEnter = false;
@@ -385,8 +392,12 @@ void confirmName() {
     Game::hiscoreTable = tableOfGame();
     blockInput();
     int confirmed = nameSlot;
-    if (confirmed >= 0) insertPending(confirmed);
-    Hiscore::save();
+    if (keep) {
+        if (confirmed >= 0) insertPending(confirmed);
+        Hiscore::save();
+    } else {
+        SDL_Log("hall of fame: player %d enters no name", confirmed + 1);
+    }
     if (confirmed == 0 && twoPlayerMode()) {
         nameSlot = 1;
         Game::current = 1;
@@ -408,6 +419,16 @@ void confirmName() {
     blockInput();
     Game::phase = Game::Phase::Title;
     Game::screen = GameHooks::titleScreen;
+}
+
+void confirmName() { endNameEntry(true); }
+
+// In a duel each player's entry is his own: the keys of the other device
+// act on it in no way.
+bool entryKeyDown(int key) { return keyDown(nameSlot, key); }
+
+bool entryOnThisDevice() {
+    return !PlatformHooks::duel.active() || (nameSlot == 1) == FlowHooks::duelGuest();
 }
 
 void setUpZoom() {
@@ -463,7 +484,7 @@ void advanceStage() {
 // A fresh press of Space (slot 0's fire latch) or of a skip key.
 bool skipPressed() {
     Player& p0 = Game::players[0];
-    bool space = keyDown(LegacyKey::Space);
+    bool space = keyDown(-1, LegacyKey::Space);
     bool fresh = false;
     if (!space || Game::inputBlocked) {
         p0.fireReleased = 1;
@@ -598,6 +619,7 @@ void begin() {
 }
 
 void newGame() {
+    borrowedCount = 0;
     voiceSaid = false;
     hiscoreCheckDue = false;
 }
@@ -706,6 +728,8 @@ void insertEntry(int table, int position, int slot, int64_t score) {
         for (int k = 0; k < 8; ++k) e.recordedAt[k] = (uint16_t)parts[k];
     }
     FlowHooks::recordOnlineHofEntry(table, slot, e);
+    if (Hiscore::frozen && borrowedCount < kMadeMax)
+        borrowedEntries[borrowedCount++] = {table, position, e};
     SDL_Log("hall of fame: player %d enters table %d at row %d with %lld", slot + 1, table,
             position, (long long)score);
 }
@@ -787,10 +811,9 @@ void ScreenNameEntry() {
         keyDelayFrames = 0;
     } else {
         fireworks(1, false);
-        if (!autoEnter && !FlowHooks::duelGuest())
-            Platform::wantTextInput(160, 230, 480, 80, false);
+        if (!autoEnter && entryOnThisDevice()) Platform::wantTextInput(160, 230, 480, 80, false);
     }
-    if (keyDown(LegacyKey::Backspace)) {
+    if (entryKeyDown(LegacyKey::Backspace)) {
         if (backspaceLatch && keyDelayFrames <= 0) {
             backspaceLatch = false;
             if (cursor > 0) entryName[--cursor] = '_';
@@ -801,7 +824,7 @@ void ScreenNameEntry() {
         backspaceLatch = true;
     }
     char typed = 0;
-    int key = ScanHeldKey(keyDown);
+    int key = ScanHeldKey(entryKeyDown);
     if (key < 0) {
         for (int k = 0; k < LegacyKey::Count; ++k) TypeLatch(k) = 1;
     } else if (TypeLatch(key)) {
@@ -810,11 +833,17 @@ void ScreenNameEntry() {
         TypeLatch(key) = 0;
         PlayMenuClick();
     }
-    if ((keyDown(LegacyKey::Return) && keyDelayFrames <= 0) || autoEnter) {
+    if ((entryKeyDown(LegacyKey::Return) && keyDelayFrames <= 0) || autoEnter) {
         confirmName();
         typed = 0;
     }
-    if (keyDown(LegacyKey::Escape) && keyDelayFrames <= 0) {
+    if (entryKeyDown(LegacyKey::Escape) && keyDelayFrames <= 0) {
+        // A duel's player leaves his own entry alone: the other player's,
+        // made or still to come, stays.
+        if (PlatformHooks::duel.active()) {
+            endNameEntry(false);
+            return;
+        }
         Gameplay::ReturnToTitle();
         keyDelayFrames = 100;
         return;

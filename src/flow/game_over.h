@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/flow_state.h"  // Game::hiscoreTable
+#include "records/hiscore.h"
 
 class Graphic;
 
@@ -37,9 +38,22 @@ struct ZoomSprite {
 inline constexpr int kNoTable = 100;
 inline constexpr int kNameLength = 30;
 
-// The key query (LegacyKey numbers) of the skip and the name entry; tests
-// replace it.
-extern bool (*keyDown)(int key);
+// The key query (player slot, LegacyKey number) of the skip and the name
+// entry: the skip takes a key of either device (-1), the name entry only
+// the keys of the player whose name is asked. Tests replace it.
+extern bool (*keyDown)(int player, int key);
+
+// The entries made on a hall of fame that is not this device's own (a
+// duel's guest plays on the host's), oldest first: the guest keeps them in
+// its own tables when the duel gives those back.
+struct MadeEntry {
+    int table;
+    int row;
+    Hiscore::Entry entry;
+};
+inline constexpr int kMadeMax = 8;
+extern MadeEntry borrowedEntries[kMadeMax];
+extern int borrowedCount;
 
 extern Bonus bonus[2];
 // Pending hall-of-fame positions by player slot; -1 (table kNoTable) for none.

@@ -943,6 +943,7 @@ void LogOutForDuel() { logOutSteps(); }
 
 void StartNetworkDuel() {
     Game::demoAt = Game::now + Title::kDemoAfterMs;
+    if (Game::modeBeforeDuel == -1) Game::modeBeforeDuel = Game::mode;
     Game::mode = Game::Mode::Together;
     logOutSteps();
     Game::hiscoreTable = difficulty();

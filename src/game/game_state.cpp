@@ -6,6 +6,7 @@ namespace Game {
 int phase = Phase::Title;
 int mode = Mode::Single;
 int savedMode = -1;
+int modeBeforeDuel = -1;
 int current = 0;
 Player players[4] = {};
 

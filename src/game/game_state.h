@@ -39,7 +39,10 @@ inline constexpr int TimeTrial = 6;
 extern int phase;  // 5 (title) at program start
 extern int mode;
 extern int savedMode;  // the player's mode while the attract demo runs, else -1
-extern int current;    // the player whose turn is active
+// The mode chosen on this device before a network duel's game, -1 when none
+// runs: a duel is no mode the title's Space repeats.
+extern int modeBeforeDuel;
+extern int current;  // the player whose turn is active
 
 // Tuning of one game, filled at its start from the difficulty setting.
 struct Difficulty {

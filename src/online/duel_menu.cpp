@@ -4,6 +4,7 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "dialog/dialogs.h"
+#include "flow/game_over.h"
 #include "flow/game_phases.h"
 #include "frontend/title_controller.h"
 #include "game/game.h"
@@ -182,8 +183,47 @@ void testRequest() {
         join(t.substr(5));
 }
 
+// The area of a table's level records: those of its best game.
+int recordsArea(int table) {
+    if (table == Hiscore::TimeTrial) return 4;
+    return table >= Hiscore::Easy && table <= Hiscore::Ace ? table : -1;
+}
+
+// The entries the duel's name entry made go into the guest's own tables, as
+// they went into the host's (a new best with its game's level records), so
+// that neither player's entry is lost on either device. The host alone
+// sends them to the online hall of fame: the guest's copies carry no tag.
+void keepDuelEntries() {
+    struct Kept {
+        GameOver::MadeEntry made;
+        std::vector<uint8_t> records;
+    };
+    std::vector<Kept> kept;
+    for (int i = 0; i < std::min(GameOver::borrowedCount, GameOver::kMadeMax); ++i) {
+        Kept k{GameOver::borrowedEntries[i], {}};
+        const int area = recordsArea(k.made.table);
+        if (k.made.row == 0 && area >= 0)
+            k.records.assign(Hiscore::records(area),
+                             Hiscore::records(area) + Hiscore::kRecordsSize);
+        kept.push_back(std::move(k));
+    }
+    GameOver::borrowedCount = 0;
+    Hiscore::load();
+    if (kept.empty()) return;
+    for (Kept& k : kept) {
+        k.made.entry.tag = 0;
+        const int row = Hiscore::insert(k.made.table, k.made.entry);
+        if (row == 0 && !k.records.empty())
+            std::memcpy(Hiscore::records(recordsArea(k.made.table)), k.records.data(),
+                        Hiscore::kRecordsSize);
+    }
+    SDL_Log("network duel: the guest keeps the duel's %d hall-of-fame entries", int(kept.size()));
+    Hiscore::save();
+}
+
 // The guest's own settings block and hall of fame come back; whatever the
-// duel game did to the host's copies is never saved here.
+// duel game did to the host's copies is never saved here but the entries
+// its name entry made.
 void giveBackOwnSettings() {
     if (!isGuest) return;
     const bool hallFrozen = Hiscore::frozen;
@@ -196,7 +236,7 @@ void giveBackOwnSettings() {
     Settings::frozen = false;
     Hiscore::frozen = false;
     if (restored) {
-        Hiscore::load();
+        keepDuelEntries();
         applySettings();
     }
 }
@@ -343,6 +383,12 @@ void finish(const char* message, bool normal) {
     chatPanelShown = false;
     pausedFrames = 0;
     if (played && Game::phase != Game::Phase::Title) Gameplay::ReturnToTitle();
+    // After the title took over the duel's game: Space starts the mode this
+    // device chose last.
+    if (Game::modeBeforeDuel != -1) {
+        Game::mode = Game::modeBeforeDuel;
+        Game::modeBeforeDuel = -1;
+    }
     Music::LoadPlayerList();
     if (message) showMessage(message);
     detail.clear();

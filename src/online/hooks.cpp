@@ -15,10 +15,12 @@
 std::span<const HookRow> OnlineHookTable() { return {}; }
 
 void InstallOnlineHooks() {
-    PlatformHooks::duel = {
-        NetDuel::active,        NetDuel::keyDown,   NetDuel::mouseLeftDown, NetDuel::mouseRightDown,
-        NetDuel::mousePosition, NetDuel::takeWheel, NetDuel::now,           NetDuel::clockOffset,
-        NetDuel::frameBoundary, NetLink::draw,      NetLink::handleEvent};
+    PlatformHooks::duel = {NetDuel::active,         NetDuel::keyDown,
+                           NetDuel::playerKeyDown,  NetDuel::mouseLeftDown,
+                           NetDuel::mouseRightDown, NetDuel::mousePosition,
+                           NetDuel::takeWheel,      NetDuel::now,
+                           NetDuel::clockOffset,    NetDuel::frameBoundary,
+                           NetLink::draw,           NetLink::handleEvent};
     PlayHooks::drawNewsLine = News::drawLine;
     FrontendHooks::newsMenuInput = News::menuInput;
     FrontendHooks::askToEnableNews = News::askToEnable;

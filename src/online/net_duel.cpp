@@ -13,6 +13,7 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
+#include "dialog/typing.h"
 #include "flow/bonus_stage.h"
 #include "flow/game_phases.h"
 #include "flow/game_screen.h"
@@ -322,6 +323,15 @@ uint16_t guestButtons() {
     return bits;
 }
 
+// The guest types its own name at a name entry: the first typing key it
+// holds, else Backspace, goes with its buttons.
+uint8_t guestTyping() {
+    if (Game::phase != Game::Phase::NameEntry) return 0;
+    const int key = ScanHeldKey(sampled);
+    if (key >= 0) return uint8_t(key + 1);
+    return sampled(LegacyKey::Backspace) ? uint8_t(LegacyKey::Backspace + 1) : 0;
+}
+
 Input sample() {
     Input s{};
     s.present = 1;
@@ -342,6 +352,7 @@ Input sample() {
                              (Platform::localMouseRightDown() ? 2 : 0));
     if (isGuest) {
         s.buttons = guestButtons();
+        s.typing = guestTyping();
     } else {
         const float wheel = std::clamp(Platform::localTakeWheel(), -100.0f, 100.0f);
         s.wheel = (int8_t)std::trunc(wheel);
@@ -452,6 +463,7 @@ void writeInput(Writer& out, const Input& in, bool host) {
         out.i16(in.mouseX);
         out.i16(in.mouseY);
         out.u8(in.mouseButtons);
+        out.u8(in.typing);
     }
 }
 
@@ -467,7 +479,13 @@ bool readInput(Reader& in, bool host, Input& out) {
     out.mouseX = clampX(in.i16());
     out.mouseY = clampY(in.i16());
     out.mouseButtons = in.u8();
-    if (host) out.wheel = in.i8();
+    if (host) {
+        out.wheel = in.i8();
+    } else if (in.ok() && in.remaining() > 0) {
+        // A guest of an earlier version sends no typing key.
+        const uint8_t typing = in.u8();
+        out.typing = typing <= LegacyKey::Count ? typing : 0;
+    }
     return in.ok();
 }
 
@@ -631,6 +649,7 @@ void frameBoundary() {
     const Input& guestIn = isGuest ? local : remote;
     nowInput = host;
     nowInput.buttons = guestIn.buttons;
+    nowInput.typing = guestIn.typing;
     guestMouseInput = guestIn;
 
     if (DialogIsOpen() && (nowInput.mouseButtons & 3) == 0) {
@@ -662,6 +681,16 @@ bool keyDown(int k) {
         if ((bits & (1u << i)) && k == Settings::getInt(kBindings[i] + 4)) return true;
     for (int i = 0; i < 4; ++i)
         if ((bits & (0x100u << i)) && k == kFixedKeys[i]) return true;
+    return false;
+}
+
+bool playerKeyDown(int player, int k) {
+    if (k < 0 || k >= 100) return false;
+    if (player == 0) return keyBit(nowInput, k);
+    if (player != 1) return false;
+    if (nowInput.typing != 0 && k == nowInput.typing - 1) return true;
+    for (int i = 0; i < 3; ++i)
+        if ((nowInput.buttons & (0x100u << i)) && k == kFixedKeys[i]) return true;
     return false;
 }
 

@@ -76,6 +76,10 @@ bool chatCursor(int& x, int& y);
 
 // Replicated queries of the frame being played.
 bool keyDown(int key);  // LegacyKey
+// The key on one player's own device alone: player one's keys are the
+// host's keyboard, player two's the guest's typing key and its Escape,
+// Space and Return (never its bindings, which play as player two's keys).
+bool playerKeyDown(int player, int key);
 bool mouseLeftDown();
 bool mouseRightDown();
 void mousePosition(int& x, int& y);

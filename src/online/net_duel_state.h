@@ -28,7 +28,7 @@ inline constexpr int kScreenH = 600;
 // Message lengths and the offsets of the Start message's fields.
 inline constexpr int kHelloSize = 9;
 inline constexpr int kHostInputSize = 24;
-inline constexpr int kGuestInputSize = 12;
+inline constexpr int kGuestInputSize = 13;  // 12 from a guest of a version before the typing key
 inline constexpr int kCheckSize = 37;
 inline constexpr int kQuitSize = 6;  // kind, normal, the last frame the sender played
 inline constexpr int kStartSeeds = 1;
@@ -47,6 +47,9 @@ struct Input {
     int16_t mouseX, mouseY;
     uint8_t mouseButtons;  // bit 0 left, bit 1 right
     int8_t wheel;          // the host's, -100..100
+    // The guest's typing key at a name entry: LegacyKey + 1, 0 for none.
+    // The host's keyboard is all in keys.
+    uint8_t typing;
 };
 
 extern int duelStage;

@@ -5,6 +5,7 @@ namespace {
 // No duel: every query answers from this machine.
 bool noDuel() { return false; }
 bool noKey(int) { return false; }
+bool noPlayerKey(int, int) { return false; }
 void noPosition(int&, int&) {}
 float noWheel() { return 0.0f; }
 uint32_t noClock() { return 0; }
@@ -15,8 +16,8 @@ bool noPanelEvent(const SDL_Event&) { return false; }
 
 namespace PlatformHooks {
 
-Duel duel = {noDuel,  noKey,   noDuel, noDuel, noPosition,  noWheel,
-             noClock, noClock, noStep, noStep, noPanelEvent};
+Duel duel = {noDuel,  noKey,   noPlayerKey, noDuel, noDuel, noPosition,
+             noWheel, noClock, noClock,     noStep, noStep, noPanelEvent};
 void (*beforeQuit)() = nullptr;
 
 }  // namespace PlatformHooks

@@ -17,6 +17,7 @@ namespace PlatformHooks {
 struct Duel {
     bool (*active)();
     bool (*keyDown)(int key);
+    bool (*playerKeyDown)(int player, int key);  // on that player's own device alone
     bool (*mouseLeftDown)();
     bool (*mouseRightDown)();
     void (*mousePosition)(int& x, int& y);

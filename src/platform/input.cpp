@@ -280,6 +280,13 @@ bool isKeyDown(int key) {
     return down && !gKeyUsed[key];
 }
 
+bool isPlayerKeyDown(int player, int key) {
+    if (player < 0 || !PlatformHooks::duel.active()) return isKeyDown(key);
+    const bool down = PlatformHooks::duel.playerKeyDown(player, key);
+    if (key < 0 || key >= LegacyKey::Count) return down;
+    return down && !gKeyUsed[key];
+}
+
 void markHeldKeysUsed() {
     for (int k = 0; k < LegacyKey::Count; ++k)
         if (heldKeyDown(k)) gKeyUsed[k] = true;

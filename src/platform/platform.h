@@ -71,6 +71,10 @@ SDL_Gamepad* gamepad();  // the one open gamepad, null when none
 // heldKeyDown reads the key as it is, for the controls of play that act
 // while held (steering, fire) and for modifiers.
 bool isKeyDown(int key);
+// isKeyDown of one player's keys: in a duel the keys of that player's own
+// device alone (player one the host, player two the guest), so that what one
+// player types is his; outside a duel, and for player -1, isKeyDown.
+bool isPlayerKeyDown(int player, int key);
 bool heldKeyDown(int key);
 bool localKeyDown(int key);
 // Every key down now counts as used until it is seen up. Called wherever the

@@ -217,6 +217,17 @@ Entry& entry(int table, int i) {
     return gTables[clampInt(table, 0, kTables - 1)][clampInt(i, 0, kEntries - 1)];
 }
 
+int insert(int table, const Entry& e) {
+    if (table < 0 || table >= kTables) return -1;
+    for (int row = 0; row < kEntries; ++row) {
+        if (gTables[table][row].score > e.score) continue;
+        for (int i = kEntries - 1; i > row; --i) gTables[table][i] = gTables[table][i - 1];
+        gTables[table][row] = e;
+        return row;
+    }
+    return -1;
+}
+
 uint8_t* records(int area) { return gRecords[clampInt(area, 0, kRecordAreas - 1)]; }
 
 void nameText(const Entry& e, char out[kNameLength + 1]) {

@@ -104,6 +104,10 @@ void makeEmpty();
 // Table 0..5, i 0..19; numbers outside are clamped, so a bad table or row
 // never reaches past the block.
 Entry& entry(int table, int i);
+// Puts e into the table at the first row whose score it reaches (equal
+// scores go above), the rows below one down; the row, or -1 when it is
+// below the whole table or the table is none of the six.
+int insert(int table, const Entry& e);
 uint8_t* records(int area);  // area 0..4 (clamped), 128000 bytes
 
 // The whole block in the file's layout, and back.

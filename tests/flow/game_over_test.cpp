@@ -7,6 +7,8 @@
 
 #include "flow/flow_fixture.h"
 #include "platform/legacy_key.h"
+#include "flow/hooks.h"
+#include "platform/hooks.h"
 #include "platform/platform.h"
 #include "records/hiscore.h"
 #include "resources/settings.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -23,7 +26,7 @@
 namespace {
 
 std::set<int> gHeld;
-bool fakeKeyDown(int key) { return gHeld.count(key) != 0; }
+bool fakeKeyDown(int, int key) { return gHeld.count(key) != 0; }
 
 struct GameOverTest : FlowFixture::Game {
     TestSupport::TempDir data;
@@ -43,7 +46,7 @@ struct GameOverTest : FlowFixture::Game {
         GameOver::keyDown = fakeKeyDown;
     }
     void TearDown() override {
-        GameOver::keyDown = Platform::isKeyDown;
+        GameOver::keyDown = Platform::isPlayerKeyDown;
         Hiscore::makeEmpty();
         Settings::forgetBaseDataDir();
         FlowFixture::Game::TearDown();
@@ -462,6 +465,90 @@ TEST_F(GameOverTest, EscapeAbandonsTheEntries) {
     EXPECT_EQ(Hiscore::entry(1, 0).score, 0);
     EXPECT_EQ(Hiscore::entry(4, 0).score, 0);
     EXPECT_FALSE(TestSupport::fileExists(data.file(Hiscore::kFileName)));
+}
+
+// A duel's name entry: player one types on the host, player two on the
+// guest. The keys held on each device, as the platform gives them by player.
+std::set<int> gOn[2];
+bool duelKeyDown(int player, int key) {
+    if (player < 0) return gOn[0].count(key) || gOn[1].count(key);
+    return player <= 1 && gOn[player].count(key) != 0;
+}
+bool duelRuns() { return true; }
+std::string nameAt(int table, int row) {
+    const Hiscore::Entry& e = Hiscore::entry(table, row);
+    std::string name(e.name, strnlen(e.name, sizeof e.name));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+bool notGuest() { return false; }
+
+TEST_F(GameOverTest, InADuelEachNameIsTypedOnItsPlayersDeviceAndNoKeyLosesAnEntry) {
+    constexpr int kHost = 0, kGuest = 1;
+    struct Press {
+        int device;
+        int key;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+        const char* first;   // the name in row 5 of the table, "" for none
+        const char* second;  // in row 6
+    } cases[] = {
+        {"the other device's keys type, confirm and leave neither entry",
+         {{kGuest, LegacyKey::Kp4},
+          {kGuest, LegacyKey::Kp6},
+          {kGuest, LegacyKey::Return},
+          {kGuest, LegacyKey::Escape},
+          {kHost, LegacyKey::A},
+          {kHost, LegacyKey::Return},
+          {kHost, LegacyKey::B},
+          {kHost, LegacyKey::Return},
+          {kHost, LegacyKey::Escape},
+          {kGuest, LegacyKey::C},
+          {kGuest, LegacyKey::Return}},
+         "C",
+         "A"},
+        {"player one's Escape leaves player two's entry to come",
+         {{kHost, LegacyKey::Escape}, {kGuest, LegacyKey::C}, {kGuest, LegacyKey::Return}},
+         "C",
+         "ROW5"},
+        {"player two's Escape keeps player one's entry",
+         {{kHost, LegacyKey::A}, {kHost, LegacyKey::Return}, {kGuest, LegacyKey::Escape}},
+         "A",
+         "ROW5"},
+    };
+    const PlatformHooks::Duel noDuel = PlatformHooks::duel;
+    bool (*const guest)() = FlowHooks::duelGuest;
+    PlatformHooks::duel.active = duelRuns;
+    FlowHooks::duelGuest = notGuest;
+    GameOver::keyDown = duelKeyDown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hiscore::makeEmpty();
+        fillTable(2);
+        Settings::setInt(Settings::difficulty, 2);
+        GameOver::clearPending();
+        ::Game::mode = ::Game::Mode::Together;
+        ::Game::players[0].score = 15000;
+        ::Game::players[1].score = 15000;
+        checkNow();
+        ASSERT_EQ(GameOver::nameSlot, 0);
+        for (int i = 0; i < 100; ++i) frame();
+        for (const Press& p : c.presses) {
+            gOn[p.device] = {p.key};
+            frame();
+            gOn[p.device].clear();
+            for (int i = 0; i < 101; ++i) frame();
+        }
+        EXPECT_EQ(::Game::phase, ::Game::Phase::Title);
+        EXPECT_EQ(nameAt(2, 5), c.first);
+        EXPECT_EQ(nameAt(2, 6), c.second);
+        EXPECT_TRUE(TestSupport::fileExists(data.file(Hiscore::kFileName)));
+        std::remove(data.file(Hiscore::kFileName).c_str());
+    }
+    PlatformHooks::duel = noDuel;
+    FlowHooks::duelGuest = guest;
 }
 
 TEST_F(GameOverTest, StormScoreGoesIntoTheStormList) {

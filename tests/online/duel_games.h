@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,7 @@ struct Side {
 // The scripted input of both games.
 struct Script {
     std::string hostKeys, hostMouse, guestKeys, guestMouse;
+    std::string after;  // a line both games log after their duel ended; "" for none
 };
 
 // The scripts of both games wait for the duel's start and count their
@@ -129,7 +131,16 @@ struct Run {
     TestSupport::RunResult host, guest;
     std::string hostChat, guestChat;  // the chat panels' lines, as each game kept them for the test
     std::string code;
+    std::vector<uint8_t> hostHall, guestHall;  // each game's hall-of-fame file, empty when none
 };
+
+// The first hall-of-fame file under a data folder.
+inline std::vector<uint8_t> hallFileIn(const std::string& folder) {
+    std::error_code error;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder, error))
+        if (item.path().extension() == ".his") return TestSupport::readFile(item.path().string());
+    return {};
+}
 
 // Starts the host, waits for its room, starts the guest with the listed
 // code, and runs both until each has ended its duel (or the net catches
@@ -145,9 +156,11 @@ inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const S
     hostEnv.insert(hostEnv.end(), hostSide.extraEnv.begin(), hostSide.extraEnv.end());
     // A device's end line, and its last request: the close notice, which
     // carries the record's tail to the site.
-    auto ended = [](const std::string& out) {
+    auto ended = [&script](const std::string& out) {
         return contains(out, "network duel: the duel ended") &&
-               contains(out, "network duel: the close notice went to the site");
+               contains(out, "network duel: the close notice went to the site") &&
+               (script.after.empty() ||
+                contains(out.substr(out.find("network duel: the duel ended")), script.after));
     };
     auto argv = [](const Side& side) {
         std::vector<std::string> out = side.program;
@@ -172,6 +185,8 @@ inline Run runDuel(TestSupport::StandInSite& site, const Side& hostSide, const S
     guest.join();
     duel.hostChat = textOf(hostWork.file("chat.txt"));
     duel.guestChat = textOf(guestWork.file("chat.txt"));
+    duel.hostHall = hallFileIn(hostData.path());
+    duel.guestHall = hallFileIn(guestData.path());
     return duel;
 }
 

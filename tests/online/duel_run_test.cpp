@@ -7,6 +7,7 @@
 // and the site holds their reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "online/duel_chat.h"
 #include "online/text_tools.h"
 #include "platform/http.h"
+#include "records/hiscore.h"
 #include "online/duel_games.h"
 #include "online/listed_code.h"
 #include "support/stand_in_site.h"
@@ -263,6 +265,67 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesInLockstepTalkAndEndAtTheTitleWithAWellForme
     StandInSite site;
     ASSERT_TRUE(site.started());
     playTwoMinutes(site, "tcp");
+}
+
+// The rows of a hall-of-fame file's NORMAL table: name (trailing blanks
+// cut) and score; empty when the file does not read.
+std::vector<std::pair<std::string, int64_t>> normalTable(const std::vector<uint8_t>& file) {
+    std::vector<std::pair<std::string, int64_t>> rows;
+    if (file.empty() || !Hiscore::unpack(file.data(), file.size())) return rows;
+    for (int i = 0; i < Hiscore::kEntries; ++i) {
+        const Hiscore::Entry& e = Hiscore::entry(Hiscore::Normal, i);
+        std::string name(e.name, strnlen(e.name, sizeof e.name));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        rows.emplace_back(name, e.score);
+    }
+    return rows;
+}
+
+// A retired duel's name entry: the host types player one's name while the
+// guest steers, presses Escape and Return; the guest types player two's
+// while the host types and presses Escape. Both names go into both devices'
+// files, whose tables end alike, and Space on the title afterwards starts a
+// game of one player on either device.
+TEST(DuelRun, EachPlayerTypesHisOwnNameAndSpaceAfterTheDuelStartsAGameOfOne) {
+    StandInSite site;
+    ASSERT_TRUE(site.started());
+    const std::string start = std::string(DuelGames::kDuelStarts) + ",";
+    const std::string one = "~hall of fame: player 1 is asked for a name,";
+    const std::string two = "~hall of fame: player 2 is asked for a name,";
+    const std::string after = "~network duel: the duel ended,";
+    // Escape, Down, Return retire through the quit dialog; Space skips the
+    // count and the winner.
+    const std::string retire = ",2100-2104:24,2115-2119:2,2130-2134:7,2200-2204:4,2260-2264:4,";
+    DuelGames::Script script;
+    script.hostKeys = start + DuelGames::playKeys(20, 2000) + retire + one +
+                      "60-63:25,70-73:26,90-93:7," + two + "20-23:27,110-113:24,120-123:7," +
+                      after + "60-63:4";
+    script.guestKeys = start + DuelGames::playKeys(20, 2000) + "," + one +
+                       "5-8:0,12-15:0,19-22:3,26-29:1,40-43:24,50-53:7," + two +
+                       "130-133:28,140-143:29,160-163:7," + after + "60-63:4";
+    script.after = "game: mode ";
+    DuelGames::Side side;
+    side.program = gameArgs();
+    const DuelGames::Run duel = DuelGames::runDuel(site, side, side, script, 300000);
+    ASSERT_EQ(duel.code.size(), 4u);
+    for (const RunResult* r : {&duel.host, &duel.guest}) {
+        SCOPED_TRACE(r == &duel.host ? "host" : "guest");
+        ASSERT_FALSE(r->timedOut) << r->output;
+        EXPECT_FALSE(contains(r->output, "the games differ")) << r->output;
+        EXPECT_TRUE(contains(r->output, "hall of fame: player 1 enters table 1")) << r->output;
+        EXPECT_TRUE(contains(r->output, "hall of fame: player 2 enters table 1")) << r->output;
+        const std::string later = r->output.substr(r->output.find("network duel: the duel ended"));
+        EXPECT_TRUE(contains(later, "game: mode 0 starts at level 1")) << later;
+    }
+    const auto host = normalTable(duel.hostHall);
+    const auto guest = normalTable(duel.guestHall);
+    ASSERT_EQ(host.size(), size_t(Hiscore::kEntries));
+    EXPECT_EQ(guest, host);
+    std::vector<std::string> names;
+    for (const auto& [name, score] : host)
+        if (score > 0) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"AB", "DE"}));
 }
 
 // Every candidate line of a description names 127.0.0.1, and it has some.

@@ -84,12 +84,14 @@ Input guestInput(int seed) {
     in.mouseX = int16_t(300 + seed);
     in.mouseY = int16_t(400 + seed);
     in.mouseButtons = uint8_t((seed + 1) & 3);
+    in.typing = uint8_t(LegacyKey::C + 1);
     return in;
 }
 
 bool sameInput(const Input& a, const Input& b) {
     return a.buttons == b.buttons && std::memcmp(a.keys, b.keys, 13) == 0 && a.mouseX == b.mouseX &&
-           a.mouseY == b.mouseY && a.mouseButtons == b.mouseButtons && a.wheel == b.wheel;
+           a.mouseY == b.mouseY && a.mouseButtons == b.mouseButtons && a.wheel == b.wheel &&
+           a.typing == b.typing;
 }
 
 // ---------------------------------------------------------------- codec ---
@@ -119,12 +121,132 @@ TEST_F(NetDuelTest, InputFormsKeepTheirLayoutAndComeBackWhole) {
             EXPECT_EQ((int8_t)m[23], c.in.wheel);
         } else {
             EXPECT_EQ(ByteIO::loadU16(m.data() + 5), c.in.buttons);
+            EXPECT_EQ(m[12], c.in.typing);
         }
         NetDuel::Reader in(m.data() + 5, m.size() - 5);
         Input back{};
         ASSERT_TRUE(NetDuel::readInput(in, c.host, back));
         EXPECT_TRUE(sameInput(back, c.in));
     }
+    // A guest of an earlier version sends no typing key: its input counts whole.
+    const Bytes old = inputMessage(7, guestInput(5), false);
+    NetDuel::Reader in(old.data() + 5, old.size() - 6);
+    Input back{};
+    ASSERT_TRUE(NetDuel::readInput(in, false, back));
+    EXPECT_EQ(back.buttons, guestInput(5).buttons);
+    EXPECT_EQ(back.typing, 0);
+}
+
+// At a name entry each player types on his own device: player two's keys
+// are the key the guest types with and its Escape, Space and Return, never
+// the buttons its bindings send (they play as player two's keys, digits of
+// the keypad by default), and player one's are the host's keyboard alone.
+TEST_F(NetDuelTest, AtANameEntryEachPlayersKeysAreThoseOfHisOwnDevice) {
+    Settings::setDefaults();
+    Settings::setInt(Settings::keyLeft, LegacyKey::Left);
+    Settings::setInt(Settings::keyLeft + 4, LegacyKey::Kp4);
+    struct Case {
+        const char* what;
+        int phase;
+        std::vector<int> guestHolds, hostHolds;
+        int typing;                  // the typing key the guest sends, -1 none
+        std::vector<int> playerTwo;  // keys down for player two on the host
+        std::vector<int> playerOne;  // for player one
+    };
+    const int kNone = -1;
+    const Case cases[] = {
+        {"a letter with the left binding",
+         Game::Phase::NameEntry,
+         {LegacyKey::Left, LegacyKey::C},
+         {},
+         LegacyKey::C,
+         {LegacyKey::C},
+         {}},
+        {"the left binding alone types nothing",
+         Game::Phase::NameEntry,
+         {LegacyKey::Left},
+         {},
+         LegacyKey::Left,
+         {LegacyKey::Left},
+         {}},
+        {"backspace",
+         Game::Phase::NameEntry,
+         {LegacyKey::Backspace},
+         {},
+         LegacyKey::Backspace,
+         {LegacyKey::Backspace},
+         {}},
+        {"return and escape",
+         Game::Phase::NameEntry,
+         {LegacyKey::Return, LegacyKey::Escape},
+         {},
+         kNone,
+         {LegacyKey::Return, LegacyKey::Escape},
+         {}},
+        {"the host's keys",
+         Game::Phase::NameEntry,
+         {},
+         {LegacyKey::A, LegacyKey::Return},
+         kNone,
+         {},
+         {LegacyKey::A, LegacyKey::Return}},
+        {"no typing key outside a name entry",
+         Game::Phase::Playing,
+         {LegacyKey::C},
+         {},
+         kNone,
+         {},
+         {}},
+    };
+    const int watched[] = {LegacyKey::A,        LegacyKey::C,      LegacyKey::Left,
+                           LegacyKey::Kp4,      LegacyKey::Return, LegacyKey::Escape,
+                           LegacyKey::Backspace};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The guest samples.
+        holdKeys(c.guestHolds);
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer() = Peer{};
+        peer().partner = [](uint32_t) { return Input{}; };
+        startGuest(3);
+        Game::phase = c.phase;
+        playTo(4);
+        const std::vector<Bytes> inputs = sent(Kind::FrameInput);
+        ASSERT_FALSE(inputs.empty());
+        ASSERT_EQ(inputs.back().size(), size_t(NetDuel::kGuestInputSize));
+        EXPECT_EQ(inputs.back()[12], c.typing == kNone ? 0 : c.typing + 1);
+        const uint16_t buttons = ByteIO::loadU16(inputs.back().data() + 5);
+        // The host plays both inputs.
+        holdKeys(c.hostHolds);
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer() = Peer{};
+        const uint8_t typing = inputs.back()[12];
+        peer().partner = [buttons, typing](uint32_t) {
+            Input in{};
+            in.buttons = buttons;
+            in.typing = typing;
+            return in;
+        };
+        startHost();
+        Game::phase = c.phase;
+        playTo(4);
+        for (int k : watched) {
+            const auto in = [k](const std::vector<int>& keys) {
+                return std::find(keys.begin(), keys.end(), k) != keys.end();
+            };
+            EXPECT_EQ(NetDuel::playerKeyDown(1, k), in(c.playerTwo)) << "player two, key " << k;
+            EXPECT_EQ(NetDuel::playerKeyDown(0, k), in(c.playerOne)) << "player one, key " << k;
+        }
+        // The binding still plays as player two's key.
+        const bool left = std::find(c.guestHolds.begin(), c.guestHolds.end(), LegacyKey::Left) !=
+                          c.guestHolds.end();
+        EXPECT_EQ(NetDuel::keyDown(LegacyKey::Kp4), left);
+    }
+    holdKeys({});
 }
 
 TEST_F(NetDuelTest, TheHostsStartHoldsItsFieldsAtTheirOffsets) {

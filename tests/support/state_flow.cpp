@@ -41,6 +41,8 @@ void globals(std::vector<GameState::Kept>& out) {
     }
 
     KEEP(GameOver::keyDown);
+    KEEP(GameOver::borrowedEntries);
+    KEEP(GameOver::borrowedCount);
     KEEP(GameOver::bonus);
     KEEP(GameOver::meteorEntryPos);
     KEEP(GameOver::meteorPlayer);

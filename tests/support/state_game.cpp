@@ -41,6 +41,7 @@ void globals(std::vector<GameState::Kept>& out) {
         KEEP(phase);
         KEEP(mode);
         KEEP(savedMode);
+        KEEP(modeBeforeDuel);
         KEEP(current);
         KEEP(infoPage);
         KEEP(infoPageTimeout);
