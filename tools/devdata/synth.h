@@ -32,6 +32,11 @@ int frames(double seconds, int rate);
 Buffer osc(Wave wave, double seconds, const Curve& hz, int rate, double duty = 0.5,
            uint32_t seed = 1);
 Buffer osc(Wave wave, double seconds, double hz, int rate, double duty = 0.5, uint32_t seed = 1);
+// The same waves (not Noise) summed from their harmonics below `top` Hz,
+// the last 2 kHz of them fading out as the pitch moves them up: nothing
+// lies above `top`, so nothing folds back below the rate's half.
+Buffer harmonicOsc(Wave wave, double seconds, const Curve& hz, int rate, double top,
+                   double duty = 0.5);
 
 // Curves.
 Curve constant(double value);
