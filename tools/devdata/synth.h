@@ -68,7 +68,8 @@ void bitcrush(Buffer& b, int hold, int levels);
 // Adds the air of a sound at a high rate: the sound squared off at its own
 // level (so quiet tails keep overtones too), kept only above `above` Hz and
 // mixed in at `amount` of that level. What lies below `above` stays as it
-// was.
+// was. For noise only: the squared-off wave of a tone has overtones past
+// the rate's half, which fold back into a lattice between its harmonics.
 void air(Buffer& b, int rate, double above, double amount);
 
 // Mixing.
