@@ -897,9 +897,9 @@ bool writeSamples(const std::string& dataDir) {
 // The HD edition's sounds: every effect from the same recipe rendered at
 // 44100 Hz and kept at 24 bits, so they carry the octave above 11 kHz that
 // the base files cannot hold: the tones' own harmonics, and the noise's
-// air. The game asks some effects for a frequency of
-// its own; the mixer counts that relative to the file's rate, so these play
-// at the pitch and length of the base ones.
+// air. The game asks some effects for a frequency of its own; the mixer
+// counts that relative to the file's rate, so these play at the pitch and
+// length of the base ones.
 bool writeHdSamples(const std::string& dataDir) {
     return writeEffects(dataDir + "/hd/samples", 44100, wav24);
 }
