@@ -294,34 +294,44 @@ MonoWav readMonoWav(const std::vector<uint8_t>& b) {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The power spectrum of a sound averaged over Hann windows of `size`
-// frames (a power of two), bin k at k * rate / size Hz.
-std::vector<double> powerSpectrum(const std::vector<double>& x, size_t size) {
-    std::vector<double> power(size / 2 + 1, 0.0);
+// The power spectrum of one Hann window of `size` frames (a power of two)
+// from `start` of a sound, bin k at k * rate / size Hz; past the end is
+// silence.
+std::vector<double> windowPower(const std::vector<double>& x, size_t start, size_t size) {
     std::vector<std::complex<double>> f(size);
-    for (size_t start = 0; start == 0 || start + size <= x.size(); start += size / 2) {
-        for (size_t i = 0; i < size; ++i) {
-            const double w = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / double(size));
-            f[i] = start + i < x.size() ? x[start + i] * w : 0.0;
-        }
-        for (size_t i = 1, j = 0; i < size; ++i) {  // in-place radix-2 FFT
-            size_t bit = size >> 1;
-            for (; j & bit; bit >>= 1) j ^= bit;
-            j ^= bit;
-            if (i < j) std::swap(f[i], f[j]);
-        }
-        for (size_t len = 2; len <= size; len <<= 1) {
-            const std::complex<double> turn = std::polar(1.0, -2 * kPi / double(len));
-            for (size_t i = 0; i < size; i += len) {
-                std::complex<double> w = 1;
-                for (size_t k = 0; k < len / 2; ++k, w *= turn) {
-                    const std::complex<double> u = f[i + k], v = f[i + k + len / 2] * w;
-                    f[i + k] = u + v;
-                    f[i + k + len / 2] = u - v;
-                }
+    for (size_t i = 0; i < size; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / double(size));
+        f[i] = start + i < x.size() ? x[start + i] * w : 0.0;
+    }
+    for (size_t i = 1, j = 0; i < size; ++i) {  // in-place radix-2 FFT
+        size_t bit = size >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(f[i], f[j]);
+    }
+    for (size_t len = 2; len <= size; len <<= 1) {
+        const std::complex<double> turn = std::polar(1.0, -2 * kPi / double(len));
+        for (size_t i = 0; i < size; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k, w *= turn) {
+                const std::complex<double> u = f[i + k], v = f[i + k + len / 2] * w;
+                f[i + k] = u + v;
+                f[i + k + len / 2] = u - v;
             }
         }
-        for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(f[k]);
+    }
+    std::vector<double> power(size / 2 + 1);
+    for (size_t k = 0; k < power.size(); ++k) power[k] = std::norm(f[k]);
+    return power;
+}
+
+// The power spectrum of a sound averaged over Hann windows of `size`
+// frames, half a window apart.
+std::vector<double> powerSpectrum(const std::vector<double>& x, size_t size) {
+    std::vector<double> power(size / 2 + 1, 0.0);
+    for (size_t start = 0; start == 0 || start + size <= x.size(); start += size / 2) {
+        const std::vector<double> p = windowPower(x, start, size);
+        for (size_t k = 0; k < power.size(); ++k) power[k] += p[k];
     }
     return power;
 }
@@ -354,19 +364,39 @@ std::vector<double> valuesOf(const MonoWav& w) {
     return out;
 }
 
+// The effects that are noise through and through, and the noisy parts of
+// the explosions: at 44100 Hz they gain real brightness above 11 kHz.
+const char* const kNoisyEffects[] = {
+    "tast",   "hit1",    "hit2",      "hit3",    "hit4",       "click",      "explo1",  "explo2",
+    "explo3", "explo4",  "explo5",    "rocket",  "swoosh",     "whip",       "jingles", "current",
+    "death",  "bigfire", "moneybomb", "gembomb", "meteorpass", "buttonclick"};
+
+bool isNoisy(const std::string& name) {
+    return std::find(std::begin(kNoisyEffects), std::end(kNoisyEffects), name) !=
+           std::end(kNoisyEffects);
+}
+
 // What "sharper sounds" means for the HD edition: each effect and each voice
 // of pack 1 (the one the HD edition speaks with) at 44100 Hz and 24 bits,
-// holding an octave above 11 kHz that the base files cannot, over the same
-// sound below it and just as long.
+// over the same sound below 11 kHz and just as long. The noisy effects gain
+// the air above 11 kHz that the base files cannot hold; the voices, spoken
+// at the base rate, have no real octave up there and keep it silent, with
+// neither hiss nor a mirror image of the speech.
 TEST(SoundData, HdEditionSoundsCarryTheOctaveTheBaseFilesCannot) {
-    std::vector<std::pair<std::string, std::string>> pairs;  // base, HD
+    enum class Top { Air, Silent, Own };
+    struct Pair {
+        std::string base, hd;
+        Top top;
+    };
+    std::vector<Pair> pairs;
     for (const char* name : kEffects)
-        pairs.emplace_back(kData + "/samples/" + name + ".wav",
-                           kData + "/hd/samples/" + name + ".wav");
+        pairs.push_back({kData + "/samples/" + name + ".wav",
+                         kData + "/hd/samples/" + name + ".wav",
+                         isNoisy(name) ? Top::Air : Top::Own});
     for (const char* name : kVoiceNames)
-        pairs.emplace_back(kData + "/samples/voices/1/" + lower(name) + ".wav",
-                           kData + "/hd/voices/" + lower(name) + ".wav");
-    for (const auto& [basePath, hdPath] : pairs) {
+        pairs.push_back({kData + "/samples/voices/1/" + lower(name) + ".wav",
+                         kData + "/hd/voices/" + lower(name) + ".wav", Top::Silent});
+    for (const auto& [basePath, hdPath, top] : pairs) {
         SCOPED_TRACE(hdPath);
         const std::vector<uint8_t> hdBytes = readFile(hdPath);
         const MonoWav base = readMonoWav(readFile(basePath)), hd = readMonoWav(hdBytes);
@@ -379,7 +409,12 @@ TEST(SoundData, HdEditionSoundsCarryTheOctaveTheBaseFilesCannot) {
         const double baseSeconds = double(base.codes.size()) / base.rate;
         EXPECT_NEAR(double(hd.codes.size()) / hd.rate, baseSeconds, 0.02 + 0.02 * baseSeconds);
         const Band b = bandOf(valuesOf(base), base.rate), h = bandOf(valuesOf(hd), hd.rate);
-        EXPECT_GT(h.above, 1e-5) << "no air above 11 kHz";  // -50 dB, even for a deep hum
+        if (top == Top::Air) {
+            EXPECT_GT(h.above, 1e-5) << "no air above 11 kHz";  // -50 dB
+        }
+        if (top == Top::Silent) {
+            EXPECT_LT(h.above, 1e-9) << "hiss above 11 kHz";  // -90 dB
+        }
         // The same sound below: the middle of its energy there within half
         // an octave (the base rate folds its oscillators' overtones back).
         EXPECT_NEAR(h.octave, b.octave, 0.5)
@@ -391,6 +426,111 @@ TEST(SoundData, HdEditionSoundsCarryTheOctaveTheBaseFilesCannot) {
                                       decoded, rate));
         EXPECT_EQ(rate, 44100);
         EXPECT_EQ(decoded.size(), 2 * hd.codes.size());
+    }
+}
+
+// The effects that are tones: whistles, zaps, sirens, pings, bells, brass
+// and strings, with no noise in them.
+const char* const kTonalEffects[] = {
+    "alienshoot1",  "alienshoot3",  "alienshoot5",  "alienshoot6",  "alienshoot7",  "alienshoot8",
+    "alienshoot11", "alienshoot12", "alienshoot13", "alienshoot14", "alienshoot16", "alienshoot18",
+    "bell1",        "bell2",        "bell3",        "bigsmall",     "over",         "foundit",
+    "bing",         "fanfare",      "fanfare1",     "laser1",       "laser2",       "waom",
+    "wooing",       "waauw",        "harpgliss1",   "mouww",        "ping",         "warp",
+    "warp2",        "warp3",        "wheommm",      "alienattack",  "alienattack2", "alienattack3",
+    "alienattack4", "alienattack5", "capture",      "slide",        "mothership",   "ping2",
+    "coin",         "rollover",     "buzzer",       "buzzer2",      "maximize",     "minimize",
+    "coming",       "falling",      "singleshot"};
+
+// Of them, those that hold their notes while they sound, where a short
+// window tells a tone's harmonics from what lies between them.
+const char* const kHeldTones[] = {"bell1",    "bell2",  "bell3",  "bing",    "ping",
+                                  "ping2",    "coin",   "coming", "foundit", "fanfare",
+                                  "fanfare1", "buzzer", "buzzer2"};
+
+// Where a tone's energy above 11 kHz lies, as shares of its whole energy,
+// from Hann windows of 1024 frames a quarter window apart.
+struct TopOctave {
+    double beyond = 0;       // above 20.3 kHz, where no harmonic of a tone carried to 20 kHz lies
+    double held = 0;         // above 11025 Hz in the windows whose pitch holds
+    double onHarmonics = 0;  // of `held`, within reach of a harmonic of the window's notes
+};
+
+TopOctave topOctaveOf(const std::vector<double>& x, int rate) {
+    constexpr size_t kSize = 1024, kHop = 256;
+    const double bin = double(rate) / kSize;
+    const size_t split = size_t(11025 / bin);
+    std::vector<std::vector<double>> frames;
+    for (size_t start = 0; start < x.size(); start += kHop)
+        frames.push_back(windowPower(x, start, kSize));
+    // A peak's frequency, from a parabola through its bin and the two beside it.
+    auto peakHz = [&](const std::vector<double>& p, size_t k) {
+        const double l = std::log(p[k - 1] + 1e-300), c = std::log(p[k]),
+                     r = std::log(p[k + 1] + 1e-300);
+        const double d = (l - r) / (2 * (l - 2 * c + r));
+        return (double(k) + (std::isfinite(d) ? d : 0.0)) * bin;
+    };
+    auto strongest = [&](const std::vector<double>& p) {
+        size_t best = 2;
+        for (size_t k = 3; k < split; ++k)
+            if (p[k] > p[best]) best = k;
+        return p[best] > 0 ? peakHz(p, best) : 0.0;
+    };
+    TopOctave top;
+    double total = 0;
+    for (size_t j = 0; j < frames.size(); ++j) {
+        const std::vector<double>& p = frames[j];
+        for (size_t k = 1; k < p.size(); ++k) {
+            total += p[k];
+            if (double(k) * bin > 20300) top.beyond += p[k];
+        }
+        if (j == 0 || j + 1 == frames.size()) continue;
+        const double before = strongest(frames[j - 1]), after = strongest(frames[j + 1]);
+        if (before <= 0 || after <= 0 || std::fabs(std::log(after / before)) > 0.005) continue;
+        // The window's notes: its peaks below 11 kHz within 20 dB of the loudest.
+        double loudest = 0;
+        for (size_t k = 2; k < split; ++k) loudest = std::max(loudest, p[k]);
+        std::vector<double> notes;
+        for (size_t k = 2; k + 1 < split; ++k)
+            if (p[k] > p[k - 1] && p[k] >= p[k + 1] && p[k] > loudest / 100 &&
+                double(k) * bin >= 40)
+                notes.push_back(peakHz(p, k));
+        for (size_t k = split + 1; k < p.size(); ++k) {
+            const double hz = double(k) * bin;
+            top.held += p[k];
+            for (double note : notes) {
+                const double n = std::round(hz / note);
+                if (n >= 2 && std::fabs(hz - n * note) <= (1.5 + 0.02 * n) * bin) {
+                    top.onHarmonics += p[k];
+                    break;
+                }
+            }
+        }
+    }
+    if (top.held > 0) top.onHarmonics /= top.held;
+    if (total > 0) top.beyond /= total, top.held /= total;
+    return top;
+}
+
+// The HD edition's tones are drawn from their harmonics up to 20 kHz: none
+// folds back from above the rate's half into a lattice between them (in a
+// falling whistle, half of such partials would rise). A folded partial
+// lands anywhere, so nothing may lie above 20 kHz; and where a note holds,
+// what lies above 11 kHz lies on its harmonics.
+TEST(SoundData, HdTonesCarryOnlyTheirOwnHarmonicsAboveElevenKilohertz) {
+    constexpr double kNothing = 1e-7;  // 70 dB under the whole sound
+    for (const char* name : kTonalEffects) {
+        SCOPED_TRACE(name);
+        const MonoWav w = readMonoWav(readFile(kData + "/hd/samples/" + name + ".wav"));
+        ASSERT_TRUE(w.ok);
+        const TopOctave top = topOctaveOf(valuesOf(w), w.rate);
+        EXPECT_LT(top.beyond, kNothing);
+        const bool held = std::find_if(std::begin(kHeldTones), std::end(kHeldTones),
+                                       [&](const char* t) { return std::strcmp(t, name) == 0; }) !=
+                          std::end(kHeldTones);
+        if (held && top.held > kNothing) {
+            EXPECT_GT(top.onHarmonics, 0.9) << top.held;
+        }
     }
 }
 

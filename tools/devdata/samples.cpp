@@ -18,11 +18,17 @@ using namespace Synth;
 int gRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
+// The HD edition's tones carry their harmonics up to 20 kHz and no
+// further, so none folds back into a lattice below; the base files keep
+// the plain waves they were first made with.
+constexpr double kHdTop = 20000;
+
 Buffer tone(Wave w, double seconds, const Curve& hz, double duty = 0.5, uint32_t seed = 1) {
+    if (gRate > 22050 && w != Wave::Noise) return harmonicOsc(w, seconds, hz, gRate, kHdTop, duty);
     return osc(w, seconds, hz, gRate, duty, seed);
 }
 Buffer tone(Wave w, double seconds, double hz, double duty = 0.5) {
-    return osc(w, seconds, hz, gRate, duty);
+    return tone(w, seconds, constant(hz), duty);
 }
 // White noise, as dense below 11 kHz at either rate as at the base one.
 Buffer noise(double seconds, uint32_t seed) {
@@ -33,6 +39,13 @@ Buffer noise(double seconds, uint32_t seed) {
 // Noise held over several frames: rougher, lower noise.
 Buffer rumble(double seconds, double hz, uint32_t seed) {
     return osc(Wave::Noise, seconds, hz, gRate, 0.5, seed);
+}
+
+// Noise gains the air above the base files' top at the HD rate: real
+// brightness, where a tone would only gain a lattice of folded partials.
+Buffer& aired(Buffer& b) {
+    if (gRate > 22050) air(b, gRate, 11500.0, 0.2);
+    return b;
 }
 
 Buffer& env(Buffer& b, double half) {
@@ -92,7 +105,7 @@ Buffer explosion(double seconds, double roughness, double bright, uint32_t seed)
     decay(n, gRate, seconds * 0.22);
     fadeIn(n, gRate, 0.003);
     fadeOut(n, gRate, seconds * 0.3);
-    return n;
+    return aired(n);
 }
 
 Buffer hit(double body, double seconds, double bright, uint32_t seed) {
@@ -100,7 +113,7 @@ Buffer hit(double body, double seconds, double bright, uint32_t seed) {
     lowpass(n, gRate, sweep(bright, bright / 6, seconds));
     Buffer t = tone(Wave::Triangle, seconds, sweep(body, body * 0.4, seconds));
     Buffer b = mixed({{&n, 0.7}, {&t, 0.8}});
-    return env(b, seconds / 5);
+    return aired(env(b, seconds / 5));
 }
 
 Buffer click(double hz, double seconds, uint32_t seed) {
@@ -108,7 +121,7 @@ Buffer click(double hz, double seconds, uint32_t seed) {
     bandpass(n, gRate, hz, 3.0);
     Buffer t = tone(Wave::Sine, seconds, hz * 0.5);
     Buffer b = mixed({{&n, 1.0}, {&t, 0.5}});
-    return env(b, seconds / 6);
+    return aired(env(b, seconds / 6));
 }
 
 Buffer blip(double from, double to, double seconds, Wave w = Wave::Square) {
@@ -141,7 +154,7 @@ Buffer whoosh(double seconds, double from, double to, uint32_t seed) {
     Buffer n = noise(seconds, seed);
     bandpass(n, gRate, sweep(from, to, seconds), 1.5);
     shape(n, gRate, [seconds](double t) { return std::sin(kPi * std::min(1.0, t / seconds)); });
-    return n;
+    return aired(n);
 }
 
 Buffer coinNote(double a, double b, double step) {
@@ -527,7 +540,7 @@ const Effect kEffects[] = {
          highpass(hiss, gRate, 4000);
          mix(n, hiss, gRate, 0, 0.25);
          attackRelease(n, gRate, 0.05, 0.4);
-         return n;
+         return aired(n);
      },
      false},
     {"mouww",
@@ -576,7 +589,7 @@ const Effect kEffects[] = {
              1.5);
          shape(n, gRate,
                [](double t) { return std::pow(std::sin(kPi * std::min(1.0, t / 1.6)), 2.0); });
-         return n;
+         return aired(n);
      },
      false},
     {"death",
@@ -628,7 +641,7 @@ const Effect kEffects[] = {
              for (int k = 0; k < 6; ++k) {
                  Buffer n = noise(0.12, rng.next());
                  bandpass(n, gRate, 5000 + 3000 * rng.unit(), 8);
-                 mix(b, env(n, 0.03), gRate, 0.15 * shake + 0.02 * rng.unit(), 0.8);
+                 mix(b, aired(env(n, 0.03)), gRate, 0.15 * shake + 0.02 * rng.unit(), 0.8);
              }
          return b;
      },
@@ -699,7 +712,7 @@ const Effect kEffects[] = {
          for (int k = 0; k < 24; ++k) {
              Buffer spark = noise(0.02 + 0.03 * rng.unit(), rng.next());
              highpass(spark, gRate, 2000);
-             mix(b, env(spark, 0.01), gRate, 1.05 * rng.unit(), 0.7);
+             mix(b, aired(env(spark, 0.01)), gRate, 1.05 * rng.unit(), 0.7);
          }
          b.resize(frames(1.1, gRate));
          return seamlessLoop(b, gRate, 0.1);
@@ -850,8 +863,6 @@ const Effect kEffects[] = {
 // one-shots end on silence.
 Buffer finished(const Effect& e) {
     Buffer b = e.make();
-    // At the HD rate every effect gains the air above the base files' top.
-    if (gRate > 22050) air(b, gRate, 11500.0, 0.2);
     normalize(b, e.loops ? 0.55 : 0.85);
     if (!e.loops) {
         trimTail(b, 1.0f / 4096);
@@ -885,9 +896,10 @@ bool writeSamples(const std::string& dataDir) {
 
 // The HD edition's sounds: every effect from the same recipe rendered at
 // 44100 Hz and kept at 24 bits, so they carry the octave above 11 kHz that
-// the base files cannot hold. The game asks some effects for a frequency of
-// its own; the mixer counts that relative to the file's rate, so these play
-// at the pitch and length of the base ones.
+// the base files cannot hold: the tones' own harmonics, and the noise's
+// air. The game asks some effects for a frequency of its own; the mixer
+// counts that relative to the file's rate, so these play at the pitch and
+// length of the base ones.
 bool writeHdSamples(const std::string& dataDir) {
     return writeEffects(dataDir + "/hd/samples", 44100, wav24);
 }

@@ -102,6 +102,69 @@ Buffer osc(Wave wave, double seconds, double hz, int rate, double duty, uint32_t
     return osc(wave, seconds, constant(hz), rate, duty, seed);
 }
 
+namespace {
+// The cosine and sine weight of harmonic k (from 1) of a wave as osc draws
+// it, over a phase that starts at 0.
+void harmonicWeights(Wave wave, double duty, size_t k, double& cosine, double& sine) {
+    const double n = double(k);
+    cosine = sine = 0;
+    switch (wave) {
+        case Wave::Sine:
+            sine = k == 1 ? 1 : 0;
+            break;
+        case Wave::Square:
+            cosine = 2 / (kPi * n) * std::sin(2 * kPi * n * duty);
+            sine = 2 / (kPi * n) * (1 - std::cos(2 * kPi * n * duty));
+            break;
+        case Wave::Saw:
+            sine = -2 / (kPi * n);
+            break;
+        case Wave::Triangle:
+            cosine = k % 2 ? -8 / (kPi * kPi * n * n) : 0;
+            break;
+        case Wave::Noise:
+            break;
+    }
+}
+}  // namespace
+
+Buffer harmonicOsc(Wave wave, double seconds, const Curve& hz, int rate, double top, double duty) {
+    if (wave == Wave::Noise) return osc(wave, seconds, hz, rate, duty);
+    constexpr double kFade = 2000;
+    Buffer out(frames(seconds, rate));
+    std::vector<double> cosines(1, 0.0), sines(1, 0.0);  // by harmonic, from 1
+    const double mean = wave == Wave::Square ? 2 * duty - 1 : 0;
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double f = hz(double(i) / rate);
+        double value = mean;
+        const size_t count = f > 0 ? size_t(top / f) : 0;
+        while (cosines.size() <= count) {
+            double c, s;
+            harmonicWeights(wave, duty, cosines.size(), c, s);
+            cosines.push_back(c);
+            sines.push_back(s);
+        }
+        // Harmonic k turns k times as fast: its phase is the k-th power of
+        // the fundamental's, one complex product a harmonic.
+        const double tr = std::cos(2 * kPi * phase), ti = std::sin(2 * kPi * phase);
+        const size_t full = f > 0 ? size_t(std::max(0.0, top - kFade) / f) : 0;
+        double zr = tr, zi = ti;
+        for (size_t k = 1; k <= count; ++k) {
+            double g = 1;
+            if (k > full) g = 0.5 + 0.5 * std::cos(kPi * (double(k) * f - (top - kFade)) / kFade);
+            value += g * (cosines[k] * zr + sines[k] * zi);
+            const double r = zr * tr - zi * ti;
+            zi = zr * ti + zi * tr;
+            zr = r;
+        }
+        out[i] = float(value);
+        phase += f / rate;
+        if (phase >= 1.0) phase -= std::floor(phase);
+    }
+    return out;
+}
+
 Curve constant(double value) {
     return [value](double) { return value; };
 }

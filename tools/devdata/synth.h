@@ -32,6 +32,11 @@ int frames(double seconds, int rate);
 Buffer osc(Wave wave, double seconds, const Curve& hz, int rate, double duty = 0.5,
            uint32_t seed = 1);
 Buffer osc(Wave wave, double seconds, double hz, int rate, double duty = 0.5, uint32_t seed = 1);
+// The same waves (not Noise) summed from their harmonics below `top` Hz,
+// the last 2 kHz of them fading out as the pitch moves them up: nothing
+// lies above `top`, so nothing folds back below the rate's half.
+Buffer harmonicOsc(Wave wave, double seconds, const Curve& hz, int rate, double top,
+                   double duty = 0.5);
 
 // Curves.
 Curve constant(double value);
@@ -63,7 +68,8 @@ void bitcrush(Buffer& b, int hold, int levels);
 // Adds the air of a sound at a high rate: the sound squared off at its own
 // level (so quiet tails keep overtones too), kept only above `above` Hz and
 // mixed in at `amount` of that level. What lies below `above` stays as it
-// was.
+// was. For noise only: the squared-off wave of a tone has overtones past
+// the rate's half, which fold back into a lattice between its harmonics.
 void air(Buffer& b, int rate, double above, double amount);
 
 // Mixing.

@@ -232,33 +232,50 @@ void finish(Buffer& b, int rate, const Pack& pack) {
     normalize(b, 0.9);
 }
 
-// The speech at twice its rate: the frames between are read from the
-// neighbours through a windowed sinc, so nothing new lies above the old
-// top yet.
+// The speech at twice its rate, read through a Kaiser-windowed sinc that
+// passes the band up to 10.25 kHz and holds everything from 11025 Hz up 90
+// dB down: the mirror image of the old band, which a short kernel leaves
+// above it, stays out, and nothing new lies above the old top.
 Buffer doubledRate(const Buffer& b) {
-    constexpr int kTaps = 16;
-    double h[kTaps];
-    for (int k = 0; k < kTaps; ++k) {
-        const double x = k + 0.5;
-        h[k] = std::sin(kPi * x) / (kPi * x) * (0.5 + 0.5 * std::cos(kPi * x / kTaps));
-    }
-    auto at = [&b](long i) { return i >= 0 && i < long(b.size()) ? double(b[size_t(i)]) : 0.0; };
+    constexpr int kHalf = 160;                             // taps either side, at the new rate
+    constexpr double kCut = 10640.0 / 44100, kBeta = 9.0;  // cycles per new frame
+    // h[n + kHalf], at twice the gain for the frames put in between.
+    static const std::vector<double> h = [] {
+        auto bessel0 = [](double x) {
+            double sum = 1, term = 1;
+            for (int k = 1; k < 40; ++k) {
+                term *= (x / (2 * k)) * (x / (2 * k));
+                sum += term;
+            }
+            return sum;
+        };
+        std::vector<double> taps;
+        for (int n = -kHalf; n <= kHalf; ++n) {
+            const double x = 2 * kCut * n, r = double(n) / kHalf;
+            const double sinc = n == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            taps.push_back(4 * kCut * sinc * bessel0(kBeta * std::sqrt(1 - r * r)) /
+                           bessel0(kBeta));
+        }
+        return taps;
+    }();
+    const long count = long(b.size());
     Buffer out(b.size() * 2);
-    for (long i = 0; i < long(b.size()); ++i) {
-        double between = 0;
-        for (int k = 0; k < kTaps; ++k) between += h[k] * (at(i - k) + at(i + 1 + k));
-        out[size_t(2 * i)] = b[size_t(i)];
-        out[size_t(2 * i + 1)] = float(between);
+    for (long m = 0; m < 2 * count; ++m) {
+        double sum = 0;
+        const long first = std::max(0L, (m - kHalf + 1) / 2),
+                   last = std::min(count - 1, (m + kHalf) / 2);
+        for (long j = first; j <= last; ++j)
+            sum += double(b[size_t(j)]) * h[size_t(m - 2 * j + kHalf)];
+        out[size_t(m)] = float(sum);
     }
     return out;
 }
 
-// The HD edition's voice: the phrase at 44100 Hz with the air above 11 kHz
-// that the base rate cannot carry: overtones of its own voice and hiss,
-// kept only above the base files' limit.
-Buffer hdVoice(const Buffer& b, int rate) {
+// The HD edition's voice: the phrase at 44100 Hz and 24 bits. The speech
+// is made at the base rate, so there is no real octave above 11 kHz to give
+// it; what a made-up one would add is hiss that follows the words.
+Buffer hdVoice(const Buffer& b) {
     Buffer out = doubledRate(b);
-    air(out, rate * 2, rate * 0.52, 0.1);
     normalize(out, 0.9);
     return out;
 }
@@ -269,7 +286,7 @@ bool writePhrase(const Buffer& b, int rate, const std::string& dir, const std::s
                  const char* name) {
     const std::string file = std::string("/") + name + ".wav";
     const bool ok = writeFile(dir + file, wav16(b, rate)) &&
-                    (hdDir.empty() || writeFile(hdDir + file, wav24(hdVoice(b, rate), rate * 2)));
+                    (hdDir.empty() || writeFile(hdDir + file, wav24(hdVoice(b), rate * 2)));
     if (!ok) std::fprintf(stderr, "devdata: cannot write the voice %s\n", name);
     return ok;
 }
