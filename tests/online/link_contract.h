@@ -144,7 +144,7 @@ inline const Adapter*& current() {
 inline const Rtc::Backend& backend() { return *current()->backend; }
 
 inline bool gathered(const Rtc::Backend& b, Rtc::Peer* peer) {
-    return waitFor([&b, peer] { return b.gatheringComplete(peer); }, 5000);
+    return waitFor([&b, peer] { return b.gatheringComplete(peer); });
 }
 
 // A host with its "duel" and "chat" channels (and one more in band when

@@ -61,7 +61,7 @@ public:
         return RtcGst::kBackend.createChannel(mPeer, c, error);
     }
     std::string gathered() {
-        waitFor([this] { return RtcGst::kBackend.gatheringComplete(mPeer); }, 5000);
+        waitFor([this] { return RtcGst::kBackend.gatheringComplete(mPeer); });
         return RtcGst::kBackend.localDescription(mPeer);
     }
     std::vector<Got> events() {
@@ -439,7 +439,7 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     Rtc::Channel* guestOwn = RtcGst::kBackend.createChannel(guest, ownConfig, error);
     ASSERT_NE(guestOwn, nullptr) << error;
     ASSERT_TRUE(RtcGst::kBackend.acceptOffer(guest, offer, error)) << error;
-    ASSERT_TRUE(waitFor([&] { return RtcGst::kBackend.gatheringComplete(guest); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return RtcGst::kBackend.gatheringComplete(guest); }));
     std::string answer = RtcGst::kBackend.localDescription(guest);
     EXPECT_TRUE(onlyLoopbackCandidates(answer));
     ASSERT_TRUE(RtcGst::kBackend.setAnswer(host.peer(), answer, error)) << error;
