@@ -344,8 +344,13 @@ void menuFrame() {
         poll();
     } else if ((f == NetLink::State::Lost || f == NetLink::State::Failed) &&
                duelStage != Stage::Idle) {
-        const std::string error = jsString(1);
-        finish(error.empty() ? "THE CONNECTION WAS LOST" : error.c_str(), false);
+        // What the other device said before it ended the link comes first:
+        // its Hello may refuse this duel for a reason the player should read.
+        if (duelStage == Stage::Handshake) poll();
+        if (duelStage != Stage::Idle) {
+            const std::string error = jsString(1);
+            finish(error.empty() ? "THE CONNECTION WAS LOST" : error.c_str(), false);
+        }
     } else if (duelStage == Stage::Handshake) {
         poll();
     }

@@ -13,6 +13,8 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/voices.h"
+#include "content/edition.h"
+#include "content/wave_pack.h"
 #include "dialog/typing.h"
 #include "flow/bonus_stage.h"
 #include "flow/game_phases.h"
@@ -25,10 +27,13 @@
 #include "online/net_link.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"
+#include "platform/sha256.h"
+#include "play/attack_patterns.h"
 #include "play/effects.h"
 #include "play/flares.h"
 #include "play/hits.h"
 #include "play/hud.h"
+#include "play/level_buffer.h"
 #include "play/mouse_control.h"
 #include "play/ship_draw.h"
 #include "play/ship_input.h"
@@ -80,6 +85,7 @@ constexpr const char* kLeftText = "THE OTHER PLAYER LEFT THE DUEL";
 constexpr const char* kNoStartText = "THE DUEL COULD NOT START";
 constexpr const char* kVersionText =
     "THE OTHER DEVICE RUNS ANOTHER VERSION - UPDATE IT OR RELOAD THE PAGE";
+constexpr const char* kOtherGameText = "THE OTHER DEVICE PLAYS ANOTHER EDITION OR OTHER WAVES";
 constexpr const char* kGoneText = "THE OTHER PLAYER DID NOT COME BACK - THE DUEL WAS STOPPED";
 
 // The eight bindings the guest sends as buttons, in bit order.
@@ -109,7 +115,8 @@ constexpr ClockCalls kClockDefaults = {sdlTicks, sdlTicksNs, sdlDelay, pumpAndPr
 LinkCalls gLink = kLinkDefaults;
 ClockCalls gClock = kClockDefaults;
 
-std::vector<uint8_t> gBuffer;  // the receive buffer, made on first use
+std::vector<uint8_t> gBuffer;         // the receive buffer, made on first use
+uint8_t gOwnDigest[kGameDigestSize];  // as this handshake's Hello sent it
 
 template <typename T>
 void fill(T& member, T fallback) {
@@ -129,6 +136,9 @@ void sendHello() {
     out.u8(MessageKind::Hello);
     out.u16(kVersionLength);
     out.bytes(kVersion, kVersionLength);
+    gameDigest(gOwnDigest);
+    out.u16(kGameDigestSize);
+    out.bytes(gOwnDigest, kGameDigestSize);
     sendBytes(m);
 }
 
@@ -207,6 +217,18 @@ void onHello(Reader& in) {
     if (text != kVersion) {
         finish(kVersionText, false);
         return;
+    }
+    // Nothing after the version: a peer of this version that sends no
+    // digest. A digest begun must be whole and this device's own.
+    if (in.remaining() > 0) {
+        const uint16_t size = in.u16();
+        uint8_t digest[kGameDigestSize];
+        const bool same = in.ok() && size == kGameDigestSize && in.bytes(digest, sizeof digest) &&
+                          std::memcmp(digest, gOwnDigest, sizeof digest) == 0;
+        if (!same) {
+            finish(kOtherGameText, false);
+            return;
+        }
     }
     if (!isGuest) sendPing();
 }
@@ -444,6 +466,27 @@ void setClockCalls(const ClockCalls* replacement) {
 
 const LinkCalls& link() { return gLink; }
 const ClockCalls& clock() { return gClock; }
+
+void gameDigest(uint8_t out[kGameDigestSize]) {
+    std::vector<uint8_t> parts;
+    Writer w(parts);
+    w.u32((uint32_t)Edition::current());
+    const std::string& wave = WavePack::active();
+    w.u32((uint32_t)wave.size());
+    w.bytes(wave.data(), wave.size());
+    // One digest per level slot keeps the whole small: the slots hold
+    // megabytes of level files.
+    for (const Levels::Slot& slot : Levels::slots) {
+        uint8_t level[Sha256::kDigestSize];
+        Sha256::digest(slot.image.data(), slot.image.size(), level);
+        w.u16((uint16_t)slot.kind);
+        w.u32((uint32_t)slot.number);
+        w.bytes(level, sizeof level);
+    }
+    w.u32((uint32_t)Enemies::attackPatternCount);
+    w.bytes(Enemies::attackPatterns, sizeof Enemies::attackPatterns);
+    Sha256::digest(parts.data(), parts.size(), out);
+}
 
 int delayFor(uint32_t best) {
     if (best == kNoPing) return kDefaultDelay;
@@ -744,6 +787,7 @@ void reset() {
     quitPending = false;
     quitNormal = false;
     quitFrame = 0;
+    std::memset(gOwnDigest, 0, sizeof gOwnDigest);
     resetChecks();
     clearTrace();
     resetRecord();

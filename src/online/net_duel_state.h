@@ -15,6 +15,11 @@ using Reader = ByteReader;    // reads one; a read past the end marks it bad for
 
 inline constexpr char kVersion[] = "1.35-1";
 inline constexpr int kVersionLength = 6;
+// The Hello carries, after the version, the digest of what makes two games
+// of this version run apart although the Start gives them the same seeds,
+// settings and hall of fame. A peer of this version that sends none is
+// taken as it is (it reads the version and ignores what follows).
+inline constexpr int kGameDigestSize = 32;
 inline constexpr int kRing = 256;                 // frames held by each input ring
 inline constexpr uint32_t kNoPing = 0xFFFFFFFFu;  // no round trip measured yet
 inline constexpr int kDefaultDelay = 4;
@@ -26,7 +31,7 @@ inline constexpr int kScreenW = 800;
 inline constexpr int kScreenH = 600;
 
 // Message lengths and the offsets of the Start message's fields.
-inline constexpr int kHelloSize = 9;
+inline constexpr int kHelloSize = 9 + 2 + kGameDigestSize;
 inline constexpr int kHostInputSize = 24;
 inline constexpr int kGuestInputSize = 13;  // 12 from a guest of a version before the typing key
 inline constexpr int kCheckSize = 37;
@@ -103,6 +108,9 @@ void showWait(int seconds);
 // The link opened: stage Handshake, the ping count reset, Hello out.
 void beginHandshake();
 void sendQuit(bool normal);
+// The digest this device's Hello carries: the edition, the wave pack laid
+// over it and the level files and attack patterns the game plays from.
+void gameDigest(uint8_t out[kGameDigestSize]);
 // The host's input delay for the best round trip (kNoPing: none measured).
 int delayFor(uint32_t bestRoundTripMs);
 

@@ -30,7 +30,9 @@ using DtlsFingerprint::fingerprintFault;
 using DtlsFingerprint::fingerprintsIn;
 using DtlsFingerprint::proves;
 
-constexpr int kPromiseMs = 5000;      // a promise that takes longer ends the set-up
+// A promise is a local step (webrtcbin waits for no network to answer it),
+// so its limit only catches a hang: a busy machine may take seconds.
+constexpr int kPromiseMs = 30000;
 constexpr int kFlushMs = 1000;        // what was sent may still leave this long after close
 constexpr int kSctpMs = 150;          // for SCTP to put on the wire what left the channels
 constexpr int kChannelCloseMs = 300;  // the channels' own goodbye, before the pipeline stops
@@ -47,6 +49,7 @@ constexpr const char* kElements[] = {"webrtcbin",   "nicesrc", "nicesink", "dtls
                                      "dtlssrtpdec", "sctpenc", "sctpdec",  "rtpbin"};
 
 std::atomic<int> gPromiseMs{kPromiseMs};
+std::atomic<int> gNextStepMs{0};  // the tests' slow or hung step
 std::atomic<int> gLive{0};
 std::atomic<const char*> gExtraElement{nullptr};
 
@@ -503,18 +506,20 @@ void waiterGone(gpointer data) { delete static_cast<std::shared_ptr<Waiter>*>(da
 // failure or a time-out.
 bool ask(GstElement* webrtc, const char* signal, GstWebRTCSessionDescription* description,
          const char* field, GstWebRTCSessionDescription** out, std::string& error) {
+    // The limit counts from the call: whatever makes the step slow counts.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(gPromiseMs.load());
+    const int slow = gNextStepMs.exchange(0);
+    if (slow > 0) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
     auto waiter = std::make_shared<Waiter>();
     GstPromise* promise = gst_promise_new_with_change_func(
         promiseChanged, new std::shared_ptr<Waiter>(waiter), waiterGone);
-    if (description)
-        g_signal_emit_by_name(webrtc, signal, description, promise);
-    else
-        g_signal_emit_by_name(webrtc, signal, nullptr, promise);
+    // Below 0: a step that hangs, webrtcbin is never asked.
+    if (slow >= 0) g_signal_emit_by_name(webrtc, signal, description, promise);
     bool done;
     {
         std::unique_lock<std::mutex> lock(waiter->m);
-        done = waiter->cv.wait_for(lock, std::chrono::milliseconds(gPromiseMs.load()),
-                                   [&] { return waiter->done; });
+        done = waiter->cv.wait_until(lock, deadline, [&] { return waiter->done; });
     }
     bool ok = false;
     if (!done) {
@@ -926,6 +931,7 @@ void letGo(Rtc::Peer* peer) { unhold(self(peer)); }
 
 void requireElement(const char* name) { gExtraElement.store(name); }
 void setPromiseMs(int ms) { gPromiseMs.store(ms > 0 ? ms : kPromiseMs); }
+void slowNextStep(int ms) { gNextStepMs.store(ms); }
 int livePeers() { return gLive.load(); }
 
 }  // namespace Test

@@ -53,6 +53,10 @@ void letGo(Rtc::Peer* peer);
 void requireElement(const char* name);
 // Milliseconds a promise may take; 0 puts back the default.
 void setPromiseMs(int ms);
+// The next set-up step waits this many milliseconds before webrtcbin is
+// asked, as on a busy machine; below 0 webrtcbin is never asked (a step
+// that hangs).
+void slowNextStep(int ms);
 // Peers made and not yet torn down by the reaper.
 int livePeers();
 }  // namespace Test

@@ -231,7 +231,11 @@ def check_hello(message):
         fail("a Hello without its count")
     count = struct.unpack_from("<H", message, 1)[0]
     text = message[3:3 + count]
-    if len(message) != 9 or text != VERSION:
+    # After the version the game's digest may follow, which this peer takes
+    # as the same game's: a count of 32 and its bytes.
+    rest = message[3 + count:]
+    digest = len(rest) == 34 and struct.unpack_from("<H", rest)[0] == 32
+    if text != VERSION or not (rest == b"" or digest):
         fail("the other device's Hello is %r, not version %r" % (message, VERSION))
     say("Hello came with version %s" % text.decode())
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <functional>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct FakeLink {
     int state = NetLink::Idle;
     std::map<int, std::string> texts;  // text(which); 5 is given once
     std::vector<std::vector<uint8_t>> sent;
+    std::deque<std::vector<uint8_t>> inbox;  // what the other device sent, oldest first
     std::vector<bool> listens;
     std::vector<std::pair<std::string, bool>> hosts;
     std::vector<std::string> joins;
@@ -58,7 +60,14 @@ const LinkCalls kLink = {
         fake().sent.emplace_back(data, data + len);
         return true;
     },
-    [](uint8_t*, int) { return 0; },
+    [](uint8_t* dst, int capacity) {
+        if (fake().inbox.empty()) return 0;
+        const std::vector<uint8_t> m = fake().inbox.front();
+        fake().inbox.pop_front();
+        if (int(m.size()) > capacity) return -1;
+        std::copy(m.begin(), m.end(), dst);
+        return int(m.size());
+    },
     [] { return fake().state; },
     [](int seconds) { fake().waits.push_back(seconds); },
     [](bool on) { fake().listens.push_back(on); },
@@ -366,6 +375,20 @@ TEST_F(DuelMenu, ButtonsAndLinkStatesMoveTheStageAndTheScreen) {
              menuFrame();
          },
          Stage::Idle, Screen::Message, [] { EXPECT_EQ(line(1), "THE CONNECTION WAS LOST"); }},
+        {"the link ends after the other device refused this game in its Hello",
+         [] {
+             press(MenuButton::HostPrivate);
+             fake().state = NetLink::Open;
+             menuFrame();
+             std::vector<uint8_t> hello = {MessageKind::Hello, 6, 0, '1', '.', '3', '5', '-', '1',
+                                           kGameDigestSize,    0};
+             hello.resize(size_t(kHelloSize), 0xEE);  // another game's digest
+             fake().inbox = {hello, {MessageKind::Quit, 0, 0, 0, 0, 0}};
+             fake().state = NetLink::Lost;
+             menuFrame();
+         },
+         Stage::Idle, Screen::Message,
+         [] { EXPECT_EQ(line(1), "THE OTHER DEVICE PLAYS ANOTHER EDITION OR OTHER WAVES"); }},
         {"OK closes the message",
          [] {
              press(MenuButton::HostPublic);

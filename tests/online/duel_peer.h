@@ -126,12 +126,18 @@ inline const NetDuel::ClockCalls kPeerClock = {
 inline void sendToUs(const Bytes& m) { peer().toUs.push_back(m); }
 inline void sendKind(uint8_t kind) { sendToUs(Bytes{kind}); }
 
-inline Bytes hello(const std::string& version = NetDuel::kVersion) {
+// A Hello with this version; then the game digest given, or none.
+inline Bytes hello(const std::string& version = NetDuel::kVersion,
+                   const uint8_t* digest = nullptr) {
     Bytes m;
     NetDuel::Writer out(m);
     out.u8(NetDuel::MessageKind::Hello);
     out.u16((uint16_t)version.size());
     out.bytes(version.data(), version.size());
+    if (digest) {
+        out.u16(NetDuel::kGameDigestSize);
+        out.bytes(digest, NetDuel::kGameDigestSize);
+    }
     return m;
 }
 

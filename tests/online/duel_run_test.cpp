@@ -377,16 +377,28 @@ TEST(DuelRun, TwoGamesPlayTwoMinutesOverWebRtcOnThisMachineOnly) {
     EXPECT_TRUE(onlyLoopbackCandidates(answer));
 }
 
-// The guest plays another wave pack's levels (a wave pack lies over the
-// HD edition, never the base one): a difference the test puts on one device
-// only. The two games run apart within the first checks; both
-// stop with the message, and the site holds a report from each device in
-// the report's layout.
+// Both devices play the Ostrel edition with the same waves, but the
+// guest's Ostrel folder holds another edition's pack: its aliens look and
+// are hit otherwise, a difference the handshake cannot see. Both players
+// fire, and the two games run apart within the first checks; both stop with
+// the message, and the site holds a report from each device in the
+// report's layout.
 TEST(DuelRun, DevicesThatRunApartStopWithTheMessageAndReportToTheSite) {
     StandInSite site;
     ASSERT_TRUE(site.started());
-    const Duel duel =
-        runDuel(site, DuelGames::Script{}, 240000, {"KORVANTH_WAVEPACK=nebula-run"}, "--hd");
+    DuelGames::Script script;
+    const std::string start = std::string(DuelGames::kDuelStarts) + ",";
+    script.hostKeys = start + DuelGames::playKeys(100, 7200);
+    script.guestKeys = script.hostKeys;
+    const DuelGames::Side host{gameArgs(), "--ostrel", "tcp", {"KORVANTH_WAVEPACK=original"}};
+    const DuelGames::Side guest{
+        gameArgs(),
+        "--ostrel",
+        "tcp",
+        {"KORVANTH_WAVEPACK=original", "KORVANTH_OSTREL_DIR=" KORVANTH_GAMEDATA "/quessa"}};
+    Duel duel;
+    static_cast<DuelGames::Run&>(duel) = DuelGames::runDuel(site, host, guest, script, 240000);
+    duel.kept = keptBy(site);
     ASSERT_EQ(duel.code.size(), 4u);
     for (const RunResult* r : {&duel.host, &duel.guest}) {
         SCOPED_TRACE(r == &duel.host ? "host" : "guest");
@@ -414,6 +426,71 @@ TEST(DuelRun, DevicesThatRunApartStopWithTheMessageAndReportToTheSite) {
         EXPECT_EQ(n % 3, 0u);  // three words per draw
     }
     EXPECT_EQ(guests, 1);
+}
+
+// Two devices of this version whose games differ in their edition or in
+// their waves find each other and connect; then each refuses the duel in
+// the handshake with the text that names why, before any frame is played,
+// and the site gets no record. On the same edition and waves the duel is
+// played, and the host's quit ends it normally on both.
+TEST(DuelRun, AnotherEditionOrOtherWavesAreRefusedOnBothDevicesBeforeAnyFrame) {
+    constexpr int kQuitAt = 300;
+    DuelGames::Script quits;
+    quits.hostKeys = std::string(DuelGames::kDuelStarts) + "," + std::to_string(kQuitAt) + "-" +
+                     std::to_string(kQuitAt + 4) + ":24," + std::to_string(kQuitAt + 30) + "-" +
+                     std::to_string(kQuitAt + 34) + ":7";
+    // A fan edition asks for its waves on a screen unless they are named.
+    const std::string nebula = "KORVANTH_WAVEPACK=nebula-run";
+    const std::string own = "KORVANTH_WAVEPACK=original";
+    struct Case {
+        const char* what;
+        const char* hostEdition;
+        std::vector<std::string> hostEnv;
+        const char* guestEdition;
+        std::vector<std::string> guestEnv;
+        bool refused;
+    } cases[] = {
+        {"the base edition against Ostrel", "--prael", {}, "--ostrel", {own}, true},
+        {"Ostrel on two wave packs",
+         "--ostrel",
+         {nebula},
+         "--ostrel",
+         {"KORVANTH_WAVEPACK=iron-tide"},
+         true},
+        {"Ostrel on a wave pack against its own waves",
+         "--ostrel",
+         {nebula},
+         "--ostrel",
+         {own},
+         true},
+        {"Ostrel on the same wave pack", "--ostrel", {nebula}, "--ostrel", {nebula}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandInSite site;
+        ASSERT_TRUE(site.started());
+        const DuelGames::Side host{gameArgs(), c.hostEdition, "tcp", c.hostEnv};
+        const DuelGames::Side guest{gameArgs(), c.guestEdition, "tcp", c.guestEnv};
+        const DuelGames::Run duel = DuelGames::runDuel(site, host, guest, quits, 240000);
+        ASSERT_EQ(duel.code.size(), 4u);
+        for (const RunResult* r : {&duel.host, &duel.guest}) {
+            SCOPED_TRACE(r == &duel.host ? "host" : "guest");
+            EXPECT_FALSE(r->timedOut) << r->output;
+            EXPECT_TRUE(contains(r->output, "network duel: connected as the")) << r->output;
+            if (c.refused) {
+                EXPECT_TRUE(contains(r->output,
+                                     "network duel: the duel ended after 0 frames: THE OTHER "
+                                     "DEVICE PLAYS ANOTHER EDITION OR OTHER WAVES"))
+                    << r->output;
+                EXPECT_FALSE(contains(r->output, "network duel: the duel starts")) << r->output;
+            } else {
+                EXPECT_GE(DuelGames::framesPlayed(r->output), kQuitAt) << r->output;
+            }
+        }
+        if (c.refused) {
+            EXPECT_TRUE(keptBy(site).record.empty());
+        }
+    }
 }
 
 }  // namespace

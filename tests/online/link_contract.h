@@ -29,11 +29,29 @@ namespace LinkContract {
 inline constexpr const char* kRefused =
     "THE OTHER DEVICE COULD NOT PROVE WHO IT IS - THE LINK WAS REFUSED";
 
+// A description whose binding to the device that wrote it is gone or
+// unusable, and the reason the log gives for it (null: the backend logs
+// none).
+struct Unbound {
+    const char* what;
+    std::function<std::string(const std::string&)> change;
+    const char* reason;
+};
+
 struct Adapter {
     const char* name;
     const Rtc::Backend* backend;
-    // Why its descriptions carry no DTLS fingerprint; null when they do.
+    // Why its descriptions bind no device (neither a DTLS fingerprint nor a
+    // key of its own); null when they do.
     const char* noFingerprint = nullptr;
+    // Where they do: descriptions without a usable binding, the text that
+    // refuses them, and the binding changed on the way.
+    std::vector<Unbound> (*unbound)() = nullptr;
+    const char* unboundText = kRefused;
+    std::string (*tamper)(std::string description) = nullptr;
+    // Why a changed binding is refused without a reason of the refusing
+    // device's own (no error, no line); null when it says why.
+    const char* quietRefusal = nullptr;
     // Why a channel its sink leaves may stay open (it costs nothing); null
     // when the backend must end the connection at once.
     const char* keepsChannels = nullptr;
@@ -126,7 +144,7 @@ inline const Adapter*& current() {
 inline const Rtc::Backend& backend() { return *current()->backend; }
 
 inline bool gathered(const Rtc::Backend& b, Rtc::Peer* peer) {
-    return waitFor([&b, peer] { return b.gatheringComplete(peer); }, 5000);
+    return waitFor([&b, peer] { return b.gatheringComplete(peer); });
 }
 
 // A host with its "duel" and "chat" channels (and one more in band when
@@ -324,30 +342,30 @@ TEST_P(Contract, AChannelsLabelAndTheStacksErrorTextReachTheLogOnlyAsPrintableTe
     EXPECT_LT(lines[0].size(), 500u);
 }
 
-// Through either door a description comes in (the guest's offer, the
-// host's answer), one without a fingerprint of a known algorithm is refused
-// before the stack reads it: the link's refusal for the player, one line
-// with the reason for the log.
-TEST_P(Contract, ADescriptionWithoutAUsableFingerprintIsRefusedWithTheLinksText) {
-    if (GetParam()->noFingerprint) GTEST_SKIP() << GetParam()->noFingerprint;
+// The DTLS stacks' descriptions without a fingerprint of a known algorithm.
+inline std::vector<Unbound> sdpUnbound() {
     const std::string head = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n";
     const std::string media =
         "m=application 9 UDP/DTLS/SCTP webrtc-datachannel\r\nc=IN IP4 127.0.0.1\r\na=mid:0\r\n";
     constexpr const char* kNone = "its description holds no fingerprint";
     constexpr const char* kUnknown = "its description holds no fingerprint of a known algorithm";
-    struct Case {
-        const char* what;
-        std::function<std::string(const std::string&)> change;
-        const char* reason;
-    } cases[] = {
-        {"no fingerprint", stripped, kNone},
-        {"fingerprints of unknown algorithms only", renamed, kUnknown},
-        {"a bare data channel", [&](const std::string&) { return head + media; }, kNone},
+    return {
+        {"no fingerprint", PeerEvents::stripped, kNone},
+        {"fingerprints of unknown algorithms only", PeerEvents::renamed, kUnknown},
+        {"a bare data channel", [=](const std::string&) { return head + media; }, kNone},
         {"an md5 fingerprint only",
-         [&](const std::string&) { return head + media + "a=fingerprint:md5 AB:CD:EF:01\r\n"; },
+         [=](const std::string&) { return head + media + "a=fingerprint:md5 AB:CD:EF:01\r\n"; },
          kUnknown},
     };
-    for (const Case& c : cases)
+}
+
+// Through either door a description comes in (the guest's offer, the
+// host's answer), one without a usable binding is refused before the stack
+// reads it: the backend's refusal for the player, and where the backend
+// gives one, a line with the reason for the log.
+TEST_P(Contract, ADescriptionWithoutAUsableFingerprintIsRefusedWithTheLinksText) {
+    if (!GetParam()->unbound) GTEST_SKIP() << GetParam()->noFingerprint;
+    for (const Unbound& c : GetParam()->unbound())
         for (bool atHost : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (atHost ? ", the host's answer" : ", the offer"));
             const Rtc::Backend& b = backend();
@@ -370,10 +388,12 @@ TEST_P(Contract, ADescriptionWithoutAUsableFingerprintIsRefusedWithTheLinksText)
                 taken = b.acceptOffer(pair.guest, c.change(offer), error);
             }
             EXPECT_FALSE(taken);
-            EXPECT_EQ(error, kRefused);
-            EXPECT_EQ(log.with("network duel:"),
-                      std::vector<std::string>{
-                          std::string("network duel: the other device was refused: ") + c.reason});
+            EXPECT_EQ(error, GetParam()->unboundText);
+            std::vector<std::string> lines;
+            if (c.reason)
+                lines.push_back(std::string("network duel: the other device was refused: ") +
+                                c.reason);
+            EXPECT_EQ(log.with("network duel:"), lines);
         }
 }
 
@@ -437,11 +457,21 @@ TEST_P(Contract, TheOtherDeviceSeesTheConnectionEndedOnAChannelTheLinkDoesNotTak
     foreignChannelOnAnOpenPair(true);
 }
 
-// Whoever passes the descriptions on changes the fingerprint of one: the
-// device that reads it refuses the other once its certificate shows, with
-// the refusal as the reason, before any channel of that device opens.
+// Whoever passes the descriptions on changes the binding of one (the
+// fingerprint, the key): the device that reads it refuses the other once it
+// shows itself, with the refusal as the reason, before any channel of that
+// device opens. A backend that refuses quietly ends the connection the
+// host makes, and no channel opens on either side.
 TEST_P(Contract, AFingerprintChangedOnTheWayIsRefusedBeforeAnyChannelOpens) {
-    if (GetParam()->noFingerprint) GTEST_SKIP() << GetParam()->noFingerprint;
+    if (!GetParam()->tamper) GTEST_SKIP() << GetParam()->noFingerprint;
+    const char* quiet = GetParam()->quietRefusal;
+    const auto seen = [](const Got& g) {
+        return g.kind == Rtc::EventKind::Open || g.kind == Rtc::EventKind::Message ||
+               g.kind == Rtc::EventKind::DataChannel;
+    };
+    const auto failed = [](const Got& g) {
+        return g.kind == Rtc::EventKind::PeerState && g.peerState == Rtc::PeerState::Failed;
+    };
     struct Case {
         const char* what;
         bool answerChanged;  // else the offer
@@ -453,24 +483,27 @@ TEST_P(Contract, AFingerprintChangedOnTheWayIsRefusedBeforeAnyChannelOpens) {
         TestSupport::ThreadLog log;
         Pair pair(backend(), c.generation);
         pair.connect([&](std::string& offer, std::string& answer) {
-            if (c.answerChanged && !answer.empty()) answer = tampered(answer);
-            if (!c.answerChanged && answer.empty()) offer = tampered(offer);
+            if (c.answerChanged && !answer.empty()) answer = GetParam()->tamper(answer);
+            if (!c.answerChanged && answer.empty()) offer = GetParam()->tamper(offer);
         });
         const int refusing = c.answerChanged ? pair.hostGeneration : pair.guestGeneration;
+        if (quiet) {
+            SCOPED_TRACE(quiet);
+            EXPECT_TRUE(waitFor([&] { return has(pair.hostGeneration, failed); }));
+            SDL_Delay(500);
+            EXPECT_FALSE(has(pair.hostGeneration, seen));
+            EXPECT_FALSE(has(pair.guestGeneration, seen));
+            continue;
+        }
         EXPECT_TRUE(waitFor([&] {
             return has(refusing, [](const Got& g) {
                 return g.kind == Rtc::EventKind::Error && g.error == kRefused;
             });
         }));
         SDL_Delay(500);
-        EXPECT_FALSE(has(refusing, [](const Got& g) {
-            return g.kind == Rtc::EventKind::Open || g.kind == Rtc::EventKind::Message ||
-                   g.kind == Rtc::EventKind::DataChannel;
-        }));
+        EXPECT_FALSE(has(refusing, seen));
         // The failure the refusal brings is not reported over its reason.
-        EXPECT_FALSE(has(refusing, [](const Got& g) {
-            return g.kind == Rtc::EventKind::PeerState && g.peerState == Rtc::PeerState::Failed;
-        }));
+        EXPECT_FALSE(has(refusing, failed));
         EXPECT_EQ(log.count("network duel: the other device was refused: its certificate does not "
                             "match its description"),
                   1);
@@ -479,13 +512,21 @@ TEST_P(Contract, AFingerprintChangedOnTheWayIsRefusedBeforeAnyChannelOpens) {
 
 // The same through the link, in either role, with the far end speaking as
 // soon as its channels open: the link ends in the refusal, and none of what
-// the far end said counts.
+// the far end said counts. Where the backend refuses quietly, the host's
+// connection ends (the link's, or the far end's while the link waits to be
+// reached), and the link never opens.
 TEST_P(Contract, AFingerprintChangedOnTheWayEndsTheLinkInTheRefusalBeforeAnyMessage) {
-    if (GetParam()->noFingerprint) GTEST_SKIP() << GetParam()->noFingerprint;
+    if (!GetParam()->tamper) GTEST_SKIP() << GetParam()->noFingerprint;
+    const char* quiet = GetParam()->quietRefusal;
+    const auto farFailed = [] {
+        return has(FarEnd::kGeneration, [](const Got& g) {
+            return g.kind == Rtc::EventKind::PeerState && g.peerState == Rtc::PeerState::Failed;
+        });
+    };
     for (bool linkHosts : {true, false}) {
         SCOPED_TRACE(linkHosts ? "the link hosts" : "the link joins");
         TestSupport::ThreadLog log;
-        ASSERT_TRUE(peerLink(linkHosts, nullptr, tampered));
+        ASSERT_TRUE(peerLink(linkHosts, nullptr, GetParam()->tamper));
         bool spoke = false;
         const bool failed = waitFor([&] {
             if (!spoke && farDuel() && has(FarEnd::kGeneration, opened(farDuel())) &&
@@ -496,19 +537,25 @@ TEST_P(Contract, AFingerprintChangedOnTheWayEndsTheLinkInTheRefusalBeforeAnyMess
                 backend().send(gFar.chat, (const uint8_t*)line.data(), line.size(), true);
                 spoke = true;
             }
-            return NetLink::state() == NetLink::Failed;
+            return NetLink::state() == NetLink::Failed || (quiet && farFailed());
         });
         ASSERT_TRUE(failed) << NetLink::state();
         SDL_Delay(300);
         uint8_t in[64];
         EXPECT_EQ(NetLink::receive(in, sizeof in), 0);
-        EXPECT_EQ(NetLink::state(), NetLink::Failed);
-        EXPECT_EQ(NetLink::text(1), kRefused);
         {
             std::lock_guard<std::recursive_mutex> lock(NetLink::linkLock);
             EXPECT_FALSE(NetLink::duelChannelOpen);
             EXPECT_FALSE(NetLink::chatChannelOpen);
         }
+        if (quiet) {
+            SCOPED_TRACE(quiet);
+            EXPECT_NE(NetLink::state(), NetLink::Open);
+            NetLink::close();
+            continue;
+        }
+        EXPECT_EQ(NetLink::state(), NetLink::Failed);
+        EXPECT_EQ(NetLink::text(1), kRefused);
         EXPECT_EQ(log.count("network duel: the other device was refused: its certificate does not "
                             "match its description"),
                   1);

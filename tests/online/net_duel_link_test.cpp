@@ -73,8 +73,11 @@ TEST_F(NetDuelLinkTest, AHostPlaysInLockstepWithTheFarEndAndEndsOnItsQuit) {
     NetDuel::beginHandshake();
     std::vector<Bytes> got = RtcFake::takeMessages();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0], (Bytes{'H', 6, 0, '1', '.', '3', '5', '-', '1'}));
-    RtcFake::sendMessage(got[0]);  // the far end runs the same version
+    // The version, then the game's digest.
+    ASSERT_EQ(got[0].size(), size_t(NetDuel::kHelloSize));
+    EXPECT_EQ(Bytes(got[0].begin(), got[0].begin() + 11),
+              (Bytes{'H', 6, 0, '1', '.', '3', '5', '-', '1', NetDuel::kGameDigestSize, 0}));
+    RtcFake::sendMessage(got[0]);  // the far end runs the same version and game
     Bytes start;
     for (int round = 0; round < 10 && start.empty(); ++round) {
         NetDuel::poll();

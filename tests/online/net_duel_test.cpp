@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/wave_pack.h"
 #include "flow/bonus_stage.h"
 #include "flow/game_phases.h"
 #include "online/duel_peer.h"
@@ -21,6 +23,8 @@
 #include "platform/legacy_key.h"
 #include "game/game.h"
 #include "platform/platform.h"
+#include "play/attack_patterns.h"
+#include "play/level_buffer.h"
 #include "play/player.h"
 #include "play/ship_draw.h"
 #include "play/visitors.h"
@@ -39,6 +43,7 @@ constexpr const char* kNoStart = "THE DUEL COULD NOT START";
 constexpr const char* kGone = "THE OTHER PLAYER DID NOT COME BACK - THE DUEL WAS STOPPED";
 constexpr const char* kVersion =
     "THE OTHER DEVICE RUNS ANOTHER VERSION - UPDATE IT OR RELOAD THE PAGE";
+constexpr const char* kOtherGame = "THE OTHER DEVICE PLAYS ANOTHER EDITION OR OTHER WAVES";
 
 // The scripted input of this machine for the frames the tests run in (the
 // frame counter stays 0).
@@ -444,6 +449,98 @@ TEST_F(NetDuelTest, AHelloOfAnotherVersionOrCutShortEndsTheDuel) {
         EXPECT_EQ(sent(Kind::Ping).size(), guest ? 0u : 1u);
         EXPECT_EQ(sent(Kind::Hello).size(), 1u);
     }
+}
+
+// A game of this version that plays another edition or other waves runs
+// apart from the first frames on: the digest after the version in the
+// Hello refuses the duel on either device before any Ping or Start, and the
+// other device is told. The same digest goes on as before, and so does a
+// Hello of this version with nothing after the version.
+TEST_F(NetDuelTest, AHelloOfAnotherEditionOrOtherWavesEndsTheDuelBeforeAnyPing) {
+    uint8_t own[NetDuel::kGameDigestSize];
+    NetDuel::gameDigest(own);
+    uint8_t other[NetDuel::kGameDigestSize];
+    std::memcpy(other, own, sizeof other);
+    other[NetDuel::kGameDigestSize - 1] ^= 1;
+    const Bytes whole = hello(NetDuel::kVersion, own);
+    Bytes wrongSize = hello();
+    wrongSize.push_back(NetDuel::kGameDigestSize - 1);
+    wrongSize.push_back(0);
+    wrongSize.insert(wrongSize.end(), own, own + NetDuel::kGameDigestSize - 1);
+    struct Case {
+        const char* what;
+        Bytes message;
+        bool refused;
+    } cases[] = {
+        {"the same digest", whole, false},
+        {"no digest", hello(), false},
+        {"another digest", hello(NetDuel::kVersion, other), true},
+        {"a digest of another size", wrongSize, true},
+        {"a digest cut short", Bytes(whole.begin(), whole.end() - 1), true},
+        {"a size without its digest", Bytes(whole.begin(), whole.begin() + 11), true},
+        {"half a size", Bytes(whole.begin(), whole.begin() + 10), true},
+    };
+    for (bool guest : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (guest ? ", guest" : ", host"));
+            peer().fromUs.clear();
+            NetDuel::isGuest = guest;
+            NetDuel::duelStage = guest ? Stage::Joining : Stage::Hosting;
+            NetDuel::beginHandshake();
+            ASSERT_EQ(sent(Kind::Hello), std::vector<Bytes>{whole});
+            sendToUs(c.message);
+            NetDuel::poll();
+            EXPECT_EQ(NetDuel::duelStage, c.refused ? Stage::Idle : Stage::Handshake);
+            EXPECT_EQ(dialogShows(kOtherGame), c.refused);
+            EXPECT_EQ(sent(Kind::Ping).size(), c.refused || guest ? 0u : 1u);
+            EXPECT_EQ(sent(Kind::Quit).size(), c.refused ? 1u : 0u);
+            NetDuel::finish(nullptr, false);
+            DialogResetAll();
+        }
+}
+
+// What the digest covers: the wave pack in force, each level file with its
+// slot and each attack pattern. A change to any of them changes it, and the
+// game as it was has its digest back.
+TEST(NetDuelDigest, TheWavePackEachLevelAndEachPatternChangeTheDigest) {
+    Levels::slots[0].number = 1;
+    Levels::slots[0].image.assign(64, 7);
+    Levels::slots[1].number = 2;
+    Levels::slots[1].image.assign(64, 7);
+    Enemies::attackPatterns[3].startVx = 256;
+    uint8_t before[NetDuel::kGameDigestSize];
+    NetDuel::gameDigest(before);
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    } cases[] = {
+        {"a wave pack", [] { WavePack::setActive("nebula"); }, [] { WavePack::setActive(""); }},
+        {"a level byte", [] { Levels::slots[1].image[40] ^= 1; },
+         [] { Levels::slots[1].image[40] ^= 1; }},
+        {"a level cut", [] { Levels::slots[1].image.pop_back(); },
+         [] { Levels::slots[1].image.push_back(7); }},
+        {"a level in another slot",
+         [] { std::swap(Levels::slots[0].number, Levels::slots[1].number); },
+         [] { std::swap(Levels::slots[0].number, Levels::slots[1].number); }},
+        {"a time trial for a campaign level", [] { Levels::slots[1].kind = Levels::TimeTrial; },
+         [] { Levels::slots[1].kind = Levels::Campaign; }},
+        {"a pattern's point", [] { Enemies::attackPatterns[49].points[149].duration = 1; },
+         [] { Enemies::attackPatterns[49].points[149].duration = 0; }},
+        {"the patterns loaded", [] { ++Enemies::attackPatternCount; },
+         [] { --Enemies::attackPatternCount; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t digest[NetDuel::kGameDigestSize];
+        c.change();
+        NetDuel::gameDigest(digest);
+        EXPECT_NE(std::memcmp(digest, before, sizeof digest), 0);
+        c.undo();
+        NetDuel::gameDigest(digest);
+        EXPECT_EQ(std::memcmp(digest, before, sizeof digest), 0);
+    }
+    for (int i = 0; i < 2; ++i) Levels::slots[i] = Levels::Slot{};
+    Enemies::attackPatterns[3].startVx = 0;
 }
 
 TEST_F(NetDuelTest, TheHostPingsFiveTimesThenStartsOnceAndStartsOnAccept) {

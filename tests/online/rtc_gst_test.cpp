@@ -61,7 +61,7 @@ public:
         return RtcGst::kBackend.createChannel(mPeer, c, error);
     }
     std::string gathered() {
-        waitFor([this] { return RtcGst::kBackend.gatheringComplete(mPeer); }, 5000);
+        waitFor([this] { return RtcGst::kBackend.gatheringComplete(mPeer); });
         return RtcGst::kBackend.localDescription(mPeer);
     }
     std::vector<Got> events() {
@@ -363,6 +363,43 @@ TEST_F(RtcGstTest, OnceReleaseReturnsNoEventOfThePeerReachesItsSink) {
     }
 }
 
+// A set-up step is local work: one that a busy machine takes seconds over
+// (here six, longer than the step was once allowed) still makes the offer,
+// and only a step that never answers ends the set-up, at its limit, with
+// the link's text and one line.
+TEST_F(RtcGstTest, ASlowSetUpStepIsWaitedForAndOnlyAHungOneEndsTheSetUp) {
+    struct Case {
+        const char* what;
+        int nextStepMs;  // RtcGst::Test::slowNextStep
+        int limitMs;     // 0: the product's own
+        bool made;
+    } cases[] = {
+        {"a step of six seconds", 6000, 0, true},
+        {"a step that hangs", -1, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Far host;
+        std::string error;
+        ASSERT_TRUE(host.make(error)) << error;
+        ASSERT_NE(host.channel("duel", false, -1, error), nullptr) << error;
+        RtcGst::Test::setPromiseMs(c.limitMs);
+        RtcGst::Test::slowNextStep(c.nextStepMs);
+        TestSupport::ThreadLog log;
+        EXPECT_EQ(RtcGst::kBackend.makeOffer(host.peer(), error), c.made) << error;
+        RtcGst::Test::slowNextStep(0);
+        RtcGst::Test::setPromiseMs(0);
+        if (c.made) {
+            EXPECT_NE(host.gathered().find("a=fingerprint:"), std::string::npos);
+            EXPECT_TRUE(log.with("took too long").empty());
+        } else {
+            EXPECT_EQ(error, "THE DEVICES COULD NOT REACH EACH OTHER");
+            EXPECT_EQ(log.with("took too long"),
+                      std::vector<std::string>{"network duel: create-offer took too long"});
+        }
+    }
+}
+
 TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     Far host;
     std::string error;
@@ -402,7 +439,7 @@ TEST_F(RtcGstTest, TwoPeersOnLoopbackCarryTheDuelAndTheChatBothWays) {
     Rtc::Channel* guestOwn = RtcGst::kBackend.createChannel(guest, ownConfig, error);
     ASSERT_NE(guestOwn, nullptr) << error;
     ASSERT_TRUE(RtcGst::kBackend.acceptOffer(guest, offer, error)) << error;
-    ASSERT_TRUE(waitFor([&] { return RtcGst::kBackend.gatheringComplete(guest); }, 5000));
+    ASSERT_TRUE(waitFor([&] { return RtcGst::kBackend.gatheringComplete(guest); }));
     std::string answer = RtcGst::kBackend.localDescription(guest);
     EXPECT_TRUE(onlyLoopbackCandidates(answer));
     ASSERT_TRUE(RtcGst::kBackend.setAnswer(host.peer(), answer, error)) << error;

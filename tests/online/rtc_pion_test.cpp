@@ -209,6 +209,8 @@ namespace LinkContract {
 const Adapter kPion = {
     .name = "pion",
     .backend = &RtcPion::kBackend,
+    .unbound = sdpUnbound,
+    .tamper = tampered,
     .stackError = RtcPion::Test::channelError,
 };
 
