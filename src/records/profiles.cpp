@@ -302,7 +302,7 @@ Upgrade upgrade(const std::vector<uint8_t>& image) {
 bool renameIfThere(const std::string& from, const std::string& to) {
     if (!exists(from)) return false;
     if (!FileReplace::replace(from, to)) {
-        SDL_Log("ERROR: Could not rename %s: %s", from.c_str(), SDL_GetError());
+        SDL_Log("ERROR: Could not move %s to %s: %s", from.c_str(), to.c_str(), SDL_GetError());
         return false;
     }
     return true;
