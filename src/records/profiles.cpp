@@ -409,15 +409,10 @@ void holdUnreadable(int slot) {
 
 // Loading ends at the gap at `slot`: the profile files past it stay as they
 // are, unseen until a later start, and nothing writes or hands out their
-// numbers meanwhile. The number of such files.
-int leaveAloneFrom(int slot) {
-    int left = 0;
-    for (int n = slot + 1; n < ProfileSlot::kSlots; ++n) {
-        if (!exists(numbered("profiles/", n, "acc"))) continue;
-        gLeftAlone[n] = true;
-        ++left;
-    }
-    return left;
+// numbers meanwhile.
+void leaveAloneFrom(int slot) {
+    for (int n = slot + 1; n < ProfileSlot::kSlots; ++n)
+        if (exists(numbered("profiles/", n, "acc"))) gLeftAlone[n] = true;
 }
 
 // A gap right below a file that can't be read could be closed only by moving
@@ -668,11 +663,11 @@ void loadAllFrom(const std::vector<std::string>& originalDirs) {
         // that takes the number.
         if (slot + 1 < ProfileSlot::kSlots && exists(numbered("profiles/", slot + 1, "acc")) &&
             !setAside(slot)) {
-            if (leaveAloneFrom(slot) > 0)
-                SDL_Log(
-                    "profiles: a file left at number %d stays; the profiles from number %d "
-                    "on are not loaded",
-                    slot, slot + 1);
+            SDL_Log(
+                "profiles: a file left at number %d stays; the profiles from number %d on "
+                "are not loaded",
+                slot, slot + 1);
+            leaveAloneFrom(slot);
             break;
         }
         if (slot < d) --d;
