@@ -579,6 +579,17 @@ TEST_F(TitleWithProfiles, ATenthProfileMadeOnTheTitleResumesNoGameLeftAtItsNumbe
     EXPECT_EQ(ProfileSlot::current, 9);
 }
 
+// A dialog up, not sliding out, shows the line.
+bool textUp(const char* text) {
+    for (int d = 0; d < Dialogs::kSlots; ++d) {
+        const Dialogs::Dialog* s = Dialogs::slot(d);
+        if (!s->open || s->slideFactor > 1.0f) continue;
+        for (int i = 0; i < s->textCount; ++i)
+            if (std::strcmp(s->texts[i].text, text) == 0) return true;
+    }
+    return false;
+}
+
 // A song list another player left at the next number, which can't be moved
 // aside (here its .old name is taken by a folder; on Windows a sync tool
 // holding it does the same). Through either door, NORMAL PROFILE or EASY
@@ -586,15 +597,6 @@ TEST_F(TitleWithProfiles, ATenthProfileMadeOnTheTitleResumesNoGameLeftAtItsNumbe
 // report's OK leaves the title as it was. Once the file is free the same
 // steps make the profile and the song list goes aside.
 TEST_F(TitleWithProfiles, NewProfileSaysSoWhenAFileLeftAtItsNumberCannotBeMovedAside) {
-    auto textUp = [](const char* text) {
-        for (int d = 0; d < Dialogs::kSlots; ++d) {
-            const Dialogs::Dialog* s = Dialogs::slot(d);
-            if (!s->open || s->slideFactor > 1.0f) continue;
-            for (int i = 0; i < s->textCount; ++i)
-                if (std::strcmp(s->texts[i].text, text) == 0) return true;
-        }
-        return false;
-    };
     const std::string wpl = Profiles::filePath(1, "wpl"), obstacle = wpl + ".old";
     for (bool easy : {false, true}) {
         SCOPED_TRACE(easy ? "EASY PROFILE" : "NORMAL PROFILE");
@@ -639,6 +641,34 @@ TEST_F(TitleWithProfiles, NewProfileSaysSoWhenAFileLeftAtItsNumberCannotBeMovedA
         DialogCloseAll();
         settle();
     }
+}
+
+// The number a new profile would take is that of a file that could not be
+// read at the start (a gap below it was filled since). The list offers no
+// NEW then, but the start-up's create-a-profile question still leads to the
+// new-profile dialog, and NORMAL PROFILE there says why it made nothing.
+TEST_F(TitleWithProfiles, NewProfileSaysSoWhenItsNumberIsAFileThatCannotBeRead) {
+    addProfile(0, "P0");
+    const std::string unreadable = Profiles::filePath(2, "acc");
+    ASSERT_TRUE(SDL_CreateDirectory(unreadable.c_str()));  // a folder can't be read as a file
+    Profiles::reset();
+    Profiles::loadAll();
+    ASSERT_EQ(Profiles::count, 1);
+    addProfile(1, "P1");
+    const bool presets = Settings::presetsAtStart;
+    Settings::presetsAtStart = true;
+    OfferPresets();
+    Settings::presetsAtStart = presets;
+    frame();
+    click(ProfileButton::Preset + 2);
+    click(ProfileButton::QuestionYes);
+    frame();  // the new dialog's typing starts with every key seen up
+    for (char c : std::string("NEW")) tap(LegacyKey::A + (c - 'A'));
+    click(ProfileButton::NormalProfile);
+    EXPECT_TRUE(textUp("THE PROFILE COULD NOT BE CREATED!"));
+    EXPECT_TRUE(textUp("A PROFILE FILE OF ITS NUMBER CANNOT BE READ"));
+    EXPECT_EQ(Profiles::count, 2);
+    EXPECT_TRUE(TestSupport::fileExists(unreadable));
 }
 
 // Logged in, the player sets HARD and 50 more stars with the title's keys
