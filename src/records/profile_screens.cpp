@@ -388,9 +388,13 @@ void clearPassword(int dialog) {
 
 // ---- new profiles ----
 
-void create(const char* name, const char* password, bool easy) {
+// Why NEW PROFILE made nothing although fewer than ten profiles exist, or
+// null when it made the profile (or ten exist: the list offers no NEW then).
+const char* create(const char* name, const char* password, bool easy) {
+    if (Profiles::count >= ProfileSlot::kSlots) return nullptr;
+    if (!Profiles::roomForNew()) return "A PROFILE FILE OF ITS NUMBER CANNOT BE READ";
     const int slot = Profiles::newSlot();
-    if (slot < 0) return;
+    if (slot < 0) return "A FILE LEFT AT ITS NUMBER IS IN USE";
     Profiles::setDefaults();
     uint8_t* field = &Profiles::byteAt(Profiles::Block::name);
     std::memset(field, 0, Profiles::kNameSize);
@@ -401,13 +405,26 @@ void create(const char* name, const char* password, bool easy) {
     Profiles::store(Profiles::count - 1);
     Profiles::save(Profiles::count - 1);
     SDL_Log("profiles: profile %d created%s", Profiles::count - 1, easy ? " (easy)" : "");
+    return nullptr;
 }
 
-void afterCreate() {
+// The list again, or in its place the report of why no profile was made,
+// whose OK is the dialog system's closing id: the player tries again from
+// the title once the file is free.
+void afterCreate(const char* refused) {
     Profiles::close();
     DialogCloseAll();
     resetIds();
-    OpenProfileList();
+    if (!refused) {
+        OpenProfileList();
+        return;
+    }
+    const int d =
+        DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 420, 80, Dialogs::Style::Sliding);
+    DialogAddText(Dialogs::kCentred, 20, d, "THE PROFILE COULD NOT BE CREATED!", 2);
+    DialogAddText(Dialogs::kCentred, 35, d, refused, 7);
+    DialogAddButton(Dialogs::kCentred, 52, d, Dialogs::kCloseButton, " OK ", 5);
+    DialogSetDefaultButton(d, Dialogs::kCloseButton);
 }
 
 void normalProfile(int dialog) {
@@ -417,8 +434,7 @@ void normalProfile(int dialog) {
         return;
     }
     Typed password(dialog, 1);
-    create(name.text, password.text, false);
-    afterCreate();
+    afterCreate(create(name.text, password.text, false));
 }
 
 void easyWarning(int dialog) {
@@ -432,9 +448,9 @@ void easyWarning(int dialog) {
 
 void easyProfile() {
     gEasyDialog = -1;
-    if (gEasyName[0] != 0) create(gEasyName, gEasyPassword, true);
+    const char* refused = gEasyName[0] != 0 ? create(gEasyName, gEasyPassword, true) : nullptr;
     wipeEasy();
-    afterCreate();
+    afterCreate(refused);
 }
 
 // ---- the list ----

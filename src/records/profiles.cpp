@@ -5,8 +5,9 @@
 
 #include "game/flow_state.h"
 #include "game/game.h"
-#include "platform/sha256.h"
+#include "platform/file_replace.h"
 #include "platform/message_box.h"
+#include "platform/sha256.h"
 #include "resources/atomic_file.h"
 #include "resources/byte_io.h"
 #include "resources/file_bytes.h"
@@ -296,26 +297,27 @@ Upgrade upgrade(const std::vector<uint8_t>& image) {
     return Upgrade::Defaults;
 }
 
+// Through the platform's replace, which on Windows tries again while a sync
+// tool or a scanner holds the file for a moment, as a save's rename does.
 bool renameIfThere(const std::string& from, const std::string& to) {
     if (!exists(from)) return false;
-    if (!SDL_RenamePath(from.c_str(), to.c_str())) {
-        SDL_Log("ERROR: Could not rename %s: %s", from.c_str(), SDL_GetError());
+    if (!FileReplace::replace(from, to)) {
+        SDL_Log("ERROR: Could not move %s to %s: %s", from.c_str(), to.c_str(), SDL_GetError());
         return false;
     }
     return true;
 }
 
-// The files that belong to a profile's number, and those of its saved game.
+// The files of a profile number: the profile, its song list, its saved game
+// and the saved game's wave-pack note.
 constexpr const char* kNumberFiles[] = {"acc", "wpl", "svg", "svg.wave"};
-constexpr const char* kSaveFiles[] = {"svg", "svg.wave"};
 
-// Files of number n that belong to no profile are moved aside as .old (a
+// Files at number n that belong to no profile are moved aside as .old (a
 // log line each), so that none is ever handed to the profile that takes the
-// number next. False when one could not be moved.
-template <size_t N>
-bool setAside(int n, const char* const (&extensions)[N]) {
+// number next. False when one could not be moved; it is then still there.
+bool setAside(int n) {
     bool clear = true;
-    for (const char* ext : extensions) {
+    for (const char* ext : kNumberFiles) {
         std::string leftover = numbered("profiles/", n, ext);
         if (!exists(leftover)) continue;
         if (renameIfThere(leftover, leftover + ".old"))
@@ -327,14 +329,11 @@ bool setAside(int n, const char* const (&extensions)[N]) {
     return clear;
 }
 
-// A saved game (and its wave-pack note) left at n by a profile whose file is
-// gone, when the loader closes over the number.
-void setAsideLeftover(int n) { setAside(n, kSaveFiles); }
-
 // Profile n + 1 becomes profile n, with its song list and its saved game and
-// the saved game's wave-pack note.
+// the saved game's wave-pack note. Number n holds nothing by now: the gap's
+// leftovers went aside first, and the later numbers were emptied by the move
+// before.
 void moveDown(int n) {
-    setAsideLeftover(n);
     for (const char* ext : kNumberFiles)
         renameIfThere(numbered("profiles/", n + 1, ext), numbered("profiles/", n, ext));
 }
@@ -408,6 +407,14 @@ void holdUnreadable(int slot) {
     gLeftAlone[slot] = true;
 }
 
+// Loading ends at the gap at `slot`: the profile files past it stay as they
+// are, unseen until a later start, and nothing writes or hands out their
+// numbers meanwhile.
+void leaveAloneFrom(int slot) {
+    for (int n = slot + 1; n < ProfileSlot::kSlots; ++n)
+        if (exists(numbered("profiles/", n, "acc"))) gLeftAlone[n] = true;
+}
+
 // A gap right below a file that can't be read could be closed only by moving
 // that file: loading ends there, and that file and the ones past it stay as
 // they are, unseen until a later start. The gap's numbers are what new
@@ -418,9 +425,8 @@ bool gapStuck(int slot) {
     if (next >= ProfileSlot::kSlots || !unreadable(next)) return false;
     SDL_Log("profiles: %s can't be read (%s); the profiles from number %d on are not loaded",
             numbered("profiles/", next, "acc").c_str(), SDL_GetError(), slot + 1);
-    for (int n = slot; n < next; ++n) setAsideLeftover(n);
-    for (int n = slot + 1; n < ProfileSlot::kSlots; ++n)
-        if (exists(numbered("profiles/", n, "acc"))) gLeftAlone[n] = true;
+    for (int n = slot; n < next; ++n) setAside(n);
+    leaveAloneFrom(slot);
     return true;
 }
 
@@ -557,7 +563,7 @@ int newSlot() {
     if (!roomForNew()) return -1;
     // Whatever lies at the number already is another player's: a new
     // profile starts with no saved game, song list or note of its own.
-    if (!setAside(count, kNumberFiles)) {
+    if (!setAside(count)) {
         SDL_Log("profiles: no new profile is made at number %d: a file left there stays", count);
         return -1;
     }
@@ -651,6 +657,19 @@ void loadAllFrom(const std::vector<std::string>& originalDirs) {
         }
         // Nothing moves down past a stuck gap, so the default keeps its number.
         if (gapStuck(slot)) break;
+        // What the gap's own profile left goes aside before the next profile
+        // moves into its number; while a file of it can't be moved, nothing
+        // moves in. With no profile to move in, it waits for the new profile
+        // that takes the number.
+        if (slot + 1 < ProfileSlot::kSlots && exists(numbered("profiles/", slot + 1, "acc")) &&
+            !setAside(slot)) {
+            SDL_Log(
+                "profiles: a file left at number %d stays; the profiles from number %d on "
+                "are not loaded",
+                slot, slot + 1);
+            leaveAloneFrom(slot);
+            break;
+        }
         if (slot < d) --d;
         if (d < -1) d = -1;
         // A file that can't be read keeps its number, and so the files past

@@ -101,8 +101,11 @@ void store(int slot);
 // loaded (it could not be read): that file is never written.
 bool save(int slot);
 void setDefaults();
-// The new profile's slot + 1 (the new count); -1 when there is no room for
-// one (roomForNew).
+// The new profile's slot + 1 (the new count). Every file another profile
+// left at that number goes aside as .old first. -1 when there is no room for
+// one (roomForNew), and -1 with a log line when a file left at the number
+// could not be moved aside (a sync tool holds it): the number is then not
+// taken, and a later try may succeed.
 int newSlot();
 // True when a new profile can take the next number. False when ten exist,
 // and false with a log line saying why when that number's file is on disk

@@ -130,9 +130,14 @@ TEST(EditionRun, ChooseEditionSwitchesInsideTheRunningGame) {
 // (S stores it), plays a time trial (which plays NORMAL), leaves it through
 // the game's quit question, turns the collision detection off with C on the
 // title and switches to Quessa through QUIT > CHOOSE EDITION. The HD
-// edition's settings file and the profile, both written on the way out of
-// the edition, hold HARD and the collision detection off.
-TEST(EditionRun, AnEditionSwitchAfterATimeTrialKeepsThePlayersDifficulty) {
+// edition's settings file (written by C) and the profile (written by the
+// log-out on the way out of the edition) hold what the player has on the
+// title: HARD from before the trial and the collision detection off from
+// after it. The trial's NORMAL has ended when the trial is left, before
+// either write, so what a write made while a trial forces its difficulty
+// holds is not this run's to show: the title-and-game test walks those
+// writes (TitleAndGame.EveryWayAGameOfEachModeEndsLeavesThePlayersOwnSettings).
+TEST(EditionRun, AnEditionSwitchAfterATimeTrialStoresTheSettingsThePlayerHasOnTheTitle) {
     TempDir work, data;
     Settings::setDefaults();
     Settings::setInt(Settings::defaultProfile, 0);

@@ -579,6 +579,98 @@ TEST_F(TitleWithProfiles, ATenthProfileMadeOnTheTitleResumesNoGameLeftAtItsNumbe
     EXPECT_EQ(ProfileSlot::current, 9);
 }
 
+// A dialog up, not sliding out, shows the line.
+bool textUp(const char* text) {
+    for (int d = 0; d < Dialogs::kSlots; ++d) {
+        const Dialogs::Dialog* s = Dialogs::slot(d);
+        if (!s->open || s->slideFactor > 1.0f) continue;
+        for (int i = 0; i < s->textCount; ++i)
+            if (std::strcmp(s->texts[i].text, text) == 0) return true;
+    }
+    return false;
+}
+
+// A song list another player left at the next number, which can't be moved
+// aside (here its .old name is taken by a folder; on Windows a sync tool
+// holding it does the same). Through either door, NORMAL PROFILE or EASY
+// PROFILE and YES, NEW PROFILE says on screen that it made nothing; the
+// report's OK leaves the title as it was. Once the file is free the same
+// steps make the profile and the song list goes aside.
+TEST_F(TitleWithProfiles, NewProfileSaysSoWhenAFileLeftAtItsNumberCannotBeMovedAside) {
+    const std::string wpl = Profiles::filePath(1, "wpl"), obstacle = wpl + ".old";
+    for (bool easy : {false, true}) {
+        SCOPED_TRACE(easy ? "EASY PROFILE" : "NORMAL PROFILE");
+        Profiles::reset();
+        std::remove(Profiles::filePath(1, "acc").c_str());
+        std::remove(obstacle.c_str());
+        addProfile(0, "P0");
+        ASSERT_TRUE(TestSupport::writeFile(wpl, {'x'}));
+        ASSERT_TRUE(SDL_CreateDirectory(obstacle.c_str()));
+        auto makeNew = [&] {
+            frame();
+            tap(LegacyKey::A);
+            click(ProfileButton::New);
+            frame();  // the new dialog's typing starts with every key seen up
+            for (char c : std::string("NEW")) tap(LegacyKey::A + (c - 'A'));
+            if (!easy) {
+                click(ProfileButton::NormalProfile);
+                return;
+            }
+            click(ProfileButton::EasyProfile);
+            click(ProfileButton::EasyYes);
+        };
+        makeNew();
+        EXPECT_TRUE(textUp("THE PROFILE COULD NOT BE CREATED!"));
+        EXPECT_TRUE(textUp("A FILE LEFT AT ITS NUMBER IS IN USE"));
+        EXPECT_EQ(Profiles::count, 1);
+        EXPECT_FALSE(TestSupport::fileExists(Profiles::filePath(1, "acc")));
+        EXPECT_EQ(TestSupport::readFile(wpl), (std::vector<uint8_t>{'x'}));
+        click(Dialogs::kCloseButton);
+        settle();
+        EXPECT_FALSE(DialogIsOpen());
+        EXPECT_EQ(Profiles::count, 1);
+
+        ASSERT_TRUE(SDL_RemovePath(obstacle.c_str()));
+        makeNew();
+        EXPECT_FALSE(textUp("THE PROFILE COULD NOT BE CREATED!"));
+        ASSERT_EQ(Profiles::count, 2);
+        EXPECT_STREQ(Profiles::nameOf(1), "NEW");
+        EXPECT_EQ(Profiles::isEasy(1), easy);
+        EXPECT_FALSE(TestSupport::fileExists(wpl));
+        EXPECT_EQ(TestSupport::readFile(obstacle), (std::vector<uint8_t>{'x'}));
+        DialogCloseAll();
+        settle();
+    }
+}
+
+// The number a new profile would take is that of a file that could not be
+// read at the start (a gap below it was filled since). The list offers no
+// NEW then, but the start-up's create-a-profile question still leads to the
+// new-profile dialog, and NORMAL PROFILE there says why it made nothing.
+TEST_F(TitleWithProfiles, NewProfileSaysSoWhenItsNumberIsAFileThatCannotBeRead) {
+    addProfile(0, "P0");
+    const std::string unreadable = Profiles::filePath(2, "acc");
+    ASSERT_TRUE(SDL_CreateDirectory(unreadable.c_str()));  // a folder can't be read as a file
+    Profiles::reset();
+    Profiles::loadAll();
+    ASSERT_EQ(Profiles::count, 1);
+    addProfile(1, "P1");
+    const bool presets = Settings::presetsAtStart;
+    Settings::presetsAtStart = true;
+    OfferPresets();
+    Settings::presetsAtStart = presets;
+    frame();
+    click(ProfileButton::Preset + 2);
+    click(ProfileButton::QuestionYes);
+    frame();  // the new dialog's typing starts with every key seen up
+    for (char c : std::string("NEW")) tap(LegacyKey::A + (c - 'A'));
+    click(ProfileButton::NormalProfile);
+    EXPECT_TRUE(textUp("THE PROFILE COULD NOT BE CREATED!"));
+    EXPECT_TRUE(textUp("A PROFILE FILE OF ITS NUMBER CANNOT BE READ"));
+    EXPECT_EQ(Profiles::count, 2);
+    EXPECT_TRUE(TestSupport::fileExists(unreadable));
+}
+
 // Logged in, the player sets HARD and 50 more stars with the title's keys
 // and quits; at the next start the login lays the profile's copy of the
 // settings over the settings file, so the copy must hold them.

@@ -259,6 +259,73 @@ TEST_F(ProfileStore, RenumberingMovesTheSavedGameAndSetsALeftoverAside) {
     EXPECT_FALSE(fileExists(beside(2, "svg")));
 }
 
+// A number the loader closes over may still hold what its gone profile
+// left: its song list, saved game and the game's wave-pack note. Each goes
+// aside as .old, with a line naming it, before the next profile moves in,
+// whether or not that profile brings a file of the same kind.
+TEST_F(ProfileStore, WhatAGoneProfileLeftGoesAsideBeforeTheNextMovesIntoItsNumber) {
+    const char* const kinds[] = {"wpl", "svg", "svg.wave"};
+    for (bool bringsOwn : {false, true}) {
+        SCOPED_TRACE(bringsOwn ? "the moving profile has its own" : "it has none");
+        for (int n = 0; n < 2; ++n)
+            for (const char* ext : kinds) {
+                std::remove(beside(n, ext).c_str());
+                std::remove((beside(n, ext) + ".old").c_str());
+            }
+        std::remove(acc(0).c_str());
+        writeProfile(1, rawProfile("ONE", 11));
+        for (const char* ext : kinds) {
+            writeFile(beside(0, ext), {'x', uint8_t(ext[0])});
+            if (bringsOwn) writeFile(beside(1, ext), {'o', uint8_t(ext[0])});
+        }
+        TestSupport::LogCapture log;
+        load();
+        ASSERT_EQ(Profiles::count, 1);
+        EXPECT_EQ(nameIn(onDisk(0)), "ONE");
+        for (const char* ext : kinds) {
+            SCOPED_TRACE(ext);
+            EXPECT_EQ(readFile(beside(0, ext) + ".old"),
+                      (std::vector<uint8_t>{'x', uint8_t(ext[0])}));
+            const std::string leftover = std::string("profile000.") + ext + " belongs to no";
+            EXPECT_EQ(linesWith(log, leftover, ".old"), 1);
+            const std::vector<uint8_t> own = {'o', uint8_t(ext[0])};
+            EXPECT_EQ(readFile(beside(0, ext)), bringsOwn ? own : std::vector<uint8_t>{});
+            EXPECT_EQ(fileExists(beside(0, ext)), bringsOwn);
+            EXPECT_FALSE(fileExists(beside(1, ext)));
+        }
+    }
+}
+
+// A leftover that can't be moved aside (here its .old name is taken by a
+// folder; on Windows a sync tool holding it does the same) keeps the gap
+// open: no profile moves into the number, the later files stay as they are
+// and unread, and a new profile can't take the number until the leftover
+// moves.
+TEST_F(ProfileStore, ALeftoverThatCannotBeMovedAsideKeepsItsNumberFromEveryProfile) {
+    writeFile(beside(0, "wpl"), {'x'});
+    ASSERT_TRUE(SDL_CreateDirectory((beside(0, "wpl") + ".old").c_str()));
+    writeProfile(1, rawProfile("ONE", 11));
+    writeProfile(2, rawProfile("TWO", 12));
+    const std::vector<uint8_t> one = readFile(acc(1)), two = readFile(acc(2));
+    TestSupport::LogCapture log;
+    load();
+    EXPECT_EQ(Profiles::count, 0);
+    EXPECT_EQ(readFile(beside(0, "wpl")), (std::vector<uint8_t>{'x'}));
+    EXPECT_FALSE(fileExists(acc(0)));
+    EXPECT_EQ(readFile(acc(1)), one);
+    EXPECT_EQ(readFile(acc(2)), two);
+    EXPECT_EQ(linesWith(log, "number 0 stays", "from number 1 on are not loaded"), 1);
+
+    EXPECT_EQ(Profiles::newSlot(), -1);
+    EXPECT_EQ(linesWith(log, "no new profile is made at number 0", "stays"), 1);
+    EXPECT_EQ(Profiles::count, 0);
+    ASSERT_TRUE(SDL_RemovePath((beside(0, "wpl") + ".old").c_str()));
+    EXPECT_EQ(Profiles::newSlot(), 1);
+    EXPECT_EQ(readFile(beside(0, "wpl") + ".old"), (std::vector<uint8_t>{'x'}));
+    EXPECT_FALSE(fileExists(beside(0, "wpl")));
+    EXPECT_FALSE(Profiles::roomForNew()) << "number 1 is the unloaded ONE's";
+}
+
 // Whatever number a new profile takes, it starts with no file of another
 // player's: a saved game, its wave-pack note or a song list left at that
 // number goes aside as .old, byte for byte, and the new profile's own file
