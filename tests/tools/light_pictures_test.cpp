@@ -1,10 +1,17 @@
 // The generated install's light pictures, the ones the game adds to the
 // screen: every one fades to black at its borders so no sprite shows its
-// box, the fireball cells hold nothing outside the fire, and the picture an
+// box, the fireball cells hold nothing outside the fire, a shot's glow as
+// the game draws it is light about the shot, and the picture an
 // explosion's sparks are drawn with reads as glowing debris, not as a star.
+#include "play/shot_tables.h"
+#include "play/shots.h"
 #include "resources/gfx.h"
+#include "resources/graphic.h"
+#include "resources/layers.h"
 #include "resources/pac.h"
+#include "resources/settings.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include "resources/image_decode.h"
 
@@ -103,6 +110,134 @@ TEST(LightPictures, FireballCellsAreClearOutsideTheFire) {
                 if (s.columns == 14 && f % 14 < 5) {
                     EXPECT_LT(c.rim, 1.f) << file << " " << s.file << " frame " << f;
                 }
+            }
+        }
+    }
+}
+
+// A screen of the window's size showing the game's 800x600 as the game
+// does, letterboxed, drawn by the software renderer.
+struct ShownScreen {
+    int w, h;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ShownScreen(int width, int height) : w(width), h(height) {
+        surface = SDL_CreateSurface(w, h, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) return;
+        SDL_SetRenderLogicalPresentation(renderer, 800, 600, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        Graphic::useRenderer(renderer);
+    }
+    void clear() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    ~ShownScreen() {
+        Graphic::useRenderer(nullptr);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_DestroySurface(surface);
+    }
+    // The brightest channel of every pixel, row by row.
+    std::vector<uint8_t> brightest() const {
+        SDL_FlushRenderer(renderer);
+        std::vector<uint8_t> out(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < w; ++x)
+                out[size_t(y) * size_t(w) + size_t(x)] =
+                    std::max({row[x * 4], row[x * 4 + 1], row[x * 4 + 2]});
+        }
+        return out;
+    }
+    ShownScreen(const ShownScreen&) = delete;
+    ShownScreen& operator=(const ShownScreen&) = delete;
+};
+
+struct GlowShape {
+    int width = 0;    // columns of the outline at 30/255
+    int flatTop = 0;  // of them, those whose top lies within 1 px of the highest row
+    float near = 0;   // share of the light within the shot's width either side of it
+};
+
+// The glow of one shot of type t as the game draws it: the shot's slot
+// drawn by DrawShots with no shot sheet loaded (so only the glow shows),
+// flushed additively onto black.
+GlowShape drawnGlow(ShownScreen& screen, Graphic& picture, int type) {
+    screen.clear();
+    Graphic** target = ShotTables::glowKind[type] == 1 ? &Gfx::flareStreakBig : &Gfx::flareStreak;
+    Graphic* const kept[2] = {*target, Gfx::weaponsBig};
+    *target = &picture;
+    Gfx::weaponsBig = nullptr;
+    Settings::setInt(Settings::flareEffects, 1);
+    for (Shot& s : Shots::shots) s = Shot{};
+    Shot& s = Shots::shots[0];
+    s.active = 1;
+    s.frameType = s.type = s.firstType = type;
+    s.w = ShotTables::w[type];
+    s.h = ShotTables::h[type];
+    s.x = 400 - s.w / 2.0f;
+    s.y = 300 - s.h / 2.0f;
+    s.linkA = s.linkB = -1;
+    s.rocket.target = -1;
+    DrawShots();
+    FlushAllLayers();
+    *target = kept[0];
+    Gfx::weaponsBig = kept[1];
+    const int screenW = screen.w, screenH = screen.h;
+    const float k = float(screenW) / 800;
+    const float nearFrom = (s.x - float(s.w)) * k, nearTo = (s.x + 2.0f * float(s.w)) * k;
+    s = Shot{};
+    const std::vector<uint8_t> light = screen.brightest();
+    GlowShape out;
+    int left = screenW, right = -1, highest = screenH;
+    std::vector<int> top(size_t(screenW), screenH);
+    double total = 0, near = 0;
+    for (int y = 0; y < screenH; ++y)
+        for (int x = 0; x < screenW; ++x) {
+            const uint8_t v = light[size_t(y) * size_t(screenW) + size_t(x)];
+            total += v;
+            if (x + 0.5f >= nearFrom && x + 0.5f <= nearTo) near += v;
+            if (v < 30) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top[size_t(x)] = std::min(top[size_t(x)], y);
+            highest = std::min(highest, y);
+        }
+    if (right < left) return out;
+    out.width = right - left + 1;
+    for (int x = left; x <= right; ++x) out.flatTop += top[size_t(x)] <= highest + 1 ? 1 : 0;
+    out.near = total > 0 ? float(near / total) : 0;
+    return out;
+}
+
+// Every shot that glows with the streak pictures, drawn at the window's two
+// sizes: the outline of its light comes to a point above the shot rather
+// than running flat along the top of its box, and most of its light stays
+// close about the shot.
+TEST(LightPictures, ShotGlowsAreLightAboutTheShot) {
+    const struct { int w, h; } kScreens[] = {{800, 600}, {1200, 900}};
+    for (const char* file : {"/data/korvanth.pac", "/data/korvanth-hd.pac"}) {
+        Pac pac;
+        ASSERT_TRUE(pac.open(kRoot + file)) << file;
+        for (const auto& size : kScreens) {
+            ShownScreen screen(size.w, size.h);
+            ASSERT_NE(screen.renderer, nullptr);
+            Graphic pictures[2];
+            for (int kind = 0; kind < 2; ++kind) {
+                ASSERT_TRUE(
+                    pictures[kind].load(pac, kind ? "flare_streak_big.tga" : "flare_streak.tga"))
+                    << file;
+                pictures[kind].setAlphaMode(Graphic::AlphaMode::Additive);
+            }
+            for (int type = 0; type < ShotTables::kTypes; ++type) {
+                if (!ShotTables::glow[type] || ShotTables::beam[type] ||
+                    ShotTables::glowKind[type] > 1 || ShotTables::w[type] <= 0)
+                    continue;
+                SCOPED_TRACE(std::string(file) + " type " + std::to_string(type) + " at " +
+                             std::to_string(size.w));
+                const GlowShape g = drawnGlow(screen, pictures[ShotTables::glowKind[type]], type);
+                ASSERT_GT(g.width, 0);
+                EXPECT_LE(g.flatTop * 3, g.width) << g.flatTop << " of " << g.width;
+                EXPECT_GT(g.near, 0.5f);
             }
         }
     }

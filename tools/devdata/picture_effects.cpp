@@ -163,6 +163,21 @@ Canvas embers(int size, int pieces, uint32_t seed) {
     });
 }
 
+// Light that falls off steeply from the middle of its picture, by `across`
+// and `along` of the half width and half height to 1/e. A shot's glow is
+// this picture stretched over a box about the shot; an outline of such
+// light comes to a point above and below the shot in any box, where a
+// column of light squashed into a wide box shows a flat top and bottom.
+Canvas pointedGlow(int w, int h, float across, float along) {
+    auto falloff = [](float d, float reach) {
+        const float soft = reach * 0.15f;  // rounds the peak off
+        return std::exp(-(std::sqrt(d * d + soft * soft) - soft) / reach);
+    };
+    return lightPicture(w, h, [&](float dx, float dy) {
+        return falloff(dx, across) * falloff(dy, along) * fade(dx) * fade(dy);
+    });
+}
+
 }  // namespace
 
 Canvas flare(int number) {
@@ -200,13 +215,12 @@ Canvas namedFlare(int kind) {
             return lightPicture(32, 128, [&](float dx, float dy) {
                 return gauss(dx, 0.45f) * clamp01(1 - std::fabs(dy)) * 1.1f * fade(dx);
             });
-        case 5:  // streak
-            return lightPicture(
-                32, 256, [&](float dx, float dy) { return gauss(dx, 0.3f) * along(dy, 1.2f); });
-        case 6:  // big streak: a soft column with a bright core, both fading at the ends
-            return lightPicture(64, 256, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.45f) + gauss(dx, 0.08f) * 0.4f) * along(dy, 1.5f));
-            });
+        case 5:  // streak: a small shot's glow, in a box of 128 x 48 about it; 5 and 8
+                 // screen pixels to 1/e keep the light close about the shot
+            return pointedGlow(32, 256, 5.0f / 64, 8.0f / 24);
+        case 6:  // big streak: the glow of plasma and fireballs, in boxes of 48 x 48 to
+                 // 128 x 160 about them
+            return pointedGlow(64, 256, 0.2f, 0.26f);
         case 7:  // the guard's beam glow: a column with a white-hot core
             return lightPicture(128, 128, [&](float dx, float dy) {
                 return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) * along(dy, 0.8f));
