@@ -311,4 +311,75 @@ TEST(LightPictures, ExplosionSparksAreGlowingDebris) {
     }
 }
 
+// The light of the spark picture in rings about its middle: how much, and
+// how white (the weakest channel against the strongest, weighted by light).
+struct Ring {
+    float light = 0, whiteness = 0;
+};
+
+Ring ringAbout(const Image& img, float from, float to) {
+    const float mid = img.w / 2.f;
+    double light = 0, white = 0;
+    int pixels = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const float r = std::hypot(x + 0.5f - mid, y + 0.5f - mid) / mid;
+            if (r < from || r >= to) continue;
+            const uint8_t* p = &img.px[(size_t(y) * size_t(img.w) + size_t(x)) * 4];
+            const float v = img.light(x, y);
+            const int most = std::max({p[0], p[1], p[2]}), least = std::min({p[0], p[1], p[2]});
+            light += v;
+            white += most > 0 ? v * float(least) / float(most) : 0;
+            ++pixels;
+        }
+    return {float(light / std::max(pixels, 1)), float(white / std::max(light, 1e-6))};
+}
+
+// How far the spark's light reaches in each of 72 directions: the last
+// point on the ray whose light is above an eighth of the brightest.
+std::vector<float> outline(const Image& img) {
+    const float mid = img.w / 2.f;
+    float brightest = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) brightest = std::max(brightest, img.light(x, y));
+    std::vector<float> reach(72, 0);
+    for (int a = 0; a < 72; ++a) {
+        const float th = float(a) * 5 / 57.2958f;
+        for (float r = 0; r < mid; r += 0.5f) {
+            const int x = int(mid + std::cos(th) * r), y = int(mid + std::sin(th) * r);
+            if (img.light(x, y) > brightest / 8) reach[size_t(a)] = r / mid;
+        }
+    }
+    return reach;
+}
+
+// Burning debris, not a flower: the light cools from a white-hot middle to
+// a dimmer, warmer edge, and the outline is ragged: turned by any share of
+// a full turn (a half, a third, ... a ninth) it does not fall on itself, as
+// spokes of equal length at equal angles would.
+TEST(LightPictures, ExplosionSparksCoolFromAHotCoreWithARaggedOutline) {
+    for (const char* file : {"/data/korvanth.pac", "/data/korvanth-hd.pac"}) {
+        Pac pac;
+        ASSERT_TRUE(pac.open(kRoot + file)) << file;
+        Image img;
+        ASSERT_TRUE(decode(pac.read("flare5.tga"), img)) << file;
+        const Ring core = ringAbout(img, 0, 0.08f), body = ringAbout(img, 0.15f, 0.3f),
+                   edge = ringAbout(img, 0.35f, 0.6f);
+        EXPECT_GT(core.light, body.light) << file;
+        EXPECT_GT(body.light, edge.light) << file;
+        EXPECT_GT(core.whiteness, 0.9f) << file;
+        EXPECT_LT(body.whiteness, core.whiteness - 0.15f) << file;
+        EXPECT_LT(edge.whiteness, 0.6f) << file;
+        const std::vector<float> reach = outline(img);
+        float mean = 0;
+        for (float r : reach) mean += r / 72;
+        for (int k = 2; k <= 9; ++k) {
+            float apart = 0;
+            for (int a = 0; a < 72; ++a)
+                apart += std::fabs(reach[size_t(a)] - reach[size_t((a + 72 / k) % 72)]) / 72;
+            EXPECT_GT(apart, 0.1f * mean) << file << ": turned by 1/" << k;
+        }
+    }
+}
+
 }  // namespace
