@@ -124,10 +124,11 @@ Canvas lightPicture(int w, int h, const std::function<float(float, float)>& inte
 
 // The colour of burning matter by its heat, 0..1: white-hot, then yellow,
 // orange and a dull red as it cools. The game tints it, so a tinted spark
-// still runs from the tint's own colour at its core to a darker, warmer one.
+// runs from the tint's own colour at its core to a darker, warmer one; no
+// channel falls so far that a blue or green tint leaves the cooler bits dark.
 Rgba heatColour(float heat) {
-    const Rgba white = rgb(1, 1, 1), yellow = rgb(1, 0.86f, 0.5f), orange = rgb(1, 0.56f, 0.22f),
-               red = rgb(0.85f, 0.26f, 0.1f);
+    const Rgba white = rgb(1, 1, 1), yellow = rgb(1, 0.88f, 0.62f), orange = rgb(1, 0.66f, 0.4f),
+               red = rgb(0.9f, 0.42f, 0.28f);
     if (heat > 0.85f) return white;
     if (heat > 0.6f) return mix(yellow, white, (heat - 0.6f) / 0.25f);
     if (heat > 0.35f) return mix(orange, yellow, (heat - 0.35f) / 0.25f);
@@ -187,8 +188,8 @@ Canvas embers(int size, int pieces, uint32_t seed) {
             }
             heat = clamp01(heat);
             // Smoke lit by the burning about the chunk, unevenly.
-            const float haze = 0.3f * std::exp(-std::max(inside - 1, 0.f) * 2) *
-                               fbm(dx * 3 + 9, dy * 3 + 9, seed + 5, 3);
+            const float haze = 0.34f * std::exp(-std::max(inside - 1, 0.f) * 2.5f) *
+                               (0.5f + fbm(dx * 3 + 9, dy * 3 + 9, seed + 5, 3));
             const float light = clamp01(heat + haze) * fade(r / 0.95f);
             c.at(x, y) = withAlpha(heatColour(heat), light);
         }
