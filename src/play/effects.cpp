@@ -304,6 +304,11 @@ const DebrisTables& debrisTables() {
 
 float rectChannel(float v) { return std::clamp((2 * v - 20) / 255.0f, 0.0f, 1.0f); }
 
+// The turn of the spark in slot `index`: the sparks of one burst take
+// neighbouring slots, and steps of the golden angle keep any few of them
+// far apart, so no two pieces of one explosion show the same face.
+float sparkTurn(int index) { return std::fmod(float(index) * 137.50776f, 360.0f); }
+
 }  // namespace
 
 void SpawnSparks(int n, float x, float y, float speedMin, float speedMax, float driftMin,
@@ -543,11 +548,6 @@ void DrawRingsAndExplosions() {
         }
     }
 }
-
-// The turn of the spark in slot `index`: the sparks of one burst take
-// neighbouring slots, and steps of the golden angle keep any few of them
-// far apart, so no two pieces of one explosion show the same face.
-float sparkTurn(int index) { return std::fmod(float(index) * 137.50776f, 360.0f); }
 
 void DrawParticles() {
     const bool on = flaresOn();
