@@ -304,6 +304,11 @@ const DebrisTables& debrisTables() {
 
 float rectChannel(float v) { return std::clamp((2 * v - 20) / 255.0f, 0.0f, 1.0f); }
 
+// The turn of the spark in slot `index`: the sparks of one burst take
+// neighbouring slots, and steps of the golden angle keep any few of them
+// far apart, so no two pieces of one explosion show the same face.
+float sparkTurn(int index) { return std::fmod(float(index) * 137.50776f, 360.0f); }
+
 }  // namespace
 
 void SpawnSparks(int n, float x, float y, float speedMin, float speedMax, float driftMin,
@@ -546,14 +551,18 @@ void DrawRingsAndExplosions() {
 
 void DrawParticles() {
     const bool on = flaresOn();
-    for (const Spark& s : particles) {
+    for (int i = 0; i < kSparks; ++i) {
+        const Spark& s = particles[i];
         if (!s.active) continue;
         if (on) {
             Graphic* g = Gfx::flareTable[std::clamp(s.picture, 0, Gfx::kFlareTableSize - 1)];
             if (!g) continue;
-            const float h = s.size / 2;
-            QueueSprite(g, s.x - h, s.y - h, s.x + h, s.y + h, uint8_t(s.r), uint8_t(s.g),
-                        uint8_t(s.b), uint8_t(std::min(s.alpha, 255.0f)), 0);
+            // Turned, and mirrored by the spark's row, so each piece looks
+            // different; swapping the sides mirrors the picture.
+            const float h = s.size / 2, side = s.row ? -h : h;
+            QueueSpriteRotatedLow(g, s.x - side, s.y - h, s.x + side, s.y + h, uint8_t(s.r),
+                                  uint8_t(s.g), uint8_t(s.b), uint8_t(std::min(s.alpha, 255.0f)), 0,
+                                  sparkTurn(i));
         } else {
             const float h = s.size / 6;
             Platform::drawRect(s.x - h, s.y - h, s.x + h, s.y + h, rectChannel(float(s.r)),

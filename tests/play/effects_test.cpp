@@ -2,6 +2,8 @@
 // explosion animation, popups, debris, fireworks and the warp drift.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "game/game.h"
@@ -311,13 +313,50 @@ TEST_F(EffectsTest, WithFlaresOnSparksAreTintedSpritesOfTheirSize) {
     const auto draws = rec.take();
     ASSERT_EQ(draws.size(), 2u);
     const float size = particles[0].size;
-    EXPECT_FLOAT_EQ(draws[0].x1, 100 - size / 2);
+    EXPECT_FLOAT_EQ(std::min(draws[0].x1, draws[0].x2), 100 - size / 2);  // either way round
+    EXPECT_FLOAT_EQ(std::max(draws[0].x1, draws[0].x2), 100 + size / 2);
     EXPECT_FLOAT_EQ(draws[0].y2, 200 + size / 2);
     EXPECT_EQ(draws[0].g, &flare);
     EXPECT_EQ(draws[0].a, 255);  // 350 at spawn, capped
     EXPECT_EQ(draws[1].a, 120);
     EXPECT_EQ(draws[0].r, 10);
     EXPECT_EQ(draws[0].b, 30);
+    Gfx::flareTable[4] = saved;
+}
+
+// Every spark of one explosion is the same picture in the same tint: each
+// is drawn turned its own way, or mirrored, so no two pieces look alike.
+TEST_F(EffectsTest, NoTwoSparksOfAnExplosionAreDrawnAlike) {
+    Graphic flare;
+    Graphic* saved = Gfx::flareTable[4];
+    Gfx::flareTable[4] = &flare;
+    Settings::setInt(Settings::flareEffects, 1);
+    const struct {
+        const char* what;
+        void (*spawn)();
+        float apart;  // degrees between two sparks drawn the same way round
+    } kCases[] = {
+        {"explosion", [] { SpawnExplosion(300, 200, 32, 32, 150, 0, 0, 9, 9, 9, 50, 255, 50); },
+         10},
+        {"large", [] { SpawnExplosionLarge(300, 200, 32, 32, 0, 0, 50, 255, 50); }, 4},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        clearAll();
+        c.spawn();
+        RecordedDraws::Recorder rec;
+        DrawParticles();
+        const auto draws = rec.take();
+        ASSERT_GE(draws.size(), 10u);
+        for (size_t i = 0; i < draws.size(); ++i)
+            for (size_t j = i + 1; j < draws.size(); ++j) {
+                const bool mirrored = draws[i].x1 > draws[i].x2;
+                if (mirrored != (draws[j].x1 > draws[j].x2)) continue;
+                const float d =
+                    std::fabs(std::fmod(draws[i].degrees - draws[j].degrees + 540, 360.0f) - 180);
+                EXPECT_GE(d, c.apart) << "sparks " << i << " and " << j;
+            }
+    }
     Gfx::flareTable[4] = saved;
 }
 

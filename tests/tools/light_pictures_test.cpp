@@ -1,10 +1,17 @@
 // The generated install's light pictures, the ones the game adds to the
 // screen: every one fades to black at its borders so no sprite shows its
-// box, the fireball cells hold nothing outside the fire, and the picture an
+// box, the fireball cells hold nothing outside the fire, a shot's glow as
+// the game draws it is light about the shot, and the picture an
 // explosion's sparks are drawn with reads as glowing debris, not as a star.
+#include "play/shot_tables.h"
+#include "play/shots.h"
 #include "resources/gfx.h"
+#include "resources/graphic.h"
+#include "resources/layers.h"
 #include "resources/pac.h"
+#include "resources/settings.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include "resources/image_decode.h"
 
@@ -108,6 +115,134 @@ TEST(LightPictures, FireballCellsAreClearOutsideTheFire) {
     }
 }
 
+// A screen of the window's size showing the game's 800x600 as the game
+// does, letterboxed, drawn by the software renderer.
+struct ShownScreen {
+    int w, h;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ShownScreen(int width, int height) : w(width), h(height) {
+        surface = SDL_CreateSurface(w, h, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) return;
+        SDL_SetRenderLogicalPresentation(renderer, 800, 600, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        Graphic::useRenderer(renderer);
+    }
+    void clear() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    ~ShownScreen() {
+        Graphic::useRenderer(nullptr);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_DestroySurface(surface);
+    }
+    // The brightest channel of every pixel, row by row.
+    std::vector<uint8_t> brightest() const {
+        SDL_FlushRenderer(renderer);
+        std::vector<uint8_t> out(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < w; ++x)
+                out[size_t(y) * size_t(w) + size_t(x)] =
+                    std::max({row[x * 4], row[x * 4 + 1], row[x * 4 + 2]});
+        }
+        return out;
+    }
+    ShownScreen(const ShownScreen&) = delete;
+    ShownScreen& operator=(const ShownScreen&) = delete;
+};
+
+struct GlowShape {
+    int width = 0;    // columns of the outline at 30/255
+    int flatTop = 0;  // of them, those whose top lies within 1 px of the highest row
+    float near = 0;   // share of the light within the shot's width either side of it
+};
+
+// The glow of one shot of type t as the game draws it: the shot's slot
+// drawn by DrawShots with no shot sheet loaded (so only the glow shows),
+// flushed additively onto black.
+GlowShape drawnGlow(ShownScreen& screen, Graphic& picture, int type) {
+    screen.clear();
+    Graphic** target = ShotTables::glowKind[type] == 1 ? &Gfx::flareStreakBig : &Gfx::flareStreak;
+    Graphic* const kept[2] = {*target, Gfx::weaponsBig};
+    *target = &picture;
+    Gfx::weaponsBig = nullptr;
+    Settings::setInt(Settings::flareEffects, 1);
+    for (Shot& s : Shots::shots) s = Shot{};
+    Shot& s = Shots::shots[0];
+    s.active = 1;
+    s.frameType = s.type = s.firstType = type;
+    s.w = ShotTables::w[type];
+    s.h = ShotTables::h[type];
+    s.x = 400 - s.w / 2.0f;
+    s.y = 300 - s.h / 2.0f;
+    s.linkA = s.linkB = -1;
+    s.rocket.target = -1;
+    DrawShots();
+    FlushAllLayers();
+    *target = kept[0];
+    Gfx::weaponsBig = kept[1];
+    const int screenW = screen.w, screenH = screen.h;
+    const float k = float(screenW) / 800;
+    const float nearFrom = (s.x - float(s.w)) * k, nearTo = (s.x + 2.0f * float(s.w)) * k;
+    s = Shot{};
+    const std::vector<uint8_t> light = screen.brightest();
+    GlowShape out;
+    int left = screenW, right = -1, highest = screenH;
+    std::vector<int> top(size_t(screenW), screenH);
+    double total = 0, near = 0;
+    for (int y = 0; y < screenH; ++y)
+        for (int x = 0; x < screenW; ++x) {
+            const uint8_t v = light[size_t(y) * size_t(screenW) + size_t(x)];
+            total += v;
+            if (x + 0.5f >= nearFrom && x + 0.5f <= nearTo) near += v;
+            if (v < 30) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top[size_t(x)] = std::min(top[size_t(x)], y);
+            highest = std::min(highest, y);
+        }
+    if (right < left) return out;
+    out.width = right - left + 1;
+    for (int x = left; x <= right; ++x) out.flatTop += top[size_t(x)] <= highest + 1 ? 1 : 0;
+    out.near = total > 0 ? float(near / total) : 0;
+    return out;
+}
+
+// Every shot that glows with the streak pictures, drawn at the window's two
+// sizes: the outline of its light comes to a point above the shot rather
+// than running flat along the top of its box, and most of its light stays
+// close about the shot.
+TEST(LightPictures, ShotGlowsAreLightAboutTheShot) {
+    const struct { int w, h; } kScreens[] = {{800, 600}, {1200, 900}};
+    for (const char* file : {"/data/korvanth.pac", "/data/korvanth-hd.pac"}) {
+        Pac pac;
+        ASSERT_TRUE(pac.open(kRoot + file)) << file;
+        for (const auto& size : kScreens) {
+            ShownScreen screen(size.w, size.h);
+            ASSERT_NE(screen.renderer, nullptr);
+            Graphic pictures[2];
+            for (int kind = 0; kind < 2; ++kind) {
+                ASSERT_TRUE(
+                    pictures[kind].load(pac, kind ? "flare_streak_big.tga" : "flare_streak.tga"))
+                    << file;
+                pictures[kind].setAlphaMode(Graphic::AlphaMode::Additive);
+            }
+            for (int type = 0; type < ShotTables::kTypes; ++type) {
+                if (!ShotTables::glow[type] || ShotTables::beam[type] ||
+                    ShotTables::glowKind[type] > 1 || ShotTables::w[type] <= 0)
+                    continue;
+                SCOPED_TRACE(std::string(file) + " type " + std::to_string(type) + " at " +
+                             std::to_string(size.w));
+                const GlowShape g = drawnGlow(screen, pictures[ShotTables::glowKind[type]], type);
+                ASSERT_GT(g.width, 0);
+                EXPECT_LE(g.flatTop * 3, g.width) << g.flatTop << " of " << g.width;
+                EXPECT_GT(g.near, 0.5f);
+            }
+        }
+    }
+}
+
 // The spark picture, measured about its middle.
 struct SparkMeasure {
     float coreShare;  // the middle's light against the brightest pixel
@@ -173,6 +308,77 @@ TEST(LightPictures, ExplosionSparksAreGlowingDebris) {
         // star has rays.
         EXPECT_LT(m.axisShare, 0.35f) << file;
         EXPECT_GE(m.fragments, 6) << file;
+    }
+}
+
+// The light of the spark picture in rings about its middle: how much, and
+// how white (the weakest channel against the strongest, weighted by light).
+struct Ring {
+    float light = 0, whiteness = 0;
+};
+
+Ring ringAbout(const Image& img, float from, float to) {
+    const float mid = img.w / 2.f;
+    double light = 0, white = 0;
+    int pixels = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const float r = std::hypot(x + 0.5f - mid, y + 0.5f - mid) / mid;
+            if (r < from || r >= to) continue;
+            const uint8_t* p = &img.px[(size_t(y) * size_t(img.w) + size_t(x)) * 4];
+            const float v = img.light(x, y);
+            const int most = std::max({p[0], p[1], p[2]}), least = std::min({p[0], p[1], p[2]});
+            light += v;
+            white += most > 0 ? v * float(least) / float(most) : 0;
+            ++pixels;
+        }
+    return {float(light / std::max(pixels, 1)), float(white / std::max(light, 1e-6))};
+}
+
+// How far the spark's light reaches in each of 72 directions: the last
+// point on the ray whose light is above an eighth of the brightest.
+std::vector<float> outline(const Image& img) {
+    const float mid = img.w / 2.f;
+    float brightest = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) brightest = std::max(brightest, img.light(x, y));
+    std::vector<float> reach(72, 0);
+    for (int a = 0; a < 72; ++a) {
+        const float th = float(a) * 5 / 57.2958f;
+        for (float r = 0; r < mid; r += 0.5f) {
+            const int x = int(mid + std::cos(th) * r), y = int(mid + std::sin(th) * r);
+            if (img.light(x, y) > brightest / 8) reach[size_t(a)] = r / mid;
+        }
+    }
+    return reach;
+}
+
+// Burning debris, not a flower: the light cools from a white-hot middle to
+// a dimmer, warmer edge, and the outline is ragged: turned by any share of
+// a full turn (a half, a third, ... a ninth) it does not fall on itself, as
+// spokes of equal length at equal angles would.
+TEST(LightPictures, ExplosionSparksCoolFromAHotCoreWithARaggedOutline) {
+    for (const char* file : {"/data/korvanth.pac", "/data/korvanth-hd.pac"}) {
+        Pac pac;
+        ASSERT_TRUE(pac.open(kRoot + file)) << file;
+        Image img;
+        ASSERT_TRUE(decode(pac.read("flare5.tga"), img)) << file;
+        const Ring core = ringAbout(img, 0, 0.08f), body = ringAbout(img, 0.15f, 0.3f),
+                   edge = ringAbout(img, 0.35f, 0.6f);
+        EXPECT_GT(core.light, body.light) << file;
+        EXPECT_GT(body.light, edge.light) << file;
+        EXPECT_GT(core.whiteness, 0.9f) << file;
+        EXPECT_LT(body.whiteness, core.whiteness - 0.15f) << file;
+        EXPECT_LT(edge.whiteness, 0.6f) << file;
+        const std::vector<float> reach = outline(img);
+        float mean = 0;
+        for (float r : reach) mean += r / 72;
+        for (int k = 2; k <= 9; ++k) {
+            float apart = 0;
+            for (int a = 0; a < 72; ++a)
+                apart += std::fabs(reach[size_t(a)] - reach[size_t((a + 72 / k) % 72)]) / 72;
+            EXPECT_GT(apart, 0.1f * mean) << file << ": turned by 1/" << k;
+        }
     }
 }
 

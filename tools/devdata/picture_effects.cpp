@@ -26,7 +26,7 @@ struct FlareLook {
 // flare1 .. flare34 (index 0 and 22 unused).
 const FlareLook kFlares[35] = {
     {Light::Dot, 64, 0, 2},       {Light::Dot, 128, 0, 2.2f},    {Light::Star, 128, 4, 10},
-    {Light::Ring, 128, 1, 0.06f}, {Light::Burst, 128, 16, 6},    {Light::Embers, 128, 7, 0},
+    {Light::Ring, 128, 1, 0.06f}, {Light::Burst, 128, 16, 6},    {Light::Embers, 128, 6, 0},
     {Light::Nova, 128, 1, 3},     {Light::Star, 128, 6, 12},     {Light::Lens, 128, 3, 2},
     {Light::Dot, 128, 0, 1.3f},   {Light::Star, 128, 4, 30},     {Light::Burst, 128, 24, 9},
     {Light::Puff, 64, 0, 1.6f},   {Light::Ring, 128, 1, 0.025f}, {Light::Star, 128, 8, 16},
@@ -122,44 +122,92 @@ Canvas lightPicture(int w, int h, const std::function<float(float, float)>& inte
     return c;
 }
 
+// The colour of burning matter by its heat, 0..1: white-hot, then yellow,
+// orange and a dull red as it cools. The game tints it, so a tinted spark
+// runs from the tint's own colour at its core to a darker, warmer one; no
+// channel falls so far that a blue or green tint leaves the cooler bits dark.
+Rgba heatColour(float heat) {
+    const Rgba white = rgb(1, 1, 1), yellow = rgb(1, 0.88f, 0.62f), orange = rgb(1, 0.66f, 0.4f),
+               red = rgb(0.9f, 0.42f, 0.28f);
+    if (heat > 0.85f) return white;
+    if (heat > 0.6f) return mix(yellow, white, (heat - 0.6f) / 0.25f);
+    if (heat > 0.35f) return mix(orange, yellow, (heat - 0.35f) / 0.25f);
+    return mix(red, orange, clamp01(heat / 0.35f));
+}
+
 // The debris of an explosion, the picture each of its sparks is drawn
-// with: a ragged white-hot ember in a smouldering haze, and hot fragments
-// flung out from it, each trailing a streak back towards the middle.
+// with: a ragged chunk burning white-hot at its middle and cooling to a
+// dull red at its torn edge, bulging unevenly so that it looks different
+// each way it is turned, and a few smaller burning bits broken off it at
+// uneven angles and distances, in a thin haze of smoke.
 Canvas embers(int size, int pieces, uint32_t seed) {
-    struct Piece {
-        float x, y, r, tail, heat;
-    };
-    std::vector<Piece> flung;
     Rng rng(seed);
+    // The chunk's outline: lopsided and long, with a torn, rough edge.
+    float bulge[3], turn[3];
+    const float kBulge[3][2] = {{0.16f, 0.26f}, {0.18f, 0.3f}, {0.05f, 0.1f}};
+    for (int k = 0; k < 3; ++k) {
+        bulge[k] = rng.uniform(kBulge[k][0], kBulge[k][1]);
+        turn[k] = rng.uniform(0, 2 * kPi);
+    }
+    struct Bit {
+        float x, y, r, heat, stretch, angle;
+    };
+    std::vector<Bit> bits;
+    // Most bits fly off to one side, at uneven angles and distances; a few
+    // elsewhere. Shards are long, and lie roughly along their flight.
+    const float side = rng.uniform(0, 2 * kPi);
     for (int i = 0; i < pieces; ++i) {
-        const float a = (float(i) + rng.uniform(0.2f, 0.8f)) * 2 * kPi / float(pieces);
-        const float d = rng.uniform(0.24f, 0.66f);
-        flung.push_back({std::cos(a) * d, std::sin(a) * d, rng.uniform(0.035f, 0.08f),
-                         rng.uniform(0.16f, 0.4f) * d / 0.5f, rng.uniform(0.6f, 1.f)});
+        const float a = side + (i % 3 == 2 ? kPi : 0) + rng.uniform(-1.1f, 1.1f);
+        const float d = rng.uniform(0.34f, 0.76f);
+        bits.push_back({std::cos(a) * d, std::sin(a) * d, rng.uniform(0.03f, 0.07f),
+                        rng.uniform(0.55f, 0.95f), rng.uniform(1.2f, 2.6f),
+                        a + rng.uniform(-0.5f, 0.5f)});
     }
-    // Tiny cinders among them, without streaks.
-    for (int i = 0; i < 12; ++i) {
-        const float a = rng.uniform(0, 2 * kPi), d = rng.uniform(0.14f, 0.74f);
-        flung.push_back({std::cos(a) * d, std::sin(a) * d, rng.uniform(0.014f, 0.026f), 0,
-                         rng.uniform(0.3f, 0.75f)});
-    }
-    return lightPicture(size, size, [&](float dx, float dy) {
-        const float r = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        const float ragged =
-            0.15f * (0.7f + 0.6f * noise(std::cos(a) * 2 + 5, std::sin(a) * 2 + 5, seed));
-        float v = std::pow(clamp01(1 - r / ragged), 1.2f) + std::exp(-r * r / 0.002f);
-        v += 0.28f * std::pow(clamp01(1 - r / 0.85f), 2.5f) *
-             (0.4f + 1.1f * fbm(dx * 3 + 2, dy * 3 + 2, seed + 1, 3));
-        for (const Piece& p : flung) {
-            const float px = dx - p.x, py = dy - p.y;
-            v += p.heat * std::exp(-(px * px + py * py) / (p.r * p.r));
-            const float len = std::hypot(p.x, p.y);
-            const float along = -(px * p.x + py * p.y) / len, across = (px * p.y - py * p.x) / len;
-            if (along > 0 && along < p.tail)
-                v += 0.45f * p.heat * (1 - along / p.tail) *
-                     std::exp(-across * across / (p.r * p.r * 0.2f));
+    Canvas c(size, size);
+    const int pw = c.pw(), ph = c.ph();
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const float dx = (x + 0.5f) / float(pw) * 2 - 1, dy = (y + 0.5f) / float(ph) * 2 - 1;
+            const float r = std::hypot(dx, dy), th = std::atan2(dy, dx);
+            float reach = 1;
+            for (int k = 0; k < 3; ++k) reach += bulge[k] * std::cos(float(k + 1) * th + turn[k]);
+            reach *=
+                0.24f * (0.85f + 0.3f * noise(std::cos(th) * 2 + 4, std::sin(th) * 2 + 4, seed));
+            // A torn edge: noise over the picture, not along the rays, so it
+            // frays without spikes.
+            const float torn = 0.5f * (fbm(dx * 9 + 3, dy * 9 + 3, seed + 7, 3) - 0.5f);
+            const float inside = r / std::max(reach, 0.05f) + torn;
+            const float flicker = 0.8f + 0.4f * fbm(dx * 6 + 1, dy * 6 + 1, seed + 2, 3);
+            float heat =
+                std::max(std::pow(clamp01(1 - inside), 0.45f) * flicker, std::exp(-r * r / 0.006f));
+            for (const Bit& b : bits) {
+                const float px = dx - b.x, py = dy - b.y;
+                const float c0 = std::cos(b.angle), s0 = std::sin(b.angle);
+                const float u = (px * c0 + py * s0) / b.stretch, v = -px * s0 + py * c0;
+                heat = std::max(heat, b.heat * std::exp(-(u * u + v * v) / (b.r * b.r)));
+            }
+            heat = clamp01(heat);
+            // Smoke lit by the burning about the chunk, unevenly.
+            const float haze = 0.34f * std::exp(-std::max(inside - 1, 0.f) * 2.5f) *
+                               (0.5f + fbm(dx * 3 + 9, dy * 3 + 9, seed + 5, 3));
+            const float light = clamp01(heat + haze) * fade(r / 0.95f);
+            c.at(x, y) = withAlpha(heatColour(heat), light);
         }
-        return clamp01(v) * fade(r / 0.95f);
+    return c;
+}
+
+// Light that falls off steeply from the middle of its picture, by `across`
+// and `along` of the half width and half height to 1/e. A shot's glow is
+// this picture stretched over a box about the shot; an outline of such
+// light comes to a point above and below the shot in any box, where a
+// column of light squashed into a wide box shows a flat top and bottom.
+Canvas pointedGlow(int w, int h, float across, float along) {
+    auto falloff = [](float d, float reach) {
+        const float soft = reach * 0.15f;  // rounds the peak off
+        return std::exp(-(std::sqrt(d * d + soft * soft) - soft) / reach);
+    };
+    return lightPicture(w, h, [&](float dx, float dy) {
+        return falloff(dx, across) * falloff(dy, along) * fade(dx) * fade(dy);
     });
 }
 
@@ -200,13 +248,12 @@ Canvas namedFlare(int kind) {
             return lightPicture(32, 128, [&](float dx, float dy) {
                 return gauss(dx, 0.45f) * clamp01(1 - std::fabs(dy)) * 1.1f * fade(dx);
             });
-        case 5:  // streak
-            return lightPicture(
-                32, 256, [&](float dx, float dy) { return gauss(dx, 0.3f) * along(dy, 1.2f); });
-        case 6:  // big streak: a soft column with a bright core, both fading at the ends
-            return lightPicture(64, 256, [&](float dx, float dy) {
-                return clamp01((gauss(dx, 0.45f) + gauss(dx, 0.08f) * 0.4f) * along(dy, 1.5f));
-            });
+        case 5:  // streak: a small shot's glow, in a box of 128 x 48 about it; 5 and 8
+                 // screen pixels to 1/e keep the light close about the shot
+            return pointedGlow(32, 256, 5.0f / 64, 8.0f / 24);
+        case 6:  // big streak: the glow of plasma and fireballs, in boxes of 48 x 48 to
+                 // 128 x 160 about them
+            return pointedGlow(64, 256, 0.2f, 0.26f);
         case 7:  // the guard's beam glow: a column with a white-hot core
             return lightPicture(128, 128, [&](float dx, float dy) {
                 return clamp01((gauss(dx, 0.12f) + 0.5f * gauss(dx, 0.45f)) * along(dy, 0.8f));
