@@ -41,6 +41,7 @@ struct HeldIntoScreen : FlowFixture::Game {
     SDL_JoystickID stickId = 0;
     Device device = Device::Key;
     bool fireHeld = false;
+    bool pauseKey = false;  // P held beside fire
     int frames = 0;
     std::string portBefore = PortSettings::text();
 
@@ -128,7 +129,8 @@ struct HeldIntoScreen : FlowFixture::Game {
 
     void setFire(bool down) {
         fireHeld = down;
-        const std::string keys = down && device == Device::Key ? "0:9" : "";
+        std::string keys = down && device == Device::Key ? "0:9" : "";
+        if (pauseKey) keys += keys.empty() ? "0:40" : ",0:40";
         setenv("KORVANTH_KEYS", keys.c_str(), 1);
         // The pointer rests over the shop's exit row, a pixel to and fro
         // each frame as a hand that holds the button moves it.
@@ -281,6 +283,29 @@ TEST_F(HeldIntoScreen, TheBonusCountRunsOnUntilFireIsPressedAgain) {
         EXPECT_GT(GameOver::bonus[0].cashLeft, 0) << "counted at once";
         pressAgain();
         EXPECT_EQ(GameOver::bonus[0].cashLeft, 0);
+    }
+}
+
+// P pressed while firing pauses the game, and fire still held does not
+// resume it at once; let go and pressed again it does.
+TEST_F(HeldIntoScreen, APauseWhileFiringWaitsForAFreshPressToResume) {
+    for (Device d : kDevices) {
+        SCOPED_TRACE(nameOf(d));
+        TearDown();
+        SetUp();
+        use(d);
+        Level::current.type = Level::Formation;
+        player().waveTotal = 10;  // a wave under way
+        hold();
+        for (int i = 0; i < 40; ++i) step();  // past the wave's input block
+        ASSERT_EQ(::Game::phase, ::Game::Phase::Playing);
+        pauseKey = true;
+        step();
+        pauseKey = false;
+        ASSERT_EQ(::Game::phase, ::Game::Phase::Paused);
+        stays(::Game::Phase::Paused, 1000);
+        pressAgain();
+        EXPECT_EQ(::Game::phase, ::Game::Phase::Playing);
     }
 }
 
