@@ -1,8 +1,8 @@
 // Fire held from play into the screens that follow it (the shop, the
-// promotion, the storm's results, the game over) is no press of theirs until
-// it has been let go; pressed again it acts. Each screen is walked frame by
-// frame with fire on each of the player's devices: the fire key, a joystick
-// button and the mouse button.
+// promotion, the storm's results, the game over, the pause) is no press of
+// theirs until it has been let go; pressed again it acts. Each screen is
+// walked frame by frame with fire on each of the player's devices: the fire
+// key, a joystick button and the mouse button.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
