@@ -24,9 +24,11 @@ namespace {
 
 bool passed(int at, int now) { return (uint32_t)at < (uint32_t)now; }
 
+// A button held since the screen changed is no press of this screen, and
+// not yet up either: no click ends on it until it is let go.
 void sampleMouseButtons() {
     bool left = Platform::isMouseLeftDown();
-    Game::mouseDown = left;
+    Game::mouseDown = Platform::freshMouseLeftDown();
     Game::mouseUp = !left;
     if (!left) {
         Game::clickTaken = false;

@@ -507,6 +507,8 @@ void Pause() {
     Game::lastFrameAt = (uint32_t)Game::now;
     resetPauseOverlay();
     Audio::pauseAll();
+    // Fire held while pausing is no press that resumes.
+    Platform::markHeldKeysUsed();
 }
 
 void Resume() {

@@ -260,6 +260,8 @@ void start(int slot) {
     announce(rankOf());
     Game::phase = Game::Phase::Promotion;
     Game::mouseActive = false;
+    // Fire still held from the shop is no answer to the prompt.
+    Platform::markHeldKeysUsed();
 }
 
 bool frame() {
@@ -271,7 +273,7 @@ bool frame() {
     if (gShown && SkipWait::pressed(true)) close();
     if (now() >= gFireFrom) {
         Game::fireShown = 1;
-        if (IsFireDown(promoted)) close();
+        if (IsFirePressed(promoted)) close();
     }
     UpdateExplosions();
     UpdateParticles();

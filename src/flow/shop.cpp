@@ -322,7 +322,10 @@ void openPanel() {
     gSaveFailed = false;
 }
 
+// Every entry, the second player's visit too: a control held into the shop
+// (fire through the wave's end) buys and leaves nothing until let go.
 void setUp() {
+    Platform::markHeldKeysUsed();
     gDemoSkip = 0;
     gAllItems = false;
     const int profile = ProfileSlot::current;
@@ -794,7 +797,7 @@ void input(int n) {
 
     const int slot = servedSlot();
     const bool enter = Platform::isKeyDown(LegacyKey::Return);
-    const bool fire = IsFireDown(slot);
+    const bool fire = IsFirePressed(slot);
     const bool mouse = Game::mouseDown && Game::mouseActive;
     const bool escape = Platform::isKeyDown(LegacyKey::Escape);
     if (!Game::inputBlocked && gSecretOpen && !gBuyLatch && gSecretX == 0 &&

@@ -39,9 +39,11 @@ bool edge(bool down, int now) {
     return down;
 }
 
+// Every control through the input layer's mark: one held when the screen
+// changed is no press of the wait that follows.
 bool pressed(bool withFire) {
-    static const Input kPlatform = {Platform::isKeyDown, Platform::joystickButtons,
-                                    Platform::isMouseLeftDown};
+    static const Input kPlatform = {Platform::isKeyDown, Platform::freshJoystickButtons,
+                                    Platform::freshMouseLeftDown};
     return edge(held(withFire, kPlatform), Game::now);
 }
 

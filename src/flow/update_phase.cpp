@@ -558,7 +558,7 @@ bool pausedFrame() {
         a.pauseReleased = 1;
     }
     bool fire = Platform::isKeyDown(LegacyKey::Space);
-    if (!Game::demo) fire = fire || IsFireDown(0) || IsFireDown(1);
+    if (!Game::demo) fire = fire || IsFirePressed(0) || IsFirePressed(1);
     if (fire && free) resumeOnce();
     shiftPausedDeadlines();
     if (!FlowHooks::duelChatOpen()) stepPauseOverlay();

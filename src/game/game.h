@@ -16,8 +16,8 @@ extern int now;                 // ms, sampled once per frame; compare unsigned
 extern int demoAt;              // ms: when the title starts its attract demo
 extern bool quitRequested;      // the dispatcher returns false while set
 
-extern bool mouseDown;  // left button held this frame
-extern bool mouseUp;    // not mouseDown
+extern bool mouseDown;  // left button held this frame, and not since the screen changed
+extern bool mouseUp;    // left button up this frame
 extern bool mouseRightDown;
 extern bool clickTaken;     // the current left click was consumed
 extern int mouseX, mouseY;  // logical 800x600 pixels

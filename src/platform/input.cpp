@@ -202,9 +202,12 @@ int scriptFrame() { return (int)frameCounter(); }
 
 // Keys down when the screen or the keyboard's owner last changed and not
 // seen up since. In a duel they follow the duel's keys, which both devices
-// read alike, so both skip the same presses.
+// read alike, so both skip the same presses. The joysticks' buttons and the
+// left mouse button, the other controls a player fires with, share the mark.
 bool gKeyUsed[LegacyKey::Count] = {};
 bool gLocalKeyUsed[LegacyKey::Count] = {};
+uint32_t gButtonsUsed[2] = {};
+bool gMouseLeftUsed = false;
 
 Input::PadState readPad(SDL_Gamepad* pad) {
     Input::PadState state;
@@ -290,11 +293,15 @@ bool isPlayerKeyDown(int player, int key) {
 void markHeldKeysUsed() {
     for (int k = 0; k < LegacyKey::Count; ++k)
         if (heldKeyDown(k)) gKeyUsed[k] = true;
+    for (int j = 0; j < 2; ++j) gButtonsUsed[j] |= joystickButtons(j);
+    if (isMouseLeftDown()) gMouseLeftUsed = true;
 }
 
 void forgetUsedKeys() {
     for (bool& used : gKeyUsed) used = false;
     for (bool& used : gLocalKeyUsed) used = false;
+    for (uint32_t& used : gButtonsUsed) used = 0;
+    gMouseLeftUsed = false;
 }
 
 void markLocalKeysUsed() {
@@ -313,6 +320,24 @@ void seeUsedKeysUp() {
         if (gKeyUsed[k] && !heldKeyDown(k)) gKeyUsed[k] = false;
         localKeyUsed(k);
     }
+    // The joysticks are read only while one of their buttons is marked: no
+    // pump should ask a device that nothing waits for.
+    for (int j = 0; j < 2; ++j)
+        if (gButtonsUsed[j] != 0) freshJoystickButtons(j);
+    if (gMouseLeftUsed) freshMouseLeftDown();
+}
+
+uint32_t freshJoystickButtons(int index) {
+    if (index < 0 || index > 1) return 0;
+    const uint32_t held = joystickButtons(index);
+    gButtonsUsed[index] &= held;
+    return held & ~gButtonsUsed[index];
+}
+
+bool freshMouseLeftDown() {
+    const bool down = isMouseLeftDown();
+    if (!down) gMouseLeftUsed = false;
+    return down && !gMouseLeftUsed;
 }
 
 bool localMouseLeftDown() {

@@ -77,8 +77,10 @@ bool isKeyDown(int key);
 bool isPlayerKeyDown(int player, int key);
 bool heldKeyDown(int key);
 bool localKeyDown(int key);
-// Every key down now counts as used until it is seen up. Called wherever the
-// screen or the owner of the keyboard changes.
+// Every key down now counts as used until it is seen up, and so do the
+// joysticks' buttons and the left mouse button: fire held through a wave's
+// end buys nothing in the shop. Called wherever the screen or the owner of
+// the keyboard changes.
 void markHeldKeysUsed();
 void forgetUsedKeys();  // program-start state (tests), both kinds of mark
 // The same mark on this device's own keys, for what a duel sends of them: the
@@ -90,6 +92,10 @@ bool localKeyUsed(int key);  // held since the mark and not seen up
 void seeUsedKeysUp();
 bool isMouseLeftDown();
 bool localMouseLeftDown();
+// The press queries of the other controls, as isKeyDown is of the keys: the
+// button as it is, unless it was down at the mark and has not been seen up.
+bool freshMouseLeftDown();
+uint32_t freshJoystickButtons(int index);
 bool isMouseRightDown();
 bool localMouseRightDown();
 void mousePosition(int& x, int& y);

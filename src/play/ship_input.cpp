@@ -103,16 +103,22 @@ bool pickupIsTarget() { return gPickupY > gEnemyY && gPickupX != -1.0f; }
 
 bool pilotShootsEnemy() { return gEnemyX != -1.0f && RandomInt(0, 100) < 70; }
 
-bool devicesFire(int slot) {
+// The slot's fire key or joystick button; as a press, one held since the
+// screen changed reads as up until it has been let go.
+bool fireControl(int slot, int device, bool press) {
+    const int key = KeyBindings::value(Settings::keyFire, slot);
+    if (device == 0) return press ? Platform::isKeyDown(key) : Platform::heldKeyDown(key);
+    if (device != 1 && device != 2) return false;
+    const uint32_t buttons =
+        press ? Platform::freshJoystickButtons(device - 1) : Platform::joystickButtons(device - 1);
+    return (buttons & uint32_t(KeyBindings::value(Settings::buttonFire, slot))) != 0;
+}
+
+// The mouse's part is Game::mouseDown's, which the mark covers already.
+bool devicesFire(int slot, bool press = false) {
     if (!validSlot(slot)) return false;
-    const Player& p = Game::players[slot];
-    const int device = deviceOf(slot);
-    bool held = false;
-    if (device == 0)
-        held = keyHeld(Settings::keyFire, slot);
-    else if (device == 1 || device == 2)
-        held = buttonHeld(Settings::buttonFire, slot, device);
-    const bool mouse = MouseControl::fireDown(p, slot);
+    const bool held = fireControl(slot, deviceOf(slot), press);
+    const bool mouse = MouseControl::fireDown(Game::players[slot], slot);
     return held || mouse;
 }
 
@@ -284,6 +290,11 @@ void timersAndRespawn(Player& p, int slot, bool steered) {
 bool IsFireDown(int slot) {
     if (Game::demo) return pilotFire(slot);
     return devicesFire(slot);
+}
+
+bool IsFirePressed(int slot) {
+    if (Game::demo) return pilotFire(slot);
+    return devicesFire(slot, true);
 }
 
 bool IsLeftDown(int slot) {

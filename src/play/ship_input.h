@@ -6,6 +6,9 @@ struct Player;
 
 // Each predicate answers for player slot 0 or 1 from that slot's device.
 bool IsFireDown(int slot);
+// Fire as a screen's press (a purchase, a prompt): fire held since the screen
+// changed reads as up until it has been let go. Play fires with IsFireDown.
+bool IsFirePressed(int slot);
 bool IsLeftDown(int slot);
 bool IsRightDown(int slot);
 bool IsRocketDown(int slot);

@@ -12,8 +12,11 @@
 #include "dialog/dialogs.h"
 #include "frontend/manual.h"
 #include "frontend/title.h"
+#include "platform/input_script.h"
 #include "platform/legacy_key.h"
+#include "platform/platform.h"
 #include "resources/settings.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -102,6 +105,36 @@ TEST_F(BackToTitle, EscapeFromAPageShowsTheTitleInTheFrameItLeaves) {
         EXPECT_EQ(Game::screen, &ScreenTitle);
         EXPECT_FALSE(DialogIsOpen());
     }
+}
+
+// The mouse button is sampled once a frame through the input layer's mark:
+// held since the screen changed it is neither a press of this screen nor
+// up, so no press starts and no click ends on it; let go and pressed
+// again it is a press.
+TEST_F(BackToTitle, AButtonHeldSinceTheScreenChangedIsNoPressUntilLetGo) {
+    TestSupport::EnvGuard noKeys("KORVANTH_KEYS", "");
+    Game::phase = Game::Phase::InputConfig;  // a screen that only draws
+    auto frame = [](const char* mouse) {
+        TestSupport::EnvGuard script("KORVANTH_MOUSE", mouse);
+        InputScript::reloadFromEnvironment();
+        EXPECT_TRUE(UpdateMenuInput());
+    };
+    frame("0:100:100:1");
+    EXPECT_TRUE(Game::mouseDown);
+    Platform::markHeldKeysUsed();
+    for (int i = 0; i < 3; ++i) {
+        frame("0:100:100:1");
+        EXPECT_FALSE(Game::mouseDown);
+        EXPECT_FALSE(Game::mouseUp);
+    }
+    frame("0:100:100");
+    EXPECT_FALSE(Game::mouseDown);
+    EXPECT_TRUE(Game::mouseUp);
+    frame("0:100:100:1");
+    EXPECT_TRUE(Game::mouseDown);
+    EXPECT_FALSE(Game::mouseUp);
+    Platform::forgetUsedKeys();
+    InputScript::reloadFromEnvironment();
 }
 
 }  // namespace

@@ -289,6 +289,36 @@ RunResult playUntilSavedInTheShop(const TempDir& work, const TempDir& data) {
                                  [](const std::string& out) { return has(out, "game over"); });
 }
 
+// Fire held through the level's end, as players hold it through a wave's
+// last seconds, is no press of the shop that follows: the shop stays open
+// with the credits unspent, and F1, pressed there with fire still down,
+// saves the game and ends the program.
+TEST(TitleRun, FireHeldThroughTheLevelsEndLeavesTheShopOpenWithItsMoney) {
+    TempDir work;
+    TempDir data;
+    Keys play;
+    const std::string fire = ":" + std::to_string(kFire);
+    play.add("200-1000000" + fire);
+    play.mark("shop: opens for");
+    play.add("0-1000" + fire);  // the same hold, on through the shop
+    play.press(120, kF1);
+    makeVeteran(data);
+    std::vector<std::string> env = environment(data.path(), play.text, "", "10");
+    env.push_back("KORVANTH_PROFILE=0");
+    RunResult r =
+        TestSupport::runUntil({KORVANTH_BINARY, KORVANTH_GAMEDATA, "--prael", "--test"}, env,
+                              work.path(), 200000, [](const std::string& out) {
+                                  return has(out, "game: on to level 11") || has(out, "game over");
+                              });
+    ASSERT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const Visit visit = visitIn(r.output, "shop: opens");
+    EXPECT_EQ(visit.level, 10) << r.output;
+    EXPECT_GE(visit.money, 500) << r.output;
+    EXPECT_FALSE(has(r.output, "game: on to level 11")) << r.output;
+    EXPECT_TRUE(TestSupport::fileExists(data.file("profiles/profile000.svg"))) << r.output;
+}
+
 TEST(TitleRun, AGameSavedAtTheShopResumesInItsShopInALaterStartAndPlaysOn) {
     TempDir work;
     TempDir data;

@@ -196,7 +196,9 @@ TEST_F(PromotionTest, BandsAreLinesWithFlareEffectsOff) {
     for (const Flares::Flare& f : Flares::flares) EXPECT_FALSE(f.active);
 }
 
-TEST_F(PromotionTest, FireClosesOnlyFromFourSeconds) {
+// Fire held from before the start is no answer, neither before the prompt
+// shows nor after; let go and pressed again it closes the ceremony.
+TEST_F(PromotionTest, FireHeldFromBeforeTheStartClosesOnlyPressedAgain) {
     holdKeys("0-0:9");    // player one's fire, held from before the start
     ::Game::now += 1000;  // no wait has read the skip input lately
     begin(3);
@@ -206,7 +208,16 @@ TEST_F(PromotionTest, FireClosesOnlyFromFourSeconds) {
         ASSERT_EQ(::Game::phase, ::Game::Phase::Promotion) << ::Game::now - started;
         ASSERT_EQ(::Game::fireShown, 0);
     }
-    ceremonyFrame();  // 4000 ms
+    while (::Game::now - started < 6000) {
+        ceremonyFrame();
+        ASSERT_EQ(::Game::phase, ::Game::Phase::Promotion) << ::Game::now - started;
+        ASSERT_EQ(::Game::fireShown, 1);
+    }
+    releaseKeys();
+    ceremonyFrame();
+    EXPECT_EQ(::Game::phase, ::Game::Phase::Promotion);
+    holdKeys("0-0:9");
+    ceremonyFrame();
     EXPECT_NE(::Game::phase, ::Game::Phase::Promotion);
     EXPECT_FALSE(Promotion::shown());
 }

@@ -1124,6 +1124,48 @@ TEST_F(LetterHeldPastReturn, ThroughTheNewProfilesName) {
     }
 }
 
+TEST_F(LetterHeldPastReturn, ThroughTheNewProfilesNameToTheEscapeThatClosesIt) {
+    // In a dialog of two inputs Return only moves the focus, and a held
+    // letter forgets a click: with the letter still down from the name,
+    // Escape is what closes the dialog. The title takes the letter for none
+    // of its keys while it stays down; pressed again it acts.
+    for (int letter : {LegacyKey::C, LegacyKey::F, LegacyKey::Z}) {
+        SCOPED_TRACE(letter);
+        TearDown();
+        SetUp();
+        frame();
+        tap(LegacyKey::A);
+        click(ProfileButton::New);
+        frame();
+        for (int key : {LegacyKey::P, LegacyKey::I}) tap(key);
+        // What the title's keys change, less which dialogs are open.
+        auto keysState = [] {
+            const std::string all = hotkeyState();
+            return all.substr(0, all.size() - Dialogs::kSlots);
+        };
+        const std::string before = keysState();
+        typeThenReturn(letter);
+        hold({letter});
+        steps(4);
+        const int d = dialogWith(ProfileButton::NormalProfile);
+        ASSERT_GE(d, 0);
+        EXPECT_STREQ(DialogInputText(d, 0),
+                     (std::string("PI") + char('A' + letter - LegacyKey::A)).c_str());
+        EXPECT_STREQ(DialogInputText(d, 1), "");
+        Game::escapeLatch = true;
+        hold({letter, LegacyKey::Escape});
+        step();
+        ASSERT_LT(dialogWith(ProfileButton::NormalProfile), 0);
+        hold({letter});
+        settle();
+        EXPECT_FALSE(DialogIsOpen());
+        EXPECT_EQ(Profiles::count, 0);
+        ASSERT_TRUE(keysState() == before);
+        staysDownUnused(letter);
+        actsWhenPressedAgain(letter);
+    }
+}
+
 TEST_F(LetterHeldPastReturn, ThroughTheHallOfFamesNameEntry) {
     // D debug mode and R the window size (both kept in the port's file), C
     // collision detection, F flares, Z star style.

@@ -298,6 +298,7 @@ class UsedKeys : public ::testing::Test {
 protected:
     void TearDown() override {
         keysVar.reset();
+        mouseVar.reset();
         InputScript::reloadFromEnvironment();
         Platform::forgetUsedKeys();
     }
@@ -306,7 +307,7 @@ protected:
         keysVar = std::make_unique<TestSupport::EnvGuard>("KORVANTH_KEYS", script);
         InputScript::reloadFromEnvironment();
     }
-    std::unique_ptr<TestSupport::EnvGuard> keysVar;
+    std::unique_ptr<TestSupport::EnvGuard> keysVar, mouseVar;
 };
 
 TEST_F(UsedKeys, AKeyHeldAcrossAScreenChangeIsNoPressUntilSeenUp) {
@@ -331,4 +332,24 @@ TEST_F(UsedKeys, AKeyHeldAcrossAScreenChangeIsNoPressUntilSeenUp) {
     EXPECT_FALSE(Platform::isKeyDown(left));
     hold("0-100000:0");
     EXPECT_TRUE(Platform::isKeyDown(left));
+}
+
+// The left mouse button shares the mark: held across the change it is no
+// press, though it still reads held; seen up, the next press counts.
+TEST_F(UsedKeys, TheMouseButtonHeldAcrossAScreenChangeIsNoPressUntilSeenUp) {
+    auto mouse = [&](const char* script) {
+        mouseVar.reset();
+        mouseVar = std::make_unique<TestSupport::EnvGuard>("KORVANTH_MOUSE", script);
+        InputScript::reloadFromEnvironment();
+    };
+    mouse("0-100000:10:10:1");
+    EXPECT_TRUE(Platform::freshMouseLeftDown());
+    Platform::markHeldKeysUsed();
+    EXPECT_FALSE(Platform::freshMouseLeftDown());
+    EXPECT_TRUE(Platform::isMouseLeftDown());
+    // Let go and pressed again between two reads: the pump saw it up.
+    mouse("0-100000:10:10");
+    Platform::processEvents();
+    mouse("0-100000:10:10:1");
+    EXPECT_TRUE(Platform::freshMouseLeftDown());
 }
