@@ -35,6 +35,7 @@
 #include "records/hiscore.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "resources/hooks.h"
 
 namespace NetDuel {
 
@@ -567,7 +568,7 @@ bool startPending() {
     if (!startQueued) return false;
     startQueued = false;
     RandomSetState(startRandom);
-    RandomTraceHook = traceRandom;
+    ResourcesHooks::randomTrace = traceRandom;
     Effects::UpdateSparksMin();
     SelectStarsAfterToggle();
     Gameplay::initTables();
