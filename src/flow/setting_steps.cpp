@@ -83,7 +83,8 @@ void lowerDifficulty() {
         Settings::stepWithin(Settings::difficulty, -1);
     }
     Game::hiscoreTable = difficulty();
-    if (ProfileSlot::current >= 0) fitDifficultyToProfile(easyProfile());
+    // An easy profile is at EASY already; the button leaves its game speed.
+    if (ProfileSlot::current >= 0 && !easyProfile()) fitDifficultyToProfile(false);
 }
 
 void raiseDifficulty() {

@@ -120,8 +120,9 @@ constexpr Default kDefaults[] = {
 constexpr uint32_t kKeyRows[] = {keyFire,   keyLeft,  keyRight, keyUp,     keyDown,
                                  keyRocket, keySpare, keyPause, keyProfile};
 
-// What the login puts in place of a value outside the range, where it is
-// not the default.
+// The last column: the login puts the default in place of a value outside
+// the range, unless it names a value of its own. gameSpeed's 50..90 is the
+// range the profile login repairs.
 constexpr double kDefault = std::numeric_limits<double>::quiet_NaN();
 
 constexpr FieldRange kRanges[] = {
