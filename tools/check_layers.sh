@@ -9,8 +9,9 @@
 # support of one folder (tests/support/state_<folder>.cpp). The rest of
 # tests/ (the folder-free support, the fuzz targets, the tools' tests)
 # belongs to no folder of the order.
-# Every form of include counts: "folder/x.h", <folder/x.h> and a path
-# relative to the file ("../folder/x.h"), which compile alike.
+# Every form of include counts: "folder/x.h", <folder/x.h>, a path
+# relative to the file ("../folder/x.h") and a path through another folder
+# ("play/../folder/x.h", found from src/), which compile alike.
 # With --count it prints the number of upward includes per folder pair
 # instead and always succeeds. --self-test runs the check on a scratch tree
 # with one include of each form pointing up and fails unless it names each.
@@ -27,6 +28,7 @@ if [ "${1:-}" = "--self-test" ]; then
 #include "frontend/quoted.h"
 #include <frontend/angled.h>
 #  include "../frontend/relative.h"
+#include "play/../frontend/through.h"
 #include "play/same_layer.h"
 #include <play/same_layer_angled.h>
 #include "../play/same_layer_relative.h"
@@ -34,17 +36,17 @@ if [ "${1:-}" = "--self-test" ]; then
 #include <SDL3/SDL.h>
 SRC
   if out=$(KORVANTH_LAYERS_ROOT=$tmp bash "$self" 2>&1); then
-    echo "layers: self-test: the check passed a tree with three upward includes" >&2
+    echo "layers: self-test: the check passed a tree with four upward includes" >&2
     exit 1
   fi
-  for header in frontend/quoted.h frontend/angled.h ../frontend/relative.h; do
+  for header in frontend/quoted.h frontend/angled.h ../frontend/relative.h play/../frontend/through.h; do
     if ! grep -qF "includes \"$header\"" <<< "$out"; then
       echo "layers: self-test: the check missed #include of $header" >&2
       exit 1
     fi
   done
-  if ! grep -q '^layers: 3 includes point up the order$' <<< "$out"; then
-    echo "layers: self-test: the check counted other than the three upward includes:" >&2
+  if ! grep -q '^layers: 4 includes point up the order$' <<< "$out"; then
+    echo "layers: self-test: the check counted other than the four upward includes:" >&2
     echo "$out" >&2
     exit 1
   fi
@@ -87,8 +89,12 @@ while IFS= read -r file; do
   while IFS=: read -r line header; do
     case $header in
       ./* | ../* | */./* | */../*)
-        # Relative to the file: the folder is the one the path lands in.
-        resolved=$(realpath -m --relative-to=. "$(dirname "$file")/$header")
+        # The folder is the one the path lands in: from the file for a path
+        # that starts with a dot, else from src/, where the build finds it.
+        case $header in
+          ./* | ../*) resolved=$(realpath -m --relative-to=. "$(dirname "$file")/$header") ;;
+          *) resolved=$(realpath -m --relative-to=. "src/$header") ;;
+        esac
         case $resolved in
           src/* | tests/*) to=${resolved#*/} ;;
           *) continue ;;

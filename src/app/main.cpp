@@ -29,6 +29,7 @@
 #include "online/news.h"
 #include "platform/http.h"
 #include "platform/legacy_key.h"
+#include "platform/hooks.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "play/level_buffer.h"
@@ -111,7 +112,7 @@ bool switchEdition(Pac& pack) {
 int SDL_main(int argc, char** argv) {
     InstallHooks();
     DebugSwitches::readArguments(argc, argv);
-    if (DebugSwitches::testMode()) Platform::messageBoxHook = logOnlyBox;
+    if (DebugSwitches::testMode()) PlatformHooks::messageBox = logOnlyBox;
     Game::installDir = InstallFolder::findOnDisk(argc, argv);
     if (Game::installDir.empty()) {
         showError(InstallFolder::kMissingMessage);

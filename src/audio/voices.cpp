@@ -149,9 +149,7 @@ std::string packFolder(int n) {
 }
 
 int chosenPack() {
-    const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
-    if (ProfileSlot::current != -1 && ownGame && !Game::showDemo)
-        return AudioHooks::profileVoicePack(ProfileSlot::current);
+    if (packOfProfile()) return AudioHooks::profileVoicePack(ProfileSlot::current);
     return *Settings::intAt(Settings::voicePack);
 }
 
@@ -189,6 +187,11 @@ void load() {
         if (id < 0) SDL_Log("Voice sample: '%s' : NOT FOUND!", name);
         gSamples[key] = id;
     }
+}
+
+bool packOfProfile() {
+    const bool ownGame = Game::mode == Game::Mode::Single || Game::mode == Game::Mode::TimeTrial;
+    return ProfileSlot::current != -1 && ownGame && !Game::showDemo;
 }
 
 bool packExists(int n) { return SampleFiles::list(packFolder(n)).count("kv.id") != 0; }

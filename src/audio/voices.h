@@ -12,6 +12,9 @@ extern const char* const kNames[kNameCount];
 // Releases the current speech samples and loads the chosen pack's.
 void load();
 bool packExists(int n);
+// The pack in use is the logged-in profile's (in its own games: single
+// player and the time trial, not the attract demo); else the settings'.
+bool packOfProfile();
 // The sample id of this exact (case-sensitive) name, -1 when absent.
 int sample(const char* name);
 // queued 0: only when nothing waits and the last speech and its gap are over;

@@ -1,6 +1,7 @@
 // The game-phase machine: starting a game, handing the turn over, pausing,
 // and ending a game with its play clocks.
 #include "flow/game_phases.h"
+#include "flow/setting_steps.h"
 
 #include "game/game.h"
 #include "audio/mixer.h"
@@ -246,12 +247,9 @@ void startProfileGame() {
     std::memcpy(copy + (Settings::totalPlayTime - Settings::kBase), &kept, sizeof kept);
     // Read from the open block: isEasy would open and close the slot, and
     // the commit below would then store a closed (zero) block.
-    if (Profiles::byteAt(Profiles::Block::easy) != 0) {
-        Settings::setInt(Settings::difficulty, 0);
-        Game::hiscoreTable = 0;
-        Settings::setInt(Settings::gameSpeed, 50);
-        Platform::setMaxFrameRate(54);
-    }
+    const bool easy = Profiles::byteAt(Profiles::Block::easy) != 0;
+    SettingSteps::fitDifficultyToProfile(easy);
+    if (easy) Platform::setMaxFrameRate(54);
     ProfileStats::commit(slot);
 }
 

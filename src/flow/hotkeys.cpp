@@ -35,8 +35,6 @@ namespace Gameplay {
 
 namespace {
 
-constexpr int kLastVoicePack = 99;  // the V key cycles the packs 1..99
-constexpr int kVoiceWraps = 3;
 constexpr int kRetireFrames = 3;
 
 bool gF6Latch = false;
@@ -109,8 +107,7 @@ void backgroundKey() {
     if (!gB.fresh(hotkey(LegacyKey::B))) return;
     if (shift()) {
         BackgroundLightUp();
-        notice("BACKGROUND LIGHT : %d",
-               (Settings::getInt(Settings::backgroundBrightness) - 40) / 15 + 1);
+        notice("BACKGROUND LIGHT : %d", SettingSteps::brightnessStep());
     } else if (!alt()) {
         CycleBorder();
         static const char* const kBorders[3] = {
@@ -176,45 +173,12 @@ void overviewKeys() {
     }
 }
 
-// The pack number the V key starts from and where it is kept.
-bool voiceFromProfile() { return ProfileSlot::current != -1 && ownGame() && !Game::showDemo; }
-
-int currentVoicePack() {
-    if (!voiceFromProfile()) return Settings::getInt(Settings::voicePack);
-    Profiles::open(ProfileSlot::current);
-    const int n = Profiles::intAt(Profiles::Block::voicePack);
-    Profiles::close();
-    return n;
-}
-
-void storeVoicePack(int n) {
-    if (!voiceFromProfile()) {
-        Settings::setInt(Settings::voicePack, n);
-        return;
-    }
-    Profiles::open(ProfileSlot::current);
-    Profiles::intAt(Profiles::Block::voicePack) = n;
-    Profiles::store(ProfileSlot::current);
-    Profiles::save(ProfileSlot::current);
-}
-
-// The next pack after `from` that exists, counting 1..99 round; 0 when none.
-int nextVoicePack(int from) {
-    int n = (from >= 1 && from <= kLastVoicePack) ? from : 0;
-    for (int step = 0; step < kVoiceWraps * kLastVoicePack; ++step) {
-        n = n >= kLastVoicePack ? 1 : n + 1;
-        if (Voices::packExists(n)) return n;
-    }
-    return 0;
-}
-
 void voiceKey() {
     if (!gV.fresh(hotkey(LegacyKey::V) && !alt())) return;
     Settings::setInt(Settings::voiceMessages, 1);
     Voices::clearQueue();
-    const int n = nextVoicePack(currentVoicePack());
+    const int n = SettingSteps::nextVoicePack();
     if (n == 0) return;
-    storeVoicePack(n);
     char text[64];
     std::snprintf(text, sizeof text, "*  L O A D I N G   V O I C E  *  :%d", n);
     Hud::showMessage(text, 2, (uint32_t)Game::now + 1000);
@@ -226,11 +190,11 @@ void voiceKey() {
 // Sparks and stars move each frame while their key is held, down with Shift.
 void effectKeys() {
     if (hotkey(LegacyKey::E)) {
-        SettingSteps::stepSparks(shift() ? -2.0f : 2.0f);
+        SettingSteps::sparksKey(shift());
         notice("MAX EXPLOSION SPARKS:%d", int(Settings::getFloat(Settings::explosionSparks)));
     }
     if (hotkey(LegacyKey::N)) {
-        SettingSteps::stepStars(shift() ? -10.0f : 10.0f);
+        SettingSteps::starsKey(shift());
         notice("NUMBERS OF STARS : %d", int(Settings::getFloat(Settings::starCount)));
     }
 }
@@ -278,19 +242,10 @@ void displayKeys() {
     }
 }
 
-// A volume index 0..255 stepped by one each frame while a key is held; a
-// step down that leaves less than 2 goes to 0.
+// A volume stepped each frame while its key is held, shown as a per cent.
 bool volumeKeys(uint32_t field, int downKey, int upKey, const char* format) {
-    const bool lower = hotkey(downKey), raise = hotkey(upKey);
-    if (!lower && !raise) return false;
-    int v = std::clamp(Settings::getInt(field), 0, 255);
-    if (lower) {
-        v -= 1;
-        if (v < 2) v = 0;
-    }
-    if (raise) v = std::min(v + 1, 255);
-    Settings::setInt(field, v);
-    notice(format, int(v / 2.55));
+    if (!SettingSteps::volumeKeys(field, hotkey(downKey), hotkey(upKey))) return false;
+    notice(format, int(Settings::getInt(field) / 2.55));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "audio/music.h"
 #include "audio/sfx.h"
+#include "audio/voices.h"
 #include "game/flow_state.h"
 #include "game/game.h"
 #include "play/effects.h"
@@ -32,8 +33,7 @@ void RestartSong() {
 }
 
 void CycleBorder() {
-    uint8_t& mode = *Settings::byteAt(Settings::borderMode);
-    mode = mode >= 2 ? 0 : mode + 1;
+    Settings::cycleSteps(Settings::borderMode, true);
     ApplyBorderColour();
 }
 
@@ -43,79 +43,83 @@ void ApplyBorderColour() {
         if (g) g->setBlitColor(c, c, c, 1.0f);
 }
 
-void BackgroundLightUp() {
-    int b = Settings::getInt(Settings::backgroundBrightness);
-    switch (b) {
-        case 40:
-            b = 55;
-            break;
-        case 55:
-            b = 70;
-            break;
-        case 70:
-            b = 85;
-            break;
-        case 85:
-            b = 100;
-            break;
-        case 100:
-            b = 115;
-            break;
-        default:
-            b = 40;
-            break;
-    }
-    Settings::setInt(Settings::backgroundBrightness, b);
-}
+void BackgroundLightUp() { Settings::cycleSteps(Settings::backgroundBrightness, true); }
 
 namespace SettingSteps {
+
+namespace {
+
+// The voice packs a search walks, 1..kLastVoicePack and round.
+constexpr int kLastVoicePack = 99;
+
+void stepBy(uint32_t key, double by) { Settings::stepWithin(key, by); }
+
+}  // namespace
 
 int difficulty() { return Settings::getInt(Settings::difficulty); }
 bool easyProfile() { return ProfileSlot::current >= 0 && Profiles::isEasy(ProfileSlot::current); }
 
-void setDifficulty(int level, int speed) {
-    Settings::setInt(Settings::difficulty, level);
-    Game::hiscoreTable = level;
-    Settings::setInt(Settings::gameSpeed, speed);
+bool mayPlay(int level) {
+    if (ProfileSlot::current < 0) return true;
+    return level == 0 ? easyProfile() : !easyProfile();
 }
 
-void volumeButton(uint32_t key, int button, void (*apply)(int)) {
-    int v = Settings::getInt(key);
-    switch (button) {
-        case 0:
-            v = 0;
-            break;
-        case 1:
-            v = v <= 4 ? 0 : v - 4;
-            break;
-        case 2:
-            v = std::min(v + 4, 255);
-            break;
-        default:
-            v = 255;
-            break;
-    }
-    Settings::setInt(key, v);
-    apply(v);
+void setDifficulty(int level) {
+    Settings::setInt(Settings::difficulty, level);
+    Game::hiscoreTable = level;
+    Settings::setInt(Settings::gameSpeed, kGameSpeeds[level & 3]);
+}
+
+void fitDifficultyToProfile(bool easy) {
+    if (easy)
+        setDifficulty(0);
+    else if (difficulty() == 0)
+        setDifficulty(1);
 }
 
 void lowerDifficulty() {
     if (difficulty() > 0) {
         PlayMenuClick();
-        Settings::setInt(Settings::difficulty, difficulty() - 1);
+        Settings::stepWithin(Settings::difficulty, -1);
     }
     Game::hiscoreTable = difficulty();
-    // A normal profile plays at NORMAL or above; an easy one stays at EASY.
-    if (ProfileSlot::current >= 0 && !easyProfile() && difficulty() == 0) setDifficulty(1, 60);
+    // An easy profile is at EASY already; the button leaves its game speed.
+    if (ProfileSlot::current >= 0 && !easyProfile()) fitDifficultyToProfile(false);
 }
 
 void raiseDifficulty() {
     PlayMenuClick();
-    if (difficulty() <= 2 && !easyProfile()) {
+    const double highest = Settings::rangeOf(Settings::difficulty)->hi;
+    if (difficulty() < highest && !easyProfile()) {
         PlayMenuClick();
-        Settings::setInt(Settings::difficulty, difficulty() + 1);
+        Settings::stepWithin(Settings::difficulty, +1);
     }
     Game::hiscoreTable = difficulty();
+}
+
+bool volumeKeys(uint32_t key, bool lower, bool raise) {
+    if (lower) Settings::stepWithin(key, -1);
+    if (raise) Settings::stepWithin(key, +1);
+    return lower || raise;
+}
+
+void volumeButton(uint32_t key, int button, void (*apply)(int)) {
+    const Settings::FieldRange& r = *Settings::rangeOf(key);
+    switch (button) {
+        case 0:
+            Settings::setInt(key, int(r.lo));
+            break;
+        case 1:
+            Settings::stepWithin(key, -4);
+            break;
+        case 2:
+            Settings::stepWithin(key, +4);
+            break;
+        default:
+            Settings::setInt(key, int(r.hi));
+            break;
+    }
+    apply(Settings::getInt(key));
 }
 
 void toggleByte(uint32_t key) {
@@ -125,62 +129,61 @@ void toggleByte(uint32_t key) {
 
 void toggleInt(uint32_t key) { Settings::setInt(key, Settings::getInt(key) ? 0 : 1); }
 
-void toggleCollision() {
-    Settings::setInt(Settings::collisionDetection,
-                     Settings::getInt(Settings::collisionDetection) ? 0 : 3);
+void toggleCollision() { Settings::cycleSteps(Settings::collisionDetection, true); }
+
+void backgroundDarker() { Settings::cycleSteps(Settings::backgroundBrightness, false); }
+
+int brightnessStep() {
+    const Settings::FieldRange& r = *Settings::rangeOf(Settings::backgroundBrightness);
+    return int((Settings::getInt(Settings::backgroundBrightness) - r.lo) / r.step) + 1;
 }
 
-void backgroundDarker() {
-    int b = Settings::getInt(Settings::backgroundBrightness);
-    switch (b) {
-        case 115:
-            b = 100;
-            break;
-        case 100:
-            b = 85;
-            break;
-        case 85:
-            b = 70;
-            break;
-        case 70:
-            b = 55;
-            break;
-        case 55:
-            b = 40;
-            break;
-        case 40:
-            b = 115;
-            break;
-        default:
-            b = 40;
-            break;
-    }
-    Settings::setInt(Settings::backgroundBrightness, b);
-}
+void starsKey(bool down) { stepBy(Settings::starCount, down ? -10 : 10); }
+void starsButton(bool down) { stepBy(Settings::starCount, down ? -25 : 25); }
 
-void stepStars(float by) {
-    Settings::setFloat(Settings::starCount,
-                       std::clamp(Settings::getFloat(Settings::starCount) + by, 50.0f, 3000.0f));
-}
-
-void stepSparks(float by) {
-    const float n = Settings::getFloat(Settings::explosionSparks) + by;
-    Settings::setFloat(Settings::explosionSparks, std::clamp(n, 10.0f, 150.0f));
+void sparksKey(bool down) {
+    stepBy(Settings::explosionSparks, down ? -2 : 2);
     Effects::UpdateSparksMin();
 }
 
-void alienBufferBy(int by) {
-    const int n = Settings::getInt(Settings::alienBufferCount);
-    Settings::setInt(Settings::alienBufferCount, by < 0 ? std::max(n, 6) - 1 : std::min(n, 99) + 1);
+void alienBufferBy(int by) { Settings::stepWithin(Settings::alienBufferCount, by); }
+
+void nextBulletIntensity() { Settings::cycleSteps(Settings::bulletIntensity, true); }
+
+void toggleSoundMixer() { Settings::cycleSteps(Settings::soundMixer, true); }
+
+int findVoicePack(int first, bool round) {
+    int n = first >= 1 && first <= kLastVoicePack ? first : 1;
+    // One round finds any pack there is; the older game went round three
+    // times to no other end.
+    for (int tries = 0; tries < kLastVoicePack; ++tries) {
+        if (Voices::packExists(n)) return n;
+        if (n == kLastVoicePack && !round) return 0;
+        n = n >= kLastVoicePack ? 1 : n + 1;
+    }
+    return 0;
 }
 
-void nextBulletIntensity() {
-    uint8_t& b = *Settings::byteAt(Settings::bulletIntensity);
-    b = b >= 2 ? 0 : b + 1;
-}
-
-void toggleSoundMixer() {
-    Settings::setInt(Settings::soundMixer, Settings::getInt(Settings::soundMixer) == 32 ? 64 : 32);
+int nextVoicePack(bool round) {
+    const int slot = ProfileSlot::current;
+    const bool profile = Voices::packOfProfile();
+    int from = Settings::getInt(Settings::voicePack);
+    if (profile) {
+        Profiles::open(slot);
+        from = Profiles::intAt(Profiles::Block::voicePack);
+        Profiles::close();
+    }
+    const int n = findVoicePack(from >= 1 && from < kLastVoicePack ? from + 1 : 1, round);
+    if (n == 0) return 0;
+    if (profile) {
+        Profiles::open(slot);
+        Profiles::intAt(Profiles::Block::voicePack) = n;
+        Profiles::store(slot);
+        Profiles::save(slot);
+    } else {
+        Settings::setInt(Settings::voicePack, n);
+    }
+    return n;
 }
 
 }  // namespace SettingSteps

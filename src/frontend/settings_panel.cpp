@@ -5,7 +5,7 @@
 #include "audio/sfx.h"
 #include "flow/setting_steps.h"
 #include "frontend/help_pages.h"
-#include "frontend/title_controller.h"
+#include "frontend/title_pages.h"
 #include "play/stars.h"
 #include "resources/settings.h"
 
@@ -16,7 +16,6 @@ using Title::kControlsPage;
 using SettingSteps::backgroundDarker;
 using SettingSteps::lowerDifficulty;
 using SettingSteps::raiseDifficulty;
-using SettingSteps::stepStars;
 using SettingSteps::toggleCollision;
 using SettingSteps::toggleInt;
 
@@ -135,11 +134,11 @@ void settingsButtons(int id) {
             Game::blockInput(500);
             return;
         case 127:
-            stepStars(-25.0f);
+            SettingSteps::starsButton(true);
             Game::blockInput(50);
             return;
         case 128:
-            stepStars(+25.0f);
+            SettingSteps::starsButton(false);
             Game::blockInput(50);
             return;
         case 129:

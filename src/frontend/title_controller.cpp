@@ -174,10 +174,6 @@ int loggedIn() { return ProfileSlot::current; }
 
 // The setting steps the title shares with the in-game hotkeys.
 using SettingSteps::difficulty;
-using SettingSteps::easyProfile;
-using SettingSteps::setDifficulty;
-using SettingSteps::stepSparks;
-using SettingSteps::stepStars;
 using SettingSteps::toggleByte;
 using SettingSteps::toggleInt;
 using SettingSteps::toggleSoundMixer;
@@ -559,11 +555,11 @@ bool alwaysActions() {
         const bool e = down(key('E'));
         if (is(153) || (e && !shift())) {
             Title::showPage(kControlsPage, 15000);
-            stepSparks(+2);
+            SettingSteps::sparksKey(false);
         }
         if (is(152) || (e && shift())) {
             Title::showPage(kControlsPage, 15000);
-            stepSparks(-2);
+            SettingSteps::sparksKey(true);
         }
     }
     if (!down(LegacyKey::Escape)) {
@@ -586,31 +582,26 @@ bool alwaysActions() {
 
 // --- setting keys ------------------------------------------------------------
 
-void volumeKeys(uint32_t setting, int lowerKey, int raiseKey, int lowest, void (*apply)(int)) {
-    const bool lower = down(lowerKey), raise = down(raiseKey);
-    if (!lower && !raise) return;
+void volumeKeys(uint32_t setting, int lowerKey, int raiseKey, void (*apply)(int)) {
+    if (!SettingSteps::volumeKeys(setting, down(lowerKey), down(raiseKey))) return;
     Title::showPage(kControlsPage, 15000);
-    int v = Settings::getInt(setting);
-    if (lower) v = v < lowest ? 0 : v - 1;
-    if (raise) v = std::min(v + 1, 255);
-    Settings::setInt(setting, v);
-    apply(v);
+    apply(Settings::getInt(setting));
 }
 
-void difficultyKey(LatchId latch, int digit, int level, int speed) {
-    if (!pressed(latch, down(digitKey(digit)))) return;
-    const bool allowed = loggedIn() < 0 || (level == 0 ? easyProfile() : !easyProfile());
-    if (!allowed) return;
+// The keys 1 to 4 choose EASY to ACE.
+void difficultyKey(LatchId latch, int level) {
+    if (!pressed(latch, down(digitKey(level + 1)))) return;
+    if (!SettingSteps::mayPlay(level)) return;
     PlayMenuClick();
     Title::showPage(kControlsPage, 15000);
-    setDifficulty(level, speed);
+    SettingSteps::setDifficulty(level);
 }
 
 void settingsKeys() {
-    difficultyKey(L1, 1, 0, 50);
-    difficultyKey(L2, 2, 1, 60);
-    difficultyKey(L3, 3, 2, 70);
-    difficultyKey(L4, 4, 3, 200);
+    difficultyKey(L1, 0);
+    difficultyKey(L2, 1);
+    difficultyKey(L3, 2);
+    difficultyKey(L4, 3);
     if (pressed(LH, down(key('H')))) {
         PlayMenuClick();
         showHallOfFame(difficulty());
@@ -623,13 +614,13 @@ void settingsKeys() {
         PlayMenuClick();
         showHallOfFame(std::max(Game::hiscoreTable - 1, 0));
     }
-    volumeKeys(Settings::effectVolume, LegacyKey::PageDown, kPageUp, 2, SetSoundVolume);
-    volumeKeys(Settings::musicVolume, kKpMinus, kKpPlus, 2, applyMusic);
+    volumeKeys(Settings::effectVolume, LegacyKey::PageDown, kPageUp, SetSoundVolume);
+    volumeKeys(Settings::musicVolume, kKpMinus, kKpPlus, applyMusic);
     if (down(LegacyKey::KpMultiply) && Gameplay::notPlayerKey(LegacyKey::KpMultiply)) RestartSong();
-    volumeKeys(Settings::voiceVolume, LegacyKey::End, kHome, 2, SetVoiceVolume);
+    volumeKeys(Settings::voiceVolume, LegacyKey::End, kHome, SetVoiceVolume);
     if (down(key('N'))) {
         Title::showPage(kControlsPage, 15000);
-        stepStars(shift() ? -10.0f : 10.0f);
+        SettingSteps::starsKey(shift());
     }
     if (pressed(LB, down(key('B')))) {
         Title::showPage(kControlsPage, 15000);
@@ -853,12 +844,6 @@ void showCurrentPage() {
         Game::screen = gPageDrawers[Game::infoPage];
     else
         Game::screen = ScreenTitle;
-}
-
-void showPage(int page, int ms) {
-    Game::infoPageSince = Game::now;
-    Game::infoPage = page;
-    Game::infoPageTimeout = ms;
 }
 
 void restartPages() {

@@ -7,7 +7,7 @@
 
 #include "frontend/config_input.h"  // gConfigLine, SwapInputPlayers
 #include "flow/setting_steps.h"     // the steps the title shares with the in-game hotkeys
-#include "game/title_state.h"       // Game::infoPage and the rotation
+#include "frontend/title_pages.h"   // Title::showPage, Game::infoPage and the rotation
 
 bool HandleMenuAction();       // false: the player quit or asked for an edition switch
 void PressMenuButton(int id);  // the next frame takes id as its click
@@ -19,11 +19,8 @@ void logOutProfile();
 void LogOutForDuel();
 
 namespace Title {
-inline constexpr int kPageCount = 6;
 inline constexpr int kGoodbyeMs = 2500;
 inline constexpr int kDemoAfterMs = 120000;
-// The page of the game controls and the settings panel.
-inline constexpr int kControlsPage = 3;
 
 // Quit question buttons.
 inline constexpr int kQuitYes = 203;
@@ -37,8 +34,6 @@ void (*pageDrawer(int page))();
 // Installs the current page's drawer as the screen: a screen that hands
 // back to the title calls it so the title is up in the same frame.
 void showCurrentPage();
-// Shows page p for ms milliseconds from now.
-void showPage(int page, int ms);
 // The rotation as at program start: the next frame wraps round to the title
 // page, which plays its emblem intro and a new logo sweep. The title starts
 // so again after an edition switch.

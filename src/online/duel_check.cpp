@@ -12,6 +12,7 @@
 #include "play/player.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "resources/hooks.h"
 
 namespace NetDuel {
 
@@ -182,7 +183,7 @@ void traceRandom(char kind, uint32_t a, uint32_t b) {
 }
 
 void clearTrace() {
-    RandomTraceHook = nullptr;
+    ResourcesHooks::randomTrace = nullptr;
     gTrace.clear();
     gTrace.shrink_to_fit();
 }

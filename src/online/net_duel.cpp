@@ -41,6 +41,7 @@
 #include "records/hiscore.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "resources/hooks.h"
 
 namespace NetDuel {
 
@@ -628,7 +629,7 @@ bool startPending() {
     if (!startQueued) return false;
     startQueued = false;
     RandomSetState(startRandom);
-    RandomTraceHook = traceRandom;
+    ResourcesHooks::randomTrace = traceRandom;
     Effects::UpdateSparksMin();
     SelectStarsAfterToggle();
     Gameplay::initTables();

@@ -19,6 +19,7 @@ namespace PlatformHooks {
 Duel duel = {noDuel,  noKey,   noPlayerKey, noDuel, noDuel, noPosition,
              noWheel, noClock, noClock,     noStep, noStep, noPanelEvent};
 void (*beforeQuit)() = nullptr;
+void (*messageBox)(const char* title, const char* text) = nullptr;
 
 }  // namespace PlatformHooks
 
@@ -27,6 +28,8 @@ const HookRow kHooks[] = {
     KORVANTH_HOOK(PlatformHooks::duel, "online",
                   "input and the clock are the local ones, no duel steps or draws"),
     KORVANTH_HOOK(PlatformHooks::beforeQuit, "audio", "closing the window stops nothing first"),
+    KORVANTH_HOOK_WHILE(PlatformHooks::messageBox, "app", "an error shows its box",
+                        "the test mode runs"),
 };
 }  // namespace
 

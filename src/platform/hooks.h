@@ -32,6 +32,10 @@ extern Duel duel;
 // Closing the window stops the sound before the platform goes down; the
 // mixer installs its shutdown here. Unset, nothing runs.
 extern void (*beforeQuit)();
+// The error box is modal: a headless run or a test would wait on it for
+// ever, so what knows it runs unattended takes the text here instead. Unset,
+// the box shows (or, without a screen to show it on, only the log line).
+extern void (*messageBox)(const char* title, const char* text);
 
 }  // namespace PlatformHooks
 

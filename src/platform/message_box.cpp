@@ -2,9 +2,9 @@
 
 #include <SDL3/SDL.h>
 
-namespace Platform {
+#include "platform/hooks.h"
 
-MessageBoxHook messageBoxHook = nullptr;
+namespace Platform {
 
 namespace {
 
@@ -24,8 +24,8 @@ bool headless() {
 
 void showErrorBox(const char* text) {
     SDL_Log("ERROR: %s", text);
-    if (messageBoxHook) {
-        messageBoxHook(kTitle, text);
+    if (PlatformHooks::messageBox) {
+        PlatformHooks::messageBox(kTitle, text);
         return;
     }
     if (headless()) return;

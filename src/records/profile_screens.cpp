@@ -15,6 +15,7 @@
 #include "game/flow_state.h"
 #include "dialog/dialogs.h"
 #include "flow/saved_game.h"
+#include "flow/setting_steps.h"
 #include "play/stars.h"
 #include "platform/platform.h"
 #include "records/hooks.h"
@@ -28,14 +29,13 @@ namespace {
 
 constexpr int kTextSize = 36;
 constexpr int kMarkerValid = 120;
-constexpr int kLastVoicePack = 99;
 
 bool gPresetsFromSettings = false;
 char gEasyName[kTextSize] = {};
 char gEasyPassword[kTextSize] = {};
-int gPromptDialog = -1;  // the start-up prompt's slot while it waits for an answer
-int gEasyDialog = -1;    // the easy-profile warning's slot while it waits for an answer
-int gVoiceRounds = 0;    // wrap-arounds of the voice search since a pack was last found
+int gPromptDialog = -1;           // the start-up prompt's slot while it waits for an answer
+int gEasyDialog = -1;             // the easy-profile warning's slot while it waits for an answer
+bool gVoiceSearchFailed = false;  // the title's last voice search found no pack
 
 void resetIds() { Dialogs::clickedDialog = Dialogs::clickedButton = -1; }
 
@@ -256,60 +256,21 @@ void takeSettingsCopy() {
     Settings::setInt(Settings::defaultProfile, defaultProfile);
 }
 
-void forceDifficulty(bool easy) {
-    const int difficulty = Settings::getInt(Settings::difficulty);
-    if (easy) {
-        Settings::setInt(Settings::difficulty, 0);
-        Game::hiscoreTable = 0;
-        Settings::setInt(Settings::gameSpeed, 50);
-    } else if (difficulty == 0) {
-        Settings::setInt(Settings::difficulty, 1);
-        Game::hiscoreTable = 1;
-        Settings::setInt(Settings::gameSpeed, 60);
-    }
-}
-
-bool oneOf(int v, int a, int b) { return v == a || v == b; }
-// Written so that a float that is no number fails too.
-bool within(float v, float lo, float hi) { return v >= lo && v <= hi; }
-
+// Every field outside its range takes what the login puts there; the sparks'
+// lower bound and the star renderer follow what the copy brought.
 void repairSettings() {
-    using namespace Settings;
-    if (getInt(alienBufferCount) < 5) setInt(alienBufferCount, 5);
-    if (getInt(gameSpeed) < 50 || getInt(gameSpeed) > 90) setInt(gameSpeed, 70);
-    if (!oneOf(getInt(colourDepth), 16, 32)) setInt(colourDepth, 16);
-    if (!oneOf(getInt(collisionDetection), 0, 3)) setInt(collisionDetection, 3);
-    if (!oneOf(getInt(mixFrequency), 44100, 22050)) setInt(mixFrequency, 44100);
-    if (!within(getFloat(explosionSparks), 10.0f, 150.0f)) setFloat(explosionSparks, 50.0f);
+    Settings::repairAtLogin("profile login");
     Effects::UpdateSparksMin();
-    if (!within(getFloat(starCount), 50.0f, 3000.0f)) setFloat(starCount, 500.0f);
-    // A negative difficulty would index the hall of fame as badly as a large one.
-    if (getInt(difficulty) > 3 || getInt(difficulty) < 0) setInt(difficulty, 1);
-    if (getInt(backgroundBrightness) < 40 || getInt(backgroundBrightness) > 115)
-        setInt(backgroundBrightness, 55);
-    if (!oneOf(getInt(background), 0, 1)) setInt(background, 0);
     SelectStarsAfterToggle();
 }
 
-// The first existing pack from the profile's own upward, three times round
-// at most; stored in the profile and loaded.
+// The first existing pack from the profile's own upward; stored in the
+// profile and loaded.
 void chooseLoginVoice(int slot) {
     if (Settings::getInt(Settings::voiceMessages) == 0) return;
     Profiles::open(slot);
-    int v = Profiles::intAt(Profiles::Block::voicePack);
-    if (v < 1 || v > kLastVoicePack) v = 1;
-    int found = -1;
-    for (int wraps = 0, n = v; wraps < 3;) {
-        if (Voices::packExists(n)) {
-            found = n;
-            break;
-        }
-        if (++n > kLastVoicePack) {
-            n = 1;
-            ++wraps;
-        }
-    }
-    if (found < 0) {
+    const int found = SettingSteps::findVoicePack(Profiles::intAt(Profiles::Block::voicePack));
+    if (found == 0) {
         Profiles::close();
         return;
     }
@@ -347,7 +308,7 @@ void logIn(int dialog) {
     const bool easy = Profiles::byteAt(Profiles::Block::easy) != 0;
     Profiles::close();
     Settings::save();
-    forceDifficulty(easy);
+    SettingSteps::fitDifficultyToProfile(easy);
     repairSettings();
     RecordsHooks::checkNewsAtLogin();
     SetSoundVolume(Settings::getInt(Settings::effectVolume));
@@ -591,40 +552,14 @@ void ChoosePresets() {
     openPresets();
 }
 
-// The title's voice cycling. The in-game V key has its own search (three
-// rounds on every press, the pack of the running game's profile), so the
-// two are kept apart.
+// A search that found nothing leaves the next one to stop at 99, until one
+// finds a pack again: the older game counted its rounds across presses.
 void NextVoicePack() {
-    const int slot = ProfileSlot::current;
-    int v;
-    if (slot >= 0) {
-        Profiles::open(slot);
-        v = Profiles::intAt(Profiles::Block::voicePack);
-        Profiles::close();
-    } else {
-        v = Settings::getInt(Settings::voicePack);
-    }
-    // A number from a file outside the packs starts the search at the top.
-    int n = (v >= 0 && v <= kLastVoicePack) ? v : kLastVoicePack;
-    for (;;) {
-        if (++n > kLastVoicePack) {
-            if (gVoiceRounds > 2) return;
-            ++gVoiceRounds;
-            n = 1;
-        }
-        if (Voices::packExists(n)) break;
-    }
-    if (slot >= 0) {
-        Profiles::open(slot);
-        Profiles::intAt(Profiles::Block::voicePack) = n;
-        Profiles::store(slot);
-        Profiles::save(slot);
-    } else {
-        Settings::setInt(Settings::voicePack, n);
-    }
+    const int n = SettingSteps::nextVoicePack(!gVoiceSearchFailed);
+    gVoiceSearchFailed = n == 0;
+    if (n == 0) return;
     Voices::load();
     Voices::playNow(Voices::sample("getready"));
-    gVoiceRounds = 0;
 }
 
 const char* EasyNameHeld() { return gEasyName; }
@@ -635,5 +570,5 @@ void ResetProfileScreens() {
     wipeEasy();
     gPromptDialog = -1;
     gEasyDialog = -1;
-    gVoiceRounds = 0;
+    gVoiceSearchFailed = false;
 }

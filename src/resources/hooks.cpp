@@ -5,6 +5,7 @@ namespace ResourcesHooks {
 std::string (*editionDataDir)(const std::string& base) = nullptr;
 void (*hdUpgrade)(Graphic& graphic, const std::string& name) = nullptr;
 std::vector<uint8_t> (*hdPixels)(const std::string& name, int& width, int& height) = nullptr;
+void (*randomTrace)(char kind, uint32_t a, uint32_t b) = nullptr;
 
 }  // namespace ResourcesHooks
 
@@ -14,6 +15,8 @@ const HookRow kHooks[] = {
                   "the data folder is the base folder itself"),
     KORVANTH_HOOK(ResourcesHooks::hdUpgrade, "content", "every picture keeps its own pixels"),
     KORVANTH_HOOK(ResourcesHooks::hdPixels, "content", "no font has HD pixels"),
+    KORVANTH_HOOK_WHILE(ResourcesHooks::randomTrace, "online", "no draw is traced",
+                        "a network duel runs"),
 };
 }  // namespace
 

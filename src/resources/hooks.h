@@ -23,6 +23,11 @@ extern void (*hdUpgrade)(Graphic& graphic, const std::string& name);
 // RGBA pixels of the HD picture `name`, empty when there is none.
 extern std::vector<uint8_t> (*hdPixels)(const std::string& name, int& width, int& height);
 
+// Called before every draw of the game's random generator while set: the
+// duel records the draws of its frames for the desync report. Unset, nothing
+// is traced.
+extern void (*randomTrace)(char kind, uint32_t a, uint32_t b);
+
 }  // namespace ResourcesHooks
 
 std::span<const HookRow> ResourcesHookTable();

@@ -2,9 +2,9 @@
 // older program, bit for bit: the duel replays the same draws on two devices.
 #include "resources/random.h"
 
-#include <cstring>
+#include "resources/hooks.h"
 
-RandomTraceFn RandomTraceHook = nullptr;
+#include <cstring>
 
 namespace {
 
@@ -41,12 +41,12 @@ void RandomSeed(uint32_t seed) {
 }
 
 uint32_t RandomNext() {
-    if (RandomTraceHook) RandomTraceHook('N', 0, 0);
+    if (ResourcesHooks::randomTrace) ResourcesHooks::randomTrace('N', 0, 0);
     return step();
 }
 
 int RandomInt(int lo, int hi) {
-    if (RandomTraceHook) RandomTraceHook('I', uint32_t(lo), uint32_t(hi));
+    if (ResourcesHooks::randomTrace) ResourcesHooks::randomTrace('I', uint32_t(lo), uint32_t(hi));
     uint32_t d = uint32_t(hi) - uint32_t(lo);
     // An empty range answers 0, not lo, and draws nothing: callers rely on it.
     if (d == 0) return 0;
@@ -54,7 +54,7 @@ int RandomInt(int lo, int hi) {
 }
 
 float RandomFloat(float lo, float hi) {
-    if (RandomTraceHook) RandomTraceHook('F', floatBits(lo), floatBits(hi));
+    if (ResourcesHooks::randomTrace) ResourcesHooks::randomTrace('F', floatBits(lo), floatBits(hi));
     uint32_t v = step();
     float range = hi - lo;
     return float(double(lo) + double(v) * double(range) * (1.0 / 4294967296.0));

@@ -3,8 +3,8 @@
 // because the network duel replays the same draws on both sides.
 #include <cstdint>
 
-using RandomTraceFn = void (*)(char kind, uint32_t a, uint32_t b);
-extern RandomTraceFn RandomTraceHook;  // called before every draw when set
+// Every draw can be traced through ResourcesHooks::randomTrace (the duel's
+// desync report).
 
 void RandomSeed(uint32_t seed);
 uint32_t RandomNext();

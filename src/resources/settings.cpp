@@ -4,10 +4,12 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/platform.h"
 #include "platform/utf8_path.h"
@@ -118,54 +120,45 @@ constexpr Default kDefaults[] = {
 constexpr uint32_t kKeyRows[] = {keyFire,   keyLeft,  keyRight, keyUp,     keyDown,
                                  keyRocket, keySpare, keyPause, keyProfile};
 
-// The documented range of every field that has one: lo..hi, in steps of
-// `step` when it is not 0 (a step of hi - lo allows just the two ends).
-// `slots` is 2 for the per-player rows, whose indexes 2 and 3 are never read.
-// Fields without a range (counters, masks, labels, "0 or any other value")
-// are not listed. gameSpeed's 50..90 is the range the profile login repairs.
-enum RangeWidth : uint8_t { RU8, RI16, RI32, RI64, RF32 };
-struct FieldRange {
-    const char* name;
-    uint32_t key;
-    RangeWidth width;
-    int slots;
-    double lo, hi, step;
-};
+// The last column: the login puts the default in place of a value outside
+// the range, unless it names a value of its own. gameSpeed's 50..90 is the
+// range the profile login repairs.
+constexpr double kDefault = std::numeric_limits<double>::quiet_NaN();
 
 constexpr FieldRange kRanges[] = {
-    {"flareEffects", flareEffects, RI32, 1, 0, 1, 1},
-    {"borderMode", borderMode, RU8, 1, 0, 2, 1},
-    {"musicMode", musicMode, RU8, 1, 0, 2, 1},
-    {"soundMixer", soundMixer, RI32, 1, 32, 64, 32},
-    {"musicVolume", musicVolume, RI32, 1, 0, 255, 1},
-    {"effectVolume", effectVolume, RI32, 1, 0, 255, 1},
-    {"gameSpeed", gameSpeed, RI32, 1, 50, 90, 1},
-    {"starCount", starCount, RF32, 1, 50, 3000, 0},
-    {"colourDepth", colourDepth, RI32, 1, 16, 32, 16},
-    {"voiceMessages", voiceMessages, RI32, 1, 0, 1, 1},
-    {"collisionDetection", collisionDetection, RI32, 1, 0, 3, 3},
-    {"bulletIntensity", bulletIntensity, RU8, 1, 0, 2, 1},
-    {"totalPlayTime", totalPlayTime, RI64, 1, 0, 1e19, 0},
-    {"inputDevice", inputDevice, RI32, 2, 0, 2, 1},
-    {"keyFire", keyFire, RI32, 2, 0, 99, 1},
-    {"keyLeft", keyLeft, RI32, 2, 0, 99, 1},
-    {"keyRight", keyRight, RI32, 2, 0, 99, 1},
-    {"keyUp", keyUp, RI32, 2, 0, 99, 1},
-    {"keyDown", keyDown, RI32, 2, 0, 99, 1},
-    {"keyRocket", keyRocket, RI32, 2, 0, 99, 1},
-    {"keySpare", keySpare, RI32, 2, 0, 99, 1},
-    {"difficulty", difficulty, RI32, 1, 0, 3, 1},
-    {"background", background, RI32, 1, 0, 1, 1},
-    {"backgroundBrightness", backgroundBrightness, RI32, 1, 40, 115, 15},
-    {"mixFrequency", mixFrequency, RI32, 1, 22050, 44100, 22050},
-    {"explosionSparks", explosionSparks, RF32, 1, 10, 150, 0},
-    {"defaultProfile", defaultProfile, RI32, 1, -1, 9, 1},
-    {"voicePack", voicePack, RI32, 1, 1, kMaxVoicePack, 1},
-    {"voiceVolume", voiceVolume, RI32, 1, 0, 255, 1},
-    {"alienBufferCount", alienBufferCount, RI32, 1, 5, 100, 1},
-    {"newsSetting", newsSetting, RI16, 1, 0, 2, 1},
-    {"keyPause", keyPause, RI32, 2, 0, 99, 1},
-    {"keyProfile", keyProfile, RI32, 2, 0, 99, 1},
+    {"flareEffects", flareEffects, RI32, 1, 0, 1, 1, kDefault},
+    {"borderMode", borderMode, RU8, 1, 0, 2, 1, kDefault},
+    {"musicMode", musicMode, RU8, 1, 0, 2, 1, kDefault},
+    {"soundMixer", soundMixer, RI32, 1, 32, 64, 32, kDefault},
+    {"musicVolume", musicVolume, RI32, 1, 0, 255, 1, kDefault},
+    {"effectVolume", effectVolume, RI32, 1, 0, 255, 1, kDefault},
+    {"gameSpeed", gameSpeed, RI32, 1, 50, 90, 1, 70},
+    {"starCount", starCount, RF32, 1, 50, 3000, 0, 500},
+    {"colourDepth", colourDepth, RI32, 1, 16, 32, 16, kDefault},
+    {"voiceMessages", voiceMessages, RI32, 1, 0, 1, 1, kDefault},
+    {"collisionDetection", collisionDetection, RI32, 1, 0, 3, 3, kDefault},
+    {"bulletIntensity", bulletIntensity, RU8, 1, 0, 2, 1, kDefault},
+    {"totalPlayTime", totalPlayTime, RI64, 1, 0, 1e19, 0, kDefault},
+    {"inputDevice", inputDevice, RI32, 2, 0, 2, 1, kDefault},
+    {"keyFire", keyFire, RI32, 2, 0, 99, 1, kDefault},
+    {"keyLeft", keyLeft, RI32, 2, 0, 99, 1, kDefault},
+    {"keyRight", keyRight, RI32, 2, 0, 99, 1, kDefault},
+    {"keyUp", keyUp, RI32, 2, 0, 99, 1, kDefault},
+    {"keyDown", keyDown, RI32, 2, 0, 99, 1, kDefault},
+    {"keyRocket", keyRocket, RI32, 2, 0, 99, 1, kDefault},
+    {"keySpare", keySpare, RI32, 2, 0, 99, 1, kDefault},
+    {"difficulty", difficulty, RI32, 1, 0, 3, 1, kDefault},
+    {"background", background, RI32, 1, 0, 1, 1, kDefault},
+    {"backgroundBrightness", backgroundBrightness, RI32, 1, 40, 115, 15, kDefault},
+    {"mixFrequency", mixFrequency, RI32, 1, 22050, 44100, 22050, kDefault},
+    {"explosionSparks", explosionSparks, RF32, 1, 10, 150, 0, 50},
+    {"defaultProfile", defaultProfile, RI32, 1, -1, 9, 1, kDefault},
+    {"voicePack", voicePack, RI32, 1, 1, kMaxVoicePack, 1, kDefault},
+    {"voiceVolume", voiceVolume, RI32, 1, 0, 255, 1, kDefault},
+    {"alienBufferCount", alienBufferCount, RI32, 1, 5, 100, 1, kDefault},
+    {"newsSetting", newsSetting, RI16, 1, 0, 2, 1, kDefault},
+    {"keyPause", keyPause, RI32, 2, 0, 99, 1, kDefault},
+    {"keyProfile", keyProfile, RI32, 2, 0, 99, 1, kDefault},
 };
 
 double valueAt(const uint8_t* block, uint32_t key, RangeWidth width) {
@@ -434,6 +427,50 @@ std::vector<std::string> originalDataDirs() {
     return originalDataDirsFrom(SDL_GetUserFolder(SDL_FOLDER_DOCUMENTS), home);
 }
 
+std::span<const FieldRange> ranges() { return kRanges; }
+
+const FieldRange* rangeOf(uint32_t key) {
+    for (const FieldRange& r : kRanges)
+        for (int slot = 0; slot < r.slots; ++slot)
+            if (r.key + 4 * slot == key) return &r;
+    return nullptr;
+}
+
+double valueOf(uint32_t key) {
+    const FieldRange* r = rangeOf(key);
+    return r ? valueAt(gBlock, key, r->width) : getInt(key);
+}
+
+double stepWithin(uint32_t key, double by) {
+    const FieldRange* r = rangeOf(key);
+    if (!r) {
+        SDL_Log("ERROR: settings: field 0x%X has no range to step in", unsigned(key));
+        return valueOf(key);
+    }
+    // A NaN read from a file fails std::clamp's order; it starts from the bottom.
+    double v = valueAt(gBlock, key, r->width);
+    v = std::isnan(v) ? r->lo : std::clamp(v + by, r->lo, r->hi);
+    storeValue(gBlock, key, r->width, v);
+    return v;
+}
+
+double cycleSteps(uint32_t key, bool up) {
+    const FieldRange* r = rangeOf(key);
+    if (!r || r->step <= 0) {
+        SDL_Log("ERROR: settings: field 0x%X has no steps to cycle", unsigned(key));
+        return valueOf(key);
+    }
+    double v = valueAt(gBlock, key, r->width);
+    if (!holdsRange(v, *r))
+        v = r->lo;
+    else if (up)
+        v = v >= r->hi ? r->lo : v + r->step;
+    else
+        v = v <= r->lo ? r->hi : v - r->step;
+    storeValue(gBlock, key, r->width, v);
+    return v;
+}
+
 bool Ranges::allInRange() const {
     return defaultProfile && inputDevice[0] && inputDevice[1] && voicePack && alienBufferCount &&
            musicMode && borderMode && bulletIntensity && difficulty && keys;
@@ -477,17 +514,29 @@ const char* slotName(const FieldRange& r, int slot) {
     return slot == 0 ? " of player one" : " of player two";
 }
 
+int resetFields(uint8_t* block, const char* source, bool login);
+
 }  // namespace
 
 int resetOutOfRange(uint8_t* block, const char* source) {
+    return resetFields(block, source, false);
+}
+
+int repairAtLogin(const char* source) { return resetFields(gBlock, source, true); }
+
+namespace {
+
+int resetFields(uint8_t* block, const char* source, bool login) {
     return eachOutOfRange(block, [&](const FieldRange& r, int slot, double value) {
         const uint32_t key = r.key + 4 * slot;
-        const double fallback = defaultOf(key);
+        const double fallback = login && !std::isnan(r.atLogin) ? r.atLogin : defaultOf(key);
         storeValue(block, key, r.width, fallback);
         SDL_Log("%s: settings field %s%s out of range (%.9g), default %g taken", source, r.name,
                 slotName(r, slot), value, fallback);
     });
 }
+
+}  // namespace
 
 int countOutOfRange(const uint8_t* block, const char* source) {
     return eachOutOfRange(block, [&](const FieldRange& r, int slot, double value) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include "resources/byte_field.h"
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,37 @@ int resetOutOfRange(uint8_t* block, const char* source);
 // outside their ranges, each with one log line. A block from another device
 // is refused whole when any does.
 int countOutOfRange(const uint8_t* block, const char* source);
+
+// Each ranged setting's rule, stated once: lo..hi, in steps of `step` when
+// it is not 0 (a step of hi - lo allows just the two ends). Every door that
+// changes a setting holds it to its row: the reader of the settings file and
+// of a profile's copy, the title's keys, the settings panel, the in-game
+// hotkeys and the profile login. `slots` is 2 for the per-player rows, whose
+// indexes 2 and 3 are never read. `atLogin` is what the login puts in place
+// of a value outside the range, NaN where that is the default. Fields
+// without a range (counters, masks, labels, "0 or any other value") have no
+// row.
+enum RangeWidth : uint8_t { RU8, RI16, RI32, RI64, RF32 };
+struct FieldRange {
+    const char* name;
+    uint32_t key;
+    RangeWidth width;
+    int slots;
+    double lo, hi, step;
+    double atLogin;
+};
+std::span<const FieldRange> ranges();
+const FieldRange* rangeOf(uint32_t key);  // null for a field without a range
+// The live field's value, whatever its width (for the ranged fields).
+double valueOf(uint32_t key);
+// The live field moved by `by` and held to its range; answers the new value.
+double stepWithin(uint32_t key, double by);
+// The next (up) or previous step of a stepped range, round from one end to
+// the other; a value off the steps goes to the lowest.
+double cycleSteps(uint32_t key, bool up);
+// The profile login's repair of the live block: every field outside its range
+// takes the row's `atLogin` value (or the default), with one log line each.
+int repairAtLogin(const char* source);
 
 std::string baseDataDir();  // ends in '/', created on first use
 // KORVANTH_DATA's value, or null when it is unset or empty (an empty value

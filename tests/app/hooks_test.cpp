@@ -63,7 +63,14 @@ TEST(Hooks, EveryHookAFolderDeclaresIsListedAndSetAtStartUp) {
     for (const HookRow& row : rows)
         EXPECT_FALSE(row.isSet()) << row.name << ": the stand-in is not told apart";
     InstallHooks();
-    for (const HookRow& row : rows)
-        EXPECT_TRUE(row.isSet()) << row.name << " is left unset (" << row.owner
-                                 << "/ sets it); unset, " << row.whileUnset;
+    // A hook set only for a while (a test run, a duel) keeps its stand-in
+    // through start-up, so the game runs as its row says until then.
+    for (const HookRow& row : rows) {
+        if (row.setWhile)
+            EXPECT_FALSE(row.isSet()) << row.name << " is set at start-up, though " << row.owner
+                                      << "/ sets it only while " << row.setWhile;
+        else
+            EXPECT_TRUE(row.isSet()) << row.name << " is left unset (" << row.owner
+                                     << "/ sets it); unset, " << row.whileUnset;
+    }
 }

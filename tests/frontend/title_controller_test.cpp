@@ -49,6 +49,7 @@ using TitleControllerFixture::kPages;
 using TitleControllerFixture::kRecording;
 using TitleControllerFixture::rec;
 using TitleControllerFixture::TitleControllerTest;
+using TitleControllerFixture::TitleWithProfiles;
 
 TEST_F(TitleControllerTest, AHeldPanelButtonRepeatsAtItsBlockRateAndStopsAtItsLimit) {
     struct Held {
@@ -287,106 +288,6 @@ TEST_F(TitleControllerTest, APressOnATopButtonWithAClosedSubmenuOnlyOpensIt) {
     frame();
     EXPECT_EQ(joined(rec().calls), "start");
 }
-
-// The title with the real profile screens over profiles in a data folder of
-// the test's own: the player's steps are keys and clicks on the dialogs'
-// buttons, frame by frame.
-struct TitleWithProfiles : TitleControllerTest {
-    TestSupport::TempDir data;
-    TestSupport::EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
-    bool resume = false, welcome = false;
-    int pending = -1;
-    Game::Screen screen = nullptr;
-
-    void SetUp() override {
-        TitleControllerTest::SetUp();
-        resume = Game::resumePending;
-        welcome = welcomePlayed;
-        pending = Profiles::pending;
-        Settings::forgetBaseDataDir();
-        Profiles::reset();
-        ResetProfileScreens();
-        Game::resumePending = false;
-        Title::Calls calls = kRecording;
-        calls.openProfileList = nullptr;  // the real list
-        Title::setCalls(&calls);
-    }
-
-    void TearDown() override {
-        ResetProfileScreens();
-        TitleControllerTest::TearDown();
-        Game::resumePending = resume;
-        welcomePlayed = welcome;
-        Profiles::pending = pending;
-        Settings::forgetBaseDataDir();
-    }
-
-    // Slot `slot` as a new profile, saved in the data folder.
-    static void addProfile(int slot, const char* name) {
-        Profiles::count = std::max(Profiles::count, slot + 1);
-        Profiles::setDefaults();
-        std::memset(&Profiles::byteAt(Profiles::Block::name), 0, Profiles::kNameSize);
-        std::memcpy(&Profiles::byteAt(Profiles::Block::name), name, std::strlen(name));
-        Profiles::store(slot);
-        Profiles::save(slot);
-        Profiles::close();
-    }
-
-    // The dialog that shows the button, not sliding out; -1 when none.
-    static int dialogWith(int id) {
-        for (int d = Dialogs::kSlots - 1; d >= 0; --d) {
-            const Dialogs::Dialog* s = Dialogs::slot(d);
-            if (!s->open || s->slideFactor > 1.0f) continue;
-            for (int i = 0; i < s->buttonCount; ++i)
-                if (s->buttons[i].id == id) return d;
-        }
-        return -1;
-    }
-
-    // Pressed and let go over the button, a frame each.
-    static void click(int id) {
-        const int d = dialogWith(id);
-        ASSERT_GE(d, 0) << "no button " << id;
-        const Dialogs::Dialog* s = Dialogs::slot(d);
-        const Dialogs::ButtonItem* b = nullptr;
-        for (int i = 0; i < s->buttonCount; ++i)
-            if (s->buttons[i].id == id) b = &s->buttons[i];
-        const int left = (s->x == Dialogs::kCentred ? 400 - s->width / 2 : s->x) +
-                         (b->x == Dialogs::kCentred ? s->width / 2 - 4 * b->labelLength - 8 : b->x);
-        const int top = (s->y == Dialogs::kCentred ? 300 - s->height / 2 : s->y) + b->y;
-        Game::mouseActive = true;
-        holdMouse(left + b->width / 2, top + b->height / 2, true);
-        frame();
-        holdMouse(left + b->width / 2, top + b->height / 2, false);
-        frame();
-    }
-
-    // Keys held for a few frames, then let go for a few.
-    static void tap(int key) {
-        hold({key});
-        for (int i = 0; i < 4; ++i) frame();
-        hold({});
-        for (int i = 0; i < 4; ++i) frame();
-    }
-
-    // Until the dialogs have slid out (they mute the title's keys meanwhile).
-    static void settle() {
-        for (int i = 0; i < 60 && DialogIsOpen(); ++i) {
-            DialogDrawAll();
-            frame();
-        }
-    }
-
-    static bool overviewUp() {
-        for (int d = 0; d < Dialogs::kSlots; ++d) {
-            const Dialogs::Dialog* s = Dialogs::slot(d);
-            if (s->open && s->slideFactor <= 1.0f && s->width == 550 && s->textCount > 0 &&
-                std::strcmp(s->texts[0].text, "USER:") == 0)
-                return true;
-        }
-        return false;
-    }
-};
 
 TEST_F(TitleWithProfiles, AfterALogOutEscapeResumesNoSavedGame) {
     addProfile(0, "PILOT");

@@ -30,6 +30,7 @@
 #include "play/visitors.h"
 #include "resources/random.h"
 #include "support/log_capture.h"
+#include "resources/hooks.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ TEST_F(NetDuelTest, TheGuestInstallsAWholeStartAndAccepts) {
     const uint32_t before[5] = {0xDEAD, 1, 2, 3, 4};
     RandomSetState(before);
     ASSERT_TRUE(NetDuel::startPending());
-    EXPECT_EQ(RandomTraceHook, &NetDuel::traceRandom);
+    EXPECT_EQ(ResourcesHooks::randomTrace, &NetDuel::traceRandom);
     EXPECT_FALSE(NetDuel::startPending());
     uint32_t first[5], second[5];
     RandomGetState(first);

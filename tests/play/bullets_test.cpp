@@ -20,6 +20,7 @@
 #include "resources/graphic.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "resources/hooks.h"
 
 using namespace Bullets;
 
@@ -93,7 +94,7 @@ protected:
         ClearEffects(true);
         ClearDebris();
         ClearFlares();
-        RandomTraceHook = nullptr;
+        ResourcesHooks::randomTrace = nullptr;
         Game::difficulty = savedDifficulty;
         Settings::setInt(Settings::flareEffects, savedFlares);
         Settings::setInt(Settings::collisionDetection, savedDetail);
@@ -463,9 +464,9 @@ TEST_F(BulletsTest, HomingUpgradesNarrowTheWanderDrawAndDeadShipsAreNotChased) {
         ship().rocketHoming = r.homing;
         steadyRocket(400, 300);
         intDraws().clear();
-        RandomTraceHook = traceInts;
+        ResourcesHooks::randomTrace = traceInts;
         UpdateEnemyBullets();
-        RandomTraceHook = nullptr;
+        ResourcesHooks::randomTrace = nullptr;
         ASSERT_FALSE(intDraws().empty()) << r.homing;
         EXPECT_EQ(intDraws()[0], std::make_pair(0, r.hi)) << r.homing;
     }

@@ -16,6 +16,7 @@
 #include "resources/graphic.h"
 #include "resources/random.h"
 #include "resources/settings.h"
+#include "resources/hooks.h"
 
 using namespace Effects;
 
@@ -127,11 +128,11 @@ TEST_F(EffectsTest, ASparkSettingBelowTheMinimumDrawsNoEmptyRange) {
         setSparks(r.setting);
         clearAll();
         intDraws().clear();
-        RandomTraceHook = [](char kind, uint32_t a, uint32_t b) {
+        ResourcesHooks::randomTrace = [](char kind, uint32_t a, uint32_t b) {
             if (kind == 'I') intDraws().push_back({int(a), int(b)});
         };
         SpawnExplosion(0, 0, 10, 10, 0, 0, 0, 1, 1, 1, 1, 1, 1);
-        RandomTraceHook = nullptr;
+        ResourcesHooks::randomTrace = nullptr;
         for (const auto& [lo, hi] : intDraws()) EXPECT_LE(lo, hi) << r.setting;
         EXPECT_EQ(activeSparks(), r.sparks) << r.setting;
     }

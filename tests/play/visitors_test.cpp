@@ -18,6 +18,7 @@
 #include "resources/pac.h"
 #include "resources/random.h"
 #include "support/test_support.h"
+#include "resources/hooks.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ protected:
         setBonusAlienAt(0);
         gDraws.clear();
     }
-    void TearDown() override { RandomTraceHook = nullptr; }
+    void TearDown() override { ResourcesHooks::randomTrace = nullptr; }
 
     static int countState(int table, int state) {
         int n = 0;
@@ -330,9 +331,9 @@ TEST_F(VisitorsTest, TheBonusAlienTestsItsConditionsInOrder) {
         Level::current.type = r.type;
         Game::players[0].money = r.money;
         Game::players[0].waveCleared = r.cleared;
-        RandomTraceHook = recordDraw;
+        ResourcesHooks::randomTrace = recordDraw;
         spawnBonusAlien();
-        RandomTraceHook = nullptr;
+        ResourcesHooks::randomTrace = nullptr;
         ASSERT_GE(gDraws.size(), r.draws.size()) << r.what;
         for (size_t i = 0; i < r.draws.size(); ++i)
             EXPECT_EQ(gDraws[i], r.draws[i]) << r.what << " draw " << i;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hooks.h"
 #include "platform/message_box.h"
 #include "records/hiscore.h"
 #include "resources/settings.h"
@@ -53,14 +54,14 @@ struct HiscoreFile : ::testing::Test {
     TestSupport::TempDir data;
     TestSupport::EnvGuard env{"KORVANTH_DATA", data.path().c_str()};
     std::string path = data.path() + "/" + Hiscore::kFileName;
-    Platform::MessageBoxHook oldHook = nullptr;
+    void (*oldHook)(const char*, const char*) = nullptr;
 
     void SetUp() override {
         Settings::forgetBaseDataDir();
         Hiscore::frozen = false;
         Hiscore::makeEmpty();
-        oldHook = Platform::messageBoxHook;
-        Platform::messageBoxHook = recordBox;
+        oldHook = PlatformHooks::messageBox;
+        PlatformHooks::messageBox = recordBox;
         boxes.clear();
     }
     void TearDown() override {
@@ -69,7 +70,7 @@ struct HiscoreFile : ::testing::Test {
         // Forget what the last load refused, so no later save moves a file aside.
         Hiscore::loadFrom(nullptr, {});
         Hiscore::makeEmpty();
-        Platform::messageBoxHook = oldHook;
+        PlatformHooks::messageBox = oldHook;
         boxes.clear();
         Settings::forgetBaseDataDir();
     }

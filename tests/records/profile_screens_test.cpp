@@ -454,4 +454,18 @@ TEST_F(ProfileScreens, NextVoicePackOfTheLoggedInProfile) {
     EXPECT_EQ(Settings::getInt(Settings::voicePack), 3);
 }
 
+// After a game for two the voices read the settings' pack, though a profile
+// logged in again since: the next pack goes there, where it is heard.
+TEST_F(ProfileScreens, NextVoicePackGoesWhereTheVoicesReadIt) {
+    Game::installDir = install.path();
+    for (int p : {1, 3}) addPack(install.path(), p);
+    addProfile(0, "PILOT", "", [] { Profiles::intAt(Block::voicePack) = 3; });
+    ProfileSlot::current = 0;
+    Game::mode = Game::Mode::Turns;
+    Settings::setInt(Settings::voicePack, 3);
+    NextVoicePack();
+    EXPECT_EQ(Settings::getInt(Settings::voicePack), 1);
+    EXPECT_EQ(intOf(Block::voicePack), 3);
+}
+
 }  // namespace

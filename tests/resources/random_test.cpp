@@ -1,6 +1,7 @@
 // The generator must match the older program bit for bit: the expected words
 // below were worked out by hand and with a separate script of the formulas.
 #include "resources/random.h"
+#include "resources/hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,12 @@ TEST(Random, TraceHookSeesEveryDrawBeforeItsStep) {
     gTrace.clear();
     zeroState();
     RandomSeed(1);
-    RandomTraceHook = traceInto;
+    ResourcesHooks::randomTrace = traceInto;
     RandomInt(5, 5);
     RandomInt(-1, 3);
     RandomFloat(1.5f, 2.0f);
     RandomNext();
-    RandomTraceHook = nullptr;
+    ResourcesHooks::randomTrace = nullptr;
     RandomNext();
     EXPECT_EQ(gTrace, "I5,5;I4294967295,3;F1069547520,1073741824;N0,0;");
 }

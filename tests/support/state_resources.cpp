@@ -13,6 +13,7 @@
 #include "resources/screenshot.h"
 #include "resources/settings.h"
 #include "resources/text.h"
+#include "resources/hooks.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Render::clipTop);
     KEEP(Render::clipRight);
     KEEP(Render::clipBottom);
-    KEEP(RandomTraceHook);
+    KEEP(ResourcesHooks::randomTrace);
     KEEP(Text::cursor);
     KEEP(Text::links);
     KEEP(Text::linkCount);
