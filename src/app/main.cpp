@@ -114,7 +114,7 @@ int SDL_main(int argc, char** argv) {
     if (DebugSwitches::testMode()) Platform::messageBoxHook = logOnlyBox;
     Game::installDir = InstallFolder::findOnDisk(argc, argv);
     if (Game::installDir.empty()) {
-        showError(InstallFolder::kMissingMessage);
+        showError(InstallFolder::missingMessage());
         return 1;
     }
 
