@@ -4,6 +4,7 @@
 // events, so that a quit ends the game at once.
 #include "resources/settings.h"
 #include "support/bitmap.h"
+#include "support/settings_file.h"
 #include "support/stand_in_site.h"
 #include "support/test_support.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 using TestSupport::RunResult;
 using TestSupport::TempDir;
-
-// Settings of a player with eleven games behind him and the news question
-// not yet answered: the start-up asks it.
-void writeVeteranSettings(const TempDir& data) {
-    TestSupport::EnvGuard folder("KORVANTH_DATA", data.path().c_str());
-    Settings::forgetBaseDataDir();
-    Settings::setDefaults();
-    Settings::frozen = false;
-    Settings::setInt(Settings::gamesPlayed, 11);
-    Settings::save();
-    Settings::forgetBaseDataDir();
-}
 
 // On the frame clock the splash screens, the loading and the question's
 // slide take the same frames on every machine: the question is up and still
@@ -74,7 +63,10 @@ TEST(NewsWaitRun, AStalledSiteLeavesTheWindowDrawingAndAQuitEndsTheGameDuringThe
     ASSERT_TRUE(site.started());
     ASSERT_TRUE(site.script("/api/news.php", "", R"([{"hold":true,"status":0}])"));
     TempDir work, data;
-    writeVeteranSettings(data);
+    // Eleven games behind the player and the news question not yet
+    // answered: the start-up asks it.
+    TestSupport::writeSettingsFile(data.path(),
+                                   [] { Settings::setInt(Settings::gamesPlayed, 11); });
 
     // The quit comes once the late frame of the wait was drawn; the number of
     // news requests is taken then.

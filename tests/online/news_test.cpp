@@ -436,6 +436,7 @@ TEST_F(NewsSiteTest, AReplyWithoutItemsGivesNoLineAndSavesNothing) {
     News::check();
     EXPECT_TRUE(News::line().fetched);
     EXPECT_TRUE(News::line().down);
+    drawn().clear();  // the frames of the wait, if the answer took one
     News::drawLine();
     EXPECT_TRUE(drawn().empty());
     EXPECT_FALSE(TestSupport::fileExists(settingsFile()));

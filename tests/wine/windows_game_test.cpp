@@ -5,8 +5,10 @@
 // tools/test_windows.sh runs this program with KORVANTH_WINDOWS_BUILD,
 // KORVANTH_WINE and a WINEPREFIX whose wineserver it keeps running.
 #include "records/hiscore.h"
+#include "resources/byte_io.h"
 #include "resources/settings.h"
 #include "support/bitmap.h"
+#include "support/settings_file.h"
 #include "support/stand_in_site.h"
 #include "support/test_support.h"
 
@@ -246,12 +248,11 @@ TEST(WindowsGame, ThePackageBelowAFolderWithAnUmlautPlaysAFanEditionWithAllItsFi
 
 // ---- what Explorer and the loader read of the executable ----
 
-// A little-endian read of the file's bytes; 0 past the end.
+// A little-endian word (2 bytes) or double word (4) of the file; 0 past its end.
 uint32_t le(const std::string& b, size_t at, int width) {
-    uint32_t v = 0;
-    for (int i = width - 1; i >= 0; --i)
-        v = (v << 8) | (at + size_t(i) < b.size() ? uint8_t(b[at + size_t(i)]) : 0u);
-    return v;
+    ByteReader r(reinterpret_cast<const uint8_t*>(b.data()), b.size());
+    r.seek(at);
+    return width == 2 ? r.u16() : r.u32();
 }
 
 // The parts of a PE32+ file the checks need: the export directory's size and
@@ -389,16 +390,9 @@ TEST(WindowsGame, AStalledNewsSiteLeavesTheWindowDrawing) {
     ASSERT_TRUE(site.started());
     ASSERT_TRUE(site.script("/api/news.php", "", R"([{"hold":true,"status":0}])"));
     TempDir work, data;
-    {
-        // Eleven games behind the player and the question not yet answered.
-        TestSupport::EnvGuard folder("KORVANTH_DATA", data.path().c_str());
-        Settings::forgetBaseDataDir();
-        Settings::setDefaults();
-        Settings::frozen = false;
-        Settings::setInt(Settings::gamesPlayed, 11);
-        Settings::save();
-        Settings::forgetBaseDataDir();
-    }
+    // Eleven games behind the player and the question not yet answered.
+    TestSupport::writeSettingsFile(data.path(),
+                                   [] { Settings::setInt(Settings::gamesPlayed, 11); });
     // On the frame clock the question is up and still by frame 400, its YES
     // at (230, 368); frames 412 and 472 are of the wait.
     std::vector<std::string> gameEnv = gameEnvironment();
@@ -416,8 +410,8 @@ TEST(WindowsGame, AStalledNewsSiteLeavesTheWindowDrawing) {
     RunResult win =
         TestSupport::runUntil({wine, build + "/korvanth.exe", build + "/gamedata", "--prael"},
                               gameEnv, work.path(), 300000, [&](const std::string& out) {
-                                  if (has(out, "Checking for news!") || has(out, "hall of fame"))
-                                      return true;
+                                  // A check that got its answer waits no more.
+                                  if (has(out, "Checking for news!")) return true;
                                   if (!TestSupport::fileExists(work.file("shot_00473.bmp")))
                                       return false;
                                   requestsWhenDrawn = site.count("/api/news.php");
