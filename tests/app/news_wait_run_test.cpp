@@ -24,8 +24,10 @@ using TestSupport::TempDir;
 // by frame kClickAt, and its YES button is at (kYesX, kYesY).
 constexpr int kClickAt = 400;
 constexpr int kYesX = 230, kYesY = 368;
-// Frames of the wait: one soon after the click, one a second later.
-constexpr int kEarly = kClickAt + 12, kLate = kClickAt + 72;
+// Frames of the wait: one soon after the click is let go (the button acts
+// then), one half a second later (well inside the client's time-out, which
+// would end the wait).
+constexpr int kEarly = kClickAt + 12, kLate = kClickAt + 42;
 
 std::string shotName(int frame) {
     char name[32];

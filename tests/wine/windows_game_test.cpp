@@ -394,10 +394,11 @@ TEST(WindowsGame, AStalledNewsSiteLeavesTheWindowDrawing) {
     TestSupport::writeSettingsFile(data.path(),
                                    [] { Settings::setInt(Settings::gamesPlayed, 11); });
     // On the frame clock the question is up and still by frame 400, its YES
-    // at (230, 368); frames 412 and 472 are of the wait.
+    // at (230, 368); frames 412 and 442 are of the wait, half a second apart
+    // (well inside the client's time-out, which would end the wait).
     std::vector<std::string> gameEnv = gameEnvironment();
     for (std::string& e : gameEnv) {
-        if (e.rfind("KORVANTH_SHOTS=", 0) == 0) e = "KORVANTH_SHOTS=399,412,472,473";
+        if (e.rfind("KORVANTH_SHOTS=", 0) == 0) e = "KORVANTH_SHOTS=399,412,442,443";
         if (e.rfind("KORVANTH_KEYS=", 0) == 0) e = "KORVANTH_KEYS=";
         if (e.rfind("KORVANTH_MOUSE=", 0) == 0)
             e = "KORVANTH_MOUSE=0-380:600:20,381-399:230:368,400-405:230:368:1,"
@@ -412,7 +413,7 @@ TEST(WindowsGame, AStalledNewsSiteLeavesTheWindowDrawing) {
                               gameEnv, work.path(), 300000, [&](const std::string& out) {
                                   // A check that got its answer waits no more.
                                   if (has(out, "Checking for news!")) return true;
-                                  if (!TestSupport::fileExists(work.file("shot_00473.bmp")))
+                                  if (!TestSupport::fileExists(work.file("shot_00443.bmp")))
                                       return false;
                                   requestsWhenDrawn = site.count("/api/news.php");
                                   return true;
@@ -421,7 +422,7 @@ TEST(WindowsGame, AStalledNewsSiteLeavesTheWindowDrawing) {
     EXPECT_EQ(requestsWhenDrawn, 1) << win.output;
     const TestSupport::Bitmap question = TestSupport::readBitmap(work.file("shot_00399.bmp"));
     const TestSupport::Bitmap early = TestSupport::readBitmap(work.file("shot_00412.bmp"));
-    const TestSupport::Bitmap late = TestSupport::readBitmap(work.file("shot_00472.bmp"));
+    const TestSupport::Bitmap late = TestSupport::readBitmap(work.file("shot_00442.bmp"));
     ASSERT_EQ(early.width, 800);
     EXPECT_GT(early.lit(0, 0, 800, 600), 2000);
     EXPECT_TRUE(early.rgb == late.rgb) << "the wait screen changed while it waited";
