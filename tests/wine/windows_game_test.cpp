@@ -324,7 +324,7 @@ std::string utf16(const std::string& ascii) {
 // version Explorer shows (the maker's name as the settings folder has it),
 // the manifest that names the Windows versions it was made for and makes it
 // aware of each monitor's scale, and exports nothing.
-TEST(WindowsPackage, TheExecutableCarriesItsVersionItsManifestAndNoExports) {
+TEST(WindowsGame, TheExecutableCarriesItsVersionItsManifestAndNoExports) {
     const std::string build = env("KORVANTH_WINDOWS_BUILD");
     ASSERT_FALSE(build.empty()) << "run by tools/test_windows.sh";
     TempDir unpacked;
