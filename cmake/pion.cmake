@@ -40,6 +40,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E env GOPATH=${gopath}:/usr/share/gocode GO111MODULE=off GOFLAGS= GOPROXY=off
           GOCACHE=${CMAKE_BINARY_DIR}/go-cache GOOS=windows GOARCH=amd64 CGO_ENABLED=1 CC=${CMAKE_C_COMPILER}
           ${KORVANTH_GO} build -buildmode=c-archive -trimpath -o ${archive} korvanth/pion
+  # cgo marks each exported function (and a dummy of its own) for the export
+  # table of a DLL, in .drectve sections that hold nothing else; the game is
+  # one executable that exports nothing, and C calls them by their symbols.
+  COMMAND ${CMAKE_OBJCOPY} --remove-section=.drectve ${archive}
   DEPENDS ${glue}
   COMMENT "Building pion into a C archive"
   VERBATIM)

@@ -38,15 +38,28 @@ get_filename_component(korvanth_host_build ${KORVANTH_HOST_DEVDATA} DIRECTORY)
 get_filename_component(korvanth_host_build ${korvanth_host_build} DIRECTORY)
 set(KORVANTH_HOST_GAMEDATA ${korvanth_host_build}/gamedata CACHE PATH "The Linux build's install")
 
+# The game's version, as its user agent and loading screen name it; the
+# version resource and the manifest carry it in four parts.
+set(korvanth_version 1.35)
+set(korvanth_version_dotted 1.35.0.0)
+set(korvanth_version_commas 1,35,0,0)
+
 # korvanth_windows_executable(<target>): the GUI subsystem, WinMain from SDL's
-# main header, and icon resource 1 (the window's large and small icons).
+# main header, icon resource 1 (the window's large and small icons), the
+# version resource (the maker's name as the settings folder has it) and the
+# manifest (cmake/windows/korvanth.manifest: the Windows versions it was made
+# for, and aware of each monitor's scale, so that a scaled desktop does not
+# blur the window). It exports nothing (cmake/pion.cmake).
 function(korvanth_windows_executable target)
   set(icon ${CMAKE_BINARY_DIR}/korvanth.ico)
+  set(manifest ${CMAKE_BINARY_DIR}/korvanth.manifest)
+  set(rc ${CMAKE_BINARY_DIR}/korvanth.rc)
   add_custom_command(OUTPUT ${icon} COMMAND ${KORVANTH_HOST_DEVDATA} --icon ${icon}
                      DEPENDS ${KORVANTH_HOST_DEVDATA} COMMENT "Drawing the icon")
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/korvanth.rc CONTENT "1 ICON \"${icon}\"\n")
-  set_source_files_properties(${CMAKE_BINARY_DIR}/korvanth.rc PROPERTIES OBJECT_DEPENDS ${icon})
-  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/app/entry_winmain.cpp ${CMAKE_BINARY_DIR}/korvanth.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/korvanth.manifest ${manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/korvanth.rc.in ${rc} @ONLY)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${icon};${manifest}")
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/app/entry_winmain.cpp ${rc})
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
 endfunction()
 

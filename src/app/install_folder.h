@@ -6,9 +6,12 @@
 
 namespace InstallFolder {
 
-inline constexpr const char* kMissingMessage =
-    "Could not find data/korvanth.pac.\n"
-    "Pass the Korvanth install folder as argument or set KORVANTH_DIR.";
+// The text of the box shown when no candidate holds the pack. On Windows the
+// player got a zip, and a zip opened in Explorer starts the game from a
+// temporary folder without the install, so the box says to unpack it whole
+// first (missing_install_windows.cpp); elsewhere it names the folder
+// argument and KORVANTH_DIR (missing_install_posix.cpp).
+const char* missingMessage();
 
 using Exists = std::function<bool(const std::string& path)>;
 

@@ -115,7 +115,7 @@ int SDL_main(int argc, char** argv) {
     if (DebugSwitches::testMode()) PlatformHooks::messageBox = logOnlyBox;
     Game::installDir = InstallFolder::findOnDisk(argc, argv);
     if (Game::installDir.empty()) {
-        showError(InstallFolder::kMissingMessage);
+        showError(InstallFolder::missingMessage());
         return 1;
     }
 

@@ -2,15 +2,21 @@
 
 #include <SDL3/SDL_log.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "game/game.h"
 #include "dialog/dialogs.h"
 #include "platform/site_address.h"
 #include "platform/http.h"
 #include "platform/platform.h"
+#include "platform/worker.h"
 #include "play/effects.h"
 #include "records/profiles.h"
 #include "resources/layers.h"
@@ -51,11 +57,98 @@ void storeAndSave() {
     Settings::save();
 }
 
+// One news request under way. A site that takes the connection and never
+// answers holds it for the client's whole time-out, twice: the worker waits
+// for it while the game thread keeps the window answering. Whichever of the
+// two lets go last frees it; when the window is closed during the wait the
+// program ends with the worker still waiting, so it is never destroyed then.
+struct Fetch {
+    std::string url;
+    Http::Response response;
+    bool done = false;
+    std::mutex lock;
+    std::condition_variable finished;
+    std::atomic<int> holders{2};
+};
+
+void letGo(Fetch* f) {
+    if (f->holders.fetch_sub(1) == 1) delete f;
+}
+
 // One GET; a request that got no answer at all is sent once more.
+int runFetch(void* data) {
+    Fetch* f = static_cast<Fetch*>(data);
+    Http::Response r = Http::request("GET", f->url, "", "");
+    if (r.status == 0) r = Http::request("GET", f->url, "", "");
+    {
+        std::lock_guard<std::mutex> hold(f->lock);
+        f->response = std::move(r);
+        f->done = true;
+    }
+    f->finished.notify_one();
+    letGo(f);
+    return 0;
+}
+
+// The generator's state when the wait screen was last drawn, so that the
+// frames of the wait show the same picture.
+uint32_t gWaitState[5];
+bool gWaitStateKept = false;
+
+void drawWaitFrame() {
+    Effects::drawGameBackground();
+    const int count = RandomInt(40, 50);
+    for (int band = 0; band < 2; ++band) {
+        const int top = band == 0 ? 0 : 350, bottom = band == 0 ? 250 : 600;
+        for (int n = 0; n < count; ++n) {
+            const int y = RandomInt(top, bottom);
+            const int x = RandomInt(0, 800);
+            DrawTextSmallB("N E W S", x, y, 8);
+        }
+    }
+    DrawTextMedium("CHECKING FOR NEWSFEED!  PLEASE WAIT...", Text::kCentre, 300, 0);
+    FlushAllLayers();
+    Platform::flipBackBuffer();
+}
+
+// The wait screen once more, its marks where they were: the game's generator
+// goes on as though the screen had been drawn once.
+void redrawWaitScreen() {
+    uint32_t after[5];
+    RandomGetState(after);
+    if (!gWaitStateKept) {
+        RandomGetState(gWaitState);
+        gWaitStateKept = true;
+    }
+    RandomSetState(gWaitState);
+    drawWaitFrame();
+    RandomSetState(after);
+}
+
+// The request on a worker; until its answer is in, each frame pumps the
+// window's events (a closed window ends the game there) and shows the wait
+// screen again. The client's time-outs bound the wait.
 Http::Response fetch() {
-    const std::string url = address();
-    Http::Response r = Http::request("GET", url, "", "");
-    if (r.status == 0) r = Http::request("GET", url, "", "");
+    Fetch* f = new Fetch;
+    f->url = address();
+    Worker::start("newscheck", runFetch, f);
+    // The frame's flip waits for its time; on the frame clock it waits for
+    // nothing, so the wait for the answer takes that frame's time instead.
+    const std::chrono::nanoseconds slice(Platform::frameClock() ? Platform::frameNs() : 0);
+    Http::Response r;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(f->lock);
+            if (f->finished.wait_for(hold, slice, [f] { return f->done; })) {
+                r = std::move(f->response);
+                break;
+            }
+        }
+        Platform::processEvents();
+        redrawWaitScreen();
+    }
+    letGo(f);
+    gWaitStateKept = false;
     return r;
 }
 
@@ -208,19 +301,9 @@ void check() {
 }
 
 void drawWaitScreen() {
-    Effects::drawGameBackground();
-    const int count = RandomInt(40, 50);
-    for (int band = 0; band < 2; ++band) {
-        const int top = band == 0 ? 0 : 350, bottom = band == 0 ? 250 : 600;
-        for (int n = 0; n < count; ++n) {
-            const int y = RandomInt(top, bottom);
-            const int x = RandomInt(0, 800);
-            DrawTextSmallB("N E W S", x, y, 8);
-        }
-    }
-    DrawTextMedium("CHECKING FOR NEWSFEED!  PLEASE WAIT...", Text::kCentre, 300, 0);
-    FlushAllLayers();
-    Platform::flipBackBuffer();
+    RandomGetState(gWaitState);
+    gWaitStateKept = true;
+    drawWaitFrame();
 }
 
 void drawLine() {

@@ -3,7 +3,8 @@
 // web site, scrolled one after another along a line near the bottom of the
 // title. The player opts in through a question; each item scrolls in at most
 // eight checks and goes for good once the line is clicked (which opens the
-// link). Game thread only; the request blocks behind a wait screen.
+// link). Game thread only, but for the request: it runs on a worker while
+// the game thread keeps the wait screen up and the window answering.
 #include <cstdint>
 #include <string>
 
@@ -19,7 +20,8 @@ inline constexpr const char* kDownText =
     "NEWS IS NOT AVAILABLE AT THIS TIME - NEWS SERVER MAY BE DOWN";
 
 void check();           // asks the site, updates the slots and the item history
-void drawWaitScreen();  // one presented frame, drawn before each check
+void drawWaitScreen();  // one presented frame, drawn before each check and kept
+                        // up while the check waits
 void drawLine();        // one frame of the scrolling line
 void menuInput(int pressedButton, int clickedButton);  // hover and click on the line
 void askToEnable();                                    // the question dialog (YES 79998, NO 79999)

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "records/hiscore.h"
 #include "platform/system_random.h"
+#include "platform/worker.h"
 #include "resources/text.h"
 
 namespace OnlineHof {
@@ -299,13 +300,7 @@ void submitInBackground() {
     }
     gStatus = Sending;
     gSending = 1;
-    SDL_Thread* worker = SDL_CreateThread(runWorker, "hofsubmit", pending);
-    if (!worker) {
-        SDL_Log("online hall of fame: no worker thread (%s), sending here", SDL_GetError());
-        runWorker(pending);
-        return;
-    }
-    SDL_DetachThread(worker);
+    Worker::start("hofsubmit", runWorker, pending);
 }
 
 void drawStatus(int y) {

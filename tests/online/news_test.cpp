@@ -4,6 +4,7 @@
 // stubbed, and the question.
 #include "online/news.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -33,7 +35,10 @@ namespace {
 using namespace std::string_literals;
 using News::kSlots;
 
-// What the text drawers were asked to draw while a watch is installed.
+constexpr const char* kWaitText = "CHECKING FOR NEWSFEED!  PLEASE WAIT...";
+
+// What the text drawers were asked to draw while a watch is installed; a
+// test may also look at each text as it is drawn.
 struct Drawn {
     std::string text;
     int x, y, colour;
@@ -42,12 +47,38 @@ std::vector<Drawn>& drawn() {
     static std::vector<Drawn> d;
     return d;
 }
+std::function<void(const Drawn&)>& onDraw() {
+    static std::function<void(const Drawn&)> f;
+    return f;
+}
 void watchText(Text::Font, const char* text, int x, int y, int colour) {
     drawn().push_back({text, x, y, colour});
+    if (onDraw()) onDraw()(drawn().back());
 }
 int countDrawn(const std::string& text) {
     int n = 0;
     for (const Drawn& d : drawn()) n += d.text == text;
+    return n;
+}
+
+// The marks of each frame of the wait screen drawn, in order.
+std::vector<std::vector<std::pair<int, int>>> waitFrames() {
+    std::vector<std::vector<std::pair<int, int>>> frames;
+    std::vector<std::pair<int, int>> marks;
+    for (const Drawn& d : drawn()) {
+        if (d.text == "N E W S") marks.push_back({d.x, d.y});
+        if (d.text != kWaitText) continue;
+        frames.push_back(marks);
+        marks.clear();
+    }
+    return frames;
+}
+// The wait screens drawn: a frame with the marks of the frame before it is
+// the same screen kept up while its check waits.
+int waitScreens() {
+    const auto frames = waitFrames();
+    int n = 0;
+    for (size_t i = 0; i < frames.size(); ++i) n += i == 0 || frames[i] != frames[i - 1];
     return n;
 }
 
@@ -93,6 +124,7 @@ struct NewsBase {
     }
     void tearDownNews() {
         Text::setDrawWatch(nullptr);
+        onDraw() = nullptr;
         Platform::setUrlOpener(nullptr);
         DialogResetAll();
         News::reset();
@@ -404,6 +436,7 @@ TEST_F(NewsSiteTest, AReplyWithoutItemsGivesNoLineAndSavesNothing) {
     News::check();
     EXPECT_TRUE(News::line().fetched);
     EXPECT_TRUE(News::line().down);
+    drawn().clear();  // the frames of the wait, if the answer took one
     News::drawLine();
     EXPECT_TRUE(drawn().empty());
     EXPECT_FALSE(TestSupport::fileExists(settingsFile()));
@@ -482,7 +515,7 @@ TEST_F(NewsSiteTest, EnableTurnsTheFeedOnAndChecksBehindTheWaitScreen) {
     News::enable();
     EXPECT_EQ(*NewsSetting::setting(), NewsSetting::On);
     EXPECT_EQ(requests(), 1);
-    EXPECT_EQ(countDrawn("CHECKING FOR NEWSFEED!  PLEASE WAIT..."), 1);
+    EXPECT_EQ(waitScreens(), 1);
     // Seen items may scroll again: 5 is met once more, at count 1.
     EXPECT_EQ(News::line().shown[0], 1);
     EXPECT_EQ(News::line().x, 850.0f);
@@ -568,11 +601,86 @@ TEST_F(NewsLoginTest, ALoginChecksWhileNoReplyCameInThisRun) {
         logIn(0, "");
         ASSERT_EQ(ProfileSlot::current, 0);
         EXPECT_EQ(site.count("/api/news.php"), c.requests);
-        EXPECT_EQ(countDrawn("CHECKING FOR NEWSFEED!  PLEASE WAIT..."), c.waitScreens);
+        EXPECT_EQ(waitScreens(), c.waitScreens);
         drawn().clear();
         News::drawLine();
         EXPECT_EQ(drawn().size(), c.line ? 1u : 0u);
     }
+}
+
+// A site that takes the request and never answers: through each door to a
+// check, the wait screen stays up frame after frame with the window's events
+// pumped, until the answer comes. The stand-in holds the request until the
+// wait has drawn five frames; only the client's time-out would end a wait
+// that draws none, and then the retry's request is logged too.
+TEST_F(NewsLoginTest, AStalledSiteKeepsTheWaitScreenUpAndTheEventsPumped) {
+    TestSupport::StandInSite site;
+    ASSERT_TRUE(site.started());
+    TestSupport::EnvGuard url("KORVANTH_NEWS_URL", site.url("/api/news.php").c_str());
+    ASSERT_TRUE(SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS));
+    struct Door {
+        const char* name;
+        std::function<void()> walk;
+        bool endsWithTheCheck;  // nothing after the check draws from the generator
+    };
+    const Door doors[] = {
+        {"the question's YES",
+         [] {
+             News::askToEnable();
+             News::enable();
+         },
+         true},
+        {"a login after eleven games",
+         [] {
+             addProfile(0, "PILOT", "", [] {
+                 validCopy();
+                 const int16_t on = NewsSetting::On;
+                 std::memcpy(copyAt(Settings::newsSetting), &on, sizeof on);
+                 copyInt(Settings::gamesPlayed, 11);
+             });
+             logIn(0, "");
+         },
+         false},
+    };
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(site.reset());
+        ASSERT_TRUE(site.script("/api/news.php", "",
+                                R"([{"hold":true,"status":200,"body":"NEWS1:007 SEVEN\n"}])"));
+        RandomSeed(20261218);
+        SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        SDL_Event ping{};
+        ping.type = SDL_EVENT_USER;
+        ASSERT_TRUE(SDL_PushEvent(&ping));
+        int frames = 0;
+        bool pumped = false;
+        uint32_t afterFirst[5] = {};
+        onDraw() = [&](const Drawn& d) {
+            if (d.text != kWaitText) return;
+            if (++frames == 1) RandomGetState(afterFirst);
+            if (frames != 5) return;
+            pumped = !SDL_HasEvent(SDL_EVENT_USER);
+            EXPECT_TRUE(site.release());
+        };
+        door.walk();
+        onDraw() = nullptr;
+        EXPECT_GE(frames, 5);
+        EXPECT_TRUE(pumped);
+        EXPECT_EQ(site.count("/api/news.php"), 1);
+        EXPECT_EQ(News::line().number[0], 7);
+        EXPECT_EQ(News::line().text[0], "SEVEN");
+        // Every frame of the wait shows the picture of the first, and the
+        // generator goes on as though it had been drawn once.
+        EXPECT_EQ(waitScreens(), 1);
+        if (door.endsWithTheCheck) {
+            uint32_t now[5];
+            RandomGetState(now);
+            EXPECT_TRUE(std::equal(std::begin(now), std::end(now), std::begin(afterFirst)));
+        }
+    }
+    SDL_FlushEvents(SDL_EVENT_FIRST, SDL_EVENT_LAST);
 }
 
 // ---- the line ----

@@ -62,6 +62,8 @@ std::string StandInSite::log() { return control("GET", "/_site/log", ""); }
 
 bool StandInSite::reset() { return control("POST", "/_site/reset", "") == "{}"; }
 
+bool StandInSite::release() { return control("POST", "/_site/release", "") == "{}"; }
+
 int StandInSite::count(const std::string& path, const std::string& action) {
     // The log is the stand-in's own JSON: each entry holds "path": "<path>"
     // followed by "query" and "action"; counting the pair is enough here.

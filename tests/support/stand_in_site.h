@@ -28,6 +28,8 @@ public:
     // The number of logged requests to path (and action, "" for any).
     int count(const std::string& path, const std::string& action = "");
     bool reset();
+    // Lets every held reply ({"hold":true}) answer now.
+    bool release();
     void stop();
 
 private:

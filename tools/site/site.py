@@ -15,6 +15,11 @@ For tests:
                       queues replies, each used once and in order by the
                       matching requests before the real handler answers;
                       status 0 closes the connection without an answer.
+                      A reply with "hold": true takes the request and keeps
+                      it waiting, unanswered, until a release (or until
+                      the client goes, or HOLD_LIMIT seconds pass), then
+                      answers as scripted.
+  POST /_site/release ends every wait of a held reply.
   POST /_site/reset   forgets the scripts and the log.
   GET  /_site/log     every endpoint request so far, as a JSON array.
 "--script FILE" loads a JSON list of script objects at start, "--log FILE"
@@ -25,6 +30,8 @@ import http.server
 import importlib.util
 import json
 import os
+import select
+import socket
 import sys
 import threading
 import time
@@ -32,6 +39,7 @@ import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAX_BODY = 16 * 1024 * 1024
+HOLD_LIMIT = 120.0   # a held request waits no longer, whoever forgot it
 
 
 class Reply:
@@ -79,6 +87,8 @@ class Site:
         self.prefixes = []   # [(path prefix, handler)], for files under a folder
         self.scripts = []   # [path, action, [replies...]]
         self.log = []
+        self.releases = 0   # counts the releases; a held reply waits for the next
+        self.released = threading.Condition(self.lock)
         self.log_file = open(args.log, "a", encoding="utf-8") if args.log else None
 
     def route(self, path, handler):
@@ -124,10 +134,16 @@ class Site:
                 self.log_file.write(json.dumps(entry) + "\n")
                 self.log_file.flush()
 
+    def release(self):
+        with self.lock:
+            self.releases += 1
+            self.released.notify_all()
+
     def reset(self):
         with self.lock:
             self.scripts = []
             self.log = []
+        self.release()
 
 
 def load_modules():
@@ -167,6 +183,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def client_gone(self):
+        try:
+            readable, _, _ = select.select([self.connection], [], [], 0)
+            return bool(readable) and self.connection.recv(1, socket.MSG_PEEK) == b""
+        except OSError:
+            return True
+
+    # Waits for the next release, the client's going or the limit.
+    def hold(self):
+        site = self.site
+        until = time.monotonic() + HOLD_LIMIT
+        with site.lock:
+            start = site.releases
+            while site.releases == start and time.monotonic() < until:
+                site.released.wait(0.05)
+                if self.client_gone():
+                    return False
+        return True
+
     def read_body(self):
         length = int(self.headers.get("Content-Length", "0") or 0)
         if length < 0 or length > MAX_BODY:
@@ -180,6 +215,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return Reply(200, json.dumps(site.log))
         if req.path == "/_site/reset":
             site.reset()
+            return Reply(200, "{}")
+        if req.path == "/_site/release":
+            site.release()
             return Reply(200, "{}")
         if req.path == "/_site/script" and isinstance(req.json, dict):
             site.add_script(req.json)
@@ -200,6 +238,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if scripted is not None:
             status = int(scripted.get("status", 200))
             site.record(req, status, True)
+            if scripted.get("hold") and not self.hold():
+                self.drop()
+                return
             if status == 0:
                 self.drop()
             else:
