@@ -507,7 +507,9 @@ void writeInput(Writer& out, const Input& in, bool host) {
         out.i16(in.mouseX);
         out.i16(in.mouseY);
         out.u8(in.mouseButtons);
-        out.u8(in.typing);
+        // The typing key goes along only while one is held, so that in play
+        // the guest's message keeps its 12 bytes.
+        if (in.typing != 0) out.u8(in.typing);
     }
 }
 

@@ -33,7 +33,10 @@ inline constexpr int kScreenH = 600;
 // Message lengths and the offsets of the Start message's fields.
 inline constexpr int kHelloSize = 9 + 2 + kGameDigestSize;
 inline constexpr int kHostInputSize = 24;
-inline constexpr int kGuestInputSize = 13;  // 12 from a guest of a version before the typing key
+inline constexpr int kGuestInputSize = 12;
+// With the typing key a guest holds at a name entry; a peer that knows no
+// typing key reads the first 12 bytes and ignores the rest.
+inline constexpr int kGuestTypingInputSize = 13;
 inline constexpr int kCheckSize = 37;
 inline constexpr int kQuitSize = 6;  // kind, normal, the last frame the sender played
 inline constexpr int kStartSeeds = 1;

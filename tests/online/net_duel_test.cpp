@@ -111,7 +111,7 @@ TEST_F(NetDuelTest, InputFormsKeepTheirLayoutAndComeBackWhole) {
     };
     const Case cases[] = {
         {true, hostInput(3), NetDuel::kHostInputSize, 18, 20, 22},
-        {false, guestInput(5), NetDuel::kGuestInputSize, 7, 9, 11},
+        {false, guestInput(5), NetDuel::kGuestTypingInputSize, 7, 9, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host ? "host" : "guest");
@@ -221,8 +221,11 @@ TEST_F(NetDuelTest, AtANameEntryEachPlayersKeysAreThoseOfHisOwnDevice) {
         playTo(4);
         const std::vector<Bytes> inputs = sent(Kind::FrameInput);
         ASSERT_FALSE(inputs.empty());
-        ASSERT_EQ(inputs.back().size(), size_t(NetDuel::kGuestInputSize));
-        EXPECT_EQ(inputs.back()[12], c.typing == kNone ? 0 : c.typing + 1);
+        // In play the message keeps its 12 bytes; a held typing key adds one.
+        const size_t size = c.typing == kNone ? NetDuel::kGuestInputSize : NetDuel::kGuestTypingInputSize;
+        ASSERT_EQ(inputs.back().size(), size);
+        const uint8_t typing = size > 12 ? inputs.back()[12] : 0;
+        EXPECT_EQ(typing, c.typing == kNone ? 0 : c.typing + 1);
         const uint16_t buttons = ByteIO::loadU16(inputs.back().data() + 5);
         // The host plays both inputs.
         holdKeys(c.hostHolds);
@@ -230,7 +233,6 @@ TEST_F(NetDuelTest, AtANameEntryEachPlayersKeysAreThoseOfHisOwnDevice) {
         NetDuel::setLinkCalls(&kPeerLink);
         NetDuel::setClockCalls(&kPeerClock);
         peer() = Peer{};
-        const uint8_t typing = inputs.back()[12];
         peer().partner = [buttons, typing](uint32_t) {
             Input in{};
             in.buttons = buttons;
