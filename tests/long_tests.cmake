@@ -16,3 +16,7 @@ set_tests_properties(
   PROPERTIES COST 100)
 set_tests_properties(PicturesGeneration.SameBytesOnEveryRun SoundData.GenerationIsRepeatable
                      PROPERTIES FIXTURES_REQUIRED "gamedata;gamedata_again")
+# The one duel played in real time takes its two and a half minutes of
+# frames whatever the machine's load, and more on a busy one; its own limit
+# (ten minutes) is the net for a hang, so ctest's must not cut it first.
+set_tests_properties(DuelRun.TwoGamesPlayTwoMinutesOverWebRtcOnThisMachineOnly PROPERTIES TIMEOUT 900)
