@@ -62,7 +62,7 @@ LoadedEdition::LoadedEdition(SDL_PixelFormat format) : screen(format) {
     SDL_SetLogPriorities(SDL_LOG_PRIORITY_CRITICAL);
     Settings::setDefaults();
     Game::pac = &pac;
-    ok = loadEdition(pac);
+    ok = LoadEdition(pac);
 }
 
 LoadedEdition::~LoadedEdition() { Game::pac = nullptr; }

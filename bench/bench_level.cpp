@@ -39,7 +39,7 @@ struct BufferedPack {
         ok = true;
     }
     ~BufferedPack() {
-        Levels::RetireBuffer();
+        LevelBuffer::RetireBuffer();
         Game::pac = nullptr;
     }
 };
@@ -51,15 +51,15 @@ void BM_FillLevelBuffer(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        Levels::RetireBuffer();
-        Levels::CountLevelFiles(pack.pac);
-        Levels::FillLevelBuffer(pack.pac);
+        LevelBuffer::RetireBuffer();
+        LevelBuffer::CountLevelFiles(pack.pac);
+        LevelBuffer::FillLevelBuffer(pack.pac);
     }
 }
 BENCHMARK(BM_FillLevelBuffer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Members a campaign level spawns, counted from its file.
-int memberCount(const Levels::Slot& s) {
+int memberCount(const LevelBuffer::Slot& s) {
     ByteReader in(s.image);
     in.seek(4);
     int groups = std::clamp<int32_t>(in.i32(), 0, 25);
@@ -77,11 +77,11 @@ void BM_SetUpLargestLevel(benchmark::State& state) {
         state.SkipWithError(BenchFixture::kNoPack);
         return;
     }
-    Levels::CountLevelFiles(pack.pac);
-    Levels::FillLevelBuffer(pack.pac);
+    LevelBuffer::CountLevelFiles(pack.pac);
+    LevelBuffer::FillLevelBuffer(pack.pac);
     int largest = 1, most = -1;
-    for (int i = 0; i < Levels::kCampaignLevels; ++i) {
-        int n = memberCount(Levels::slots[i]);
+    for (int i = 0; i < LevelBuffer::kCampaignLevels; ++i) {
+        int n = memberCount(LevelBuffer::slots[i]);
         if (n > most) {
             most = n;
             largest = i + 1;

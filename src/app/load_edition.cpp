@@ -20,7 +20,7 @@
 #include "resources/gfx.h"
 #include "resources/settings.h"
 
-bool loadEdition(Pac& pack) {
+bool LoadEdition(Pac& pack) {
     if (!LoadGraphics(pack, !DebugSwitches::testMode())) return false;
     LoadSoundSamples();
     Voices::load();
@@ -33,13 +33,13 @@ bool loadEdition(Pac& pack) {
     Music::LoadPlaylist();
     InitStarTables();
     Gameplay::initTables();
-    Levels::CountLevelFiles(pack);
-    Levels::FillLevelBuffer(pack);
+    LevelBuffer::CountLevelFiles(pack);
+    LevelBuffer::FillLevelBuffer(pack);
     BuildMenuButtons();
     return true;
 }
 
-void releaseEdition() {
+void ReleaseEdition() {
     Game::screen = nullptr;
     Audio::stopAll();
     Audio::stopMusic();
@@ -47,7 +47,7 @@ void releaseEdition() {
     DialogCloseAll();
     Profiles::logOut();
     UnloadGraphics();
-    Levels::RetireBuffer();
+    LevelBuffer::RetireBuffer();
     Shop::releasePictures();
     MilestoneMark::reset();
     ReleaseSoundSamples();

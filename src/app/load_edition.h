@@ -3,8 +3,8 @@
 class Pac;
 
 // False only when the picture table could not be loaded.
-bool loadEdition(Pac& pack);
+bool LoadEdition(Pac& pack);
 
 // Frees what the edition holds (pictures, samples, the level buffer) and
 // stops its sounds, before another edition loads or a test ends.
-void releaseEdition();
+void ReleaseEdition();

@@ -94,14 +94,14 @@ void askStartQuestions() {
 // The player chose to switch editions: tear the edition down, let the
 // player choose again and load it in this process.
 bool switchEdition(Pac& pack) {
-    releaseEdition();
+    ReleaseEdition();
     WavePack::leave(pack, Game::installDir);
     Edition::backToPrael(pack, Game::installDir);
     int kind = Edition::choose(pack, Game::installDir, -1);
     loadSettings();
     WavePack::choose(pack, Game::installDir, kind, true);
     seedRandom();
-    if (!loadEdition(pack)) return false;
+    if (!LoadEdition(pack)) return false;
     AskDefaultProfilePassword();
     enterTitle();
     return true;
@@ -149,7 +149,7 @@ int SDL_main(int argc, char** argv) {
 
     // Without a sound device the game runs silent.
     Audio::init();
-    if (!loadEdition(pack)) {
+    if (!LoadEdition(pack)) {
         showError("Could not load the game's pictures from the data pack.");
         return 1;
     }

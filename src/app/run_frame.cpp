@@ -48,7 +48,7 @@ void drawPointer() {
 
 }  // namespace
 
-void drawFps() {
+void DrawFps() {
     ++gFpsFrames;
     uint32_t elapsed = (uint32_t)Platform::getMilliseconds() - gFpsUpdatedAt;
     if (elapsed > 1000) {
@@ -65,7 +65,7 @@ void drawFps() {
 
 void RunFrame() {
     if (Game::screen) Game::screen();
-    if (Game::showFrameRate) drawFps();
+    if (Game::showFrameRate) DrawFps();
     FlushAllLayers();
     Promotion::drawPlanet();
     drawDialogs();

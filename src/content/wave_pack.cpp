@@ -75,7 +75,7 @@ bool writeText(const std::string& path, const std::string& text) {
 // playing under the pack's name and hall of fame.
 bool opensAsWavePack(const std::string& path) {
     Pac pack;
-    return pack.open(path) && Levels::holdsLevelFile(pack);
+    return pack.open(path) && LevelBuffer::holdsLevelFile(pack);
 }
 
 // Why a download address is refused, "" when it is not.
@@ -244,9 +244,9 @@ void useForSave(Pac& pac, const std::string& installDir, const std::string& save
     gActive.clear();
     if (!wanted.empty()) layOver(pac, installDir, wanted);
     Enemies::LoadAttackPatterns(pac);
-    Levels::RetireBuffer();
-    Levels::CountLevelFiles(pac);
-    Levels::FillLevelBuffer(pac);
+    LevelBuffer::RetireBuffer();
+    LevelBuffer::CountLevelFiles(pac);
+    LevelBuffer::FillLevelBuffer(pac);
     Hiscore::load();
     SDL_Log("saved game: played with %s",
             gActive.empty() ? "the edition's own waves" : gActive.c_str());

@@ -76,7 +76,7 @@ void spawnPair(Graphic* picture, int upperY, int lowerY, bool upperPositive, con
 void releaseSide(int32_t& flag, int32_t index, Enemy* table) {
     if (!flag) return;
     Enemy& e = table[std::clamp(index, 0, Enemies::kPerTable - 1)];
-    Levels::ReleaseAlien(e.sheet);
+    LevelBuffer::ReleaseAlien(e.sheet);
     flag = 0;
     e.active = 0;
     e.sideSettled = 0;

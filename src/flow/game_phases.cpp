@@ -135,7 +135,7 @@ void loadLevel(int number) {
 
 void writeLevelRecord(const Player& p) { Level::writeRecord(p); }
 
-void releaseAlien(const Enemy& e) { Levels::ReleaseAlien(e.sheet); }
+void releaseAlien(const Enemy& e) { LevelBuffer::ReleaseAlien(e.sheet); }
 
 void startAutoPlay() {
     Game::demoStarted = true;

@@ -694,7 +694,7 @@ void restoreSideShip(int level, int32_t flying, int index) {
     e.hitmask = g.hitmask;
     e.maskStride = g.stride;
     e.maskHeight = g.height;
-    Levels::HoldAlien(e.sheet);
+    LevelBuffer::HoldAlien(e.sheet);
 }
 
 void restoreSideShips(Player& p) {

@@ -275,7 +275,7 @@ void clearWave(Player& p) {
 }
 
 void malfunctionRoll() {
-    if (Levels::malfunctionCount < 1) return;
+    if (LevelBuffer::malfunctionCount < 1) return;
     int slot = together() ? 0 : (Game::current & 3);
     Player& m = Game::players[slot];
     Player& p = active();
@@ -301,7 +301,7 @@ void malfunctionRoll() {
     p.starSpeedY = 0.0f;
     p.starSpeedZ = -5.0f;
     Level::setUpDone = 0;
-    Level::number = RandomInt(0, Levels::malfunctionCount) + 1;
+    Level::number = RandomInt(0, LevelBuffer::malfunctionCount) + 1;
     Level::Load();
     Level::spawnMalfunctionAliens(slot);
 }

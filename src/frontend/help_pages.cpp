@@ -140,7 +140,7 @@ void underlineLinks(int hovered) {
 void runLink(int id) {
     for (const Person& p : kPeople)
         if (p.link == id) {
-            openCard(p.name, p.picture, p.mail, p.web);
+            OpenCard(p.name, p.picture, p.mail, p.web);
             return;
         }
     if (id != 6) return;
@@ -355,10 +355,10 @@ void drawControlHints() {
     if ((uint32_t)Game::now < (uint32_t)inputSummaryUntil) {
         char line[kInputSummarySize];
         gap(8);
-        inputSummary(0, line);
+        InputSummary(0, line);
         DrawTextSmallB(line, Text::kCentre, Text::kContinue, 11);
         gap(1);
-        inputSummary(1, line);
+        InputSummary(1, line);
         DrawTextSmallB(line, Text::kCentre, Text::kContinue, 7);
     }
     if ((uint32_t)Game::now < (uint32_t)memoryHintUntil) {
@@ -675,7 +675,7 @@ void ScreenHallOfFame() {
     endPage(false);
 }
 
-void inputSummary(int player, char buffer[kInputSummarySize]) {
+void InputSummary(int player, char buffer[kInputSummarySize]) {
     const int p = player == 1 ? 1 : 0;
     const uint32_t row = 4 * (uint32_t)p;
     const bool joystick = Settings::getInt(Settings::inputDevice + row) != 0;
@@ -703,7 +703,7 @@ void inputSummary(int player, char buffer[kInputSummarySize]) {
                   fire, fire2);
 }
 
-void openCard(const char* title, const char* pictureFile, const char* mailLink,
+void OpenCard(const char* title, const char* pictureFile, const char* mailLink,
               const char* webLink) {
     gCardPicture = std::make_unique<Graphic>();
     if (!Game::pac || !gCardPicture->load(*Game::pac, pictureFile)) gCardPicture.reset();

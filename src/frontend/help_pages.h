@@ -13,10 +13,10 @@ void ScreenHallOfFame();
 
 inline constexpr size_t kInputSummarySize = 160;
 // "PL1: MOVE LEFT:... FIRE2:..." for player 0 or 1.
-void inputSummary(int player, char buffer[kInputSummarySize]);
+void InputSummary(int player, char buffer[kInputSummarySize]);
 
 // A small dialog about one person of the credits; empty links are left out.
-void openCard(const char* title, const char* pictureFile, const char* mailLink,
+void OpenCard(const char* title, const char* pictureFile, const char* mailLink,
               const char* webLink);
 
 // Until when the controls page shows the input summary and the alien

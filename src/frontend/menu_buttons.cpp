@@ -60,7 +60,7 @@ struct PanelRow {
 void panelRow(const PanelRow& row) {
     const int y = gTopBottom + (row.gap ? kPanelHeight : 0);
     auto add = [](int x, int yy, const char* text, int id, int width) {
-        addButton(x, yy, text, 1, id, -1, 2, width, kPanelHeight, width);
+        AddButton(x, yy, text, 1, id, -1, 2, width, kPanelHeight, width);
     };
     switch (row.kind) {
         case Row::Pair:
@@ -195,7 +195,7 @@ void drawButton(const MenuButton& b, bool highlighted) {
 
 }  // namespace
 
-void addButton(int x, int y, const char* text, int group, int id, int parent, int style, int width,
+void AddButton(int x, int y, const char* text, int group, int id, int parent, int style, int width,
                int height, int fixedWidth) {
     MenuButton* slot = nullptr;
     for (MenuButton& b : menuButtons)
@@ -233,7 +233,7 @@ void addButton(int x, int y, const char* text, int group, int id, int parent, in
 void AddMenuButton(int x, int y, const char* text, int group, int id, int parent, int style) {
     const int width = labelWidth(text);
     if (x == -1) x = 400 - width / 2;
-    addButton(x, y, text, group, id, parent, style, width, kBarHeight, 0);
+    AddButton(x, y, text, group, id, parent, style, width, kBarHeight, 0);
 }
 
 void BuildMenuButtons() {

@@ -32,7 +32,7 @@ extern MenuButton menuButtons[MenuButtons::kSlots];
 
 // Sized to the label; x -1 centres it on the screen.
 void AddMenuButton(int x, int y, const char* text, int group, int id, int parent, int style);
-void addButton(int x, int y, const char* text, int group, int id, int parent, int style, int width,
+void AddButton(int x, int y, const char* text, int group, int id, int parent, int style, int width,
                int height, int fixedWidth);
 void BuildMenuButtons();
 void HideMenuButtons(int group);

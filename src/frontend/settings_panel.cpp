@@ -70,7 +70,7 @@ void collisionKey() { controlsStep(toggleCollision); }
 using SettingsPanel::applyMusic;
 using SettingsPanel::stepVolume;
 
-void settingsButtons(int id) {
+void SettingsButtons(int id) {
     Title::showPage(kControlsPage, 60000);
     switch (id) {
         case 101:

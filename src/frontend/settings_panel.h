@@ -6,7 +6,7 @@
 // block around them.
 #include <cstdint>
 
-void settingsButtons(int id);  // the settings panel's rows; other ids do nothing
+void SettingsButtons(int id);  // the settings panel's rows; other ids do nothing
 
 namespace SettingsPanel {
 

@@ -153,7 +153,7 @@ const Title::Calls kDefaultCalls = {
     OpenProfileList,
     Edition::askSwitch,
     defaultGoodbyeWait,
-    Levels::CheckTimeTrialLevels,
+    LevelBuffer::CheckTimeTrialLevels,
     NextVoicePack,
     blackScreen,
     submitOnline,
@@ -198,7 +198,7 @@ void startInMode(int mode) {
     PlayMenuClick();
     Game::mode = mode;
     Game::demoAt = Game::now + Title::kDemoAfterMs;
-    if (mode == Game::Mode::Turns || mode == Game::Mode::Together) logOutProfile();
+    if (mode == Game::Mode::Turns || mode == Game::Mode::Together) LogOutProfile();
     startNewGame();
 }
 
@@ -225,7 +225,7 @@ void startAutoPlay(int chance, bool click) {
         Game::mode = Game::Mode::Single;
         Game::hiscoreTable = difficulty();
     }
-    logOutProfile();
+    LogOutProfile();
     startNewGame();
 }
 
@@ -316,7 +316,7 @@ bool dialogResults() {
         DialogCloseAll();
         resetDialogIds();
         gQuitDialog = -1;
-        quitGame();
+        SaveAndSayGoodbye();
         return false;
     }
     if (id == Title::kQuitNo) {
@@ -500,11 +500,11 @@ Next unblockedActions() {
         return Next::Quit;
     }
     if (is(100)) {
-        quitGame();
+        SaveAndSayGoodbye();
         return Next::Quit;
     }
     if (is(90)) gCalls.openProfileList();
-    if (isIn(101, 130) || isIn(700, 703)) settingsButtons(gClickedButton);
+    if (isIn(101, 130) || isIn(700, 703)) SettingsButtons(gClickedButton);
     if (is(131) || is(132)) toggleFlares();
     if (is(133) || is(134)) stepBulletIntensity();
     if (is(1033)) stepAlienBuffer(-1);
@@ -923,7 +923,7 @@ void PressMenuButton(int id) { gPendingPress = id; }
 
 // --- title actions others reuse ----------------------------------------------
 
-void logOutProfile() { logOutSteps(); }
+void LogOutProfile() { logOutSteps(); }
 void LogOutForDuel() { logOutSteps(); }
 
 void StartNetworkDuel() {
@@ -935,7 +935,7 @@ void StartNetworkDuel() {
     gCalls.startGame(true);
 }
 
-void quitGame() {
+void SaveAndSayGoodbye() {
     // The next login lays the profile's copy over the settings file, so a
     // change made while logged in must reach the profile too.
     storeProfileSettings();
@@ -949,7 +949,7 @@ void quitGame() {
 }
 
 void QuitToWindows() {
-    quitGame();
+    SaveAndSayGoodbye();
     Game::quitRequested = true;
 }
 

@@ -13,9 +13,9 @@ bool HandleMenuAction();       // false: the player quit or asked for an edition
 void PressMenuButton(int id);  // the next frame takes id as its click
 void StartNetworkDuel();
 void QuitToWindows();
-void quitGame();
+void SaveAndSayGoodbye();
 void ToggleInputPlayers();
-void logOutProfile();
+void LogOutProfile();
 void LogOutForDuel();
 
 namespace Title {

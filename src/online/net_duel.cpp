@@ -477,7 +477,7 @@ void gameDigest(uint8_t out[kGameDigestSize]) {
     w.bytes(wave.data(), wave.size());
     // One digest per level slot keeps the whole small: the slots hold
     // megabytes of level files.
-    for (const Levels::Slot& slot : Levels::slots) {
+    for (const LevelBuffer::Slot& slot : LevelBuffer::slots) {
         uint8_t level[Sha256::kDigestSize];
         Sha256::digest(slot.image.data(), slot.image.size(), level);
         w.u16((uint16_t)slot.kind);

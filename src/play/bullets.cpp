@@ -268,7 +268,7 @@ void destroySideShip(Player& p, bool right, float sx, float sy) {
     const int table = Game::mode == Game::Mode::Together ? 0 : std::clamp(Game::current, 0, 3);
     const int index = std::clamp(right ? p.sideShipRightIndex : p.sideShipLeftIndex, 0, 149);
     Enemy& side = Enemies::enemies[table][index];
-    Levels::ReleaseAlien(side.sheet);
+    LevelBuffer::ReleaseAlien(side.sheet);
     (right ? p.sideShipRight : p.sideShipLeft) = 0;
     Enemies::endEnemy(table, index);
     side.sideSettled = 0;

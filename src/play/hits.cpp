@@ -574,7 +574,7 @@ void captureSideShip(int slot, Player& p, Enemy& e, int enemySlot, bool left, in
         enemyGone(slot);
     }
     (left ? Level::sideShipLevelL : Level::sideShipLevelR) = Level::setUpLevel;
-    Levels::HoldAlien(e.sheet);
+    LevelBuffer::HoldAlien(e.sheet);
     PlaySampleEx(Sfx::capture, left ? 18000 : 15000, left ? 130 : 150, PanAt(ex));
     if (uint32_t(p.scoopUntil) - now() <= 4999) Voices::say(Voices::sample("gotcha"), 20, 1);
 }

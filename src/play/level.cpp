@@ -173,7 +173,7 @@ bool isSideShipSheet(const Graphic* sheet) {
     return Game::mode >= 1 && Game::mode <= 3 && held(1, 1);
 }
 
-void clearLevelPointers(const Levels::Alien& victim) {
+void clearLevelPointers(const LevelBuffer::Alien& victim) {
     for (AlienGraphics& a : aliens) {
         if (a.sheet && a.sheet == victim.sheet) a.sheet = nullptr;
         if (a.maskSheet && a.maskSheet == victim.maskSheet) a.maskSheet = nullptr;
@@ -184,11 +184,11 @@ void clearLevelPointers(const Levels::Alien& victim) {
 // Frees one place of the cache: the least used sheet outside the wanted
 // level that no side ship in flight draws with (the last of equal scores).
 void evictOne(int wanted) {
-    Levels::Alien* victim = nullptr;
+    LevelBuffer::Alien* victim = nullptr;
     int32_t best = 10000000;
-    for (int i = 0; i < Levels::kSlotCount; ++i) {
+    for (int i = 0; i < LevelBuffer::kSlotCount; ++i) {
         if (i == wanted) continue;
-        for (Levels::Alien& a : Levels::slots[i].aliens)
+        for (LevelBuffer::Alien& a : LevelBuffer::slots[i].aliens)
             if (a.loaded && !isSideShipSheet(a.sheet) && a.usage <= best) {
                 best = a.usage;
                 victim = &a;
@@ -197,8 +197,8 @@ void evictOne(int wanted) {
     if (!victim) return;
     clearLevelPointers(*victim);
     Graphic* sheet = victim->sheet;
-    for (Levels::Slot& s : Levels::slots)
-        for (Levels::Alien& a : s.aliens)
+    for (LevelBuffer::Slot& s : LevelBuffer::slots)
+        for (LevelBuffer::Alien& a : s.aliens)
             if (&a != victim && sheet && a.sheet == sheet) {
                 a.sheet = nullptr;
                 a.maskSheet = nullptr;
@@ -212,21 +212,21 @@ void evictOne(int wanted) {
     victim->usage = 0;
 }
 
-void takeGraphics(AlienGraphics& to, const Levels::Alien& from) {
+void takeGraphics(AlienGraphics& to, const LevelBuffer::Alien& from) {
     to.sheet = from.sheet;
     to.maskSheet = from.maskSheet;
     to.hitmask = from.hitmask;
-    to.stride = Levels::kSheetWidth;
-    to.height = Levels::kSheetHeight;
+    to.stride = LevelBuffer::kSheetWidth;
+    to.height = LevelBuffer::kSheetHeight;
     std::memcpy(to.bounds, from.bounds, sizeof to.bounds);
 }
 
 void prepareAliens(int slot) {
     for (int j = 0; j < kAlienKinds; ++j) {
-        Levels::Alien& a = Levels::slots[slot].aliens[j];
+        LevelBuffer::Alien& a = LevelBuffer::slots[slot].aliens[j];
         if (a.sheet) {
             takeGraphics(aliens[j], a);
-            Levels::Alien* owner = a.loaded ? &a : Levels::FindLoadedAlien(slot, j, a.id);
+            LevelBuffer::Alien* owner = a.loaded ? &a : LevelBuffer::FindLoadedAlien(slot, j, a.id);
             if (owner) owner->usage += 1;
             continue;
         }
@@ -234,7 +234,7 @@ void prepareAliens(int slot) {
         if (a.sheetName.empty()) continue;
         evictOne(slot);
         loadIndicatorUntil = uint32_t(Game::now) + 650;
-        if (Levels::LoadAlienNow(slot, j)) takeGraphics(aliens[j], a);
+        if (LevelBuffer::LoadAlienNow(slot, j)) takeGraphics(aliens[j], a);
     }
 }
 
@@ -697,21 +697,21 @@ void parse(const uint8_t* image, size_t size) {
 }
 
 void Load() {
-    int kind = Levels::Campaign;
+    int kind = LevelBuffer::Campaign;
     int file = 0;
     if (Game::phase == Game::Phase::WarpMalfunction) {
-        kind = Levels::Malfunction;
+        kind = LevelBuffer::Malfunction;
         file = number;
     } else if (Game::mode == Game::Mode::TimeTrial) {
-        if (Levels::timeTrialCount <= 0) return;
-        kind = Levels::TimeTrial;
-        file = positiveMod(number - 1, Levels::timeTrialCount) + 1;
+        if (LevelBuffer::timeTrialCount <= 0) return;
+        kind = LevelBuffer::TimeTrial;
+        file = positiveMod(number - 1, LevelBuffer::timeTrialCount) + 1;
     } else {
-        file = positiveMod(number - 1, Levels::kCampaignLevels) + 1;
+        file = positiveMod(number - 1, LevelBuffer::kCampaignLevels) + 1;
     }
-    int slot = Levels::findSlot(kind, file);
+    int slot = LevelBuffer::findSlot(kind, file);
     if (slot < 0) return;
-    const Levels::Slot& s = Levels::slots[slot];
+    const LevelBuffer::Slot& s = LevelBuffer::slots[slot];
     parse(s.image.data(), s.image.size());
     for (int j = 0; j < kAlienKinds; ++j) {
         current.memberPoints[j] = s.aliens[j].entryA;

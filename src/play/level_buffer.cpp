@@ -22,7 +22,7 @@
 #include "resources/settings.h"
 #include "resources/text.h"
 
-namespace Levels {
+namespace LevelBuffer {
 
 Slot slots[kSlotCount];
 int timeTrialCount = 0;
@@ -372,4 +372,4 @@ void ReleaseAlien(const Graphic* sheet) {
 int aliensBuffered() { return gAliensBuffered; }
 int levelsFullyBuffered() { return gLevelsFullyBuffered; }
 
-}  // namespace Levels
+}  // namespace LevelBuffer

@@ -11,7 +11,7 @@
 class Graphic;
 class Pac;
 
-namespace Levels {
+namespace LevelBuffer {
 
 enum Kind : int16_t {
     Campaign = 0,     // prael_level_%03d.lvd, 1..100
@@ -92,4 +92,4 @@ void hitmaskBounds(const HitMask* mask, int rowLength, int32_t out[8]);
 int aliensBuffered();
 int levelsFullyBuffered();
 
-}  // namespace Levels
+}  // namespace LevelBuffer

@@ -31,7 +31,7 @@ void letSideShipGo(int32_t& flag, int32_t index) {
     Enemy& e = Enemies::enemies[0][slot];
     Enemies::endEnemy(0, slot);
     e.sideSettled = 0;
-    Levels::ReleaseAlien(e.sheet);
+    LevelBuffer::ReleaseAlien(e.sheet);
     flag = 0;
 }
 
@@ -176,7 +176,7 @@ void InitPlayer(int slot) {
     p.profileId = Gameplay::currentProfileId();
 }
 
-void applyLossPenalties(Player& p) {
+void ApplyLossPenalties(Player& p) {
     const Game::Difficulty& d = Game::difficulty;
     p.alienLock = 0;
     p.superAutofire = 0;
@@ -188,7 +188,7 @@ void applyLossPenalties(Player& p) {
     p.bulletSpeed = std::max(1.0f, (p.bulletSpeed - 1.0f) * 0.5f + 1.0f);
 }
 
-void respawn(Player& player, int slot) {
+void Respawn(Player& player, int slot) {
     if (Game::showDemo) {
         Gameplay::ReturnToTitle();
         return;
@@ -201,13 +201,13 @@ void respawn(Player& player, int slot) {
             player.dying = 0;
             player.lives -= 1;
             player.autofire = 0;
-            if (Game::mode == Game::Mode::Single) applyLossPenalties(player);
+            if (Game::mode == Game::Mode::Single) ApplyLossPenalties(player);
             break;
         case Game::Mode::Turns:
             player.dying = 0;
             player.lives -= 1;
             player.autofire = 0;
-            applyLossPenalties(player);
+            ApplyLossPenalties(player);
             {
                 // A last ship lost hands the turn over inside gameOver() already;
                 // a second switch would give it straight back.
@@ -222,7 +222,7 @@ void respawn(Player& player, int slot) {
             player.dying = 0;
             player.lives -= 1;
             player.autofire = 0;
-            applyLossPenalties(player);
+            ApplyLossPenalties(player);
             if (player.lives <= 0) {
                 letSideShipGo(player.sideShipLeft, player.sideShipLeftIndex);
                 letSideShipGo(player.sideShipRight, player.sideShipRightIndex);

@@ -9,6 +9,6 @@ inline constexpr int kRespawnShieldMs[7] = {3000, 5000, 3000, 3000, 5000, 5000, 
 // Start values of a new game into the slot's record (slot 0..3).
 void InitPlayer(int slot);
 // Brings a destroyed ship back once its respawn time has passed.
-void respawn(Player& player, int slot);
+void Respawn(Player& player, int slot);
 // What a lost ship costs the player outside the time trial.
-void applyLossPenalties(Player& player);
+void ApplyLossPenalties(Player& player);

@@ -248,7 +248,7 @@ void drawTimers(const Player& p) {
 void drawCurrent() {
     Player& p = Game::players[Game::current];
     if (!p.mirrorUntil) {
-        drawShip(false);
+        DrawShip(false);
         return;
     }
     if (before(p.mirrorUntil)) {
@@ -257,10 +257,10 @@ void drawCurrent() {
         p.spareFlag = 0;
         return;
     }
-    drawShip(false);
+    DrawShip(false);
     const float x = p.x;
     p.x = 760 - x;
-    drawShip(true);
+    DrawShip(true);
     p.x = x;
 }
 
@@ -373,7 +373,7 @@ void DrawPlayer() {
     if (Game::phase == Game::Phase::MeteorStorm) {
         Game::current = std::clamp(Hud::stormPlayer, 0, 1);
         if (Game::current == 0)
-            drawShip(false);
+            DrawShip(false);
         else
             drawCurrent();
         return;
@@ -384,7 +384,7 @@ void DrawPlayer() {
     drawCurrent();
 }
 
-void drawShip(bool twin) {
+void DrawShip(bool twin) {
     Player& p = Game::players[Game::current];
     const int parity = Game::current & 1;
     const int cell = twin ? 1 : 0;

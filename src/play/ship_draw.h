@@ -8,7 +8,7 @@
 void DrawPlayer();
 // Draws the ship of `Game::current`; `twin` takes the second set of flame
 // and scoop cells.
-void drawShip(bool twin);
+void DrawShip(bool twin);
 
 namespace ShipDraw {
 

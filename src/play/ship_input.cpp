@@ -282,7 +282,7 @@ void timersAndRespawn(Player& p, int slot, bool steered) {
             p.shieldFrame = p.shieldFrame <= 0 ? 7 : p.shieldFrame - 1;
         }
     }
-    if (p.dying != 0 && before(p.respawnAt, Game::now)) respawn(p, slot);
+    if (p.dying != 0 && before(p.respawnAt, Game::now)) Respawn(p, slot);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "resources/layers.h"
 #include "resources/settings.h"
 
-void (*DrawStars)() = drawStarsSprites;
+void (*DrawStars)() = DrawStarsSprites;
 
 namespace Stars {
 int backgroundImage = 1;
@@ -273,12 +273,12 @@ void InitStarDrift() {
     startDrift(Stars::driftAngleX, Stars::driftTurnX, Stars::driftScaleX, Stars::driftX());
     startDrift(Stars::driftAngleY, Stars::driftTurnY, Stars::driftScaleY, Stars::driftY());
     startDrift(Stars::driftAngleZ, Stars::driftTurnZ, Stars::driftScaleZ, Stars::driftZ());
-    DrawStars = Settings::getInt(Settings::starStyle) != 0 ? drawStarsPixels : drawStarsSprites;
+    DrawStars = Settings::getInt(Settings::starStyle) != 0 ? DrawStarsPixels : DrawStarsSprites;
 }
 
 void SelectStarsAfterToggle() {
     DrawStars =
-        Settings::getInt(Settings::starStyle) != 0 ? DrawStarsPixelsMoving : drawStarsSprites;
+        Settings::getInt(Settings::starStyle) != 0 ? DrawStarsPixelsMoving : DrawStarsSprites;
 }
 
 void UpdateStarfield() {
@@ -305,7 +305,7 @@ void ScrollStars(float x, float y, float depth) {
     }
 }
 
-void drawStarsSprites() {
+void DrawStarsSprites() {
     const int count = Stars::countInUse();
     for (int i = 0; i < count; ++i) {
         const Stars::DeepStar& s = deep[i];
@@ -332,7 +332,7 @@ void drawStarsSprites() {
         if (g) g->setBlitColor(1, 1, 1, 1);
 }
 
-void drawStarsPixels() { drawPixelStars(Stars::countInUse()); }
+void DrawStarsPixels() { drawPixelStars(Stars::countInUse()); }
 
 void DrawStarsPixelsMoving() {
     const float v = Game::players[0].starSpeedY;

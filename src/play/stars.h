@@ -5,8 +5,8 @@
 class Graphic;
 
 extern void (*DrawStars)();     // the current star renderer; never null
-void drawStarsSprites();        // menus: the 3-D field as tinted sprites
-void drawStarsPixels();         // menus: the 3-D field as single pixels
+void DrawStarsSprites();        // menus: the 3-D field as tinted sprites
+void DrawStarsPixels();         // menus: the 3-D field as single pixels
 void DrawStarsPixelsMoving();   // play: pixels that thin out as the warp speeds up
 void DrawStarsFlat();           // play: the flat field with warp streaks
 void SelectStarsAfterToggle();  // the play renderer of the current star style

@@ -450,7 +450,7 @@ void reset(int index, int p) {
     Profiles::save(p);
     for (int m : r.medals)
         if (m) Profiles::clearMedals(p, m);
-    message(r.message);
+    ShowOverviewMessage(r.message);
 }
 
 void closeOverview(int p) {
@@ -510,7 +510,7 @@ void rename(int dialog, int p) {
     Hiscore::save();
     DialogCloseAll();
     resetIds();
-    message("USER NAME CHANGED");
+    ShowOverviewMessage("USER NAME CHANGED");
 }
 
 void changePassword(int dialog, int p) {
@@ -524,7 +524,7 @@ void changePassword(int dialog, int p) {
         Profiles::wipeText(typed, sizeof typed);
         Profiles::close();
         closeAll();
-        message("INCORRECT PASSWORD !");
+        ShowOverviewMessage("INCORRECT PASSWORD !");
         return;
     }
     if (typed[0] == 0) {
@@ -539,12 +539,12 @@ void changePassword(int dialog, int p) {
     Profiles::save(p);
     DialogCloseAll();
     resetIds();
-    message("PASSWORD IS NOW CHANGED");
+    ShowOverviewMessage("PASSWORD IS NOW CHANGED");
 }
 
 }  // namespace
 
-void message(const char* text) {
+void ShowOverviewMessage(const char* text) {
     const int d =
         DialogCreate(Dialogs::kCentred, Dialogs::kCentred, 300, 70, Dialogs::Style::Sliding);
     DialogAddText(Dialogs::kCentred, 20, d, text, 7);
@@ -593,7 +593,7 @@ bool ProfileOverviewUp() {
            std::strcmp(d->texts[0].text, "USER:") == 0;
 }
 
-bool handleOverviewButton(int id) {
+bool HandleOverviewButton(int id) {
     const int p = ProfileSlot::current;
     const int dialog = Dialogs::clickedDialog;
     switch (id) {
@@ -632,7 +632,8 @@ bool handleOverviewButton(int id) {
         case OverviewButton::Backup:
             DialogCloseAll();
             resetIds();
-            message(Profiles::backup(p) ? "BACKUP OF PROFILE IS COMPLETE" : "BACKUP ERROR!");
+            ShowOverviewMessage(Profiles::backup(p) ? "BACKUP OF PROFILE IS COMPLETE"
+                                                    : "BACKUP ERROR!");
             return true;
         case OverviewButton::Restore: {
             DialogCloseAll();
@@ -641,7 +642,7 @@ bool handleOverviewButton(int id) {
                 "RESTORE OF PROFILE IS COMPLETE", "NO BACKUP FOUND!",
                 "RESTORE PROFILE MATCH ERROR!", "RESTORE COPY ERROR!"};
             const int result = Profiles::restore(p);
-            message(kRestore[result >= 0 && result <= 3 ? result : 3]);
+            ShowOverviewMessage(kRestore[result >= 0 && result <= 3 ? result : 3]);
             return true;
         }
         case OverviewButton::RenameOk:

@@ -28,9 +28,9 @@ void ShowProfileOverview(bool fromKey);
 // key, a login, or the list's VIEW and IN USE.
 bool ProfileOverviewUp();
 // Acts on one of the overview's ids and answers true; false for any other.
-bool handleOverviewButton(int id);
+bool HandleOverviewButton(int id);
 // The overview's report: the text with " OK " (252).
-void message(const char* text);
+void ShowOverviewMessage(const char* text);
 
 extern bool quickViewOpen;         // the quick view of the profile key is up
 extern uint32_t overviewReopenAt;  // ms; the profile key reopens no sooner

@@ -344,7 +344,7 @@ void clearPassword(int dialog) {
     DialogCloseAll();
     gPromptDialog = -1;
     resetIds();
-    message("PASSWORD CLEARED");
+    ShowOverviewMessage("PASSWORD CLEARED");
 }
 
 // ---- new profiles ----
@@ -482,7 +482,7 @@ bool HandleProfileDialogButton() {
     }
     if (id == ProfileButton::PresetsClose) gPresetsFromSettings = false;
     if (listIds(id)) return true;
-    if (handleOverviewButton(id)) return true;
+    if (HandleOverviewButton(id)) return true;
     switch (id) {
         case ProfileButton::LogIn:
             logIn(dialog);

@@ -40,7 +40,7 @@ TEST(PilotSoak, PlaysManyLevelsWithoutFault) {
     Graphic::useRenderer(renderer);
     Settings::setDefaults();
     Game::pac = &pac;
-    ASSERT_TRUE(loadEdition(pac));
+    ASSERT_TRUE(LoadEdition(pac));
 
     RandomSeed(77);
     DemoAI::seed(78);

@@ -30,7 +30,7 @@ TEST(EditionSwitch, TheLoggedInProfileKeepsItsSettingsAndItsSavedGameStopsWaitin
     Game::resumePending = true;
     Settings::setInt(Settings::difficulty, 2);  // HARD, chosen while logged in
 
-    releaseEdition();
+    ReleaseEdition();
 
     EXPECT_EQ(ProfileSlot::current, -1);
     EXPECT_FALSE(Game::resumePending);

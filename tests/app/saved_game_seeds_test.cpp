@@ -133,7 +133,7 @@ struct SavedGameSeeds : ::testing::Test {
         Graphic::useRenderer(renderer);
         Settings::setDefaults();
         Game::pac = &pac;
-        ASSERT_TRUE(loadEdition(pac));
+        ASSERT_TRUE(LoadEdition(pac));
         ProfileSlot::current = 0;
         Profiles::open(0);
         Profiles::intAt(Profiles::Block::savesLeft) = 5;

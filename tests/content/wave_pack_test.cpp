@@ -693,7 +693,7 @@ TEST_F(WavePacks, TheNoteBesideASavedGame) {
         LogCapture log;
         WavePack::useForSave(mPac, mInstall.path(), save);
         EXPECT_EQ(WavePack::active(), "beta");
-        EXPECT_EQ(textOf(Levels::slots[0].image), "beta");
+        EXPECT_EQ(textOf(LevelBuffer::slots[0].image), "beta");
         EXPECT_EQ(WavePack::hiscoreFile(), "wavepack_beta.his");
         EXPECT_TRUE(logged(log, "saved game: played with beta"));
         EXPECT_FALSE(TestSupport::fileExists(note));
@@ -712,7 +712,7 @@ TEST_F(WavePacks, TheNoteBesideASavedGame) {
         WavePack::useForSave(mPac, mInstall.path(), save);
         EXPECT_EQ(WavePack::active(), "");
         EXPECT_EQ(firstLevel(), "base");
-        EXPECT_EQ(textOf(Levels::slots[0].image), "base");
+        EXPECT_EQ(textOf(LevelBuffer::slots[0].image), "base");
         EXPECT_TRUE(logged(log, "saved game: played with the edition's own waves"));
     }
     // The pack vanished: the edition's own waves.
@@ -723,7 +723,7 @@ TEST_F(WavePacks, TheNoteBesideASavedGame) {
         LogCapture log;
         WavePack::useForSave(mPac, mInstall.path(), save);
         EXPECT_EQ(WavePack::active(), "");
-        EXPECT_EQ(textOf(Levels::slots[0].image), "base");
+        EXPECT_EQ(textOf(LevelBuffer::slots[0].image), "base");
         EXPECT_TRUE(logged(log, "wave pack beta: not found, the edition's own waves are played"));
         EXPECT_TRUE(logged(log, "saved game: played with the edition's own waves"));
         EXPECT_FALSE(TestSupport::fileExists(note));
@@ -781,7 +781,7 @@ TEST_F(WavePacks, ALocalPackOfAnyNameIsRememberedAcrossARestartAndAResumedSave) 
         mPac.open(basePath());
         WavePack::useForSave(mPac, mInstall.path(), save);
         EXPECT_EQ(WavePack::active(), r.id);
-        EXPECT_EQ(textOf(Levels::slots[0].image), r.level);
+        EXPECT_EQ(textOf(LevelBuffer::slots[0].image), r.level);
         EXPECT_EQ(WavePack::hiscoreFile(), "wavepack_" + std::string(r.id) + ".his");
     }
 }

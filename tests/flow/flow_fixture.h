@@ -86,7 +86,7 @@ struct Game : ::testing::Test {
         Level::current.type = Level::Formation;
         Level::advanced = false;
         Level::perfectStepPending = 0;
-        Levels::malfunctionCount = 0;
+        LevelBuffer::malfunctionCount = 0;
         using namespace Gameplay;
         using namespace ::Game;
         duelPointers = showDemo = demo = false;

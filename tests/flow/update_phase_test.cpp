@@ -366,7 +366,7 @@ TEST_F(LevelFlow, TheWarpEndOfEveryHundredthLevelShowsTheSlideshow) {
 }
 
 TEST_F(LevelFlow, MalfunctionComesOnceTheWarpHasPassedStarSpeed120) {
-    Levels::malfunctionCount = 1;
+    LevelBuffer::malfunctionCount = 1;
     ::Game::bonusAt = 1;  // the roll always draws 0
     ::Game::phase = ::Game::Phase::WarpOut;
     p().warpAccelFrames = 100.0f;
@@ -385,7 +385,7 @@ TEST_F(LevelFlow, MalfunctionComesOnceTheWarpHasPassedStarSpeed120) {
 }
 
 TEST_F(LevelFlow, NoMalfunctionWithoutItsLevelFiles) {
-    Levels::malfunctionCount = 0;
+    LevelBuffer::malfunctionCount = 0;
     ::Game::bonusAt = 1;
     ::Game::phase = ::Game::Phase::WarpOut;
     p().warpAccelFrames = 100.0f;

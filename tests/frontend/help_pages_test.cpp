@@ -169,10 +169,10 @@ TEST_F(HelpPage, InputSummaryKeepsEveryName) {
     Settings::setInt(Settings::buttonFire + 4, 1 << 3);
     Settings::setInt(Settings::buttonRocket + 4, 3);
     char line[kInputSummarySize];
-    inputSummary(0, line);
+    InputSummary(0, line);
     EXPECT_STREQ(line,
                  "PL1: MOVE LEFT:CURSOR LEFT   MOVE RIGHT:CURSOR RIGHT   FIRE:LEFT CTRL   FIRE2:A");
-    inputSummary(1, line);
+    InputSummary(1, line);
     EXPECT_STREQ(
         line,
         "PL2: MOVE LEFT:X AXIS LEFT   MOVE RIGHT:X AXIS RIGHT   FIRE:BUTTON 4   FIRE2:UNDEFINED");

@@ -218,7 +218,7 @@ void aboutWithDialogs() {
 }
 
 TEST_F(PageCaptures, PersonCard) {
-    openCard("TOVE LINDQVARN", "card_lindqvarn.jpg", "mailto:tove@korvanth.example", "");
+    OpenCard("TOVE LINDQVARN", "card_lindqvarn.jpg", "mailto:tove@korvanth.example", "");
     ASSERT_TRUE(DialogIsOpen());
     const Capture c = capture(aboutWithDialogs, "page_about_card", 60);
     ASSERT_GT(c.w, 0);

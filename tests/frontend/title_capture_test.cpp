@@ -107,7 +107,7 @@ struct TitleCapture : ::testing::Test {
         for (MenuButton& b : menuButtons) b = MenuButton{};
         Title::reset();
         DialogResetAll();
-        DrawStars = drawStarsSprites;
+        DrawStars = DrawStarsSprites;
         Game::players[0] = Player{};
         Game::phase = 0;
         Game::now = 0;

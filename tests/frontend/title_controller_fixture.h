@@ -279,7 +279,7 @@ struct TitleControllerTest : ::testing::Test {
 
     // A pressed panel button at (x, y) with the given id, visible.
     static void panelButton(int id, int x = 300, int y = 300) {
-        addButton(x, y, "X", MenuButtons::kPanel, id, -1, 2, 20, 11, 0);
+        AddButton(x, y, "X", MenuButtons::kPanel, id, -1, 2, 20, 11, 0);
     }
 
     static void holdMouse(int x, int y, bool down) {

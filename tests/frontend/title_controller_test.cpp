@@ -270,8 +270,8 @@ TEST_F(TitleControllerTest, APressOnTheBarWhileADialogIsOpenNeverReachesTheMenu)
 }
 
 TEST_F(TitleControllerTest, APressOnATopButtonWithAClosedSubmenuOnlyOpensIt) {
-    addButton(300, 580, "MODES", MenuButtons::kBar, 92, -1, 1, 60, 15, 0);
-    addButton(300, 560, "START", MenuButtons::kBar, 10, 92, 1, 60, 15, 0);
+    AddButton(300, 580, "MODES", MenuButtons::kBar, 92, -1, 1, 60, 15, 0);
+    AddButton(300, 560, "START", MenuButtons::kBar, 10, 92, 1, 60, 15, 0);
     for (MenuButton& b : menuButtons)
         if (b.id == 10) b.visible = 0;
     holdMouse(310, 585, true);

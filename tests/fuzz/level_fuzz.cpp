@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every set-up adds a century step's worth at most; keep the run's start equal.
     Game::difficulty = Game::difficultyFor(1);
 
-    Levels::storeLevel(0, Levels::Campaign, 1, std::vector<uint8_t>(data, data + size));
+    LevelBuffer::storeLevel(0, LevelBuffer::Campaign, 1, std::vector<uint8_t>(data, data + size));
     Level::SetUpLevel();
     Level::spawnMalfunctionAliens(0);
-    Levels::slots[0] = Levels::Slot{};
+    LevelBuffer::slots[0] = LevelBuffer::Slot{};
     return 0;
 }

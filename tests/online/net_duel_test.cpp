@@ -222,7 +222,8 @@ TEST_F(NetDuelTest, AtANameEntryEachPlayersKeysAreThoseOfHisOwnDevice) {
         const std::vector<Bytes> inputs = sent(Kind::FrameInput);
         ASSERT_FALSE(inputs.empty());
         // In play the message keeps its 12 bytes; a held typing key adds one.
-        const size_t size = c.typing == kNone ? NetDuel::kGuestInputSize : NetDuel::kGuestTypingInputSize;
+        const size_t size =
+            c.typing == kNone ? NetDuel::kGuestInputSize : NetDuel::kGuestTypingInputSize;
         ASSERT_EQ(inputs.back().size(), size);
         const uint8_t typing = size > 12 ? inputs.back()[12] : 0;
         EXPECT_EQ(typing, c.typing == kNone ? 0 : c.typing + 1);
@@ -372,7 +373,7 @@ TEST_F(NetDuelTest, TheDuelsFirstFramesDrawTheSameNumbersWhateverTheDemoLeft) {
         EXPECT_TRUE(NetDuel::startPending());
         for (int frame = 0; frame < 10; ++frame) {
             Game::now = int(7777 + 17 * frame);
-            for (Game::current = 0; Game::current < 2; ++Game::current) drawShip(false);
+            for (Game::current = 0; Game::current < 2; ++Game::current) DrawShip(false);
         }
         Game::current = 0;
         std::vector<uint32_t> state(5);
@@ -383,7 +384,7 @@ TEST_F(NetDuelTest, TheDuelsFirstFramesDrawTheSameNumbersWhateverTheDemoLeft) {
     Enemies::setBonusAlienAt(0);  // as the program starts
     const std::vector<uint32_t> fresh = firstFrames();
     Game::now = 7777 + 500;  // the demo's last frame, after the base
-    for (Game::current = 0; Game::current < 2; ++Game::current) drawShip(false);
+    for (Game::current = 0; Game::current < 2; ++Game::current) DrawShip(false);
     Game::current = 0;
     Enemies::setBonusAlienAt(7777 + 120000);  // a visitor of the last game
     EXPECT_EQ(firstFrames(), fresh);
@@ -506,10 +507,10 @@ TEST_F(NetDuelTest, AHelloOfAnotherEditionOrOtherWavesEndsTheDuelBeforeAnyPing) 
 // slot and each attack pattern. A change to any of them changes it, and the
 // game as it was has its digest back.
 TEST(NetDuelDigest, TheWavePackEachLevelAndEachPatternChangeTheDigest) {
-    Levels::slots[0].number = 1;
-    Levels::slots[0].image.assign(64, 7);
-    Levels::slots[1].number = 2;
-    Levels::slots[1].image.assign(64, 7);
+    LevelBuffer::slots[0].number = 1;
+    LevelBuffer::slots[0].image.assign(64, 7);
+    LevelBuffer::slots[1].number = 2;
+    LevelBuffer::slots[1].image.assign(64, 7);
     Enemies::attackPatterns[3].startVx = 256;
     uint8_t before[NetDuel::kGameDigestSize];
     NetDuel::gameDigest(before);
@@ -518,15 +519,16 @@ TEST(NetDuelDigest, TheWavePackEachLevelAndEachPatternChangeTheDigest) {
         std::function<void()> change, undo;
     } cases[] = {
         {"a wave pack", [] { WavePack::setActive("nebula"); }, [] { WavePack::setActive(""); }},
-        {"a level byte", [] { Levels::slots[1].image[40] ^= 1; },
-         [] { Levels::slots[1].image[40] ^= 1; }},
-        {"a level cut", [] { Levels::slots[1].image.pop_back(); },
-         [] { Levels::slots[1].image.push_back(7); }},
+        {"a level byte", [] { LevelBuffer::slots[1].image[40] ^= 1; },
+         [] { LevelBuffer::slots[1].image[40] ^= 1; }},
+        {"a level cut", [] { LevelBuffer::slots[1].image.pop_back(); },
+         [] { LevelBuffer::slots[1].image.push_back(7); }},
         {"a level in another slot",
-         [] { std::swap(Levels::slots[0].number, Levels::slots[1].number); },
-         [] { std::swap(Levels::slots[0].number, Levels::slots[1].number); }},
-        {"a time trial for a campaign level", [] { Levels::slots[1].kind = Levels::TimeTrial; },
-         [] { Levels::slots[1].kind = Levels::Campaign; }},
+         [] { std::swap(LevelBuffer::slots[0].number, LevelBuffer::slots[1].number); },
+         [] { std::swap(LevelBuffer::slots[0].number, LevelBuffer::slots[1].number); }},
+        {"a time trial for a campaign level",
+         [] { LevelBuffer::slots[1].kind = LevelBuffer::TimeTrial; },
+         [] { LevelBuffer::slots[1].kind = LevelBuffer::Campaign; }},
         {"a pattern's point", [] { Enemies::attackPatterns[49].points[149].duration = 1; },
          [] { Enemies::attackPatterns[49].points[149].duration = 0; }},
         {"the patterns loaded", [] { ++Enemies::attackPatternCount; },
@@ -542,7 +544,7 @@ TEST(NetDuelDigest, TheWavePackEachLevelAndEachPatternChangeTheDigest) {
         NetDuel::gameDigest(digest);
         EXPECT_EQ(std::memcmp(digest, before, sizeof digest), 0);
     }
-    for (int i = 0; i < 2; ++i) Levels::slots[i] = Levels::Slot{};
+    for (int i = 0; i < 2; ++i) LevelBuffer::slots[i] = LevelBuffer::Slot{};
     Enemies::attackPatterns[3].startVx = 0;
 }
 

@@ -1012,7 +1012,7 @@ protected:
         char arg0[] = "test", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
         DebugSwitches::readArguments(2, argv);
-        Levels::RetireBuffer();
+        LevelBuffer::RetireBuffer();
         std::memset(&enemies, 0, sizeof enemies);
         std::memset(&Game::players, 0, sizeof Game::players);
         for (Player& p : Game::players) {
@@ -1044,7 +1044,7 @@ protected:
         a.pointCount = 3;
         attackPatternCount = 1;
     }
-    void TearDown() override { Levels::RetireBuffer(); }
+    void TearDown() override { LevelBuffer::RetireBuffer(); }
 
     // Two groups of five entering from above the centre, one after the other.
     static void putLevel() {
@@ -1061,14 +1061,14 @@ protected:
         }
         f.alienName(0, "alien0.tga");
         f.animation(0, 6, 1);
-        Levels::Slot& s = Levels::slots[0];
-        s.kind = Levels::Campaign;
+        LevelBuffer::Slot& s = LevelBuffer::slots[0];
+        s.kind = LevelBuffer::Campaign;
         s.number = 1;
         s.image = f.bytes;
         s.alienCount = 1;
-        Levels::Alien& a = s.aliens[0];
+        LevelBuffer::Alien& a = s.aliens[0];
         a.sheetName = "alien0.tga";
-        a.id = Levels::nameHash(a.sheetName);
+        a.id = LevelBuffer::nameHash(a.sheetName);
         a.loaded = true;
         a.usage = 1;
         a.sheet = &gSheet;

@@ -23,17 +23,17 @@ struct BufferTest : ::testing::Test {
         char* argv[] = {arg0, arg1};
         DebugSwitches::readArguments(2, argv);
         Settings::setInt(Settings::alienBufferCount, 5);
-        Levels::RetireBuffer();
+        LevelBuffer::RetireBuffer();
     }
     void TearDown() override {
-        Levels::RetireBuffer();
+        LevelBuffer::RetireBuffer();
         Game::pac = nullptr;
     }
     void fill(const GraphicsFixture::Entries& entries) {
         ASSERT_TRUE(openPack(pac, dir, entries));
         Game::pac = &pac;
-        Levels::CountLevelFiles(pac);
-        Levels::FillLevelBuffer(pac);
+        LevelBuffer::CountLevelFiles(pac);
+        LevelBuffer::FillLevelBuffer(pac);
     }
 };
 
@@ -51,7 +51,7 @@ TEST(LevelNames, HashIsTimes31OverSignedBytes) {
         {"abcdefghijklmnop.tga", -950479256},  // wraps in 32 bits
         {"\xE9t\xE9.tga", 68510206},
     };
-    for (const Case& c : cases) EXPECT_EQ(Levels::nameHash(c.name), c.hash) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(LevelBuffer::nameHash(c.name), c.hash) << c.name;
 }
 
 TEST(LevelNames, StemIsAfterTheLastBackslashUpToTheFirstDot) {
@@ -72,7 +72,7 @@ TEST(LevelNames, StemIsAfterTheLastBackslashUpToTheFirstDot) {
     for (const Case& c : cases) {
         uint8_t field[51] = {};
         std::memcpy(field, c.field.data(), std::min<size_t>(c.field.size(), 51));
-        EXPECT_EQ(Levels::nameStem(field), c.stem) << c.field;
+        EXPECT_EQ(LevelBuffer::nameStem(field), c.stem) << c.field;
     }
 }
 
@@ -84,17 +84,17 @@ TEST(LevelNames, HitMaskBoundsOfTheTwoBulletCells) {
     set(480 + 3, 2);
     set(480 + 29, 30);
     int32_t b[8];
-    Levels::hitmaskBounds(&mask, 576, b);
+    LevelBuffer::hitmaskBounds(&mask, 576, b);
     EXPECT_EQ(std::vector<int32_t>(b, b + 8), (std::vector<int32_t>{5, 7, 20, 12, 3, 2, 29, 30}));
     // Empty cells, a missing mask and a mask too small for the cells give
     // the bounds of an empty cell.
     const std::vector<int32_t> empty = {0, 0, 30, 30, 0, 0, 31, 31};
     HitMask none(576 * 96, 0), tiny(10, 1);
-    Levels::hitmaskBounds(&none, 576, b);
+    LevelBuffer::hitmaskBounds(&none, 576, b);
     EXPECT_EQ(std::vector<int32_t>(b, b + 8), empty);
-    Levels::hitmaskBounds(nullptr, 576, b);
+    LevelBuffer::hitmaskBounds(nullptr, 576, b);
     EXPECT_EQ(std::vector<int32_t>(b, b + 8), empty);
-    Levels::hitmaskBounds(&tiny, 576, b);
+    LevelBuffer::hitmaskBounds(&tiny, 576, b);
     EXPECT_EQ(std::vector<int32_t>(b, b + 8), empty);
 }
 
@@ -125,10 +125,10 @@ TEST_F(BufferTest, NumberedFilesCountFromOneWithoutAGap) {
         GraphicsFixture::Entries entries = {{"placeholder.txt", {1}}};
         for (const std::string& f : c.files) entries.push_back({f, LevelFile().bytes});
         ASSERT_TRUE(openPack(pac, dir, entries));
-        Levels::CountLevelFiles(pac);
-        EXPECT_EQ(Levels::timeTrialCount, c.timeTrials);
-        EXPECT_EQ(Levels::malfunctionCount, c.malfunctions);
-        EXPECT_EQ(Levels::CheckTimeTrialLevels(), c.timeTrials > 0);
+        LevelBuffer::CountLevelFiles(pac);
+        EXPECT_EQ(LevelBuffer::timeTrialCount, c.timeTrials);
+        EXPECT_EQ(LevelBuffer::malfunctionCount, c.malfunctions);
+        EXPECT_EQ(LevelBuffer::CheckTimeTrialLevels(), c.timeTrials > 0);
     }
 }
 
@@ -154,31 +154,31 @@ TEST_F(BufferTest, SlotsHoldEachFileOwnBytesInTheirOrder) {
     fill(entries);
 
     // The short file keeps its own length: nothing of level 1's tail.
-    EXPECT_EQ(Levels::slots[0].image.size(), kFull);
-    EXPECT_EQ(Levels::slots[1].image.size(), 100000u);
-    EXPECT_EQ(Levels::slots[1].number, 2);
+    EXPECT_EQ(LevelBuffer::slots[0].image.size(), kFull);
+    EXPECT_EQ(LevelBuffer::slots[1].image.size(), 100000u);
+    EXPECT_EQ(LevelBuffer::slots[1].number, 2);
     // A missing file is an empty level, not a copy of the one before.
-    EXPECT_TRUE(Levels::slots[2].image.empty());
-    EXPECT_EQ(Levels::slots[2].number, 3);
-    EXPECT_EQ(Levels::slots[3].image.size(), kFull);  // cut to the layout's size
+    EXPECT_TRUE(LevelBuffer::slots[2].image.empty());
+    EXPECT_EQ(LevelBuffer::slots[2].number, 3);
+    EXPECT_EQ(LevelBuffer::slots[3].image.size(), kFull);  // cut to the layout's size
     for (int s = 100; s <= 102; ++s) {
-        EXPECT_EQ(Levels::slots[s].kind, Levels::TimeTrial);
-        EXPECT_EQ(Levels::slots[s].number, s - 99);
+        EXPECT_EQ(LevelBuffer::slots[s].kind, LevelBuffer::TimeTrial);
+        EXPECT_EQ(LevelBuffer::slots[s].number, s - 99);
     }
-    EXPECT_EQ(Levels::slots[103].kind, Levels::Malfunction);
-    EXPECT_EQ(Levels::slots[103].number, 1);
-    EXPECT_EQ(Levels::slots[104].number, 2);
-    EXPECT_EQ(Levels::slots[105].number, 0);
-    EXPECT_EQ(Levels::findSlot(Levels::TimeTrial, 4), -1);
-    EXPECT_EQ(Levels::findSlot(Levels::Malfunction, 2), 104);
-    EXPECT_TRUE(Levels::CheckTimeTrialLevels());
-    EXPECT_FALSE(Levels::timeTrialUnavailable);
+    EXPECT_EQ(LevelBuffer::slots[103].kind, LevelBuffer::Malfunction);
+    EXPECT_EQ(LevelBuffer::slots[103].number, 1);
+    EXPECT_EQ(LevelBuffer::slots[104].number, 2);
+    EXPECT_EQ(LevelBuffer::slots[105].number, 0);
+    EXPECT_EQ(LevelBuffer::findSlot(LevelBuffer::TimeTrial, 4), -1);
+    EXPECT_EQ(LevelBuffer::findSlot(LevelBuffer::Malfunction, 2), 104);
+    EXPECT_TRUE(LevelBuffer::CheckTimeTrialLevels());
+    EXPECT_FALSE(LevelBuffer::timeTrialUnavailable);
 }
 
 TEST_F(BufferTest, WithoutTimeTrialFilesTheTimeTrialIsUnavailable) {
     fill({{campaign(1), LevelFile().bytes}});
-    EXPECT_FALSE(Levels::CheckTimeTrialLevels());
-    EXPECT_TRUE(Levels::timeTrialUnavailable);
+    EXPECT_FALSE(LevelBuffer::CheckTimeTrialLevels());
+    EXPECT_TRUE(LevelBuffer::timeTrialUnavailable);
 }
 
 TEST_F(BufferTest, LevelsNamingOnePictureShareItsLoadedSheet) {
@@ -195,16 +195,16 @@ TEST_F(BufferTest, LevelsNamingOnePictureShareItsLoadedSheet) {
     entries.push_back({campaign(2), b.bytes});
     fill(entries);
 
-    const Levels::Alien& owner = Levels::slots[0].aliens[0];
-    const Levels::Alien& shared = Levels::slots[1].aliens[2];
+    const LevelBuffer::Alien& owner = LevelBuffer::slots[0].aliens[0];
+    const LevelBuffer::Alien& shared = LevelBuffer::slots[1].aliens[2];
     EXPECT_EQ(owner.sheetName, "Bug.tga");
     EXPECT_EQ(owner.maskName, "Bug_mask.tga");
     EXPECT_EQ(owner.hitmaskName, "Bug");
-    EXPECT_EQ(owner.id, Levels::nameHash("Bug.tga"));
+    EXPECT_EQ(owner.id, LevelBuffer::nameHash("Bug.tga"));
     EXPECT_EQ(owner.entryA, 150.0f);
     EXPECT_EQ(owner.entryB, 2500.0f);
-    EXPECT_EQ(Levels::slots[0].alienCount, 2);
-    EXPECT_EQ(Levels::slots[1].alienCount, 1);
+    EXPECT_EQ(LevelBuffer::slots[0].alienCount, 2);
+    EXPECT_EQ(LevelBuffer::slots[1].alienCount, 1);
     ASSERT_TRUE(owner.loaded);
     ASSERT_NE(owner.sheet, nullptr);
     EXPECT_EQ(owner.sheet->width, 576);
@@ -215,10 +215,10 @@ TEST_F(BufferTest, LevelsNamingOnePictureShareItsLoadedSheet) {
     EXPECT_EQ(shared.usage, 0);
     EXPECT_EQ(shared.sheet, owner.sheet);
     EXPECT_EQ(shared.hitmask, owner.hitmask);
-    EXPECT_EQ(Levels::aliensBuffered(), 2);
-    EXPECT_EQ(Levels::levelsFullyBuffered(), 1);
-    EXPECT_EQ(Levels::FindLoadedAlien(1, 2, owner.id), &Levels::slots[0].aliens[0]);
-    EXPECT_EQ(Levels::FindLoadedAlien(0, 0, owner.id), nullptr);  // never the entry itself
+    EXPECT_EQ(LevelBuffer::aliensBuffered(), 2);
+    EXPECT_EQ(LevelBuffer::levelsFullyBuffered(), 1);
+    EXPECT_EQ(LevelBuffer::FindLoadedAlien(1, 2, owner.id), &LevelBuffer::slots[0].aliens[0]);
+    EXPECT_EQ(LevelBuffer::FindLoadedAlien(0, 0, owner.id), nullptr);  // never the entry itself
 }
 
 TEST_F(BufferTest, PreloadingStopsAtTheBufferCountAndAFailedLoadOwnsNothing) {
@@ -233,19 +233,19 @@ TEST_F(BufferTest, PreloadingStopsAtTheBufferCountAndAFailedLoadOwnsNothing) {
     a.alienName(2, "three.tga");
     entries.push_back({campaign(1), a.bytes});
     fill(entries);
-    const Levels::Slot& s = Levels::slots[0];
+    const LevelBuffer::Slot& s = LevelBuffer::slots[0];
     // The missing hit mask leaves its entry empty: no picture half loaded.
     EXPECT_FALSE(s.aliens[0].loaded);
     EXPECT_EQ(s.aliens[0].sheet, nullptr);
     EXPECT_TRUE(s.aliens[1].loaded);
     EXPECT_FALSE(s.aliens[2].loaded);  // past the buffer count: loaded on demand
     EXPECT_EQ(s.aliens[2].sheet, nullptr);
-    EXPECT_TRUE(Levels::LoadAlienNow(0, 2));
+    EXPECT_TRUE(LevelBuffer::LoadAlienNow(0, 2));
     EXPECT_TRUE(s.aliens[2].loaded);
     EXPECT_EQ(s.aliens[2].usage, 1);
-    EXPECT_FALSE(Levels::LoadAlienNow(0, 0));
-    EXPECT_FALSE(Levels::LoadAlienNow(0, 6));
-    EXPECT_FALSE(Levels::LoadAlienNow(-1, 0));
+    EXPECT_FALSE(LevelBuffer::LoadAlienNow(0, 0));
+    EXPECT_FALSE(LevelBuffer::LoadAlienNow(0, 6));
+    EXPECT_FALSE(LevelBuffer::LoadAlienNow(-1, 0));
 }
 
 TEST_F(BufferTest, HoldAndReleaseMoveTheUsageOfTheOwner) {
@@ -255,7 +255,7 @@ TEST_F(BufferTest, HoldAndReleaseMoveTheUsageOfTheOwner) {
     a.alienName(0, "bug.tga");
     entries.push_back({campaign(1), a.bytes});
     fill(entries);
-    Levels::Alien& owner = Levels::slots[0].aliens[0];
+    LevelBuffer::Alien& owner = LevelBuffer::slots[0].aliens[0];
     ASSERT_TRUE(owner.loaded);
     struct Case {
         int32_t before;
@@ -269,16 +269,16 @@ TEST_F(BufferTest, HoldAndReleaseMoveTheUsageOfTheOwner) {
     for (const Case& c : cases) {
         owner.usage = c.before;
         if (c.hold)
-            Levels::HoldAlien(owner.sheet);
+            LevelBuffer::HoldAlien(owner.sheet);
         else
-            Levels::ReleaseAlien(owner.sheet);
+            LevelBuffer::ReleaseAlien(owner.sheet);
         EXPECT_EQ(owner.usage, c.after) << c.before << (c.hold ? " held" : " released");
     }
     // A picture the cache does not own, or none, changes nothing.
     owner.usage = 40;
     Graphic other;
-    Levels::HoldAlien(&other);
-    Levels::ReleaseAlien(nullptr);
+    LevelBuffer::HoldAlien(&other);
+    LevelBuffer::ReleaseAlien(nullptr);
     EXPECT_EQ(owner.usage, 40);
 }
 
@@ -289,13 +289,13 @@ TEST_F(BufferTest, RetiringEmptiesTheSlotsButKeepsPicturesAlive) {
     a.alienName(0, "bug.tga");
     entries.push_back({campaign(1), a.bytes});
     fill(entries);
-    Graphic* sheet = Levels::slots[0].aliens[0].sheet;
+    Graphic* sheet = LevelBuffer::slots[0].aliens[0].sheet;
     ASSERT_NE(sheet, nullptr);
-    Levels::RetireBuffer();
-    EXPECT_EQ(Levels::slots[0].number, 0);
-    EXPECT_TRUE(Levels::slots[0].image.empty());
-    EXPECT_EQ(Levels::slots[0].alienCount, 0);
-    EXPECT_EQ(Levels::aliensBuffered(), 0);
+    LevelBuffer::RetireBuffer();
+    EXPECT_EQ(LevelBuffer::slots[0].number, 0);
+    EXPECT_TRUE(LevelBuffer::slots[0].image.empty());
+    EXPECT_EQ(LevelBuffer::slots[0].alienCount, 0);
+    EXPECT_EQ(LevelBuffer::aliensBuffered(), 0);
     // The object lives on without its texture, so a pointer held elsewhere
     // stays valid.
     EXPECT_EQ(sheet->texture, nullptr);

@@ -30,8 +30,8 @@ struct LevelTest : ::testing::Test {
         char arg0[] = "test", arg1[] = "--test";
         char* argv[] = {arg0, arg1};
         DebugSwitches::readArguments(2, argv);
-        Levels::RetireBuffer();
-        Levels::timeTrialCount = 0;
+        LevelBuffer::RetireBuffer();
+        LevelBuffer::timeTrialCount = 0;
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
         std::memset(&Game::players, 0, sizeof Game::players);
         for (Player& p : Game::players) {
@@ -53,21 +53,21 @@ struct LevelTest : ::testing::Test {
         Level::specialHitPointBonus = 0;
         RandomSeed(1234);
     }
-    void TearDown() override { Levels::RetireBuffer(); }
+    void TearDown() override { LevelBuffer::RetireBuffer(); }
 
     // Puts an image into the slot of its level and gives the slot's alien
     // entries loaded stand-in sheets for the kinds named.
-    static Levels::Slot& put(int slot, int kind, int number, const LevelFile& file,
-                             int aliens = 0) {
-        Levels::Slot& s = Levels::slots[slot];
+    static LevelBuffer::Slot& put(int slot, int kind, int number, const LevelFile& file,
+                                  int aliens = 0) {
+        LevelBuffer::Slot& s = LevelBuffer::slots[slot];
         s.kind = int16_t(kind);
         s.number = number;
         s.image = file.bytes;
         s.alienCount = aliens;
         for (int j = 0; j < aliens; ++j) {
-            Levels::Alien& a = s.aliens[j];
+            LevelBuffer::Alien& a = s.aliens[j];
             a.sheetName = "alien" + std::to_string(j) + ".tga";
-            a.id = Levels::nameHash(a.sheetName);
+            a.id = LevelBuffer::nameHash(a.sheetName);
             a.loaded = true;
             a.usage = 1;
             a.sheet = &gSheets[j];
@@ -267,11 +267,11 @@ TEST_F(LevelTest, LevelNumberChoosesTheFile) {
         f.extra(4, n, 0, 0, 0, 0);
         return f;
     };
-    for (int n = 1; n <= 100; ++n) put(n - 1, Levels::Campaign, n, marked(n));
-    for (int n = 1; n <= 3; ++n) put(99 + n, Levels::TimeTrial, n, marked(1000 + n));
-    put(103, Levels::Malfunction, 1, marked(2001));
-    put(104, Levels::Malfunction, 2, marked(2002));
-    Levels::timeTrialCount = 3;
+    for (int n = 1; n <= 100; ++n) put(n - 1, LevelBuffer::Campaign, n, marked(n));
+    for (int n = 1; n <= 3; ++n) put(99 + n, LevelBuffer::TimeTrial, n, marked(1000 + n));
+    put(103, LevelBuffer::Malfunction, 1, marked(2001));
+    put(104, LevelBuffer::Malfunction, 2, marked(2002));
+    LevelBuffer::timeTrialCount = 3;
     struct Case {
         int mode, phase, number, file;
     };
@@ -299,15 +299,15 @@ TEST_F(LevelTest, LevelNumberChoosesTheFile) {
     EXPECT_EQ(Level::current.extras[4].count, 5);
     Game::phase = 12;
     Game::mode = 6;
-    Levels::timeTrialCount = 0;
+    LevelBuffer::timeTrialCount = 0;
     Level::number = 1;
     Level::Load();
     EXPECT_EQ(Level::current.extras[4].count, 5);
 }
 
 TEST_F(LevelTest, CenturyStepRaisesTheDifficultyEveryHundredLevels) {
-    put(0, Levels::Campaign, 1, formation(1, 1));
-    put(99, Levels::Campaign, 100, formation(1, 1));
+    put(0, LevelBuffer::Campaign, 1, formation(1, 1));
+    put(99, LevelBuffer::Campaign, 100, formation(1, 1));
     struct Case {
         int level;
         int shiftBefore, shiftAfter;
@@ -366,7 +366,8 @@ TEST_F(LevelTest, LevelTypeSetsTheLevelFlags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
         std::memset(&Enemies::enemies, 0, sizeof Enemies::enemies);
-        put((c.level - 1) % 100, Levels::Campaign, (c.level - 1) % 100 + 1, formation(c.type, 3));
+        put((c.level - 1) % 100, LevelBuffer::Campaign, (c.level - 1) % 100 + 1,
+            formation(c.type, 3));
         Player& p = Game::players[0];
         p.level = c.level;
         p.centuryStepDone = 1;
@@ -386,8 +387,8 @@ TEST_F(LevelTest, LevelTypeSetsTheLevelFlags) {
     // The time trial never counts the rocket or the enemies' fire.
     Game::mode = Game::Mode::TimeTrial;
     Music::musicKind = 2;
-    put(100, Levels::TimeTrial, 1, formation(1, 3));
-    Levels::timeTrialCount = 1;
+    put(100, LevelBuffer::TimeTrial, 1, formation(1, 3));
+    LevelBuffer::timeTrialCount = 1;
     Game::players[0].level = 1;
     Level::SetUpLevel();
     EXPECT_TRUE(Level::rocketUsed);
@@ -406,7 +407,7 @@ TEST_F(LevelTest, MembersSpawnFromTheirRecordsAndMirrorPastHundred) {
     f.member(0, 3, 50, 60, 1, 1, -900, 5, -900, 1);  // floors
     f.member(0, 4, 50, 60, 0, 1, 150, 5, 400, 1);    // kinds outside 1..6
     f.member(0, 5, 50, 60, 9, 1, INT32_MAX, 5, INT32_MAX, 1);
-    Levels::Slot& s = put(0, Levels::Campaign, 1, f, 2);
+    LevelBuffer::Slot& s = put(0, LevelBuffer::Campaign, 1, f, 2);
     s.aliens[1].entryA = 80000;  // kind 2's points, clamped to 50000
     Level::hitPointBonus = 2.7f;
 
@@ -478,7 +479,7 @@ TEST_F(LevelTest, IdSetsAreCountedOnlyInsideTheirRange) {
         f.member(g, 0, 0, 0, 1, 1, 1, 1, 1, 1);
         f.member(g, 1, 0, 0, 1, 1, 1, 1, 1, 1);
     }
-    put(0, Levels::Campaign, 1, f);
+    put(0, LevelBuffer::Campaign, 1, f);
     Level::idMembers[255] = 0;
     Level::SetUpLevel();
     EXPECT_EQ(Level::idMembers[0], 2);
@@ -516,7 +517,7 @@ TEST_F(LevelTest, FullTablesSpawnOnlyWhatFits) {
         }
         LevelFile f = formation(c.type, 10);
         f.extra(0, 5, 1, 10, 300, 1);  // wanderers too; none fit past the members
-        put(0, Levels::Campaign, 1, f);
+        put(0, LevelBuffer::Campaign, 1, f);
         Level::SetUpLevel();
         EXPECT_EQ(Game::players[0].waveTotal, c.wave);
         EXPECT_EQ(active(0), std::min(150, c.taken + c.wave));
@@ -532,7 +533,7 @@ TEST_F(LevelTest, WanderersUseTheAnimationOfTheirOwnRecord) {
     f.animation(0, 6, 1);
     f.animation(1, 4, 0);
     f.animation(3, 7, 1);
-    Levels::Slot& s = put(0, Levels::Campaign, 1, f, 2);
+    LevelBuffer::Slot& s = put(0, LevelBuffer::Campaign, 1, f, 2);
     s.aliens[0].entryB = 900000;  // clamped to 200000
     Level::specialHitPointBonus = 5;
     Level::SetUpLevel();
@@ -569,7 +570,7 @@ TEST_F(LevelTest, FrameCountsAtTheEndsOfTheIntRangeGiveALastFrame) {
         LevelFile f = formation(1, 1);
         f.extra(0, 1, 1, 30, 300, 1);
         f.animation(0, c.frames, 1);
-        put(0, Levels::Campaign, 1, f, 2);
+        put(0, LevelBuffer::Campaign, 1, f, 2);
         Level::SetUpLevel();
         EXPECT_EQ(Enemies::enemies[0][1].lastFrame, c.last) << "wanderer";
         Game::players[0].malfunctionAliens = 1;
@@ -590,7 +591,7 @@ TEST_F(LevelTest, BossTakesGroupZeroAndOnlyTheLevelsOwnSpecialPoints) {
     f.pathLength(0, 1);
     f.point(0, 0, 256, 512, 0, 10);
     f.extraPoints(0, 5000);
-    Levels::Slot& s = put(0, Levels::Campaign, 1, f, 1);
+    LevelBuffer::Slot& s = put(0, LevelBuffer::Campaign, 1, f, 1);
     s.aliens[0].entryB = 30000000;
     Level::specialHitPointBonus = 5;
     Level::SetUpLevel();
@@ -616,9 +617,9 @@ TEST_F(LevelTest, BossTakesGroupZeroAndOnlyTheLevelsOwnSpecialPoints) {
 }
 
 TEST_F(LevelTest, SetUpResetsTheLevelStateAndPicksTheLook) {
-    put(24, Levels::Campaign, 25, formation(1, 1));
-    put(25, Levels::Campaign, 26, formation(1, 1));
-    put(2, Levels::Campaign, 3, formation(1, 1));
+    put(24, LevelBuffer::Campaign, 25, formation(1, 1));
+    put(25, LevelBuffer::Campaign, 26, formation(1, 1));
+    put(2, LevelBuffer::Campaign, 3, formation(1, 1));
     struct Case {
         int level;
         int flare, size, background, red;
@@ -659,18 +660,18 @@ TEST_F(LevelTest, OnDemandLoadEvictsTheLeastUsedSheetOutsideTheLevel) {
     Game::pac = &pac;
 
     LevelFile f = formation(1, 1);
-    Levels::Slot& want = put(0, Levels::Campaign, 1, f);
+    LevelBuffer::Slot& want = put(0, LevelBuffer::Campaign, 1, f);
     want.alienCount = 1;
     want.aliens[0].sheetName = "wanted.tga";
     want.aliens[0].maskName = "wanted_mask.tga";
     want.aliens[0].hitmaskName = "wanted";
     // Other slots: usage 3, 1, 1 (the last of equal scores goes) and a side
     // ship's sheet of usage 0 that must be spared.
-    Levels::Slot& a = put(10, Levels::Campaign, 11, f, 3);
+    LevelBuffer::Slot& a = put(10, LevelBuffer::Campaign, 11, f, 3);
     a.aliens[0].usage = 3;
     a.aliens[1].usage = 1;
     a.aliens[2].usage = 1;
-    Levels::Slot& b = put(11, Levels::Campaign, 12, f, 4);
+    LevelBuffer::Slot& b = put(11, LevelBuffer::Campaign, 12, f, 4);
     b.aliens[0].loaded = false;  // shares slot 10's third sheet
     b.aliens[0].sheet = &gSheets[2];
     b.aliens[0].usage = 0;
@@ -706,7 +707,7 @@ TEST_F(LevelTest, OnDemandLoadEvictsTheLeastUsedSheetOutsideTheLevel) {
 TEST_F(LevelTest, MalfunctionAliensReplaceTheTableButNotItsSideShips) {
     LevelFile f = formation(1, 4);
     f.animation(0, 5, 1);
-    put(0, Levels::Campaign, 1, f, 2);
+    put(0, LevelBuffer::Campaign, 1, f, 2);
     Level::SetUpLevel();
     ASSERT_EQ(active(0), 4);
     Enemies::enemies[0][9].active = 1;
@@ -740,7 +741,7 @@ TEST_F(LevelTest, MalfunctionAliensReplaceTheTableButNotItsSideShips) {
 }
 
 TEST_F(LevelTest, SuperAutofireIntervalFollowsTheGameSpeed) {
-    put(0, Levels::Campaign, 1, formation(1, 1));
+    put(0, LevelBuffer::Campaign, 1, formation(1, 1));
     struct Case {
         int gameSpeed, interval;
     };
@@ -760,7 +761,7 @@ TEST_F(LevelTest, SuperAutofireIntervalFollowsTheGameSpeed) {
 TEST_F(LevelTest, TogetherSetsUpBothShipsOnTheSharedTable) {
     Game::mode = Game::Mode::Together;
     Game::current = 1;
-    put(4, Levels::Campaign, 5, formation(1, 4));
+    put(4, LevelBuffer::Campaign, 5, formation(1, 4));
     for (int i = 0; i < 2; ++i) {
         Game::players[i].level = 5;
         Game::players[i].fewLeft = 9;

@@ -26,7 +26,7 @@ TEST_F(PlayerTest, RespawnInTurnsHandsOver) {
         p.weapon = 2;
         p.dying = 1;
         Game::players[1].weapon = 2;
-        respawn(p, 0);
+        Respawn(p, 0);
         EXPECT_EQ(Game::current, 1);
         EXPECT_EQ(Game::phase, Game::Phase::NextPlayerReady);
         EXPECT_EQ(p.lives, lives - 1);
@@ -43,7 +43,7 @@ TEST_F(PlayerTest, LastShipEndsTheGameWithoutShield) {
     Player& p = Game::players[0];
     p.lives = 1;
     p.dying = 1;
-    respawn(p, 0);
+    Respawn(p, 0);
     EXPECT_EQ(p.lives, 0);
     EXPECT_EQ(p.shieldUntil, 0);
     EXPECT_NE(Game::phase, Game::Phase::Playing);
@@ -54,7 +54,7 @@ TEST_F(PlayerTest, TitleDemoShipLossReturnsToTitle) {
     InitPlayer(0);
     Player& p = Game::players[0];
     p.dying = 1;
-    respawn(p, 0);
+    Respawn(p, 0);
     EXPECT_EQ(Game::phase, Game::Phase::Title);
     EXPECT_EQ(p.lives, 3);  // nothing else happens
     EXPECT_FALSE(Game::showDemo);

@@ -307,7 +307,7 @@ TEST_F(PlayerTest, LossPenalties) {
         p.alienLock = 1;
         p.superAutofire = 1;
         p.autofireInterval = 25;
-        applyLossPenalties(p);
+        ApplyLossPenalties(p);
         EXPECT_EQ(p.weapon, c.wantWeapon);
         EXPECT_EQ(p.bullets, c.wantBullets);
         EXPECT_EQ(p.powerupSeconds, c.wantPowerup);
@@ -339,7 +339,7 @@ TEST_F(PlayerTest, RespawnBySingleAndTimeTrial) {
         p.dying = 1;
         p.x = 100.0f;
         Pickups::weights[Pickups::kExtraLife] = 1;
-        respawn(p, 0);
+        Respawn(p, 0);
         EXPECT_EQ(p.lives, 2);
         EXPECT_EQ(p.dying, 0);
         EXPECT_EQ(p.autofire, 0);
@@ -368,7 +368,7 @@ TEST_F(PlayerTest, LastShipInTogetherLetsSideShipsGo) {
     Sfx::enemyLoops[0][149] = 4;
     p.lives = 1;
     p.dying = 1;
-    respawn(p, 1);
+    Respawn(p, 1);
     EXPECT_EQ(Sfx::enemyLoops[0][5], 0);
     EXPECT_EQ(Sfx::enemyLoops[0][149], 0);
     EXPECT_EQ(p.x, 512.0f);

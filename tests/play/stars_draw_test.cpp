@@ -101,7 +101,7 @@ TEST_F(DrawnStars, PixelStarsLandOnTheirProjectionInTheirDepthsShade) {
     Stars::deep[4] = {20, 20, 1490, 1,
                       &white};  // ... and a farther star on the same pixel: the near one shows
     Stars::deep[5] = {0, -100, 500, 1, &white};  // beyond the star count
-    drawStarsPixels();
+    DrawStarsPixels();
     EXPECT_EQ(at(450, 320), (Rgb{120, 120, 240}));
     EXPECT_EQ(at(389, 305), (Rgb{53, 53, 106}));
     EXPECT_EQ(at(401, 301), (Rgb{120, 120, 240}));
@@ -144,7 +144,7 @@ TEST_F(DrawnStars, SpriteStarsKeepTheirFractionalScale) {
         SCOPED_TRACE(testing::Message() << c.size << " at depth " << c.depth);
         clear();
         Stars::deep[0] = {0, 0, c.depth, c.size, &white};
-        drawStarsSprites();
+        DrawStarsSprites();
         EXPECT_EQ(litPixels() > 0, c.drawn);
     }
 }

@@ -152,12 +152,12 @@ TEST_F(StarField, TheDriftStartsAndPicksTheMenuRenderer) {
     for (int style : {0, 1}) {
         Settings::setInt(Settings::starStyle, style);
         InitStarDrift();
-        EXPECT_EQ(DrawStars, style ? &drawStarsPixels : &drawStarsSprites);
+        EXPECT_EQ(DrawStars, style ? &DrawStarsPixels : &DrawStarsSprites);
         EXPECT_FLOAT_EQ(Stars::driftScaleY, 3.0f);
         EXPECT_LE(std::fabs(Stars::driftTurnY), 0.2f);
         EXPECT_FLOAT_EQ(Stars::driftY(), Stars::sinTable[int(Stars::driftAngleY)]);
         SelectStarsAfterToggle();
-        EXPECT_EQ(DrawStars, style ? &DrawStarsPixelsMoving : &drawStarsSprites);
+        EXPECT_EQ(DrawStars, style ? &DrawStarsPixelsMoving : &DrawStarsSprites);
     }
 }
 

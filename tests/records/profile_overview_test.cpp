@@ -210,7 +210,7 @@ TEST_F(Overview, ResetTable) {
             std::memcpy(&Profiles::byteAt(Block::recentMedalCount), &count, sizeof count);
         });
         ProfileSlot::current = 0;
-        EXPECT_TRUE(handleOverviewButton(c.id));
+        EXPECT_TRUE(HandleOverviewButton(c.id));
         for (uint32_t k : c.zeroed) {
             SCOPED_TRACE(testing::Message() << std::hex << k);
             const bool wide = k == Block::bestTrialScore || k == Block::bestScore ||
@@ -244,8 +244,8 @@ TEST_F(Overview, ResetTable) {
 
 TEST_F(Overview, ResetWithoutAProfileOnlyClosesTheDialogs) {
     ProfileSlot::current = -1;
-    message("SOMETHING");
-    EXPECT_TRUE(handleOverviewButton(2656));
+    ShowOverviewMessage("SOMETHING");
+    EXPECT_TRUE(HandleOverviewButton(2656));
     EXPECT_EQ(top(), -1);
 }
 
@@ -259,7 +259,7 @@ TEST_F(Overview, RenameTouchesOnlyThisProfilesEntries) {
     std::memcpy(other.name, "PILOT", 6);
     other.profileId = id + 1;
     DialogResetAll();
-    handleOverviewButton(OverviewButton::Rename);
+    HandleOverviewButton(OverviewButton::Rename);
     int d = top();
     ASSERT_TRUE(hasText(d, "CHANGE USER NAME"));
     type(d, 0, "X");
@@ -294,7 +294,7 @@ TEST_F(Overview, PasswordChange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.old);
         DialogResetAll();
-        handleOverviewButton(OverviewButton::Password);
+        HandleOverviewButton(OverviewButton::Password);
         const int d = top();
         type(d, 0, c.old);
         type(d, 1, c.fresh);
@@ -329,20 +329,20 @@ TEST_F(Overview, WaitingSaveLeavesOnlyClose) {
 TEST_F(Overview, DefaultToggleIsSavedAtOnce) {
     show([] {});
     Settings::setInt(Settings::defaultProfile, -1);
-    handleOverviewButton(OverviewButton::DefaultToggle);
+    HandleOverviewButton(OverviewButton::DefaultToggle);
     const std::vector<uint8_t> file = TestSupport::readFile(Settings::dataDir() + "KorVanth.inf");
     ASSERT_EQ(file.size(), size_t(Settings::kSize));
     int32_t stored;
     std::memcpy(&stored, file.data() + (Settings::defaultProfile - Settings::kBase), sizeof stored);
     EXPECT_EQ(stored, 0);
-    handleOverviewButton(OverviewButton::DefaultToggle);
+    HandleOverviewButton(OverviewButton::DefaultToggle);
     EXPECT_EQ(Settings::getInt(Settings::defaultProfile), -1);
 }
 
 TEST_F(Overview, LogOutKeepsTheSettingsInTheProfile) {
     show([] {});
     Settings::setInt(Settings::gameSpeed, 88);
-    EXPECT_TRUE(handleOverviewButton(OverviewButton::LogOut));
+    EXPECT_TRUE(HandleOverviewButton(OverviewButton::LogOut));
     EXPECT_EQ(ProfileSlot::current, -1);
     Profiles::open(0);
     int32_t speed, marker;
@@ -359,18 +359,18 @@ TEST_F(Overview, LogOutKeepsTheSettingsInTheProfile) {
 
 TEST_F(Overview, BackupAndRestoreReport) {
     show([] {});
-    handleOverviewButton(OverviewButton::Restore);
+    HandleOverviewButton(OverviewButton::Restore);
     EXPECT_EQ(firstText(top()), "NO BACKUP FOUND!");
-    handleOverviewButton(OverviewButton::Backup);
+    HandleOverviewButton(OverviewButton::Backup);
     EXPECT_EQ(firstText(top()), "BACKUP OF PROFILE IS COMPLETE");
-    handleOverviewButton(OverviewButton::Restore);
+    HandleOverviewButton(OverviewButton::Restore);
     EXPECT_EQ(firstText(top()), "RESTORE OF PROFILE IS COMPLETE");
 }
 
 TEST_F(Overview, OtherIdsAreNotTheOverviews) {
     for (int id : {-1, 0, 251, 253, 261, 270, 2649, 2657, 2671, 2681, 2691}) {
         SCOPED_TRACE(id);
-        EXPECT_FALSE(handleOverviewButton(id));
+        EXPECT_FALSE(HandleOverviewButton(id));
     }
 }
 

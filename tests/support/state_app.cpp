@@ -10,7 +10,7 @@ namespace {
 // files were in, which may be gone by now: nothing is stored into it.
 void release() {
     ProfileSlot::current = -1;
-    releaseEdition();
+    ReleaseEdition();
 }
 
 const bool gAdded = GameState::add({

@@ -90,10 +90,10 @@ void globals(std::vector<GameState::Kept>& out) {
     KEEP(Shots::spawnedCount);
     KEEP(Shots::shots);
     KEEP(Shots::shotCount);
-    KEEP(Levels::slots);
-    KEEP(Levels::timeTrialCount);
-    KEEP(Levels::malfunctionCount);
-    KEEP(Levels::timeTrialUnavailable);
+    KEEP(LevelBuffer::slots);
+    KEEP(LevelBuffer::timeTrialCount);
+    KEEP(LevelBuffer::malfunctionCount);
+    KEEP(LevelBuffer::timeTrialUnavailable);
 
     using namespace Level;
     KEEP(current);
@@ -158,7 +158,7 @@ void reset() {
 const bool gAdded = GameState::add({
     .rank = KORVANTH_TEST_FOLDER_RANK,
     .globals = globals,
-    .release = [] { Levels::RetireBuffer(); },
+    .release = [] { LevelBuffer::RetireBuffer(); },
     .reset = reset,
 });
 

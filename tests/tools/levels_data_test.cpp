@@ -672,9 +672,9 @@ TEST_F(LevelData, AttackPatternsEndWhereTheirKindNeeds) {
 
 // The game's own readers take the generated files as this test reads them.
 TEST_F(LevelData, TheGameReadsTheSameLevelsAndPatterns) {
-    Levels::CountLevelFiles(gPac);
-    EXPECT_EQ(Levels::timeTrialCount, 10);
-    EXPECT_EQ(Levels::malfunctionCount, 10);
+    LevelBuffer::CountLevelFiles(gPac);
+    EXPECT_EQ(LevelBuffer::timeTrialCount, 10);
+    EXPECT_EQ(LevelBuffer::malfunctionCount, 10);
     std::vector<const Level*> all;
     for (const Level& lv : gCampaign) all.push_back(&lv);
     for (const Level& lv : gOthers) all.push_back(&lv);
