@@ -421,7 +421,7 @@ TEST_F(TitleControllerTest, AfterADuelTheTitleWaitsItsWholeIdleTimeBeforeTheDemo
     using namespace DuelPeer;
     Platform::setFrameClock(1);
     peer() = Peer{};
-    peer().ms = 300000;
+    peer().ms = 300000;  // the machine's ticks, minutes ahead of its frame clock
     peer().partner = [](uint32_t) { return NetDuel::Input{}; };
     NetDuel::setLinkCalls(&kPeerLink);
     NetDuel::setClockCalls(&kPeerClock);
