@@ -354,7 +354,10 @@ void StartGame(bool newGame) {
     Game::phase = Game::Phase::GetReady;
     Level::lastEnemyDrawnAt = (uint32_t)Game::now;
     Game::lastFrameAt = (uint32_t)Game::now;
-    SDL_Log("game: mode %d starts at level %d", Game::mode, active().level);
+    // The title's demo says so: a run's log tells it from a game a player
+    // started.
+    SDL_Log("game: mode %d starts at level %d%s", Game::mode, active().level,
+            Game::showDemo ? " as the title's demo" : "");
 }
 
 void ResumeSavedGame() {

@@ -13,6 +13,7 @@
 #include "online/net_duel_state.h"
 #include "online/net_link.h"
 #include "platform/log_text.h"
+#include "platform/platform.h"
 #include "records/hiscore.h"
 #include "records/profiles.h"
 #include "resources/settings.h"
@@ -370,7 +371,10 @@ void finish(const char* message, bool normal) {
     clearTrace();
     const int s = duelStage;
     if (s == Stage::Running) {
-        offset = now() - clock().ticks();
+        // Measured against the clock the platform adds the offset to (the
+        // frame clock in automated runs, not the network waits' ticks), so
+        // that the game clock goes on from the duel's without a jump.
+        offset = now() - Platform::localMilliseconds();
         if (!isGuest) recordEnd(message == nullptr);
     }
     if (duelStage != Stage::Idle) sendQuit(normal);

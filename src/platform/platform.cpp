@@ -264,8 +264,10 @@ uint64_t clockNs() { return frameClock() ? gFrameClockNs.load() : SDL_GetTicksNS
 
 int getMilliseconds() {
     if (PlatformHooks::duel.active()) return (int)PlatformHooks::duel.now();
-    return (int)((uint32_t)(clockNs() / 1000000u) + PlatformHooks::duel.clockOffset());
+    return (int)(localMilliseconds() + PlatformHooks::duel.clockOffset());
 }
+
+uint32_t localMilliseconds() { return (uint32_t)(clockNs() / 1000000u); }
 
 void waitMilliseconds(int ms) {
     // No frame ends while this waits, so on the frame clock no time passes:

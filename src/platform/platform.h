@@ -25,6 +25,9 @@ uint32_t frameCounter();  // frames ended so far (scripts, captures)
 uint32_t pressFrame();
 void resetFrameCounter();  // back to 0, as at start (tests)
 int getMilliseconds();     // the game clock; compare unsigned
+// This machine's own clock in ms, SDL's counter or the frame clock, without
+// what a duel added: the game clock is this plus the duel's offset.
+uint32_t localMilliseconds();
 // The platform's clock in nanoseconds, for the seeds taken from it: SDL's
 // counter, or the frame clock.
 uint64_t clockNs();

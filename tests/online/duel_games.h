@@ -39,6 +39,11 @@ inline std::vector<std::string> gameEnv(const std::string& data, const std::stri
         "KORVANTH_DEBUG=0",
         "KORVANTH_LEVEL=",
         "KORVANTH_SHOTS=",
+        // Each game on its frame clock, so that a script's frame is the same
+        // moment of the game however busy the machine; the lockstep waits
+        // for the other device on the machine's ticks either way. A run
+        // whose subject is real time switches it off in its extra settings.
+        "KORVANTH_FRAME_CLOCK=1",
         "KORVANTH_SITE_URL=" + site,
         "KORVANTH_DUEL_BACKEND=" + backend,
         "KORVANTH_DUEL_NO_STUN=1",

@@ -314,12 +314,14 @@ TEST(DuelRun, EachPlayerTypesHisOwnNameAndSpaceAfterTheDuelStartsAGameOfOne) {
         EXPECT_FALSE(contains(r->output, "the games differ")) << r->output;
         EXPECT_TRUE(contains(r->output, "hall of fame: player 1 enters table 1")) << r->output;
         EXPECT_TRUE(contains(r->output, "hall of fame: player 2 enters table 1")) << r->output;
+        // The first game after the duel is the one Space started: of one
+        // player, from the first level, with no demo before it.
         const std::string later = r->output.substr(r->output.find("network duel: the duel ended"));
-        // The first game after the duel is one of a single player (a slow
-        // machine's title may start its demo first, also of one player).
         const size_t game = later.find("game: mode ");
         ASSERT_NE(game, std::string::npos) << later;
-        EXPECT_EQ(later.substr(game, 18), "game: mode 0 start") << later;
+        EXPECT_EQ(later.substr(game, later.find('\n', game) - game),
+                  "game: mode 0 starts at level 1")
+            << later;
         EXPECT_FALSE(contains(later, "game: mode 2 starts")) << later;
     }
     const auto host = normalTable(duel.hostHall);

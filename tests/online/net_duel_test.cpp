@@ -1119,19 +1119,38 @@ TEST_F(NetDuelTest, ALostLinkWhileWaitingEndsTheDuel) {
     EXPECT_TRUE(dialogShows(kLeft));
 }
 
+// On the machine's ticks and on the frame clock alike, whichever lies far
+// from the network waits' ticks of the link.
 TEST_F(NetDuelTest, TheClockAfterADuelGoesOnFromTheDuelClock) {
-    peer().partner = [](uint32_t) { return Input{}; };
-    startGuest(4, 123456);
-    playTo(10);
-    EXPECT_EQ(NetDuel::now(), 123456u + (uint32_t)(9 * Platform::frameNs() / 1000000));
-    // Ten minutes of frames later the host quits.
-    NetDuel::clockNs = 600ull * 1000000000ull;
-    const uint32_t duelClock = NetDuel::now();
-    EXPECT_EQ(duelClock, 123456u + 600000u);
-    sendToUs(Bytes{'Q', 1});
-    NetDuel::poll();
-    ASSERT_FALSE(NetDuel::active());
-    EXPECT_EQ(peer().ms + NetDuel::clockOffset(), duelClock);
+    for (const int frameClock : {0, 1}) {
+        SCOPED_TRACE(frameClock ? "frame clock" : "ticks");
+        NetDuel::reset();
+        NetDuel::setLinkCalls(&kPeerLink);
+        NetDuel::setClockCalls(&kPeerClock);
+        peer() = Peer{};
+        peer().ms = 4000000000u;
+        Platform::setFrameClock(frameClock);
+        Game::phase = Game::Phase::Playing;  // the duel before went back to the title
+        peer().partner = [](uint32_t) { return Input{}; };
+        startGuest(4, 123456);
+        playTo(10);
+        EXPECT_EQ(NetDuel::now(), 123456u + (uint32_t)(9 * Platform::frameNs() / 1000000));
+        // Ten minutes of frames later the host quits.
+        NetDuel::clockNs = 600ull * 1000000000ull;
+        const uint32_t duelClock = NetDuel::now();
+        EXPECT_EQ(duelClock, 123456u + 600000u);
+        const uint64_t before = SDL_GetTicks();
+        sendToUs(Bytes{'Q', 1});
+        NetDuel::poll();
+        ASSERT_FALSE(NetDuel::active());
+        const uint32_t after = uint32_t(Platform::getMilliseconds());
+        // The ticks may move on while the test reads them; the frame clock
+        // stands until a frame ends.
+        EXPECT_LE(after - duelClock, uint32_t(SDL_GetTicks() - before)) << after;
+        if (frameClock) {
+            EXPECT_EQ(after, duelClock);
+        }
+    }
 }
 
 TEST_F(NetDuelTest, APollTakesAtMost64MessagesLostOnesCounted) {

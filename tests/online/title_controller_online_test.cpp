@@ -15,9 +15,12 @@
 #include "frontend/title_controller.h"
 #include "frontend/title_controller_fixture.h"
 #include "game/game.h"
+#include "online/duel_peer.h"
+#include "online/net_duel.h"
 #include "online/news.h"
 #include "online/online_hof.h"
 #include "platform/legacy_key.h"
+#include "platform/platform.h"
 #include "play/hud.h"
 #include "resources/settings.h"
 #include "support/test_support.h"
@@ -408,6 +411,57 @@ TEST_F(TitleControllerTest, TheSubmitButtonSendsAtOnceAndItsDialogSaysWhatTheOnl
         EXPECT_FALSE(Dialogs::slot(open)->active);
         EXPECT_EQ(Dialogs::clickedButton, -1);
     }
+}
+
+// A duel played on the frame clock by a guest whose machine's ticks ran far
+// ahead of its frames (a busy machine): the duel's game ends at the title,
+// and the title then waits its whole idle time, counted on the clock that
+// went on from the duel's, before the attract demo starts.
+TEST_F(TitleControllerTest, AfterADuelTheTitleWaitsItsWholeIdleTimeBeforeTheDemo) {
+    using namespace DuelPeer;
+    Platform::setFrameClock(1);
+    peer() = Peer{};
+    peer().ms = 300000;  // the machine's ticks, minutes ahead of its frame clock
+    peer().partner = [](uint32_t) { return NetDuel::Input{}; };
+    NetDuel::setLinkCalls(&kPeerLink);
+    NetDuel::setClockCalls(&kPeerClock);
+    NetDuel::isGuest = true;
+    NetDuel::duelStage = NetDuel::Stage::Joining;
+    NetDuel::beginHandshake();
+    sendToUs(hello());
+    sendKind(NetDuel::MessageKind::Ping);
+    const uint32_t seeds[5] = {1, 2, 3, 4, 5};
+    sendToUs(startMessage(seeds, 5000, 3));
+    NetDuel::poll();
+    ASSERT_TRUE(NetDuel::active());
+    Platform::flipBackBuffer();  // the boundary of the frame the start came in
+    // One pass of the main loop: the clock, the duel's start, the title's
+    // frame when it is up, the frame boundary.
+    auto pass = [] {
+        Game::now = Platform::getMilliseconds();
+        if (NetDuel::startPending()) {
+            StartNetworkDuel();
+            Game::phase = Game::Phase::Playing;
+        } else if (Game::phase == Game::Phase::Title) {
+            HandleMenuAction();
+        }
+        Platform::flipBackBuffer();
+    };
+    while (NetDuel::active() && NetDuel::duelFrame < 20) pass();
+    ASSERT_EQ(joined(rec().calls), "start");
+    Gameplay::ReturnToTitle();
+    const uint32_t back = uint32_t(Game::now);
+    int frames = 0;
+    while (!Game::showDemo && frames < 8000) {
+        pass();
+        ++frames;
+    }
+    EXPECT_FALSE(NetDuel::active());
+    ASSERT_TRUE(Game::showDemo) << frames << " frames";
+    EXPECT_EQ(joined(rec().calls), "start,start");
+    const uint32_t idle = uint32_t(Game::now) - back;
+    EXPECT_GT(idle, uint32_t(Title::kDemoAfterMs)) << frames << " frames";
+    EXPECT_LE(idle, uint32_t(Title::kDemoAfterMs) + 34) << frames << " frames";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ void reset() {
     Platform::resetFrameCounter();  // scripted input counts frames from 0
     Input::forgetPresses();         // and so do the presses the events held
     Platform::forgetUsedKeys();
+    Platform::setFrameClock(-1);  // a test's choice of clock ends with it
 }
 
 const bool gAdded = GameState::add({
