@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/attack_patterns.h"
 #include "play/bullets.h"
 #include "play/enemies.h"

@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 #include "audio/music.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/enemy.h"
 #include "play/level.h"
 #include "play/level_buffer.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/saved_game.h"
 #include "play/enemy.h"
 #include "play/player.h"

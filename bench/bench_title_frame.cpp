@@ -20,7 +20,7 @@
 
 #include "game/game.h"
 #include "app/load_edition.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/stars.h"
 #include "frontend/title.h"
 #include "resources/layers.h"

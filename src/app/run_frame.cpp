@@ -1,7 +1,7 @@
 #include "app/run_frame.h"
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/promotion.h"
 #include "dialog/dialogs.h"
 #include "online/net_duel.h"

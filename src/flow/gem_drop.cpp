@@ -8,7 +8,7 @@
 #include "audio/sfx.h"
 #include "audio/voices.h"
 #include "flow/bonus_stage.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/level.h"
 #include "flow/game_screen.h"
 #include "flow/update_phase.h"

@@ -13,7 +13,7 @@
 #include "audio/voices.h"
 #include "flow/bonus_stage.h"
 #include "flow/debug_keys.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/level.h"
 #include "flow/game_screen.h"
 #include "flow/gem_drop.h"

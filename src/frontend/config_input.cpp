@@ -5,7 +5,7 @@
 #include "game/game.h"
 #include "game/hint_blink.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/stars.h"
 #include "frontend/title_controller.h"
 #include "dialog/typing.h"

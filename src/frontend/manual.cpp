@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/stars.h"
 #include "platform/legacy_key.h"
 #include "platform/platform.h"

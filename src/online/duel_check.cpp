@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstring>
 
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "play/player.h"
 #include "resources/random.h"
 #include "resources/settings.h"

@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "app/menu_input.h"
 #include "app/run_frame.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "dialog/dialogs.h"
 #include "frontend/title.h"
 #include "frontend/title_controller.h"

@@ -8,7 +8,7 @@
 
 #include "game/game.h"
 #include "frontend/jukebox.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "dialog/dialogs.h"
 #include "frontend/manual.h"
 #include "frontend/title.h"

@@ -5,7 +5,7 @@
 
 #include "dialog/dialogs.h"
 #include "flow/flow_fixture.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "platform/input_script.h"
 #include "platform/legacy_key.h"
 #include "resources/settings.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/meteor_storm.h"
 #include "play/bullets.h"
 #include "play/enemy.h"

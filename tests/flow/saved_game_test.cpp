@@ -15,7 +15,7 @@
 #include "game/game.h"
 #include "flow/bonus_stage.h"
 #include "flow/game_over.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/game_screen.h"
 #include "flow/promotion.h"
 #include "flow/shop.h"

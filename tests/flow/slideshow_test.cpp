@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/slideshow.h"
 #include "platform/legacy_key.h"
 #include "play/player.h"

@@ -8,7 +8,7 @@
 
 #include "game/game.h"
 #include "flow/game_over.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "frontend/config_input.h"
 #include "dialog/dialogs.h"
 #include "frontend/help_pages.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "frontend/config_input.h"
 #include "frontend/manual.h"
 #include "platform/legacy_key.h"

@@ -13,7 +13,7 @@
 #include "frontend/config_input.h"
 #include "flow/debug_keys.h"
 #include "flow/game_over.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "game/hint_blink.h"
 #include "platform/legacy_key.h"
 #include "dialog/dialogs.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "dialog/dialogs.h"
 #include "frontend/menu_buttons.h"
 #include "frontend/compose_rows.h"

@@ -13,7 +13,7 @@
 
 #include "game/game.h"
 #include "audio/sfx.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "flow/promotion.h"
 #include "dialog/dialogs.h"
 #include "frontend/menu_buttons.h"

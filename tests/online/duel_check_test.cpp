@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "online/duel_peer.h"
 #include "platform/input_script.h"
 #include "play/player.h"

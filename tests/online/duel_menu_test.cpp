@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "frontend/title_controller.h"
 #include "frontend/title_controller_fixture.h"
 #include "platform/input_script.h"

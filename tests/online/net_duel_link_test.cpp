@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dialog/dialogs.h"
-#include "flow/game_phases.h"
+#include "game/game_state.h"
 #include "online/duel_check.h"
 #include "online/net_duel_state.h"
 #include "online/net_link.h"
