@@ -129,6 +129,11 @@ inline Script talkAndQuit(int frames) {
     s.hostMouse = start + click(kPauseAt + 100, 150, 335) + "," + click(kResumeAt - 100, 50, 50);
     s.guestKeys = start + playKeys(kPlayFrom, quitAt - 60);
     s.guestMouse = start + click(kPauseAt + 100, 360, 335);
+    // Should both players lose their last ships before the quit, the game
+    // waits at the name entry: the host's Escape at the quit leaves player
+    // one's, and the guest's Escape after it player two's, each on its own
+    // device. In play the host's quit has ended the duel by then.
+    s.guestKeys += "," + std::to_string(quitAt + 40) + "-" + std::to_string(quitAt + 44) + ":24";
     return s;
 }
 
