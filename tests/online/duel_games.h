@@ -129,11 +129,16 @@ inline Script talkAndQuit(int frames) {
     s.hostMouse = start + click(kPauseAt + 100, 150, 335) + "," + click(kResumeAt - 100, 50, 50);
     s.guestKeys = start + playKeys(kPlayFrom, quitAt - 60);
     s.guestMouse = start + click(kPauseAt + 100, 360, 335);
-    // Should both players lose their last ships before the quit, the game
-    // waits at the name entry: the host's Escape at the quit leaves player
-    // one's, and the guest's Escape after it player two's, each on its own
-    // device. In play the host's quit has ended the duel by then.
-    s.guestKeys += "," + std::to_string(quitAt + 40) + "-" + std::to_string(quitAt + 44) + ":24";
+    // Should both players lose their last ships near or before the quit,
+    // the game waits at a name entry that only the asked player's own device
+    // can leave: after the quit each device presses Escape every 100 frames
+    // for half a minute, which leaves its own player's entry whenever it
+    // shows. In play the host's quit has ended the duel before the first.
+    for (int k = 1; k <= 20; ++k) {
+        const int hostAt = quitAt + 100 * k, guestAt = quitAt + 40 + 100 * k;
+        s.hostKeys += "," + std::to_string(hostAt) + "-" + std::to_string(hostAt + 4) + ":24";
+        s.guestKeys += "," + std::to_string(guestAt) + "-" + std::to_string(guestAt + 4) + ":24";
+    }
     return s;
 }
 
