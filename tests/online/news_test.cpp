@@ -655,14 +655,17 @@ TEST_F(NewsLoginTest, AStalledSiteKeepsTheWaitScreenUpAndTheEventsPumped) {
         ping.type = SDL_EVENT_USER;
         ASSERT_TRUE(SDL_PushEvent(&ping));
         int frames = 0;
-        bool pumped = false;
+        bool pumped = false, released = false;
         uint32_t afterFirst[5] = {};
         onDraw() = [&](const Drawn& d) {
             if (d.text != kWaitText) return;
             if (++frames == 1) RandomGetState(afterFirst);
-            if (frames != 5) return;
+            // Released only once the site holds the request: on a busy
+            // machine the worker's request may reach it after five frames.
+            if (frames < 5 || released || site.count("/api/news.php") < 1) return;
             pumped = !SDL_HasEvent(SDL_EVENT_USER);
-            EXPECT_TRUE(site.release());
+            released = site.release();
+            EXPECT_TRUE(released);
         };
         door.walk();
         onDraw() = nullptr;
